@@ -1,0 +1,1 @@
+// Keeps the resource library non-empty when no resource file is listed yet.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The message service: every message box and input box of the program goes through it. The
+// program installs a QMessageBox implementation at start; tests install a scripted double that
+// records every message and answers questions from a queue. Logic may ask a question in the
+// middle of a run, as the program's procedures do.
+class Messaggi
+{
+public:
+    enum class Icona { Nessuna, Informazione, Esclamazione, Critico, Domanda };
+    enum class Pulsanti { Ok, OkAnnulla, SiNo, SiNoAnnulla };
+    enum class Risposta { Ok, Annulla, Si, No };
+
+    struct Messaggio
+    {
+        QString testo;
+        QString titolo = QStringLiteral("Torchivar");
+        Icona icona = Icona::Nessuna;
+        Pulsanti pulsanti = Pulsanti::Ok;
+        // The answer that Enter gives: Si or Ok unless a question defaults to No.
+        Risposta predefinita = Risposta::Ok;
+    };
+
+    virtual ~Messaggi() = default;
+
+    virtual Risposta mostra(const Messaggio &m) = 0;
+    // An input box; nullopt when the user cancels (the program reads that as empty text).
+    virtual std::optional<QString> input(const QString &richiesta, const QString &titolo,
+                                         const QString &predefinito) = 0;
+
+    // Convenience forms, titled "Torchivar" unless a title is given.
+    void informazione(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"));
+    void avviso(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"));
+    void errore(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"));
+    // A Yes/No question; true for Yes.
+    bool domanda(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"),
+                 Icona icona = Icona::Domanda, bool noPredefinito = false);
+
+    // The service in use. Installed by the program at start and by each test.
+    static Messaggi &corrente();
+    static void installa(Messaggi *servizio);
+};
