@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/Globali.h"
+
+#include <QString>
+
+class Messaggi;
+class ContestoParametri;
+
+// The start routine's logic (the windows are the shell's): the archive folders from
+// Config.ini, the start values of the working state, the archive of the mill, and the orderly
+// exit's removal of this workstation from `Terminali`.
+namespace Avvio {
+
+struct Cartelle
+{
+    bool valide = false;
+    QString PercorsoArchivi;   // ends with a separator
+    QString PercorsoProgramma; // PercorsoArchivi less its last 8 characters ("frantoi/")
+    QString errore;            // why the configured folder was refused, when not valide
+    bool daScrivere = false;   // the default was used and must be written back to Config.ini
+};
+
+// The folders from the value of [ARCHIVI] Percorso_Archivi_Base and the program folder.
+// Empty value: the program folder followed by "frantoi" and a separator (to be written back).
+// A value too short to cut "frantoi/" from is refused with a message.
+Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaProgramma);
+
+// Reads Config.ini, settles PercorsoArchivi and PercorsoProgramma in `stato`, writes the
+// default folder back on first start and reads ModalitaMultiFrantoio. Shows the reason and
+// returns false when the configured folder is refused (the program cannot start then).
+bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi);
+
+// The installation setting of several-mills operation: Config.ini [ARCHIVI]
+// "ModalitaMultiFrantoio", "1" or "SI" for true; missing means single-archive operation.
+bool LeggiModalitaMultiFrantoio();
+
+// The values the main window sets when it loads: print defaults, tabulato.txt in the program
+// folder, line "A", and the printer given (the default printer, which the UI layer knows).
+void ValoriInizialiFinestraPrincipale(GLOBALI::StatoLavoro &stato,
+                                      const QString &stampantePredefinita);
+
+// The archive of a mill: empty `nomeFrantoio` is single-archive operation ("TORCHIVAR.tvr").
+QString NomeArchivio(const QString &nomeFrantoio);
+
+// Opens the archive of `nomeFrantoio` (empty: the single archive) at PercorsoArchivi, puts it
+// in DatabaseCampagna, loads `parametri` from it and sets ArchivioCampagna, NomeFrantoio,
+// CampagnaCorrente, StatoCampagnaCorrente and CopieStampaDiretta. Throws db::DbError when the
+// archive cannot be opened; the state is then left as it was.
+void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
+                          ContestoParametri &parametri);
+
+// The orderly exit's data part: removes the first row of `Terminali` in the base archive
+// (`percorsoProgramma` + "archivio.tvr") whose Nterminale is `numeroTerminale`. Every error is
+// ignored (missing archive, missing row, a terminal number that is no number), so the exit
+// always goes on. Returns true when a row was removed.
+bool RimuoviTerminale(const QString &percorsoProgramma, const QString &numeroTerminale);
+
+} // namespace Avvio
+
+namespace GLOBALI {
+// The orderly exit's data part for the working state: RimuoviTerminale of this workstation.
+// The shell then closes every window and ends the process.
+void ChiudiProgramma(const StatoLavoro &stato = GLOBALI::stato());
+} // namespace GLOBALI

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The one formatting and rounding helper: numbers and dates as the program shows them
+// (Italian separators, "dd/mm/yyyy"), and the two roundings the program uses.
+//
+// Rounding works on the decimal value of a double (its 15 significant digits), not on its
+// binary expansion, so 0,125 and 1,005 are the exact halves a user sees.
+namespace Formato {
+
+// Rounds as a number: an exact half goes to the even digit (0,125 -> 0,12; 0,375 -> 0,38).
+double arrotonda(double v, int decimali);
+
+// Rounds as formatting does: an exact half goes away from zero (0,125 -> 0,13). This is the
+// value of numero(v, mask with `decimali` decimals) read back as a number.
+double arrotondaComeFormato(double v, int decimali);
+
+// Formats with a VB-style mask: "#" optional digit, "0" required digit, "," thousands grouping
+// (anywhere in the integer part), "." decimal point. Output uses Italian separators ("." for
+// thousands, "," for decimals); halves are rounded away from zero. "###,###,##0.00" gives
+// "1.234,50"; "##0.000" gives "12,346"; "0" gives a whole number. A value that rounds to zero
+// is shown without a minus sign.
+QString numero(double v, const QString &maschera);
+
+// Reads a number by the Italian regional rules: "1.234,5" and "1234,5" are 1234,5. Leading and
+// trailing blanks are ignored. nullopt when the text is not a number (empty text included).
+std::optional<double> leggiNumero(const QString &testo);
+
+// "dd/MM/yyyy"; empty text for an invalid date.
+QString data(const QDate &d);
+
+// Reads "dd/mm/yyyy" (day and month may have one digit, the year has four); an invalid QDate
+// when the text is not a real calendar date.
+QDate leggiData(const QString &testo);
+
+} // namespace Formato

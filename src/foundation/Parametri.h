@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Database;
+}
+
+// The settings row (`Parametri`, one row) of the open season archive, held in memory. Loaded
+// when an archive opens and reloaded after the settings window saves; the pomace-plant mode,
+// the season test of dates and the acidity-corrected price read it here.
+class ContestoParametri
+{
+public:
+    // Reads the first row of `Parametri` of `db`. Throws db::DbError when the table cannot be
+    // read. A table without rows leaves every field Null. The context remembers `db` for
+    // ricarica(); it must be loaded again (or emptied) when that connection goes away.
+    void carica(db::Database &db);
+    // Reads the row again from the database it was loaded from; nothing when never loaded.
+    void ricarica();
+    // Forgets the row and the database (no archive open).
+    void svuota();
+    bool caricato() const { return m_db != nullptr || !m_valori.isEmpty(); }
+
+    // The value of field `campo` (name matched without regard to case); a null QVariant for a
+    // Null field, an unknown field or when nothing is loaded.
+    QVariant valore(const QString &campo) const;
+    // Sets one value in memory only: for the code that has just written that field, and tests.
+    void imposta(const QString &campo, const QVariant &valore);
+
+    // The context of the archive open in this process.
+    static ContestoParametri &corrente();
+
+private:
+    db::Database *m_db = nullptr;
+    QHash<QString, QVariant> m_valori; // lower-case field name -> value
+};
+
+namespace GLOBALI {
+// True when `Parametri.Sansificio` of the open archive is true (the mill runs as a pomace
+// plant); Null, 0 or no archive open count as false.
+bool ModoSansificio(const ContestoParametri &parametri = ContestoParametri::corrente());
+} // namespace GLOBALI
