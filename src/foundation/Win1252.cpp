@@ -1,15 +1,60 @@
 #include "foundation/Win1252.h"
+
+#include <array>
+
+namespace {
+
+// Bytes 0x80-0x9F; every other byte is the Latin-1 character of the same value. The five
+// bytes the code page leaves undefined keep their own value (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+constexpr std::array<char16_t, 32> kAlti = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr unsigned char kSconosciuto = '?';
+
+unsigned char codiceDi(char32_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<unsigned char>(u);
+    for (std::size_t i = 0; i < kAlti.size(); ++i) {
+        if (kAlti[i] == u)
+            return static_cast<unsigned char>(0x80 + i);
+    }
+    return kSconosciuto;
+}
+
+} // namespace
+
 namespace Win1252 {
-QByteArray codifica(const QString &t)
+
+QByteArray codifica(const QString &testo)
 {
-    return t.toLatin1();
+    QByteArray out;
+    out.reserve(testo.size());
+    // Walk code points, so that a character outside the basic plane is one "?", not two.
+    for (char32_t u : testo.toUcs4())
+        out.append(static_cast<char>(codiceDi(u)));
+    return out;
 }
-QString decodifica(const QByteArray &b)
+
+QString decodifica(const QByteArray &byte)
 {
-    return QString::fromLatin1(b);
+    QString out;
+    out.reserve(byte.size());
+    for (char c : byte) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kAlti[b - 0x80]) : QChar(b));
+    }
+    return out;
 }
+
 unsigned char codice(QChar c)
 {
-    return static_cast<unsigned char>(c.toLatin1());
+    // A lone half of a surrogate pair cannot be held by the code page.
+    if (c.isSurrogate())
+        return kSconosciuto;
+    return codiceDi(c.unicode());
 }
+
 } // namespace Win1252
