@@ -53,8 +53,7 @@ Risultato AggiornaFrantoio(db::Database &db, const Avanzamento &avanzamento = {}
 // The same on the archive file at `percorso`, through a connection of its own that is closed
 // on return. `attesaMs` is how long to wait for other workstations before giving up.
 Risultato AggiornaFrantoio(const QString &percorso, const Avanzamento &avanzamento = {},
-                           int versioneObiettivo = Archivi::VersioneCorrente,
-                           int attesaMs = 2000);
+                           int versioneObiettivo = Archivi::VersioneCorrente, int attesaMs = 2000);
 
 // The message shown for an archive above the current version, with the error icon and the title
 // "Frantoio".

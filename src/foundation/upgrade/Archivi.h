@@ -20,7 +20,8 @@ void CreaArchivioBase(const QString &percorso);
 // archive is missing, the destination exists or the upgrade fails (the destination is removed).
 void NuovoArchivioCampagna(const QString &percorsoBase, const QString &destinazione);
 
-// The olive season that `data` falls in ("2024/2025"): a season starts on 1 September.
+// The olive season that `data` falls in ("2024/2025"): August to December belong to the first
+// year of a season, January to July to the second.
 QString CampagnaDellaData(const QDate &data);
 
 } // namespace Archivi

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The table definitions of the archives, in one place: the base archive's own tables, the season
+// tables at the template's baseline (before the first upgrade step) and the season archive as
+// the current version declares it.
+namespace SchemaArchivi {
+
+struct DefTabella
+{
+    QString nome;
+    std::vector<db::FieldDef> campi;
+};
+
+struct DefIndice
+{
+    QString nome;
+    QString tabella;
+    QStringList campi;
+};
+
+const std::vector<DefTabella> &TabelleArchivioBase();
+const std::vector<DefTabella> &TabelleCampagnaBase();
+const std::vector<DefTabella> &TabelleCampagna443();
+// Indexes of the current version: the keys and the fields that lots, producers and documents
+// are searched and joined by.
+const std::vector<DefIndice> &Indici443();
+
+// A field of the definitions below.
+inline db::FieldDef campo(const char *nome, db::FieldType tipo, int dimensione = 0)
+{
+    db::FieldDef f;
+    f.name = QString::fromUtf8(nome);
+    f.type = tipo;
+    f.size = dimensione;
+    return f;
+}
+
+// A Long key numbered by the archive (the lot number).
+inline db::FieldDef contatore(const char *nome)
+{
+    db::FieldDef f = campo(nome, db::FieldType::Long);
+    f.primaryKey = true;
+    f.autoIncrement = true;
+    return f;
+}
+
+// The version the template's season tables stand at.
+constexpr int VersioneBase = 300;
+
+} // namespace SchemaArchivi

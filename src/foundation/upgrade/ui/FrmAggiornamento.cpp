@@ -1,0 +1,76 @@
+#include "foundation/upgrade/ui/FrmAggiornamento.h"
+
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FrmAggiornamento::FrmAggiornamento(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmAggiornamento"));
+    setWindowTitle(QStringLiteral("Aggiornamento Archivi"));
+    LblStato = new QLabel(QStringLiteral("Aggiornamento Archivi in corso...."), this);
+    LblStato->setObjectName(QStringLiteral("LblStato"));
+    LblStato->setMinimumWidth(420);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblStato);
+}
+
+void FrmAggiornamento::mostraStato(const QString &testo)
+{
+    LblStato->setText(testo);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+AggiornamentoDB::Risultato FrmAggiornamento::AggiornaFrantoio(const QString &percorso)
+{
+    using AggiornamentoDB::Esito;
+    int versione = 0;
+    try {
+        auto lettura = db::Database::open(percorso, db::Database::OpenMode::ReadOnly);
+        versione = AggiornamentoDB::LeggiVersione(*lettura);
+    } catch (const db::DbError &) {
+        // Read again below by the driver, which reports what is wrong.
+    }
+    if (versione > Archivi::VersioneCorrente) {
+        Messaggi::Messaggio m;
+        m.testo = AggiornamentoDB::MessaggioVersioneSuccessiva();
+        m.titolo = QStringLiteral("Frantoio");
+        m.icona = Messaggi::Icona::Critico;
+        Messaggi::corrente().mostra(m);
+        return {Esito::VersioneSuccessiva, versione, versione, m.testo};
+    }
+    if (versione == Archivi::VersioneCorrente)
+        return {Esito::GiaAggiornato, versione, versione, {}};
+
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    show();
+    QPalette nero = LblStato->palette();
+    nero.setColor(QPalette::WindowText, Qt::black);
+    LblStato->setPalette(nero);
+    const auto r = AggiornamentoDB::AggiornaFrantoio(
+        percorso, [this](const QString &testo) { mostraStato(testo); });
+    switch (r.esito) {
+    case Esito::Aggiornato: {
+        QPalette rosso = LblStato->palette();
+        rosso.setColor(QPalette::WindowText, Qt::red);
+        LblStato->setPalette(rosso);
+        LblStato->setText(QStringLiteral("Gli archivi sono stati aggiornati alla versione %1")
+                              .arg(Archivi::VersioneCorrente));
+        break;
+    }
+    case Esito::GiaAggiornato:
+        hide();
+        break;
+    case Esito::VersioneSuccessiva:
+    case Esito::Occupato:
+    case Esito::Fallito:
+        hide();
+        Messaggi::corrente().errore(r.messaggio, QStringLiteral("Frantoio"));
+        break;
+    }
+    return r;
+}
