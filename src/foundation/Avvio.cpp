@@ -1,29 +1,152 @@
 #include "foundation/Avvio.h"
+
+#include "foundation/Ambiente.h"
+#include "foundation/Database.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/INI_File.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kConfig = QStringLiteral("Config.ini");
+const QString kArchivi = QStringLiteral("ARCHIVI");
+const QString kPercorso = QStringLiteral("Percorso_Archivi_Base");
+// "frantoi" and its separator: the archive folder lies in the folder of the base archive.
+constexpr int kCartellaArchivi = 8;
+
+QString conSeparatore(QString percorso)
+{
+    if (!percorso.endsWith(QDir::separator()))
+        percorso += QDir::separator();
+    return percorso;
+}
+
+} // namespace
+
 namespace Avvio {
-Cartelle CalcolaCartelle(const QString &, const QString &)
+
+Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaProgramma)
 {
-    return {};
+    Cartelle c;
+    if (valoreConfig.trimmed().isEmpty()) {
+        c.PercorsoProgramma = conSeparatore(QDir::toNativeSeparators(cartellaProgramma));
+        c.PercorsoArchivi = c.PercorsoProgramma + QStringLiteral("frantoi") + QDir::separator();
+        c.valide = true;
+        c.daScrivere = true;
+        return c;
+    }
+    // The folder ends with a separator; a value written without one would otherwise lose a
+    // letter of the parent folder's name to the cut below.
+    const QString archivi =
+        conSeparatore(QDir::toNativeSeparators(QDir::fromNativeSeparators(valoreConfig)));
+    if (archivi.size() <= kCartellaArchivi) {
+        c.errore = QStringLiteral("La cartella degli archivi \"%1\" indicata in Config.ini "
+                                  "([ARCHIVI] Percorso_Archivi_Base) non è valida: deve essere "
+                                  "la cartella \"frantoi\" posta nella cartella dell'archivio "
+                                  "di base. Correggere Config.ini e riavviare il programma.")
+                       .arg(valoreConfig);
+        return c;
+    }
+    c.PercorsoArchivi = archivi;
+    c.PercorsoProgramma = archivi.left(archivi.size() - kCartellaArchivi);
+    c.valide = true;
+    return c;
 }
-bool SistemaCartelle(GLOBALI::StatoLavoro &, Messaggi &)
+
+bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi)
 {
-    return false;
+    const Cartelle c = CalcolaCartelle(INI_File::LeggiINI(kArchivi, kPercorso, kConfig),
+                                       Ambiente::cartellaProgramma());
+    if (!c.valide) {
+        messaggi.errore(c.errore);
+        return false;
+    }
+    if (c.daScrivere)
+        INI_File::ScriviINI(kArchivi, kPercorso, c.PercorsoArchivi, kConfig);
+    stato.PercorsoArchivi = c.PercorsoArchivi;
+    stato.PercorsoProgramma = c.PercorsoProgramma;
+    stato.ModalitaMultiFrantoio = LeggiModalitaMultiFrantoio();
+    return true;
 }
+
 bool LeggiModalitaMultiFrantoio()
 {
-    return false;
+    const QString v =
+        INI_File::LeggiINI(kArchivi, QStringLiteral("ModalitaMultiFrantoio"), kConfig).toUpper();
+    return v == QLatin1String("1") || v == QLatin1String("SI") || v == QLatin1String("-1");
 }
-void ValoriInizialiFinestraPrincipale(GLOBALI::StatoLavoro &, const QString &) {}
-QString NomeArchivio(const QString &)
+
+void ValoriInizialiFinestraPrincipale(GLOBALI::StatoLavoro &stato,
+                                      const QString &stampantePredefinita)
 {
-    return {};
+    stato.StampanteCorrente = stampantePredefinita;
+    stato.FontStampa = QStringLiteral("Courier New");
+    stato.DimensioneFont = QStringLiteral("11,50");
+    stato.OrientamentoStampa = QStringLiteral("V");
+    stato.CopieStampa = QStringLiteral("1");
+    stato.RighePerPagina = QStringLiteral("50");
+    stato.ModoAnteprima = false;
+    stato.LineaMolitura = QStringLiteral("A");
+    stato.FileTabulato = Ambiente::percorsoProgramma(QStringLiteral("tabulato.txt"));
 }
-void ApriArchivioFrantoio(GLOBALI::StatoLavoro &, const QString &, ContestoParametri &) {}
-bool RimuoviTerminale(const QString &, const QString &)
+
+QString NomeArchivio(const QString &nomeFrantoio)
 {
-    return false;
+    return (nomeFrantoio.isEmpty() ? QStringLiteral("TORCHIVAR") : nomeFrantoio) +
+           QStringLiteral(".tvr");
 }
+
+void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
+                          ContestoParametri &parametri)
+{
+    const QString archivio = NomeArchivio(nomeFrantoio);
+    db::DatabasePtr db = Database::ApriDatabase(stato.PercorsoArchivi + archivio);
+    parametri.carica(*db);
+
+    stato.ArchivioCampagna = archivio;
+    stato.NomeFrantoio =
+        nomeFrantoio.isEmpty() ? QStringLiteral("TORCHIVAR") : nomeFrantoio.toUpper();
+    stato.DatabaseCampagna = db;
+    stato.CampagnaCorrente =
+        FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia")));
+    stato.StatoCampagnaCorrente =
+        FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("STATOCAMPAGNA")));
+    const int copie = static_cast<int>(
+        FUNZIONI::ValoreNumerico(parametri.valore(QStringLiteral("NCOPIEStampa"))));
+    stato.CopieStampaDiretta = copie > 0 ? copie : 1;
+}
+
+bool RimuoviTerminale(const QString &percorsoProgramma, const QString &numeroTerminale)
+{
+    // Only a whole number can match Nterminale; any other text matches no row.
+    static const QRegularExpression intero(QStringLiteral("^\\s*(\\d+)\\s*$"));
+    const auto m = intero.match(numeroTerminale);
+    if (!m.hasMatch())
+        return false;
+    try {
+        db::DatabasePtr base =
+            Database::ApriDatabase(percorsoProgramma + QStringLiteral("archivio.tvr"));
+        return base->execute(QStringLiteral("DELETE FROM Terminali WHERE rowid = "
+                                            "(SELECT rowid FROM Terminali WHERE Nterminale = ? "
+                                            "ORDER BY rowid LIMIT 1)"),
+                             {m.captured(1).toLongLong()}) > 0;
+    } catch (const std::exception &) {
+        // The exit always goes on: a missing base archive leaves Terminali as it was.
+        return false;
+    }
+}
+
 } // namespace Avvio
+
 namespace GLOBALI {
-void ChiudiProgramma(const StatoLavoro &) {}
+
+void ChiudiProgramma(const StatoLavoro &stato)
+{
+    Avvio::RimuoviTerminale(stato.PercorsoProgramma, stato.NumeroTerminale);
+}
+
 } // namespace GLOBALI

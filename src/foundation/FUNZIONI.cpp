@@ -1,173 +1,181 @@
 #include "foundation/FUNZIONI.h"
+
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// Null is the null QVariant; "empty" is a value that reads as empty text (an unassigned
+// variant, empty text). A value that cannot be read as text at all counts as Null.
+bool nulloOVuoto(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (!v.canConvert<QString>())
+        return true;
+    return v.toString().isEmpty();
+}
+
+double comeNumero(const QVariant &v)
+{
+    if (nulloOVuoto(v))
+        return 0.0;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return Formato::leggiNumero(v.toString()).value_or(0.0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return v.toDouble();
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
 namespace FUNZIONI {
-QVariant ValoreNonNullo(const QVariant &v, bool)
+
+QVariant ValoreNonNullo(const QVariant &valore, bool comeTesto)
 {
-    return v;
+    if (nulloOVuoto(valore))
+        return comeTesto ? QVariant(QString()) : QVariant(0);
+    return valore;
 }
-QString TestoNonNullo(const QVariant &v)
+
+QString TestoNonNullo(const QVariant &valore)
 {
-    return v.toString();
+    if (nulloOVuoto(valore))
+        return {};
+    switch (valore.typeId()) {
+    case QMetaType::QDate:
+        return Formato::data(valore.toDate());
+    case QMetaType::QDateTime:
+        return valore.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime:
+        return valore.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // A number as text has a decimal comma and no thousands separators.
+        return QString::number(valore.toDouble(), 'g', 15)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    default:
+        return valore.toString();
+    }
 }
-double ValoreNumerico(const QVariant &v)
+
+double ValoreNumerico(const QVariant &valore)
 {
-    return v.toDouble();
+    return comeNumero(valore);
 }
-double ValoreNumerico(QVariant &v)
+
+double ValoreNumerico(QVariant &valore)
 {
-    return v.toDouble();
+    if (nulloOVuoto(valore))
+        valore = 0;
+    return comeNumero(valore);
 }
-double ValoreNumerico2(const QVariant &v)
+
+double ValoreNumerico2(const QVariant &valore)
 {
-    return v.toDouble();
+    return Formato::arrotonda(comeNumero(valore), 2);
 }
-double ValoreNumerico2(QVariant &v)
+
+double ValoreNumerico2(QVariant &valore)
 {
-    return v.toDouble();
+    return Formato::arrotonda(ValoreNumerico(valore), 2);
 }
-double ValoreNumerico3(const QVariant &v)
+
+double ValoreNumerico3(const QVariant &valore)
 {
-    return v.toDouble();
+    return Formato::arrotonda(comeNumero(valore), 3);
 }
-double ValoreNumerico3(QVariant &v)
+
+double ValoreNumerico3(QVariant &valore)
 {
-    return v.toDouble();
+    return Formato::arrotonda(ValoreNumerico(valore), 3);
 }
-QVariant VuotoANull(const QVariant &v)
+
+QVariant VuotoANull(const QVariant &valore)
 {
-    return v;
+    if (!valore.isValid() || valore.isNull())
+        return QVariant();
+    if (valore.canConvert<QString>() && valore.toString().isEmpty())
+        return QVariant();
+    return valore;
 }
+
 double PercentualeDecimale(double x)
 {
-    return x / 100;
+    return Formato::arrotonda(x / 100.0, 4);
 }
-double NumeroCasuale(double m, double)
+
+double NumeroCasuale(double minimo, double massimo)
 {
-    return m;
+    return QRandomGenerator::global()->generateDouble() * (massimo - minimo) + minimo;
 }
-double PrezzoAcidita(double p, double, const ContestoParametri &)
+
+double PrezzoAcidita(double prezzo, double acidita, const ContestoParametri &parametri)
 {
-    return p;
+    const double b1 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo1")));
+    const double b2 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo2")));
+    const double b3 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo3")));
+    const double b4 = ValoreNumerico(parametri.valore(QStringLiteral("Commercio_Intervallo4")));
+
+    // The bands add up: each degree is charged at the band it falls in.
+    double a = acidita;
+    double detrazioni = 0.0;
+    if (a > 10) {
+        detrazioni = b4 * prezzo / 100 * (a - 10);
+        a = 10;
+    }
+    if (a > 8) {
+        detrazioni += b3 * prezzo / 100 * (a - 8);
+        a = 8;
+    }
+    if (a > 5)
+        detrazioni += b2 * prezzo / 100 * (a - 5);
+    const double bonus = a >= 5 ? 0.0 : prezzo * b1 / 100 * (5 - a);
+    return Formato::arrotondaComeFormato(prezzo + bonus - detrazioni, 4);
 }
-bool CampoValido(const QString &, int)
+
+bool CampoValido(const QString &testo, int modo)
 {
-    return false;
+    if (modo == -1)
+        return Formato::leggiNumero(testo).has_value();
+    return !testo.trimmed().isEmpty();
 }
-int TastoMaiuscolo(int c)
+
+int TastoMaiuscolo(int codice)
 {
-    return c;
+    return codice >= 'a' && codice <= 'z' ? codice - 32 : codice;
 }
+
 QString NomeUtente()
 {
-    return {};
+    QString nome = qEnvironmentVariable("USER");
+    if (nome.isEmpty())
+        nome = qEnvironmentVariable("USERNAME");
+    return nome;
 }
+
 int VerificaStampante(const QString &)
 {
     return 0;
 }
-double TotaleGasolio(db::Database &)
+
+double TotaleGasolio(db::Database &db)
 {
-    return 0;
+    return ValoreNumerico(
+        db.scalar(QStringLiteral("SELECT Sum(ConsumoGasolio) AS TotGasolio FROM Movimenti")));
 }
-QVariant DataSQL(const QString &)
-{
-    return {};
-}
-QVariant DataSQL(const QDate &)
-{
-    return {};
-}
-QString FormattaData(QString &t, int &e, Messaggi &)
-{
-    e = 0;
-    return t;
-}
-QString FormattaData(QString &t, int &e)
-{
-    e = 0;
-    return t;
-}
-void PeriodoMese(const QString &, const QString &, QString &, QString &) {}
-QString NomeMese(int)
-{
-    return {};
-}
-bool DataInCampagna(const QString &, const ContestoParametri &)
-{
-    return true;
-}
-bool DataMaggioreUguale(const QString &, const QString &)
-{
-    return true;
-}
-bool DataValida(const QString &)
-{
-    return false;
-}
-QString EstraiCampo(const QString &t, int, QChar)
-{
-    return t;
-}
-QString DividiPercorso(const QString &p, int, bool)
-{
-    return p;
-}
-QString TraVirgolette(const QString &t)
-{
-    return t;
-}
-QString DataFissa(const QVariant &)
-{
-    return {};
-}
-QString DataFissa(QVariant &)
-{
-    return {};
-}
-QString OraFissa(const QVariant &)
-{
-    return {};
-}
-QString OraFissa(QVariant &)
-{
-    return {};
-}
-QString DataOraFissa(const QVariant &, const QVariant &)
-{
-    return {};
-}
-QString RiempiZeri(const QVariant &v, int)
-{
-    return v.toString();
-}
-QString RiempiZeri(QVariant &v, int)
-{
-    return v.toString();
-}
-QString RiempiSpazi(const QVariant &v, int)
-{
-    return v.toString();
-}
-QString RiempiSpazi(QVariant &v, int)
-{
-    return v.toString();
-}
-QString NumeroFisso(const QVariant &v, int)
-{
-    return v.toString();
-}
-QString NumeroFisso(QVariant &v, int)
-{
-    return v.toString();
-}
-bool EsisteFile(const QString &)
-{
-    return false;
-}
-int CopiaFile(const QString &, const QString &)
-{
-    return 0;
-}
-void ScriviLogErrori(const QString &, const QString &, const QString &, const QString &,
-                     const QString &)
-{}
+
 } // namespace FUNZIONI

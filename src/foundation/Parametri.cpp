@@ -1,5 +1,6 @@
 #include "foundation/Parametri.h"
 
+#include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
 
 #include <QStringLiteral>
@@ -43,3 +44,20 @@ ContestoParametri &ContestoParametri::corrente()
     static ContestoParametri contesto;
     return contesto;
 }
+
+namespace GLOBALI {
+
+bool ModoSansificio(const ContestoParametri &parametri)
+{
+    const QVariant v = parametri.valore(QStringLiteral("Sansificio"));
+    // A Yes/No field: any non-zero value is true; Null is false.
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return FUNZIONI::ValoreNumerico(v) != 0.0;
+}
+
+} // namespace GLOBALI
