@@ -36,7 +36,7 @@ std::optional<QString> MessaggiScriptati::input(const QString &richiesta, const 
         ADD_FAILURE() << "unexpected input box: " << richiesta.toStdString();
         return std::nullopt;
     }
-    auto t = testi.front();
+    std::optional<QString> t = std::move(testi.front());
     testi.pop_front();
     return t;
 }

@@ -86,32 +86,42 @@ public:
 private:
     enum class EditMode { None, Add, Edit };
     void open();
+    int rowsRead() const;
     bool fetchNext();
-    void loadRow(int index);
+    void fetchAll();
+    void standOnCursor(int index);
+    void materialize();
+    void ensureCurrent() const;
+    bool hasCurrent() const;
+    bool findFrom(int start, const Predicate &pred);
+    void requireUpdatable() const;
+    void finishEdit();
     int columnIndex(const QString &name) const;
-    QVariantList &currentValues();
-    const QVariantList &currentValues() const;
 
     Database *m_db;
     QString m_sql;
-    QString m_execSql;
+    QString m_execSql;     // the statement actually run (with the rowid in front when updatable)
     QVariantList m_params;
     QString m_table;       // base table, empty for a read-only query
-    QString m_selectList;  // select list of a single-table query, for reading a row by rowid
+    QString m_selectList;  // select list and FROM of a single-table query, to read a row by rowid
+    QString m_from;
     QStringList m_columns;
     QHash<QString, int> m_index; // lower-case name -> column
     std::optional<Statement> m_cursor;
     bool m_cursorDone = false;
-    std::vector<qint64> m_rowIds;           // updatable: rowid of every row read
-    std::vector<QVariantList> m_rows;       // read-only: every row read
-    QVariantList m_current;                 // updatable: values of the current row
-    int m_currentLoaded = -1;
+    std::vector<qint64> m_rowIds;     // updatable: rowid of every row read
+    std::vector<QVariantList> m_rows; // read-only: every row read
+    // Values of the current row of an updatable recordset: read straight off a statement that
+    // stands on it (m_live), or kept in m_current for the row at m_currentIndex.
+    Statement *m_live = nullptr;
+    QVariantList m_current;
+    int m_currentIndex = -1;
     int m_pos = -1;
+    bool m_deletedCurrent = false;
     bool m_noMatch = false;
     EditMode m_editMode = EditMode::None;
     QVariantList m_editValues;
     std::vector<bool> m_dirty;
-    std::vector<bool> m_deleted;
 };
 
 } // namespace db

@@ -1,0 +1,371 @@
+#include "foundation/db/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void fallisci(sqlite3 *h, int rc, const QString &context)
+{
+    const int code = h ? sqlite3_extended_errcode(h) : rc;
+    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h))
+                          : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(code ? code : rc, msg, context);
+}
+
+void bindValue(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QString &sql)
+{
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, i);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(st, i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, i, v.toDouble());
+            break;
+        case QMetaType::QDate: {
+            const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t =
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QByteArray t = v.toTime().toString(QStringLiteral("hh:mm:ss")).toUtf8();
+            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fallisci(h, rc, sql);
+}
+
+} // namespace
+
+// --- Database ---------------------------------------------------------------------------------
+
+Database::Database(sqlite3 *handle, const QString &path, bool readOnly)
+    : m_db(handle)
+    , m_path(path)
+    , m_readOnly(readOnly)
+{
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int busyTimeoutMs)
+{
+    if (mode != OpenMode::Create && !QFileInfo(path).isFile())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Archivio non trovato: %1").arg(path), path);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case OpenMode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    sqlite3 *h = nullptr;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h))
+                              : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(h);
+        throw DbError(rc, QStringLiteral("Impossibile aprire l'archivio %1: %2").arg(path, msg),
+                      path);
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, busyTimeoutMs);
+    std::shared_ptr<Database> db(new Database(h, path, mode == OpenMode::ReadOnly));
+    // Reading the schema proves the file is an SQLite database (a text file or another format
+    // fails here with SQLITE_NOTADB), before anyone relies on it.
+    try {
+        db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (mode != OpenMode::ReadOnly) {
+            // Rollback journal: archives may sit on a shared network folder, where WAL fails.
+            db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } catch (const DbError &e) {
+        throw DbError(e.code(),
+                      QStringLiteral("Il file %1 non è un archivio valido: %2").arg(path,
+                                                                                   e.message()),
+                      path);
+    }
+    return db;
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    Statement st(*this, sql, params);
+    st.next();
+    return sqlite3_changes(m_db);
+}
+
+void Database::executeScript(const QString &sql)
+{
+    char *err = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(sqlite3_extended_errcode(m_db), msg, sql.left(200));
+    }
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Statement st(*this, sql, params);
+    if (st.next())
+        return st.value(0);
+    return {};
+}
+
+Statement Database::query(const QString &sql, const QVariantList &params)
+{
+    return Statement(*this, sql, params);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void Database::begin(TransactionMode mode)
+{
+    switch (mode) {
+    case TransactionMode::Deferred:
+        executeScript(QStringLiteral("BEGIN DEFERRED"));
+        break;
+    case TransactionMode::Immediate:
+        executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        break;
+    case TransactionMode::Exclusive:
+        executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        break;
+    }
+}
+
+void Database::commit()
+{
+    executeScript(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    if (inTransaction())
+        executeScript(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+QString Database::quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// --- Transaction ------------------------------------------------------------------------------
+
+Transaction::Transaction(Database &db, Database::TransactionMode mode)
+    : m_db(db)
+{
+    m_db.begin(mode);
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+            // A failed rollback leaves SQLite to roll back when the connection closes.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+// --- Statement --------------------------------------------------------------------------------
+
+Statement::Statement(Database &db, const QString &sql, const QVariantList &params)
+    : m_db(&db)
+    , m_sql(sql)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        fallisci(db.handle(), rc, sql);
+    bindAll(params);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db)
+    , m_stmt(other.m_stmt)
+    , m_sql(std::move(other.m_sql))
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_sql = std::move(other.m_sql);
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+void Statement::bindAll(const QVariantList &params)
+{
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Parametri attesi %1, forniti %2").arg(expected).arg(
+                          params.size()),
+                      m_sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(m_db->handle(), m_stmt, i + 1, params.at(i), m_sql);
+}
+
+void Statement::reset(const QVariantList &params)
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    bindAll(params);
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fallisci(m_db->handle(), rc, m_sql);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Statement::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+            sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return {};
+    }
+}
+
+QVariant Statement::value(const QString &name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(SQLITE_ERROR, QStringLiteral("Campo inesistente: %1").arg(name), m_sql);
+    return value(i);
+}
+
+qint64 Statement::rowId() const
+{
+    return sqlite3_column_int64(m_stmt, 0);
+}
+
+QVariantList Statement::row() const
+{
+    QVariantList out;
+    const int n = columnCount();
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << value(i);
+    return out;
+}
+
+} // namespace db
