@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printtools/ConsegnaStampa.h"
+#include "printtools/MessaggiStrumenti.h"
+#include "printtools/MotoreReport.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+// The start logic that both print tools share: the command line (mode, layout name), the
+// hand-over read and marked read, the layout loaded from the Report folder, then print, preview
+// or designer by the mode. The programs' main only builds the services and calls it.
+namespace printtools {
+
+class FinestraAnteprima;
+
+inline const QString MessaggioAvvioAutonomo = QStringLiteral(
+    "Modulo Stampe Grafiche Torchivar - Impossibile avviare il programma in modalità autonoma");
+inline const QString MessaggioErrorePreparazione = QStringLiteral("Error preparing report");
+
+struct ServiziStampa
+{
+    QString cartellaProgramma;
+    MessaggiStrumenti *messaggi = nullptr;
+    // The printer a print goes to: the system's default printer in the programs, a PDF file in
+    // tests; nullptr when there is none.
+    std::function<std::unique_ptr<QPrinter>()> stampante;
+    // Shows the preview until the user closes it; tests look at the window and return.
+    std::function<void(FinestraAnteprima &)> mostraAnteprima;
+    // Opens the designer on a layout (its file inside Report) until the user closes it.
+    std::function<void(const QString &percorso, Layout layout, const DatiReport &dati)>
+        apriDesigner;
+};
+
+enum class EsitoAvvio {
+    Stampato,      // every page went to the printer
+    Anteprima,     // the preview was shown
+    Designer,      // the designer was opened
+    ModoRifiutato, // no mode, or not one of the three: the message for an autonomous start
+    Errore         // a message said why nothing was printed
+};
+
+// Runs one start of a tool. `parametri` are the command-line arguments after the program's
+// path: the mode ("STAMPA", "ANTEPRIMA", "PERSONALIZZA", compared exactly) and the layout name;
+// further ones are ignored.
+EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri,
+                          ServiziStampa &servizi);
+
+// Prints a prepared report on the services' printer, every page once (the preview's print
+// button goes through here too). False, with the reason shown, when it cannot.
+bool stampaSuStampante(const ReportPreparato &report, ServiziStampa &servizi);
+
+} // namespace printtools

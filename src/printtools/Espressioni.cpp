@@ -1,0 +1,121 @@
+#include "printtools/Espressioni.h"
+
+#include <QLocale>
+
+namespace printtools {
+
+QString formattaValore(const QVariant &valore, const QString &formato)
+{
+    if (formato.size() == 2 && formato.at(0) == QLatin1Char('n') && formato.at(1).isDigit()) {
+        if (const auto n = numeroValore(valore)) {
+            static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+            return italiano.toString(*n, 'f', formato.at(1).digitValue());
+        }
+    }
+    return testoValore(valore);
+}
+
+Valutatore::Valutatore(const DatiReport &dati, QString master, QString dettaglio)
+    : m_dati(dati)
+    , m_master(std::move(master))
+    , m_dettaglio(std::move(dettaglio))
+{}
+
+Valutatore::Riferimento Valutatore::risolvi(const QString &riferimento) const
+{
+    const qsizetype punto = riferimento.indexOf(QLatin1Char('.'));
+    if (punto <= 0)
+        throw ErrorePreparazione(QStringLiteral("riferimento non valido: %1").arg(riferimento));
+    const QString nomeTabella = riferimento.left(punto).trimmed();
+    const QString nomeCampo = riferimento.mid(punto + 1).trimmed();
+    Riferimento r;
+    r.tabella = m_dati.tabella(nomeTabella);
+    if (!r.tabella)
+        throw ErrorePreparazione(QStringLiteral("tabella sconosciuta: %1").arg(nomeTabella));
+    r.colonna = r.tabella->colonna(nomeCampo);
+    if (r.colonna < 0)
+        throw ErrorePreparazione(
+            QStringLiteral("campo sconosciuto: %1.%2").arg(r.tabella->nome, nomeCampo));
+    return r;
+}
+
+void Valutatore::verificaCampo(const QString &riferimento) const
+{
+    risolvi(riferimento);
+}
+
+QVariant Valutatore::campo(const QString &riferimento, const Contesto &ctx) const
+{
+    const Riferimento r = risolvi(riferimento);
+    qsizetype riga = 0;
+    if (r.tabella->nome.compare(m_master, Qt::CaseInsensitive) == 0)
+        riga = ctx.rigaMaster < 0 ? 0 : ctx.rigaMaster;
+    else if (r.tabella->nome.compare(m_dettaglio, Qt::CaseInsensitive) == 0)
+        riga = ctx.rigaDettaglio; // outside the detail rows the detail fields print empty
+    return r.tabella->valore(riga, r.colonna);
+}
+
+QString Valutatore::token(const QString &interno, const Contesto &ctx, const QString &formato,
+                          bool soloVerifica) const
+{
+    const QString t = interno.trimmed();
+    if (t.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+        return QString(SegnapostoPagina);
+    if (t.compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+        return QString(SegnapostoPagine);
+    if (t.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) && t.endsWith(QLatin1Char(')'))) {
+        const QString rif = t.mid(4, t.size() - 5);
+        const Riferimento r = risolvi(rif);
+        if (soloVerifica)
+            return {};
+        double somma = 0;
+        const bool dettaglio = r.tabella->nome.compare(m_dettaglio, Qt::CaseInsensitive) == 0;
+        if (dettaglio && ctx.righeDettaglio) {
+            for (qsizetype riga : *ctx.righeDettaglio)
+                somma += numeroValore(r.tabella->valore(riga, r.colonna)).value_or(0);
+        } else if (!dettaglio) {
+            for (qsizetype riga = 0; riga < qsizetype(r.tabella->righe.size()); ++riga)
+                somma += numeroValore(r.tabella->valore(riga, r.colonna)).value_or(0);
+        }
+        return formattaValore(somma, formato);
+    }
+    if (t.contains(QLatin1Char('.'))) {
+        if (soloVerifica) {
+            risolvi(t);
+            return {};
+        }
+        return formattaValore(campo(t, ctx), formato);
+    }
+    return QLatin1Char('[') + interno + QLatin1Char(']');
+}
+
+void Valutatore::verifica(const QString &testo) const
+{
+    qsizetype da = 0;
+    while ((da = testo.indexOf(QLatin1Char('['), da)) >= 0) {
+        const qsizetype a = testo.indexOf(QLatin1Char(']'), da + 1);
+        if (a < 0)
+            return;
+        token(testo.mid(da + 1, a - da - 1), Contesto{}, QString(), true);
+        da = a + 1;
+    }
+}
+
+QString Valutatore::valuta(const QString &testo, const Contesto &ctx, const QString &formato) const
+{
+    QString uscita;
+    qsizetype da = 0;
+    while (true) {
+        const qsizetype inizio = testo.indexOf(QLatin1Char('['), da);
+        const qsizetype fine = inizio < 0 ? -1 : testo.indexOf(QLatin1Char(']'), inizio + 1);
+        if (fine < 0) {
+            uscita += testo.mid(da);
+            return uscita;
+        }
+        uscita += testo.mid(da, inizio - da);
+        uscita += token(testo.mid(inizio + 1, fine - inizio - 1), ctx, formato, false);
+        da = fine + 1;
+    }
+}
+
+} // namespace printtools

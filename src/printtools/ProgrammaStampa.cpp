@@ -1,0 +1,60 @@
+#include "printtools/ProgrammaStampa.h"
+
+#include "printtools/AvvioStampa.h"
+#include "printtools/CartellaReport.h"
+#include "printtools/FinestraAnteprima.h"
+#include "printtools/FrmDesigner.h"
+#include "printtools/FrmStampa.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace printtools {
+
+namespace {
+
+template<class Finestra>
+void attendiChiusura(Finestra &finestra)
+{
+    QEventLoop ciclo;
+    QObject::connect(&finestra, &Finestra::chiusa, &ciclo, &QEventLoop::quit);
+    finestra.show();
+    finestra.raise();
+    finestra.activateWindow();
+    ciclo.exec();
+}
+
+} // namespace
+
+int eseguiProgramma(Strumento strumento, const QStringList &parametri)
+{
+    MessaggiBoxStrumenti messaggi(QApplication::applicationName());
+    ServiziStampa servizi;
+    servizi.cartellaProgramma = cartellaProgrammaPredefinita();
+    servizi.messaggi = &messaggi;
+    servizi.stampante = []() -> std::unique_ptr<QPrinter> {
+        const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();
+        if (predefinita.isNull())
+            return nullptr;
+        return std::make_unique<QPrinter>(predefinita, QPrinter::HighResolution);
+    };
+    servizi.mostraAnteprima = [](FinestraAnteprima &f) {
+        attendiChiusura(f);
+    };
+    servizi.apriDesigner = [&servizi](const QString &percorso, Layout layout,
+                                      const DatiReport &dati) {
+        apriDesignerLayout(percorso, std::move(layout), dati, servizi,
+                           attendiChiusura<FrmDesigner>);
+    };
+
+    // The window of the tool says a print is running while the pages go out.
+    FrmStampa finestra;
+    if (parametri.value(0) == QLatin1String("STAMPA"))
+        finestra.show();
+    avviaStrumento(strumento, parametri, servizi);
+    return 0;
+}
+
+} // namespace printtools
