@@ -1,0 +1,205 @@
+#include "printing/DatiStampa.h"
+
+#include "foundation/Ambiente.h"
+
+#include <stdexcept>
+
+namespace DatiStampa {
+
+namespace {
+
+using C = Colonna;
+
+std::vector<Colonna> testi(const QStringList &nomi, int lunghezza = 50)
+{
+    std::vector<Colonna> c;
+    for (const QString &n : nomi)
+        c.push_back({n, C::Testo, lunghezza, false, false});
+    return c;
+}
+
+void aggiungi(std::vector<Colonna> &a, const std::vector<Colonna> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+}
+
+Tabella tabellaDoc()
+{
+    Tabella t{QStringLiteral("DOC"), {{QStringLiteral("ID"), C::Intero, 0, true, false}}};
+    QStringList cinquanta;
+    for (int i = 1; i <= 5; ++i)
+        cinquanta << QStringLiteral("Mittente_Riga%1").arg(i);
+    for (int i = 1; i <= 5; ++i)
+        cinquanta << QStringLiteral("Destinatario_Riga%1").arg(i);
+    cinquanta << QStringLiteral("NDOC") << QStringLiteral("DataDoc") << QStringLiteral("SERIEDOC");
+    for (const char *g : {"Rip_Imponibile", "Rip_Imposta", "Rip_AliquotaIVA"})
+        for (int i = 1; i <= 3; ++i)
+            cinquanta << QStringLiteral("%1%2").arg(QLatin1String(g)).arg(i);
+    cinquanta << QStringLiteral("Tot_Imponibile") << QStringLiteral("Tot_IVA")
+              << QStringLiteral("TOT_Fattura") << QStringLiteral("Trasporto")
+              << QStringLiteral("Gradi_Acidita") << QStringLiteral("TipoDoc");
+    aggiungi(t.colonne, testi(cinquanta));
+    aggiungi(t.colonne, testi({QStringLiteral("AspettoBeni")}, 200));
+    aggiungi(t.colonne, testi({QStringLiteral("NColli")}));
+    aggiungi(t.colonne, testi({QStringLiteral("Annotazioni"), QStringLiteral("Vettore"),
+                               QStringLiteral("Causale"), QStringLiteral("DestinazioneMerci"),
+                               QStringLiteral("Riga_Descrittiva")},
+                              250));
+    QStringList righe;
+    for (int i = 1; i <= 5; ++i)
+        righe << QStringLiteral("Header%1").arg(i);
+    for (int i = 1; i <= 5; ++i)
+        righe << QStringLiteral("Footer%1").arg(i);
+    aggiungi(t.colonne, testi(righe, 255));
+    return t;
+}
+
+std::vector<Tabella> costruisci()
+{
+    std::vector<Tabella> t;
+    t.push_back(tabellaDoc());
+    t.push_back(
+        {QStringLiteral("DOC_TAB"),
+         testi({QStringLiteral("ID"), QStringLiteral("DESCRIZIONE"), QStringLiteral("UM"),
+                QStringLiteral("Quantita"), QStringLiteral("PrezzoU"), QStringLiteral("Imponibile"),
+                QStringLiteral("Aliquota"), QStringLiteral("PSF"), QStringLiteral("MF"),
+                QStringLiteral("BIO"), QStringLiteral("Origine")})});
+
+    Tabella registro{QStringLiteral("RegistroMolitura"),
+                     {{QStringLiteral("Giorno"), C::Intero, 0, false, false},
+                      {QStringLiteral("NOre"), C::Intero, 0, false, false}}};
+    for (const char *n : {"TotOliveEntrate", "TotOliveMolite", "TotOliveMoliteProduzioneFrantoio",
+                          "TotOliveAcquistateFrantoio", "TotOlioOttenuto", "TotOlioRestituito",
+                          "TotSansaOttenuta", "TotSansaCeduta", "TotSansaRitirata"})
+        registro.colonne.push_back({QLatin1String(n), C::Intero, 0, false, false});
+    registro.colonne.push_back({QStringLiteral("LetturaContatore"), C::Testo, 50, false, false});
+    t.push_back(registro);
+
+    t.push_back(
+        {QStringLiteral("IntestazioneRegistri"),
+         testi({QStringLiteral("CodiceFrantoio"), QStringLiteral("DenominazioneFrantoio"),
+                QStringLiteral("Sitoin"), QStringLiteral("Comune"), QStringLiteral("Prov"),
+                QStringLiteral("Kgolive8ore"), QStringLiteral("CostanteK"), QStringLiteral("Anno"),
+                QStringLiteral("Mese"), QStringLiteral("Pag"), QStringLiteral("Totpag"),
+                QStringLiteral("a pressione"), QStringLiteral("Continuo"),
+                QStringLiteral("percolante"), QStringLiteral("integrale")})});
+    t.push_back(
+        {QStringLiteral("TotaliRegAttMol"),
+         testi({QStringLiteral("TotOre"), QStringLiteral("TotOliveEntrate"),
+                QStringLiteral("TotOliveMolite"), QStringLiteral("TotOliveMoliteProdFrant"),
+                QStringLiteral("TotOlioOttenuto"), QStringLiteral("TotOlioRestProdAcqOlive"),
+                QStringLiteral("TotSansaOttenuta"), QStringLiteral("TotSansaCedutaFrantoio"),
+                QStringLiteral("TotSansaRitProdAcq"), QStringLiteral("LetturaContatoreFineMese"),
+                QStringLiteral("TotOliveMoliteAcqFrant")})});
+
+    // The pomace discharge register: the mill's heading and one row per register entry.
+    t.push_back(
+        {QStringLiteral("InfoFrantOio"),
+         testi({QStringLiteral("RagioneS"), QStringLiteral("Indirizzo"), QStringLiteral("Citta"),
+                QStringLiteral("Prov"), QStringLiteral("Cap"), QStringLiteral("PIVA")},
+               255)});
+    t.push_back({QStringLiteral("RegistroScaricoSansa"),
+                 {{QStringLiteral("Giorno"), C::Intero, 0, false, false},
+                  {QStringLiteral("RiferimentoDoc"), C::Intero, 0, false, false},
+                  {QStringLiteral("Causale"), C::Testo, 255, false, false},
+                  {QStringLiteral("Denominazione_Indirizzo"), C::Testo, 255, false, false},
+                  {QStringLiteral("Comune"), C::Testo, 255, false, false},
+                  {QStringLiteral("Prov"), C::Testo, 255, false, false},
+                  {QStringLiteral("PIVA_CF"), C::Testo, 255, false, false},
+                  {QStringLiteral("Quantita"), C::Reale, 0, false, false}}});
+
+    t.push_back({QStringLiteral("Consegna"),
+                 {{QStringLiteral("ID"), C::Intero, 0, true, false},
+                  {QStringLiteral("Sequenza"), C::Intero, 0, false, true},
+                  {QStringLiteral("Stato"), C::Testo, 0, false, true}}});
+    return t;
+}
+
+QString definizione(const Colonna &c)
+{
+    QString d = db::Database::quoteIdentifier(c.nome) + QLatin1Char(' ');
+    switch (c.tipo) {
+    case C::Intero:
+        d += c.chiave ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("INTEGER");
+        break;
+    case C::Reale:
+        d += QStringLiteral("DOUBLE");
+        break;
+    case C::Testo:
+        d += c.lunghezza > 0 ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.lunghezza)
+                             : QStringLiteral("TEXT");
+        break;
+    }
+    if (c.obbligatoria)
+        d += QStringLiteral(" NOT NULL");
+    return d;
+}
+
+} // namespace
+
+const std::vector<Tabella> &Tabelle()
+{
+    static const std::vector<Tabella> t = costruisci();
+    return t;
+}
+
+const Tabella &TabellaDi(const QString &nome)
+{
+    for (const Tabella &t : Tabelle())
+        if (t.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::invalid_argument("unknown hand-over table");
+}
+
+QString Percorso()
+{
+    return Ambiente::percorsoProgramma(NomeFile);
+}
+
+void CreaSchema(db::Database &dati)
+{
+    for (const Tabella &t : Tabelle()) {
+        QStringList colonne;
+        for (const Colonna &c : t.colonne)
+            colonne << definizione(c);
+        dati.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                         .arg(db::Database::quoteIdentifier(t.nome), colonne.join(u", ")));
+    }
+    dati.execute(QStringLiteral("INSERT OR IGNORE INTO Consegna (ID, Sequenza, Stato) "
+                                "VALUES (1, 0, ?)"),
+                 {StatoLetta});
+}
+
+db::DatabasePtr Apri()
+{
+    auto dati = db::Database::open(Percorso(), db::Database::OpenMode::Create);
+    CreaSchema(*dati);
+    return dati;
+}
+
+void Inserisci(db::Database &dati, const QString &tabella, const QVariantMap &valori)
+{
+    const Tabella &t = TabellaDi(tabella);
+    QStringList nomi, segnaposto;
+    QVariantList parametri;
+    for (const Colonna &c : t.colonne) {
+        auto it = valori.constBegin();
+        while (it != valori.constEnd() && it.key().compare(c.nome, Qt::CaseInsensitive) != 0)
+            ++it;
+        if (it == valori.constEnd())
+            continue;
+        QVariant v = it.value();
+        // A text longer than its column is cut to it: the tools read the column's length.
+        if (c.tipo == C::Testo && !v.isNull())
+            v = v.toString().left(c.lunghezza);
+        nomi << db::Database::quoteIdentifier(c.nome);
+        segnaposto << QStringLiteral("?");
+        parametri << v;
+    }
+    dati.execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(db::Database::quoteIdentifier(t.nome), nomi.join(u", "), segnaposto.join(u", ")),
+        parametri);
+}
+
+} // namespace DatiStampa

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "printing/ComposizioneTesto.h"
+#include "printing/DocumentoStampa.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the document text layouts share: the opening (kind, summary, notes rule), the sender
+// block and the closing that writes the print file and sends it or hands it over. A layout is
+// then a pure function from the record to its lines plus a few lines of glue:
+//
+//   bool StampaX(DocumentoStampa &doc, ...) {
+//       if (!AperturaDocumento(doc, "TIPO", ricalcola, prezziIvaInclusa, true)) return false;
+//       return ChiusuraDocumento(LayoutX(doc, IntestazioneAttiva()), doc, true);
+//   }
+namespace Stampa {
+
+// True when the text layouts print the sender's heading (IntestazioneStampa "SI").
+bool IntestazioneAttiva();
+
+// The notes rule: a note exactly 208 characters long once trimmed is emptied in the record.
+void ApplicaRegola208(DocumentoStampa &doc);
+
+// Opening steps of a layout: sets the kind (unless `tipo` is empty), computes the summary when
+// `ricalcola` (descriptions in capitals), applies the notes rule when asked. False when the
+// document cannot be printed truthfully (more VAT rates than the summary holds): the user has
+// been told and nothing is written.
+bool AperturaDocumento(DocumentoStampa &doc, const QString &tipo, bool ricalcola,
+                       bool prezziIvaInclusa, bool regola208);
+
+// The normal-pitch control line and the sender block: eight framed lines on plain paper, eight
+// empty lines (the room of the pre-printed heading) otherwise.
+void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazione);
+
+// Closing of a layout whose lines end with the end-of-page line: the print file is rewritten
+// with `righe`; then, when TipoStampa is "GRAFICA" and the layout has a graphical form
+// (`graficaAmmessa`), the document is handed over to the document tool; otherwise the file is
+// sent (InviaStampa). False when the file could not be written or the print did not go out;
+// the user has been told.
+bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa);
+
+} // namespace Stampa

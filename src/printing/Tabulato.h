@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The column layout of a boxed text listing.
+struct LayoutTabulato
+{
+    // Start column of each table column (entries 0 to NumeroColonne, as text of a whole
+    // number); the last entry is the end of the last column. Callers build it from room widths
+    // w(k): Posizione(0) = 2, Posizione(k) = Posizione(k - 1) + w(k) + 2.
+    QStringList Posizione;
+    // Heading of each table column; entry 0 heads the running row number.
+    QStringList Intestazione;
+    // Table columns, the row-number column included: the first NumeroColonne - 1 query fields
+    // are shown, further fields are read but not printed.
+    int NumeroColonne = 0;
+    // By query field (0 = first field): true when the field is totalled.
+    QList<bool> Totalizza;
+    // By query field: the totals, filled when totals are asked for.
+    QList<double> Totale;
+    // By query field: format mask of a numeric field ("###,###,##0.00"); empty for none.
+    QStringList Formato;
+};
+
+namespace Tabulato {
+
+// Lines of a boxed listing of the rows of `sql` on `archivio`: heading (normal pitch, the mill
+// line, the title, condensed pitch, the table heading), one ruled line per row with a running
+// number, the table heading repeated every `righePerPagina` rows (with a form feed when
+// `saltoPagina`), an optional totals line, and the closing rule (and form feed). nullopt when
+// the query gives no rows or cannot be run. With `conTotali` the layout's Totale is filled.
+std::optional<QStringList> Componi(db::Database &archivio, const QString &sql,
+                                   LayoutTabulato &layout, const QString &titolo, bool conTotali,
+                                   bool saltoPagina, int righePerPagina,
+                                   const QString &rigaFrantoio);
+
+// The mill line of the listings: " RagioneSociale Indirizzo Sede P.IVA PIVA", from the one row
+// of InfoFrantoio (missing values empty).
+QString RigaFrantoio(db::Database &archivio);
+
+// Writes the listing of `sql` on the season archive into the print file (appended when `modo`
+// is 1, rewritten otherwise) and, with `stampaAlTermine`, sends it (Stampa::InviaStampa). Lines
+// per page from RighePerPagina. False when the query gave no rows ("Nessun movimento da
+// stampare" when `avvisaSeVuoto`), or when the print file could not be written (the user is
+// told). `percorsoDb` is the archive's path that callers pass; the open archive is used.
+bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato &layout,
+                  const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
+                  bool avvisaSeVuoto, bool saltoPagina);
+
+} // namespace Tabulato

@@ -1,0 +1,291 @@
+#include "printing/Uscita.h"
+
+#include "foundation/Ambiente.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Win1252.h"
+#include "printing/Numeri.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace Stampa {
+
+namespace {
+
+// Raw output through the printer's raw queue (CUPS "lp"), or straight to a device or file.
+class UscitaDirettaSistema : public UscitaDiretta
+{
+public:
+    bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) override
+    {
+        if (QDir::isAbsolutePath(destinazione)) {
+            QFile porta(destinazione);
+            if (!porta.open(QIODevice::WriteOnly)) {
+                errore = porta.errorString();
+                return false;
+            }
+            if (porta.write(dati) != dati.size() || !porta.flush()) {
+                errore = porta.errorString();
+                return false;
+            }
+            return true;
+        }
+        QProcess lp;
+        lp.start(QStringLiteral("lp"),
+                 {QStringLiteral("-d"), destinazione, QStringLiteral("-o"), QStringLiteral("raw")});
+        if (!lp.waitForStarted(10000)) {
+            errore = lp.errorString();
+            return false;
+        }
+        lp.write(dati);
+        lp.closeWriteChannel();
+        if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit ||
+            lp.exitCode() != 0) {
+            errore = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+            if (errore.isEmpty())
+                errore = lp.errorString();
+            return false;
+        }
+        return true;
+    }
+};
+
+class AvvioSistema : public AvvioProgrammi
+{
+public:
+    bool avvia(const QString &programma, const QStringList &argomenti, QString &errore) override
+    {
+        QProcess p;
+        p.setProgram(programma);
+        p.setArguments(argomenti);
+        if (!p.startDetached()) {
+            errore = p.errorString();
+            return false;
+        }
+        return true;
+    }
+};
+
+UscitaDirettaSistema g_diretta;
+AvvioSistema g_avvio;
+QString g_stampanteAttuale;
+bool g_stampanteNota = false;
+
+bool leggiFileStampa(QByteArray &contenuto)
+{
+    QFile f(FileStampa());
+    if (!f.open(QIODevice::ReadOnly)) {
+        Messaggi::corrente().errore(QStringLiteral("Impossibile leggere il file di stampa %1: "
+                                                   "la stampa non è stata eseguita.")
+                                        .arg(QDir::toNativeSeparators(f.fileName())));
+        return false;
+    }
+    contenuto = f.readAll();
+    return true;
+}
+
+bool mostraAnteprima()
+{
+    if (!servizi().anteprima) {
+        Messaggi::corrente().errore(QStringLiteral("Anteprima di stampa non disponibile."));
+        return false;
+    }
+    servizi().anteprima->mostra(FileStampa());
+    return true;
+}
+
+} // namespace
+
+ServiziStampa &servizi()
+{
+    static ServiziStampa s{nullptr, &g_diretta, nullptr, &g_avvio};
+    return s;
+}
+
+QString StampanteAttuale()
+{
+    if (!g_stampanteNota && servizi().stampanti) {
+        g_stampanteAttuale = servizi().stampanti->predefinita();
+        g_stampanteNota = true;
+    }
+    return g_stampanteAttuale;
+}
+
+void ImpostaStampanteAttuale(const QString &nome)
+{
+    g_stampanteAttuale = nome;
+    g_stampanteNota = !nome.isEmpty();
+}
+
+void SelezionaStampante()
+{
+    if (!servizi().stampanti)
+        return;
+    const QString voluta = GLOBALI::stato().StampanteCorrente;
+    if (servizi().stampanti->installate().contains(voluta))
+        ImpostaStampanteAttuale(voluta);
+}
+
+bool InviaStampa()
+{
+    SelezionaStampante();
+    const QString &tipo = GLOBALI::stato().TipoStampa;
+    if (tipo == QLatin1String("DIRETTA"))
+        return StampaDiretta();
+    if (tipo == QLatin1String("TESTO") || tipo == QLatin1String("GRAFICA"))
+        return StampaTesto();
+    return false;
+}
+
+bool StampaTesto()
+{
+    SelezionaStampante();
+    const auto &stato = GLOBALI::stato();
+    if (stato.ModoAnteprima)
+        return mostraAnteprima();
+
+    ServizioStampanti *stampanti = servizi().stampanti;
+    const QString stampante = StampanteAttuale();
+    if (!stampanti || stampante.isEmpty()) {
+        Messaggi::corrente().errore(
+            QStringLiteral("Nessuna stampante installata: la stampa non è stata eseguita."));
+        return false;
+    }
+    QByteArray contenuto;
+    if (!leggiFileStampa(contenuto))
+        return false;
+    const QList<QStringList> lavori = LavoriTesto(contenuto);
+    if (lavori.isEmpty())
+        return true;
+    QString errore;
+    if (!stampanti->stampaTesto(stampante, ImpostazioniDaStato(stato), lavori, errore)) {
+        Messaggi::corrente().errore(
+            QStringLiteral("Stampa non riuscita sulla stampante %1: %2").arg(stampante, errore));
+        return false;
+    }
+    return true;
+}
+
+bool StampaDiretta()
+{
+    const auto &stato = GLOBALI::stato();
+    if (stato.ModoAnteprima)
+        return mostraAnteprima();
+    if (stato.CopieStampaDiretta < 1)
+        return true;
+
+    // A device or file path named in the settings is written directly; otherwise the raw
+    // queue of the current printer takes the bytes.
+    QString destinazione = stato.StampanteCorrente;
+    if (!QDir::isAbsolutePath(destinazione))
+        destinazione = StampanteAttuale();
+    if (destinazione.isEmpty()) {
+        Messaggi::corrente().errore(
+            QStringLiteral("Nessuna stampante installata: la stampa non è stata eseguita."));
+        return false;
+    }
+    QByteArray contenuto;
+    if (!leggiFileStampa(contenuto))
+        return false;
+    QByteArray copia;
+    for (const QString &riga : RigheFile(contenuto))
+        copia += Win1252::codifica(riga) + "\r\n";
+    QByteArray dati;
+    for (int i = 0; i < stato.CopieStampaDiretta; ++i)
+        dati += copia;
+    QString errore;
+    if (!servizi().diretta->scrivi(destinazione, dati, errore)) {
+        Messaggi::corrente().errore(
+            QStringLiteral("Impossibile scrivere sulla stampante o porta %1: %2")
+                .arg(QDir::toNativeSeparators(destinazione), errore));
+        return false;
+    }
+    return true;
+}
+
+QStringList RigheFile(const QByteArray &contenuto)
+{
+    QString testo = Win1252::decodifica(contenuto);
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList righe = testo.split(QLatin1Char('\n'));
+    // The last line ends with CR LF: what follows it is no line.
+    if (!righe.isEmpty() && righe.constLast().isEmpty())
+        righe.removeLast();
+    return righe;
+}
+
+QList<QStringList> LavoriTesto(const QByteArray &contenuto)
+{
+    QList<QStringList> lavori;
+    QStringList pagina;
+    for (const QString &riga : RigheFile(contenuto)) {
+        if (riga == FineModulo) {
+            if (!pagina.isEmpty())
+                lavori.append(pagina);
+            pagina.clear();
+        } else if (riga != PassoNormale && riga != Condensato) {
+            pagina.append(riga);
+        }
+    }
+    if (!pagina.isEmpty())
+        lavori.append(pagina);
+    return lavori;
+}
+
+ImpostazioniTesto ImpostazioniDaStato(const GLOBALI::StatoLavoro &stato)
+{
+    ImpostazioniTesto imp;
+    if (!stato.FontStampa.isEmpty())
+        imp.font = stato.FontStampa;
+    if (const auto d = numeroOpzionale(stato.DimensioneFont); d && *d > 0)
+        imp.dimensione = *d;
+    if (stato.OrientamentoStampa == QLatin1String("V"))
+        imp.orientamento = 1;
+    else if (stato.OrientamentoStampa == QLatin1String("O"))
+        imp.orientamento = 2;
+    const double copie = numero(stato.CopieStampa);
+    imp.copie = copie > 0 ? std::max(1, static_cast<int>(std::nearbyint(copie))) : 1;
+    return imp;
+}
+
+QString FileStampa()
+{
+    const QString &f = GLOBALI::stato().FileTabulato;
+    return f.isEmpty() ? Ambiente::percorsoProgramma(QStringLiteral("tabulato.txt")) : f;
+}
+
+bool ScriviFileStampa(const QStringList &righe, bool accoda, QString &errore)
+{
+    QByteArray dati;
+    for (const QString &riga : righe)
+        dati += Win1252::codifica(riga) + "\r\n";
+    if (accoda) {
+        QFile f(FileStampa());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(dati) != dati.size() ||
+            !f.flush()) {
+            errore = f.errorString();
+            return false;
+        }
+        return true;
+    }
+    QSaveFile f(FileStampa());
+    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
+        errore = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ScriviFileStampa(const QStringList &righe, bool accoda)
+{
+    QString errore;
+    if (ScriviFileStampa(righe, accoda, errore))
+        return true;
+    Messaggi::corrente().errore(QStringLiteral("Impossibile scrivere il file di stampa %1: %2")
+                                    .arg(QDir::toNativeSeparators(FileStampa()), errore));
+    return false;
+}
+
+} // namespace Stampa

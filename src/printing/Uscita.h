@@ -1,0 +1,109 @@
+#pragma once
+
+#include "foundation/Globali.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Output of the text print file (tabulato.txt): through a printer, raw to the printer's queue
+// or port, or to the preview; and the services behind it, which the program installs at start
+// and tests replace.
+namespace Stampa {
+
+// Control lines of the print file: a line made of exactly one of these characters.
+inline const QString FineModulo = QString(QChar(12));   // end of page
+inline const QString Condensato = QString(QChar(15));   // condensed pitch from here on
+inline const QString PassoNormale = QString(QChar(18)); // normal pitch from here on
+
+// How a text print is set on the printer, from the print state.
+struct ImpostazioniTesto
+{
+    QString font = QStringLiteral("Courier New");
+    double dimensione = 11.5; // points
+    int orientamento = 0;     // 1 portrait, 2 landscape, 0 as the printer has it
+    int copie = 1;
+};
+
+// The system's printers and text printing on them.
+class ServizioStampanti
+{
+public:
+    virtual ~ServizioStampanti() = default;
+    // Device names of the installed printers, in the system's order.
+    virtual QStringList installate() = 0;
+    virtual QString predefinita() = 0;
+    // Prints each job (its lines) as a print job of its own. False with the reason in `errore`.
+    virtual bool stampaTesto(const QString &stampante, const ImpostazioniTesto &impostazioni,
+                             const QList<QStringList> &lavori, QString &errore) = 0;
+};
+
+// Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.
+class UscitaDiretta
+{
+public:
+    virtual ~UscitaDiretta() = default;
+    virtual bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) = 0;
+};
+
+// The text preview of the print file.
+class Anteprima
+{
+public:
+    virtual ~Anteprima() = default;
+    virtual void mostra(const QString &file) = 0;
+};
+
+// Starts another program detached (the graphical print tools).
+class AvvioProgrammi
+{
+public:
+    virtual ~AvvioProgrammi() = default;
+    virtual bool avvia(const QString &programma, const QStringList &argomenti, QString &errore) = 0;
+};
+
+// The services in use. Raw output and program start have working defaults here (the "lp"
+// raw queue or a path; a detached process); printers and the preview come from the windows
+// layer (printing/ui/ServiziStampaUi.h), which the program installs at start.
+struct ServiziStampa
+{
+    ServizioStampanti *stampanti = nullptr;
+    UscitaDiretta *diretta = nullptr;
+    Anteprima *anteprima = nullptr;
+    AvvioProgrammi *avvio = nullptr;
+};
+ServiziStampa &servizi();
+
+// The program's current printer: the system's default until a print selects another.
+QString StampanteAttuale();
+void ImpostaStampanteAttuale(const QString &nome);
+// Makes the printer named by StampanteCorrente the current one when it is installed
+// (exact name); otherwise the current printer stays the one selected before.
+void SelezionaStampante();
+
+// Sends the print file as TipoStampa says: "DIRETTA" raw, "TESTO" through the printer (or the
+// preview when ModoAnteprima). "GRAFICA" prints the file as text: the graphical tool is only
+// ever started on a hand-over written for it, never on what an earlier print left there.
+// False when the print could not go out; the user has been told why.
+bool InviaStampa();
+bool StampaTesto();
+bool StampaDiretta();
+
+// The print jobs of a print file: the lines of each page closed by a form-feed line, control
+// lines left out; a last page without form feed is a job too; a job with no line is none.
+QList<QStringList> LavoriTesto(const QByteArray &contenuto);
+// The lines of a print file (Windows-1252, CR LF), control lines included.
+QStringList RigheFile(const QByteArray &contenuto);
+// How the print state sets a text print: "11,50" points, "V"/"O", copies below 1 as 1.
+ImpostazioniTesto ImpostazioniDaStato(const GLOBALI::StatoLavoro &stato);
+
+// The print file of the state (FileTabulato, or tabulato.txt in the program folder).
+QString FileStampa();
+// Writes lines into the print file, Windows-1252 with CR LF: rewritten, or added at its end
+// with `accoda`. False with the reason in `errore`; a rewrite that fails leaves the old file.
+bool ScriviFileStampa(const QStringList &righe, bool accoda, QString &errore);
+// The same, telling the user when the file cannot be written.
+bool ScriviFileStampa(const QStringList &righe, bool accoda = false);
+
+} // namespace Stampa

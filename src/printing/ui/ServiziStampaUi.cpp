@@ -1,0 +1,68 @@
+#include "printing/ui/ServiziStampaUi.h"
+
+#include "printing/Uscita.h"
+#include "printing/ui/FrmAnteprima.h"
+#include "printing/ui/StampantiQt.h"
+
+namespace ServiziStampaUi {
+
+namespace {
+
+QPointer<QWidget> g_formChiamante;
+QPointer<FrmAnteprima> g_anteprima;
+std::function<void()> g_allaChiusura;
+
+class AnteprimaUi : public Stampa::Anteprima
+{
+public:
+    void mostra(const QString &file) override
+    {
+        // One preview at a time: a new one replaces the one open.
+        if (g_anteprima)
+            g_anteprima->close();
+        auto *finestra = new FrmAnteprima;
+        finestra->carica(file);
+        finestra->impostaFormChiamante(g_formChiamante);
+        QObject::connect(finestra, &FrmAnteprima::chiusa, [] {
+            if (g_allaChiusura)
+                g_allaChiusura();
+        });
+        if (g_formChiamante)
+            g_formChiamante->hide();
+        g_anteprima = finestra;
+        finestra->move(0, 0);
+        finestra->show();
+    }
+};
+
+} // namespace
+
+void Installa()
+{
+    static StampantiQt stampanti;
+    static AnteprimaUi anteprima;
+    Stampa::servizi().stampanti = &stampanti;
+    Stampa::servizi().anteprima = &anteprima;
+}
+
+void ImpostaFormChiamante(QWidget *finestra)
+{
+    g_formChiamante = finestra;
+}
+
+QWidget *FormChiamante()
+{
+    return g_formChiamante;
+}
+
+void AllaChiusuraAnteprima(std::function<void()> azione)
+{
+    g_allaChiusura = std::move(azione);
+}
+
+FrmAnteprima *AnteprimaAperta()
+{
+    return g_anteprima;
+}
+
+} // namespace ServiziStampaUi

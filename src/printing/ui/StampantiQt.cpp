@@ -1,0 +1,113 @@
+#include "printing/ui/StampantiQt.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+std::unique_ptr<QPrinter> stampanteDiSistema(const QString &nome, int)
+{
+    auto p = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(nome), QPrinter::HighResolution);
+    p->setFullPage(false);
+    return p;
+}
+
+QFont fontTesto(const Stampa::ImpostazioniTesto &imp)
+{
+    QFont font(imp.font);
+    font.setPointSizeF(imp.dimensione);
+    // "Courier New" where installed; a monospaced font of the same metrics elsewhere.
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+// Lines one under the other; a new page when the page is full.
+void scriviRighe(QPainter &painter, QPrinter &stampante, const QStringList &righe)
+{
+    const QFontMetricsF metriche(painter.font(), &stampante);
+    const qreal altezza = stampante.pageLayout().paintRectPixels(stampante.resolution()).height();
+    const qreal passo = metriche.lineSpacing();
+    qreal y = 0;
+    for (const QString &riga : righe) {
+        if (y + passo > altezza && y > 0) {
+            stampante.newPage();
+            y = 0;
+        }
+        painter.drawText(QPointF(0, y + metriche.ascent()), riga);
+        y += passo;
+    }
+}
+
+} // namespace
+
+StampantiQt::StampantiQt()
+    : m_fabbrica(stampanteDiSistema)
+{}
+
+StampantiQt::StampantiQt(Fabbrica fabbrica)
+    : m_fabbrica(std::move(fabbrica))
+{}
+
+QStringList StampantiQt::installate()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString StampantiQt::predefinita()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void StampantiQt::ImpostaOrientamento(QPrinter &stampante, int orientamento)
+{
+    const auto voluto = orientamento == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (stampante.setPageOrientation(voluto) && stampante.pageLayout().orientation() == voluto)
+        return;
+    // A4 in twips (11907 x 16840), as a user-defined page.
+    const QSizeF a4(11907.0 / 20.0, 16840.0 / 20.0);
+    const QSizeF pagina = orientamento == 2 ? a4.transposed() : a4;
+    stampante.setPageSize(QPageSize(pagina, QPageSize::Point, QString(), QPageSize::ExactMatch));
+}
+
+bool StampantiQt::stampaTesto(const QString &stampante,
+                              const Stampa::ImpostazioniTesto &impostazioni,
+                              const QList<QStringList> &lavori, QString &errore)
+{
+    for (int j = 0; j < lavori.size(); ++j) {
+        // Every job gets the settings again: each page closed by a form feed is a job.
+        std::unique_ptr<QPrinter> p = m_fabbrica(stampante, j);
+        if (!p || !p->isValid()) {
+            errore = QStringLiteral("stampante non disponibile");
+            return false;
+        }
+        if (impostazioni.orientamento == 1 || impostazioni.orientamento == 2)
+            ImpostaOrientamento(*p, impostazioni.orientamento);
+        p->setCopyCount(impostazioni.copie);
+        p->setDocName(QStringLiteral("Torchivar"));
+        // A printer that cannot make copies itself gets every page as many times.
+        const int ripetizioni = p->supportsMultipleCopies() ? 1 : impostazioni.copie;
+
+        QPainter painter;
+        if (!painter.begin(p.get())) {
+            errore = QStringLiteral("impossibile avviare la stampa");
+            return false;
+        }
+        painter.setFont(fontTesto(impostazioni));
+        for (int c = 0; c < ripetizioni; ++c) {
+            if (c > 0)
+                p->newPage();
+            scriviRighe(painter, *p, lavori[j]);
+        }
+        painter.end();
+        if (p->printerState() == QPrinter::Error) {
+            errore = QStringLiteral("errore della stampante");
+            return false;
+        }
+    }
+    return true;
+}

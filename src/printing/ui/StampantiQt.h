@@ -1,0 +1,35 @@
+#pragma once
+
+#include "printing/Uscita.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+// The system's printers through Qt: installed and default printers from QPrinterInfo, text
+// printed with QPainter in the print's font, size, orientation and copies, one print job per
+// job of lines.
+class StampantiQt : public Stampa::ServizioStampanti
+{
+public:
+    // Makes the printer of one job (`lavoro` counts from 0); by default the named system
+    // printer. Tests make PDF printers writing one file per job.
+    using Fabbrica = std::function<std::unique_ptr<QPrinter>(const QString &stampante, int lavoro)>;
+
+    StampantiQt();
+    explicit StampantiQt(Fabbrica fabbrica);
+
+    QStringList installate() override;
+    QString predefinita() override;
+    bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &impostazioni,
+                     const QList<QStringList> &lavori, QString &errore) override;
+
+    // Sets the orientation (1 portrait, 2 landscape); a printer that refuses it gets a
+    // user-defined A4 page of that orientation.
+    static void ImpostaOrientamento(QPrinter &stampante, int orientamento);
+
+private:
+    Fabbrica m_fabbrica;
+};
