@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -101,6 +102,16 @@ void FrmAnteprima::closeEvent(QCloseEvent *event)
             dialogo->setModal(true);
         m_formChiamante->show();
     }
+}
+
+void FrmAnteprima::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes the preview wherever the focus is, as the hidden cancel button does.
+    if (event->key() == Qt::Key_Escape) {
+        CmdNascosto->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void FrmAnteprima::aggiornaRighelli()

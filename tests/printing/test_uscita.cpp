@@ -1,0 +1,233 @@
+// Output of the print file: printer jobs, raw output, preview.
+#include "SupportoStampa.h"
+
+#include "printing/ConsegnaGrafica.h"
+#include "printing/ui/StampantiQt.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// Printers of the tests: one installed printer "PDF" whose every job becomes a PDF file.
+class StampantiPdf : public StampantiQt
+{
+public:
+    explicit StampantiPdf(const QString &cartella)
+        : StampantiQt([cartella, this](const QString &nome, int lavoro) {
+            usate.append(nome);
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(
+                QDir(cartella).filePath(QStringLiteral("lavoro%1.pdf").arg(lavoro + 1)));
+            return p;
+        })
+    {}
+    QStringList installate() override { return nomi; }
+    QString predefinita() override { return nomi.value(0); }
+
+    QStringList nomi{QStringLiteral("PDF"), QStringLiteral("Laser")};
+    QStringList usate;
+};
+
+QString esegui(const QString &programma, const QStringList &argomenti)
+{
+    QProcess p;
+    p.start(programma, argomenti);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pagine(const QString &pdf)
+{
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(esegui(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+bool orizzontale(const QString &pdf)
+{
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                       .match(esegui(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
+}
+
+class Uscita : public ProvaStampa
+{
+protected:
+    Uscita()
+        : stampanti(cartella.file(QStringLiteral("pdf")))
+    {
+        QDir().mkpath(cartella.file(QStringLiteral("pdf")));
+        Stampa::servizi().stampanti = &stampanti;
+    }
+    QStringList pdf() const
+    {
+        return QDir(cartella.file(QStringLiteral("pdf")))
+            .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+    QString pdf(int n) const { return cartella.file(QStringLiteral("pdf/lavoro%1.pdf").arg(n)); }
+    // Three pages, each closed by a form feed; control lines for the pitch.
+    void treePagine()
+    {
+        cartella.scrivi(QStringLiteral("tabulato.txt"),
+                        "\x12\r\nPRIMA PAGINA\r\n\x0c\r\n\x0f\r\nSECONDA PAGINA\r\n  \x12\r\n"
+                        "\x0c\r\nTERZA PAGINA\r\n\x0c\r\n");
+    }
+    StampantiPdf stampanti;
+};
+
+TEST(LavoriTesto, UnLavoroPerPaginaChiusaDaSaltoPagina)
+{
+    const auto lavori = Stampa::LavoriTesto("\x12\r\nuno\r\n\x0c\r\n\x0c\r\ndue\r\n\r\n\x0f\r\n"
+                                            "tre\r\n\x0c\r\nquattro\r\n");
+    ASSERT_EQ(lavori.size(), 3);
+    EXPECT_EQ(lavori[0], QStringList{QStringLiteral("uno")});
+    EXPECT_EQ(lavori[1], (QStringList{QStringLiteral("due"), QString(), QStringLiteral("tre")}));
+    // The last page lacks its form feed and is a job all the same.
+    EXPECT_EQ(lavori[2], QStringList{QStringLiteral("quattro")});
+    EXPECT_TRUE(Stampa::LavoriTesto("\x12\r\n\x0c\r\n").isEmpty());
+}
+
+TEST(LavoriTesto, ImpostazioniDalloStatoDiStampa)
+{
+    GLOBALI::StatoLavoro s;
+    s.FontStampa = QStringLiteral("Courier New");
+    s.DimensioneFont = QStringLiteral("11,50");
+    s.OrientamentoStampa = QStringLiteral("O");
+    for (const auto &[copie, attese] : {std::pair{"0", 1}, {"", 1}, {"3", 3}, {"-2", 1}}) {
+        s.CopieStampa = QString::fromLatin1(copie);
+        const auto imp = Stampa::ImpostazioniDaStato(s);
+        EXPECT_EQ(imp.copie, attese) << copie;
+        EXPECT_DOUBLE_EQ(imp.dimensione, 11.5);
+        EXPECT_EQ(imp.orientamento, 2);
+    }
+    s.OrientamentoStampa = QStringLiteral("X");
+    EXPECT_EQ(Stampa::ImpostazioniDaStato(s).orientamento, 0);
+}
+
+TEST_F(Uscita, TestoUnLavoroPerPaginaConLeCopieInOgnuno)
+{
+    treePagine();
+    auto &s = GLOBALI::stato();
+    s.StampanteCorrente = QStringLiteral("PDF");
+    s.CopieStampa = QStringLiteral("2");
+    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_EQ(pdf(), (QStringList{QStringLiteral("lavoro1.pdf"), QStringLiteral("lavoro2.pdf"),
+                                  QStringLiteral("lavoro3.pdf")}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(pagine(pdf(n)), 2) << n;
+    const QString secondo = esegui(QStringLiteral("pdftotext"), {pdf(2), QStringLiteral("-")});
+    EXPECT_TRUE(secondo.contains(QStringLiteral("SECONDA PAGINA")));
+    EXPECT_FALSE(secondo.contains(QChar(15)));
+    EXPECT_TRUE(messaggi.messaggi.empty());
+}
+
+TEST_F(Uscita, OrizzontaleEStampanteNonInstallataRestaQuellaDiPrima)
+{
+    cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n");
+    auto &s = GLOBALI::stato();
+    s.StampanteCorrente = QStringLiteral("Laser");
+    s.OrientamentoStampa = QStringLiteral("O");
+    ASSERT_TRUE(Stampa::StampaTesto());
+    s.StampanteCorrente = QStringLiteral("Non installata");
+    ASSERT_TRUE(Stampa::StampaTesto());
+    EXPECT_EQ(stampanti.usate, (QStringList{QStringLiteral("Laser"), QStringLiteral("Laser")}));
+    EXPECT_EQ(Stampa::StampanteAttuale(), QStringLiteral("Laser"));
+    EXPECT_TRUE(orizzontale(pdf(1)));
+}
+
+TEST_F(Uscita, GraficaSenzaConsegnaStampaComeTesto)
+{
+    struct AvvioVietato : Stampa::AvvioProgrammi
+    {
+        bool avvia(const QString &, const QStringList &, QString &) override
+        {
+            ADD_FAILURE() << "the graphical tool must not start";
+            return false;
+        }
+    } avvio;
+    Stampa::servizi().avvio = &avvio;
+    treePagine();
+    GLOBALI::stato().TipoStampa = QStringLiteral("GRAFICA");
+    ASSERT_TRUE(Stampa::InviaStampa());
+    EXPECT_EQ(pdf().size(), 3);
+}
+
+TEST_F(Uscita, AnteprimaNonStampaNiente)
+{
+    treePagine();
+    GLOBALI::stato().ModoAnteprima = true;
+    GLOBALI::stato().TipoStampa = QStringLiteral("DIRETTA");
+    ASSERT_TRUE(Stampa::InviaStampa());
+    GLOBALI::stato().TipoStampa = QStringLiteral("TESTO");
+    ASSERT_TRUE(Stampa::InviaStampa());
+    EXPECT_EQ(anteprima.mostrati.size(), 2);
+    EXPECT_EQ(anteprima.mostrati[0], cartella.file(QStringLiteral("tabulato.txt")));
+    EXPECT_TRUE(pdf().isEmpty());
+    EXPECT_TRUE(diretta.scritto.isEmpty());
+}
+
+TEST_F(Uscita, SenzaStampantiInstallateLoDice)
+{
+    treePagine();
+    stampanti.nomi.clear();
+    EXPECT_FALSE(Stampa::InviaStampa());
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessuna stampante installata")));
+    EXPECT_TRUE(pdf().isEmpty());
+}
+
+TEST_F(Uscita, FileDiStampaMancanteLoDice)
+{
+    EXPECT_FALSE(Stampa::StampaTesto());
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile leggere il file di stampa")));
+}
+
+TEST_F(Uscita, DirettaScriveIlFileIntatoPerOgniCopia)
+{
+    const QByteArray contenuto = "\x12\r\nRIGA UNO\r\n\x0f\r\nRIGA DUE\r\n\x0c\r\n";
+    cartella.scrivi(QStringLiteral("tabulato.txt"), contenuto);
+    auto &s = GLOBALI::stato();
+    s.TipoStampa = QStringLiteral("DIRETTA");
+    s.StampanteCorrente = QStringLiteral("Laser");
+    s.CopieStampaDiretta = 2;
+    ASSERT_TRUE(Stampa::InviaStampa());
+    EXPECT_EQ(diretta.scritto, contenuto + contenuto);
+    EXPECT_EQ(diretta.destinazioni, QStringList{QStringLiteral("Laser")});
+
+    diretta.scritto.clear();
+    s.CopieStampaDiretta = 0;
+    ASSERT_TRUE(Stampa::InviaStampa());
+    EXPECT_TRUE(diretta.scritto.isEmpty());
+}
+
+TEST_F(Uscita, DirettaSuUnaPortaCheRifiutaLoDice)
+{
+    cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n");
+    GLOBALI::stato().TipoStampa = QStringLiteral("DIRETTA");
+    diretta.rifiuta = true;
+    EXPECT_FALSE(Stampa::InviaStampa());
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere sulla stampante o porta")));
+}
+
+TEST_F(Uscita, DirettaVersoUnPercorsoDelleImpostazioni)
+{
+    // The system's raw output writes a device or file path named in the settings.
+    Stampa::servizi().diretta = originali.diretta;
+    cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n\x0c\r\n");
+    auto &s = GLOBALI::stato();
+    s.TipoStampa = QStringLiteral("DIRETTA");
+    s.StampanteCorrente = cartella.file(QStringLiteral("porta.prn"));
+    ASSERT_TRUE(Stampa::InviaStampa());
+    EXPECT_EQ(cartella.leggi(QStringLiteral("porta.prn")), QByteArray("RIGA\r\n\x0c\r\n"));
+
+    s.StampanteCorrente = cartella.file(QStringLiteral("manca/porta.prn"));
+    EXPECT_FALSE(Stampa::InviaStampa());
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere sulla stampante o porta")));
+}
+
+} // namespace
