@@ -18,11 +18,13 @@ protected:
         db->execute(QStringLiteral("CREATE TABLE Movimenti (NMovimento INTEGER PRIMARY KEY, "
                                    "Stato TEXT, Kg DOUBLE, ClienteID INTEGER)"));
         db->execute(QStringLiteral("CREATE TABLE Produttori (Codice INTEGER, Cognome TEXT)"));
+        db::Transaction tr(*db);
         for (int i = 1; i <= 10; ++i)
             db->execute(QStringLiteral("INSERT INTO Movimenti VALUES (?, ?, ?, ?)"),
                         {i, i % 2 ? QStringLiteral("CARICATO") : QStringLiteral("MOLITO"),
                          i * 100.0, i % 3});
         db->execute(QStringLiteral("INSERT INTO Produttori VALUES (1, 'ROSSI'), (2, 'BIANCHI')"));
+        tr.commit();
     }
     QList<int> numeri(Recordset &rs)
     {
@@ -173,9 +175,11 @@ TEST_F(RecordsetTest, AliasedSingleTableQueryIsUpdatable)
 
 TEST_F(RecordsetTest, GridModelFetchesRowsAsTheViewAsks)
 {
+    db::Transaction tr(*db);
     for (int i = 11; i <= 1000; ++i)
         db->execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, Stato) VALUES (?, 'X')"),
                     {i});
+    tr.commit();
     db::DataSource ds;
     ds.setDatabase(db);
     ds.setRecordSource(QStringLiteral("SELECT NMovimento, Stato FROM Movimenti ORDER BY NMovimento"));

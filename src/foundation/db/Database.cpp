@@ -89,7 +89,35 @@ Database::Database(sqlite3 *handle, const QString &path, bool readOnly)
 
 Database::~Database()
 {
+    for (sqlite3_stmt *st : std::as_const(m_cache))
+        sqlite3_finalize(st);
     sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt *Database::acquire(const QString &sql)
+{
+    if (sqlite3_stmt *st = m_cache.take(sql))
+        return st;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fallisci(m_db, rc, sql);
+    }
+    return st;
+}
+
+void Database::release(const QString &sql, sqlite3_stmt *stmt)
+{
+    constexpr int MassimoInCache = 64;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_cache.contains(sql) || m_cache.size() >= MassimoInCache) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_cache.insert(sql, stmt);
 }
 
 std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int busyTimeoutMs)
@@ -245,17 +273,20 @@ Statement::Statement(Database &db, const QString &sql, const QVariantList &param
     : m_db(&db)
     , m_sql(sql)
 {
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt,
-                                      nullptr);
-    if (rc != SQLITE_OK)
-        fallisci(db.handle(), rc, sql);
-    bindAll(params);
+    m_stmt = db.acquire(sql);
+    try {
+        bindAll(params);
+    } catch (...) {
+        db.release(sql, m_stmt);
+        m_stmt = nullptr;
+        throw;
+    }
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        m_db->release(m_sql, m_stmt);
 }
 
 Statement::Statement(Statement &&other) noexcept
@@ -269,7 +300,8 @@ Statement::Statement(Statement &&other) noexcept
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        if (m_stmt)
+            m_db->release(m_sql, m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);

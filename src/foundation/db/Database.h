@@ -2,6 +2,7 @@
 
 #include "foundation/db/DbError.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -65,8 +66,14 @@ public:
     static QString quoteIdentifier(const QString &name);
 
 private:
+    friend class Statement;
     Database(sqlite3 *handle, const QString &path, bool readOnly);
+    // Prepared statements are kept for reuse: the data code runs the same few statements
+    // thousands of times in a batch (an UPDATE by rowid per edited row).
+    sqlite3_stmt *acquire(const QString &sql);
+    void release(const QString &sql, sqlite3_stmt *stmt);
     sqlite3 *m_db;
+    QHash<QString, sqlite3_stmt *> m_cache;
     QString m_path;
     bool m_readOnly;
 };
