@@ -1,0 +1,217 @@
+// Next numbers of the document families, the start of the numbering year, SIAN subject codes
+// and new-row identifiers.
+#include "ArchivioNumerazione.h"
+
+#include "foundation/numbering/DatabaseUtil.h"
+#include "foundation/numbering/Progressivi.h"
+
+#include <gtest/gtest.h>
+
+using Progressivi::Famiglia;
+
+namespace {
+
+struct Riga
+{
+    const char *tabella;
+    qint64 numero;
+    QDate data;
+    const char *tipoDoc;
+};
+
+struct CasoFamiglia
+{
+    const char *nome;
+    const char *campagna;
+    bool tipoNumeratore;
+    Famiglia famiglia;
+    std::vector<Riga> righe;
+    qint32 atteso;
+};
+
+qint32 progressivo(db::Database &db, Famiglia f)
+{
+    switch (f) {
+    case Famiglia::Autofattura:
+        return Progressivi::ProgressivoAutofattura(db);
+    case Famiglia::DDT:
+        return Progressivi::ProgressivoDDT(db);
+    case Famiglia::Fattura:
+        return Progressivi::ProgressivoFattura(db);
+    case Famiglia::Ricevuta:
+        break;
+    }
+    return Progressivi::ProgressivoRicevuta(db);
+}
+
+class FamiglieNumerazione : public ::testing::TestWithParam<CasoFamiglia>
+{
+};
+
+TEST_P(FamiglieNumerazione, ProssimoNumero)
+{
+    const CasoFamiglia &c = GetParam();
+    ArchivioNumerazione a;
+    a.parametri(QString::fromLatin1(c.campagna), c.tipoNumeratore, true);
+    for (const Riga &r : c.righe)
+        a.documento(QString::fromLatin1(r.tabella), r.numero, r.data,
+                    QString::fromLatin1(r.tipoDoc));
+    EXPECT_EQ(progressivo(a.db(), c.famiglia), c.atteso);
+}
+
+const QDate d2016(2016, 11, 20);
+const QDate d2017(2017, 2, 10);
+
+INSTANTIATE_TEST_SUITE_P(
+    Progressivi, FamiglieNumerazione,
+    ::testing::Values(
+        CasoFamiglia{"StagioneNuova", "2016/2017", false, Famiglia::Fattura, {}, 1},
+        CasoFamiglia{"DdtSuDueTabelle",
+                     "2016/2017",
+                     false,
+                     Famiglia::DDT,
+                     {{"DdtScarico", 12, d2016, ""}, {"DdtScaricoSansa", 15, d2016, ""}},
+                     16},
+        CasoFamiglia{"DdtDiTutteLeTabelle",
+                     "2016/2017",
+                     false,
+                     Famiglia::DDT,
+                     {{"DdtScaricoAcqueReflue", 3, d2016, ""},
+                      {"Ddt Vendita Olio", 7, d2016, ""},
+                      {"DocVarie", 9, d2016, "DDT"}},
+                     10},
+        CasoFamiglia{"DocVarieFatturaContaPerLeFatture",
+                     "2016/2017",
+                     false,
+                     Famiglia::Fattura,
+                     {{"DocVarie", 20, d2016, "FATTURA"}, {"DocVarie", 30, d2016, "AUTOFATTURA"}},
+                     21},
+        CasoFamiglia{"DocVarieAutofatturaContaPerLeAutofatture",
+                     "2016/2017",
+                     false,
+                     Famiglia::Autofattura,
+                     {{"DocVarie", 20, d2016, "FATTURA"}, {"DocVarie", 30, d2016, "autofattura"}},
+                     31},
+        CasoFamiglia{"AutofattureSoloDiTipoAutofattura",
+                     "2016/2017",
+                     false,
+                     Famiglia::Autofattura,
+                     {{"DocAcquisto", 40, d2016, "FATTURA"},
+                      {"DocAcquistoOlioTerzi", 4, d2016, "AUTOFATTURA"},
+                      {"DocAcquistoOlive", 5, d2016, "AUTOFATTURA"},
+                      {"DocCessioneSansa", 6, d2016, "AUTOFATTURA"}},
+                     7},
+        CasoFamiglia{
+            "RicevutaDiVenditaOlioContaPerLeFatture",
+            "2016/2017",
+            false,
+            Famiglia::Fattura,
+            {{"FattureMolitura", 4, d2016, ""}, {"FattureVenditaOlio", 8, d2016, "Ricevuta"}},
+            9},
+        CasoFamiglia{"VenditaOliveContaPerLeFatture",
+                     "2016/2017",
+                     false,
+                     Famiglia::Fattura,
+                     {{"FatturaScaricoSansa", 4, d2016, ""}, {"DocVenditaOlive", 11, d2016, ""}},
+                     12},
+        CasoFamiglia{"RicevuteDiTutteLeTabelle",
+                     "2016/2017",
+                     false,
+                     Famiglia::Ricevuta,
+                     {{"RicevuteAcquistoOlio", 2, d2016, ""},
+                      {"RicevuteAcquistoOlive", 3, d2016, ""},
+                      {"RicevuteFiscali", 5, d2016, ""},
+                      {"RicevuteProduttori", 6, d2016, ""},
+                      {"FattureVenditaOlio", 9, d2016, "Fattura"}},
+                     7},
+        CasoFamiglia{
+            "RicevutaDiVenditaOlioContaPerLeRicevute",
+            "2016/2017",
+            false,
+            Famiglia::Ricevuta,
+            {{"RicevuteFiscali", 5, d2016, ""}, {"FattureVenditaOlio", 8, d2016, "Ricevuta"}},
+            9},
+        CasoFamiglia{
+            "SecondoAnnoIgnoraIlPrimo",
+            "2016/2017",
+            true,
+            Famiglia::Fattura,
+            {{"FattureMolitura", 90, QDate(2016, 12, 15), ""}, {"FattureMolitura", 3, d2017, ""}},
+            4},
+        CasoFamiglia{
+            "PrimoAnnoContaAncheIlSecondo",
+            "2016/2017",
+            false,
+            Famiglia::Fattura,
+            {{"FattureMolitura", 90, QDate(2016, 12, 15), ""}, {"FattureMolitura", 91, d2017, ""}},
+            92},
+        CasoFamiglia{"AnnoPrecedenteNonConta",
+                     "2016/2017",
+                     false,
+                     Famiglia::DDT,
+                     {{"DdtScarico", 300, QDate(2015, 12, 31), ""}},
+                     1},
+        CasoFamiglia{"OltreISediciBit",
+                     "2016/2017",
+                     false,
+                     Famiglia::Ricevuta,
+                     {{"RicevuteFiscali", 40000, d2016, ""}},
+                     40001}),
+    [](const ::testing::TestParamInfo<CasoFamiglia> &caso) {
+        return std::string(caso.param.nome);
+    });
+
+TEST(Progressivi, DataInizioNumerazioneDalTipoDiNumeratore)
+{
+    ArchivioNumerazione a;
+    a.parametri(QStringLiteral("2016/2017"), true, false);
+    EXPECT_EQ(Progressivi::DataInizioNumerazione(a.db()), QStringLiteral("01/01/2017"));
+    a.parametri(QStringLiteral("2016/2017"), false, false);
+    EXPECT_EQ(Progressivi::DataInizioNumerazione(a.db()), QStringLiteral("01/01/2016"));
+    EXPECT_FALSE(Progressivi::IsNumeratoreUnico(a.db()));
+    a.parametri(QStringLiteral("2016/2017"), false, true);
+    EXPECT_TRUE(Progressivi::IsNumeratoreUnico(a.db()));
+}
+
+TEST(Progressivi, NumerazioneSeparataPropostaSullaPropriaTabella)
+{
+    ArchivioNumerazione a;
+    a.parametri(QStringLiteral("2016/2017"), false, false);
+    a.documento(QStringLiteral("DdtScarico"), 12, d2016);
+    a.documento(QStringLiteral("DdtScaricoSansa"), 15, d2016);
+    const Progressivi::TabellaSerie sansa{"DdtScaricoSansa", "NDDT", "Data", {}};
+    const Progressivi::TabellaSerie scarico{"DdtScarico", "NDDT", "Data", {}};
+    EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::DDT, sansa), 16);
+    EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::DDT, scarico), 13);
+    a.parametri(QStringLiteral("2016/2017"), false, true);
+    EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::DDT, scarico), 16);
+}
+
+TEST(Progressivi, CodiceSianSuQuattroTabelle)
+{
+    ArchivioNumerazione a;
+    EXPECT_EQ(Progressivi::ProgressivoCodiceSian(a.db()), 1);
+    a.db().execute(QStringLiteral("INSERT INTO Produttori VALUES (1, 5)"));
+    a.db().execute(QStringLiteral("INSERT INTO Fornitori VALUES (1, 9)"));
+    EXPECT_EQ(Progressivi::ProgressivoCodiceSian(a.db()), 10);
+    a.db().execute(QStringLiteral("INSERT INTO Sansifici VALUES (1, 40000)"));
+    EXPECT_EQ(Progressivi::ProgressivoCodiceSian(a.db()), 40001);
+}
+
+TEST(DatabaseUtil, GetNuovoID)
+{
+    ArchivioNumerazione a;
+    EXPECT_EQ(
+        DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+        1);
+    a.db().execute(QStringLiteral("INSERT INTO RicevuteFiscali (ID) VALUES (41)"));
+    EXPECT_EQ(
+        DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+        42);
+    a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice) VALUES (70000)"));
+    EXPECT_EQ(DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("Clienti Esterni"),
+                                       QStringLiteral("Codice")),
+              70001);
+}
+
+} // namespace
