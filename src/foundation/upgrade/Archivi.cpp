@@ -33,14 +33,13 @@ void caricaComuni(db::Database &d)
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     in.readLine();
-    db::Statement ins(d, QStringLiteral("INSERT INTO Comuni (ISTAT, Descrizione, SiglaProv, CAP, "
-                                        "CodiceFiscale) VALUES (?, ?, ?, ?, ?)"));
+    const QString inserisci = QStringLiteral("INSERT INTO Comuni (ISTAT, Descrizione, SiglaProv, "
+                                             "CAP, CodiceFiscale) VALUES (?, ?, ?, ?, ?)");
     while (!in.atEnd()) {
         const QStringList c = in.readLine().split(QLatin1Char(';'));
         if (c.size() < 5)
             continue;
-        ins.reset({c[0], c[1].toUpper(), c[2], c[3], c[4]});
-        ins.next();
+        d.execute(inserisci, {c[0], c[1].toUpper(), c[2], c[3], c[4]});
     }
 }
 

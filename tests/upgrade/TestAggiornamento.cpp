@@ -1,0 +1,250 @@
+// The upgrade chain as a whole: the schema it reaches, from the template and from archives
+// stopped part way, and how it refuses archives it must not touch.
+#include "foundation/db/Database.h"
+#include "foundation/db/Schema.h"
+#include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/Archivi.h"
+#include "foundation/upgrade/PassiAggiornamento.h"
+#include "foundation/upgrade/SchemaArchivi.h"
+#include "foundation/upgrade/ui/FrmAggiornamento.h"
+#include "support/ArchivioProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QFile>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace AggiornamentoDB;
+
+namespace {
+
+// Every table as "NAME: field type size, ..." in upper case, for comparing two archives.
+std::map<QString, QStringList> descrivi(db::Database &d)
+{
+    std::map<QString, QStringList> tabelle;
+    for (const QString &t : db::Schema::tables(d)) {
+        QStringList campi;
+        for (const auto &f : db::Schema::fields(d, t))
+            campi << QStringLiteral("%1 %2 %3")
+                         .arg(f.name.toUpper())
+                         .arg(static_cast<int>(f.type))
+                         .arg(f.size);
+        tabelle[t.toUpper()] = campi;
+    }
+    return tabelle;
+}
+
+void impostaVersione(const QString &percorso, const QString &versione)
+{
+    auto d = db::Database::open(percorso);
+    d->execute(QStringLiteral("UPDATE VERSIONE SET Versione = ?"), {versione});
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile f(percorso);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Aggiornamento, IlModelloRaggiungeLoSchemaDichiaratoDella443)
+{
+    ArchivioProva prova;
+    auto d = db::Database::open(prova.archivioCampagna(), db::Database::OpenMode::ReadOnly);
+    EXPECT_EQ(LeggiVersione(*d), 443);
+    for (const auto &tabella : SchemaArchivi::TabelleCampagna443()) {
+        SCOPED_TRACE(tabella.nome.toStdString());
+        ASSERT_TRUE(db::Schema::tableExists(*d, tabella.nome));
+        const auto campi = db::Schema::fields(*d, tabella.nome);
+        EXPECT_EQ(campi.size(), tabella.campi.size());
+        for (const auto &atteso : tabella.campi) {
+            const auto trovato = std::find_if(campi.begin(), campi.end(), [&](const auto &f) {
+                return f.name.compare(atteso.name, Qt::CaseInsensitive) == 0;
+            });
+            ASSERT_NE(trovato, campi.end()) << atteso.name.toStdString();
+            EXPECT_EQ(trovato->type, atteso.type) << atteso.name.toStdString();
+            if (atteso.type == db::FieldType::Text) {
+                EXPECT_EQ(trovato->size, atteso.size > 0 ? atteso.size : 255)
+                    << atteso.name.toStdString();
+            }
+        }
+    }
+    // Nothing beyond the declared tables but those of the base archive itself.
+    const int attese = static_cast<int>(SchemaArchivi::TabelleCampagna443().size() +
+                                        SchemaArchivi::TabelleArchivioBase().size());
+    EXPECT_EQ(db::Schema::tables(*d).size(), attese);
+}
+
+TEST(Aggiornamento, IlModelloHaGliIndiciDiRicerca)
+{
+    ArchivioProva prova;
+    auto d = db::Database::open(prova.archivioCampagna(), db::Database::OpenMode::ReadOnly);
+    for (const auto &indice : SchemaArchivi::Indici443())
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                           "'index' AND name = ?"),
+                            {indice.nome})
+                      .toInt(),
+                  1)
+            << indice.nome.toStdString();
+}
+
+class AggiornamentoDaVersione : public ::testing::TestWithParam<int>
+{
+};
+
+// An archive left at an intermediate version by an older program ends exactly where a straight
+// run from the template ends.
+TEST_P(AggiornamentoDaVersione, RaggiungeLoStessoSchema)
+{
+    ArchivioProva prova;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    const auto primo = AggiornaFrantoio(parziale, {}, GetParam());
+    ASSERT_EQ(primo.esito, Esito::Aggiornato) << primo.messaggio.toStdString();
+    // The archive records the last step at or below the target (no step is numbered 345).
+    int ultimo = 0;
+    for (const auto &passo : PassiAggiornamento::PassiSchema())
+        if (passo.versione <= GetParam())
+            ultimo = passo.versione;
+    {
+        auto d = db::Database::open(parziale, db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(LeggiVersione(*d), ultimo);
+    }
+    const auto secondo = AggiornaFrantoio(parziale);
+    ASSERT_EQ(secondo.esito, Esito::Aggiornato) << secondo.messaggio.toStdString();
+    EXPECT_EQ(secondo.versioneIniziale, ultimo);
+    auto a = db::Database::open(parziale, db::Database::OpenMode::ReadOnly);
+    auto b = db::Database::open(prova.archivioCampagna(), db::Database::OpenMode::ReadOnly);
+    EXPECT_EQ(descrivi(*a), descrivi(*b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versioni, AggiornamentoDaVersione, ::testing::Values(310, 345, 398));
+
+TEST(Aggiornamento, VersioneDaTesto)
+{
+    const struct
+    {
+        const char *testo;
+        int versione;
+    } casi[] = {{"443", 443}, {"  310", 310}, {"398abc", 398}, {"", 0}, {"abc", 0}, {"-5", 0}};
+    for (const auto &c : casi)
+        EXPECT_EQ(VersioneDaTesto(QString::fromUtf8(c.testo)), c.versione) << c.testo;
+}
+
+TEST(Aggiornamento, UnArchivioGiaAggiornatoNonCambia)
+{
+    ArchivioProva prova;
+    const QByteArray prima = contenuto(prova.archivioCampagna());
+    const auto r = AggiornaFrantoio(prova.archivioCampagna());
+    EXPECT_EQ(r.esito, Esito::GiaAggiornato);
+    EXPECT_EQ(contenuto(prova.archivioCampagna()), prima);
+}
+
+TEST(Aggiornamento, UnArchivioPiuRecenteNonVieneScritto)
+{
+    ArchivioProva prova;
+    impostaVersione(prova.archivioCampagna(), QStringLiteral("444"));
+    const QByteArray prima = contenuto(prova.archivioCampagna());
+    const auto r = AggiornaFrantoio(prova.archivioCampagna());
+    EXPECT_EQ(r.esito, Esito::VersioneSuccessiva);
+    EXPECT_EQ(r.messaggio, MessaggioVersioneSuccessiva());
+    EXPECT_EQ(contenuto(prova.archivioCampagna()), prima);
+}
+
+TEST(Aggiornamento, Versioni441e442RegistranoLa443SenzaPassi)
+{
+    ArchivioProva prova;
+    impostaVersione(prova.archivioCampagna(), QStringLiteral("441"));
+    const auto r = AggiornaFrantoio(prova.archivioCampagna());
+    EXPECT_EQ(r.esito, Esito::Aggiornato);
+    EXPECT_EQ(r.versioneFinale, 443);
+}
+
+// Another workstation holding the archive: nothing is done and the user is told to retry.
+TEST(Aggiornamento, UnArchivioInUsoVieneLasciatoStare)
+{
+    ArchivioProva prova;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    auto altra = db::Database::open(parziale);
+    altra->begin(db::Database::TransactionMode::Exclusive);
+    const auto r = AggiornaFrantoio(parziale, {}, Archivi::VersioneCorrente, 50);
+    altra->rollback();
+    EXPECT_EQ(r.esito, Esito::Occupato);
+    EXPECT_FALSE(r.messaggio.isEmpty());
+    EXPECT_EQ(LeggiVersione(*altra), SchemaArchivi::VersioneBase);
+}
+
+// A table that a step only extends is missing: the step stops, rolls back whole, and says so.
+TEST(Aggiornamento, UnaTabellaMancanteFermaIlPassoSenzaLasciarloAMeta)
+{
+    ArchivioProva prova;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    ASSERT_EQ(AggiornaFrantoio(parziale, {}, 316).esito, Esito::Aggiornato);
+    {
+        auto d = db::Database::open(parziale);
+        db::Schema::dropTable(*d, QStringLiteral("TrasferimentoOlio"));
+    }
+    const auto r = AggiornaFrantoio(parziale);
+    EXPECT_EQ(r.esito, Esito::Fallito);
+    EXPECT_EQ(r.versioneFinale, 316);
+    EXPECT_TRUE(r.messaggio.contains(QStringLiteral("TrasferimentoOlio")))
+        << r.messaggio.toStdString();
+    auto d = db::Database::open(parziale, db::Database::OpenMode::ReadOnly);
+    EXPECT_EQ(LeggiVersione(*d), 316);
+    EXPECT_FALSE(
+        db::Schema::fieldExists(*d, QStringLiteral("Movimenti_Carico"), QStringLiteral("Molito")));
+}
+
+TEST(Aggiornamento, LoStatoMostraICampiAggiuntiEIDati)
+{
+    ArchivioProva prova;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    QStringList stati;
+    AggiornaFrantoio(
+        parziale, [&](const QString &s) { stati << s; }, 311);
+    EXPECT_TRUE(stati.contains(QStringLiteral("Aggiunto il DB_CAMPO NDOCACQUISTOOLIVE alla "
+                                              "DB_TABELLA ARCHIVIOREGISTROCTERZI")));
+    EXPECT_TRUE(stati.contains(QStringLiteral("Aggiunta DB_TABELLA IMPEGNI")));
+    EXPECT_TRUE(stati.contains(QStringLiteral("Aggiornamento Dati ver 310")));
+    EXPECT_TRUE(stati.contains(QStringLiteral("Aggiornamento Dati ver 311")));
+}
+
+TEST(FinestraAggiornamento, AvvisaEPoiNonScriveUnArchivioPiuRecente)
+{
+    ArchivioProva prova;
+    MessaggiScriptati messaggi;
+    impostaVersione(prova.archivioCampagna(), QStringLiteral("444"));
+    FrmAggiornamento finestra;
+    const auto r = finestra.AggiornaFrantoio(prova.archivioCampagna());
+    EXPECT_EQ(r.esito, Esito::VersioneSuccessiva);
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(messaggi.messaggi[0].testo, MessaggioVersioneSuccessiva());
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Frantoio"));
+    EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Critico);
+    EXPECT_FALSE(finestra.isVisible());
+}
+
+TEST(FinestraAggiornamento, MostraIlTestoFinaleDopoLAggiornamento)
+{
+    ArchivioProva prova;
+    MessaggiScriptati messaggi;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    FrmAggiornamento finestra;
+    EXPECT_EQ(finestra.windowTitle(), QStringLiteral("Aggiornamento Archivi"));
+    const auto r = finestra.AggiornaFrantoio(parziale);
+    EXPECT_EQ(r.esito, Esito::Aggiornato);
+    EXPECT_TRUE(finestra.isVisible());
+    EXPECT_EQ(finestra.LblStato->text(),
+              QStringLiteral("Gli archivi sono stati aggiornati alla versione 443"));
+    EXPECT_TRUE(messaggi.messaggi.empty());
+    // Already current: the window is not shown.
+    FrmAggiornamento seconda;
+    EXPECT_EQ(seconda.AggiornaFrantoio(parziale).esito, Esito::GiaAggiornato);
+    EXPECT_FALSE(seconda.isVisible());
+}
