@@ -1,0 +1,132 @@
+#include "foundation/Formato.h"
+#include "foundation/Win1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoArrotondamento
+{
+    double valore;
+    int decimali;
+    double alPari;      // Formato::arrotonda
+    double comeFormato; // Formato::arrotondaComeFormato
+};
+
+class Arrotondamento : public ::testing::TestWithParam<CasoArrotondamento>
+{
+};
+
+TEST_P(Arrotondamento, MetaAlPariENelFormatoLontanoDaZero)
+{
+    const auto &c = GetParam();
+    EXPECT_DOUBLE_EQ(Formato::arrotonda(c.valore, c.decimali), c.alPari) << c.valore;
+    EXPECT_DOUBLE_EQ(Formato::arrotondaComeFormato(c.valore, c.decimali), c.comeFormato)
+        << c.valore;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Arrotondamento,
+    ::testing::Values(
+        // The documented halves: 0,125 and 0,375 at 2 decimals.
+        CasoArrotondamento{0.125, 2, 0.12, 0.13}, CasoArrotondamento{0.375, 2, 0.38, 0.38},
+        // Binary values just below the half still round as the decimal half they are.
+        CasoArrotondamento{1.005, 2, 1.0, 1.01}, CasoArrotondamento{2.675, 2, 2.68, 2.68},
+        CasoArrotondamento{0.0005, 3, 0.0, 0.001}, CasoArrotondamento{12.3445, 3, 12.344, 12.345},
+        CasoArrotondamento{-0.125, 2, -0.12, -0.13}, CasoArrotondamento{-2.5, 0, -2.0, -3.0},
+        CasoArrotondamento{0.12500001, 2, 0.13, 0.13}, CasoArrotondamento{9.995, 2, 10.0, 10.0},
+        CasoArrotondamento{1234.56789, 4, 1234.5679, 1234.5679},
+        CasoArrotondamento{0.0, 2, 0.0, 0.0}, CasoArrotondamento{1e-9, 2, 0.0, 0.0},
+        CasoArrotondamento{123456789.125, 2, 123456789.12, 123456789.13}));
+
+struct CasoMaschera
+{
+    double valore;
+    const char *maschera;
+    const char *atteso;
+};
+
+class Maschera : public ::testing::TestWithParam<CasoMaschera>
+{
+};
+
+TEST_P(Maschera, ComeLoMostraIlProgramma)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(Formato::numero(c.valore, QString::fromUtf8(c.maschera)),
+              QString::fromUtf8(c.atteso));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Maschera,
+    ::testing::Values(CasoMaschera{1234.5, "###,###,##0.00", "1.234,50"},
+                      CasoMaschera{0.125, "###,###,##0.00", "0,13"},
+                      CasoMaschera{1234567.891, "###,###,##0.00", "1.234.567,89"},
+                      CasoMaschera{-1234.5, "###,###,##0.00", "-1.234,50"},
+                      CasoMaschera{0, "###,###,##0.00", "0,00"},
+                      CasoMaschera{-0.001, "###,###,##0.00", "0,00"},
+                      CasoMaschera{999.995, "###,###,##0.00", "1.000,00"},
+                      CasoMaschera{12.3456, "##0.000", "12,346"},
+                      CasoMaschera{1234.5, "##0.000", "1234,500"},
+                      CasoMaschera{0.0004, "##0.000", "0,000"}, CasoMaschera{2.5, "0", "3"},
+                      CasoMaschera{7, "00", "07"}, CasoMaschera{1.5, "0.00", "1,50"},
+                      CasoMaschera{1.5, "#.##", "1,5"}, CasoMaschera{0.5, "#.00", ",50"},
+                      CasoMaschera{10.00005, "###,###,##0.0000", "10,0001"},
+                      CasoMaschera{1234, "€ #,##0", "€ 1.234"}));
+
+TEST(LeggiNumero, RegoleItaliane)
+{
+    struct
+    {
+        const char *testo;
+        std::optional<double> atteso;
+    } casi[] = {
+        {"1.234,5", 1234.5},
+        {"1234,5", 1234.5},
+        {"  12,5 ", 12.5},
+        {"-3,25", -3.25},
+        {"0", 0.0},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"12,5x", std::nullopt},
+    };
+    for (const auto &c : casi) {
+        const auto r = Formato::leggiNumero(QLatin1String(c.testo));
+        ASSERT_EQ(r.has_value(), c.atteso.has_value()) << c.testo;
+        if (r) {
+            EXPECT_DOUBLE_EQ(*r, *c.atteso) << c.testo;
+        }
+    }
+}
+
+TEST(Date, FormaEGiorniDelCalendario)
+{
+    EXPECT_EQ(Formato::data(QDate(2016, 12, 31)), QStringLiteral("31/12/2016"));
+    EXPECT_EQ(Formato::data(QDate(2017, 3, 5)), QStringLiteral("05/03/2017"));
+    EXPECT_EQ(Formato::data(QDate()), QString());
+
+    EXPECT_EQ(Formato::leggiData(QStringLiteral("05/03/2017")), QDate(2017, 3, 5));
+    EXPECT_EQ(Formato::leggiData(QStringLiteral("5/3/2017")), QDate(2017, 3, 5));
+    EXPECT_EQ(Formato::leggiData(QStringLiteral("29/02/2016")), QDate(2016, 2, 29));
+    for (const char *no :
+         {"29/02/2017", "32/01/2017", "01/13/2017", "01/03/17", "2017-03-01", "", "abc"})
+        EXPECT_FALSE(Formato::leggiData(QLatin1String(no)).isValid()) << no;
+}
+
+TEST(Win1252, CaratteriItalianiEuroESostituzione)
+{
+    const QString testo = QStringLiteral("AGLIÈ € perché “x” – ™");
+    const QByteArray byte = Win1252::codifica(testo);
+    EXPECT_EQ(byte, QByteArray("AGLI\xC8 \x80 perch\xE9 \x93x\x94 \x96 \x99"));
+    EXPECT_EQ(Win1252::decodifica(byte), testo);
+    // Characters the code page cannot hold become "?", one per character.
+    EXPECT_EQ(Win1252::codifica(QStringLiteral("a\u0101b\U0001F600c")), QByteArray("a?b?c"));
+    // Every byte survives a decode and encode, the undefined ones included.
+    QByteArray tutti;
+    for (int i = 0; i < 256; ++i)
+        tutti.append(static_cast<char>(i));
+    EXPECT_EQ(Win1252::codifica(Win1252::decodifica(tutti)), tutti);
+}
+
+} // namespace
