@@ -6,6 +6,8 @@
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 
+#include <QSet>
+
 namespace AggiornamentoDB {
 
 namespace {
@@ -32,10 +34,14 @@ void completaVersioneCorrente(FunctionDB &f)
     for (const auto &tabella : SchemaArchivi::TabelleCampagna443()) {
         f.DB_TABELLA = tabella.nome;
         f.RichiediTabella();
+        // The fields present are read once per table: most are there already.
+        QSet<QString> presenti;
+        for (const auto &campo : db::Schema::fields(d, tabella.nome))
+            presenti.insert(campo.name.toUpper());
         for (const db::FieldDef &campo : tabella.campi) {
-            f.DB_CAMPO = campo.name;
-            if (f.EsisteCampo())
+            if (presenti.contains(campo.name.toUpper()))
                 continue;
+            f.DB_CAMPO = campo.name;
             f.DB_TIPO = campo.type;
             f.DB_DIMENSIONE = campo.size;
             f.AggiungiCampo(false);
@@ -121,43 +127,68 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
 
     FunctionDB f(d, avanzamento);
     int passoCorrente = 0;
+    QString errore;
+    bool occupato = false;
     try {
-        // Each step is one transaction with its version written last: a step that fails leaves
-        // the archive as the previous step left it, and runs again whole next time.
-        for (const auto &passo : PassiAggiornamento::PassiSchema()) {
-            if (passo.versione > versioneObiettivo)
-                break;
-            if (LeggiVersione(d) >= passo.versione)
-                continue;
-            passoCorrente = passo.versione;
-            db::Transaction t(d, db::Database::TransactionMode::Exclusive);
-            PassiAggiornamento::EseguiSchema(passo, f);
-            PassiAggiornamento::EseguiDati(passo.versione, f);
-            scriviVersione(d, passo.versione);
-            t.commit();
-            r.versioneFinale = passo.versione;
-        }
-        if (versioneObiettivo == Archivi::VersioneCorrente) {
-            passoCorrente = Archivi::VersioneCorrente;
-            db::Transaction t(d, db::Database::TransactionMode::Exclusive);
-            completaVersioneCorrente(f);
-            scriviVersione(d, Archivi::VersioneCorrente);
-            t.commit();
-            r.versioneFinale = Archivi::VersioneCorrente;
-        }
+        // The whole upgrade is one exclusive transaction, so no other workstation reads a
+        // half-upgraded archive, and each step is a savepoint inside it with its version written
+        // last: a step that fails is undone whole, and the steps before it are kept.
+        d.begin(db::Database::TransactionMode::Exclusive);
     } catch (const db::DbError &e) {
-        if (e.isBusy()) {
-            r.esito = Esito::Occupato;
-            r.messaggio = messaggioOccupato();
-            return r;
-        }
-        return fallito(versione, r.versioneFinale,
-                       QStringLiteral("passo %1: %2").arg(passoCorrente).arg(e.message()));
-    } catch (const std::exception &e) {
-        return fallito(
-            versione, r.versioneFinale,
-            QStringLiteral("passo %1: %2").arg(passoCorrente).arg(QString::fromUtf8(e.what())));
+        if (e.isBusy())
+            return {Esito::Occupato, versione, versione, messaggioOccupato()};
+        return fallito(versione, versione, e.message());
     }
+    auto passo = [&](int numero, const std::function<void()> &lavoro) {
+        passoCorrente = numero;
+        d.execute(QStringLiteral("SAVEPOINT passo"));
+        try {
+            lavoro();
+            scriviVersione(d, numero);
+            d.execute(QStringLiteral("RELEASE passo"));
+            r.versioneFinale = numero;
+        } catch (...) {
+            d.execute(QStringLiteral("ROLLBACK TO passo"));
+            d.execute(QStringLiteral("RELEASE passo"));
+            throw;
+        }
+    };
+    try {
+        for (const auto &p : PassiAggiornamento::PassiSchema()) {
+            if (p.versione > versioneObiettivo)
+                break;
+            if (r.versioneFinale >= p.versione)
+                continue;
+            passo(p.versione, [&] {
+                PassiAggiornamento::EseguiSchema(p, f);
+                PassiAggiornamento::EseguiDati(p.versione, f);
+            });
+        }
+        if (versioneObiettivo == Archivi::VersioneCorrente)
+            passo(Archivi::VersioneCorrente, [&] { completaVersioneCorrente(f); });
+    } catch (const db::DbError &e) {
+        occupato = e.isBusy();
+        errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(e.message());
+    } catch (const std::exception &e) {
+        errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(QString::fromUtf8(e.what()));
+    }
+    try {
+        d.commit();
+    } catch (const db::DbError &e) {
+        try {
+            d.rollback();
+        } catch (const db::DbError &) {
+            // Already rolled back by the engine.
+        }
+        return fallito(versione, versione, e.message());
+    }
+    if (occupato) {
+        r.esito = Esito::Occupato;
+        r.messaggio = messaggioOccupato();
+        return r;
+    }
+    if (!errore.isEmpty())
+        return fallito(versione, r.versioneFinale, errore);
     r.esito = Esito::Aggiornato;
     if (avanzamento)
         avanzamento(QStringLiteral("Gli archivi sono stati aggiornati alla versione %1")
@@ -177,14 +208,7 @@ Risultato AggiornaFrantoio(const QString &percorso, const Avanzamento &avanzamen
         return fallito(0, 0, e.message());
     }
     try {
-        const int versione = LeggiVersione(*d);
-        if (versione > Archivi::VersioneCorrente || versione >= versioneObiettivo)
-            return AggiornaFrantoio(*d, avanzamento, versioneObiettivo);
-        // The whole upgrade holds the file: once the first step has written, no other
-        // workstation reads or writes it until this connection closes.
-        d->scalar(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-        d->begin(db::Database::TransactionMode::Exclusive);
-        d->commit();
+        LeggiVersione(*d);
     } catch (const db::DbError &e) {
         if (e.isBusy())
             return {Esito::Occupato, 0, 0, messaggioOccupato()};
