@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -102,6 +103,29 @@ TEST_F(Finestra, CampiAggiuntiDopoHannoLeConvenzioni)
     metteFuoco(nuovo);
     QTest::keyClicks(nuovo, QStringLiteral("1.5"));
     EXPECT_EQ(nuovo->text(), QStringLiteral("1,5"));
+}
+
+TEST_F(Finestra, InvioNellaCellaDiUnaGrigliaConfermaLaCella)
+{
+    auto *griglia = new QTableWidget(2, 2, &finestra);
+    finestra.layout()->addWidget(griglia);
+    ConvenzioniTastiera::installa(&finestra);
+    griglia->show();
+    QApplication::processEvents();
+    griglia->setCurrentCell(0, 0);
+    griglia->editItem(griglia->item(0, 0) ? griglia->item(0, 0) : [&] {
+        griglia->setItem(0, 0, new QTableWidgetItem);
+        return griglia->item(0, 0);
+    }());
+    QApplication::processEvents();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(griglia->item(0, 0)->text(), QStringLiteral("12"));
+    EXPECT_EQ(griglia->currentRow(), 0);
+    EXPECT_EQ(griglia->currentColumn(), 0);
 }
 
 TEST(CentraForm, NellAreaMdiConIMarginiInTwip)

@@ -1,6 +1,6 @@
 #include "foundation/ui/ConvenzioniTastiera.h"
 
-#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,12 +18,16 @@ namespace {
 const char *const kNumerico = "torchivarNumerico";
 const char *const kInstallato = "torchivarConvenzioni";
 
-// Fields where Enter means "next field"; buttons (Enter clicks) and multi-line boxes (Enter
-// starts a new line) are left alone.
+// Fields where Enter means "next field"; buttons (Enter clicks), multi-line boxes (Enter
+// starts a new line) and the cell editors of grids (Enter confirms the cell) are left alone.
 bool campoConInvio(QObject *o)
 {
     if (qobject_cast<QTextEdit *>(o) || qobject_cast<QPlainTextEdit *>(o))
         return false;
+    for (QObject *p = o->parent(); p; p = p->parent()) {
+        if (qobject_cast<QAbstractItemView *>(p))
+            return false;
+    }
     return qobject_cast<QLineEdit *>(o) || qobject_cast<QAbstractSpinBox *>(o) ||
            qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o) ||
            qobject_cast<QRadioButton *>(o);
