@@ -21,8 +21,12 @@ Valutatore::Valutatore(const DatiReport &dati, QString master, QString dettaglio
     , m_dettaglio(std::move(dettaglio))
 {}
 
-Valutatore::Riferimento Valutatore::risolvi(const QString &riferimento) const
+Valutatore::Riferimento Valutatore::risolvi(const QString &scritto) const
 {
+    // A condition may name its field with or without the brackets of the texts.
+    QString riferimento = scritto.trimmed();
+    if (riferimento.startsWith(QLatin1Char('[')) && riferimento.endsWith(QLatin1Char(']')))
+        riferimento = riferimento.mid(1, riferimento.size() - 2);
     const qsizetype punto = riferimento.indexOf(QLatin1Char('.'));
     if (punto <= 0)
         throw ErrorePreparazione(QStringLiteral("riferimento non valido: %1").arg(riferimento));

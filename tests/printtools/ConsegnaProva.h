@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/db/Database.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// A hand-over database for the print tools' tests, with the tables and fields the main program
+// writes (documents, milling register, pomace register) and the `Consegna` row.
+class ConsegnaProva
+{
+public:
+    explicit ConsegnaProva(const QString &cartellaProgramma);
+
+    QString percorso() const { return m_percorso; }
+    db::Database &db() { return *m_db; }
+
+    // One document: the fields given, every other `DOC` column empty; then its eleven rows
+    // (the rows given, the rest empty), as the main program writes them.
+    using Campi = QMap<QString, QString>;
+    struct Riga
+    {
+        QString descrizione, um, quantita, prezzo, importo, aliquota;
+    };
+    void aggiungiDocumento(int id, const Campi &campi, const std::vector<Riga> &righe);
+    // A complete milling invoice with a number, a date, an addressee, two rows and totals.
+    static Campi documentoCompleto(const QString &numero);
+    static std::vector<Riga> righeCompleto();
+
+    void aggiungiGiornoRegistro(int giorno, int olive, int olio, const QString &lettura);
+    // Pads the milling register with empty rows up to `righe`, as the main program does.
+    void riempiRegistro(int righe);
+    void intestazioneRegistro();
+    void aggiungiScaricoSansa(int giorno, int ddt, const QString &destinatario, double kg);
+    void infoFrantoio();
+
+    void impostaConsegna(qint64 sequenza, const QString &stato);
+    QString statoConsegna();
+
+    static const QStringList ColonneDoc;
+
+private:
+    QString m_percorso;
+    std::shared_ptr<db::Database> m_db;
+};

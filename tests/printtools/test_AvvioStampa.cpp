@@ -1,0 +1,252 @@
+// The start of the print tools: command line, hand-over, Report folder, print and its failures.
+#include "ConsegnaProva.h"
+#include "StrumentiProva.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace printtools;
+
+namespace {
+
+// A small document layout of the tests' own, with a field the data may lack.
+QByteArray layoutProva(const QString &campoNumero = QStringLiteral("NDOC"))
+{
+    return QStringLiteral(R"({"format": "torchivar-layout", "version": 1, "title": "Prova",
+        "data": {"master": "TbDoc", "detail": "TbDoc_Tab"}, "pageNumbers": "master",
+        "bands": [
+          {"type": "master", "height": 20, "newPage": true, "objects": [
+            {"type": "text", "x": 0, "y": 0, "w": 100, "h": 8, "text": "Documento n. [TbDoc.%1]"}]},
+          {"type": "detail", "height": 6, "objects": [
+            {"type": "text", "x": 0, "y": 0, "w": 100, "h": 6, "text": "[TbDoc_Tab.DESCRIZIONE]"}]}
+        ]})")
+        .arg(campoNumero)
+        .toUtf8();
+}
+
+struct ProvaAvvio : ::testing::Test
+{
+    ProvaAvvio()
+        : consegna(prova.cartella())
+    {
+        consegna.aggiungiDocumento(1, ConsegnaProva::documentoCompleto(QStringLiteral("F-117")),
+                                   ConsegnaProva::righeCompleto());
+        consegna.impostaConsegna(7, QStringLiteral("ATTESA"));
+        prova.scriviLayout(QStringLiteral("FATTURA.frf"), layoutProva());
+    }
+    StrumentiProva prova;
+    ConsegnaProva consegna;
+};
+
+struct CasoModo
+{
+    const char *nome;
+    QStringList parametri;
+};
+
+class ModoRifiutatoTest : public ProvaAvvio, public ::testing::WithParamInterface<CasoModo>
+{
+};
+
+TEST_P(ModoRifiutatoTest, MostraIlMessaggioDellAvvioAutonomoENonToccaLaConsegna)
+{
+    for (Strumento s : {Strumento::Documenti, Strumento::Registri}) {
+        prova.messaggi.testi.clear();
+        EXPECT_EQ(prova.avvia(s, GetParam().parametri), EsitoAvvio::ModoRifiutato);
+        EXPECT_EQ(prova.messaggi.testi, QStringList{MessaggioAvvioAutonomo});
+    }
+    EXPECT_TRUE(prova.pdf.isEmpty());
+    EXPECT_EQ(prova.anteprime + prova.designer, 0);
+    // The hand-over stays for the tool the main program started.
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("ATTESA"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Avvio, ModoRifiutatoTest,
+    ::testing::Values(CasoModo{"SenzaParametri", {}},
+                      CasoModo{"Minuscolo", {QStringLiteral("stampa"), QStringLiteral("FATTURA")}},
+                      CasoModo{"Misto", {QStringLiteral("Anteprima"), QStringLiteral("FATTURA")}},
+                      CasoModo{"ConSpazio", {QStringLiteral("STAMPA "), QStringLiteral("FATTURA")}},
+                      CasoModo{"Altro", {QStringLiteral("STAMPARE"), QStringLiteral("FATTURA")}}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(ProvaAvvio, StampaSenzaEstensioneCaricaIlFileFrfEMarcaLetta)
+{
+    // Further parameters are ignored.
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti,
+                    {QStringLiteral("STAMPA"), QStringLiteral("FATTURA"), QStringLiteral("ALTRO")}),
+        EsitoAvvio::Stampato);
+    EXPECT_TRUE(prova.messaggi.testi.isEmpty()) << prova.messaggi.testi.join(' ').toStdString();
+    ASSERT_EQ(prova.pdf.size(), 1);
+    EXPECT_TRUE(testoPdf(prova.pdf.first()).contains(QStringLiteral("Documento n. F-117")));
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("LETTA"));
+}
+
+TEST_F(ProvaAvvio, IlNomeDelModuloSiCercaSenzaBadareAlleMaiuscole)
+{
+    prova.scriviLayout(QStringLiteral("RegSansa.frf"), layoutProva());
+    for (const char *nome : {"fattura.FRF", "FATTURA.frf", "REGSANSA.FRF", "regsansa"}) {
+        EXPECT_EQ(
+            prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QLatin1String(nome)}),
+            EsitoAvvio::Stampato)
+            << nome;
+    }
+    EXPECT_EQ(prova.pdf.size(), 4);
+}
+
+TEST_F(ProvaAvvio, UnNomeConPercorsoERifiutato)
+{
+    // A layout beside the program folder, which must never be reached.
+    QFile fuori(QDir(prova.cartella()).filePath(QStringLiteral("fuori.frf")));
+    ASSERT_TRUE(fuori.open(QIODevice::WriteOnly));
+    fuori.write(layoutProva());
+    fuori.close();
+    const QString assoluto = QFileInfo(fuori).absoluteFilePath();
+    for (const QString &nome : {QStringLiteral("../fuori.frf"), QStringLiteral("..\\fuori.frf"),
+                                assoluto, QStringLiteral("sotto/FATTURA.frf"),
+                                QStringLiteral("C:FATTURA.frf"), QStringLiteral("..")}) {
+        prova.messaggi.testi.clear();
+        EXPECT_EQ(prova.avvia(Strumento::Documenti, {QStringLiteral("ANTEPRIMA"), nome}),
+                  EsitoAvvio::Errore)
+            << nome.toStdString();
+        ASSERT_EQ(prova.messaggi.testi.size(), 1);
+        EXPECT_TRUE(prova.messaggi.testi.first().startsWith(
+            QStringLiteral("Nome del modulo di stampa non valido")));
+    }
+    EXPECT_EQ(prova.anteprime, 0);
+}
+
+TEST_F(ProvaAvvio, UnModuloMancanteELaSuaStampaNonParte)
+{
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QStringLiteral("NESSUNO")}),
+        EsitoAvvio::Errore);
+    EXPECT_EQ(
+        prova.messaggi.testi,
+        QStringList{QStringLiteral("Modulo di stampa non trovato nella cartella Report: NESSUNO")});
+    EXPECT_TRUE(prova.pdf.isEmpty());
+}
+
+TEST_F(ProvaAvvio, UnModuloIllegibileEDetto)
+{
+    prova.scriviLayout(QStringLiteral("ROTTO.frf"),
+                       "{\"format\": \"torchivar-layout\", \"version\": 9}");
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QStringLiteral("ROTTO")}),
+        EsitoAvvio::Errore);
+    ASSERT_EQ(prova.messaggi.testi.size(), 1);
+    EXPECT_TRUE(prova.messaggi.testi.first().contains(QStringLiteral("versione del modulo")));
+}
+
+TEST_F(ProvaAvvio, PreparazioneFallitaNonStampaNullaInEntrambiGliStrumenti)
+{
+    // A field the hand-over does not hold.
+    prova.scriviLayout(QStringLiteral("SBAGLIATO.frf"), layoutProva(QStringLiteral("NUMERO")));
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QStringLiteral("SBAGLIATO")}),
+        EsitoAvvio::Errore);
+    EXPECT_EQ(prova.messaggi.testi, QStringList{MessaggioErrorePreparazione});
+
+    // The register tool checks the preparation as well, rather than print half a register.
+    prova.messaggi.testi.clear();
+    prova.scriviLayout(QStringLiteral("REG.frf"), R"({"format": "torchivar-layout", "version": 1,
+        "data": {"master": "TbRegistroMolitura"}, "bands": [{"type": "master", "height": 6,
+        "objects": [{"type": "text", "x": 0, "y": 0, "w": 30, "h": 6,
+        "text": "[TbRegistroMolitura.Giorno] [TbRegistroMolitura.Inesistente]"}]}]})");
+    consegna.aggiungiGiornoRegistro(3, 100, 10, QStringLiteral("1"));
+    EXPECT_EQ(prova.avvia(Strumento::Registri, {QStringLiteral("STAMPA"), QStringLiteral("REG")}),
+              EsitoAvvio::Errore);
+    EXPECT_EQ(prova.messaggi.testi, QStringList{MessaggioErrorePreparazione});
+    EXPECT_TRUE(prova.pdf.isEmpty());
+
+    // The preview says why.
+    prova.messaggi.testi.clear();
+    EXPECT_EQ(
+        prova.avvia(Strumento::Registri, {QStringLiteral("ANTEPRIMA"), QStringLiteral("REG")}),
+        EsitoAvvio::Errore);
+    ASSERT_EQ(prova.messaggi.testi.size(), 1);
+    EXPECT_TRUE(prova.messaggi.testi.first().startsWith(MessaggioErrorePreparazione));
+    EXPECT_TRUE(prova.messaggi.testi.first().contains(QStringLiteral("Inesistente")));
+    EXPECT_EQ(prova.anteprime, 0);
+}
+
+TEST_F(ProvaAvvio, UnaConsegnaVuotaNonStampaUnaPaginaBianca)
+{
+    consegna.db().execute(QStringLiteral("DELETE FROM DOC"));
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QStringLiteral("FATTURA")}),
+        EsitoAvvio::Errore);
+    EXPECT_EQ(prova.messaggi.testi, QStringList{MessaggioErrorePreparazione});
+    EXPECT_TRUE(prova.pdf.isEmpty());
+}
+
+TEST(AvvioStampa, SenzaArchivioDiStampaOTabellaLoDiceENonStampa)
+{
+    StrumentiProva prova;
+    prova.scriviLayout(QStringLiteral("FATTURA.frf"), layoutProva());
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QStringLiteral("FATTURA")}),
+        EsitoAvvio::Errore);
+    ASSERT_EQ(prova.messaggi.testi.size(), 1);
+    EXPECT_TRUE(prova.messaggi.testi.first().contains(QStringLiteral("DatiStampa.db")));
+
+    {
+        ConsegnaProva consegna(prova.cartella());
+        consegna.db().execute(QStringLiteral("DROP TABLE TotaliRegAttMol"));
+    }
+    prova.messaggi.testi.clear();
+    EXPECT_EQ(
+        prova.avvia(Strumento::Registri, {QStringLiteral("STAMPA"), QStringLiteral("FATTURA")}),
+        EsitoAvvio::Errore);
+    ASSERT_EQ(prova.messaggi.testi.size(), 1);
+    EXPECT_TRUE(prova.messaggi.testi.first().contains(QStringLiteral("TotaliRegAttMol")));
+    EXPECT_TRUE(prova.pdf.isEmpty());
+}
+
+TEST_F(ProvaAvvio, LaConsegnaDiUnAltraSequenzaNonVieneMarcata)
+{
+    // The hand-over read is marked by its sequence: a newer one written meanwhile stays waiting.
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("ANTEPRIMA"), QStringLiteral("FATTURA")}),
+        EsitoAvvio::Anteprima);
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("LETTA"));
+    consegna.impostaConsegna(8, QStringLiteral("ATTESA"));
+    printtools::segnaLetta(consegna.percorso(), 7);
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("ATTESA"));
+}
+
+TEST_F(ProvaAvvio, AnteprimaEPersonalizza)
+{
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("ANTEPRIMA"), QStringLiteral("FATTURA")}),
+        EsitoAvvio::Anteprima);
+    EXPECT_EQ(prova.anteprime, 1);
+    EXPECT_EQ(prova.pagineAnteprima, 1);
+    EXPECT_TRUE(prova.pdf.isEmpty());
+
+    // The designer opens a layout, or a new one to be saved in Report, and leaves the hand-over.
+    consegna.impostaConsegna(9, QStringLiteral("ATTESA"));
+    EXPECT_EQ(prova.avvia(Strumento::Documenti,
+                          {QStringLiteral("PERSONALIZZA"), QStringLiteral("FATTURA")}),
+              EsitoAvvio::Designer);
+    EXPECT_EQ(prova.avvia(Strumento::Documenti,
+                          {QStringLiteral("PERSONALIZZA"), QStringLiteral("NUOVO")}),
+              EsitoAvvio::Designer);
+    EXPECT_EQ(prova.designer, 2);
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("ATTESA"));
+    EXPECT_TRUE(prova.messaggi.testi.isEmpty());
+}
+
+TEST_F(ProvaAvvio, SenzaStampantePredefinitaLoDice)
+{
+    prova.nessunaStampante = true;
+    EXPECT_EQ(
+        prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QStringLiteral("FATTURA")}),
+        EsitoAvvio::Errore);
+    EXPECT_EQ(prova.messaggi.testi,
+              QStringList{QStringLiteral("Nessuna stampante predefinita: stampa non eseguita.")});
+}
+
+} // namespace

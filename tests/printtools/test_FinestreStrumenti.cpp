@@ -1,0 +1,100 @@
+// The tools' windows, built offscreen and driven without waiting for a person: the preview's
+// pages and navigation, the designer's saving into Report only.
+#include "StrumentiProva.h"
+
+#include "printtools/FinestraAnteprima.h"
+#include "printtools/FrmDesigner.h"
+#include "printtools/FrmStampa.h"
+#include "printtools/ModelloLayout.h"
+#include "printtools/MotoreReport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <gtest/gtest.h>
+
+using namespace printtools;
+
+namespace {
+
+ReportPreparato pagine(int n)
+{
+    DatiReport d;
+    Tabella t{QStringLiteral("T"), {QStringLiteral("N")}, {}};
+    for (int i = 1; i <= n; ++i)
+        t.righe.push_back({i});
+    d.aggiungi(t);
+    const Layout l = leggiLayout(R"({"format": "torchivar-layout", "version": 1,
+      "data": {"master": "T"}, "bands": [{"type": "master", "height": 10, "newPage": true,
+      "objects": [{"type": "text", "x": 0, "y": 0, "w": 50, "h": 10, "text": "Pagina [T.N]"}]}]})");
+    return preparaReport(l, d, QString());
+}
+
+TEST(FinestraAnteprima, MostraLePagineESiSposta)
+{
+    StrumentiProva prova;
+    FinestraAnteprima f(pagine(3), QStringLiteral("Prova"), prova.servizi);
+    EXPECT_EQ(f.pagine(), 3);
+    EXPECT_EQ(f.paginaCorrente(), 1);
+    EXPECT_FALSE(f.CmdPaginaPrecedente->isEnabled());
+    f.CmdPaginaSuccessiva->trigger();
+    EXPECT_EQ(f.paginaCorrente(), 2);
+    f.CmdUltimaPagina->trigger();
+    EXPECT_EQ(f.paginaCorrente(), 3);
+    EXPECT_FALSE(f.CmdPaginaSuccessiva->isEnabled());
+    f.CmdPaginaSuccessiva->trigger();
+    EXPECT_EQ(f.paginaCorrente(), 3);
+    f.CmdPrimaPagina->trigger();
+    EXPECT_EQ(f.paginaCorrente(), 1);
+    EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("LblPagina"))->text(),
+              QStringLiteral("Pagina 1 di 3"));
+    const qreal zoom = f.anteprima()->zoomFactor();
+    f.CmdZoomPiu->trigger();
+    EXPECT_GT(f.anteprima()->zoomFactor(), zoom);
+
+    // Its print button prints the same pages on the printer, once.
+    f.CmdStampa->trigger();
+    ASSERT_EQ(prova.pdf.size(), 1);
+    const QString t = testoPdf(prova.pdf.first());
+    EXPECT_EQ(t.count(QLatin1Char('\f')), 3);
+    EXPECT_TRUE(t.contains(QStringLiteral("Pagina 3")));
+}
+
+TEST(FrmStampa, FinestraDelloStrumento)
+{
+    FrmStampa f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Stampa"));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Stampa in corso....."));
+}
+
+TEST(FrmDesigner, SalvaSoloNellaCartellaReport)
+{
+    StrumentiProva prova;
+    const QString percorso = QDir(prova.cartellaReport()).filePath(QStringLiteral("NUOVO.frf"));
+    FrmDesigner d(percorso, Layout{}, DatiReport{}, prova.servizi);
+    d.aggiungiTesto();
+    d.TxtTesto->setText(QStringLiteral("Intestazione [TbDoc.NDOC]"));
+    d.TxtX->setValue(25);
+    emit d.TxtTesto->editingFinished();
+    ASSERT_TRUE(d.salva());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const Layout salvato = leggiLayout(f.readAll());
+    EXPECT_EQ(salvato, d.layout());
+    ASSERT_EQ(salvato.bande.size(), 1u);
+    EXPECT_EQ(salvato.bande[0].oggetti[0].testo, QStringLiteral("Intestazione [TbDoc.NDOC]"));
+    EXPECT_EQ(salvato.bande[0].oggetti[0].x, 25);
+
+    for (const QString &nome : {QStringLiteral("../FUORI.frf"), QStringLiteral("/tmp/FUORI.frf"),
+                                QStringLiteral("a\\FUORI.frf")}) {
+        EXPECT_FALSE(d.salvaConNome(nome)) << nome.toStdString();
+    }
+    EXPECT_EQ(prova.messaggi.testi.size(), 3);
+    EXPECT_FALSE(QFile::exists(QDir(prova.cartella()).filePath(QStringLiteral("FUORI.frf"))));
+    EXPECT_TRUE(d.salvaConNome(QStringLiteral("COPIA")));
+    EXPECT_TRUE(QFile::exists(QDir(prova.cartellaReport()).filePath(QStringLiteral("COPIA.frf"))));
+}
+
+} // namespace
