@@ -286,8 +286,8 @@ def piede_senza_iva(etichetta_totale):
 
 def piede_accompagnatoria():
     return (ORIGINE + blocco_note(7, 34) + blocco_iva(7) +
-            blocco_totali(29, "TOTALE DOCUMENTO") + blocco_trasporto(44) +
-            blocco_firme(74, ["Firma del conducente", "Firma del destinatario"]))
+            blocco_totali(29, "TOTALE DOCUMENTO") + blocco_trasporto(50) +
+            blocco_firme(80, ["Firma del conducente", "Firma del destinatario"]))
 
 
 DICHIARAZIONE_AUTOFATTURA = ("Il sottoscritto si dichiara esonerato dall'obbligo della fatturazione "
@@ -306,14 +306,14 @@ def piede_autofattura(con_ricevuta):
         oggetti += [dict(o, visibleIf=rif("Destinatario_Riga5")) for o in importi]
         oggetti += [dict(o, visibleIfEmpty=rif("Destinatario_Riga5"))
                     for o in blocco_totali(29, "TOTALE DOCUMENTO", con_iva=False)]
-        oggetti += [testo(0, 44, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True,
+        oggetti += [testo(0, 50, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True,
                           se=rif("Destinatario_Riga5")),
-                    testo(0, 44, L, 10, DICHIARAZIONE_PRIVATO, size=8, wrap=True,
+                    testo(0, 50, L, 10, DICHIARAZIONE_PRIVATO, size=8, wrap=True,
                           se_vuoto=rif("Destinatario_Riga5"))]
     else:
         oggetti += importi
-        oggetti.append(testo(0, 44, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True))
-    return oggetti + blocco_firme(56, ["Firma del produttore"])
+        oggetti.append(testo(0, 50, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True))
+    return oggetti + blocco_firme(62, ["Firma del produttore"])
 
 
 def piede_ricevuta_produttore():
