@@ -1,9 +1,19 @@
 #include "foundation/Formato.h"
 #include "foundation/Win1252.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A readable test name from a case's index and its value ("3_0_125"): letters, digits and "_".
+std::string nomeCaso(std::size_t indice, const std::string &valore)
+{
+    std::string nome = std::to_string(indice) + "_";
+    for (char c : valore)
+        nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return nome;
+}
 
 struct CasoArrotondamento
 {
@@ -37,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArrotondamento{0.12500001, 2, 0.13, 0.13}, CasoArrotondamento{9.995, 2, 10.0, 10.0},
         CasoArrotondamento{1234.56789, 4, 1234.5679, 1234.5679},
         CasoArrotondamento{0.0, 2, 0.0, 0.0}, CasoArrotondamento{1e-9, 2, 0.0, 0.0},
-        CasoArrotondamento{123456789.125, 2, 123456789.12, 123456789.13}));
+        CasoArrotondamento{123456789.125, 2, 123456789.12, 123456789.13}),
+    [](const auto &caso) {
+        return nomeCaso(caso.index, QString::number(caso.param.valore, 'g', 15).toStdString());
+    });
 
 struct CasoMaschera
 {
@@ -72,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMaschera{7, "00", "07"}, CasoMaschera{1.5, "0.00", "1,50"},
                       CasoMaschera{1.5, "#.##", "1,5"}, CasoMaschera{0.5, "#.00", ",50"},
                       CasoMaschera{10.00005, "###,###,##0.0000", "10,0001"},
-                      CasoMaschera{1234, "€ #,##0", "€ 1.234"}));
+                      CasoMaschera{1234, "€ #,##0", "€ 1.234"}),
+    [](const auto &caso) { return nomeCaso(caso.index, std::string(caso.param.maschera)); });
 
 TEST(LeggiNumero, RegoleItaliane)
 {

@@ -3,9 +3,19 @@
 #include "support/CartellaProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A readable test name from a case's index and its value ("3_0_125"): letters, digits and "_".
+std::string nomeCaso(std::size_t indice, const std::string &valore)
+{
+    std::string nome = std::to_string(indice) + "_";
+    for (char c : valore)
+        nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return nome;
+}
 
 TEST(ValoriDeiCampi, ValoreNonNulloETestoNonNullo)
 {
@@ -118,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(TutteLeFasceAUno, PrezzoAcidita,
                          ::testing::Values(CasoAcidita{3, 10.2}, CasoAcidita{5, 10},
                                            CasoAcidita{8, 9.7}, CasoAcidita{9, 9.6},
                                            CasoAcidita{10, 9.5}, CasoAcidita{11, 9.4},
-                                           CasoAcidita{12, 9.3}, CasoAcidita{0, 10.5}));
+                                           CasoAcidita{12, 9.3}, CasoAcidita{0, 10.5}),
+                         [](const auto &caso) {
+                             return nomeCaso(caso.index,
+                                             std::to_string(static_cast<int>(caso.param.acidita)));
+                         });
 
 TEST(PrezzoAciditaArrotondato, QuattroDecimaliMetaLontanoDaZeroEFasceNulle)
 {
@@ -203,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, FormattaData,
                                            CasoFormattaData{"1/03/2017", "20/11/2017", true},
                                            CasoFormattaData{"31022017", "20/11/2017", true},
                                            CasoFormattaData{"abcdef", "20/11/2017", true},
-                                           CasoFormattaData{"1234", "20/11/2017", true}));
+                                           CasoFormattaData{"1234", "20/11/2017", true}),
+                         [](const auto &caso) {
+                             return nomeCaso(caso.index, std::string(caso.param.digitato));
+                         });
 
 TEST(Date, PeriodoMeseENomeMese)
 {
