@@ -45,6 +45,11 @@ struct CasoModo
     QStringList parametri;
 };
 
+void PrintTo(const CasoModo &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
 class ModoRifiutatoTest : public ProvaAvvio, public ::testing::WithParamInterface<CasoModo>
 {
 };

@@ -26,6 +26,12 @@ struct CasoLayout
     std::vector<const char *> valori;
 };
 
+// Cases print by name in test listings.
+void PrintTo(const CasoLayout &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
 const std::vector<const char *> Fattura{"F-117", "15/11/2024", "ROSSI MARIO",
                                         "MOLITURA OLIVE LOTTO 17", "1.506,09"};
 const std::vector<const char *> SenzaIva{"F-117", "15/11/2024", "ROSSI MARIO",
