@@ -10,6 +10,15 @@ namespace {
 
 enum class Meta { AlPari, LontanoDaZero };
 
+// Drops leading zeros, keeping at least `minimo` characters.
+QString senzaZeriIniziali(const QString &cifre, qsizetype minimo = 1)
+{
+    qsizetype i = 0;
+    while (i < cifre.size() - minimo && cifre[i] == QLatin1Char('0'))
+        ++i;
+    return cifre.mid(i);
+}
+
 // |v| rounded to `decimali` decimals, as the integer N of N * 10^-decimali written in decimal
 // digits (no leading zeros, "0" for zero). The rounding looks at the 15 significant digits of
 // v, which is the decimal value a user typed and sees: 0,125 and 1,005 are exact halves here,
@@ -32,8 +41,7 @@ QString scalato(double v, int decimali, Meta meta)
     if (tenute < 0)
         return QStringLiteral("0");
     if (tenute >= static_cast<int>(cifre.size()))
-        return QString::fromStdString(cifre + std::string(tenute - cifre.size(), '0'))
-            .remove(QRegularExpression(QStringLiteral("^0+(?=\\d)")));
+        return QString::fromStdString(cifre + std::string(tenute - cifre.size(), '0'));
 
     const std::string resto = cifre.substr(tenute);
     std::string n = cifre.substr(0, tenute);
@@ -58,9 +66,7 @@ QString scalato(double v, int decimali, Meta meta)
         else
             ++n[i];
     }
-    QString out = QString::fromStdString(n);
-    out.remove(QRegularExpression(QStringLiteral("^0+(?=\\d)")));
-    return out;
+    return senzaZeriIniziali(QString::fromStdString(n));
 }
 
 // The rounded value as integer digits and decimal digits.
@@ -141,7 +147,7 @@ QString numero(double v, const QString &maschera)
     while (decimali.size() > minimoDecimali && decimali.endsWith(QLatin1Char('0')))
         decimali.chop(1);
     QString intera = p.intera;
-    intera.remove(QRegularExpression(QStringLiteral("^0+")));
+    intera = senzaZeriIniziali(intera, 0);
     if (intera.size() < minimoInteri)
         intera = QString(minimoInteri - intera.size(), QLatin1Char('0')) + intera;
     if (raggruppa) {
