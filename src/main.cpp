@@ -1,9 +1,10 @@
 // The main program: sets up the application and hands over to the start routine.
-#include "foundation/Ambiente.h"
 #include "foundation/ui/MessaggiBox.h"
+#include "shell/ui/AvvioProgramma.h"
+#include "shell/ui/FrmAvvio.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -11,8 +12,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Torchivar"));
     MessaggiBox messaggi;
     Messaggi::installa(&messaggi);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Torchivar"));
-    w.show();
+    std::unique_ptr<FrmAvvio> login(AvvioProgramma::Main(messaggi));
+    if (!login)
+        return 1;
+    login.release(); // the exit or the hand-over to the main window removes it
     return app.exec();
 }

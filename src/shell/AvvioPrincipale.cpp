@@ -1,0 +1,95 @@
+#include "shell/AvvioPrincipale.h"
+
+#include "foundation/Avvio.h"
+#include "foundation/Formato.h"
+#include "foundation/Parametri.h"
+#include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/Archivi.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace AvvioPrincipale {
+
+QString PercorsoArchivioBase(const GLOBALI::StatoLavoro &stato)
+{
+    return QDir(stato.PercorsoProgramma).filePath(QStringLiteral("archivio.tvr"));
+}
+
+void PreparaArchivi(const GLOBALI::StatoLavoro &stato)
+{
+    if (!QDir().mkpath(stato.PercorsoArchivi))
+        throw std::runtime_error(QStringLiteral("Impossibile creare la cartella degli archivi %1")
+                                     .arg(QDir::toNativeSeparators(stato.PercorsoArchivi))
+                                     .toStdString());
+    const QString base = PercorsoArchivioBase(stato);
+    if (!QFileInfo::exists(base))
+        Archivi::CreaArchivioBase(base);
+    if (!stato.ModalitaMultiFrantoio) {
+        const QString campagna =
+            QDir(stato.PercorsoArchivi).filePath(Avvio::NomeArchivio(QString()));
+        if (!QFileInfo::exists(campagna))
+            Archivi::NuovoArchivioCampagna(base, campagna);
+    }
+}
+
+bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
+                   ContestoParametri &parametri, const Aggiornatore &aggiorna)
+{
+    // The upgrade needs the archive to itself: this process lets its own connection go first.
+    parametri.svuota();
+    stato.DatabaseCampagna.reset();
+    const QString percorso =
+        QDir(stato.PercorsoArchivi).filePath(Avvio::NomeArchivio(nomeFrantoio));
+    // A missing file is left to the opening, which names it in its error.
+    if (QFileInfo::exists(percorso)) {
+        const auto r = aggiorna(percorso);
+        if (r.esito == AggiornamentoDB::Esito::Fallito ||
+            r.esito == AggiornamentoDB::Esito::Occupato)
+            return false;
+    }
+    Avvio::ApriArchivioFrantoio(stato, nomeFrantoio, parametri);
+    return true;
+}
+
+QString RagioneSociale(db::Database &db)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT RagioneSociale FROM InfoFrantoio LIMIT 1"));
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString PromemoriaSian(const QVariant &dataUltimoInvioSian)
+{
+    if (dataUltimoInvioSian.isNull())
+        return {};
+    QDate d;
+    if (dataUltimoInvioSian.typeId() == QMetaType::QDate) {
+        d = dataUltimoInvioSian.toDate();
+    } else {
+        const QString testo = dataUltimoInvioSian.toString().trimmed();
+        d = QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            d = Formato::leggiData(testo);
+    }
+    if (!d.isValid())
+        return {};
+    return QStringLiteral("Scadenza invio SIAN: ") + Formato::data(d.addDays(6));
+}
+
+bool CampagnaAperta(const QString &statoCampagna)
+{
+    return statoCampagna == QLatin1String("APERTA");
+}
+
+void RileggiStatoCampagna(GLOBALI::StatoLavoro &stato, ContestoParametri &parametri)
+{
+    if (stato.DatabaseCampagna)
+        parametri.carica(*stato.DatabaseCampagna);
+    const QVariant statoCampagna = parametri.valore(QStringLiteral("STATOCAMPAGNA"));
+    stato.StatoCampagnaCorrente = statoCampagna.isNull() ? QString() : statoCampagna.toString();
+    const QVariant campagna = parametri.valore(QStringLiteral("CampagnaOlearia"));
+    stato.CampagnaCorrente = campagna.isNull() ? QString() : campagna.toString();
+}
+
+} // namespace AvvioPrincipale

@@ -1,0 +1,89 @@
+#include "shell/ui/AvvioProgramma.h"
+
+#include "foundation/Avvio.h"
+#include "foundation/Globali.h"
+#include "foundation/Messaggi.h"
+#include "shell/AvvioPrincipale.h"
+#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/FrmAvvio.h"
+#include "shell/ui/MDI.h"
+
+#if __has_include("printing/layouts/LayoutPredefiniti.h")
+#include "printing/layouts/LayoutPredefiniti.h"
+#define TORCHIVAR_LAYOUT_PREDEFINITI 1
+#endif
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace AvvioProgramma {
+
+namespace {
+
+QPointer<MDI> g_principale;
+
+// The wait window: no behaviour of its own.
+class FrmAttendere : public QWidget
+{
+public:
+    FrmAttendere()
+        : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint)
+    {
+        setObjectName(QStringLiteral("FrmAttendere"));
+        setWindowTitle(QStringLiteral("TORCHIVAR"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("ATTENDERE AVVIO IN CORSO..........."), this));
+    }
+};
+
+void mostraPrincipale(FrmAvvio *login, bool forzato)
+{
+    auto *principale = new MDI;
+    principale->setAttribute(Qt::WA_DeleteOnClose);
+    g_principale = principale;
+    principale->show();
+    login->hide();
+    // A forced login keeps its window loaded, hidden, until the exit.
+    if (!forzato)
+        login->deleteLater();
+}
+
+} // namespace
+
+FrmAvvio *Main(Messaggi &messaggi)
+{
+    FrmAttendere attendere;
+    attendere.show();
+    QCoreApplication::processEvents();
+
+    auto &stato = GLOBALI::stato();
+    if (!Avvio::SistemaCartelle(stato, messaggi))
+        return nullptr;
+    try {
+        AvvioPrincipale::PreparaArchivi(stato);
+    } catch (const std::exception &e) {
+        messaggi.errore(QStringLiteral("Impossibile preparare gli archivi del programma: ") +
+                        QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+#ifdef TORCHIVAR_LAYOUT_PREDEFINITI
+    LayoutPredefiniti::installa();
+#endif
+    ComandiFinestre::RegistraComandiModuli();
+
+    auto *login = new FrmAvvio;
+    QObject::connect(login, &FrmAvvio::entrato, login,
+                     [login](bool forzato) { mostraPrincipale(login, forzato); });
+    login->show();
+    return login;
+}
+
+MDI *finestraPrincipale()
+{
+    return g_principale.data();
+}
+
+} // namespace AvvioProgramma

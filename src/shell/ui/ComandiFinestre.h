@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The windows that the menus, the button bar and the status bar open, by window name. Each
+// subsystem registers the opener of its windows (from `RegistraComandiModuli`); a menu item or
+// button whose window has no opener yet stays visible and disabled. An opener shows its window
+// the way the program always has (modal, modeless, centred) and reads the preset the caller
+// passes in `argomento` (a registry listing's table, an archive's document kind...).
+namespace ComandiFinestre {
+
+using Apri = std::function<void(QWidget *principale, const QString &argomento)>;
+
+void registra(const QString &finestra, Apri apri);
+void rimuovi(const QString &finestra);
+bool disponibile(const QString &finestra);
+// Opens `finestra`; false when no opener is registered.
+bool apri(const QString &finestra, QWidget *principale, const QString &argomento = {});
+
+// Registers the openers of every subsystem built so far. Called once by the main program.
+void RegistraComandiModuli();
+
+} // namespace ComandiFinestre

@@ -1,0 +1,285 @@
+#include "shell/ui/MDI.h"
+
+#include "foundation/Ambiente.h"
+#include "foundation/Avvio.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/INI_File.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/upgrade/ui/FrmAggiornamento.h"
+#include "shell/AvvioPrincipale.h"
+#include "shell/ui/BarraStato.h"
+#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/FrmMenu.h"
+#include "shell/ui/FrmMultiFrantoio.h"
+#include "shell/ui/Uscita.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QTimer>
+
+namespace {
+
+// The eight menus that follow the season's state.
+const char *const kMenuCampagna[] = {"mnArchivi", "mnvisualizza", "mnMovimenti", "mnstampa",
+                                     "mnfatture", "mnCommercio",  "mnTabelle",   "mnservizi"};
+
+// The upgrade at start-up goes through the upgrade window, which shows its steps and tells the
+// user what went wrong.
+AggiornamentoDB::Risultato aggiornaConFinestra(QWidget *padre, const QString &percorso)
+{
+    FrmAggiornamento finestra(padre);
+    const auto r = finestra.AggiornaFrantoio(percorso);
+    if (r.esito == AggiornamentoDB::Esito::Aggiornato && !finestra.isHidden())
+        finestra.exec(); // the final text stays until the user closes the window
+    return r;
+}
+
+} // namespace
+
+MDI::MDI(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDI"));
+    setWindowTitle(QStringLiteral("Torchivar"));
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("AreaLavoro"));
+    setCentralWidget(m_area);
+    m_barraStato = new BarraStato(this);
+    setStatusBar(m_barraStato);
+    connect(m_barraStato, &BarraStato::pannelloCliccato, this, &MDI::pannelloCliccato);
+    creaMenu();
+    voce(QStringLiteral("mncambiafrantoiocorrente"))->setVisible(false);
+    voce(QStringLiteral("mnSepar"))->setVisible(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, &MDI::Timer1_Timer);
+    Form_Load();
+}
+
+MDI::~MDI() = default;
+
+void MDI::Form_Load()
+{
+    auto &stato = GLOBALI::stato();
+    const QPixmap sfondo(Ambiente::percorsoProgramma(QStringLiteral("RES/SFONDO.JPG")));
+    m_area->setBackground(sfondo.isNull() ? QBrush(QColor(0, 96, 64)) : QBrush(sfondo));
+    m_barraStato->impostaTesto(5, Formato::data(stato.DataLavoro));
+
+    // Each print category names an installed printer, or the default one.
+    const QStringList installate = QPrinterInfo::availablePrinterNames();
+    const QString predefinita = QPrinterInfo::defaultPrinterName();
+    for (int n = 0; n <= 4; ++n) {
+        const QString sezione = QStringLiteral("CAT%1").arg(n);
+        const QString nome = INI_File::LeggiINI(sezione, QStringLiteral("STAMPANTE"),
+                                                QStringLiteral("Stampanti.ini"));
+        if (nome.isEmpty() || !installate.contains(nome))
+            INI_File::ScriviINI(sezione, QStringLiteral("STAMPANTE"), predefinita,
+                                QStringLiteral("Stampanti.ini"));
+    }
+    Avvio::ValoriInizialiFinestraPrincipale(stato, predefinita);
+    aggiornaAbilitazioni();
+    Timer1->start();
+}
+
+void MDI::RiavviaAvvio()
+{
+    if (GLOBALI::stato().ModalitaMultiFrantoio)
+        Timer1->start();
+}
+
+void MDI::Timer1_Timer()
+{
+    Timer1->stop();
+    auto &stato = GLOBALI::stato();
+    auto &parametri = ContestoParametri::corrente();
+    auto aggiorna = [this](const QString &percorso) {
+        return aggiornaConFinestra(this, percorso);
+    };
+
+    if (!stato.ModalitaMultiFrantoio) {
+        voce(QStringLiteral("mncambiafrantoiocorrente"))->setVisible(false);
+        voce(QStringLiteral("mnSepar"))->setVisible(false);
+        mostraMenuCampagna(false);
+        mostraBarraPulsanti(false, 25);
+        if (!avvioArchivioSingolo())
+            return;
+    } else {
+        voce(QStringLiteral("mncambiafrantoiocorrente"))->setVisible(true);
+        voce(QStringLiteral("mnSepar"))->setVisible(true);
+        mostraBarraPulsanti(false, 35);
+        FrmMultiFrantoio scelta(this);
+        scelta.exec();
+        if (scelta.programmaChiuso()) {
+            m_uscita = true;
+            close();
+            return;
+        }
+        if (scelta.fileFrantoio().isEmpty()) {
+            // Closed with a mill already open: the previous mill stays.
+            aggiornaAbilitazioni();
+            return;
+        }
+        try {
+            if (!AvvioPrincipale::ApriEAggiorna(stato, scelta.fileFrantoio(), parametri, aggiorna))
+                return;
+        } catch (const db::DbError &e) {
+            Messaggi::corrente().errore(e.message());
+            return;
+        }
+        m_barraStato->impostaTesto(2, stato.NomeFrantoio);
+        m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
+        m_barraStato->impostaTesto(5, Formato::data(stato.DataLavoro));
+        mostraBarraPulsanti(AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente), 35);
+    }
+
+    const QString promemoria =
+        AvvioPrincipale::PromemoriaSian(parametri.valore(QStringLiteral("DataUltimoInvioSian")));
+    if (!promemoria.isEmpty())
+        Messaggi::corrente().informazione(promemoria);
+    AggiornaMenu();
+    aggiornaAbilitazioni();
+}
+
+bool MDI::avvioArchivioSingolo()
+{
+    auto &stato = GLOBALI::stato();
+    try {
+        if (!AvvioPrincipale::ApriEAggiorna(
+                stato, QString(), ContestoParametri::corrente(),
+                [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); }))
+            return false;
+        m_barraStato->impostaTesto(2, AvvioPrincipale::RagioneSociale(*stato.DatabaseCampagna));
+    } catch (const db::DbError &e) {
+        Messaggi::corrente().errore(
+            QStringLiteral("Impossibile aprire l'archivio della campagna: ") + e.message());
+        return false;
+    }
+    m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
+    const bool aperta = AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente);
+    mostraMenuCampagna(aperta);
+    mostraBarraPulsanti(aperta, 25);
+    return true;
+}
+
+void MDI::AggiornaMenu()
+{
+    const bool sansificio = GLOBALI::ModoSansificio();
+    voce(QStringLiteral("mnVenditaOlive"))
+        ->setText(sansificio ? QStringLiteral("Vendita Sansa") : QStringLiteral("Vendita Olive"));
+    voce(QStringLiteral("mnNocciolino"))
+        ->setText(sansificio ? QStringLiteral("Sansa destinata all'autoconsumo")
+                             : QStringLiteral("Nocciolino"));
+    voce(QStringLiteral("mngasolio"))
+        ->setText(sansificio ? QStringLiteral("Esano") : QStringLiteral("Gasolio"));
+    if (m_frmMenu) {
+        m_frmMenu->CmdProduttori->setText(sansificio ? QStringLiteral("Fornitori")
+                                                     : QStringLiteral("Produttori"));
+        m_frmMenu->aggiornaAbilitazioni();
+    }
+}
+
+void MDI::AggiornaStatoCampagna()
+{
+    auto &stato = GLOBALI::stato();
+    auto &parametri = ContestoParametri::corrente();
+    if (!stato.DatabaseCampagna)
+        return;
+    AvvioPrincipale::RileggiStatoCampagna(stato, parametri);
+    if (!AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente)) {
+        mostraBarraPulsanti(false, 25);
+        return;
+    }
+    mostraBarraPulsanti(true, 25);
+    m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
+    try {
+        AvvioPrincipale::ApriEAggiorna(
+            stato, stato.ArchivioCampagna.chopped(4), parametri,
+            [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); });
+    } catch (const db::DbError &e) {
+        Messaggi::corrente().errore(e.message());
+    }
+    aggiornaAbilitazioni();
+}
+
+void MDI::mostraMenuCampagna(bool mostra)
+{
+    for (const char *nome : kMenuCampagna)
+        menu(QString::fromLatin1(nome))->menuAction()->setVisible(mostra);
+}
+
+void MDI::mostraBarraPulsanti(bool mostra, int sinistraTwip)
+{
+    if (!mostra) {
+        if (m_frmMenu)
+            m_frmMenu->parentWidget()->hide();
+        return;
+    }
+    if (!m_frmMenu) {
+        m_frmMenu = new FrmMenu(this);
+        QMdiSubWindow *finestra = m_area->addSubWindow(m_frmMenu, Qt::FramelessWindowHint);
+        finestra->setObjectName(QStringLiteral("FinestraFrmMenu"));
+    }
+    QWidget *finestra = m_frmMenu->parentWidget();
+    finestra->move(FUNZIONI::TwipInPixel(this, sinistraTwip), FUNZIONI::TwipInPixel(this, 50));
+    finestra->resize(m_frmMenu->sizeHint());
+    finestra->show();
+    AggiornaMenu();
+}
+
+void MDI::aggiornaAbilitazioni()
+{
+    for (auto it = m_finestraVoce.cbegin(); it != m_finestraVoce.cend(); ++it)
+        m_voci.value(it.key())->setEnabled(ComandiFinestre::disponibile(it.value()));
+    // A closed season being looked at cannot be closed again.
+    QAction *chiusura = voce(QStringLiteral("mncampagnachiudi"));
+    chiusura->setEnabled(chiusura->isEnabled() && !GLOBALI::stato().CampagnaStorica);
+    if (m_frmMenu)
+        m_frmMenu->aggiornaAbilitazioni();
+}
+
+void MDI::pannelloCliccato(int pannello)
+{
+    switch (pannello) {
+    case 1:
+    case 2:
+        RiavviaAvvio();
+        break;
+    case 3:
+    case 4:
+        ComandiFinestre::apri(QStringLiteral("FrmCampagne"), this);
+        break;
+    case 5:
+        ComandiFinestre::apri(QStringLiteral("FrmModificaData"), this);
+        m_barraStato->impostaTesto(5, Formato::data(GLOBALI::stato().DataLavoro));
+        break;
+    default:
+        break;
+    }
+}
+
+void MDI::closeEvent(QCloseEvent *event)
+{
+    if (!m_uscita) {
+        const auto risposta = Messaggi::corrente().mostra(
+            {QStringLiteral("Chiudere TORCHIVAR ? "), QStringLiteral("Fine Lavoro"),
+             Messaggi::Icona::Informazione, Messaggi::Pulsanti::SiNo, Messaggi::Risposta::Si});
+        if (risposta != Messaggi::Risposta::Si) {
+            event->ignore();
+            return;
+        }
+        m_uscita = true;
+        GLOBALI::ChiudiProgramma(GLOBALI::stato());
+    }
+    event->accept();
+    Uscita::ScaricaTutto(this);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+class BarraStato;
+class FrmMenu;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+// The main window: the work area where the working windows and the button bar live, the menu
+// tree, the status bar with mill, season and working date, and the one-shot start-up that opens
+// the season archive of the single mill or of the chosen one.
+class MDI : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MDI(QWidget *parent = nullptr);
+    ~MDI() override;
+
+    // The captions that depend on the pomace-plant mode.
+    void AggiornaMenu();
+    // Re-reads the season state of the open archive and shows or hides the button bar.
+    void AggiornaStatoCampagna();
+    // Re-arms the start-up timer (several-mills operation: the mill chooser runs again).
+    void RiavviaAvvio();
+    // Enables each item and button whose window can be opened now.
+    void aggiornaAbilitazioni();
+
+    QMdiArea *area() const { return m_area; }
+    BarraStato *StatusBar1() const { return m_barraStato; }
+    FrmMenu *barraPulsanti() const { return m_frmMenu; }
+    // A menu or an item by its control name (mnstampa, mnesci, mndbgrid...).
+    QMenu *menu(const QString &nome) const { return m_menu.value(nome.toLower()); }
+    QAction *voce(const QString &nome) const { return m_voci.value(nome.toLower()); }
+    // The lot desk's context menu.
+    QMenu *mndbgrid() const { return menu(QStringLiteral("mndbgrid")); }
+
+    QTimer *Timer1 = nullptr;
+
+    // Whether the exit asked at closing was confirmed and carried out.
+    bool uscitaEseguita() const { return m_uscita; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    void Timer1_Timer();
+    bool avvioArchivioSingolo();
+    void mostraBarraPulsanti(bool mostra, int sinistraTwip);
+    void mostraMenuCampagna(bool mostra);
+
+    // Menus (MDI_Menu.cpp).
+    void creaMenu();
+    void eseguiVoce(const QString &nome, const QString &finestra, const QString &argomento);
+
+    // Commands that act by themselves (MDI_Comandi.cpp).
+    void mnesci_Click();
+    void mncampagnachiudi_Click();
+    void mncambiafrantoiocorrente_Click();
+    void mnTrasferimentoOlio_Click();
+    void mnresetInvioAnagrafiche_Click();
+    void mnResetTrasmissionePosture_Click();
+    void mncalcolatrice_Click();
+    void mngestioneArchivi_Click();
+    void mnbackup_Click();
+    void mncodiceabarre_Click();
+    void mnhelp1_Click();
+    void mncontrolloddtritiro_Click();
+
+    void pannelloCliccato(int pannello);
+
+    QMdiArea *m_area = nullptr;
+    BarraStato *m_barraStato = nullptr;
+    FrmMenu *m_frmMenu = nullptr;
+    QHash<QString, QMenu *> m_menu;
+    QHash<QString, QAction *> m_voci;
+    // Item -> window it opens, for the enabling rule.
+    QHash<QString, QString> m_finestraVoce;
+    bool m_uscita = false;
+};

@@ -1,0 +1,210 @@
+// The program as the office meets it: login, main window, a menu command, exit.
+#include "ProgrammaProva.h"
+
+#include "foundation/Globali.h"
+#include "foundation/INI_File.h"
+#include "shell/ui/AvvioProgramma.h"
+#include "shell/ui/BarraStato.h"
+#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/FrmAvvio.h"
+#include "shell/ui/FrmMenu.h"
+#include "shell/ui/FrmMultiFrantoio.h"
+#include "shell/ui/MDI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void impostaCampagna(const QString &percorso, bool sansificio)
+{
+    auto db = db::Database::open(percorso);
+    db->execute("UPDATE Parametri SET STATOCAMPAGNA = 'APERTA', CampagnaOlearia = '2016/2017', "
+                "DataUltimoInvioSian = '2015-01-10', Sansificio = ?",
+                {sansificio});
+    if (db->scalar("SELECT COUNT(*) FROM InfoFrantoio").toInt() == 0)
+        db->execute("INSERT INTO InfoFrantoio (RagioneSociale) VALUES ('OLEIFICIO ROSSI')");
+    else
+        db->execute("UPDATE InfoFrantoio SET RagioneSociale = 'OLEIFICIO ROSSI'");
+}
+
+int righeTerminali(const ProgrammaProva &p)
+{
+    return p.base()->scalar("SELECT COUNT(*) FROM Terminali").toInt();
+}
+
+// Logs in with terminal 1 and waits for the main window's start-up to finish. The window may
+// be gone by then, when the start-up ended the program.
+QPointer<MDI> entra(ProgrammaProva &p)
+{
+    FrmAvvio *login = AvvioProgramma::Main(p.messaggi);
+    EXPECT_NE(login, nullptr);
+    if (!login)
+        return nullptr;
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("Torchivar"));
+    login->TxtData->setText("15/11/2016");
+    login->TxtNTerminale->setText("1");
+    QTest::mouseClick(login->SSCommand1, Qt::LeftButton);
+    QPointer<MDI> principale = AvvioProgramma::finestraPrincipale();
+    EXPECT_NE(principale, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&principale] { return !principale || !principale->Timer1->isActive(); }, 20000));
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return principale;
+}
+
+TEST(Finestre, LoginMenuUscita)
+{
+    ProgrammaProva p;
+    p.installaArchivi();
+    impostaCampagna(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr", false);
+    QString argomento;
+    ComandiFinestre::registra("FrmProduttori",
+                              [&argomento](QWidget *, const QString &a) { argomento = a; });
+
+    QPointer<MDI> principale = entra(p);
+    ASSERT_NE(principale, nullptr);
+    EXPECT_EQ(righeTerminali(p), 1);
+    EXPECT_EQ(principale->windowTitle(), QStringLiteral("Torchivar"));
+    EXPECT_TRUE(p.messaggi.contiene("Scadenza invio SIAN: 16/01/2015"));
+
+    BarraStato *barra = principale->StatusBar1();
+    EXPECT_EQ(barra->testo(1), QStringLiteral("FRANTOIO :"));
+    EXPECT_EQ(barra->testo(2), QStringLiteral("OLEIFICIO ROSSI"));
+    EXPECT_EQ(barra->testo(3), QStringLiteral("CAMPAGNA : "));
+    EXPECT_EQ(barra->testo(4), QStringLiteral("2016/2017"));
+    EXPECT_EQ(barra->testo(5), QStringLiteral("15/11/2016"));
+
+    // Open season, single archive: the season menus and the button bar are there.
+    EXPECT_TRUE(principale->menu("mnstampa")->menuAction()->isVisible());
+    EXPECT_FALSE(principale->voce("mncambiafrantoiocorrente")->isVisible());
+    ASSERT_NE(principale->barraPulsanti(), nullptr);
+    EXPECT_TRUE(principale->barraPulsanti()->isVisible());
+    EXPECT_EQ(principale->barraPulsanti()->CmdProduttori->text(), QStringLiteral("Produttori"));
+    EXPECT_EQ(principale->voce("mnVenditaOlive")->text(), QStringLiteral("Vendita Olive"));
+    // A window not built yet: its item is there and disabled.
+    EXPECT_FALSE(principale->voce("mnregistrazione")->isEnabled());
+    EXPECT_EQ(principale->voce("mnvettori")->text(),
+              QStringLiteral("Vettori                          "));
+
+    // A menu command and a button.
+    principale->voce("mnProduttori")->trigger();
+    EXPECT_EQ(argomento, QStringLiteral("RICERCA"));
+    argomento.clear();
+    QTest::mouseClick(principale->barraPulsanti()->CmdProduttori, Qt::LeftButton);
+    EXPECT_EQ(argomento, QStringLiteral("RICERCA"));
+    principale->voce("mnhelp1")->trigger();
+    EXPECT_EQ(p.messaggi.testi_mostrati().last(),
+              QStringLiteral("Guida in lina non disponibile. Consultare il file manuale.pdf "
+                             "nella cartella del programma"));
+
+    // Leaving: No keeps everything, Yes removes this workstation and ends the program.
+    p.messaggi.rispondiNo();
+    principale->voce("mnesci")->trigger();
+    EXPECT_TRUE(principale->isVisible());
+    EXPECT_EQ(righeTerminali(p), 1);
+    EXPECT_EQ(p.messaggi.messaggi.back().testo, QStringLiteral("Chiudere TORCHIVAR ? "));
+    EXPECT_EQ(p.messaggi.messaggi.back().titolo, QStringLiteral("Fine Lavoro"));
+    p.messaggi.rispondiSi();
+    principale->voce("mnesci")->trigger();
+    EXPECT_EQ(righeTerminali(p), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(AvvioProgramma::finestraPrincipale(), nullptr);
+    ComandiFinestre::rimuovi("FrmProduttori");
+}
+
+TEST(Finestre, ModoSansificioCambiaLeDiciture)
+{
+    ProgrammaProva p;
+    p.installaArchivi();
+    impostaCampagna(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr", true);
+    QPointer<MDI> principale = entra(p);
+    ASSERT_NE(principale, nullptr);
+    EXPECT_EQ(principale->voce("mnVenditaOlive")->text(), QStringLiteral("Vendita Sansa"));
+    EXPECT_EQ(principale->voce("mnNocciolino")->text(),
+              QStringLiteral("Sansa destinata all'autoconsumo"));
+    EXPECT_EQ(principale->voce("mngasolio")->text(), QStringLiteral("Esano"));
+    EXPECT_EQ(principale->barraPulsanti()->CmdProduttori->text(), QStringLiteral("Fornitori"));
+    principale->voce("mnTrasferimentoOlio")->setEnabled(true);
+    principale->voce("mnTrasferimentoOlio")->trigger();
+    EXPECT_EQ(p.messaggi.testi_mostrati().last(),
+              QStringLiteral("Operazione non disponibile nella modalita' sansificio"));
+    p.messaggi.rispondiSi();
+    principale->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(Finestre, PiuFrantoiChiusuraSenzaFrantoioEsceInOrdine)
+{
+    ProgrammaProva p;
+    p.installaArchivi(false);
+    INI_File::ScriviINI("ARCHIVI", "ModalitaMultiFrantoio", "1", "Config.ini");
+    p.installaFrantoio("rossi");
+    bool scelto = false;
+    // The chooser runs modally inside the start-up: close it, answering Yes to leaving.
+    QTimer attesa;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto *scelta = qobject_cast<FrmMultiFrantoio *>(QApplication::activeModalWidget());
+        if (!scelta || scelto)
+            return;
+        scelto = true;
+        EXPECT_EQ(scelta->windowTitle(), QStringLiteral("Frantoio"));
+        scelta->Aggiorna();
+        EXPECT_EQ(scelta->DbGridFrantoi->rowCount(), 1);
+        p.messaggi.rispondiSi();
+        scelta->SSCommand3->click();
+    });
+    attesa.start(20);
+    const QPointer<MDI> principale = entra(p);
+    EXPECT_TRUE(scelto);
+    EXPECT_TRUE(p.messaggi.contiene("Chiudere torchivar?"));
+    EXPECT_EQ(righeTerminali(p), 0);
+    EXPECT_TRUE(GLOBALI::stato().NomeFrantoio.isEmpty());
+    // The main window went with the program, without asking again.
+    EXPECT_EQ(principale, nullptr);
+    EXPECT_FALSE(p.messaggi.contiene("Chiudere TORCHIVAR ? "));
+}
+
+TEST(Finestre, PiuFrantoiAperturaDelFrantoio)
+{
+    ProgrammaProva p;
+    p.installaArchivi(false);
+    INI_File::ScriviINI("ARCHIVI", "ModalitaMultiFrantoio", "SI", "Config.ini");
+    p.installaFrantoio("rossi");
+    impostaCampagna(p.cartella.cartellaArchivi() + "rossi.tvr", false);
+    bool scelto = false;
+    QTimer attesa;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto *scelta = qobject_cast<FrmMultiFrantoio *>(QApplication::activeModalWidget());
+        if (!scelta || scelto)
+            return;
+        scelto = true;
+        scelta->Aggiorna();
+        QTest::keyClick(scelta, Qt::Key_F10);
+    });
+    attesa.start(20);
+    QPointer<MDI> principale = entra(p);
+    ASSERT_NE(principale, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([principale] { return !principale->Timer1->isActive(); }, 20000));
+    EXPECT_TRUE(p.messaggi.contiene("Frantoio ROSSI attivato in gestione. Buon lavoro!"));
+    EXPECT_EQ(principale->StatusBar1()->testo(2), QStringLiteral("ROSSI"));
+    EXPECT_EQ(principale->StatusBar1()->testo(4), QStringLiteral("2016/2017"));
+    EXPECT_TRUE(principale->voce("mncambiafrantoiocorrente")->isVisible());
+    EXPECT_EQ(p.base()->scalar("SELECT Frantoio FROM Terminali WHERE Nterminale = 1").toString(),
+              QStringLiteral("ROSSI"));
+    EXPECT_EQ(GLOBALI::stato().ArchivioCampagna, QStringLiteral("rossi.tvr"));
+    p.messaggi.rispondiSi();
+    principale->close();
+    EXPECT_EQ(righeTerminali(p), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
