@@ -22,6 +22,7 @@ FrmAvvio::FrmAvvio(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmAvvio"));
     setWindowTitle(QStringLiteral("Torchivar"));
+    setAttribute(Qt::WA_DeleteOnClose);
 
     TxtData = new QLineEdit(this);
     TxtData->setObjectName(QStringLiteral("TxtData"));

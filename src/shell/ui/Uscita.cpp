@@ -11,8 +11,9 @@ void ScaricaTutto(QWidget *tranne)
     for (QWidget *w : finestre) {
         if (w == tranne || w->parentWidget() != nullptr)
             continue;
-        w->hide();
-        w->deleteLater();
+        // Windows that own themselves go with their close; the others are only hidden, since
+        // their owner may still hold them.
+        w->close();
     }
     QCoreApplication::quit();
 }
