@@ -20,6 +20,12 @@ struct CasoRiepilogo
     std::array<const char *, 3> totali; // Tot_Imponibile, Tot_IVA, TOT_Fattura
 };
 
+// Failing cases are named by their name, not by their bytes.
+void PrintTo(const CasoRiepilogo &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class Riepilogo : public ::testing::TestWithParam<CasoRiepilogo>
 {
 };
