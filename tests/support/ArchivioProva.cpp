@@ -4,23 +4,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <stdexcept>
 
 namespace {
 
-// The template of the whole test program, made in a folder of its own the first time.
-QTemporaryDir &cartellaModelli()
+// CTest builds the templates once per run (a setup test) and names their folder here.
+constexpr const char *VariabileModelli = "TORCHIVAR_MODELLI_PROVA";
+
+const QString NomeBase = QStringLiteral("archivio.tvr");
+const QString NomeCampagna = QStringLiteral("campagna.tvr");
+
+// The folder holding the two templates: the run's own when CTest made them, otherwise (a test
+// program started by hand) a folder of this program's, built on first use.
+const QString &cartellaModelli()
 {
-    static QTemporaryDir cartella;
-    static bool fatto = false;
-    if (!fatto) {
-        const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
+    static const QString cartella = [] {
+        const QString diCTest = qEnvironmentVariable(VariabileModelli);
+        if (!diCTest.isEmpty() && QFileInfo::exists(QDir(diCTest).filePath(NomeBase)) &&
+            QFileInfo::exists(QDir(diCTest).filePath(NomeCampagna)))
+            return diCTest;
+        static QTemporaryDir propria;
+        if (!propria.isValid())
+            throw std::runtime_error("cannot create the template folder");
+        const QString base = QDir(propria.path()).filePath(NomeBase);
         Archivi::CreaArchivioBase(base);
-        Archivi::NuovoArchivioCampagna(
-            base, QDir(cartella.path()).filePath(QStringLiteral("campagna.tvr")));
-        fatto = true;
-    }
+        Archivi::NuovoArchivioCampagna(base, QDir(propria.path()).filePath(NomeCampagna));
+        return propria.path();
+    }();
     return cartella;
 }
 
@@ -36,12 +48,12 @@ void copia(const QString &da, const QString &a)
 
 QString ArchivioProva::modelloBase()
 {
-    return QDir(cartellaModelli().path()).filePath(QStringLiteral("archivio.tvr"));
+    return QDir(cartellaModelli()).filePath(NomeBase);
 }
 
 QString ArchivioProva::modelloCampagna()
 {
-    return QDir(cartellaModelli().path()).filePath(QStringLiteral("campagna.tvr"));
+    return QDir(cartellaModelli()).filePath(NomeCampagna);
 }
 
 ArchivioProva::ArchivioProva()

@@ -5,8 +5,10 @@
 #include <QString>
 
 // A fresh program folder holding the base archive "archivio.tvr" and a season archive at the
-// current version ("frantoi/torchivar.tvr"). Both are built once per test program and copied,
-// so each test starts from the same files without paying for the towns and the upgrade again.
+// current version ("frantoi/torchivar.tvr"), copied from templates: under CTest the ones a setup
+// test builds once per run (folder in TORCHIVAR_MODELLI_PROVA), otherwise ones this test program
+// builds on first use. So each test starts from the same files without paying for the towns and
+// the upgrade again.
 class ArchivioProva : public CartellaProva
 {
 public:
@@ -15,7 +17,7 @@ public:
     QString archivioBase() const { return file(QStringLiteral("archivio.tvr")); }
     QString archivioCampagna() const { return cartellaArchivi() + QStringLiteral("torchivar.tvr"); }
 
-    // The template files themselves (built on first use), for tests that copy them elsewhere.
+    // The template files themselves (never to be written), for tests that copy them elsewhere.
     static QString modelloBase();
     static QString modelloCampagna();
 };
