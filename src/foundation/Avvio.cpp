@@ -115,9 +115,6 @@ void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const QString &nomeFranto
         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia")));
     stato.StatoCampagnaCorrente =
         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("STATOCAMPAGNA")));
-    const int copie = static_cast<int>(
-        FUNZIONI::ValoreNumerico(parametri.valore(QStringLiteral("NCOPIEStampa"))));
-    stato.CopieStampaDiretta = copie > 0 ? copie : 1;
 }
 
 bool RimuoviTerminale(const QString &percorsoProgramma, const QString &numeroTerminale)

@@ -98,9 +98,8 @@ int CopieStampaDiretta(db::Database &archivio)
     return static_cast<int>(std::nearbyint(n)); // half to even, as whole numbers round here
 }
 
-void LeggiCopieStampaDiretta()
+void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato)
 {
-    auto &stato = GLOBALI::stato();
     if (!stato.DatabaseCampagna)
         return;
     try {
@@ -108,17 +107,6 @@ void LeggiCopieStampaDiretta()
     } catch (const std::exception &) {
         // An archive without the setting keeps the copies it had: raw prints still go out.
     }
-}
-
-void ImpostaValoriIniziali(GLOBALI::StatoLavoro &stato)
-{
-    stato.FontStampa = QStringLiteral("Courier New");
-    stato.DimensioneFont = QStringLiteral("11,50");
-    stato.OrientamentoStampa = QStringLiteral("V");
-    stato.CopieStampa = QStringLiteral("1");
-    stato.RighePerPagina = QStringLiteral("50");
-    stato.ModoAnteprima = false;
-    stato.FileTabulato = Ambiente::percorsoProgramma(QStringLiteral("tabulato.txt"));
 }
 
 void VerificaStampantiCategorie(const QStringList &installate, const QString &predefinita)

@@ -27,11 +27,9 @@ void ImpostaStampa(const QString &codice, GLOBALI::StatoLavoro &stato,
 
 // The copies of raw prints from the season's settings (Parametri.NCOPIEStampa; 0 or empty
 // means 1) into CopieStampaDiretta.
-void LeggiCopieStampaDiretta();
+void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato = GLOBALI::stato());
 int CopieStampaDiretta(db::Database &archivio);
 
-// The start values of the print state, as the main window sets them when it loads.
-void ImpostaValoriIniziali(GLOBALI::StatoLavoro &stato);
 // Writes the default printer into each category section "CAT0" to "CAT4" whose "STAMPANTE"
 // names no installed printer (the main window does it at start-up).
 void VerificaStampantiCategorie(const QStringList &installate, const QString &predefinita);

@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <sqlite3.h>
 
 namespace Tabulato {
 
@@ -26,20 +25,19 @@ enum class Genere { Numerico, SiNo, Testo, Data, Libero };
 std::vector<Genere> generi(db::Database &archivio, const QString &sql)
 {
     std::vector<Genere> g;
-    sqlite3_stmt *st = nullptr;
-    const QByteArray testo = sql.toUtf8();
-    if (sqlite3_prepare_v2(archivio.handle(), testo.constData(), int(testo.size()), &st, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(st);
+    std::optional<db::Statement> st;
+    try {
+        st.emplace(archivio, sql);
+    } catch (const db::DbError &) {
         return g;
     }
-    for (int i = 0; i < sqlite3_column_count(st); ++i) {
-        const char *d = sqlite3_column_decltype(st, i);
-        if (!d || !*d) {
+    for (int i = 0; i < st->columnCount(); ++i) {
+        const QString d = st->declaredType(i);
+        if (d.isEmpty()) {
             g.push_back(Genere::Libero);
             continue;
         }
-        switch (db::Schema::parseDeclaredType(QString(), QString::fromUtf8(d)).type) {
+        switch (db::Schema::parseDeclaredType(QString(), d).type) {
         case db::FieldType::YesNo:
             g.push_back(Genere::SiNo);
             break;
@@ -57,7 +55,6 @@ std::vector<Genere> generi(db::Database &archivio, const QString &sql)
             g.push_back(Genere::Testo);
         }
     }
-    sqlite3_finalize(st);
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
+#include "printing/ImpostazioniStampa.h"
 #include "foundation/upgrade/Archivi.h"
 
 #include <QDir>
@@ -45,11 +46,14 @@ bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
     // A missing file is left to the opening, which names it in its error.
     if (QFileInfo::exists(percorso)) {
         const auto r = aggiorna(percorso);
+        // A newer archive was written by a newer program: this one must not write into it.
         if (r.esito == AggiornamentoDB::Esito::Fallito ||
-            r.esito == AggiornamentoDB::Esito::Occupato)
+            r.esito == AggiornamentoDB::Esito::Occupato ||
+            r.esito == AggiornamentoDB::Esito::VersioneSuccessiva)
             return false;
     }
     Avvio::ApriArchivioFrantoio(stato, nomeFrantoio, parametri);
+    Stampa::LeggiCopieStampaDiretta(stato);
     return true;
 }
 

@@ -219,7 +219,6 @@ TEST(ApriArchivioFrantoio, StatoDellaCampagnaDaiParametri)
     EXPECT_EQ(stato.NomeFrantoio, QStringLiteral("OLIVETO"));
     EXPECT_EQ(stato.CampagnaCorrente, QStringLiteral("2016/2017"));
     EXPECT_EQ(stato.StatoCampagnaCorrente, QStringLiteral("APERTA"));
-    EXPECT_EQ(stato.CopieStampaDiretta, 3);
     ASSERT_TRUE(stato.DatabaseCampagna);
     EXPECT_TRUE(GLOBALI::ModoSansificio(parametri));
 

@@ -1,5 +1,6 @@
 #include "SupportoStampa.h"
 
+#include "foundation/Avvio.h"
 #include "foundation/Win1252.h"
 #include "printing/ImpostazioniStampa.h"
 
@@ -47,7 +48,7 @@ ProvaStampa::ProvaStampa()
     : originali(Stampa::servizi())
 {
     GLOBALI::reimposta();
-    Stampa::ImpostaValoriIniziali(GLOBALI::stato());
+    Avvio::ValoriInizialiFinestraPrincipale(GLOBALI::stato(), QString());
     GLOBALI::stato().TipoStampa = QStringLiteral("TESTO");
     Stampa::servizi().anteprima = &anteprima;
     Stampa::servizi().diretta = &diretta;

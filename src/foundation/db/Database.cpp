@@ -385,6 +385,12 @@ QVariant Statement::value(const QString &name) const
     return value(i);
 }
 
+QString Statement::declaredType(int i) const
+{
+    const char *d = sqlite3_column_decltype(m_stmt, i);
+    return d ? QString::fromUtf8(d) : QString();
+}
+
 qint64 Statement::rowId() const
 {
     return sqlite3_column_int64(m_stmt, 0);

@@ -116,6 +116,8 @@ public:
     QVariant value(int i) const;
     QVariant value(const QString &name) const;
     QVariantList row() const;
+    // The type a result column's table declares for it; empty for an expression.
+    QString declaredType(int i) const;
     // The first column as a 64-bit integer (the rowid a recordset selects first).
     qint64 rowId() const;
     void reset(const QVariantList &params);

@@ -8,10 +8,8 @@
 #include "shell/ui/FrmAvvio.h"
 #include "shell/ui/MDI.h"
 
-#if __has_include("printing/layouts/LayoutPredefiniti.h")
 #include "printing/layouts/LayoutPredefiniti.h"
-#define TORCHIVAR_LAYOUT_PREDEFINITI 1
-#endif
+#include "printing/ui/ServiziStampaUi.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,9 +67,8 @@ FrmAvvio *Main(Messaggi &messaggi)
                         QString::fromUtf8(e.what()));
         return nullptr;
     }
-#ifdef TORCHIVAR_LAYOUT_PREDEFINITI
     LayoutPredefiniti::installa();
-#endif
+    ServiziStampaUi::Installa();
     ComandiFinestre::RegistraComandiModuli();
 
     auto *login = new FrmAvvio;

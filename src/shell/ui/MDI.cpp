@@ -4,11 +4,11 @@
 #include "foundation/Avvio.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
-#include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/upgrade/ui/FrmAggiornamento.h"
+#include "printing/ImpostazioniStampa.h"
 #include "shell/AvvioPrincipale.h"
 #include "shell/ui/BarraStato.h"
 #include "shell/ui/ComandiFinestre.h"
@@ -78,14 +78,7 @@ void MDI::Form_Load()
     // Each print category names an installed printer, or the default one.
     const QStringList installate = QPrinterInfo::availablePrinterNames();
     const QString predefinita = QPrinterInfo::defaultPrinterName();
-    for (int n = 0; n <= 4; ++n) {
-        const QString sezione = QStringLiteral("CAT%1").arg(n);
-        const QString nome = INI_File::LeggiINI(sezione, QStringLiteral("STAMPANTE"),
-                                                QStringLiteral("Stampanti.ini"));
-        if (nome.isEmpty() || !installate.contains(nome))
-            INI_File::ScriviINI(sezione, QStringLiteral("STAMPANTE"), predefinita,
-                                QStringLiteral("Stampanti.ini"));
-    }
+    Stampa::VerificaStampantiCategorie(installate, predefinita);
     Avvio::ValoriInizialiFinestraPrincipale(stato, predefinita);
     aggiornaAbilitazioni();
     Timer1->start();
