@@ -18,7 +18,7 @@ double arrotonda(double v, int decimali);
 // value of numero(v, mask with `decimali` decimals) read back as a number.
 double arrotondaComeFormato(double v, int decimali);
 
-// Formats with a VB-style mask: "#" optional digit, "0" required digit, "," thousands grouping
+// Formats with a number mask: "#" optional digit, "0" required digit, "," thousands grouping
 // (anywhere in the integer part), "." decimal point. Output uses Italian separators ("." for
 // thousands, "," for decimals); halves are rounded away from zero. "###,###,##0.00" gives
 // "1.234,50"; "##0.000" gives "12,346"; "0" gives a whole number. A value that rounds to zero
