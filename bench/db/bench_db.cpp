@@ -121,9 +121,9 @@ int main()
         const QByteArray c = cercato.toUtf8();
         bool trovato = false;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString v = QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(st, 4)),
-                sqlite3_column_bytes(st, 4));
+            const QString v =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 4)),
+                                  sqlite3_column_bytes(st, 4));
             if (v == cercato) {
                 trovato = true;
                 break;

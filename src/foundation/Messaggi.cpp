@@ -21,8 +21,7 @@ void Messaggi::errore(const QString &testo, const QString &titolo)
     mostra({testo, titolo, Icona::Critico, Pulsanti::Ok, Risposta::Ok});
 }
 
-bool Messaggi::domanda(const QString &testo, const QString &titolo, Icona icona,
-                       bool noPredefinito)
+bool Messaggi::domanda(const QString &testo, const QString &titolo, Icona icona, bool noPredefinito)
 {
     return mostra({testo, titolo, icona, Pulsanti::SiNo,
                    noPredefinito ? Risposta::No : Risposta::Si}) == Risposta::Si;

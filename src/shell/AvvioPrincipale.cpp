@@ -4,8 +4,8 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
-#include "printing/ImpostazioniStampa.h"
 #include "foundation/upgrade/Archivi.h"
+#include "printing/ImpostazioniStampa.h"
 
 #include <QDir>
 #include <QFileInfo>

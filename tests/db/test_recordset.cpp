@@ -97,8 +97,9 @@ TEST_F(RecordsetTest, AddEditAndDeleteAreWrittenBack)
     rs.setValue(QStringLiteral("Kg"), 123.5);
     rs.update();
     EXPECT_EQ(rs.value(QStringLiteral("Stato")).toString(), QStringLiteral("MOLITO"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Kg FROM Movimenti WHERE NMovimento = 1")).toDouble(),
-              123.5);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT Kg FROM Movimenti WHERE NMovimento = 1")).toDouble(),
+        123.5);
 
     rs.moveNext();
     EXPECT_EQ(rs.value(QStringLiteral("NMovimento")).toInt(), 3);
@@ -113,9 +114,9 @@ TEST_F(RecordsetTest, AddEditAndDeleteAreWrittenBack)
     rs.update();
     EXPECT_EQ(rs.value(QStringLiteral("NMovimento")).toInt(), 99);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Movimenti")).toInt(), 10);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Movimenti WHERE NMovimento = 3"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM Movimenti WHERE NMovimento = 3")).toInt(),
+        0);
 }
 
 TEST_F(RecordsetTest, CancelledEditWritesNothing)
@@ -125,8 +126,8 @@ TEST_F(RecordsetTest, CancelledEditWritesNothing)
     rs.setValue(QStringLiteral("Stato"), QStringLiteral("X"));
     rs.cancelUpdate();
     EXPECT_EQ(rs.value(QStringLiteral("Stato")).toString(), QStringLiteral("CARICATO"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Movimenti WHERE Stato = 'X'")).toInt(),
-              0);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM Movimenti WHERE Stato = 'X'")).toInt(), 0);
 }
 
 TEST_F(RecordsetTest, EditingTheSortFieldWhileWalkingVisitsEachRowOnce)
@@ -168,9 +169,9 @@ TEST_F(RecordsetTest, AliasedSingleTableQueryIsUpdatable)
     rs.edit();
     rs.setValue(QStringLiteral("Stato"), QStringLiteral("SCARICATO"));
     rs.update();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Stato FROM Movimenti WHERE NMovimento = 3"))
-                  .toString(),
-              QStringLiteral("SCARICATO"));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT Stato FROM Movimenti WHERE NMovimento = 3")).toString(),
+        QStringLiteral("SCARICATO"));
 }
 
 TEST_F(RecordsetTest, GridModelFetchesRowsAsTheViewAsks)
@@ -182,7 +183,8 @@ TEST_F(RecordsetTest, GridModelFetchesRowsAsTheViewAsks)
     tr.commit();
     db::DataSource ds;
     ds.setDatabase(db);
-    ds.setRecordSource(QStringLiteral("SELECT NMovimento, Stato FROM Movimenti ORDER BY NMovimento"));
+    ds.setRecordSource(
+        QStringLiteral("SELECT NMovimento, Stato FROM Movimenti ORDER BY NMovimento"));
     ds.refresh();
     db::DataSourceModel model(&ds);
     EXPECT_LT(model.rowCount(), 1000);

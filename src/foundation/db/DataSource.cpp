@@ -6,8 +6,7 @@ namespace db {
 
 DataSource::DataSource(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 DataSource::~DataSource() = default;
 

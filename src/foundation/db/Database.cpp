@@ -12,8 +12,8 @@ namespace {
 [[noreturn]] void fallisci(sqlite3 *h, int rc, const QString &context)
 {
     const int code = h ? sqlite3_extended_errcode(h) : rc;
-    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h))
-                          : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg =
+        h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw DbError(code ? code : rc, msg, context);
 }
 
@@ -84,8 +84,7 @@ Database::Database(sqlite3 *handle, const QString &path, bool readOnly)
     : m_db(handle)
     , m_path(path)
     , m_readOnly(readOnly)
-{
-}
+{}
 
 Database::~Database()
 {
@@ -140,8 +139,8 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h))
-                              : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(h);
         throw DbError(rc, QStringLiteral("Impossibile aprire l'archivio %1: %2").arg(path, msg),
                       path);
@@ -159,10 +158,9 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
         }
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } catch (const DbError &e) {
-        throw DbError(e.code(),
-                      QStringLiteral("Il file %1 non è un archivio valido: %2").arg(path,
-                                                                                   e.message()),
-                      path);
+        throw DbError(
+            e.code(),
+            QStringLiteral("Il file %1 non è un archivio valido: %2").arg(path, e.message()), path);
     }
     return db;
 }
@@ -314,10 +312,10 @@ void Statement::bindAll(const QVariantList &params)
 {
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != params.size())
-        throw DbError(SQLITE_RANGE,
-                      QStringLiteral("Parametri attesi %1, forniti %2").arg(expected).arg(
-                          params.size()),
-                      m_sql);
+        throw DbError(
+            SQLITE_RANGE,
+            QStringLiteral("Parametri attesi %1, forniti %2").arg(expected).arg(params.size()),
+            m_sql);
     for (int i = 0; i < params.size(); ++i)
         bindValue(m_db->handle(), m_stmt, i + 1, params.at(i), m_sql);
 }
@@ -366,9 +364,9 @@ QVariant Statement::value(int i) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_stmt, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-            sqlite3_column_bytes(m_stmt, i)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                              sqlite3_column_bytes(m_stmt, i)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
                                    sqlite3_column_bytes(m_stmt, i)));

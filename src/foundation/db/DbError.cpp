@@ -7,7 +7,8 @@ namespace db {
 namespace {
 std::string testo(const QString &message, const QString &context)
 {
-    return (context.isEmpty() ? message : message + QStringLiteral(" [") + context + QLatin1Char(']'))
+    return (context.isEmpty() ? message
+                              : message + QStringLiteral(" [") + context + QLatin1Char(']'))
         .toStdString();
 }
 } // namespace
@@ -17,8 +18,7 @@ DbError::DbError(int code, const QString &message, const QString &context)
     , m_code(code)
     , m_message(message)
     , m_context(context)
-{
-}
+{}
 
 bool DbError::isBusy() const
 {

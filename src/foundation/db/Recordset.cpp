@@ -26,7 +26,8 @@ std::optional<FormaSemplice> analizza(const QString &sql)
                        R"(\s*((?:WHERE|ORDER\s+BY)\b.*)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression vietate(
-        QStringLiteral(R"(\b(JOIN|GROUP\s+BY|UNION|INTERSECT|EXCEPT|DISTINCT|HAVING)\b|\b(COUNT|SUM|AVG|MIN|MAX|TOTAL|GROUP_CONCAT)\s*\()"),
+        QStringLiteral(
+            R"(\b(JOIN|GROUP\s+BY|UNION|INTERSECT|EXCEPT|DISTINCT|HAVING)\b|\b(COUNT|SUM|AVG|MIN|MAX|TOTAL|GROUP_CONCAT)\s*\()"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())
@@ -74,8 +75,8 @@ void Recordset::open()
     m_table.clear();
     m_execSql = m_sql;
     if (const auto f = analizza(m_sql)) {
-        const QString keyed = QStringLiteral("SELECT _rowid_, %1 FROM %2 %3")
-                                  .arg(f->selectList, f->from, f->rest);
+        const QString keyed =
+            QStringLiteral("SELECT _rowid_, %1 FROM %2 %3").arg(f->selectList, f->from, f->rest);
         try {
             m_cursor.emplace(*m_db, keyed, m_params);
             m_execSql = keyed;
@@ -532,9 +533,9 @@ void Recordset::remove()
     if (m_live == &*m_cursor)
         materialize();
     fetchAll();
-    m_db->execute(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?")
-                      .arg(Database::quoteIdentifier(m_table)),
-                  {QVariant(qlonglong(m_rowIds[size_t(m_pos)]))});
+    m_db->execute(
+        QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(Database::quoteIdentifier(m_table)),
+        {QVariant(qlonglong(m_rowIds[size_t(m_pos)]))});
     m_rowIds.erase(m_rowIds.begin() + m_pos);
     m_currentIndex = -1;
     m_live = nullptr;

@@ -100,10 +100,10 @@ private:
 
     Database *m_db;
     QString m_sql;
-    QString m_execSql;     // the statement actually run (with the rowid in front when updatable)
+    QString m_execSql; // the statement actually run (with the rowid in front when updatable)
     QVariantList m_params;
-    QString m_table;       // base table, empty for a read-only query
-    QString m_selectList;  // select list and FROM of a single-table query, to read a row by rowid
+    QString m_table;      // base table, empty for a read-only query
+    QString m_selectList; // select list and FROM of a single-table query, to read a row by rowid
     QString m_from;
     QStringList m_columns;
     QHash<QString, int> m_index; // lower-case name -> column

@@ -155,10 +155,9 @@ std::vector<FieldInfo> fields(Database &db, const QString &table)
 
 bool fieldExists(Database &db, const QString &table, const QString &field)
 {
-    return db
-               .scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE "
-                                      "lower(name) = lower(?)"),
-                       {actualTableName(db, table), field})
+    return db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE "
+                                    "lower(name) = lower(?)"),
+                     {actualTableName(db, table), field})
                .toInt() > 0;
 }
 
@@ -167,21 +166,24 @@ void createTable(Database &db, const QString &table, const std::vector<FieldDef>
     QStringList cols;
     for (const FieldDef &f : defs)
         cols << columnDefinition(f);
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(q(table), cols.join(QStringLiteral(", "))));
+    db.execute(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(q(table), cols.join(QStringLiteral(", "))));
 }
 
 void addField(Database &db, const QString &table, const FieldDef &field)
 {
-    db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(q(table), columnDefinition(field)));
+    db.execute(
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(q(table), columnDefinition(field)));
 }
 
 void dropField(Database &db, const QString &table, const QString &field)
 {
     // An index over the field would block the drop: indexes are the program's own, so drop
     // the ones that name it and let the caller recreate what it needs.
-    Statement st(db, QStringLiteral("SELECT il.name FROM pragma_index_list(?) il WHERE il.origin "
-                                    "= 'c' AND EXISTS (SELECT 1 FROM pragma_index_info(il.name) "
-                                    "ii WHERE lower(ii.name) = lower(?))"),
+    Statement st(db,
+                 QStringLiteral("SELECT il.name FROM pragma_index_list(?) il WHERE il.origin "
+                                "= 'c' AND EXISTS (SELECT 1 FROM pragma_index_info(il.name) "
+                                "ii WHERE lower(ii.name) = lower(?))"),
                  {actualTableName(db, table), field});
     QStringList indexes;
     while (st.next())

@@ -30,7 +30,7 @@ struct FieldDef
     bool primaryKey = false;    // INTEGER PRIMARY KEY (Long only)
     bool autoIncrement = false; // with primaryKey: a counter that never reuses a number
     bool notNull = false;
-    QVariant defaultValue;      // a constant default, or null for none
+    QVariant defaultValue; // a constant default, or null for none
 };
 
 struct FieldInfo

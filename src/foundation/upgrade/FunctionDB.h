@@ -2,15 +2,30 @@
 
 #include "foundation/db/Schema.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 // The schema helpers of the upgrade steps. A step sets the request (table, field, type, size)
 // and calls a helper; the request is kept from one call to the next, as the steps expect.
+//
+// The helpers answer "does it exist" from a picture of the schema read once and kept up to
+// date as they change it, and the fields a step adds are written to the table definitions
+// together when the step next needs the schema (see ApplicaCampiAggiunti): SQLite re-reads the
+// whole schema after every ALTER TABLE, which over the hundreds of fields of the chain was most
+// of the upgrade's time. Statements a step runs through database() must not change the schema
+// themselves: schema changes go through the helpers.
 class FunctionDB
 {
 public:
     FunctionDB(db::Database &db, std::function<void(const QString &)> stato);
+    ~FunctionDB();
+    FunctionDB(const FunctionDB &) = delete;
+    FunctionDB &operator=(const FunctionDB &) = delete;
 
     QString DB_TABELLA;
     QString DB_CAMPO;
@@ -35,14 +50,40 @@ public:
     // Stops with ArchivioDanneggiato when DB_TABELLA is missing.
     void RichiediTabella();
 
-    db::Database &database() { return m_db; }
+    // Writes the fields added since the last call into the archive's table definitions. The
+    // driver calls it before a step writes its version; database() calls it first, so that a
+    // statement always sees every field added before it.
+    void ApplicaCampiAggiunti();
+    // Forgets the fields not yet written and the picture of the schema, after the caller rolled
+    // back a step.
+    void Dimentica();
+
+    db::Database &database();
     void stato(const QString &testo);
 
 private:
+    struct Tabella
+    {
+        QString nome;        // as the archive spells it
+        QSet<QString> campi; // lower case; read on first use
+        bool campiLetti = false;
+    };
     void pulisci();
     QString tabellaReale();
+    Tabella *tabella(const QString &nome);
+    const QSet<QString> &campi(Tabella &t);
+    void aggiungiInSospeso(const QString &tabella, const QString &definizioni);
+
     db::Database &m_db;
     std::function<void(const QString &)> m_stato;
+    QHash<QString, Tabella> m_tabelle; // by lower-case name
+    bool m_tabelleLette = false;
+    // Field definitions waiting to be written, per table in the order they came.
+    std::vector<std::pair<QString, QStringList>> m_inSospeso;
+    // Set once a field went in through ALTER TABLE in this run, which makes sure the file
+    // format allows rows shorter than their table (as every archive this program creates does).
+    bool m_formatoVerificato = false;
+    std::shared_ptr<db::Database> m_verifica; // an in-memory database that checks new definitions
 };
 
 // A table that a step only extends is missing: the archive is damaged, not merely old.
