@@ -6,8 +6,6 @@
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 
-#include <QSet>
-
 namespace AggiornamentoDB {
 
 namespace {
@@ -30,23 +28,17 @@ void scriviVersione(db::Database &d, int versione)
 // step creates, and the indexes that lots, subjects and documents are looked up by.
 void completaVersioneCorrente(FunctionDB &f)
 {
-    db::Database &d = f.database();
     for (const auto &tabella : SchemaArchivi::TabelleCampagna443()) {
         f.DB_TABELLA = tabella.nome;
         f.RichiediTabella();
-        // The fields present are read once per table: most are there already.
-        QSet<QString> presenti;
-        for (const auto &campo : db::Schema::fields(d, tabella.nome))
-            presenti.insert(campo.name.toUpper());
         for (const db::FieldDef &campo : tabella.campi) {
-            if (presenti.contains(campo.name.toUpper()))
-                continue;
             f.DB_CAMPO = campo.name;
             f.DB_TIPO = campo.type;
             f.DB_DIMENSIONE = campo.size;
             f.AggiungiCampo(false);
         }
     }
+    db::Database &d = f.database();
     for (const auto &indice : SchemaArchivi::Indici443()) {
         const bool esiste =
             d.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
@@ -144,10 +136,12 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
         d.execute(QStringLiteral("SAVEPOINT passo"));
         try {
             lavoro();
+            f.ApplicaCampiAggiunti();
             scriviVersione(d, numero);
             d.execute(QStringLiteral("RELEASE passo"));
             r.versioneFinale = numero;
         } catch (...) {
+            f.Dimentica();
             d.execute(QStringLiteral("ROLLBACK TO passo"));
             d.execute(QStringLiteral("RELEASE passo"));
             throw;

@@ -54,8 +54,7 @@ FunctionDB::Tabella *FunctionDB::tabella(const QString &nome)
 const QSet<QString> &FunctionDB::campi(Tabella &t)
 {
     if (!t.campiLetti) {
-        auto righe =
-            m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.nome});
+        auto righe = m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.nome});
         while (righe.next())
             t.campi.insert(righe.value(0).toString().toLower());
         t.campiLetti = true;

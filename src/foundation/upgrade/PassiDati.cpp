@@ -15,10 +15,12 @@ void esegui(FunctionDB &f, const char *sql)
 }
 
 // Steps 310 to 316 go on past a statement that fails; the statement changes nothing then.
+// The fields the step added are written first, outside the guard: their failure is the step's.
 void eseguiIgnorandoErrori(FunctionDB &f, const char *sql)
 {
+    db::Database &d = f.database();
     try {
-        f.database().execute(QString::fromUtf8(sql));
+        d.execute(QString::fromUtf8(sql));
     } catch (const std::exception &) {
     }
 }
