@@ -214,6 +214,64 @@ TEST(Aggiornamento, LoStatoMostraICampiAggiuntiEIDati)
     EXPECT_TRUE(stati.contains(QStringLiteral("Aggiornamento Dati ver 311")));
 }
 
+// The fields a step adds reach the archive together: rows written before read them as their
+// defaults, the file stays sound, and a connection opened before the upgrade sees them.
+TEST(Aggiornamento, ICampiAggiuntiValgonoPerLeRigheEsistentiEPerLeAltreConnessioni)
+{
+    ArchivioProva prova;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    auto altra = db::Database::open(parziale);
+    altra->execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (7, 'ROSSI')"));
+    const auto r = AggiornaFrantoio(parziale);
+    ASSERT_EQ(r.esito, Esito::Aggiornato) << r.messaggio.toStdString();
+    EXPECT_EQ(altra->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    // Occasionale (Yes/No) reads 0 like any new row's; RicevutaFiscale likewise.
+    EXPECT_EQ(altra
+                  ->scalar(QStringLiteral("SELECT Occasionale + RicevutaFiscale FROM "
+                                          "Produttori WHERE Codice = 7"))
+                  .toInt(),
+              0);
+    EXPECT_TRUE(
+        altra->scalar(QStringLiteral("SELECT ISTAT FROM Produttori WHERE Codice = 7")).isNull());
+    altra->execute(QStringLiteral("INSERT INTO Produttori (Codice, Occasionale) VALUES (8, 1)"));
+    EXPECT_EQ(altra
+                  ->scalar(QStringLiteral("SELECT COUNT(*) FROM Produttori WHERE Occasionale = "
+                                          "0"))
+                  .toInt(),
+              1);
+}
+
+// A table whose definition carries options after its field list is extended all the same.
+TEST(Aggiornamento, UnaTabellaSenzaRowidVieneEstesa)
+{
+    ArchivioProva prova;
+    const QString parziale = prova.file(QStringLiteral("parziale.tvr"));
+    ASSERT_TRUE(QFile::copy(prova.archivioBase(), parziale));
+    {
+        auto d = db::Database::open(parziale);
+        d->execute(QStringLiteral("DROP TABLE RicevuteFiscali"));
+        d->execute(QStringLiteral("CREATE TABLE RicevuteFiscali (NRicevuta INTEGER, Data "
+                                  "DATETIME, CodProduttore INTEGER, PRIMARY KEY (NRicevuta)) "
+                                  "WITHOUT ROWID"));
+        d->execute(QStringLiteral("INSERT INTO RicevuteFiscali VALUES (1, '2024-10-15', 7)"));
+    }
+    const auto r = AggiornaFrantoio(parziale);
+    ASSERT_EQ(r.esito, Esito::Aggiornato) << r.messaggio.toStdString();
+    auto d = db::Database::open(parziale, db::Database::OpenMode::ReadOnly);
+    for (const char *campo : {"Quantita1", "Descrizione4", "TotRicevuta", "ID"})
+        EXPECT_TRUE(db::Schema::fieldExists(*d, QStringLiteral("RicevuteFiscali"),
+                                            QString::fromUtf8(campo)))
+            << campo;
+    EXPECT_TRUE(d->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = "
+                                         "'RicevuteFiscali'"))
+                    .toString()
+                    .endsWith(QStringLiteral("WITHOUT ROWID")));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT CodProduttore FROM RicevuteFiscali")).toInt(), 7);
+    EXPECT_EQ(d->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
 TEST(FinestraAggiornamento, AvvisaEPoiNonScriveUnArchivioPiuRecente)
 {
     ArchivioProva prova;
