@@ -1,5 +1,7 @@
 #include "printing/DocumentoStampa.h"
 
+#include "printing/Numeri.h"
+
 namespace {
 
 template<typename Doc>
@@ -114,12 +116,7 @@ void InizializzaDocumento(DocumentoStampa &doc)
 QString VuotoSeZero(const QString &testo)
 {
     // Only blanks are trimmed, as the documents' amounts carry no other padding.
-    qsizetype a = 0, b = testo.size();
-    while (a < b && testo.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && testo.at(b - 1) == QLatin1Char(' '))
-        --b;
-    const QStringView t = QStringView(testo).mid(a, b - a);
+    const QString t = senzaSpazi(testo);
     if (t == QLatin1String("0") || t == QLatin1String("0,00") || t == QLatin1String("0.00"))
         return {};
     return testo;

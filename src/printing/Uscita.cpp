@@ -139,6 +139,18 @@ bool InviaStampa()
     return false;
 }
 
+namespace {
+
+// No printer to print on: said plainly, never passed off as a print done.
+bool nessunaStampante()
+{
+    Messaggi::corrente().errore(
+        QStringLiteral("Nessuna stampante installata: la stampa non è stata eseguita."));
+    return false;
+}
+
+} // namespace
+
 bool StampaTesto()
 {
     SelezionaStampante();
@@ -149,9 +161,7 @@ bool StampaTesto()
     ServizioStampanti *stampanti = servizi().stampanti;
     const QString stampante = StampanteAttuale();
     if (!stampanti || stampante.isEmpty()) {
-        Messaggi::corrente().errore(
-            QStringLiteral("Nessuna stampante installata: la stampa non è stata eseguita."));
-        return false;
+        return nessunaStampante();
     }
     QByteArray contenuto;
     if (!leggiFileStampa(contenuto))
@@ -182,9 +192,7 @@ bool StampaDiretta()
     if (!QDir::isAbsolutePath(destinazione))
         destinazione = StampanteAttuale();
     if (destinazione.isEmpty()) {
-        Messaggi::corrente().errore(
-            QStringLiteral("Nessuna stampante installata: la stampa non è stata eseguita."));
-        return false;
+        return nessunaStampante();
     }
     QByteArray contenuto;
     if (!leggiFileStampa(contenuto))
