@@ -2,34 +2,20 @@
 
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
-#include "foundation/upgrade/Archivi.h"
+#include "support/ArchivioProva.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-namespace {
-QTemporaryDir &modelli()
-{
-    static QTemporaryDir cartella;
-    return cartella;
-}
-} // namespace
-
+// The run's templates, shared with every other test program (built once per CTest run).
 QString ArchivioBaseModello()
 {
-    const QString percorso = modelli().filePath(QStringLiteral("archivio.tvr"));
-    if (!QFile::exists(percorso))
-        Archivi::CreaArchivioBase(percorso);
-    return percorso;
+    return ArchivioProva::modelloBase();
 }
 
 QString ArchivioCampagnaModello()
 {
-    const QString percorso = modelli().filePath(QStringLiteral("campagna.tvr"));
-    if (!QFile::exists(percorso))
-        Archivi::NuovoArchivioCampagna(ArchivioBaseModello(), percorso);
-    return percorso;
+    return ArchivioProva::modelloCampagna();
 }
 
 ProgrammaProva::ProgrammaProva()

@@ -26,7 +26,7 @@ public:
     MessaggiScriptati messaggi;
 };
 
-// The templates, built on first use: the base archive and a season archive at the current
-// version.
+// The templates (never to be written): the base archive and a season archive at the current
+// version, those of ArchivioProva.
 QString ArchivioBaseModello();
 QString ArchivioCampagnaModello();

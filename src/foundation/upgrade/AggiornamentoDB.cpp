@@ -1,7 +1,7 @@
 #include "foundation/upgrade/AggiornamentoDB.h"
 
 #include "foundation/db/Database.h"
-#include "foundation/db/Schema.h"
+#include "foundation/upgrade/CompletamentoSchema.h"
 #include "foundation/upgrade/FunctionDB.h"
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
@@ -22,33 +22,6 @@ void scriviVersione(db::Database &d, int versione)
     const QString testo = QString::number(versione);
     if (d.execute(QStringLiteral("UPDATE VERSIONE SET Versione = ?"), {testo}) == 0)
         d.execute(QStringLiteral("INSERT INTO VERSIONE (Versione) VALUES (?)"), {testo});
-}
-
-// What the current version adds after the last step: the fields that the subsystems use and no
-// step creates, and the indexes that lots, subjects and documents are looked up by.
-void completaVersioneCorrente(FunctionDB &f)
-{
-    for (const auto &tabella : SchemaArchivi::TabelleCampagna443()) {
-        f.DB_TABELLA = tabella.nome;
-        f.RichiediTabella();
-        for (const db::FieldDef &campo : tabella.campi) {
-            f.DB_CAMPO = campo.name;
-            f.DB_TIPO = campo.type;
-            f.DB_DIMENSIONE = campo.size;
-            f.AggiungiCampo(false);
-        }
-    }
-    db::Database &d = f.database();
-    for (const auto &indice : SchemaArchivi::Indici443()) {
-        const bool esiste =
-            d.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
-                                    "AND name = ? COLLATE NOCASE"),
-                     {indice.nome})
-                .toInt() > 0;
-        if (!esiste)
-            db::Schema::createIndex(d, indice.nome, db::Schema::actualTableName(d, indice.tabella),
-                                    indice.campi);
-    }
 }
 
 Risultato fallito(int iniziale, int finale, const QString &dettaglio)
@@ -113,6 +86,9 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
         return r;
     }
     if (versione >= versioneObiettivo) {
+        if (versioneObiettivo == Archivi::VersioneCorrente)
+            return CompletaVersioneCorrente(d, SchemaArchivi::TabelleCampagna443(),
+                                            SchemaArchivi::Indici443(), avanzamento);
         r.esito = Esito::GiaAggiornato;
         return r;
     }
@@ -158,8 +134,14 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
                 PassiAggiornamento::EseguiDati(p.versione, f);
             });
         }
+        // What the current version adds after the last step: the fields that the subsystems use
+        // and no step creates, and the indexes that lots, subjects and documents are looked up
+        // by.
         if (versioneObiettivo == Archivi::VersioneCorrente)
-            passo(Archivi::VersioneCorrente, [&] { completaVersioneCorrente(f); });
+            passo(Archivi::VersioneCorrente, [&] {
+                r.note = CompletamentoSchema::Completa(f, SchemaArchivi::TabelleCampagna443(),
+                                                       SchemaArchivi::Indici443());
+            });
     } catch (const db::DbError &e) {
         occupato = e.isBusy();
         errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(e.message());
@@ -188,6 +170,48 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
         avanzamento(QStringLiteral("Gli archivi sono stati aggiornati alla versione %1")
                         .arg(r.versioneFinale));
     return r;
+}
+
+Risultato CompletaVersioneCorrente(db::Database &d,
+                                   const std::vector<SchemaArchivi::DefTabella> &tabelle,
+                                   const std::vector<SchemaArchivi::DefIndice> &indici,
+                                   const Avanzamento &avanzamento)
+{
+    const int versione = Archivi::VersioneCorrente;
+    Risultato r{Esito::GiaAggiornato, versione, versione, {}};
+    try {
+        // The usual case: a read of the schema, and nothing written.
+        if (!CompletamentoSchema::DaCompletare(d, tabelle, indici))
+            return r;
+        d.begin(db::Database::TransactionMode::Exclusive);
+    } catch (const db::DbError &e) {
+        if (e.isBusy())
+            return {Esito::Occupato, versione, versione, messaggioOccupato()};
+        return fallito(versione, versione, e.message());
+    }
+    QString errore;
+    bool occupato = false;
+    try {
+        FunctionDB f(d, avanzamento);
+        r.note = CompletamentoSchema::Completa(f, tabelle, indici);
+        f.ApplicaCampiAggiunti();
+        d.commit();
+        r.completato = true;
+        return r;
+    } catch (const db::DbError &e) {
+        occupato = e.isBusy();
+        errore = e.message();
+    } catch (const std::exception &e) {
+        errore = QString::fromUtf8(e.what());
+    }
+    try {
+        d.rollback();
+    } catch (const db::DbError &) {
+        // Already rolled back by the engine.
+    }
+    if (occupato)
+        return {Esito::Occupato, versione, versione, messaggioOccupato()};
+    return fallito(versione, versione, errore);
 }
 
 Risultato AggiornaFrantoio(const QString &percorso, const Avanzamento &avanzamento,

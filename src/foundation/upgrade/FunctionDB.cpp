@@ -94,6 +94,15 @@ bool FunctionDB::EsisteCampo()
 
 void FunctionDB::CreaTabella()
 {
+    db::FieldDef campo;
+    campo.name = DB_CAMPO.trimmed();
+    campo.type = DB_TIPO;
+    campo.size = DB_TIPO == db::FieldType::Text ? DB_DIMENSIONE : 0;
+    CreaTabella({campo});
+}
+
+void FunctionDB::CreaTabella(const std::vector<db::FieldDef> &campi)
+{
     pulisci();
     if (EsisteTabella())
         return;
@@ -101,13 +110,12 @@ void FunctionDB::CreaTabella()
     if (nome.startsWith(QLatin1Char('[')) && nome.endsWith(QLatin1Char(']')))
         nome = nome.mid(1, nome.size() - 2);
     stato(QStringLiteral("Aggiunta DB_TABELLA ") + DB_TABELLA.toUpper());
-    db::FieldDef campo;
-    campo.name = DB_CAMPO;
-    campo.type = DB_TIPO;
-    campo.size = DB_TIPO == db::FieldType::Text ? DB_DIMENSIONE : 0;
     ApplicaCampiAggiunti();
-    db::Schema::createTable(m_db, nome, {campo});
-    m_tabelle.insert(nome.toLower(), Tabella{nome, {campo.name.toLower()}, true});
+    db::Schema::createTable(m_db, nome, campi);
+    Tabella t{nome, {}, true};
+    for (const db::FieldDef &campo : campi)
+        t.campi.insert(campo.name.toLower());
+    m_tabelle.insert(nome.toLower(), t);
 }
 
 void FunctionDB::RichiediTabella()

@@ -40,6 +40,9 @@ public:
     bool EsisteCampo();
     // Creates DB_TABELLA with the field of the request unless it exists.
     void CreaTabella();
+    // Creates DB_TABELLA with all of `campi` unless it exists (a table the current version
+    // declares whole).
+    void CreaTabella(const std::vector<db::FieldDef> &campi);
     // Adds DB_CAMPO to DB_TABELLA unless present. A missing table is a damaged archive: the
     // upgrade stops with ArchivioDanneggiato instead of going on without the field.
     void AggiungiCampo(bool autoIncremento = false);

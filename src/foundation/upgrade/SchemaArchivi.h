@@ -22,13 +22,17 @@ struct DefIndice
     QString nome;
     QString tabella;
     QStringList campi;
+    // No two rows may hold the same values in `campi` (rows with an empty one aside). Where the
+    // rows of an archive already break it, the index is made plain and the user is told.
+    bool unico = false;
 };
 
 const std::vector<DefTabella> &TabelleArchivioBase();
 const std::vector<DefTabella> &TabelleCampagnaBase();
 const std::vector<DefTabella> &TabelleCampagna443();
 // Indexes of the current version: the keys and the fields that lots, producers and documents
-// are searched and joined by.
+// are searched and joined by. Every archive at the current version gets those it lacks when
+// it is opened.
 const std::vector<DefIndice> &Indici443();
 
 // A field of the definitions below.

@@ -12,6 +12,7 @@
 #include "shell/AvvioPrincipale.h"
 #include "shell/ui/BarraStato.h"
 #include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/FrmLogger.h"
 #include "shell/ui/FrmMenu.h"
 #include "shell/ui/FrmMultiFrantoio.h"
 #include "shell/ui/Uscita.h"
@@ -38,6 +39,14 @@ AggiornamentoDB::Risultato aggiornaConFinestra(QWidget *padre, const QString &pe
     const auto r = finestra.AggiornaFrantoio(percorso);
     if (r.esito == AggiornamentoDB::Esito::Aggiornato && !finestra.isHidden())
         finestra.exec(); // the final text stays until the user closes the window
+    // Unique indexes made plain because the archive's rows break them: the archive opens, and
+    // the user is told what to correct.
+    if (!r.note.isEmpty()) {
+        FrmLogger::Inizio();
+        for (const QString &nota : r.note)
+            FrmLogger::Log(nota);
+        FrmLogger::Fine();
+    }
     return r;
 }
 

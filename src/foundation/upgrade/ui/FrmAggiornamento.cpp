@@ -43,8 +43,13 @@ AggiornamentoDB::Risultato FrmAggiornamento::AggiornaFrantoio(const QString &per
         Messaggi::corrente().mostra(m);
         return {Esito::VersioneSuccessiva, versione, versione, m.testo};
     }
-    if (versione == Archivi::VersioneCorrente)
-        return {Esito::GiaAggiornato, versione, versione, {}};
+    if (versione == Archivi::VersioneCorrente) {
+        // Only what the current version declares and the archive lacks is added: no window.
+        const auto r = AggiornamentoDB::AggiornaFrantoio(percorso);
+        if (r.esito == Esito::Occupato || r.esito == Esito::Fallito)
+            Messaggi::corrente().errore(r.messaggio, QStringLiteral("Frantoio"));
+        return r;
+    }
 
     setAttribute(Qt::WA_DeleteOnClose, false);
     show();
