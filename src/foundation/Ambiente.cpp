@@ -1,23 +1,12 @@
 #include "foundation/Ambiente.h"
 
-#include <QCoreApplication>
+#include "consegna/Installazione.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 QString g_cartella;
 std::function<QDateTime()> g_orologio;
-
-QString cartellaPredefinita()
-{
-    const QString exe = QCoreApplication::applicationDirPath();
-    if (!exe.isEmpty() && QFileInfo(exe).isWritable())
-        return exe;
-    QString dati = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(dati);
-    return dati;
-}
 } // namespace
 
 namespace Ambiente {
@@ -25,7 +14,7 @@ namespace Ambiente {
 QString cartellaProgramma()
 {
     if (g_cartella.isEmpty())
-        g_cartella = QDir::cleanPath(cartellaPredefinita());
+        g_cartella = Installazione::cartellaProgrammaPredefinita();
     return g_cartella;
 }
 

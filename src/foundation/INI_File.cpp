@@ -94,7 +94,7 @@ QString LeggiINI(const QString &sezione, const QString &chiave, const QString &f
     return {};
 }
 
-void ScriviINI(const QString &sezione, const QString &chiave, const QString &valore,
+bool ScriviINI(const QString &sezione, const QString &chiave, const QString &valore,
                const QString &file)
 {
     const QString percorso = Ambiente::percorsoProgramma(file);
@@ -133,10 +133,10 @@ void ScriviINI(const QString &sezione, const QString &chiave, const QString &val
 
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(Win1252::codifica(r.righe.join(r.fineRiga) + r.fineRiga));
-    // As the profile functions, a failed write is not reported: the file stays as it was.
-    f.commit();
+        return false;
+    const QByteArray dati = Win1252::codifica(r.righe.join(r.fineRiga) + r.fineRiga);
+    // A failed write leaves the file as it was.
+    return f.write(dati) == dati.size() && f.commit();
 }
 
 } // namespace INI_File

@@ -15,8 +15,9 @@ QString LeggiINI(const QString &sezione, const QString &chiave, const QString &f
 
 // Writes `valore` under `chiave` in `sezione` of `file`, creating the file, the section or the
 // key when missing. The file is replaced atomically, so a failed write leaves the old one whole.
-// As the profile functions did, a failure is not reported: the next read gives the old value.
-void ScriviINI(const QString &sezione, const QString &chiave, const QString &valore,
+// False when the file could not be written (the next read gives the old value); callers that
+// must not lose the value tell the user.
+bool ScriviINI(const QString &sezione, const QString &chiave, const QString &valore,
                const QString &file);
 
 } // namespace INI_File

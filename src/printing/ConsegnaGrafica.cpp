@@ -1,16 +1,13 @@
 #include "printing/ConsegnaGrafica.h"
 
+#include "consegna/DatiStampa.h"
 #include "foundation/Ambiente.h"
-#include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
-#include "printing/DatiStampa.h"
 #include "printing/Numeri.h"
 #include "printing/Uscita.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 #include <cmath>
 
 namespace Stampa {
@@ -19,40 +16,43 @@ namespace {
 
 int g_attesa = 60000;
 
-QString stato(db::Database &dati)
+// Waits, in the modal wait of the print services, until the hand-over of `sequenza` is no
+// longer waiting. One not claimed in time, or whose wait the user cancelled, is given up where
+// it is still waiting; one that a tool claimed at the last moment counts as read.
+bool attendiLettura(db::Database &dati, qint64 sequenza, const QString &nonLetta)
 {
-    return dati.scalar(QStringLiteral("SELECT Stato FROM Consegna WHERE ID = 1")).toString();
-}
-
-void segna(db::Database &dati, const QString &nuovo)
-{
-    dati.execute(QStringLiteral("UPDATE Consegna SET Stato = ? WHERE ID = 1"), {nuovo});
-}
-
-// Waits, keeping the program responsive, until the last hand-over is no longer waiting to be
-// read. A hand-over nobody read in time is given up, so that later prints can go on.
-bool attendiLettura(db::Database &dati)
-{
-    QDeadlineTimer scadenza(g_attesa);
-    while (stato(dati) == DatiStampa::StatoAttesa) {
-        if (scadenza.hasExpired()) {
-            segna(dati, DatiStampa::StatoAnnullata);
-            Messaggi::corrente().errore(
-                QStringLiteral("Il programma di stampa grafica non ha letto la stampa "
-                               "precedente: la stampa non è stata eseguita. Riprovare."));
-            return false;
+    const auto letta = [&dati, sequenza] {
+        try {
+            return !DatiStampa::InAttesa(dati, sequenza);
+        } catch (const std::exception &) {
+            return false; // the tool holds the file a moment longer: ask again
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
+    };
+    AttesaLettura *attesa = servizi().attesa;
+    const AttesaLettura::Esito esito =
+        attesa ? attesa->attendi(MessaggioAttesaLettura, letta, g_attesa)
+               : AttesaLettura::Esito::Scaduta;
+    if (esito == AttesaLettura::Esito::Letta || !DatiStampa::Rinuncia(dati, sequenza))
+        return true;
+    if (esito == AttesaLettura::Esito::Scaduta)
+        Messaggi::corrente().errore(nonLetta);
+    return false;
+}
+
+// A hand-over still waiting from before (a tool that never started, a main program that
+// ended while waiting) is waited for before the tables are refilled.
+bool attendiPrecedente(db::Database &dati)
+{
+    if (DatiStampa::Stato(dati) != DatiStampa::StatoAttesa)
+        return true;
+    return attendiLettura(dati, DatiStampa::Sequenza(dati), MessaggioPrecedenteNonLetta);
 }
 
 void erroreDatabase(const std::exception &e)
 {
     Messaggi::corrente().errore(
         QStringLiteral("Impossibile scrivere i dati di stampa in %1: %2")
-            .arg(QDir::toNativeSeparators(DatiStampa::Percorso()), QString::fromUtf8(e.what())));
+            .arg(QDir::toNativeSeparators(PercorsoDatiStampa()), QString::fromUtf8(e.what())));
 }
 
 bool avvia(const QString &programma, const QString &modo, const QString &report)
@@ -66,14 +66,24 @@ bool avvia(const QString &programma, const QString &modo, const QString &report)
     return false;
 }
 
-int copieGrafiche()
+int copieGrafiche(const ImpostazioniStampa &imp)
 {
     // Copies below one print one copy, as the text print does.
-    const double n = numero(GLOBALI::stato().CopieStampa);
+    const double n = numero(imp.CopieStampa);
     return std::max(1, static_cast<int>(std::nearbyint(n)));
 }
 
 } // namespace
+
+QString PercorsoDatiStampa()
+{
+    return DatiStampa::PercorsoIn(Ambiente::cartellaProgramma());
+}
+
+db::DatabasePtr ApriDatiStampa()
+{
+    return DatiStampa::Apri(PercorsoDatiStampa());
+}
 
 void SvuotaDatiStampa(db::Database &dati)
 {
@@ -142,8 +152,8 @@ void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc)
 bool SvuotaDatiStampa()
 {
     try {
-        auto dati = DatiStampa::Apri();
-        if (!attendiLettura(*dati))
+        auto dati = ApriDatiStampa();
+        if (!attendiPrecedente(*dati))
             return false;
         db::Transaction tr(*dati);
         SvuotaDatiStampa(*dati);
@@ -166,17 +176,18 @@ QString PercorsoProgrammaStampa(const QString &programma)
     return QDir(QCoreApplication::applicationDirPath()).filePath(nome);
 }
 
-bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &report)
+bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &report,
+                        const ImpostazioniStampa &imp)
 {
     if (modo == QLatin1String("PERSONALIZZA"))
         return avvia(programma, modo, report);
     if (modo != QLatin1String("STAMPA"))
         return true;
-    if (GLOBALI::stato().ModoAnteprima) {
+    if (imp.ModoAnteprima) {
         modo = QStringLiteral("ANTEPRIMA");
         return avvia(programma, modo, report);
     }
-    const int copie = copieGrafiche();
+    const int copie = copieGrafiche(imp);
     for (int i = 0; i < copie; ++i)
         if (!avvia(programma, modo, report))
             return false;
@@ -184,29 +195,30 @@ bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &
 }
 
 bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
+                           const ImpostazioniStampa &imp,
                            const std::function<void(db::Database &)> &riempi)
 {
-    const bool anteprima = GLOBALI::stato().ModoAnteprima;
-    const QString modo = anteprima ? QStringLiteral("ANTEPRIMA") : QStringLiteral("STAMPA");
-    const int avvii = anteprima ? 1 : copieGrafiche();
+    const QString modo = imp.ModoAnteprima ? QStringLiteral("ANTEPRIMA") : QStringLiteral("STAMPA");
+    const int avvii = imp.ModoAnteprima ? 1 : copieGrafiche(imp);
     try {
-        auto dati = DatiStampa::Apri();
+        auto dati = ApriDatiStampa();
         for (int i = 0; i < avvii; ++i) {
-            if (!attendiLettura(*dati))
+            if (!attendiPrecedente(*dati))
                 return false;
+            qint64 sequenza = 0;
             {
                 db::Transaction tr(*dati);
                 riempi(*dati);
-                dati->execute(QStringLiteral("UPDATE Consegna SET Sequenza = Sequenza + 1, "
-                                             "Stato = ? WHERE ID = 1"),
-                              {DatiStampa::StatoAttesa});
+                sequenza = DatiStampa::SegnaInAttesa(*dati);
                 tr.commit();
             }
             if (!avvia(programma, modo, report)) {
                 // No tool will read it: give it up so that the next print does not wait.
-                segna(*dati, DatiStampa::StatoAnnullata);
+                DatiStampa::Rinuncia(*dati, sequenza);
                 return false;
             }
+            if (!attendiLettura(*dati, sequenza, MessaggioNonLetta))
+                return false;
         }
         return true;
     } catch (const std::exception &e) {
@@ -215,21 +227,21 @@ bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
     }
 }
 
-bool StampaGraficaDocumento(const DocumentoStampa &doc)
+bool StampaGraficaDocumento(const DocumentoStampa &doc, const ImpostazioniStampa &imp)
 {
-    return ConsegnaStampaGrafica(ProgrammaDocumenti, GLOBALI::stato().FileStampaGrafica,
+    return ConsegnaStampaGrafica(ProgrammaDocumenti, imp.FileStampaGrafica, imp,
                                  [&doc](db::Database &dati) {
                                      SvuotaDatiStampa(dati);
                                      ScriviDatiStampa(dati, doc);
                                  });
 }
 
-int AttesaLettura()
+int TempoAttesaLettura()
 {
     return g_attesa;
 }
 
-void ImpostaAttesaLettura(int millisecondi)
+void ImpostaTempoAttesaLettura(int millisecondi)
 {
     g_attesa = millisecondi;
 }

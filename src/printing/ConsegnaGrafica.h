@@ -2,23 +2,30 @@
 
 #include "foundation/db/Database.h"
 #include "printing/DocumentoStampa.h"
+#include "printing/ImpostazioniStampa.h"
 
 #include <QString>
 #include <functional>
 
-// The graphical print: the document or register goes into the hand-over database, then the
-// print tool is started on it. See printing/DatiStampa.h for the protocol with the tools.
+// The graphical print: the document or register goes into the hand-over database, the print
+// tool is started on it, and the main program waits until the tool has claimed it. See
+// consegna/DatiStampa.h for the protocol with the tools.
 namespace Stampa {
 
 inline const QString ProgrammaDocumenti = QStringLiteral("Torchivar_StampaDoc");
 inline const QString ProgrammaRegistri = QStringLiteral("Torchivar_StampaReg");
 
+// The hand-over database in the program folder, and a connection of its own to it (created
+// with its tables when missing).
+QString PercorsoDatiStampa();
+db::DatabasePtr ApriDatiStampa();
+
 // Empties DOC and DOC_TAB on an open hand-over connection.
 void SvuotaDatiStampa(db::Database &dati);
 // Writes one document as one DOC row (ID = highest + 1) and its rows 1 to 11 as DOC_TAB rows.
 void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc);
-// Empties DOC and DOC_TAB once the last hand-over was read. False when it was not read in time
-// or the database cannot be written; the user has been told.
+// Empties DOC and DOC_TAB once no hand-over is waiting. False when one was not read in time,
+// the user stopped waiting or the database cannot be written; the user has been told.
 bool SvuotaDatiStampa();
 
 // The path of a print tool, in the main program's own folder ("Torchivar_StampaDoc.exe" and
@@ -26,24 +33,38 @@ bool SvuotaDatiStampa();
 QString PercorsoProgrammaStampa(const QString &programma);
 
 // Starts the tool `programma` in mode `modo` with the layout `report`, without writing the
-// hand-over: "PERSONALIZZA" once; "STAMPA" once per copy (CopieStampa, at least one), or once
-// as "ANTEPRIMA" when ModoAnteprima is set, and then `modo` reads "ANTEPRIMA"; any other mode
-// starts nothing. False when a start failed; the user has been told.
-bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &report);
+// hand-over: "PERSONALIZZA" once; "STAMPA" once per copy of the job (CopieStampa, at least
+// one), or once as "ANTEPRIMA" when the job is a preview, and then `modo` reads "ANTEPRIMA";
+// any other mode starts nothing. False when a start failed; the user has been told.
+bool AvviaStampaGrafica(QString &modo, const QString &programma, const QString &report,
+                        const ImpostazioniStampa &impostazioni);
 
-// A complete graphical print. For each start of the tool (one per copy, or one preview): waits
-// until the previous hand-over was read, then in one transaction `riempi` empties and fills the
-// hand-over tables and the hand-over is marked waiting; then the tool is started. So two
-// documents of a batch never share the tables. False when nothing (or not every copy) went out;
-// the user has been told.
+// A complete graphical print. For each start of the tool (one per copy, or one preview): in
+// one transaction `riempi` empties and fills the hand-over tables and the hand-over is marked
+// waiting; the tool is started; then the user waits, in a modal wait with a cancel button
+// (AttesaLettura), until the tool has claimed it. A hand-over not claimed in time, or whose
+// wait the user cancels, is given up, so that a tool starting later prints nothing. A
+// hand-over still waiting from before is waited for (and given up) the same way first. False
+// when nothing (or not every copy) went out; the user has been told.
 bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
+                           const ImpostazioniStampa &impostazioni,
                            const std::function<void(db::Database &)> &riempi);
 
-// The graphical print of one document with the document tool and FileStampaGrafica.
-bool StampaGraficaDocumento(const DocumentoStampa &doc);
+// The graphical print of one document with the document tool and the job's FileStampaGrafica.
+bool StampaGraficaDocumento(const DocumentoStampa &doc, const ImpostazioniStampa &impostazioni);
 
-// How long a hand-over may wait for the previous one to be read (milliseconds).
-int AttesaLettura();
-void ImpostaAttesaLettura(int millisecondi);
+// How long the main program waits for a tool to claim a hand-over (milliseconds).
+int TempoAttesaLettura();
+void ImpostaTempoAttesaLettura(int millisecondi);
+
+// The texts of the wait and of a hand-over given up.
+inline const QString MessaggioAttesaLettura =
+    QStringLiteral("Stampa grafica in corso: attendere che il programma di stampa legga i dati.");
+inline const QString MessaggioNonLetta =
+    QStringLiteral("Il programma di stampa grafica non ha letto la stampa: la stampa non è "
+                   "stata eseguita. Riprovare.");
+inline const QString MessaggioPrecedenteNonLetta =
+    QStringLiteral("Il programma di stampa grafica non ha letto la stampa precedente: la "
+                   "stampa non è stata eseguita. Riprovare.");
 
 } // namespace Stampa

@@ -2,9 +2,11 @@
 
 #include "foundation/Ambiente.h"
 #include "foundation/INI_File.h"
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "printing/Uscita.h"
 
+#include <QDir>
 #include <cmath>
 
 namespace Stampa {
@@ -38,8 +40,27 @@ double valoreIniziale(const QString &testo)
 
 } // namespace
 
-void ImpostaStampa(const QString &codice, GLOBALI::StatoLavoro &stato,
-                   const QString &stampanteProgramma)
+ImpostazioniStampa ImpostazioniCorrenti(const GLOBALI::StatoLavoro &stato)
+{
+    ImpostazioniStampa imp;
+    imp.StampanteCorrente = stato.StampanteCorrente;
+    if (!stato.TipoStampa.isEmpty())
+        imp.TipoStampa = stato.TipoStampa;
+    imp.FontStampa = stato.FontStampa;
+    imp.DimensioneFont = stato.DimensioneFont;
+    imp.OrientamentoStampa = stato.OrientamentoStampa;
+    imp.CopieStampa = stato.CopieStampa;
+    imp.IntestazioneStampa = stato.IntestazioneStampa;
+    imp.FileStampaGrafica = stato.FileStampaGrafica;
+    imp.CopieStampaDiretta = stato.CopieStampaDiretta;
+    imp.RighePerPagina = stato.RighePerPagina;
+    imp.ModoAnteprima = stato.ModoAnteprima;
+    imp.FileTabulato = stato.FileTabulato;
+    return imp;
+}
+
+ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa imp,
+                                 const QString &stampanteProgramma)
 {
     const QString categoria = codice.left(4);
     const QString &documento = codice;
@@ -52,41 +73,53 @@ void ImpostaStampa(const QString &codice, GLOBALI::StatoLavoro &stato,
         stampante = stampanteProgramma;
     if (const QString d = leggi(documento, "STAMPANTE"); !d.isEmpty())
         stampante = d;
-    stato.StampanteCorrente = stampante;
+    imp.StampanteCorrente = stampante;
 
     QString tipo = leggi(categoria, "TIPOSTAMPA");
     if (!tipoValido(tipo))
         tipo = QStringLiteral("TESTO");
     if (const QString d = leggi(documento, "TIPOSTAMPA"); tipoValido(d))
         tipo = d;
-    stato.TipoStampa = tipo;
+    imp.TipoStampa = tipo;
 
     struct Voce
     {
         const char *chiave;
-        QString GLOBALI::StatoLavoro::*campo;
+        QString ImpostazioniStampa::*campo;
         bool maiuscole;
     };
     const Voce voci[] = {
-        {"FONTNAME", &GLOBALI::StatoLavoro::FontStampa, false},
-        {"FONTSIZE", &GLOBALI::StatoLavoro::DimensioneFont, false},
-        {"ORIENTAMENTO", &GLOBALI::StatoLavoro::OrientamentoStampa, false},
-        {"NCOPIE", &GLOBALI::StatoLavoro::CopieStampa, false},
-        {"INTESTAZIONE", &GLOBALI::StatoLavoro::IntestazioneStampa, true},
-        {"FILE_STAMPA_GRAFICA", &GLOBALI::StatoLavoro::FileStampaGrafica, true},
+        {"FONTNAME", &ImpostazioniStampa::FontStampa, false},
+        {"FONTSIZE", &ImpostazioniStampa::DimensioneFont, false},
+        {"ORIENTAMENTO", &ImpostazioniStampa::OrientamentoStampa, false},
+        {"NCOPIE", &ImpostazioniStampa::CopieStampa, false},
+        {"INTESTAZIONE", &ImpostazioniStampa::IntestazioneStampa, true},
+        {"FILE_STAMPA_GRAFICA", &ImpostazioniStampa::FileStampaGrafica, true},
     };
     for (const Voce &v : voci) {
         for (const QString &sezione : {categoria, documento}) {
             const QString valore = leggi(sezione, v.chiave);
             if (!valore.isEmpty())
-                stato.*v.campo = v.maiuscole ? valore.toUpper() : valore;
+                imp.*v.campo = v.maiuscole ? valore.toUpper() : valore;
         }
     }
+    return imp;
 }
 
-void ImpostaStampa(const QString &codice)
+ImpostazioniStampa ImpostaStampa(const QString &codice)
 {
-    ImpostaStampa(codice, GLOBALI::stato(), StampanteAttuale());
+    auto &stato = GLOBALI::stato();
+    const ImpostazioniStampa imp =
+        ImpostaStampa(codice, ImpostazioniCorrenti(stato), StampanteAttuale());
+    stato.StampanteCorrente = imp.StampanteCorrente;
+    stato.TipoStampa = imp.TipoStampa;
+    stato.FontStampa = imp.FontStampa;
+    stato.DimensioneFont = imp.DimensioneFont;
+    stato.OrientamentoStampa = imp.OrientamentoStampa;
+    stato.CopieStampa = imp.CopieStampa;
+    stato.IntestazioneStampa = imp.IntestazioneStampa;
+    stato.FileStampaGrafica = imp.FileStampaGrafica;
+    return imp;
 }
 
 int CopieStampaDiretta(db::Database &archivio)
@@ -109,16 +142,24 @@ void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato)
     }
 }
 
-void VerificaStampantiCategorie(const QStringList &installate, const QString &predefinita)
+bool VerificaStampantiCategorie(const QStringList &installate, const QString &predefinita)
 {
     for (int c = 0; c <= 4; ++c) {
         const QString sezione = QStringLiteral("CAT%1").arg(c);
         const QString nome =
             INI_File::LeggiINI(sezione, QStringLiteral("STAMPANTE"), FileImpostazioni);
-        if (!installate.contains(nome))
-            INI_File::ScriviINI(sezione, QStringLiteral("STAMPANTE"), predefinita,
-                                FileImpostazioni);
+        if (installate.contains(nome))
+            continue;
+        if (!INI_File::ScriviINI(sezione, QStringLiteral("STAMPANTE"), predefinita,
+                                 FileImpostazioni)) {
+            Messaggi::corrente().avviso(
+                QStringLiteral("Impossibile scrivere le impostazioni di stampa in %1: le "
+                               "stampanti delle categorie non sono state aggiornate.")
+                    .arg(QDir::toNativeSeparators(Ambiente::percorsoProgramma(FileImpostazioni))));
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace Stampa

@@ -9,21 +9,47 @@ namespace db {
 class Database;
 }
 
-// The print settings of each print code, from Stampanti.ini into the print state.
+// The print settings of each print code, from Stampanti.ini, as the settings of one print job.
 namespace Stampa {
 
 // The settings file of the installation, in the program folder.
 inline const QString FileImpostazioni = QStringLiteral("Stampanti.ini");
 
-// Loads the settings of a print code ("CAT0:FATTURA_MOLITURA", or a bare category "CAT3") into
-// the print state: printer, print way, font, size, orientation, copies, heading, layout file.
-// A key left empty by the document section takes the category's value; one left empty by both
-// keeps the state's value. The printer falls back to the program's current printer, the print
-// way to "TESTO".
-void ImpostaStampa(const QString &codice);
-// The same on an explicit state, with the program's current printer given.
-void ImpostaStampa(const QString &codice, GLOBALI::StatoLavoro &stato,
-                   const QString &stampanteProgramma);
+// The settings of one print job: what ImpostaStampa reads for a print code, what the printing
+// window decides (preview or print, a forced orientation) and the program's print file and
+// lines per page. Passed by value through every print call, so that a job, or a batch of
+// documents, keeps its settings whatever else is printed meanwhile.
+struct ImpostazioniStampa
+{
+    QString StampanteCorrente;
+    QString TipoStampa = QStringLiteral("TESTO"); // "DIRETTA", "TESTO" or "GRAFICA"
+    QString FontStampa = QStringLiteral("Courier New");
+    QString DimensioneFont = QStringLiteral("11,50");
+    QString OrientamentoStampa = QStringLiteral("V");
+    QString CopieStampa = QStringLiteral("1");
+    QString IntestazioneStampa;
+    QString FileStampaGrafica;
+    int CopieStampaDiretta = 1;
+    QString RighePerPagina = QStringLiteral("50");
+    bool ModoAnteprima = false;
+    QString FileTabulato; // the print file; empty for tabulato.txt in the program folder
+};
+
+// The program's print state (its start values, and what earlier prints left there) as the
+// settings of a job.
+ImpostazioniStampa ImpostazioniCorrenti(const GLOBALI::StatoLavoro &stato = GLOBALI::stato());
+
+// The settings of the print code `codice` ("CAT0:FATTURA_MOLITURA", or a bare category "CAT3"):
+// printer, print way, font, size, orientation, copies, heading, layout file, read over the
+// program's print state. A key left empty by the document section takes the category's value;
+// one left empty by both keeps the state's value. The printer falls back to the program's
+// current printer, the print way to "TESTO". The values read are left in the print state too,
+// so that a later print whose sections say nothing of a key keeps this one's value; the job
+// itself goes on with the value returned, which its window may still change.
+ImpostazioniStampa ImpostaStampa(const QString &codice);
+// The same over explicit settings, with the program's current printer given; no state changes.
+ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa base,
+                                 const QString &stampanteProgramma);
 
 // The copies of raw prints from the season's settings (Parametri.NCOPIEStampa; 0 or empty
 // means 1) into CopieStampaDiretta.
@@ -31,7 +57,8 @@ void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato = GLOBALI::stato());
 int CopieStampaDiretta(db::Database &archivio);
 
 // Writes the default printer into each category section "CAT0" to "CAT4" whose "STAMPANTE"
-// names no installed printer (the main window does it at start-up).
-void VerificaStampantiCategorie(const QStringList &installate, const QString &predefinita);
+// names no installed printer (the main window does it at start-up). False when Stampanti.ini
+// could not be written: the user has been told.
+bool VerificaStampantiCategorie(const QStringList &installate, const QString &predefinita);
 
 } // namespace Stampa

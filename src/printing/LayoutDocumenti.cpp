@@ -1,6 +1,5 @@
 #include "printing/LayoutDocumenti.h"
 
-#include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
 #include "printing/ConsegnaGrafica.h"
 #include "printing/Numeri.h"
@@ -9,9 +8,9 @@
 
 namespace Stampa {
 
-bool IntestazioneAttiva()
+bool IntestazioneAttiva(const ImpostazioniStampa &imp)
 {
-    return GLOBALI::stato().IntestazioneStampa == QLatin1String("SI");
+    return imp.IntestazioneStampa == QLatin1String("SI");
 }
 
 void ApplicaRegola208(DocumentoStampa &doc)
@@ -51,13 +50,14 @@ void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazio
     f.vai(1).testo(B).spazi(3).testo(VZ(doc.Mittente_Riga5)).vai(78).testo(B).fine();
 }
 
-bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa)
+bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa,
+                       const ImpostazioniStampa &imp)
 {
-    if (!ScriviFileStampa(righe))
+    if (!ScriviFileStampa(righe, imp))
         return false;
-    if (graficaAmmessa && GLOBALI::stato().TipoStampa == QLatin1String("GRAFICA"))
-        return StampaGraficaDocumento(doc);
-    return InviaStampa();
+    if (graficaAmmessa && imp.TipoStampa == QLatin1String("GRAFICA"))
+        return StampaGraficaDocumento(doc, imp);
+    return InviaStampa(imp);
 }
 
 } // namespace Stampa

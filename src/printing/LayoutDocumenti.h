@@ -2,6 +2,7 @@
 
 #include "printing/ComposizioneTesto.h"
 #include "printing/DocumentoStampa.h"
+#include "printing/ImpostazioniStampa.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,14 +11,14 @@
 // block and the closing that writes the print file and sends it or hands it over. A layout is
 // then a pure function from the record to its lines plus a few lines of glue:
 //
-//   bool StampaX(DocumentoStampa &doc, ...) {
+//   bool StampaX(DocumentoStampa &doc, ..., const ImpostazioniStampa &imp) {
 //       if (!AperturaDocumento(doc, "TIPO", ricalcola, prezziIvaInclusa, true)) return false;
-//       return ChiusuraDocumento(LayoutX(doc, IntestazioneAttiva()), doc, true);
+//       return ChiusuraDocumento(LayoutX(doc, IntestazioneAttiva(imp)), doc, true, imp);
 //   }
 namespace Stampa {
 
 // True when the text layouts print the sender's heading (IntestazioneStampa "SI").
-bool IntestazioneAttiva();
+bool IntestazioneAttiva(const ImpostazioniStampa &impostazioni);
 
 // The notes rule: a note exactly 208 characters long once trimmed is emptied in the record.
 void ApplicaRegola208(DocumentoStampa &doc);
@@ -33,11 +34,12 @@ bool AperturaDocumento(DocumentoStampa &doc, const QString &tipo, bool ricalcola
 // empty lines (the room of the pre-printed heading) otherwise.
 void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazione);
 
-// Closing of a layout whose lines end with the end-of-page line: the print file is rewritten
-// with `righe`; then, when TipoStampa is "GRAFICA" and the layout has a graphical form
-// (`graficaAmmessa`), the document is handed over to the document tool; otherwise the file is
-// sent (InviaStampa). False when the file could not be written or the print did not go out;
-// the user has been told.
-bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa);
+// Closing of a layout whose lines end with the end-of-page line: the job's print file is
+// rewritten with `righe`; then, when the job's TipoStampa is "GRAFICA" and the layout has a
+// graphical form (`graficaAmmessa`), the document is handed over to the document tool;
+// otherwise the file is sent (InviaStampa). False when the file could not be written or the
+// print did not go out; the user has been told.
+bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa,
+                       const ImpostazioniStampa &impostazioni);
 
 } // namespace Stampa

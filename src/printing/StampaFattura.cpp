@@ -248,12 +248,13 @@ QStringList LayoutFattura(const DocumentoStampa &doc, bool intestazione)
     return f.righe();
 }
 
-bool StampaFattura(DocumentoStampa &doc, bool riservato, bool ricalcola, bool prezziIvaInclusa)
+bool StampaFattura(DocumentoStampa &doc, bool riservato, bool ricalcola, bool prezziIvaInclusa,
+                   const ImpostazioniStampa &imp)
 {
     Q_UNUSED(riservato);
     if (!AperturaDocumento(doc, QStringLiteral("FATTURA"), ricalcola, prezziIvaInclusa, true))
         return false;
-    return ChiusuraDocumento(LayoutFattura(doc, IntestazioneAttiva()), doc, true);
+    return ChiusuraDocumento(LayoutFattura(doc, IntestazioneAttiva(imp)), doc, true, imp);
 }
 
 } // namespace Stampa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/DocumentoStampa.h"
+#include "printing/ImpostazioniStampa.h"
 
 #include <QStringList>
 
@@ -14,8 +15,9 @@ QStringList LayoutFattura(const DocumentoStampa &doc, bool intestazione);
 // Prints an invoice (milling, pomace, olive and oil purchase, oil sale, miscellaneous): sets
 // the kind "FATTURA", with `ricalcola` computes amounts, summary and totals first (capital
 // descriptions), applies the notes rule, writes the print file and sends it, or hands the
-// document over when the print way is "GRAFICA". `riservato` is not used. False when the
-// document was refused or the print could not go out; the user has been told.
-bool StampaFattura(DocumentoStampa &doc, bool riservato, bool ricalcola, bool prezziIvaInclusa);
+// document over when the job's print way is "GRAFICA". `riservato` is not used. False when
+// the document was refused or the print could not go out; the user has been told.
+bool StampaFattura(DocumentoStampa &doc, bool riservato, bool ricalcola, bool prezziIvaInclusa,
+                   const ImpostazioniStampa &impostazioni);
 
 } // namespace Stampa

@@ -25,14 +25,9 @@ enum class Genere { Numerico, SiNo, Testo, Data, Libero };
 std::vector<Genere> generi(db::Database &archivio, const QString &sql)
 {
     std::vector<Genere> g;
-    std::optional<db::Statement> st;
-    try {
-        st.emplace(archivio, sql);
-    } catch (const db::DbError &) {
-        return g;
-    }
-    for (int i = 0; i < st->columnCount(); ++i) {
-        const QString d = st->declaredType(i);
+    db::Statement st(archivio, sql);
+    for (int i = 0; i < st.columnCount(); ++i) {
+        const QString d = st.declaredType(i);
         if (d.isEmpty()) {
             g.push_back(Genere::Libero);
             continue;
@@ -170,21 +165,28 @@ QString RigaFrantoio(db::Database &archivio)
     return QStringLiteral(" %1 %2 %3 P.IVA %4").arg(v[0], v[1], v[2], v[3]);
 }
 
-std::optional<QStringList> Componi(db::Database &archivio, const QString &sql,
-                                   LayoutTabulato &layout, const QString &titolo, bool conTotali,
-                                   bool saltoPagina, int righePerPagina,
-                                   const QString &rigaFrantoio)
+EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato &layout,
+                      const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
+                      const QString &rigaFrantoio)
 {
+    EsitoTabulato esito;
     const Geometria g = geometria(layout);
-    if (g.N < 1)
-        return std::nullopt;
-    const std::vector<Genere> tipi = generi(archivio, sql);
+    if (g.N < 1) {
+        esito.stato = EsitoTabulato::Stato::Errore;
+        esito.errore = QStringLiteral("il tabulato non ha colonne");
+        return esito;
+    }
     FoglioTesto f;
+    QList<double> totali(g.N + 1, 0.0);
     try {
+        const std::vector<Genere> tipi = generi(archivio, sql);
         db::Statement righe = archivio.query(sql);
-        if (!righe.next())
-            return std::nullopt;
+        if (!righe.next()) {
+            esito.stato = EsitoTabulato::Stato::Vuoto;
+            return esito;
+        }
         const int campi = std::min(g.N - 1, righe.columnCount());
+        const int totalizzati = std::min(int(totali.size()), righe.columnCount());
 
         f.controllo(Stampa::PassoNormale);
         f.vai(1).testo(rigaFrantoio).fine();
@@ -219,25 +221,24 @@ std::optional<QStringList> Componi(db::Database &archivio, const QString &sql,
             f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
             scriviRegola(f, g);
             ++suPagina;
+            // The totals come from the rows listed, in the same reading.
+            if (conTotali)
+                for (int c = 0; c < totalizzati; ++c)
+                    if (layout.Totalizza.value(c))
+                        totali[c] += Formato::arrotonda(
+                            Stampa::numero(testoValore(righe.value(c), Genere::Libero)), 2);
         } while (righe.next());
-    } catch (const std::exception &) {
-        if (f.righe().isEmpty())
-            return std::nullopt;
+    } catch (const std::exception &e) {
+        // A query that cannot run, or a reading cut short: never a listing that looks whole,
+        // never totals of part of the rows.
+        esito.stato = EsitoTabulato::Stato::Errore;
+        esito.errore = QString::fromUtf8(e.what());
+        return esito;
     }
 
     if (conTotali) {
+        layout.Totale = totali;
         scriviRegola(f, g);
-        layout.Totale = QList<double>(g.N + 1, 0.0);
-        try {
-            db::Statement righe = archivio.query(sql);
-            while (righe.next())
-                for (int c = 0; c < std::min(int(layout.Totale.size()), righe.columnCount()); ++c)
-                    if (layout.Totalizza.value(c))
-                        layout.Totale[c] += Formato::arrotonda(
-                            Stampa::numero(testoValore(righe.value(c), Genere::Libero)), 2);
-        } catch (const std::exception &) {
-            // The totals read so far are printed: the rows themselves are already listed.
-        }
         f.vai(g.P[0]).testo(QStringLiteral("| TOTALI "));
         for (int c = 0; c <= g.N - 2; ++c) {
             if (!layout.Totalizza.value(c))
@@ -252,30 +253,44 @@ std::optional<QStringList> Componi(db::Database &archivio, const QString &sql,
     scriviRegola(f, g);
     if (saltoPagina)
         f.controllo(Stampa::FineModulo);
-    return f.righe();
+    esito.stato = EsitoTabulato::Stato::Composto;
+    esito.righe = f.righe();
+    return esito;
 }
 
 bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato &layout,
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
-                  bool avvisaSeVuoto, bool saltoPagina)
+                  bool avvisaSeVuoto, bool saltoPagina, const Stampa::ImpostazioniStampa &imp)
 {
     Q_UNUSED(percorsoDb);
-    const auto &stato = GLOBALI::stato();
-    std::optional<QStringList> righe;
-    if (stato.DatabaseCampagna) {
-        const int perPagina = stato.RighePerPagina.trimmed().toInt();
-        righe = Componi(*stato.DatabaseCampagna, sql, layout, titolo, conTotali, saltoPagina,
-                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*stato.DatabaseCampagna));
+    const auto &archivio = GLOBALI::stato().DatabaseCampagna;
+    EsitoTabulato esito;
+    if (!archivio) {
+        esito.stato = EsitoTabulato::Stato::Errore;
+        esito.errore = QStringLiteral("nessun archivio aperto");
+    } else {
+        const int perPagina = imp.RighePerPagina.trimmed().toInt();
+        esito = Componi(*archivio, sql, layout, titolo, conTotali, saltoPagina,
+                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio));
     }
-    if (!righe) {
+    switch (esito.stato) {
+    case EsitoTabulato::Stato::Errore:
+        Messaggi::corrente().errore(
+            QStringLiteral("Impossibile leggere i dati del tabulato \"%1\": %2\nLa stampa non è "
+                           "stata eseguita.")
+                .arg(titolo.trimmed(), esito.errore));
+        return false;
+    case EsitoTabulato::Stato::Vuoto:
         if (avvisaSeVuoto)
             Messaggi::corrente().avviso(QStringLiteral("Nessun movimento da stampare"));
         return false;
+    case EsitoTabulato::Stato::Composto:
+        break;
     }
-    if (!Stampa::ScriviFileStampa(*righe, modo == 1))
+    if (!Stampa::ScriviFileStampa(esito.righe, imp, modo == 1))
         return false;
     if (stampaAlTermine)
-        return Stampa::InviaStampa();
+        return Stampa::InviaStampa(imp);
     return true;
 }
 

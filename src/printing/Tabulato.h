@@ -1,9 +1,10 @@
 #pragma once
 
+#include "printing/ImpostazioniStampa.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace db {
 class Database;
@@ -31,27 +32,39 @@ struct LayoutTabulato
 
 namespace Tabulato {
 
+// A listing as composed: its lines, no row to list, or the reason it could not be read whole.
+struct EsitoTabulato
+{
+    enum class Stato { Composto, Vuoto, Errore };
+    Stato stato = Stato::Vuoto;
+    QStringList righe;
+    QString errore; // the database's words, with Errore
+};
+
 // Lines of a boxed listing of the rows of `sql` on `archivio`: heading (normal pitch, the mill
 // line, the title, condensed pitch, the table heading), one ruled line per row with a running
 // number, the table heading repeated every `righePerPagina` rows (with a form feed when
-// `saltoPagina`), an optional totals line, and the closing rule (and form feed). nullopt when
-// the query gives no rows or cannot be run. With `conTotali` the layout's Totale is filled.
-std::optional<QStringList> Componi(db::Database &archivio, const QString &sql,
-                                   LayoutTabulato &layout, const QString &titolo, bool conTotali,
-                                   bool saltoPagina, int righePerPagina,
-                                   const QString &rigaFrantoio);
+// `saltoPagina`), an optional totals line, and the closing rule (and form feed). With
+// `conTotali` the layout's Totale is filled from the rows listed. Vuoto when the query gives
+// no rows; Errore when it cannot run or its reading fails part-way (no lines, no totals).
+EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato &layout,
+                      const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
+                      const QString &rigaFrantoio);
 
 // The mill line of the listings: " RagioneSociale Indirizzo Sede P.IVA PIVA", from the one row
 // of InfoFrantoio (missing values empty).
 QString RigaFrantoio(db::Database &archivio);
 
-// Writes the listing of `sql` on the season archive into the print file (appended when `modo`
-// is 1, rewritten otherwise) and, with `stampaAlTermine`, sends it (Stampa::InviaStampa). Lines
-// per page from RighePerPagina. False when the query gave no rows ("Nessun movimento da
-// stampare" when `avvisaSeVuoto`), or when the print file could not be written (the user is
-// told). `percorsoDb` is the archive's path that callers pass; the open archive is used.
+// Writes the listing of `sql` on the season archive into the job's print file (appended when
+// `modo` is 1, rewritten otherwise) and, with `stampaAlTermine`, sends it
+// (Stampa::InviaStampa). Lines per page from the job's RighePerPagina. False when the query
+// gave no rows ("Nessun movimento da stampare" when `avvisaSeVuoto`), when the data could not
+// be read whole (the user is told why, and nothing is written), or when the print file could
+// not be written or the print did not go out (the user is told). `percorsoDb` is the
+// archive's path that callers pass; the open archive is used.
 bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato &layout,
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
-                  bool avvisaSeVuoto, bool saltoPagina);
+                  bool avvisaSeVuoto, bool saltoPagina,
+                  const Stampa::ImpostazioniStampa &impostazioni);
 
 } // namespace Tabulato

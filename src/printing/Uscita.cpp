@@ -5,10 +5,12 @@
 #include "foundation/Win1252.h"
 #include "printing/Numeri.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QThread>
 
 namespace Stampa {
 
@@ -68,14 +70,33 @@ public:
     }
 };
 
+// Waits without taking any input: the program's windows get nothing until the tool has read.
+class AttesaSenzaFinestra : public AttesaLettura
+{
+public:
+    Esito attendi(const QString &messaggio, const std::function<bool()> &letta,
+                  int millisecondi) override
+    {
+        Q_UNUSED(messaggio);
+        QDeadlineTimer scadenza(millisecondi);
+        while (!letta()) {
+            if (scadenza.hasExpired())
+                return Esito::Scaduta;
+            QThread::msleep(20);
+        }
+        return Esito::Letta;
+    }
+};
+
 UscitaDirettaSistema g_diretta;
 AvvioSistema g_avvio;
+AttesaSenzaFinestra g_attesa;
 QString g_stampanteAttuale;
 bool g_stampanteNota = false;
 
-bool leggiFileStampa(QByteArray &contenuto)
+bool leggiFileStampa(const ImpostazioniStampa &imp, QByteArray &contenuto)
 {
-    QFile f(FileStampa());
+    QFile f(FileStampa(imp));
     if (!f.open(QIODevice::ReadOnly)) {
         Messaggi::corrente().errore(QStringLiteral("Impossibile leggere il file di stampa %1: "
                                                    "la stampa non è stata eseguita.")
@@ -86,13 +107,16 @@ bool leggiFileStampa(QByteArray &contenuto)
     return true;
 }
 
-bool mostraAnteprima()
+bool mostraAnteprima(const ImpostazioniStampa &imp)
 {
     if (!servizi().anteprima) {
         Messaggi::corrente().errore(QStringLiteral("Anteprima di stampa non disponibile."));
         return false;
     }
-    servizi().anteprima->mostra(FileStampa());
+    // Its print button sends the same job, no longer as a preview.
+    ImpostazioniStampa stampa = imp;
+    stampa.ModoAnteprima = false;
+    servizi().anteprima->mostra(FileStampa(imp), stampa);
     return true;
 }
 
@@ -100,7 +124,7 @@ bool mostraAnteprima()
 
 ServiziStampa &servizi()
 {
-    static ServiziStampa s{nullptr, &g_diretta, nullptr, &g_avvio};
+    static ServiziStampa s{nullptr, &g_diretta, nullptr, &g_avvio, &g_attesa};
     return s;
 }
 
@@ -119,23 +143,23 @@ void ImpostaStampanteAttuale(const QString &nome)
     g_stampanteNota = !nome.isEmpty();
 }
 
-void SelezionaStampante()
+void SelezionaStampante(const ImpostazioniStampa &imp)
 {
     if (!servizi().stampanti)
         return;
-    const QString voluta = GLOBALI::stato().StampanteCorrente;
+    const QString &voluta = imp.StampanteCorrente;
     if (servizi().stampanti->installate().contains(voluta))
         ImpostaStampanteAttuale(voluta);
 }
 
-bool InviaStampa()
+bool InviaStampa(const ImpostazioniStampa &imp)
 {
-    SelezionaStampante();
-    const QString &tipo = GLOBALI::stato().TipoStampa;
+    SelezionaStampante(imp);
+    const QString &tipo = imp.TipoStampa;
     if (tipo == QLatin1String("DIRETTA"))
-        return StampaDiretta();
+        return StampaDiretta(imp);
     if (tipo == QLatin1String("TESTO") || tipo == QLatin1String("GRAFICA"))
-        return StampaTesto();
+        return StampaTesto(imp);
     return false;
 }
 
@@ -151,12 +175,11 @@ bool nessunaStampante()
 
 } // namespace
 
-bool StampaTesto()
+bool StampaTesto(const ImpostazioniStampa &imp)
 {
-    SelezionaStampante();
-    const auto &stato = GLOBALI::stato();
-    if (stato.ModoAnteprima)
-        return mostraAnteprima();
+    SelezionaStampante(imp);
+    if (imp.ModoAnteprima)
+        return mostraAnteprima(imp);
 
     ServizioStampanti *stampanti = servizi().stampanti;
     const QString stampante = StampanteAttuale();
@@ -164,13 +187,13 @@ bool StampaTesto()
         return nessunaStampante();
     }
     QByteArray contenuto;
-    if (!leggiFileStampa(contenuto))
+    if (!leggiFileStampa(imp, contenuto))
         return false;
     const QList<QStringList> lavori = LavoriTesto(contenuto);
     if (lavori.isEmpty())
         return true;
     QString errore;
-    if (!stampanti->stampaTesto(stampante, ImpostazioniDaStato(stato), lavori, errore)) {
+    if (!stampanti->stampaTesto(stampante, ImpostazioniTestoDi(imp), lavori, errore)) {
         Messaggi::corrente().errore(
             QStringLiteral("Stampa non riuscita sulla stampante %1: %2").arg(stampante, errore));
         return false;
@@ -178,30 +201,29 @@ bool StampaTesto()
     return true;
 }
 
-bool StampaDiretta()
+bool StampaDiretta(const ImpostazioniStampa &imp)
 {
-    const auto &stato = GLOBALI::stato();
-    if (stato.ModoAnteprima)
-        return mostraAnteprima();
-    if (stato.CopieStampaDiretta < 1)
+    if (imp.ModoAnteprima)
+        return mostraAnteprima(imp);
+    if (imp.CopieStampaDiretta < 1)
         return true;
 
     // A device or file path named in the settings is written directly; otherwise the raw
     // queue of the current printer takes the bytes.
-    QString destinazione = stato.StampanteCorrente;
+    QString destinazione = imp.StampanteCorrente;
     if (!QDir::isAbsolutePath(destinazione))
         destinazione = StampanteAttuale();
     if (destinazione.isEmpty()) {
         return nessunaStampante();
     }
     QByteArray contenuto;
-    if (!leggiFileStampa(contenuto))
+    if (!leggiFileStampa(imp, contenuto))
         return false;
     QByteArray copia;
     for (const QString &riga : RigheFile(contenuto))
         copia += Win1252::codifica(riga) + "\r\n";
     QByteArray dati;
-    for (int i = 0; i < stato.CopieStampaDiretta; ++i)
+    for (int i = 0; i < imp.CopieStampaDiretta; ++i)
         dati += copia;
     QString errore;
     if (!servizi().diretta->scrivi(destinazione, dati, errore)) {
@@ -242,35 +264,36 @@ QList<QStringList> LavoriTesto(const QByteArray &contenuto)
     return lavori;
 }
 
-ImpostazioniTesto ImpostazioniDaStato(const GLOBALI::StatoLavoro &stato)
+ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
 {
     ImpostazioniTesto imp;
-    if (!stato.FontStampa.isEmpty())
-        imp.font = stato.FontStampa;
-    if (const auto d = numeroOpzionale(stato.DimensioneFont); d && *d > 0)
+    if (!lavoro.FontStampa.isEmpty())
+        imp.font = lavoro.FontStampa;
+    if (const auto d = numeroOpzionale(lavoro.DimensioneFont); d && *d > 0)
         imp.dimensione = *d;
-    if (stato.OrientamentoStampa == QLatin1String("V"))
+    if (lavoro.OrientamentoStampa == QLatin1String("V"))
         imp.orientamento = 1;
-    else if (stato.OrientamentoStampa == QLatin1String("O"))
+    else if (lavoro.OrientamentoStampa == QLatin1String("O"))
         imp.orientamento = 2;
-    const double copie = numero(stato.CopieStampa);
+    const double copie = numero(lavoro.CopieStampa);
     imp.copie = copie > 0 ? std::max(1, static_cast<int>(std::nearbyint(copie))) : 1;
     return imp;
 }
 
-QString FileStampa()
+QString FileStampa(const ImpostazioniStampa &imp)
 {
-    const QString &f = GLOBALI::stato().FileTabulato;
+    const QString &f = imp.FileTabulato;
     return f.isEmpty() ? Ambiente::percorsoProgramma(QStringLiteral("tabulato.txt")) : f;
 }
 
-bool ScriviFileStampa(const QStringList &righe, bool accoda, QString &errore)
+bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda,
+                      QString &errore)
 {
     QByteArray dati;
     for (const QString &riga : righe)
         dati += Win1252::codifica(riga) + "\r\n";
     if (accoda) {
-        QFile f(FileStampa());
+        QFile f(FileStampa(imp));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(dati) != dati.size() ||
             !f.flush()) {
             errore = f.errorString();
@@ -278,7 +301,7 @@ bool ScriviFileStampa(const QStringList &righe, bool accoda, QString &errore)
         }
         return true;
     }
-    QSaveFile f(FileStampa());
+    QSaveFile f(FileStampa(imp));
     if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
         errore = f.errorString();
         return false;
@@ -286,13 +309,13 @@ bool ScriviFileStampa(const QStringList &righe, bool accoda, QString &errore)
     return true;
 }
 
-bool ScriviFileStampa(const QStringList &righe, bool accoda)
+bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda)
 {
     QString errore;
-    if (ScriviFileStampa(righe, accoda, errore))
+    if (ScriviFileStampa(righe, imp, accoda, errore))
         return true;
     Messaggi::corrente().errore(QStringLiteral("Impossibile scrivere il file di stampa %1: %2")
-                                    .arg(QDir::toNativeSeparators(FileStampa()), errore));
+                                    .arg(QDir::toNativeSeparators(FileStampa(imp)), errore));
     return false;
 }
 

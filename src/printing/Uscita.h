@@ -1,11 +1,12 @@
 #pragma once
 
-#include "foundation/Globali.h"
+#include "printing/ImpostazioniStampa.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Output of the text print file (tabulato.txt): through a printer, raw to the printer's queue
 // or port, or to the preview; and the services behind it, which the program installs at start
@@ -17,7 +18,7 @@ inline const QString FineModulo = QString(QChar(12));   // end of page
 inline const QString Condensato = QString(QChar(15));   // condensed pitch from here on
 inline const QString PassoNormale = QString(QChar(18)); // normal pitch from here on
 
-// How a text print is set on the printer, from the print state.
+// How a text print is set on the printer, from the job's settings.
 struct ImpostazioniTesto
 {
     QString font = QStringLiteral("Courier New");
@@ -47,12 +48,13 @@ public:
     virtual bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) = 0;
 };
 
-// The text preview of the print file.
+// The text preview of the print file; its print button sends the file with the settings of
+// the job that showed it.
 class Anteprima
 {
 public:
     virtual ~Anteprima() = default;
-    virtual void mostra(const QString &file) = 0;
+    virtual void mostra(const QString &file, const ImpostazioniStampa &impostazioni) = 0;
 };
 
 // Starts another program detached (the graphical print tools).
@@ -63,47 +65,66 @@ public:
     virtual bool avvia(const QString &programma, const QStringList &argomenti, QString &errore) = 0;
 };
 
-// The services in use. Raw output and program start have working defaults here (the "lp"
-// raw queue or a path; a detached process); printers and the preview come from the windows
-// layer (printing/ui/ServiziStampaUi.h), which the program installs at start.
+// Waiting for a print tool to read its hand-over. While it waits the user can neither start
+// another print nor change the data being printed: the windows layer shows a modal dialog with
+// the message and a cancel button, polled by a timer (printing/ui/FrmAttesaStampa.h); the
+// default waits without taking any input at all.
+class AttesaLettura
+{
+public:
+    enum class Esito { Letta, Scaduta, Annullata };
+    virtual ~AttesaLettura() = default;
+    // Polls `letta` until it is true (Letta), `millisecondi` have passed (Scaduta) or the user
+    // cancels (Annullata).
+    virtual Esito attendi(const QString &messaggio, const std::function<bool()> &letta,
+                          int millisecondi) = 0;
+};
+
+// The services in use. Raw output, program start and the wait have working defaults here (the
+// "lp" raw queue or a path; a detached process; a wait without input); printers, the preview
+// and the wait dialog come from the windows layer (printing/ui/ServiziStampaUi.h), which the
+// program installs at start.
 struct ServiziStampa
 {
     ServizioStampanti *stampanti = nullptr;
     UscitaDiretta *diretta = nullptr;
     Anteprima *anteprima = nullptr;
     AvvioProgrammi *avvio = nullptr;
+    AttesaLettura *attesa = nullptr;
 };
 ServiziStampa &servizi();
 
 // The program's current printer: the system's default until a print selects another.
 QString StampanteAttuale();
 void ImpostaStampanteAttuale(const QString &nome);
-// Makes the printer named by StampanteCorrente the current one when it is installed
+// Makes the printer named by the job's StampanteCorrente the current one when it is installed
 // (exact name); otherwise the current printer stays the one selected before.
-void SelezionaStampante();
+void SelezionaStampante(const ImpostazioniStampa &impostazioni);
 
-// Sends the print file as TipoStampa says: "DIRETTA" raw, "TESTO" through the printer (or the
-// preview when ModoAnteprima). "GRAFICA" prints the file as text: the graphical tool is only
-// ever started on a hand-over written for it, never on what an earlier print left there.
+// Sends the job's print file as its TipoStampa says: "DIRETTA" raw, "TESTO" through the printer
+// (or the preview when ModoAnteprima). "GRAFICA" prints the file as text: the graphical tool is
+// only ever started on a hand-over written for it, never on what an earlier print left there.
 // False when the print could not go out; the user has been told why.
-bool InviaStampa();
-bool StampaTesto();
-bool StampaDiretta();
+bool InviaStampa(const ImpostazioniStampa &impostazioni);
+bool StampaTesto(const ImpostazioniStampa &impostazioni);
+bool StampaDiretta(const ImpostazioniStampa &impostazioni);
 
 // The print jobs of a print file: the lines of each page closed by a form-feed line, control
 // lines left out; a last page without form feed is a job too; a job with no line is none.
 QList<QStringList> LavoriTesto(const QByteArray &contenuto);
 // The lines of a print file (Windows-1252, CR LF), control lines included.
 QStringList RigheFile(const QByteArray &contenuto);
-// How the print state sets a text print: "11,50" points, "V"/"O", copies below 1 as 1.
-ImpostazioniTesto ImpostazioniDaStato(const GLOBALI::StatoLavoro &stato);
+// How a job's settings set a text print: "11,50" points, "V"/"O", copies below 1 as 1.
+ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &impostazioni);
 
-// The print file of the state (FileTabulato, or tabulato.txt in the program folder).
-QString FileStampa();
-// Writes lines into the print file, Windows-1252 with CR LF: rewritten, or added at its end
-// with `accoda`. False with the reason in `errore`; a rewrite that fails leaves the old file.
-bool ScriviFileStampa(const QStringList &righe, bool accoda, QString &errore);
+// The job's print file (FileTabulato, or tabulato.txt in the program folder).
+QString FileStampa(const ImpostazioniStampa &impostazioni);
+// Writes lines into the job's print file, Windows-1252 with CR LF: rewritten, or added at its
+// end with `accoda`. False with the reason in `errore`; a rewrite that fails leaves the old file.
+bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impostazioni, bool accoda,
+                      QString &errore);
 // The same, telling the user when the file cannot be written.
-bool ScriviFileStampa(const QStringList &righe, bool accoda = false);
+bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impostazioni,
+                      bool accoda = false);
 
 } // namespace Stampa

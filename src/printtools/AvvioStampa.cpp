@@ -30,7 +30,7 @@ LayoutCaricato caricaLayout(const QString &nome, ServiziStampa &s, bool perDesig
 {
     LayoutCaricato c;
     const QString cartella = cartellaReport(s.cartellaProgramma);
-    installaLayoutPredefiniti(cartella);
+    Installazione::installaLayoutPredefiniti(cartella);
     const RicercaLayout r = cercaLayout(cartella, nome);
     switch (r.esito) {
     case RicercaLayout::Esito::NomeRifiutato:
@@ -117,24 +117,30 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
         return EsitoAvvio::ModoRifiutato;
     }
 
-    const QString percorsoDati = QDir(s.cartellaProgramma).filePath(NomeDatiStampa);
-    Consegna consegna;
-    try {
-        consegna = leggiConsegna(percorsoDati, strumento);
-    } catch (const ErroreConsegna &e) {
-        // The designer works on a layout without data when there is no hand-over yet.
-        if (!designer) {
+    DatiReport dati;
+    if (designer) {
+        // The designer shows the last hand-over's data, or none when there is no hand-over
+        // yet, and leaves it to the print or preview it was written for.
+        try {
+            dati = leggiUltimaConsegna(s.cartellaProgramma, strumento);
+        } catch (const ErroreConsegna &) {
+            // Nothing handed over yet: the layout opens without data.
+        }
+    } else {
+        // A print or preview claims the hand-over; when nothing is waiting (the main program
+        // gave it up, or another start took it) nothing is printed, never the next document.
+        std::optional<Consegna> consegna;
+        try {
+            consegna = rivendicaConsegna(s.cartellaProgramma, strumento);
+        } catch (const ErroreConsegna &e) {
             s.messaggi->mostra(e.testo(), Icona::Errore);
             return EsitoAvvio::Errore;
         }
-    }
-    // Only a print or preview takes the hand-over; the designer leaves it to them.
-    if (!designer && consegna.sequenza) {
-        try {
-            segnaLetta(percorsoDati, *consegna.sequenza);
-        } catch (const ErroreConsegna &e) {
-            qWarning("Hand-over not marked read: %s", qPrintable(e.testo()));
+        if (!consegna) {
+            s.messaggi->mostra(MessaggioNienteInAttesa, Icona::Informazione);
+            return EsitoAvvio::NienteInAttesa;
         }
+        dati = std::move(consegna->dati);
     }
 
     const LayoutCaricato layout = caricaLayout(nome, s, designer);
@@ -143,13 +149,13 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
 
     if (designer) {
         if (s.apriDesigner)
-            s.apriDesigner(layout.percorso, layout.layout, consegna.dati);
+            s.apriDesigner(layout.percorso, layout.layout, dati);
         return EsitoAvvio::Designer;
     }
 
     QString motivo;
     const std::optional<ReportPreparato> report =
-        prepara(layout, consegna.dati, cartellaReport(s.cartellaProgramma), &motivo);
+        prepara(layout, dati, cartellaReport(s.cartellaProgramma), &motivo);
     if (!report) {
         // Both tools refuse to print a report that could not be prepared, rather than print
         // what part of it there is.

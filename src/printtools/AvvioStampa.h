@@ -12,8 +12,9 @@
 class QPrinter;
 
 // The start logic that both print tools share: the command line (mode, layout name), the
-// hand-over read and marked read, the layout loaded from the Report folder, then print, preview
-// or designer by the mode. The programs' main only builds the services and calls it.
+// hand-over claimed (or only read, for the designer), the layout loaded from the Report folder,
+// then print, preview or designer by the mode. The programs' main only builds the services and
+// calls it.
 namespace printtools {
 
 class FinestraAnteprima;
@@ -21,6 +22,8 @@ class FinestraAnteprima;
 inline const QString MessaggioAvvioAutonomo = QStringLiteral(
     "Modulo Stampe Grafiche Torchivar - Impossibile avviare il programma in modalità autonoma");
 inline const QString MessaggioErrorePreparazione = QStringLiteral("Error preparing report");
+inline const QString MessaggioNienteInAttesa =
+    QStringLiteral("Nessuna stampa in attesa: non è stato stampato nulla.");
 
 struct ServiziStampa
 {
@@ -37,11 +40,12 @@ struct ServiziStampa
 };
 
 enum class EsitoAvvio {
-    Stampato,      // every page went to the printer
-    Anteprima,     // the preview was shown
-    Designer,      // the designer was opened
-    ModoRifiutato, // no mode, or not one of the three: the message for an autonomous start
-    Errore         // a message said why nothing was printed
+    Stampato,       // every page went to the printer
+    Anteprima,      // the preview was shown
+    Designer,       // the designer was opened
+    ModoRifiutato,  // no mode, or not one of the three: the message for an autonomous start
+    NienteInAttesa, // a print or preview found no hand-over waiting: nothing was printed
+    Errore          // a message said why nothing was printed
 };
 
 // Runs one start of a tool. `parametri` are the command-line arguments after the program's

@@ -32,7 +32,7 @@ int eseguiProgramma(Strumento strumento, const QStringList &parametri)
 {
     MessaggiBoxStrumenti messaggi(QApplication::applicationName());
     ServiziStampa servizi;
-    servizi.cartellaProgramma = cartellaProgrammaPredefinita();
+    servizi.cartellaProgramma = Installazione::cartellaProgrammaPredefinita();
     servizi.messaggi = &messaggi;
     servizi.stampante = []() -> std::unique_ptr<QPrinter> {
         const QPrinterInfo predefinita = QPrinterInfo::defaultPrinter();

@@ -4,27 +4,30 @@
 #include "printing/DocumentoStampa.h"
 #include "printing/Uscita.h"
 #include "support/CartellaProva.h"
+#include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-
-// Compares bytes with the golden file tests/printing/golden/<nome>. With the environment
-// variable TORCHIVAR_REGENERATE_GOLDEN=1 the golden file is written instead (after a deliberate
-// change of a layout), and the test passes.
-void confrontaGolden(const QString &nome, const QByteArray &ottenuto);
+#include <vector>
 
 // The bytes of lines as the print file holds them (Windows-1252, CR LF).
 QByteArray byteRighe(const QStringList &righe);
 
-// A preview that only records which file it was asked to show.
+// A preview that only records which file it was asked to show, and the job its print button
+// would send.
 class AnteprimaFinta : public Stampa::Anteprima
 {
 public:
-    void mostra(const QString &file) override { mostrati.append(file); }
+    void mostra(const QString &file, const Stampa::ImpostazioniStampa &impostazioni) override
+    {
+        mostrati.append(file);
+        lavori.push_back(impostazioni);
+    }
     QStringList mostrati;
+    std::vector<Stampa::ImpostazioniStampa> lavori;
 };
 
 // Raw output that keeps what it was given, or refuses it.
@@ -45,7 +48,8 @@ public:
 };
 
 // Each test of the print engine: a temporary program folder, scripted messages, the print
-// state at its start values, and the print services put back afterwards.
+// state at its start values, the settings of a job made from them, and the print services put
+// back afterwards.
 class ProvaStampa : public ::testing::Test
 {
 protected:
@@ -58,6 +62,8 @@ protected:
     MessaggiScriptati messaggi;
     AnteprimaFinta anteprima;
     DirettaFinta diretta;
+    // The job the test prints: the start values, "TESTO".
+    Stampa::ImpostazioniStampa imp;
     // The services as the program had them before the test.
     Stampa::ServiziStampa originali;
 };

@@ -18,10 +18,11 @@ protected:
         ServiziStampaUi::Installa();
         Stampa::servizi().diretta = &diretta;
         Stampa::ImpostaStampanteAttuale(QStringLiteral("Laser"));
-        auto &s = GLOBALI::stato();
-        s.ModoAnteprima = true;
-        s.TipoStampa = QStringLiteral("DIRETTA");
-        s.StampanteCorrente = QStringLiteral("Laser");
+        // The window asks for a preview, then loads its settings into the job.
+        GLOBALI::stato().ModoAnteprima = true;
+        imp = Stampa::ImpostazioniCorrenti();
+        imp.TipoStampa = QStringLiteral("DIRETTA");
+        imp.StampanteCorrente = QStringLiteral("Laser");
         cartella.scrivi(QStringLiteral("tabulato.txt"),
                         "\x12\r\nFATTURA N. 15 \xe8 pronta\r\n\x0c\r\n");
     }
@@ -33,7 +34,7 @@ TEST_F(Anteprima, MostraIlFileDiStampaENasconeLaFinestraChiamante)
     QDialog chiamante;
     chiamante.show();
     ServiziStampaUi::ImpostaFormChiamante(&chiamante);
-    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     FrmAnteprima *f = ServiziStampaUi::AnteprimaAperta();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Anteprima di stampa"));
@@ -51,7 +52,7 @@ TEST_F(Anteprima, MostraIlFileDiStampaENasconeLaFinestraChiamante)
 
 TEST_F(Anteprima, StampaInviaIlFileComeFuScritto)
 {
-    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     FrmAnteprima *f = ServiziStampaUi::AnteprimaAperta();
     ASSERT_NE(f, nullptr);
     f->TxtBody->setPlainText(QStringLiteral("testo cambiato"));

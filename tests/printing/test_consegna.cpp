@@ -1,20 +1,26 @@
-// The graphical hand-over: DatiStampa.db, its document tables and the wait for each reading.
+// The graphical hand-over: DatiStampa.db, its document tables, the tool's claim and the wait
+// for each reading.
 #include "SupportoStampa.h"
 
+#include "consegna/DatiStampa.h"
+#include "consegna/LetturaConsegna.h"
 #include "foundation/db/Database.h"
 #include "printing/ConsegnaGrafica.h"
-#include "printing/DatiStampa.h"
 
-#include <QTest>
-#include <QTimer>
+#include <QThread>
+#include <mutex>
+#include <thread>
 
 namespace {
 
-// A print tool as the protocol wants it: on start it reads the hand-over later (as a real tool
-// starts up), records what it found, then marks it read. With `legge` false it never reads.
+// A print tool as another program: started, it claims the hand-over a little later from a
+// thread of its own (with its own connection), and records what it found. With `legge` false
+// it never reads.
 class StrumentoFinto : public Stampa::AvvioProgrammi
 {
 public:
+    ~StrumentoFinto() override { attendi(); }
+
     bool avvia(const QString &programma, const QStringList &argomenti, QString &errore) override
     {
         avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
@@ -22,21 +28,24 @@ public:
             errore = QStringLiteral("programma non trovato");
             return false;
         }
-        if (legge)
-            QTimer::singleShot(40, [this] { leggi(); });
+        if (legge) {
+            const auto strumento = programma.contains(Stampa::ProgrammaRegistri)
+                                       ? DatiStampa::Strumento::Registri
+                                       : DatiStampa::Strumento::Documenti;
+            m_thread.emplace_back([this, percorso = Stampa::PercorsoDatiStampa(), strumento] {
+                QThread::msleep(40);
+                leggi(percorso, strumento);
+            });
+        }
         return true;
     }
 
-    void leggi()
+    // Waits for every tool started to finish its reading.
+    void attendi()
     {
-        auto dati = db::Database::open(DatiStampa::Percorso());
-        const qlonglong sequenza =
-            dati->scalar(QStringLiteral("SELECT Sequenza FROM Consegna WHERE ID=1")).toLongLong();
-        letti.append(dati->scalar(QStringLiteral("SELECT NDOC FROM DOC")).toString());
-        righe.append(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC_TAB")).toInt());
-        sequenze.append(sequenza);
-        dati->execute(QStringLiteral("UPDATE Consegna SET Stato='LETTA' WHERE ID=1 AND Sequenza=?"),
-                      {sequenza});
+        for (std::thread &t : m_thread)
+            t.join();
+        m_thread.clear();
     }
 
     QStringList avvii;
@@ -45,6 +54,28 @@ public:
     QList<qlonglong> sequenze;
     bool legge = true;
     bool fallisce = false;
+
+private:
+    void leggi(const QString &percorso, DatiStampa::Strumento strumento)
+    {
+        const auto letta = DatiStampa::Rivendica(percorso, strumento);
+        std::lock_guard<std::mutex> blocco(m_mutex);
+        if (!letta)
+            return;
+        sequenze.append(letta->sequenza);
+        for (const DatiStampa::TabellaLetta &t : letta->tabelle) {
+            if (t.nome == QLatin1String("TbDoc") && !t.righe.empty())
+                letti.append(
+                    t.righe.front().value(t.colonne.indexOf(QStringLiteral("NDOC"))).toString());
+            if (t.nome == QLatin1String("TbDoc_Tab"))
+                righe.append(int(t.righe.size()));
+            if (t.nome == QLatin1String("TbRegistroMolitura"))
+                righe.append(int(t.righe.size()));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::thread> m_thread;
 };
 
 class Consegna : public ProvaStampa
@@ -53,27 +84,28 @@ protected:
     Consegna()
     {
         Stampa::servizi().avvio = &strumento;
-        auto &s = GLOBALI::stato();
-        s.TipoStampa = QStringLiteral("GRAFICA");
-        s.FileStampaGrafica = QStringLiteral("FATTURA.FRF");
-        s.CopieStampa = QStringLiteral("1");
-        Stampa::ImpostaAttesaLettura(20000);
+        imp.TipoStampa = QStringLiteral("GRAFICA");
+        imp.FileStampaGrafica = QStringLiteral("FATTURA.FRF");
+        imp.CopieStampa = QStringLiteral("1");
+        Stampa::ImpostaTempoAttesaLettura(20000);
     }
-    ~Consegna() override { Stampa::ImpostaAttesaLettura(60000); }
+    ~Consegna() override
+    {
+        strumento.attendi();
+        Stampa::ImpostaTempoAttesaLettura(60000);
+    }
 
-    QString statoConsegna()
-    {
-        return DatiStampa::Apri()->scalar(QStringLiteral("SELECT Stato FROM Consegna")).toString();
-    }
-    // Lets the last tool finish its reading.
-    void attendiUltimaLettura(int letture)
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return strumento.letti.size() >= letture; }, 10000));
-    }
+    QString statoConsegna() { return DatiStampa::Stato(*Stampa::ApriDatiStampa()); }
     QString comando(const char *modo) const
     {
         return Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) + QLatin1Char(' ') +
                QLatin1String(modo) + QStringLiteral(" FATTURA.FRF");
+    }
+    // A tool started late, once the main program gave the hand-over up.
+    std::optional<DatiStampa::ConsegnaLetta> strumentoInRitardo()
+    {
+        return DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(),
+                                     DatiStampa::Strumento::Documenti);
     }
 
     StrumentoFinto strumento;
@@ -90,9 +122,12 @@ DocumentoStampa documento(int n)
 
 TEST_F(Consegna, UnLottoDiTreDocumentiAttendeLaLetturaDiOgnuno)
 {
-    for (int n = 1; n <= 3; ++n)
-        ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(n))) << n;
-    attendiUltimaLettura(3);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(n), imp)) << n;
+        // Each print returns once its tool has claimed the hand-over.
+        EXPECT_EQ(statoConsegna(), DatiStampa::StatoLetta) << n;
+    }
+    strumento.attendi();
     EXPECT_EQ(strumento.avvii,
               (QStringList{comando("STAMPA"), comando("STAMPA"), comando("STAMPA")}));
     // Each tool found its own document, although it read only after starting.
@@ -100,51 +135,83 @@ TEST_F(Consegna, UnLottoDiTreDocumentiAttendeLaLetturaDiOgnuno)
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(strumento.righe, (QList<int>{11, 11, 11}));
     EXPECT_EQ(strumento.sequenze, (QList<qlonglong>{1, 2, 3}));
-    EXPECT_EQ(statoConsegna(), DatiStampa::StatoLetta);
     EXPECT_TRUE(messaggi.messaggi.empty());
 }
 
 TEST_F(Consegna, UnaConsegnaPerCopiaEUnaSolaPerLAnteprima)
 {
-    GLOBALI::stato().CopieStampa = QStringLiteral("2");
-    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(7)));
-    attendiUltimaLettura(2);
+    imp.CopieStampa = QStringLiteral("2");
+    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(7), imp));
+    strumento.attendi();
     EXPECT_EQ(strumento.avvii, (QStringList{comando("STAMPA"), comando("STAMPA")}));
     EXPECT_EQ(strumento.letti, (QStringList{QStringLiteral("7"), QStringLiteral("7")}));
 
-    GLOBALI::stato().ModoAnteprima = true;
-    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(8)));
-    attendiUltimaLettura(3);
+    imp.ModoAnteprima = true;
+    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(8), imp));
+    strumento.attendi();
     EXPECT_EQ(strumento.avvii.last(), comando("ANTEPRIMA"));
+    EXPECT_EQ(strumento.letti.last(), QStringLiteral("8"));
 }
 
-TEST_F(Consegna, UnaConsegnaMaiLettaScadeConUnMessaggioELaSuccessivaProcede)
+TEST_F(Consegna, UnaConsegnaMaiLettaVieneAbbandonataEUnoStrumentoTardivoNonStampaNulla)
 {
     strumento.legge = false;
-    Stampa::ImpostaAttesaLettura(300);
-    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(1)));
-    EXPECT_FALSE(Stampa::StampaGraficaDocumento(documento(2)));
+    Stampa::ImpostaTempoAttesaLettura(300);
+    EXPECT_FALSE(Stampa::StampaGraficaDocumento(documento(1), imp));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
-    EXPECT_TRUE(messaggi.contiene(QStringLiteral("non ha letto la stampa precedente")));
-    EXPECT_EQ(strumento.avvii.size(), 1);
+    EXPECT_TRUE(messaggi.contiene(Stampa::MessaggioNonLetta));
     EXPECT_EQ(statoConsegna(), DatiStampa::StatoAnnullata);
 
+    // The tool that starts after the main program gave up finds nothing to claim, reads
+    // nothing and marks nothing.
+    EXPECT_FALSE(strumentoInRitardo());
+    EXPECT_EQ(statoConsegna(), DatiStampa::StatoAnnullata);
+
+    // The next print goes on at once.
+    messaggi.pulisci();
     strumento.legge = true;
-    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(3)));
-    attendiUltimaLettura(1);
+    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(3), imp));
+    strumento.attendi();
     EXPECT_EQ(strumento.letti, QStringList{QStringLiteral("3")});
+    // Claimed by its own tool: a late start of the earlier one prints nothing again.
+    EXPECT_FALSE(strumentoInRitardo());
+    EXPECT_TRUE(messaggi.messaggi.empty());
+}
+
+TEST_F(Consegna, UnaConsegnaRimastaInAttesaSiAttendePrimaDiRiscrivereITabelle)
+{
+    qint64 rimasta = 0;
+    {
+        auto dati = Stampa::ApriDatiStampa();
+        db::Transaction tr(*dati);
+        Stampa::ScriviDatiStampa(*dati, documento(41));
+        rimasta = DatiStampa::SegnaInAttesa(*dati);
+        tr.commit();
+    }
+    strumento.legge = false;
+    Stampa::ImpostaTempoAttesaLettura(300);
+    EXPECT_FALSE(Stampa::StampaGraficaDocumento(documento(42), imp));
+    EXPECT_TRUE(messaggi.contiene(Stampa::MessaggioPrecedenteNonLetta));
+    EXPECT_TRUE(strumento.avvii.isEmpty());
+    // The old hand-over was given up and its tables left as they were.
+    auto dati = Stampa::ApriDatiStampa();
+    EXPECT_EQ(DatiStampa::Sequenza(*dati), rimasta);
+    EXPECT_EQ(DatiStampa::Stato(*dati), DatiStampa::StatoAnnullata);
+    EXPECT_EQ(dati->scalar(QStringLiteral("SELECT NDOC FROM DOC")).toString(),
+              QStringLiteral("41"));
 }
 
 TEST_F(Consegna, UnoStrumentoCheNonParteLoDiceENonBloccaLaStampaSuccessiva)
 {
     strumento.fallisce = true;
-    EXPECT_FALSE(Stampa::StampaGraficaDocumento(documento(1)));
+    EXPECT_FALSE(Stampa::StampaGraficaDocumento(documento(1), imp));
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile avviare il programma di stampa")));
     EXPECT_EQ(statoConsegna(), DatiStampa::StatoAnnullata);
+    messaggi.pulisci();
     strumento.fallisce = false;
-    Stampa::ImpostaAttesaLettura(300);
-    EXPECT_TRUE(Stampa::StampaGraficaDocumento(documento(2)));
-    attendiUltimaLettura(1);
+    EXPECT_TRUE(Stampa::StampaGraficaDocumento(documento(2), imp));
+    strumento.attendi();
+    EXPECT_EQ(strumento.letti, QStringList{QStringLiteral("2")});
 }
 
 TEST_F(Consegna, ColonneDelDocumentoTagliateEIntere)
@@ -161,10 +228,10 @@ TEST_F(Consegna, ColonneDelDocumentoTagliateEIntere)
     d.UM[2] = QStringLiteral("Lt");
     d.PSF[2] = QStringLiteral("SI");
     d.Quantita[12] = QStringLiteral("99");
-    strumento.legge = false;
-    ASSERT_TRUE(Stampa::StampaGraficaDocumento(d));
+    ASSERT_TRUE(Stampa::StampaGraficaDocumento(d, imp));
 
-    auto dati = DatiStampa::Apri();
+    // The tool only marks the hand-over: its tables stay as written.
+    auto dati = Stampa::ApriDatiStampa();
     auto campo = [&](const char *sql) {
         return dati->scalar(QLatin1String(sql)).toString();
     };
@@ -191,35 +258,35 @@ TEST_F(Consegna, ColonneDelDocumentoTagliateEIntere)
 
 TEST_F(Consegna, AvviaStampaGraficaSenzaScrivereLaConsegna)
 {
-    auto &s = GLOBALI::stato();
-    s.CopieStampa = QStringLiteral("3");
+    imp.CopieStampa = QStringLiteral("3");
     strumento.legge = false;
     QString modo = QStringLiteral("STAMPA");
     ASSERT_TRUE(Stampa::AvviaStampaGrafica(modo, QStringLiteral("Torchivar_StampaDoc.exe"),
-                                           QStringLiteral("FATTURA.FRF")));
+                                           QStringLiteral("FATTURA.FRF"), imp));
     EXPECT_EQ(strumento.avvii.size(), 3);
     EXPECT_EQ(strumento.avvii[0], comando("STAMPA"));
 
-    s.ModoAnteprima = true;
+    imp.ModoAnteprima = true;
     ASSERT_TRUE(Stampa::AvviaStampaGrafica(modo, Stampa::ProgrammaDocumenti,
-                                           QStringLiteral("FATTURA.FRF")));
+                                           QStringLiteral("FATTURA.FRF"), imp));
     EXPECT_EQ(modo, QStringLiteral("ANTEPRIMA"));
     EXPECT_EQ(strumento.avvii.size(), 4);
 
     QString personalizza = QStringLiteral("PERSONALIZZA");
     ASSERT_TRUE(Stampa::AvviaStampaGrafica(personalizza, Stampa::ProgrammaDocumenti,
-                                           QStringLiteral("FATTURA.FRF")));
+                                           QStringLiteral("FATTURA.FRF"), imp));
     QString altro = QStringLiteral("stampa");
     ASSERT_TRUE(Stampa::AvviaStampaGrafica(altro, Stampa::ProgrammaDocumenti,
-                                           QStringLiteral("FATTURA.FRF")));
+                                           QStringLiteral("FATTURA.FRF"), imp));
     EXPECT_EQ(strumento.avvii.size(), 5);
     EXPECT_EQ(strumento.avvii.last(), comando("PERSONALIZZA"));
 }
 
 TEST_F(Consegna, IlRegistroRiempieLeSueTabelleNellaStessaConsegna)
 {
+    imp.FileStampaGrafica = QStringLiteral("REGISTRO.FRF");
     ASSERT_TRUE(Stampa::ConsegnaStampaGrafica(
-        Stampa::ProgrammaRegistri, QStringLiteral("REGISTRO.FRF"), [](db::Database &dati) {
+        Stampa::ProgrammaRegistri, QStringLiteral("REGISTRO.FRF"), imp, [](db::Database &dati) {
             dati.execute(QStringLiteral("DELETE FROM RegistroMolitura"));
             for (int giorno = 1; giorno <= 18; ++giorno)
                 DatiStampa::Inserisci(dati, QStringLiteral("RegistroMolitura"),
@@ -229,9 +296,9 @@ TEST_F(Consegna, IlRegistroRiempieLeSueTabelleNellaStessaConsegna)
             DatiStampa::Inserisci(dati, QStringLiteral("IntestazioneRegistri"),
                                   {{QStringLiteral("a pressione"), QStringLiteral("X")}});
         }));
-    attendiUltimaLettura(1);
-    auto dati = DatiStampa::Apri();
-    EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM RegistroMolitura")).toInt(), 18);
+    strumento.attendi();
+    EXPECT_EQ(strumento.righe, QList<int>{18});
+    auto dati = Stampa::ApriDatiStampa();
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT MAX(LENGTH(LetturaContatore)) FROM "
                                           "RegistroMolitura"))
                   .toInt(),
@@ -242,6 +309,21 @@ TEST_F(Consegna, IlRegistroRiempieLeSueTabelleNellaStessaConsegna)
         EXPECT_NO_THROW(
             dati->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))))
             << t;
+}
+
+TEST_F(Consegna, UnaStampaGraficaRiempitaMaleNonLasciaNullaInAttesa)
+{
+    EXPECT_FALSE(Stampa::ConsegnaStampaGrafica(
+        Stampa::ProgrammaDocumenti, QStringLiteral("FATTURA.FRF"), imp, [](db::Database &dati) {
+            Stampa::ScriviDatiStampa(dati, documento(5));
+            dati.execute(QStringLiteral("INSERT INTO TabellaCheNonCe VALUES (1)"));
+        }));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere i dati di stampa")));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("TabellaCheNonCe")));
+    EXPECT_TRUE(strumento.avvii.isEmpty());
+    auto dati = Stampa::ApriDatiStampa();
+    EXPECT_EQ(DatiStampa::Stato(*dati), DatiStampa::StatoLetta);
+    EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 0);
 }
 
 } // namespace

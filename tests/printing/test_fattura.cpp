@@ -1,10 +1,10 @@
 // The text-layout machinery and the invoice layout.
 #include "SupportoStampa.h"
 
+#include "consegna/LetturaConsegna.h"
 #include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/ConsegnaGrafica.h"
-#include "printing/DatiStampa.h"
 #include "printing/LayoutDocumenti.h"
 #include "printing/RiepilogoIVA.h"
 #include "printing/StampaFattura.h"
@@ -17,9 +17,9 @@ public:
     bool avvia(const QString &programma, const QStringList &argomenti, QString &) override
     {
         avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
-        // The tool reads the hand-over at once.
-        auto dati = db::Database::open(DatiStampa::Percorso());
-        dati->execute(QStringLiteral("UPDATE Consegna SET Stato='LETTA' WHERE ID=1"));
+        // The tool claims the hand-over at once.
+        EXPECT_TRUE(
+            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti));
         return true;
     }
     QStringList avvii;
@@ -28,29 +28,29 @@ public:
 class Fattura : public ProvaStampa
 {
 protected:
-    Fattura() { GLOBALI::stato().ModoAnteprima = true; }
+    Fattura() { imp.ModoAnteprima = true; }
 };
 
 TEST_F(Fattura, CartaBiancaConIntestazione)
 {
-    GLOBALI::stato().IntestazioneStampa = QStringLiteral("SI");
+    imp.IntestazioneStampa = QStringLiteral("SI");
     DocumentoStampa d = fatturaDiProva();
-    ASSERT_TRUE(Stampa::StampaFattura(d, false, true, false));
+    ASSERT_TRUE(Stampa::StampaFattura(d, false, true, false, imp));
     EXPECT_EQ(d.TipoDoc, QStringLiteral("FATTURA"));
     EXPECT_EQ(anteprima.mostrati, QStringList{cartella.file(QStringLiteral("tabulato.txt"))});
-    confrontaGolden(QStringLiteral("fattura_intestazione_si.txt"), fileStampa());
+    confrontaGolden(QStringLiteral("printing/golden/fattura_intestazione_si.txt"), fileStampa());
 }
 
 TEST_F(Fattura, CartaPrestampata)
 {
-    GLOBALI::stato().IntestazioneStampa = QStringLiteral("NO");
+    imp.IntestazioneStampa = QStringLiteral("NO");
     DocumentoStampa d = fatturaDiProva();
     d.Annotazioni = QString(250, QLatin1Char('n'));
     d.Quantita[3] = QStringLiteral("1");
     d.DESCRIZIONE[3] = QStringLiteral("Deposito olio");
     d.PrezzoU[3] = QStringLiteral("1.234,5");
-    ASSERT_TRUE(Stampa::StampaFattura(d, false, true, true));
-    confrontaGolden(QStringLiteral("fattura_intestazione_no.txt"), fileStampa());
+    ASSERT_TRUE(Stampa::StampaFattura(d, false, true, true, imp));
+    confrontaGolden(QStringLiteral("printing/golden/fattura_intestazione_no.txt"), fileStampa());
 }
 
 TEST_F(Fattura, PiuAliquoteDelRiepilogoRifiutanoLaStampa)
@@ -63,9 +63,9 @@ TEST_F(Fattura, PiuAliquoteDelRiepilogoRifiutanoLaStampa)
     d.Quantita[4] = QStringLiteral("1");
     d.PrezzoU[4] = QStringLiteral("10");
     d.Aliquota[4] = QStringLiteral("5");
-    EXPECT_FALSE(Stampa::StampaFattura(d, false, true, false));
+    EXPECT_FALSE(Stampa::StampaFattura(d, false, true, false, imp));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
-    EXPECT_EQ(messaggi.messaggi[0].testo, Stampa::MessaggioTroppeAliquote());
+    EXPECT_TRUE(messaggi.contiene(Stampa::MessaggioTroppeAliquote()));
     EXPECT_EQ(fileStampa(), QByteArray("precedente\r\n"));
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
 }
@@ -74,19 +74,19 @@ TEST_F(Fattura, GraficaRiscriveIlFileEConsegnaIlDocumentoSenzaInviarlo)
 {
     AvvioRegistrato avvio;
     Stampa::servizi().avvio = &avvio;
-    auto &s = GLOBALI::stato();
+    auto &s = imp;
     s.TipoStampa = QStringLiteral("GRAFICA");
     s.FileStampaGrafica = QStringLiteral("FATTURA.FRF");
     s.ModoAnteprima = false;
     s.CopieStampa = QStringLiteral("1");
     DocumentoStampa d = fatturaDiProva();
-    ASSERT_TRUE(Stampa::StampaFattura(d, false, true, false));
+    ASSERT_TRUE(Stampa::StampaFattura(d, false, true, false, imp));
     EXPECT_TRUE(fileStampa().startsWith("\x12\r\n"));
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
     ASSERT_EQ(avvio.avvii.size(), 1);
     EXPECT_EQ(avvio.avvii[0], Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) +
                                   QStringLiteral(" STAMPA FATTURA.FRF"));
-    auto dati = db::Database::open(DatiStampa::Percorso());
+    auto dati = db::Database::open(Stampa::PercorsoDatiStampa());
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT TipoDoc FROM DOC")).toString(),
               QStringLiteral("FATTURA"));

@@ -4,6 +4,9 @@
 #include "foundation/INI_File.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
+#include "printing/Uscita.h"
+
+#include <QDir>
 
 namespace {
 
@@ -11,12 +14,14 @@ class Impostazioni : public ProvaStampa
 {
 protected:
     void ini(const char *testo) { cartella.scrivi(QStringLiteral("Stampanti.ini"), testo); }
+    // Each code over the settings the previous one left, as the program's prints follow one
+    // another.
     void imposta(const char *codice)
     {
-        Stampa::ImpostaStampa(QString::fromLatin1(codice), GLOBALI::stato(),
-                              QStringLiteral("Stampante di sistema"));
+        imp = Stampa::ImpostaStampa(QString::fromLatin1(codice), imp,
+                                    QStringLiteral("Stampante di sistema"));
     }
-    const GLOBALI::StatoLavoro &s = GLOBALI::stato();
+    const Stampa::ImpostazioniStampa &s = imp;
 };
 
 TEST_F(Impostazioni, SenzaFileValgonoStampanteDelProgrammaTestoEValoriIniziali)
@@ -82,11 +87,38 @@ TEST_F(Impostazioni, LaSolaCategoriaSiLeggeUnaVolta)
     EXPECT_EQ(s.FileStampaGrafica, QStringLiteral("MODELLOF.FRF"));
 }
 
+TEST_F(Impostazioni, IlLavoroTieneLeSueImpostazioniELoStatoRicordaLeUltime)
+{
+    ini("[CAT0]\r\nSTAMPANTE=Laser\r\nTIPOSTAMPA=GRAFICA\r\nORIENTAMENTO=O\r\n"
+        "FILE_STAMPA_GRAFICA=fattura.frf\r\n[CAT1]\r\nSTAMPANTE=Aghi\r\n");
+    Stampa::ImpostaStampanteAttuale(QStringLiteral("Laser"));
+    GLOBALI::stato().ModoAnteprima = true;
+    const Stampa::ImpostazioniStampa fattura =
+        Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
+    GLOBALI::stato().ModoAnteprima = false;
+    const Stampa::ImpostazioniStampa lista =
+        Stampa::ImpostaStampa(QStringLiteral("CAT1:MOVIMENTI"));
+
+    // The first job is what its code said, whatever was loaded after it.
+    EXPECT_EQ(fattura.StampanteCorrente, QStringLiteral("Laser"));
+    EXPECT_EQ(fattura.TipoStampa, QStringLiteral("GRAFICA"));
+    EXPECT_EQ(fattura.FileStampaGrafica, QStringLiteral("FATTURA.FRF"));
+    EXPECT_TRUE(fattura.ModoAnteprima);
+    EXPECT_EQ(fattura.FileTabulato, cartella.file(QStringLiteral("tabulato.txt")));
+    EXPECT_EQ(lista.StampanteCorrente, QStringLiteral("Aghi"));
+    EXPECT_EQ(lista.TipoStampa, QStringLiteral("TESTO"));
+    EXPECT_FALSE(lista.ModoAnteprima);
+    // A key the second code's sections leave empty keeps the first print's value.
+    EXPECT_EQ(lista.OrientamentoStampa, QStringLiteral("O"));
+    EXPECT_EQ(GLOBALI::stato().StampanteCorrente, QStringLiteral("Aghi"));
+    EXPECT_EQ(GLOBALI::stato().OrientamentoStampa, QStringLiteral("O"));
+}
+
 TEST_F(Impostazioni, StampantiDelleCategorieNonInstallateDiventanoLaPredefinita)
 {
     ini("[CAT0]\r\nSTAMPANTE=Vecchia\r\n[CAT1]\r\nSTAMPANTE=Laser\r\n");
-    Stampa::VerificaStampantiCategorie({QStringLiteral("Laser"), QStringLiteral("Aghi")},
-                                       QStringLiteral("Aghi"));
+    EXPECT_TRUE(Stampa::VerificaStampantiCategorie(
+        {QStringLiteral("Laser"), QStringLiteral("Aghi")}, QStringLiteral("Aghi")));
     auto leggi = [](const char *sezione) {
         return INI_File::LeggiINI(QString::fromLatin1(sezione), QStringLiteral("STAMPANTE"),
                                   QStringLiteral("Stampanti.ini"));
@@ -94,6 +126,18 @@ TEST_F(Impostazioni, StampantiDelleCategorieNonInstallateDiventanoLaPredefinita)
     EXPECT_EQ(leggi("CAT0"), QStringLiteral("Aghi"));
     EXPECT_EQ(leggi("CAT1"), QStringLiteral("Laser"));
     EXPECT_EQ(leggi("CAT4"), QStringLiteral("Aghi"));
+}
+
+TEST_F(Impostazioni, UnFileDelleImpostazioniNonScrivibileLoDice)
+{
+    // A folder where the settings file should be: nothing can be written there.
+    ASSERT_TRUE(QDir(cartella.percorso()).mkdir(QStringLiteral("Stampanti.ini")));
+    EXPECT_FALSE(
+        Stampa::VerificaStampantiCategorie({QStringLiteral("Laser")}, QStringLiteral("Laser")));
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(
+        messaggi.contiene(QStringLiteral("Impossibile scrivere le impostazioni di stampa")));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Stampanti.ini")));
 }
 
 TEST_F(Impostazioni, CopieDelleStampeDirette)

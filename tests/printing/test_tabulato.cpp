@@ -45,7 +45,7 @@ protected:
               bool salto = true)
     {
         return ::Tabulato::CreaTabulato(archivio->path(), sql, l, QStringLiteral("TITOLO"), totali,
-                                        modo, false, avvisa, salto);
+                                        modo, false, avvisa, salto, imp);
     }
     db::DatabasePtr archivio;
 };
@@ -59,7 +59,7 @@ TEST_F(Tabulato, EsempioConTotali)
     l.Totalizza = {false, true};
     ASSERT_TRUE(crea(l, QStringLiteral("SELECT NOME, KG FROM Prova ORDER BY rowid"), true));
     EXPECT_DOUBLE_EQ(l.Totale.value(1), 127.0);
-    confrontaGolden(QStringLiteral("tabulato_esempio.txt"), fileStampa());
+    confrontaGolden(QStringLiteral("printing/golden/tabulato_esempio.txt"), fileStampa());
 }
 
 TEST_F(Tabulato, GeneriDiCampoMaschereENull)
@@ -76,7 +76,7 @@ TEST_F(Tabulato, GeneriDiCampoMaschereENull)
                      QStringLiteral("SELECT NOME, KG, ATTIVO, DATA, EXTRA FROM Prova ORDER BY "
                                     "rowid"),
                      true));
-    confrontaGolden(QStringLiteral("tabulato_generi.txt"), fileStampa());
+    confrontaGolden(QStringLiteral("printing/golden/tabulato_generi.txt"), fileStampa());
 }
 
 TEST_F(Tabulato, PagineDiCinquantaRigheConIntestazioneRipetuta)
@@ -92,7 +92,7 @@ TEST_F(Tabulato, PagineDiCinquantaRigheConIntestazioneRipetuta)
     const QByteArray testo = fileStampa();
     EXPECT_EQ(testo.count("\x0c\r\n"), 3); // two page breaks and the end
     EXPECT_EQ(l.Totale.value(1), 7260.0);
-    confrontaGolden(QStringLiteral("tabulato_pagine.txt"), testo);
+    confrontaGolden(QStringLiteral("printing/golden/tabulato_pagine.txt"), testo);
 
     // Without page feeds the breaks keep their rules and empty line.
     ASSERT_TRUE(crea(l, QStringLiteral("SELECT NOME, KG FROM Prova ORDER BY rowid"), false, 0, true,
@@ -107,13 +107,83 @@ TEST_F(Tabulato, NessunaRigaLasciaIlFileComEra)
     LayoutTabulato l = layout({QStringLiteral("ID"), QStringLiteral("NOME")}, {4, 6});
     EXPECT_FALSE(crea(l, QStringLiteral("SELECT NOME FROM Prova"), false));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
-    EXPECT_EQ(messaggi.messaggi[0].testo, QStringLiteral("Nessun movimento da stampare"));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun movimento da stampare")));
+    messaggi.pulisci();
     EXPECT_FALSE(crea(l, QStringLiteral("SELECT NOME FROM Prova"), false, 0, false));
-    EXPECT_FALSE(crea(l, QStringLiteral("SELECT NOME FROM TabellaCheNonCe"), false, 0, false));
-    EXPECT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi.messaggi.empty());
     EXPECT_EQ(fileStampa(), QByteArray("precedente\r\n"));
 }
+
+// A listing whose data cannot be read whole: the query does not run, or its reading fails
+// after some rows (SQLite stops with "integer overflow" on the third row).
+struct CasoLetturaFallita
+{
+    const char *nome;
+    const char *sql;
+    bool totali;
+    const char *parole; // the database's words in the message
+};
+
+void PrintTo(const CasoLetturaFallita &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class TabulatoLetturaFallita : public Tabulato,
+                               public ::testing::WithParamInterface<CasoLetturaFallita>
+{
+};
+
+TEST_P(TabulatoLetturaFallita, EUnErroreNonUnTabulatoCompletoNeVuoto)
+{
+    for (int i = 1; i <= 4; ++i)
+        riga({QStringLiteral("R%1").arg(i), 10 * i, 1, QVariant(), i});
+    cartella.scrivi(QStringLiteral("tabulato.txt"), "precedente\r\n");
+    LayoutTabulato l =
+        layout({QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("KG")}, {4, 6, 5});
+    l.Totalizza = {false, true};
+    const QString sql = QLatin1String(GetParam().sql);
+
+    // Composed alone: no lines and no totals of part of the rows.
+    const auto esito = ::Tabulato::Componi(*archivio, sql, l, QStringLiteral("T"),
+                                           GetParam().totali, true, 50, QString());
+    EXPECT_EQ(esito.stato, ::Tabulato::EsitoTabulato::Stato::Errore);
+    EXPECT_TRUE(esito.righe.isEmpty());
+    EXPECT_TRUE(esito.errore.contains(QLatin1String(GetParam().parole)))
+        << esito.errore.toStdString();
+    EXPECT_TRUE(l.Totale.isEmpty());
+
+    // Through the listing: said as an error, even when an empty listing would be silent, and
+    // neither written nor sent.
+    EXPECT_FALSE(::Tabulato::CreaTabulato(archivio->path(), sql, l, QStringLiteral("GIACENZE"),
+                                          GetParam().totali, 0, true, false, true, imp));
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Critico);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile leggere i dati del tabulato "
+                                                 "\"GIACENZE\"")));
+    EXPECT_TRUE(messaggi.contiene(QLatin1String(GetParam().parole)));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("La stampa non è stata eseguita.")));
+    EXPECT_FALSE(messaggi.contiene(QStringLiteral("Nessun movimento")));
+    EXPECT_EQ(fileStampa(), QByteArray("precedente\r\n"));
+    EXPECT_TRUE(anteprima.mostrati.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabulato, TabulatoLetturaFallita,
+    ::testing::Values(
+        CasoLetturaFallita{"QueryNonValida", "SELECT NOME FROM TabellaCheNonCe", false,
+                           "TabellaCheNonCe"},
+        CasoLetturaFallita{"CampoInesistente", "SELECT NOME, PESO FROM Prova", true, "PESO"},
+        CasoLetturaFallita{"LetturaInterrottaARigheStampate",
+                           "SELECT NOME, CASE WHEN EXTRA = 3 THEN abs(EXTRA - "
+                           "9223372036854775807 - 4) ELSE KG END FROM Prova ORDER BY rowid",
+                           false, "integer overflow"},
+        CasoLetturaFallita{"TotaliParziali",
+                           "SELECT NOME, CASE WHEN EXTRA = 3 THEN abs(EXTRA - "
+                           "9223372036854775807 - 4) ELSE KG END FROM Prova ORDER BY rowid",
+                           true, "integer overflow"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Tabulato, ModoUnoAccodaIlTabulatoAlFile)
 {
@@ -128,25 +198,25 @@ TEST_F(Tabulato, ModoUnoAccodaIlTabulatoAlFile)
 TEST_F(Tabulato, NumeriDiRigaOltre9999ScrittiInteri)
 {
     LayoutTabulato l = layout({QStringLiteral("ID"), QStringLiteral("N")}, {4, 6});
-    const auto righe = ::Tabulato::Componi(
+    const auto esito = ::Tabulato::Componi(
         *archivio,
         QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < "
                        "10000) SELECT x FROM n"),
         l, QStringLiteral("T"), false, false, 100000, QString());
-    ASSERT_TRUE(righe.has_value());
-    const qsizetype i = righe->indexOf(QStringLiteral(" |10000"));
+    ASSERT_EQ(esito.stato, ::Tabulato::EsitoTabulato::Stato::Composto);
+    const qsizetype i = esito.righe.indexOf(QStringLiteral(" |10000"));
     ASSERT_GT(i, 0);
-    EXPECT_EQ(righe->at(i + 1), QStringLiteral("      |10000 |"));
+    EXPECT_EQ(esito.righe.at(i + 1), QStringLiteral("      |10000 |"));
 }
 
 TEST_F(Tabulato, FileDiStampaNonScrivibileLoDice)
 {
     riga({QStringLiteral("MONTE"), 120, 1, QVariant(), QVariant()});
-    GLOBALI::stato().FileTabulato = cartella.file(QStringLiteral("manca/tabulato.txt"));
+    imp.FileTabulato = cartella.file(QStringLiteral("manca/tabulato.txt"));
     LayoutTabulato l = layout({QStringLiteral("ID"), QStringLiteral("NOME")}, {4, 6});
     EXPECT_FALSE(::Tabulato::CreaTabulato(archivio->path(),
                                           QStringLiteral("SELECT NOME FROM Prova"), l,
-                                          QStringLiteral("T"), false, 0, true, true, true));
+                                          QStringLiteral("T"), false, 0, true, true, true, imp));
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere il file di stampa")));
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
 }

@@ -91,30 +91,30 @@ TEST(LavoriTesto, UnLavoroPerPaginaChiusaDaSaltoPagina)
     EXPECT_TRUE(Stampa::LavoriTesto("\x12\r\n\x0c\r\n").isEmpty());
 }
 
-TEST(LavoriTesto, ImpostazioniDalloStatoDiStampa)
+TEST(LavoriTesto, ImpostazioniDelLavoro)
 {
-    GLOBALI::StatoLavoro s;
+    Stampa::ImpostazioniStampa s;
     s.FontStampa = QStringLiteral("Courier New");
     s.DimensioneFont = QStringLiteral("11,50");
     s.OrientamentoStampa = QStringLiteral("O");
     for (const auto &[copie, attese] : {std::pair{"0", 1}, {"", 1}, {"3", 3}, {"-2", 1}}) {
         s.CopieStampa = QString::fromLatin1(copie);
-        const auto imp = Stampa::ImpostazioniDaStato(s);
+        const auto imp = Stampa::ImpostazioniTestoDi(s);
         EXPECT_EQ(imp.copie, attese) << copie;
         EXPECT_DOUBLE_EQ(imp.dimensione, 11.5);
         EXPECT_EQ(imp.orientamento, 2);
     }
     s.OrientamentoStampa = QStringLiteral("X");
-    EXPECT_EQ(Stampa::ImpostazioniDaStato(s).orientamento, 0);
+    EXPECT_EQ(Stampa::ImpostazioniTestoDi(s).orientamento, 0);
 }
 
 TEST_F(Uscita, TestoUnLavoroPerPaginaConLeCopieInOgnuno)
 {
     treePagine();
-    auto &s = GLOBALI::stato();
+    auto &s = imp;
     s.StampanteCorrente = QStringLiteral("PDF");
     s.CopieStampa = QStringLiteral("2");
-    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     ASSERT_EQ(pdf(), (QStringList{QStringLiteral("lavoro1.pdf"), QStringLiteral("lavoro2.pdf"),
                                   QStringLiteral("lavoro3.pdf")}));
     for (int n = 1; n <= 3; ++n)
@@ -128,12 +128,12 @@ TEST_F(Uscita, TestoUnLavoroPerPaginaConLeCopieInOgnuno)
 TEST_F(Uscita, OrizzontaleEStampanteNonInstallataRestaQuellaDiPrima)
 {
     cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n");
-    auto &s = GLOBALI::stato();
+    auto &s = imp;
     s.StampanteCorrente = QStringLiteral("Laser");
     s.OrientamentoStampa = QStringLiteral("O");
-    ASSERT_TRUE(Stampa::StampaTesto());
+    ASSERT_TRUE(Stampa::StampaTesto(imp));
     s.StampanteCorrente = QStringLiteral("Non installata");
-    ASSERT_TRUE(Stampa::StampaTesto());
+    ASSERT_TRUE(Stampa::StampaTesto(imp));
     EXPECT_EQ(stampanti.usate, (QStringList{QStringLiteral("Laser"), QStringLiteral("Laser")}));
     EXPECT_EQ(Stampa::StampanteAttuale(), QStringLiteral("Laser"));
     EXPECT_TRUE(orizzontale(pdf(1)));
@@ -151,19 +151,19 @@ TEST_F(Uscita, GraficaSenzaConsegnaStampaComeTesto)
     } avvio;
     Stampa::servizi().avvio = &avvio;
     treePagine();
-    GLOBALI::stato().TipoStampa = QStringLiteral("GRAFICA");
-    ASSERT_TRUE(Stampa::InviaStampa());
+    imp.TipoStampa = QStringLiteral("GRAFICA");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     EXPECT_EQ(pdf().size(), 3);
 }
 
 TEST_F(Uscita, AnteprimaNonStampaNiente)
 {
     treePagine();
-    GLOBALI::stato().ModoAnteprima = true;
-    GLOBALI::stato().TipoStampa = QStringLiteral("DIRETTA");
-    ASSERT_TRUE(Stampa::InviaStampa());
-    GLOBALI::stato().TipoStampa = QStringLiteral("TESTO");
-    ASSERT_TRUE(Stampa::InviaStampa());
+    imp.ModoAnteprima = true;
+    imp.TipoStampa = QStringLiteral("DIRETTA");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    imp.TipoStampa = QStringLiteral("TESTO");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     EXPECT_EQ(anteprima.mostrati.size(), 2);
     EXPECT_EQ(anteprima.mostrati[0], cartella.file(QStringLiteral("tabulato.txt")));
     EXPECT_TRUE(pdf().isEmpty());
@@ -174,7 +174,7 @@ TEST_F(Uscita, SenzaStampantiInstallateLoDice)
 {
     treePagine();
     stampanti.nomi.clear();
-    EXPECT_FALSE(Stampa::InviaStampa());
+    EXPECT_FALSE(Stampa::InviaStampa(imp));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessuna stampante installata")));
     EXPECT_TRUE(pdf().isEmpty());
@@ -182,7 +182,7 @@ TEST_F(Uscita, SenzaStampantiInstallateLoDice)
 
 TEST_F(Uscita, FileDiStampaMancanteLoDice)
 {
-    EXPECT_FALSE(Stampa::StampaTesto());
+    EXPECT_FALSE(Stampa::StampaTesto(imp));
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile leggere il file di stampa")));
 }
 
@@ -190,26 +190,26 @@ TEST_F(Uscita, DirettaScriveIlFileIntatoPerOgniCopia)
 {
     const QByteArray contenuto = "\x12\r\nRIGA UNO\r\n\x0f\r\nRIGA DUE\r\n\x0c\r\n";
     cartella.scrivi(QStringLiteral("tabulato.txt"), contenuto);
-    auto &s = GLOBALI::stato();
+    auto &s = imp;
     s.TipoStampa = QStringLiteral("DIRETTA");
     s.StampanteCorrente = QStringLiteral("Laser");
     s.CopieStampaDiretta = 2;
-    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     EXPECT_EQ(diretta.scritto, contenuto + contenuto);
     EXPECT_EQ(diretta.destinazioni, QStringList{QStringLiteral("Laser")});
 
     diretta.scritto.clear();
     s.CopieStampaDiretta = 0;
-    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     EXPECT_TRUE(diretta.scritto.isEmpty());
 }
 
 TEST_F(Uscita, DirettaSuUnaPortaCheRifiutaLoDice)
 {
     cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n");
-    GLOBALI::stato().TipoStampa = QStringLiteral("DIRETTA");
+    imp.TipoStampa = QStringLiteral("DIRETTA");
     diretta.rifiuta = true;
-    EXPECT_FALSE(Stampa::InviaStampa());
+    EXPECT_FALSE(Stampa::InviaStampa(imp));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere sulla stampante o porta")));
 }
@@ -219,14 +219,14 @@ TEST_F(Uscita, DirettaVersoUnPercorsoDelleImpostazioni)
     // The system's raw output writes a device or file path named in the settings.
     Stampa::servizi().diretta = originali.diretta;
     cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n\x0c\r\n");
-    auto &s = GLOBALI::stato();
+    auto &s = imp;
     s.TipoStampa = QStringLiteral("DIRETTA");
     s.StampanteCorrente = cartella.file(QStringLiteral("porta.prn"));
-    ASSERT_TRUE(Stampa::InviaStampa());
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
     EXPECT_EQ(cartella.leggi(QStringLiteral("porta.prn")), QByteArray("RIGA\r\n\x0c\r\n"));
 
     s.StampanteCorrente = cartella.file(QStringLiteral("manca/porta.prn"));
-    EXPECT_FALSE(Stampa::InviaStampa());
+    EXPECT_FALSE(Stampa::InviaStampa(imp));
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere sulla stampante o porta")));
 }
 

@@ -1,6 +1,6 @@
 #include "ConsegnaProva.h"
 
-#include <QDir>
+#include "consegna/DatiStampa.h"
 
 namespace {
 QStringList colonneDoc()
@@ -31,38 +31,11 @@ QStringList colonneDoc()
 const QStringList ConsegnaProva::ColonneDoc = colonneDoc();
 
 ConsegnaProva::ConsegnaProva(const QString &cartellaProgramma)
-    : m_percorso(QDir(cartellaProgramma).filePath(QStringLiteral("DatiStampa.db")))
+    : m_percorso(DatiStampa::PercorsoIn(cartellaProgramma))
 {
-    m_db = db::Database::open(m_percorso, db::Database::OpenMode::Create);
-    QStringList doc;
-    for (const QString &c : ColonneDoc)
-        doc << (c == QLatin1String("ID") ? QStringLiteral("ID INTEGER")
-                                         : QStringLiteral("%1 TEXT").arg(c));
-    m_db->executeScript(
-        QStringLiteral("CREATE TABLE DOC (%1);").arg(doc.join(QStringLiteral(", "))) +
-        QStringLiteral(
-            "CREATE TABLE DOC_TAB (ID TEXT, DESCRIZIONE TEXT, UM TEXT, Quantita TEXT, PrezzoU "
-            "TEXT, Imponibile TEXT, Aliquota TEXT, PSF TEXT, MF TEXT, BIO TEXT, Origine TEXT);"
-            "CREATE TABLE RegistroMolitura (Giorno INTEGER, NOre INTEGER, TotOliveEntrate "
-            "INTEGER, TotOliveMolite INTEGER, TotOliveMoliteProduzioneFrantoio INTEGER, "
-            "TotOliveAcquistateFrantoio INTEGER, TotOlioOttenuto INTEGER, TotOlioRestituito "
-            "INTEGER, TotSansaOttenuta INTEGER, TotSansaCeduta INTEGER, TotSansaRitirata "
-            "INTEGER, LetturaContatore TEXT);"
-            "CREATE TABLE IntestazioneRegistri (CodiceFrantoio TEXT, DenominazioneFrantoio "
-            "TEXT, Sitoin TEXT, Comune TEXT, Prov TEXT, Kgolive8ore TEXT, CostanteK TEXT, Anno "
-            "TEXT, Mese TEXT, Pag TEXT, Totpag TEXT, \"a pressione\" TEXT, Continuo TEXT, "
-            "percolante TEXT, integrale TEXT);"
-            "CREATE TABLE TotaliRegAttMol (TotOre TEXT, TotOliveEntrate TEXT, TotOliveMolite "
-            "TEXT, TotOliveMoliteProdFrant TEXT, TotOlioOttenuto TEXT, TotOlioRestProdAcqOlive "
-            "TEXT, TotSansaOttenuta TEXT, TotSansaCedutaFrantoio TEXT, TotSansaRitProdAcq TEXT, "
-            "LetturaContatoreFineMese TEXT, TotOliveMoliteAcqFrant TEXT);"
-            "CREATE TABLE RegistroScaricoSansa (Giorno INTEGER, RiferimentoDoc INTEGER, Causale "
-            "TEXT, Denominazione_Indirizzo TEXT, Comune TEXT, Prov TEXT, PIVA_CF TEXT, Quantita "
-            "REAL);"
-            "CREATE TABLE InfoFrantOio (RagioneS TEXT, Indirizzo TEXT, Citta TEXT, Prov TEXT, "
-            "Cap TEXT, PIVA TEXT);"
-            "CREATE TABLE Consegna (ID INTEGER PRIMARY KEY, Sequenza INTEGER NOT NULL, Stato "
-            "TEXT NOT NULL);"));
+    // The tables exactly as the main program creates them, and a hand-over waiting.
+    m_db = DatiStampa::Apri(m_percorso);
+    impostaConsegna(1, DatiStampa::StatoAttesa);
 }
 
 void ConsegnaProva::aggiungiDocumento(int id, const Campi &campi, const std::vector<Riga> &righe)

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-// A hand-over database for the print tools' tests, with the tables and fields the main program
-// writes (documents, milling register, pomace register) and the `Consegna` row.
+// A hand-over database for the print tools' tests, made by the same definition the main program
+// uses (documents, milling register, pomace register), its `Consegna` row waiting.
 class ConsegnaProva
 {
 public:

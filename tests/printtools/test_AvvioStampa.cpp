@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace printtools;
 
@@ -93,6 +95,7 @@ TEST_F(ProvaAvvio, IlNomeDelModuloSiCercaSenzaBadareAlleMaiuscole)
 {
     prova.scriviLayout(QStringLiteral("RegSansa.frf"), layoutProva());
     for (const char *nome : {"fattura.FRF", "FATTURA.frf", "REGSANSA.FRF", "regsansa"}) {
+        consegna.impostaConsegna(8, QStringLiteral("ATTESA"));
         EXPECT_EQ(
             prova.avvia(Strumento::Documenti, {QStringLiteral("STAMPA"), QLatin1String(nome)}),
             EsitoAvvio::Stampato)
@@ -113,6 +116,7 @@ TEST_F(ProvaAvvio, UnNomeConPercorsoERifiutato)
                                 assoluto, QStringLiteral("sotto/FATTURA.frf"),
                                 QStringLiteral("C:FATTURA.frf"), QStringLiteral("..")}) {
         prova.messaggi.testi.clear();
+        consegna.impostaConsegna(8, QStringLiteral("ATTESA"));
         EXPECT_EQ(prova.avvia(Strumento::Documenti, {QStringLiteral("ANTEPRIMA"), nome}),
                   EsitoAvvio::Errore)
             << nome.toStdString();
@@ -156,6 +160,7 @@ TEST_F(ProvaAvvio, PreparazioneFallitaNonStampaNullaInEntrambiGliStrumenti)
 
     // The register tool checks the preparation as well, rather than print half a register.
     prova.messaggi.testi.clear();
+    consegna.impostaConsegna(8, QStringLiteral("ATTESA"));
     prova.scriviLayout(QStringLiteral("REG.frf"), R"({"format": "torchivar-layout", "version": 1,
         "data": {"master": "TbRegistroMolitura"}, "bands": [{"type": "master", "height": 6,
         "objects": [{"type": "text", "x": 0, "y": 0, "w": 30, "h": 6,
@@ -168,6 +173,7 @@ TEST_F(ProvaAvvio, PreparazioneFallitaNonStampaNullaInEntrambiGliStrumenti)
 
     // The preview says why.
     prova.messaggi.testi.clear();
+    consegna.impostaConsegna(9, QStringLiteral("ATTESA"));
     EXPECT_EQ(
         prova.avvia(Strumento::Registri, {QStringLiteral("ANTEPRIMA"), QStringLiteral("REG")}),
         EsitoAvvio::Errore);
@@ -197,10 +203,8 @@ TEST(AvvioStampa, SenzaArchivioDiStampaOTabellaLoDiceENonStampa)
     ASSERT_EQ(prova.messaggi.testi.size(), 1);
     EXPECT_TRUE(prova.messaggi.testi.first().contains(QStringLiteral("DatiStampa.db")));
 
-    {
-        ConsegnaProva consegna(prova.cartella());
-        consegna.db().execute(QStringLiteral("DROP TABLE TotaliRegAttMol"));
-    }
+    ConsegnaProva consegna(prova.cartella());
+    consegna.db().execute(QStringLiteral("DROP TABLE TotaliRegAttMol"));
     prova.messaggi.testi.clear();
     EXPECT_EQ(
         prova.avvia(Strumento::Registri, {QStringLiteral("STAMPA"), QStringLiteral("FATTURA")}),
@@ -208,18 +212,79 @@ TEST(AvvioStampa, SenzaArchivioDiStampaOTabellaLoDiceENonStampa)
     ASSERT_EQ(prova.messaggi.testi.size(), 1);
     EXPECT_TRUE(prova.messaggi.testi.first().contains(QStringLiteral("TotaliRegAttMol")));
     EXPECT_TRUE(prova.pdf.isEmpty());
+    // A claim that could not read everything marks nothing.
+    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("ATTESA"));
 }
 
-TEST_F(ProvaAvvio, LaConsegnaDiUnAltraSequenzaNonVieneMarcata)
+struct CasoNienteInAttesa
 {
-    // The hand-over read is marked by its sequence: a newer one written meanwhile stays waiting.
-    EXPECT_EQ(
-        prova.avvia(Strumento::Documenti, {QStringLiteral("ANTEPRIMA"), QStringLiteral("FATTURA")}),
-        EsitoAvvio::Anteprima);
-    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("LETTA"));
-    consegna.impostaConsegna(8, QStringLiteral("ATTESA"));
-    printtools::segnaLetta(consegna.percorso(), 7);
-    EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("ATTESA"));
+    const char *nome;
+    const char *stato;
+    const char *modo;
+};
+
+void PrintTo(const CasoNienteInAttesa &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+class NienteInAttesaTest : public ProvaAvvio,
+                           public ::testing::WithParamInterface<CasoNienteInAttesa>
+{
+};
+
+TEST_P(NienteInAttesaTest, NonStampaNullaENonMarcaNulla)
+{
+    // A tool that starts after its hand-over was read by another start, or given up by the
+    // main program, must not print what the tables hold: it may be the next document.
+    consegna.impostaConsegna(7, QLatin1String(GetParam().stato));
+    for (Strumento s : {Strumento::Documenti, Strumento::Registri}) {
+        prova.messaggi.testi.clear();
+        EXPECT_EQ(prova.avvia(s, {QLatin1String(GetParam().modo), QStringLiteral("FATTURA")}),
+                  EsitoAvvio::NienteInAttesa);
+        EXPECT_EQ(prova.messaggi.testi, QStringList{MessaggioNienteInAttesa});
+    }
+    EXPECT_TRUE(prova.pdf.isEmpty());
+    EXPECT_EQ(prova.anteprime, 0);
+    EXPECT_EQ(consegna.statoConsegna(), QLatin1String(GetParam().stato));
+    EXPECT_EQ(consegna.db().scalar(QStringLiteral("SELECT Sequenza FROM Consegna")).toInt(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Avvio, NienteInAttesaTest,
+    ::testing::Values(CasoNienteInAttesa{"GiaLettaStampa", "LETTA", "STAMPA"},
+                      CasoNienteInAttesa{"GiaLettaAnteprima", "LETTA", "ANTEPRIMA"},
+                      CasoNienteInAttesa{"AnnullataStampa", "ANNULLATA", "STAMPA"},
+                      CasoNienteInAttesa{"AnnullataAnteprima", "ANNULLATA", "ANTEPRIMA"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(ProvaAvvio, DueStrumentiInsiemeUnoSoloLaPrende)
+{
+    // Two starts claim the same hand-over at once, each with its own connection: every round
+    // exactly one of them gets it, and it reads the document of that round.
+    for (int giro = 1; giro <= 20; ++giro) {
+        consegna.db().execute(QStringLiteral("UPDATE DOC SET NDOC = ?"), {giro});
+        consegna.impostaConsegna(100 + giro, QStringLiteral("ATTESA"));
+        std::atomic<int> pronti{0};
+        std::optional<Consegna> prese[2];
+        auto rivendica = [&](int i) {
+            ++pronti;
+            while (pronti < 2) {
+            }
+            prese[i] = rivendicaConsegna(prova.cartella(), Strumento::Documenti);
+        };
+        std::thread primo(rivendica, 0);
+        std::thread secondo(rivendica, 1);
+        primo.join();
+        secondo.join();
+        ASSERT_NE(bool(prese[0]), bool(prese[1])) << "round " << giro;
+        const Consegna &presa = prese[0] ? *prese[0] : *prese[1];
+        EXPECT_EQ(presa.sequenza, 100 + giro);
+        const Tabella *doc = presa.dati.tabella(QStringLiteral("TbDoc"));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->valore(0, doc->colonna(QStringLiteral("NDOC"))).toInt(), giro);
+        EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("LETTA"));
+    }
 }
 
 TEST_F(ProvaAvvio, AnteprimaEPersonalizza)

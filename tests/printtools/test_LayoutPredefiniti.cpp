@@ -120,7 +120,7 @@ TEST_P(LayoutPredefinitoTest, StampaLaConsegnaConICampiNelLoroRiquadro)
     QFile f(QDir(prova.cartellaReport()).filePath(nome));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const ReportPreparato report = preparaReport(
-        leggiLayout(f.readAll()), leggiConsegna(consegna.percorso(), caso.strumento).dati,
+        leggiLayout(f.readAll()), leggiUltimaConsegna(prova.cartella(), caso.strumento),
         prova.cartellaReport());
     const std::vector<ParolaPdf> parole = parolePdf(prova.pdf.first());
     for (const char *v : caso.valori) {
@@ -178,9 +178,9 @@ TEST(LayoutPredefiniti, InstallaSoloIMancantiSenzaToccareQuelliDellUtente)
     EXPECT_TRUE(installato.permissions() & QFileDevice::WriteOwner);
     // A second start finds them all.
     EXPECT_EQ(LayoutPredefiniti::installa(), 0);
-    // The tools put back a missing default the same way.
+    // The tools put back a missing default by the same rule.
     QFile::remove(cartella.file(QStringLiteral("Report/RegSansa.frf")));
-    EXPECT_EQ(installaLayoutPredefiniti(cartella.file(QStringLiteral("Report"))), 1);
+    EXPECT_EQ(Installazione::installaLayoutPredefiniti(cartellaReport(cartella.percorso())), 1);
 }
 
 } // namespace

@@ -1,52 +1,14 @@
 #include "printing/layouts/LayoutPredefiniti.h"
 
+#include "consegna/Installazione.h"
 #include "foundation/Ambiente.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace LayoutPredefiniti {
 
-namespace {
-bool presente(const QDir &cartella, const QString &nome)
-{
-    const QStringList file = cartella.entryList(QDir::Files);
-    for (const QString &f : file) {
-        if (f.compare(nome, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-} // namespace
-
-int installaIn(const QString &cartellaReport)
-{
-    const QDir risorse(QStringLiteral(":/report"));
-    const QStringList predefiniti = risorse.entryList(QDir::Files);
-    if (predefiniti.isEmpty() || !QDir().mkpath(cartellaReport))
-        return 0;
-    const QDir cartella(cartellaReport);
-    int copiati = 0;
-    for (const QString &nome : predefiniti) {
-        if (presente(cartella, nome))
-            continue;
-        QFile sorgente(risorse.filePath(nome));
-        // Written anew rather than copied, so that the file is the user's to edit (a copy of
-        // a resource would keep its read-only permissions).
-        QSaveFile destinazione(cartella.filePath(nome));
-        if (!sorgente.open(QIODevice::ReadOnly) || !destinazione.open(QIODevice::WriteOnly))
-            continue;
-        destinazione.write(sorgente.readAll());
-        if (destinazione.commit())
-            ++copiati;
-    }
-    return copiati;
-}
-
 int installa()
 {
-    return installaIn(Ambiente::percorsoProgramma(QStringLiteral("Report")));
+    return Installazione::installaLayoutPredefiniti(
+        Installazione::cartellaReport(Ambiente::cartellaProgramma()));
 }
 
 } // namespace LayoutPredefiniti

@@ -69,9 +69,11 @@ FrmAnteprima::FrmAnteprima(QWidget *parent)
     aggiornaRighelli();
 }
 
-void FrmAnteprima::carica(const QString &file)
+void FrmAnteprima::carica(const QString &file, const Stampa::ImpostazioniStampa &impostazioni)
 {
     m_file = file;
+    m_impostazioni = impostazioni;
+    m_impostazioni.ModoAnteprima = false;
     QFile f(file);
     QString testo;
     if (f.open(QIODevice::ReadOnly))
@@ -89,7 +91,7 @@ void FrmAnteprima::mnstampa_Click()
 {
     // The file as it was written goes out, whatever was typed into the box.
     GLOBALI::stato().ModoAnteprima = false;
-    Stampa::InviaStampa();
+    Stampa::InviaStampa(m_impostazioni);
     close();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ImpostazioniStampa.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -9,16 +11,16 @@ class QTextEdit;
 class Righello;
 
 // The text preview of the print file: the file in a fixed-pitch text box with rulers of
-// columns and lines; "Stampa" sends the same file as the print state says, "Chiudi" (or Esc)
-// closes. What the user types in the box never reaches the print.
+// columns and lines; "Stampa" sends the same file with the settings of the job that showed it,
+// "Chiudi" (or Esc) closes. What the user types in the box never reaches the print.
 class FrmAnteprima : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit FrmAnteprima(QWidget *parent = nullptr);
 
-    // Loads the print file into the text box.
-    void carica(const QString &file);
+    // Loads the print file into the text box; "Stampa" sends it with `impostazioni`.
+    void carica(const QString &file, const Stampa::ImpostazioniStampa &impostazioni);
     // The window hidden while the preview shows, shown again when it closes.
     void impostaFormChiamante(QWidget *finestra);
 
@@ -42,5 +44,6 @@ private:
     void aggiornaRighelli();
 
     QString m_file;
+    Stampa::ImpostazioniStampa m_impostazioni;
     QPointer<QWidget> m_formChiamante;
 };

@@ -2,6 +2,7 @@
 
 #include "printing/Uscita.h"
 #include "printing/ui/FrmAnteprima.h"
+#include "printing/ui/FrmAttesaStampa.h"
 #include "printing/ui/StampantiQt.h"
 
 namespace ServiziStampaUi {
@@ -15,13 +16,13 @@ std::function<void()> g_allaChiusura;
 class AnteprimaUi : public Stampa::Anteprima
 {
 public:
-    void mostra(const QString &file) override
+    void mostra(const QString &file, const Stampa::ImpostazioniStampa &impostazioni) override
     {
         // One preview at a time: a new one replaces the one open.
         if (g_anteprima)
             g_anteprima->close();
         auto *finestra = new FrmAnteprima;
-        finestra->carica(file);
+        finestra->carica(file, impostazioni);
         finestra->impostaFormChiamante(g_formChiamante);
         QObject::connect(finestra, &FrmAnteprima::chiusa, [] {
             if (g_allaChiusura)
@@ -41,8 +42,10 @@ void Installa()
 {
     static StampantiQt stampanti;
     static AnteprimaUi anteprima;
+    static AttesaLetturaUi attesa;
     Stampa::servizi().stampanti = &stampanti;
     Stampa::servizi().anteprima = &anteprima;
+    Stampa::servizi().attesa = &attesa;
 }
 
 void ImpostaFormChiamante(QWidget *finestra)

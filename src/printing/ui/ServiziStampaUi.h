@@ -7,7 +7,8 @@ class QWidget;
 class FrmAnteprima;
 
 // Installs the windows layer's print services into the print engine: the system's printers
-// (StampantiQt) and the text preview (FrmAnteprima). The program calls it once at start, after
+// (StampantiQt), the text preview (FrmAnteprima) and the wait for a graphical print tool
+// (FrmAttesaStampa). The program calls it once at start, after
 // the application object exists.
 namespace ServiziStampaUi {
 

@@ -1,7 +1,6 @@
-#include "printing/DatiStampa.h"
+#include "consegna/DatiStampa.h"
 
-#include "foundation/Ambiente.h"
-
+#include <QDir>
 #include <stdexcept>
 
 namespace DatiStampa {
@@ -151,9 +150,9 @@ const Tabella &TabellaDi(const QString &nome)
     throw std::invalid_argument("unknown hand-over table");
 }
 
-QString Percorso()
+QString PercorsoIn(const QString &cartellaProgramma)
 {
-    return Ambiente::percorsoProgramma(NomeFile);
+    return QDir(cartellaProgramma).filePath(NomeFile);
 }
 
 void CreaSchema(db::Database &dati)
@@ -170,9 +169,9 @@ void CreaSchema(db::Database &dati)
                  {StatoLetta});
 }
 
-db::DatabasePtr Apri()
+db::DatabasePtr Apri(const QString &percorso)
 {
-    auto dati = db::Database::open(Percorso(), db::Database::OpenMode::Create);
+    auto dati = db::Database::open(percorso, db::Database::OpenMode::Create);
     CreaSchema(*dati);
     return dati;
 }
@@ -190,16 +189,55 @@ void Inserisci(db::Database &dati, const QString &tabella, const QVariantMap &va
             continue;
         QVariant v = it.value();
         // A text longer than its column is cut to it: the tools read the column's length.
-        if (c.tipo == C::Testo && !v.isNull())
+        if (c.tipo == C::Testo && c.lunghezza > 0 && !v.isNull())
             v = v.toString().left(c.lunghezza);
         nomi << db::Database::quoteIdentifier(c.nome);
         segnaposto << QStringLiteral("?");
         parametri << v;
     }
+    if (nomi.isEmpty()) {
+        dati.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                         .arg(db::Database::quoteIdentifier(t.nome)));
+        return;
+    }
     dati.execute(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(db::Database::quoteIdentifier(t.nome), nomi.join(u", "), segnaposto.join(u", ")),
         parametri);
+}
+
+QString Stato(db::Database &dati)
+{
+    return dati.scalar(QStringLiteral("SELECT Stato FROM Consegna WHERE ID = 1")).toString();
+}
+
+qint64 Sequenza(db::Database &dati)
+{
+    return dati.scalar(QStringLiteral("SELECT Sequenza FROM Consegna WHERE ID = 1")).toLongLong();
+}
+
+qint64 SegnaInAttesa(db::Database &dati)
+{
+    dati.execute(QStringLiteral("UPDATE Consegna SET Sequenza = Sequenza + 1, Stato = ? "
+                                "WHERE ID = 1"),
+                 {StatoAttesa});
+    return Sequenza(dati);
+}
+
+bool InAttesa(db::Database &dati, qint64 sequenza)
+{
+    return dati.scalar(QStringLiteral("SELECT count(*) FROM Consegna WHERE ID = 1 AND "
+                                      "Sequenza = ? AND Stato = ?"),
+                       {sequenza, StatoAttesa})
+               .toLongLong() > 0;
+}
+
+bool Rinuncia(db::Database &dati, qint64 sequenza)
+{
+    // One statement: either the tool's claim or this one finds the row still waiting.
+    return dati.execute(QStringLiteral("UPDATE Consegna SET Stato = ? WHERE ID = 1 AND "
+                                       "Sequenza = ? AND Stato = ?"),
+                        {StatoAnnullata, sequenza, StatoAttesa}) > 0;
 }
 
 } // namespace DatiStampa

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+// The hand-over database DatiStampa.db in the program folder: what the main program writes for
+// the graphical print tools to read. Both programs link this one definition of its file name,
+// tables and states.
+//
+// Besides the document and register tables, the one-row table Consegna tells the two sides
+// apart in time. The main program fills the tables and marks the row waiting with a new
+// sequence number in one transaction (SegnaInAttesa), starts the tool and waits until the row
+// is no longer waiting with that number. The tool claims the hand-over in one write
+// transaction: it marks the row read only where it is still waiting, reads every row it needs
+// and commits (LetturaConsegna.h); when nothing was waiting it reads nothing. A hand-over that
+// nobody read in time is given up (Rinuncia) only where it is still waiting, so a tool and the
+// main program never both decide its fate.
+namespace DatiStampa {
+
+inline const QString NomeFile = QStringLiteral("DatiStampa.db");
+
+// States of the Consegna row.
+inline const QString StatoAttesa = QStringLiteral("ATTESA");
+inline const QString StatoLetta = QStringLiteral("LETTA");
+// A hand-over given up by the main program (its tool could not start, never read it, or the
+// user stopped waiting).
+inline const QString StatoAnnullata = QStringLiteral("ANNULLATA");
+
+// One column of a hand-over table. Texts longer than `lunghezza` are cut to it when written.
+struct Colonna
+{
+    QString nome;
+    enum Tipo { Testo, Intero, Reale } tipo = Testo;
+    int lunghezza = 50; // texts; 0 for a text without a length
+    bool chiave = false;
+    bool obbligatoria = false; // NOT NULL
+};
+
+struct Tabella
+{
+    QString nome;
+    std::vector<Colonna> colonne;
+};
+
+// Every table of the hand-over, Consegna included.
+const std::vector<Tabella> &Tabelle();
+// Throws std::invalid_argument for a name not in the list.
+const Tabella &TabellaDi(const QString &nome);
+
+// The path of the hand-over database inside a program folder.
+QString PercorsoIn(const QString &cartellaProgramma);
+
+// Opens the hand-over database at `percorso` (its own connection, never the archive's),
+// creating the file, any missing table and the Consegna row when needed.
+db::DatabasePtr Apri(const QString &percorso);
+// Creates what is missing on an open connection; a new Consegna row is read (nothing waits).
+void CreaSchema(db::Database &dati);
+
+// Inserts one row into a hand-over table: `valori` by column name (without regard to case);
+// columns not given stay Null; texts are cut to their column.
+void Inserisci(db::Database &dati, const QString &tabella, const QVariantMap &valori);
+
+// The state and sequence number of the Consegna row.
+QString Stato(db::Database &dati);
+qint64 Sequenza(db::Database &dati);
+// Marks the row waiting with the next sequence number, which it returns. Runs inside the
+// caller's transaction, the one that filled the tables.
+qint64 SegnaInAttesa(db::Database &dati);
+// True while the hand-over of `sequenza` is still waiting for its tool.
+bool InAttesa(db::Database &dati, qint64 sequenza);
+// Gives up the hand-over of `sequenza` where it is still waiting. False when a tool claimed it
+// first: it is being printed.
+bool Rinuncia(db::Database &dati, qint64 sequenza);
+
+} // namespace DatiStampa
