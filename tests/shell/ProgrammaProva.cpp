@@ -1,39 +1,35 @@
 #include "ProgrammaProva.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
-#include "foundation/upgrade/Archivi.h"
+#include "support/ArchivioProva.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-QTemporaryDir &modelli()
+void copia(const QString &da, const QString &a)
 {
-    static QTemporaryDir cartella;
-    return cartella;
+    QFile::remove(a);
+    QFile::copy(da, a);
+    QFile::setPermissions(a, QFile::permissions(a) | QFileDevice::WriteOwner);
 }
 } // namespace
 
 QString ArchivioBaseModello()
 {
-    const QString percorso = modelli().filePath(QStringLiteral("archivio.tvr"));
-    if (!QFile::exists(percorso))
-        Archivi::CreaArchivioBase(percorso);
-    return percorso;
+    return ArchivioProva::modelloBase();
 }
 
 QString ArchivioCampagnaModello()
 {
-    const QString percorso = modelli().filePath(QStringLiteral("campagna.tvr"));
-    if (!QFile::exists(percorso))
-        Archivi::NuovoArchivioCampagna(ArchivioBaseModello(), percorso);
-    return percorso;
+    return ArchivioProva::modelloCampagna();
 }
 
 ProgrammaProva::ProgrammaProva()
 {
+    ArchivioAperto::corrente().chiudi();
     GLOBALI::reimposta();
     ContestoParametri::corrente().svuota();
     auto &stato = GLOBALI::stato();
@@ -43,21 +39,22 @@ ProgrammaProva::ProgrammaProva()
 
 ProgrammaProva::~ProgrammaProva()
 {
+    ArchivioAperto::corrente().chiudi();
     ContestoParametri::corrente().svuota();
     GLOBALI::reimposta();
 }
 
 void ProgrammaProva::installaArchivi(bool campagna)
 {
-    QFile::copy(ArchivioBaseModello(), percorsoBase());
+    copia(ArchivioBaseModello(), percorsoBase());
     if (campagna)
         installaFrantoio(QStringLiteral("TORCHIVAR"));
 }
 
 void ProgrammaProva::installaFrantoio(const QString &nomeFile)
 {
-    QFile::copy(ArchivioCampagnaModello(),
-                QDir(cartella.cartellaArchivi()).filePath(nomeFile + QStringLiteral(".tvr")));
+    copia(ArchivioCampagnaModello(),
+          QDir(cartella.cartellaArchivi()).filePath(nomeFile + QStringLiteral(".tvr")));
 }
 
 QString ProgrammaProva::percorsoBase() const

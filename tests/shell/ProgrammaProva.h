@@ -26,7 +26,7 @@ public:
     MessaggiScriptati messaggi;
 };
 
-// The templates, built on first use: the base archive and a season archive at the current
+// The templates built once per test run: the base archive and a season archive at the current
 // version.
 QString ArchivioBaseModello();
 QString ArchivioCampagnaModello();
