@@ -1,12 +1,11 @@
 // The main program: sets up the application and hands over to the start routine.
+#include "foundation/ui/ApplicazioneProtetta.h"
 #include "foundation/ui/MessaggiBox.h"
 #include "shell/ui/AvvioProgramma.h"
 
-#include <QApplication>
-
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    ApplicazioneProtetta app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torchivar"));
     MessaggiBox messaggi;
     Messaggi::installa(&messaggi);

@@ -100,21 +100,29 @@ QString NomeArchivio(const QString &nomeFrantoio)
            QStringLiteral(".tvr");
 }
 
-void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
-                          ContestoParametri &parametri)
+ArchivioAperto::Scelta ArchivioCorrente(const QString &nomeFrantoio, const QString &file)
 {
-    const QString archivio = NomeArchivio(nomeFrantoio);
-    db::DatabasePtr db = Database::ApriDatabase(stato.PercorsoArchivi + archivio);
-    parametri.carica(*db);
+    if (nomeFrantoio.isEmpty())
+        return {QStringLiteral("TORCHIVAR"), NomeArchivio(QString()), false};
+    return {nomeFrantoio.toUpper(), NomeArchivio(file.isEmpty() ? nomeFrantoio : file), false};
+}
 
-    stato.ArchivioCampagna = archivio;
-    stato.NomeFrantoio =
-        nomeFrantoio.isEmpty() ? QStringLiteral("TORCHIVAR") : nomeFrantoio.toUpper();
-    stato.DatabaseCampagna = db;
-    stato.CampagnaCorrente =
-        FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia")));
-    stato.StatoCampagnaCorrente =
-        FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("STATOCAMPAGNA")));
+void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const ArchivioAperto::Scelta &scelta,
+                          ArchivioAperto &archivio)
+{
+    db::DatabasePtr db = Database::ApriDatabase(stato.PercorsoArchivi + scelta.archivio);
+    QString campagna;
+    QString statoCampagna;
+    {
+        // An archive whose settings cannot be read is not opened.
+        ContestoParametri letti;
+        letti.carica(*db);
+        campagna = FUNZIONI::TestoNonNullo(letti.valore(QStringLiteral("CampagnaOlearia")));
+        statoCampagna = FUNZIONI::TestoNonNullo(letti.valore(QStringLiteral("STATOCAMPAGNA")));
+    }
+    archivio.apri(std::move(db), scelta);
+    stato.CampagnaCorrente = campagna;
+    stato.StatoCampagnaCorrente = statoCampagna;
 }
 
 bool RimuoviTerminale(const QString &percorsoProgramma, const QString &numeroTerminale)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 
 #include <QString>
 
 class Messaggi;
-class ContestoParametri;
 
 // The start routine's logic (the windows are the shell's): the archive folders from
 // Config.ini, the start values of the working state, the archive of the mill, and the orderly
@@ -43,12 +43,19 @@ void ValoriInizialiFinestraPrincipale(GLOBALI::StatoLavoro &stato,
 // The archive of a mill: empty `nomeFrantoio` is single-archive operation ("TORCHIVAR.tvr").
 QString NomeArchivio(const QString &nomeFrantoio);
 
-// Opens the archive of `nomeFrantoio` (empty: the single archive) at PercorsoArchivi, puts it
-// in DatabaseCampagna, loads `parametri` from it and sets ArchivioCampagna, NomeFrantoio,
-// CampagnaCorrente, StatoCampagnaCorrente and CopieStampaDiretta. Throws db::DbError when the
-// archive cannot be opened; the state is then left as it was.
-void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
-                          ContestoParametri &parametri);
+// The current season of a mill: empty `nomeFrantoio` is single-archive operation (mill
+// "TORCHIVAR", file "TORCHIVAR.tvr"); otherwise the mill is the name in capitals and the file
+// is `file` (the archive as the folder spells it, less ".tvr"), or the name when `file` is
+// empty.
+ArchivioAperto::Scelta ArchivioCorrente(const QString &nomeFrantoio, const QString &file = {});
+
+// Opens the archive `scelta.archivio` at PercorsoArchivi and makes it the open archive of
+// `archivio` (which sets DatabaseCampagna, ArchivioCampagna, NomeFrantoio and CampagnaStorica
+// and has the contexts that follow it rebuilt), then sets CampagnaCorrente and
+// StatoCampagnaCorrente from its `Parametri`. Throws db::DbError when the archive cannot be
+// opened or its settings cannot be read; the archive open before stays open then.
+void ApriArchivioFrantoio(GLOBALI::StatoLavoro &stato, const ArchivioAperto::Scelta &scelta,
+                          ArchivioAperto &archivio);
 
 // The orderly exit's data part: removes the first row of `Terminali` in the base archive
 // (`percorsoProgramma` + "archivio.tvr") whose Nterminale is `numeroTerminale`. Every error is

@@ -21,7 +21,8 @@ struct StatoLavoro
     QString CampagnaCorrente;
     QString StatoCampagnaCorrente;
     bool CampagnaStorica = false;
-    // The open season archive; never repointed to another file by a helper.
+    // The open season archive: written only by ArchivioAperto, which owns it and closes it
+    // when another archive opens. Use it for the action under way; never keep a copy.
     std::shared_ptr<db::Database> DatabaseCampagna;
 
     QDate DataLavoro;

@@ -1,5 +1,6 @@
 #include "foundation/Parametri.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
 
@@ -42,6 +43,18 @@ void ContestoParametri::imposta(const QString &campo, const QVariant &valore)
 ContestoParametri &ContestoParametri::corrente()
 {
     static ContestoParametri contesto;
+    // The settings of the process follow the open archive: loaded when one opens, emptied when
+    // it closes.
+    static const bool iscritto = [] {
+        ArchivioAperto::corrente().iscrivi(nullptr, [](db::Database *db) {
+            if (db)
+                contesto.carica(*db);
+            else
+                contesto.svuota();
+        });
+        return true;
+    }();
+    Q_UNUSED(iscritto);
     return contesto;
 }
 

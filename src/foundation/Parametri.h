@@ -30,7 +30,8 @@ public:
     // Sets one value in memory only: for the code that has just written that field, and tests.
     void imposta(const QString &campo, const QVariant &valore);
 
-    // The context of the archive open in this process.
+    // The context of the archive open in this process: it follows ArchivioAperto::corrente(),
+    // loaded whenever an archive opens and emptied when it closes.
     static ContestoParametri &corrente();
 
 private:

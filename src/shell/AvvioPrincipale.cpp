@@ -6,6 +6,7 @@
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"
 #include "printing/ImpostazioniStampa.h"
+#include "shell/MultiFrantoio.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,14 +36,14 @@ void PreparaArchivi(const GLOBALI::StatoLavoro &stato)
     }
 }
 
-bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
-                   ContestoParametri &parametri, const Aggiornatore &aggiorna)
+bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, ArchivioAperto::Scelta scelta,
+                   ArchivioAperto &archivio, const Aggiornatore &aggiorna)
 {
     // The upgrade needs the archive to itself: this process lets its own connection go first.
-    parametri.svuota();
-    stato.DatabaseCampagna.reset();
-    const QString percorso =
-        QDir(stato.PercorsoArchivi).filePath(Avvio::NomeArchivio(nomeFrantoio));
+    archivio.chiudi();
+    stato.CampagnaCorrente.clear();
+    stato.StatoCampagnaCorrente.clear();
+    const QString percorso = QDir(stato.PercorsoArchivi).filePath(scelta.archivio);
     // A missing file is left to the opening, which names it in its error.
     if (QFileInfo::exists(percorso)) {
         const auto r = aggiorna(percorso);
@@ -52,9 +53,30 @@ bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
             r.esito == AggiornamentoDB::Esito::VersioneSuccessiva)
             return false;
     }
-    Avvio::ApriArchivioFrantoio(stato, nomeFrantoio, parametri);
+    Avvio::ApriArchivioFrantoio(stato, scelta, archivio);
     Stampa::LeggiCopieStampaDiretta(stato);
     return true;
+}
+
+bool SegnaFrantoioInUso(const GLOBALI::StatoLavoro &stato)
+{
+    if (stato.NomeFrantoio.isEmpty() || stato.NumeroTerminale.trimmed().isEmpty())
+        return false;
+    try {
+        auto base = db::Database::open(PercorsoArchivioBase(stato));
+        MultiFrantoio::RegistraFrantoioTerminale(*base, stato.NomeFrantoio, stato.NumeroTerminale);
+        return true;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+QString NomeDaMostrare(const GLOBALI::StatoLavoro &stato, db::Database &db)
+{
+    if (stato.ModalitaMultiFrantoio)
+        return stato.NomeFrantoio;
+    const QString ragioneSociale = RagioneSociale(db).trimmed();
+    return ragioneSociale.isEmpty() ? stato.NomeFrantoio : ragioneSociale;
 }
 
 QString RagioneSociale(db::Database &db)

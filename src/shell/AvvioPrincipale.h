@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
@@ -27,13 +28,24 @@ void PreparaArchivi(const GLOBALI::StatoLavoro &stato);
 // window in the program, the driver alone in tests).
 using Aggiornatore = std::function<AggiornamentoDB::Risultato(const QString &percorso)>;
 
-// Opens the archive of `nomeFrantoio` (empty: the single archive): the previous connection is
-// let go, the archive is taken to the current schema version by `aggiorna`, then opened as
-// DatabaseCampagna with its `Parametri` loaded. An archive of a newer program is used unchanged.
-// False, with nothing open, when the upgrade failed or could not run (the aggiornatore has told
-// the user); throws db::DbError when the archive cannot be opened.
-bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, const QString &nomeFrantoio,
-                   ContestoParametri &parametri, const Aggiornatore &aggiorna);
+// Opens the archive `scelta` as the open archive of `archivio`: the archive open before is
+// closed first (its windows close on `inChiusura`; the upgrade needs the file to itself), the
+// new one is taken to the current schema version by `aggiorna`, then opened (see
+// Avvio::ApriArchivioFrantoio). An archive of a newer program is used unchanged. False, with
+// nothing open, when the upgrade failed or could not run (the aggiornatore has told the user);
+// throws db::DbError when the archive cannot be opened, with nothing open.
+bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, ArchivioAperto::Scelta scelta,
+                   ArchivioAperto &archivio, const Aggiornatore &aggiorna);
+
+// Writes the open mill into this workstation's row of `Terminali` in the base archive, so that
+// the other workstations see which archive it has in use. Errors are ignored (the work goes on
+// without the note); true when the row was written.
+bool SegnaFrantoioInUso(const GLOBALI::StatoLavoro &stato);
+
+// The mill's name for the status bar: in single-archive operation the company name of the
+// mill (`InfoFrantoio.RagioneSociale`), or the mill's name while none is entered; in
+// several-mills operation the mill's name.
+QString NomeDaMostrare(const GLOBALI::StatoLavoro &stato, db::Database &db);
 
 // `InfoFrantoio.RagioneSociale` of the archive, Null read as empty text.
 QString RagioneSociale(db::Database &db);

@@ -72,9 +72,15 @@ bool ApriFrantoio(db::Database &base, const QString &nome, const QString &numero
         if (risposta != Messaggi::Risposta::Si)
             return false;
     }
+    RegistraFrantoioTerminale(base, nome, numeroTerminale);
+    return true;
+}
+
+void RegistraFrantoioTerminale(db::Database &base, const QString &nome,
+                               const QString &numeroTerminale)
+{
     base.execute(QStringLiteral("UPDATE Terminali SET Frantoio = ? WHERE Nterminale = ?"),
                  {nome, numeroTerminale.trimmed().toLongLong()});
-    return true;
 }
 
 bool NomeValido(const QString &nome, QString *motivo)

@@ -36,6 +36,10 @@ std::vector<Frantoio> AggiornaElenco(db::Database &base, const QString &cartella
 // The terminals that have the mill open, in table order.
 std::vector<Terminale> TerminaliDelFrantoio(db::Database &base, const QString &nome);
 
+// Writes `nome` as the mill in use into the row of this workstation in `Terminali`.
+void RegistraFrantoioTerminale(db::Database &base, const QString &nome,
+                               const QString &numeroTerminale);
+
 // "&Apri Frantoio": asks the sharing question when some terminal has the mill open; on Yes or
 // when free, writes the mill into this workstation's row of `Terminali`. False when the user
 // declined.

@@ -1,4 +1,5 @@
 #include "foundation/Ambiente.h"
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Avvio.h"
 #include "foundation/Database.h"
 #include "foundation/FUNZIONI.h"
@@ -213,8 +214,16 @@ TEST(ApriArchivioFrantoio, StatoDellaCampagnaDaiParametri)
                  QStringLiteral("CREATE TABLE Parametri (CampagnaOlearia TEXT, STATOCAMPAGNA TEXT, "
                                 "NCOPIEStampa INTEGER, Sansificio INTEGER);"
                                 "INSERT INTO Parametri VALUES ('2016/2017', 'APERTA', 3, 1);"));
+    ArchivioAperto archivio(stato);
     ContestoParametri parametri;
-    Avvio::ApriArchivioFrantoio(stato, QStringLiteral("Oliveto"), parametri);
+    archivio.iscrivi(nullptr, [&parametri](db::Database *db) {
+        if (db)
+            parametri.carica(*db);
+        else
+            parametri.svuota();
+    });
+    Avvio::ApriArchivioFrantoio(stato, Avvio::ArchivioCorrente(QStringLiteral("Oliveto")),
+                                archivio);
     EXPECT_EQ(stato.ArchivioCampagna, QStringLiteral("Oliveto.tvr"));
     EXPECT_EQ(stato.NomeFrantoio, QStringLiteral("OLIVETO"));
     EXPECT_EQ(stato.CampagnaCorrente, QStringLiteral("2016/2017"));
@@ -223,9 +232,13 @@ TEST(ApriArchivioFrantoio, StatoDellaCampagnaDaiParametri)
     EXPECT_TRUE(GLOBALI::ModoSansificio(parametri));
 
     // A missing archive leaves the state as it was.
-    EXPECT_THROW(Avvio::ApriArchivioFrantoio(stato, QString(), parametri), db::DbError);
+    EXPECT_THROW(Avvio::ApriArchivioFrantoio(stato, Avvio::ArchivioCorrente(QString()), archivio),
+                 db::DbError);
     EXPECT_EQ(stato.ArchivioCampagna, QStringLiteral("Oliveto.tvr"));
+    EXPECT_TRUE(GLOBALI::ModoSansificio(parametri));
     EXPECT_FALSE(QFile::exists(stato.PercorsoArchivi + QStringLiteral("TORCHIVAR.tvr")));
+    EXPECT_TRUE(archivio.chiudi());
+    EXPECT_FALSE(parametri.caricato());
 }
 
 TEST(ContestoParametri, CaricaRicaricaEModoSansificio)

@@ -1,5 +1,6 @@
 #include "ProgrammaProva.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "support/ArchivioProva.h"
@@ -7,7 +8,15 @@
 #include <QDir>
 #include <QFile>
 
-// The run's templates, shared with every other test program (built once per CTest run).
+namespace {
+void copia(const QString &da, const QString &a)
+{
+    QFile::remove(a);
+    QFile::copy(da, a);
+    QFile::setPermissions(a, QFile::permissions(a) | QFileDevice::WriteOwner);
+}
+} // namespace
+
 QString ArchivioBaseModello()
 {
     return ArchivioProva::modelloBase();
@@ -20,6 +29,7 @@ QString ArchivioCampagnaModello()
 
 ProgrammaProva::ProgrammaProva()
 {
+    ArchivioAperto::corrente().chiudi();
     GLOBALI::reimposta();
     ContestoParametri::corrente().svuota();
     auto &stato = GLOBALI::stato();
@@ -29,21 +39,22 @@ ProgrammaProva::ProgrammaProva()
 
 ProgrammaProva::~ProgrammaProva()
 {
+    ArchivioAperto::corrente().chiudi();
     ContestoParametri::corrente().svuota();
     GLOBALI::reimposta();
 }
 
 void ProgrammaProva::installaArchivi(bool campagna)
 {
-    QFile::copy(ArchivioBaseModello(), percorsoBase());
+    copia(ArchivioBaseModello(), percorsoBase());
     if (campagna)
         installaFrantoio(QStringLiteral("TORCHIVAR"));
 }
 
 void ProgrammaProva::installaFrantoio(const QString &nomeFile)
 {
-    QFile::copy(ArchivioCampagnaModello(),
-                QDir(cartella.cartellaArchivi()).filePath(nomeFile + QStringLiteral(".tvr")));
+    copia(ArchivioCampagnaModello(),
+          QDir(cartella.cartellaArchivi()).filePath(nomeFile + QStringLiteral(".tvr")));
 }
 
 QString ProgrammaProva::percorsoBase() const

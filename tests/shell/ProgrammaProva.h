@@ -26,7 +26,7 @@ public:
     MessaggiScriptati messaggi;
 };
 
-// The templates (never to be written): the base archive and a season archive at the current
-// version, those of ArchivioProva.
+// The templates built once per test run: the base archive and a season archive at the current
+// version.
 QString ArchivioBaseModello();
 QString ArchivioCampagnaModello();

@@ -1,6 +1,7 @@
 // Start-up: a fresh installation, the opening of the season archive, the SIAN reminder.
 #include "ProgrammaProva.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Avvio.h"
 #include "foundation/Globali.h"
 #include "foundation/INI_File.h"
@@ -37,8 +38,8 @@ TEST(PrimoAvvio, CartellaVuotaCreaTuttoEApreLArchivio)
     auto base = db::Database::open(cartella.file("archivio.tvr"));
     EXPECT_EQ(Login::VerificaPassword(*base, QString()), Login::ControlloPassword::Valida);
 
-    ASSERT_TRUE(AvvioPrincipale::ApriEAggiorna(stato, QString(), ContestoParametri::corrente(),
-                                               aggiornaSenzaFinestra));
+    ASSERT_TRUE(AvvioPrincipale::ApriEAggiorna(stato, Avvio::ArchivioCorrente(QString()),
+                                               ArchivioAperto::corrente(), aggiornaSenzaFinestra));
     ASSERT_TRUE(stato.DatabaseCampagna);
     EXPECT_EQ(AggiornamentoDB::LeggiVersione(*stato.DatabaseCampagna), 443);
     EXPECT_EQ(stato.ArchivioCampagna, QStringLiteral("TORCHIVAR.tvr"));
@@ -47,8 +48,8 @@ TEST(PrimoAvvio, CartellaVuotaCreaTuttoEApreLArchivio)
 
     // A second start finds everything in place and creates nothing.
     const auto prima = QFileInfo(cartella.file("frantoi/TORCHIVAR.tvr")).lastModified();
-    stato.DatabaseCampagna.reset();
-    ContestoParametri::corrente().svuota();
+    EXPECT_TRUE(ArchivioAperto::corrente().chiudi());
+    EXPECT_FALSE(ContestoParametri::corrente().caricato());
     AvvioPrincipale::PreparaArchivi(stato);
     EXPECT_EQ(QFileInfo(cartella.file("frantoi/TORCHIVAR.tvr")).lastModified(), prima);
     GLOBALI::reimposta();
@@ -67,9 +68,9 @@ TEST(Avvio, ArchivioMancanteNonSiApre)
 {
     ProgrammaProva p;
     p.installaArchivi(false);
-    EXPECT_THROW(AvvioPrincipale::ApriEAggiorna(GLOBALI::stato(), QStringLiteral("VERDI"),
-                                                ContestoParametri::corrente(),
-                                                aggiornaSenzaFinestra),
+    EXPECT_THROW(AvvioPrincipale::ApriEAggiorna(GLOBALI::stato(),
+                                                Avvio::ArchivioCorrente(QStringLiteral("VERDI")),
+                                                ArchivioAperto::corrente(), aggiornaSenzaFinestra),
                  db::DbError);
     EXPECT_FALSE(GLOBALI::stato().DatabaseCampagna);
 }
@@ -79,8 +80,8 @@ TEST(Avvio, StatoCampagnaERagioneSociale)
     ProgrammaProva p;
     p.installaArchivi();
     auto &stato = GLOBALI::stato();
-    ASSERT_TRUE(AvvioPrincipale::ApriEAggiorna(stato, QString(), ContestoParametri::corrente(),
-                                               aggiornaSenzaFinestra));
+    ASSERT_TRUE(AvvioPrincipale::ApriEAggiorna(stato, Avvio::ArchivioCorrente(QString()),
+                                               ArchivioAperto::corrente(), aggiornaSenzaFinestra));
     auto &db = *stato.DatabaseCampagna;
     db.execute("UPDATE Parametri SET STATOCAMPAGNA = 'CHIUSA', CampagnaOlearia = '2016/2017'");
     if (db.scalar("SELECT COUNT(*) FROM InfoFrantoio").toInt() == 0)

@@ -10,6 +10,7 @@
 #include "shell/ui/FrmMenu.h"
 #include "shell/ui/FrmMultiFrantoio.h"
 #include "shell/ui/MDI.h"
+#include "support/AttesaModale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,23 +148,16 @@ TEST(Finestre, PiuFrantoiChiusuraSenzaFrantoioEsceInOrdine)
     p.installaArchivi(false);
     INI_File::ScriviINI("ARCHIVI", "ModalitaMultiFrantoio", "1", "Config.ini");
     p.installaFrantoio("rossi");
-    bool scelto = false;
     // The chooser runs modally inside the start-up: close it, answering Yes to leaving.
-    QTimer attesa;
-    QObject::connect(&attesa, &QTimer::timeout, [&] {
-        auto *scelta = qobject_cast<FrmMultiFrantoio *>(QApplication::activeModalWidget());
-        if (!scelta || scelto)
-            return;
-        scelto = true;
+    auto attesa = AttesaModale::su<FrmMultiFrantoio>([&](FrmMultiFrantoio *scelta) {
         EXPECT_EQ(scelta->windowTitle(), QStringLiteral("Frantoio"));
         scelta->Aggiorna();
         EXPECT_EQ(scelta->DbGridFrantoi->rowCount(), 1);
         p.messaggi.rispondiSi();
         scelta->SSCommand3->click();
     });
-    attesa.start(20);
     const QPointer<MDI> principale = entra(p);
-    EXPECT_TRUE(scelto);
+    EXPECT_TRUE(attesa->eseguita());
     EXPECT_TRUE(p.messaggi.contiene("Chiudere torchivar?"));
     EXPECT_EQ(righeTerminali(p), 0);
     EXPECT_TRUE(GLOBALI::stato().NomeFrantoio.isEmpty());
@@ -180,17 +173,10 @@ TEST(Finestre, PiuFrantoiAperturaDelFrantoio)
     INI_File::ScriviINI("ARCHIVI", "ModalitaMultiFrantoio", "SI", "Config.ini");
     p.installaFrantoio("rossi");
     impostaCampagna(p.cartella.cartellaArchivi() + "rossi.tvr", false);
-    bool scelto = false;
-    QTimer attesa;
-    QObject::connect(&attesa, &QTimer::timeout, [&] {
-        auto *scelta = qobject_cast<FrmMultiFrantoio *>(QApplication::activeModalWidget());
-        if (!scelta || scelto)
-            return;
-        scelto = true;
+    auto attesa = AttesaModale::su<FrmMultiFrantoio>([](FrmMultiFrantoio *scelta) {
         scelta->Aggiorna();
         QTest::keyClick(scelta, Qt::Key_F10);
     });
-    attesa.start(20);
     QPointer<MDI> principale = entra(p);
     ASSERT_NE(principale, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([principale] { return !principale->Timer1->isActive(); }, 20000));

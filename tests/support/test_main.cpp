@@ -1,5 +1,9 @@
 // Entry point of every test program: an offscreen application so that windows can be built
-// and driven without a display.
+// and driven without a display. It is the program's own application object, so that an
+// exception escaping an event handler is reported as in the program (through the scripted
+// messages, which fail the test on it) instead of ending the test program.
+#include "foundation/ui/ApplicazioneProtetta.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,7 +11,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ApplicazioneProtetta app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

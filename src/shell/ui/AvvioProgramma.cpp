@@ -2,6 +2,7 @@
 
 #include "foundation/Avvio.h"
 #include "foundation/Globali.h"
+#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "shell/AvvioPrincipale.h"
 #include "shell/ui/ComandiFinestre.h"
@@ -72,7 +73,7 @@ FrmAvvio *Main(Messaggi &messaggi)
     ComandiFinestre::RegistraComandiModuli();
 
     auto *login = new FrmAvvio;
-    QObject::connect(login, &FrmAvvio::entrato, login,
+    Guardia::collega(login, &FrmAvvio::entrato, login,
                      [login](bool forzato) { mostraPrincipale(login, forzato); });
     login->show();
     return login;

@@ -1,5 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "foundation/Guardia.h"
+
 #include <QHash>
 
 namespace ComandiFinestre {
@@ -34,8 +36,9 @@ bool apri(const QString &finestra, QWidget *principale, const QString &argomento
         return false;
     // A copy: the opener may register or remove windows while it runs.
     const Apri apriFinestra = it.value();
-    apriFinestra(principale, argomento);
-    return true;
+    // A window that fails while it loads is reported and the program goes on.
+    return Guardia::esegui(finestra, QStringLiteral("Apri"),
+                           [&] { apriFinestra(principale, argomento); });
 }
 
 } // namespace ComandiFinestre

@@ -17,7 +17,8 @@ using Apri = std::function<void(QWidget *principale, const QString &argomento)>;
 void registra(const QString &finestra, Apri apri);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
-// Opens `finestra`; false when no opener is registered.
+// Opens `finestra` under the error guard; false when no opener is registered or the opener
+// threw (the error was shown and logged).
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento = {});
 
 // Registers the openers of every subsystem built so far. Called once by the main program.

@@ -4,6 +4,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
+#include "foundation/Guardia.h"
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
@@ -53,7 +54,7 @@ FrmAvvio::FrmAvvio(QWidget *parent)
     setTabOrder(TxtPWD, TxtNTerminale);
     setTabOrder(TxtNTerminale, SSCommand1);
 
-    connect(SSCommand1, &QPushButton::clicked, this, &FrmAvvio::SSCommand1_Click);
+    Guardia::collega(SSCommand1, &QPushButton::clicked, this, &FrmAvvio::SSCommand1_Click);
     ConvenzioniTastiera::installa(this);
 }
 
@@ -73,7 +74,7 @@ void FrmAvvio::Form_Activate()
 void FrmAvvio::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F10) {
-        SSCommand1_Click();
+        Guardia::esegui(objectName(), QStringLiteral("F10"), [this] { SSCommand1_Click(); });
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "shell/ui/FrmMenu.h"
 
+#include "foundation/Guardia.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/CentraForm.h"
 #include "shell/ui/ComandiFinestre.h"
@@ -46,7 +47,7 @@ FrmMenu::FrmMenu(MDI *principale)
         setTabOrder(ordine[i - 1], ordine[i]);
 
     auto apri = [this](QPushButton *p, const char *finestra, const char *argomento = "") {
-        connect(p, &QPushButton::clicked, this, [this, finestra, argomento] {
+        Guardia::collega(p, &QPushButton::clicked, this, [this, finestra, argomento] {
             ComandiFinestre::apri(QString::fromLatin1(finestra), m_principale,
                                   QString::fromLatin1(argomento));
         });
@@ -58,12 +59,12 @@ FrmMenu::FrmMenu(MDI *principale)
     apri(SSCommand5, "FrmCommercio");
     apri(SSCommand3, "FrmQuantitaLavorazione");
     apri(CmdRegistroOli, "FrmSianRegistroOli");
-    connect(CmdProduttori, &QPushButton::clicked, this, &FrmMenu::CmdProduttori_Click);
-    connect(SSCommand2, &QPushButton::clicked, this, &FrmMenu::SSCommand2_Click);
-    connect(CmdStampe, &QPushButton::clicked, this,
-            [this] { apriMenu(CmdStampe, QStringLiteral("mnstampa")); });
-    connect(CmdArchivi, &QPushButton::clicked, this,
-            [this] { apriMenu(CmdArchivi, QStringLiteral("mnArchivi")); });
+    Guardia::collega(CmdProduttori, &QPushButton::clicked, this, &FrmMenu::CmdProduttori_Click);
+    Guardia::collega(SSCommand2, &QPushButton::clicked, this, &FrmMenu::SSCommand2_Click);
+    Guardia::collega(CmdStampe, &QPushButton::clicked, this,
+                     [this] { apriMenu(CmdStampe, QStringLiteral("mnstampa")); });
+    Guardia::collega(CmdArchivi, &QPushButton::clicked, this,
+                     [this] { apriMenu(CmdArchivi, QStringLiteral("mnArchivi")); });
 
     // 1200 twips wide.
     setFixedWidth(FUNZIONI::TwipInPixel(this, 1200));

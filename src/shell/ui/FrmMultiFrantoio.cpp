@@ -3,6 +3,7 @@
 #include "foundation/Avvio.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
+#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "shell/AvvioPrincipale.h"
 
@@ -80,17 +81,17 @@ FrmMultiFrantoio::FrmMultiFrantoio(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &FrmMultiFrantoio::Aggiorna);
+    Guardia::collega(Timer1, &QTimer::timeout, this, &FrmMultiFrantoio::Aggiorna);
     connect(CmdAggiorna, &QPushButton::clicked, Timer1, qOverload<>(&QTimer::start));
-    connect(CmdApri, &QPushButton::clicked, this, &FrmMultiFrantoio::CmdApri_Click);
-    connect(SSCommand1, &QPushButton::clicked, this, &FrmMultiFrantoio::SSCommand1_Click);
-    connect(SSCommand2, &QPushButton::clicked, this, &FrmMultiFrantoio::SSCommand2_Click);
-    connect(SSCommand3, &QPushButton::clicked, this, &FrmMultiFrantoio::reject);
-    connect(CmdStampa, &QPushButton::clicked, this, &FrmMultiFrantoio::CmdStampa_Click);
-    connect(DbGridFrantoi, &QTableWidget::currentCellChanged, this,
-            &FrmMultiFrantoio::mostraTerminali);
-    connect(DbGridFrantoi, &QTableWidget::cellDoubleClicked, this,
-            &FrmMultiFrantoio::CmdApri_Click);
+    Guardia::collega(CmdApri, &QPushButton::clicked, this, &FrmMultiFrantoio::CmdApri_Click);
+    Guardia::collega(SSCommand1, &QPushButton::clicked, this, &FrmMultiFrantoio::SSCommand1_Click);
+    Guardia::collega(SSCommand2, &QPushButton::clicked, this, &FrmMultiFrantoio::SSCommand2_Click);
+    Guardia::collega(SSCommand3, &QPushButton::clicked, this, &FrmMultiFrantoio::reject);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmMultiFrantoio::CmdStampa_Click);
+    Guardia::collega(DbGridFrantoi, &QTableWidget::currentCellChanged, this,
+                     &FrmMultiFrantoio::mostraTerminali);
+    Guardia::collega(DbGridFrantoi, &QTableWidget::cellDoubleClicked, this,
+                     &FrmMultiFrantoio::CmdApri_Click);
     resize(640, 360);
     Timer1->start();
 }
@@ -143,7 +144,7 @@ void FrmMultiFrantoio::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F10) {
         if (CmdApri->isEnabled())
-            CmdApri_Click();
+            Guardia::esegui(objectName(), QStringLiteral("F10"), [this] { CmdApri_Click(); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -174,8 +175,9 @@ void FrmMultiFrantoio::CmdApri_Click()
         return;
     }
     // The file as the folder spells it: the archive opens on case-sensitive file systems too.
-    m_fileAperto = f.posizione.mid(QStringLiteral("../Frantoi/").size()).chopped(4);
-    stato.NomeFrantoio = f.nome;
+    // The mill's name and the archive are set when the start-up opens it.
+    m_scelta = Avvio::ArchivioCorrente(
+        f.nome, f.posizione.mid(QStringLiteral("../Frantoi/").size()).chopped(4));
     accept();
     messaggi.informazione(QStringLiteral("Frantoio ") + f.nome +
                           QStringLiteral(" attivato in gestione. Buon lavoro!"));
@@ -247,7 +249,8 @@ void FrmMultiFrantoio::CmdStampa_Click()
 
 void FrmMultiFrantoio::reject()
 {
-    if (!GLOBALI::stato().NomeFrantoio.isEmpty()) {
+    // A mill already open stays open.
+    if (ArchivioAperto::corrente().aperto()) {
         QDialog::reject();
         return;
     }

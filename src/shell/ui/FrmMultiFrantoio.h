@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ArchivioAperto.h"
 #include "shell/MultiFrantoio.h"
 
 #include <QDialog>
@@ -26,8 +27,8 @@ public:
     QPushButton *CmdStampa = nullptr;
     QTimer *Timer1 = nullptr;
 
-    // The archive file (without ".tvr") of the mill opened here; empty when none was opened.
-    QString fileFrantoio() const { return m_fileAperto; }
+    // The mill opened here (its name and its archive file); an empty archive when none was.
+    const ArchivioAperto::Scelta &frantoioScelto() const { return m_scelta; }
     // The user closed the chooser with no mill open and chose to leave the program: the orderly
     // exit has run.
     bool programmaChiuso() const { return m_programmaChiuso; }
@@ -47,6 +48,6 @@ private:
     void CmdStampa_Click();
 
     std::vector<MultiFrantoio::Frantoio> m_elenco;
-    QString m_fileAperto;
+    ArchivioAperto::Scelta m_scelta;
     bool m_programmaChiuso = false;
 };

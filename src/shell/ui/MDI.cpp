@@ -4,6 +4,7 @@
 #include "foundation/Avvio.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
+#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/CentraForm.h"
@@ -62,7 +63,7 @@ MDI::MDI(QWidget *parent)
     setCentralWidget(m_area);
     m_barraStato = new BarraStato(this);
     setStatusBar(m_barraStato);
-    connect(m_barraStato, &BarraStato::pannelloCliccato, this, &MDI::pannelloCliccato);
+    Guardia::collega(m_barraStato, &BarraStato::pannelloCliccato, this, &MDI::pannelloCliccato);
     creaMenu();
     voce(QStringLiteral("mncambiafrantoiocorrente"))->setVisible(false);
     voce(QStringLiteral("mnSepar"))->setVisible(false);
@@ -71,7 +72,10 @@ MDI::MDI(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &MDI::Timer1_Timer);
+    Guardia::collega(Timer1, &QTimer::timeout, this, &MDI::Timer1_Timer);
+    // Whoever changes the archive, its windows go before its connection does.
+    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this,
+            &MDI::archivioInChiusura);
     Form_Load();
 }
 
@@ -103,21 +107,20 @@ void MDI::Timer1_Timer()
 {
     Timer1->stop();
     auto &stato = GLOBALI::stato();
-    auto &parametri = ContestoParametri::corrente();
-    auto aggiorna = [this](const QString &percorso) {
-        return aggiornaConFinestra(this, percorso);
-    };
 
     if (!stato.ModalitaMultiFrantoio) {
         voce(QStringLiteral("mncambiafrantoiocorrente"))->setVisible(false);
         voce(QStringLiteral("mnSepar"))->setVisible(false);
-        mostraMenuCampagna(false);
-        mostraBarraPulsanti(false, 25);
         if (!avvioArchivioSingolo())
             return;
     } else {
         voce(QStringLiteral("mncambiafrantoiocorrente"))->setVisible(true);
         voce(QStringLiteral("mnSepar"))->setVisible(true);
+        // The chooser works with no window of the mill open now.
+        if (!chiudiFinestreArchivio()) {
+            aggiornaAbilitazioni();
+            return;
+        }
         mostraBarraPulsanti(false, 35);
         FrmMultiFrantoio scelta(this);
         scelta.exec();
@@ -126,26 +129,17 @@ void MDI::Timer1_Timer()
             close();
             return;
         }
-        if (scelta.fileFrantoio().isEmpty()) {
+        if (scelta.frantoioScelto().archivio.isEmpty()) {
             // Closed with a mill already open: the previous mill stays.
-            aggiornaAbilitazioni();
+            mostraArchivio();
             return;
         }
-        try {
-            if (!AvvioPrincipale::ApriEAggiorna(stato, scelta.fileFrantoio(), parametri, aggiorna))
-                return;
-        } catch (const db::DbError &e) {
-            Messaggi::corrente().errore(e.message());
+        if (!apriArchivio(scelta.frantoioScelto()))
             return;
-        }
-        m_barraStato->impostaTesto(2, stato.NomeFrantoio);
-        m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
-        m_barraStato->impostaTesto(5, Formato::data(stato.DataLavoro));
-        mostraBarraPulsanti(AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente), 35);
     }
 
-    const QString promemoria =
-        AvvioPrincipale::PromemoriaSian(parametri.valore(QStringLiteral("DataUltimoInvioSian")));
+    const QString promemoria = AvvioPrincipale::PromemoriaSian(
+        ContestoParametri::corrente().valore(QStringLiteral("DataUltimoInvioSian")));
     if (!promemoria.isEmpty())
         Messaggi::corrente().informazione(promemoria);
     AggiornaMenu();
@@ -154,23 +148,97 @@ void MDI::Timer1_Timer()
 
 bool MDI::avvioArchivioSingolo()
 {
+    mostraMenuCampagna(false);
+    mostraBarraPulsanti(false, 25);
+    return apriArchivio(Avvio::ArchivioCorrente(QString()));
+}
+
+bool MDI::apriArchivio(ArchivioAperto::Scelta scelta)
+{
+    if (!chiudiFinestreArchivio())
+        return false;
     auto &stato = GLOBALI::stato();
+    bool aperto = false;
     try {
-        if (!AvvioPrincipale::ApriEAggiorna(
-                stato, QString(), ContestoParametri::corrente(),
-                [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); }))
-            return false;
-        m_barraStato->impostaTesto(2, AvvioPrincipale::RagioneSociale(*stato.DatabaseCampagna));
+        aperto = AvvioPrincipale::ApriEAggiorna(
+            stato, scelta, ArchivioAperto::corrente(),
+            [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); });
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(
             QStringLiteral("Impossibile aprire l'archivio della campagna: ") + e.message());
-        return false;
     }
-    m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
-    const bool aperta = AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente);
-    mostraMenuCampagna(aperta);
-    mostraBarraPulsanti(aperta, 25);
+    if (aperto)
+        AvvioPrincipale::SegnaFrantoioInUso(stato);
+    mostraArchivio();
+    return aperto;
+}
+
+void MDI::mostraArchivio()
+{
+    const auto &stato = GLOBALI::stato();
+    auto &archivio = ArchivioAperto::corrente();
+    const bool multi = stato.ModalitaMultiFrantoio;
+    const bool aperta =
+        archivio.aperto() && AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente);
+    QString nome = QStringLiteral("NESSUN FRANTOIO ATTIVO");
+    if (archivio.aperto()) {
+        try {
+            nome = AvvioPrincipale::NomeDaMostrare(stato, archivio.database());
+        } catch (const db::DbError &) {
+            // An archive without its company data still shows the mill's name.
+            nome = stato.NomeFrantoio;
+        }
+    }
+    m_barraStato->impostaTesto(2, nome);
+    m_barraStato->impostaTesto(4, archivio.aperto() ? stato.CampagnaCorrente : QString());
+    m_barraStato->impostaTesto(5, Formato::data(stato.DataLavoro));
+    // In several-mills operation the working menus stay as they are.
+    if (!multi)
+        mostraMenuCampagna(aperta);
+    mostraBarraPulsanti(aperta, multi ? 35 : 25);
+    aggiornaAbilitazioni();
+}
+
+QList<QWidget *> MDI::finestreArchivio() const
+{
+    QList<QWidget *> finestre;
+    const QWidget *barra = m_frmMenu ? m_frmMenu->parentWidget() : nullptr;
+    // Windows loaded hidden in the work area belong to the archive too.
+    for (QMdiSubWindow *w : m_area->subWindowList()) {
+        if (w != barra)
+            finestre << w;
+    }
+    // Windows of their own over the main window; a modal one running now is the one that asked
+    // for the change and closes by itself.
+    const QList<QWidget *> figli = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : figli) {
+        if (w->isWindow() && w->isVisible() && !w->isModal() && !qobject_cast<QMenu *>(w))
+            finestre << w;
+    }
+    return finestre;
+}
+
+bool MDI::chiudiFinestreArchivio()
+{
+    for (QWidget *w : finestreArchivio()) {
+        // A window may refuse, after asking the user (unsaved changes): the change stops.
+        if (!w->close())
+            return false;
+        w->deleteLater();
+    }
     return true;
+}
+
+void MDI::archivioInChiusura()
+{
+    for (QWidget *w : finestreArchivio()) {
+        w->close();
+        // Gone even when it refused: its data belong to the archive that is closing.
+        w->hide();
+        w->setEnabled(false);
+        w->deleteLater();
+    }
+    mostraBarraPulsanti(false, 25);
 }
 
 void MDI::AggiornaMenu()
@@ -193,24 +261,18 @@ void MDI::AggiornaMenu()
 void MDI::AggiornaStatoCampagna()
 {
     auto &stato = GLOBALI::stato();
-    auto &parametri = ContestoParametri::corrente();
-    if (!stato.DatabaseCampagna)
+    auto &archivio = ArchivioAperto::corrente();
+    if (!archivio.aperto())
         return;
-    AvvioPrincipale::RileggiStatoCampagna(stato, parametri);
+    AvvioPrincipale::RileggiStatoCampagna(stato, ContestoParametri::corrente());
     if (!AvvioPrincipale::CampagnaAperta(stato.StatoCampagnaCorrente)) {
         mostraBarraPulsanti(false, 25);
         return;
     }
     mostraBarraPulsanti(true, 25);
     m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
-    try {
-        AvvioPrincipale::ApriEAggiorna(
-            stato, stato.ArchivioCampagna.chopped(4), parametri,
-            [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); });
-    } catch (const db::DbError &e) {
-        Messaggi::corrente().errore(e.message());
-    }
-    aggiornaAbilitazioni();
+    // The upgrade runs on the archive: it opens again as the same mill and season file.
+    apriArchivio(archivio.scelta());
 }
 
 void MDI::mostraMenuCampagna(bool mostra)
@@ -283,5 +345,6 @@ void MDI::closeEvent(QCloseEvent *event)
         GLOBALI::ChiudiProgramma(GLOBALI::stato());
     }
     event->accept();
+    ArchivioAperto::corrente().chiudi();
     Uscita::ScaricaTutto(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ArchivioAperto.h"
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -29,6 +31,19 @@ public:
     // Enables each item and button whose window can be opened now.
     void aggiornaAbilitazioni();
 
+    // Makes `scelta` the open archive: the windows of the archive open now are closed first
+    // (one that refuses to close stops the change: false, nothing changed), then the archive
+    // is upgraded and opened (ArchivioAperto), and the status bar, the menus and the button
+    // bar follow it. False also when the archive could not be opened (the user was told; no
+    // archive is open then). The season chooser calls it too.
+    bool apriArchivio(ArchivioAperto::Scelta scelta);
+    // Asks every window of the open archive to close (the work area's windows but the button
+    // bar, and the main window's other non-modal windows); true when none is left.
+    bool chiudiFinestreArchivio();
+    // The windows of the open archive: the work area's (shown or loaded hidden) but the button
+    // bar, and the main window's non-modal windows shown over it.
+    QList<QWidget *> finestreArchivio() const;
+
     QMdiArea *area() const { return m_area; }
     BarraStato *StatusBar1() const { return m_barraStato; }
     FrmMenu *barraPulsanti() const { return m_frmMenu; }
@@ -50,6 +65,9 @@ private:
     void Form_Load();
     void Timer1_Timer();
     bool avvioArchivioSingolo();
+    // The open archive is closing: any of its windows still there goes, whether it agrees.
+    void archivioInChiusura();
+    void mostraArchivio();
     void mostraBarraPulsanti(bool mostra, int sinistraTwip);
     void mostraMenuCampagna(bool mostra);
 

@@ -1,6 +1,7 @@
 // The menu commands that act by themselves rather than open one window.
 #include "shell/ui/MDI.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
@@ -38,14 +39,16 @@ void MDI::mnTrasferimentoOlio_Click()
 
 void MDI::mnresetInvioAnagrafiche_Click()
 {
-    if (auto db = GLOBALI::stato().DatabaseCampagna)
-        ComandiServizi::ResetTrasmissioneAnagrafiche(*db, Messaggi::corrente());
+    if (ArchivioAperto::corrente().aperto())
+        ComandiServizi::ResetTrasmissioneAnagrafiche(ArchivioAperto::corrente().database(),
+                                                     Messaggi::corrente());
 }
 
 void MDI::mnResetTrasmissionePosture_Click()
 {
-    if (auto db = GLOBALI::stato().DatabaseCampagna)
-        ComandiServizi::ResetTrasmissionePosture(*db, Messaggi::corrente());
+    if (ArchivioAperto::corrente().aperto())
+        ComandiServizi::ResetTrasmissionePosture(ArchivioAperto::corrente().database(),
+                                                 Messaggi::corrente());
 }
 
 void MDI::mncalcolatrice_Click()

@@ -1,6 +1,7 @@
 // The menu tree of the main window, in menu order, with the command of every item.
 #include "shell/ui/MDI.h"
 
+#include "foundation/Guardia.h"
 #include "shell/ui/ComandiFinestre.h"
 
 #include <QMenuBar>
@@ -319,13 +320,14 @@ void MDI::creaMenu()
             const QString argomento = QString::fromLatin1(v.argomento ? v.argomento : "");
             if (!finestra.isEmpty())
                 m_finestraVoce.insert(nome.toLower(), finestra);
+            // Every command runs under the error guard, named by its item in the log.
             if (v.azione) {
-                const Azione azione = v.azione;
-                connect(a, &QAction::triggered, this, [this, azione] { (this->*azione)(); });
+                Guardia::collega(a, &QAction::triggered, this, v.azione, nome);
             } else {
-                connect(a, &QAction::triggered, this, [this, nome, finestra, argomento] {
-                    eseguiVoce(nome, finestra, argomento);
-                });
+                Guardia::collega(
+                    a, &QAction::triggered, this,
+                    [this, nome, finestra, argomento] { eseguiVoce(nome, finestra, argomento); },
+                    nome);
             }
             break;
         }
