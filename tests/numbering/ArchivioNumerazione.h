@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <ostream>
 
 // The program's own season archive (copied from the test templates) opened for numbering
 // tests, with double-quoted string literals refused on the connection, so that a field name
@@ -31,3 +32,9 @@ private:
 
 // Refuses double-quoted string literals on a connection.
 void senzaVirgoletteDoppie(db::Database &db);
+
+// Dates in failure messages as the user reads them.
+inline void PrintTo(const QDate &d, std::ostream *os)
+{
+    *os << d.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}

@@ -34,6 +34,11 @@ struct CasoData
     QDate ultima; // invalid: accepted
 };
 
+void PrintTo(const CasoData &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
 class RegolaData : public ::testing::TestWithParam<CasoData>
 {
 };

@@ -79,6 +79,11 @@ struct CasoConflitto
     const char *messaggio;
 };
 
+void PrintTo(const CasoConflitto &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
 class Conflitto : public Memorizza, public ::testing::WithParamInterface<CasoConflitto>
 {
 };

@@ -30,6 +30,11 @@ struct CasoFamiglia
     qint32 atteso;
 };
 
+void PrintTo(const CasoFamiglia &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
 qint32 progressivo(db::Database &db, Famiglia f)
 {
     switch (f) {
