@@ -1,5 +1,5 @@
-// Storing numbered documents: the date rule, the number check, the registry of issued numbers,
-// batches, and the numbers kept at season close.
+// Storing numbered documents: the date rule, the number check, the registry of issued numbers
+// and batches of one series.
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/ProgressiviInterno.h"
 
