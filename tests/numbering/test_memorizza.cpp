@@ -1,16 +1,17 @@
-// Storing numbered documents: the number checked again at save, clashes with another
-// workstation, and two processes storing one family at once.
+// Storing numbered documents: the number checked again at save, what a clash says, the
+// caller's transaction, and two processes storing one family at once.
 #include "ArchivioNumerazione.h"
 
+#include "foundation/db/Schema.h"
 #include "foundation/numbering/Progressivi.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSet>
 #include <cstdio>
 #include <gtest/gtest.h>
 
+using Progressivi::Esito;
 using Progressivi::Famiglia;
 
 namespace {
@@ -21,81 +22,134 @@ const QDate kData(2016, 11, 20);
 auto scriviFattura(db::Database &db, const QDate &data)
 {
     return [&db, data](qint32 n) {
-        db.execute(QStringLiteral("INSERT INTO FattureMolitura (NFattura, Data) VALUES (?, ?)"),
+        db.execute(QStringLiteral(
+                       "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\") VALUES (?, ?)"),
                    {n, data});
     };
 }
 
-qint64 conta(db::Database &db, const QString &sql)
+Progressivi::Documento documento(qint32 numero, bool proposto = true, bool stampato = false,
+                                 const QDate &data = kData)
 {
-    return db.scalar(sql).toLongLong();
+    return {data, numero, proposto, stampato};
+}
+
+const QString ContaFatture = QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"");
+
+// The numbers registered as issued (none before the first save made the registry).
+qint64 registrati(db::Database &db)
+{
+    if (!db::Schema::tableExists(db, QStringLiteral("NumeriDocumento")))
+        return 0;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"NumeriDocumento\"")).toLongLong();
 }
 
 class Memorizza : public ::testing::Test
 {
 protected:
     void SetUp() override { a.parametri(QStringLiteral("2016/2017"), false, true); }
+    Esito memorizza(const Progressivi::Documento &d)
+    {
+        return Progressivi::memorizza(a.db(), fatture, d, scriviFattura(a.db(), d.data));
+    }
     ArchivioNumerazione a;
     Progressivi::Serie fatture = Progressivi::serieFamiglia(Famiglia::Fattura);
 };
 
 TEST_F(Memorizza, NumeroLiberoMemorizzatoComeProposto)
 {
-    const qint32 proposto = Progressivi::ProgressivoFattura(a.db());
-    const auto esito = Progressivi::memorizza(a.db(), fatture, kData, proposto, false,
-                                              scriviFattura(a.db(), kData));
-    EXPECT_TRUE(esito.memorizzato);
+    const auto esito = memorizza(documento(Progressivi::ProgressivoFattura(a.db())));
+    EXPECT_TRUE(esito.memorizzato());
     EXPECT_EQ(esito.numero, 1);
     EXPECT_TRUE(esito.messaggio().isEmpty());
     EXPECT_EQ(Progressivi::ProgressivoFattura(a.db()), 2);
+    EXPECT_EQ(registrati(a.db()), 1);
 }
 
-TEST_F(Memorizza, ConflittoSuDocumentoNonStampatoPrendeIlProssimoLibero)
+// A number found taken at save: what happens to the document and what the user is told, by
+// where the number came from and whether the document was printed. Number 5 is held by the
+// miscellaneous invoice of 18/11/2016, 6 is free.
+struct CasoConflitto
 {
-    const qint32 proposto = Progressivi::ProgressivoFattura(a.db());
-    // Another workstation stores an oil-sale invoice of the same family meanwhile.
-    a.documento(QStringLiteral("FattureVenditaOlio"), proposto, kData, QStringLiteral("Fattura"));
-    const auto esito = Progressivi::memorizza(a.db(), fatture, kData, proposto, false,
-                                              scriviFattura(a.db(), kData));
-    EXPECT_TRUE(esito.memorizzato);
-    EXPECT_EQ(esito.numero, 2);
-    EXPECT_EQ(esito.numeroInConflitto, 1);
-    EXPECT_EQ(esito.messaggio(),
-              QStringLiteral("Il numero 1 è stato assegnato nel frattempo da un'altra postazione: "
-                             "il documento è stato salvato con il numero 2."));
+    const char *nome;
+    bool proposto;
+    bool stampato;
+    bool memorizzato;
+    qint32 numero;
+    const char *messaggio;
+};
+
+void PrintTo(const CasoConflitto &caso, std::ostream *os)
+{
+    *os << caso.nome;
 }
 
-TEST_F(Memorizza, ConflittoSuDocumentoStampatoNonMemorizza)
+class Conflitto : public Memorizza, public ::testing::WithParamInterface<CasoConflitto>
 {
-    a.documento(QStringLiteral("DocVarie"), 5, kData, QStringLiteral("FATTURA"));
-    const auto esito =
-        Progressivi::memorizza(a.db(), fatture, kData, 5, true, scriviFattura(a.db(), kData));
-    EXPECT_FALSE(esito.memorizzato);
+};
+
+TEST_P(Conflitto, EsitoEMessaggio)
+{
+    const CasoConflitto &c = GetParam();
+    a.documento(QStringLiteral("DocVarie"), 5, QDate(2016, 11, 18), QStringLiteral("FATTURA"));
+    const auto esito = memorizza(documento(5, c.proposto, c.stampato));
+    EXPECT_EQ(esito.memorizzato(), c.memorizzato);
+    EXPECT_EQ(esito.numero, c.numero);
     EXPECT_EQ(esito.numeroInConflitto, 5);
-    EXPECT_TRUE(esito.messaggio().contains(QStringLiteral("Il numero 5")));
-    EXPECT_TRUE(esito.messaggio().contains(QStringLiteral("non è stato salvato")));
-    EXPECT_EQ(conta(a.db(), QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 0);
-    EXPECT_EQ(conta(a.db(), QStringLiteral("SELECT COUNT(*) FROM NumeriDocumento")), 0);
+    EXPECT_EQ(esito.altraPostazione, c.proposto);
+    ASSERT_TRUE(esito.occupante.has_value());
+    EXPECT_EQ(esito.occupante->tabella, QStringLiteral("DocVarie"));
+    EXPECT_EQ(esito.occupante->data, QDate(2016, 11, 18));
+    EXPECT_EQ(esito.messaggio(), QString::fromUtf8(c.messaggio));
+    EXPECT_EQ(a.conta(ContaFatture), c.memorizzato ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Memorizza, Conflitto,
+    ::testing::Values(
+        CasoConflitto{"PropostoNonStampatoPrendeIlProssimoLibero", true, false, true, 6,
+                      "Il numero 5 è stato assegnato nel frattempo da un'altra postazione: il "
+                      "documento è stato salvato con il numero 6."},
+        CasoConflitto{"PropostoStampatoNonMemorizzato", true, true, false, 0,
+                      "Il numero 5 è stato assegnato nel frattempo da un'altra postazione: il "
+                      "documento già stampato non è stato salvato. Ristampare il documento con "
+                      "un nuovo numero."},
+        CasoConflitto{"DigitatoNonMemorizzato", false, false, false, 0,
+                      "Il numero 5 è già usato dal documento del 18/11/2016 (Fatture varie): il "
+                      "documento non è stato salvato. Indicare un altro numero."},
+        CasoConflitto{"DigitatoStampatoNonMemorizzato", false, true, false, 0,
+                      "Il numero 5 è già usato dal documento del 18/11/2016 (Fatture varie): il "
+                      "documento già stampato non è stato salvato. Ristampare il documento con "
+                      "un nuovo numero."}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Memorizza, ErroreInScritturaAnnullaTutto)
 {
-    EXPECT_THROW(Progressivi::memorizza(a.db(), fatture, kData, 1, false,
+    EXPECT_THROW(Progressivi::memorizza(a.db(), fatture, documento(1),
                                         [](qint32) { throw std::runtime_error("rifiutato"); }),
                  std::runtime_error);
-    EXPECT_EQ(conta(a.db(), QStringLiteral("SELECT COUNT(*) FROM NumeriDocumento")), 0);
+    EXPECT_EQ(registrati(a.db()), 0);
     EXPECT_FALSE(a.db().inTransaction());
+}
+
+// A writer that stores nothing would leave a registration without its document, and the
+// number free for the next save: the save fails instead.
+TEST_F(Memorizza, DocumentoNonScrittoAnnullaLaRegistrazione)
+{
+    const QDate altroAnno(2015, 3, 1);
+    EXPECT_THROW(
+        Progressivi::memorizza(a.db(), fatture, documento(1), scriviFattura(a.db(), altroAnno)),
+        std::logic_error);
+    EXPECT_EQ(registrati(a.db()), 0);
+    EXPECT_EQ(a.conta(ContaFatture), 0);
 }
 
 TEST_F(Memorizza, NumeroDiUnDocumentoEliminatoSiRiusa)
 {
-    ASSERT_TRUE(
-        Progressivi::memorizza(a.db(), fatture, kData, 7, false, scriviFattura(a.db(), kData))
-            .memorizzato);
-    a.db().execute(QStringLiteral("DELETE FROM FattureMolitura WHERE NFattura = 7"));
-    const auto esito =
-        Progressivi::memorizza(a.db(), fatture, kData, 7, true, scriviFattura(a.db(), kData));
-    EXPECT_TRUE(esito.memorizzato);
+    ASSERT_TRUE(memorizza(documento(7)).memorizzato());
+    a.db().execute(QStringLiteral("DELETE FROM \"FattureMolitura\" WHERE \"NFattura\" = 7"));
+    const auto esito = memorizza(documento(7, false, true));
+    EXPECT_TRUE(esito.memorizzato());
     EXPECT_EQ(esito.numero, 7);
 }
 
@@ -104,30 +158,125 @@ TEST_F(Memorizza, StessoNumeroInAnniDiversi)
     // A document dated before the numbering year belongs to the earlier year's series.
     a.parametri(QStringLiteral("2016/2017"), true, true);
     a.documento(QStringLiteral("FattureMolitura"), 1, QDate(2016, 12, 15));
-    const QDate gennaio(2017, 1, 10);
-    const auto esito =
-        Progressivi::memorizza(a.db(), fatture, gennaio, 1, true, scriviFattura(a.db(), gennaio));
-    EXPECT_TRUE(esito.memorizzato);
+    const auto esito = memorizza(documento(1, false, true, QDate(2017, 1, 10)));
+    EXPECT_TRUE(esito.memorizzato());
     EXPECT_EQ(esito.numero, 1);
-    const QDate dicembre(2016, 12, 20);
-    const auto vecchio =
-        Progressivi::memorizza(a.db(), fatture, dicembre, 1, true, scriviFattura(a.db(), dicembre));
-    EXPECT_FALSE(vecchio.memorizzato);
+    EXPECT_FALSE(memorizza(documento(1, false, true, QDate(2016, 12, 20))).memorizzato());
 }
 
 TEST_F(Memorizza, SerieSeparateNonSiOstacolano)
 {
     a.parametri(QStringLiteral("2016/2017"), false, false);
-    const Progressivi::TabellaSerie molitura{"FattureMolitura", "NFattura", "Data", {}};
-    const Progressivi::TabellaSerie sansa{"FatturaScaricoSansa", "NFattura", "Data", {}};
     a.documento(QStringLiteral("FatturaScaricoSansa"), 1, kData);
-    const auto serie = Progressivi::serieDocumento(a.db(), Famiglia::Fattura, molitura);
+    const auto serie =
+        Progressivi::serieDocumento(a.db(), Famiglia::Fattura, QStringLiteral("FattureMolitura"));
     EXPECT_EQ(serie.tabelle.size(), 1u);
-    EXPECT_TRUE(Progressivi::memorizza(a.db(), serie, kData, 1, true, scriviFattura(a.db(), kData))
-                    .memorizzato);
-    const auto serieSansa = Progressivi::serieDocumento(a.db(), Famiglia::Fattura, sansa);
-    EXPECT_FALSE(
-        Progressivi::memorizza(a.db(), serieSansa, kData, 1, true, [](qint32) {}).memorizzato);
+    EXPECT_TRUE(
+        Progressivi::memorizza(a.db(), serie, documento(1, false), scriviFattura(a.db(), kData))
+            .memorizzato());
+    const auto serieSansa = Progressivi::serieDocumento(a.db(), Famiglia::Fattura,
+                                                        QStringLiteral("FatturaScaricoSansa"));
+    EXPECT_FALSE(Progressivi::memorizza(a.db(), serieSansa, documento(1, false), [](qint32) {
+                 }).memorizzato());
+}
+
+// Miscellaneous documents of different kinds are different series when numbered on their own:
+// a self-invoice 1 does not hold the invoice number 1, an invoice 1 does.
+TEST_F(Memorizza, SerieDistintePerTipo)
+{
+    a.parametri(QStringLiteral("2016/2017"), false, false);
+    const auto serie =
+        Progressivi::serieDocumento(a.db(), Famiglia::Fattura, QStringLiteral("DocVarie"));
+    auto scriviDocVarie = [this](qint32 n) {
+        a.documento(QStringLiteral("DocVarie"), n, kData, QStringLiteral("FATTURA"));
+    };
+    a.documento(QStringLiteral("DocVarie"), 1, kData, QStringLiteral("AUTOFATTURA"));
+    a.documento(QStringLiteral("DocVarie"), 2, kData, QStringLiteral("DDT"));
+    EXPECT_EQ(Progressivi::prossimoNumero(a.db(), serie, QDate(2016, 1, 1)), 1);
+    const auto primo = Progressivi::memorizza(a.db(), serie, documento(1, false), scriviDocVarie);
+    EXPECT_TRUE(primo.memorizzato());
+    const auto secondo = Progressivi::memorizza(a.db(), serie, documento(1, false), scriviDocVarie);
+    EXPECT_FALSE(secondo.memorizzato());
+    ASSERT_TRUE(secondo.occupante.has_value());
+    EXPECT_EQ(secondo.occupante->descrizione, QStringLiteral("Fatture varie"));
+    EXPECT_TRUE(
+        Progressivi::memorizza(a.db(), serie, documento(2, false), scriviDocVarie).memorizzato());
+}
+
+// An oil-sale receipt numbered 8 leaves the invoice number 8 free, in the unified numbering
+// and in the table's own; it holds the receipt number 8.
+TEST_F(Memorizza, RicevutaDiVenditaOlioNonOccupaIlNumeroDiFattura)
+{
+    a.documento(QStringLiteral("FattureVenditaOlio"), 8, kData, QStringLiteral("Ricevuta"));
+    auto scriviVendita = [this](const char *tipo) {
+        return [this, tipo](qint32 n) {
+            a.documento(QStringLiteral("FattureVenditaOlio"), n, kData, QString::fromLatin1(tipo));
+        };
+    };
+    const QString tabella = QStringLiteral("FattureVenditaOlio");
+    for (bool unico : {true, false}) {
+        a.parametri(QStringLiteral("2016/2017"), false, unico);
+        const auto fattureVendita = Progressivi::serieDocumento(a.db(), Famiglia::Fattura, tabella);
+        const auto esito = Progressivi::memorizza(a.db(), fattureVendita, documento(8, false),
+                                                  scriviVendita("Fattura"));
+        EXPECT_TRUE(esito.memorizzato()) << esito.messaggio().toStdString();
+        const auto ricevute = Progressivi::serieDocumento(a.db(), Famiglia::Ricevuta, tabella);
+        EXPECT_FALSE(
+            Progressivi::memorizza(a.db(), ricevute, documento(8, false), scriviVendita("Ricevuta"))
+                .memorizzato());
+        a.db().execute(QStringLiteral("DELETE FROM \"FattureVenditaOlio\" WHERE \"TipoDoc\" = ?"),
+                       {QStringLiteral("Fattura")});
+    }
+}
+
+// Inside the caller's BEGIN IMMEDIATE transaction the document, its other rows and the number
+// stand or fall together with the caller's work.
+TEST_F(Memorizza, NellaTransazioneDelChiamante)
+{
+    const QString contaLotti = QStringLiteral("SELECT COUNT(*) FROM \"Movimenti\"");
+    const qint64 lottiPrima = a.conta(contaLotti);
+    for (bool conferma : {false, true}) {
+        a.db().begin(db::Database::TransactionMode::Immediate);
+        const auto esito = memorizza(documento(1));
+        ASSERT_TRUE(esito.memorizzato());
+        EXPECT_TRUE(a.db().inTransaction()) << "the save must not end the caller's transaction";
+        a.db().execute(QStringLiteral("INSERT INTO \"Movimenti\" (\"NMovimento\") VALUES (?)"),
+                       {900});
+        if (conferma)
+            a.db().commit();
+        else
+            a.db().rollback();
+        EXPECT_EQ(a.conta(ContaFatture), conferma ? 1 : 0);
+        EXPECT_EQ(registrati(a.db()), conferma ? 1 : 0);
+        EXPECT_EQ(a.conta(contaLotti), lottiPrima + (conferma ? 1 : 0));
+    }
+    EXPECT_EQ(Progressivi::ProgressivoFattura(a.db()), 2);
+}
+
+TEST_F(Memorizza, ErroreNellaTransazioneDelChiamanteArrivaAlChiamante)
+{
+    a.db().begin(db::Database::TransactionMode::Immediate);
+    EXPECT_THROW(Progressivi::memorizza(a.db(), fatture, documento(1),
+                                        [this](qint32 n) {
+                                            scriviFattura(a.db(), kData)(n);
+                                            throw std::runtime_error("lotto non trovato");
+                                        }),
+                 std::runtime_error);
+    ASSERT_TRUE(a.db().inTransaction());
+    a.db().rollback();
+    EXPECT_EQ(a.conta(ContaFatture), 0);
+    EXPECT_EQ(Progressivi::ProgressivoFattura(a.db()), 1);
+}
+
+TEST_F(Memorizza, NumeroDigitatoVerificabilePrimaDelSalvataggio)
+{
+    a.documento(QStringLiteral("RicevuteFiscali"), 3, kData);
+    const auto ricevute = Progressivi::serieFamiglia(Famiglia::Ricevuta);
+    const auto chi = Progressivi::documentoConNumero(a.db(), ricevute, kData, 3);
+    ASSERT_TRUE(chi.has_value());
+    EXPECT_EQ(chi->descrizione, QStringLiteral("Ricevute fiscali"));
+    EXPECT_FALSE(chi->chiuso);
+    EXPECT_FALSE(Progressivi::documentoConNumero(a.db(), ricevute, kData, 4).has_value());
 }
 
 // One writer process: stores `quante` milling invoices, each proposed then stored, and prints
@@ -143,8 +292,8 @@ TEST(NumerazioneConcorrente, Scrittore)
     for (int i = 0; i < 40; ++i) {
         const qint32 proposto = Progressivi::ProgressivoFattura(*db);
         const auto esito =
-            Progressivi::memorizza(*db, serie, kData, proposto, false, scriviFattura(*db, kData));
-        ASSERT_TRUE(esito.memorizzato);
+            Progressivi::memorizza(*db, serie, documento(proposto), scriviFattura(*db, kData));
+        ASSERT_TRUE(esito.memorizzato());
         if (esito.numeroInConflitto != 0)
             ++conflitti;
     }
@@ -170,10 +319,11 @@ TEST(NumerazioneConcorrente, DueProcessiNonMemorizzanoLoStessoNumero)
         ASSERT_TRUE(p->waitForFinished(100000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
     }
-    EXPECT_EQ(conta(a.db(), QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")), 80);
-    EXPECT_EQ(conta(a.db(), QStringLiteral("SELECT COUNT(DISTINCT NFattura) FROM FattureMolitura")),
-              80);
-    EXPECT_EQ(conta(a.db(), QStringLiteral("SELECT MAX(NFattura) FROM FattureMolitura")), 80);
+    EXPECT_EQ(a.conta(ContaFatture), 80);
+    EXPECT_EQ(
+        a.conta(QStringLiteral("SELECT COUNT(DISTINCT \"NFattura\") FROM \"FattureMolitura\"")),
+        80);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT MAX(\"NFattura\") FROM \"FattureMolitura\"")), 80);
 }
 
 } // namespace

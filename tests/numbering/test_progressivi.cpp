@@ -2,6 +2,7 @@
 // and new-row identifiers.
 #include "ArchivioNumerazione.h"
 
+#include "foundation/db/Schema.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
 
@@ -28,6 +29,11 @@ struct CasoFamiglia
     std::vector<Riga> righe;
     qint32 atteso;
 };
+
+void PrintTo(const CasoFamiglia &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
 
 qint32 progressivo(db::Database &db, Famiglia f)
 {
@@ -76,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2016/2017",
                      false,
                      Famiglia::DDT,
-                     {{"DdtScaricoAcqueReflue", 3, d2016, ""},
+                     {{"DDTScaricoAcqueReflue", 3, d2016, ""},
                       {"Ddt Vendita Olio", 7, d2016, ""},
                       {"DocVarie", 9, d2016, "DDT"}},
                      10},
@@ -102,12 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
                       {"DocCessioneSansa", 6, d2016, "AUTOFATTURA"}},
                      7},
         CasoFamiglia{
-            "RicevutaDiVenditaOlioContaPerLeFatture",
+            "RicevutaDiVenditaOlioNonContaPerLeFatture",
             "2016/2017",
             false,
             Famiglia::Fattura,
             {{"FattureMolitura", 4, d2016, ""}, {"FattureVenditaOlio", 8, d2016, "Ricevuta"}},
+            5},
+        CasoFamiglia{
+            "CorrispettivoDiVenditaOlioNonContaPerLeFatture",
+            "2016/2017",
+            false,
+            Famiglia::Fattura,
+            {{"FattureMolitura", 4, d2016, ""}, {"FattureVenditaOlio", 8, d2016, "Corrispettivo"}},
+            5},
+        CasoFamiglia{
+            "FatturaDiVenditaOlioContaPerLeFatture",
+            "2016/2017",
+            false,
+            Famiglia::Fattura,
+            {{"FattureMolitura", 4, d2016, ""}, {"FattureVenditaOlio", 8, d2016, "fattura"}},
             9},
+        CasoFamiglia{"VenditaOlioSenzaTipoContaPerLeFatture",
+                     "2016/2017",
+                     false,
+                     Famiglia::Fattura,
+                     {{"FattureMolitura", 4, d2016, ""}, {"FattureVenditaOlio", 8, d2016, ""}},
+                     9},
         CasoFamiglia{"VenditaOliveContaPerLeFatture",
                      "2016/2017",
                      false,
@@ -122,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"RicevuteAcquistoOlive", 3, d2016, ""},
                       {"RicevuteFiscali", 5, d2016, ""},
                       {"RicevuteProduttori", 6, d2016, ""},
-                      {"FattureVenditaOlio", 9, d2016, "Fattura"}},
+                      {"FattureVenditaOlio", 9, d2016, "Fattura"},
+                      {"FattureVenditaOlio", 10, d2016, "Corrispettivo"}},
                      7},
         CasoFamiglia{
             "RicevutaDiVenditaOlioContaPerLeRicevute",
@@ -179,39 +206,103 @@ TEST(Progressivi, NumerazioneSeparataPropostaSullaPropriaTabella)
     a.parametri(QStringLiteral("2016/2017"), false, false);
     a.documento(QStringLiteral("DdtScarico"), 12, d2016);
     a.documento(QStringLiteral("DdtScaricoSansa"), 15, d2016);
-    const Progressivi::TabellaSerie sansa{"DdtScaricoSansa", "NDDT", "Data", {}};
-    const Progressivi::TabellaSerie scarico{"DdtScarico", "NDDT", "Data", {}};
+    const auto &sansa =
+        Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScaricoSansa"));
+    const auto &scarico = Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico"));
     EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::DDT, sansa), 16);
     EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::DDT, scarico), 13);
     a.parametri(QStringLiteral("2016/2017"), false, true);
     EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::DDT, scarico), 16);
 }
 
+// Separate numbering of a table holding several kinds: each kind counts on its own rows.
+TEST(Progressivi, NumerazioneSeparataPerTipo)
+{
+    ArchivioNumerazione a;
+    a.parametri(QStringLiteral("2016/2017"), false, false);
+    a.documento(QStringLiteral("FattureVenditaOlio"), 3, d2016, QStringLiteral("Fattura"));
+    a.documento(QStringLiteral("FattureVenditaOlio"), 8, d2016, QStringLiteral("Ricevuta"));
+    a.documento(QStringLiteral("FattureVenditaOlio"), 20, d2016, QStringLiteral("Corrispettivo"));
+    const QString tabella = QStringLiteral("FattureVenditaOlio");
+    EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::Fattura,
+                                   Progressivi::tabellaFamiglia(Famiglia::Fattura, tabella)),
+              4);
+    EXPECT_EQ(Progressivi::proponi(a.db(), Famiglia::Ricevuta,
+                                   Progressivi::tabellaFamiglia(Famiglia::Ricevuta, tabella)),
+              9);
+    const auto corrispettivi = Progressivi::serieTabella(Progressivi::tabellaCorrispettivi());
+    EXPECT_EQ(Progressivi::prossimoNumero(a.db(), corrispettivi, QDate(2016, 1, 1)), 21);
+    // Unified numbering leaves the takings documents on their own.
+    a.parametri(QStringLiteral("2016/2017"), false, true);
+    EXPECT_EQ(Progressivi::ProgressivoFattura(a.db()), 4);
+    EXPECT_EQ(Progressivi::ProgressivoRicevuta(a.db()), 9);
+}
+
 TEST(Progressivi, CodiceSianSuQuattroTabelle)
 {
     ArchivioNumerazione a;
     EXPECT_EQ(Progressivi::ProgressivoCodiceSian(a.db()), 1);
-    a.db().execute(QStringLiteral("INSERT INTO Produttori VALUES (1, 5)"));
-    a.db().execute(QStringLiteral("INSERT INTO Fornitori VALUES (1, 9)"));
+    a.db().execute(QStringLiteral(
+        "INSERT INTO \"Produttori\" (\"Codice\", \"CodiceSoggettoSIAN\") VALUES (1, 5)"));
+    a.db().execute(QStringLiteral(
+        "INSERT INTO \"Fornitori\" (\"Codice\", \"CodiceSoggettoSIAN\") VALUES (1, 9)"));
     EXPECT_EQ(Progressivi::ProgressivoCodiceSian(a.db()), 10);
-    a.db().execute(QStringLiteral("INSERT INTO Sansifici VALUES (1, 40000)"));
+    a.db().execute(QStringLiteral(
+        "INSERT INTO \"Sansifici\" (\"Codice\", \"CodiceSoggettoSIAN\") VALUES (1, 40000)"));
     EXPECT_EQ(Progressivi::ProgressivoCodiceSian(a.db()), 40001);
 }
 
 TEST(DatabaseUtil, GetNuovoID)
 {
     ArchivioNumerazione a;
+    // Identifiers are drawn inside the write transaction that stores the row.
+    db::Transaction tx(a.db());
     EXPECT_EQ(
         DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
         1);
-    a.db().execute(QStringLiteral("INSERT INTO RicevuteFiscali (ID) VALUES (41)"));
+    a.db().execute(QStringLiteral("INSERT INTO \"RicevuteFiscali\" (\"ID\") VALUES (41)"));
     EXPECT_EQ(
         DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
         42);
-    a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice) VALUES (70000)"));
+    a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (\"Codice\") VALUES (70000)"));
     EXPECT_EQ(DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("Clienti Esterni"),
                                        QStringLiteral("Codice")),
               70001);
+}
+
+// Every table, number, date and kind field that the numbering names exists in the archive
+// the program makes: a misspelt name would otherwise count nothing, or everything.
+TEST(Progressivi, CampiDelleFamiglieNellArchivio)
+{
+    ArchivioNumerazione a;
+    std::vector<Progressivi::TabellaSerie> tabelle{Progressivi::tabellaCorrispettivi()};
+    for (auto f : {Famiglia::Autofattura, Famiglia::DDT, Famiglia::Fattura, Famiglia::Ricevuta})
+        for (const auto &t : Progressivi::tabelleFamiglia(f))
+            tabelle.push_back(t);
+    for (const auto &t : tabelle) {
+        QStringList campi;
+        for (const auto &c : db::Schema::fields(a.db(), t.tabella))
+            campi << c.name.toUpper();
+        EXPECT_FALSE(campi.isEmpty()) << t.tabella.toStdString();
+        for (const QString &campo : {t.campoNumero, t.campoData, t.campoTipo}) {
+            if (!campo.isEmpty()) {
+                EXPECT_TRUE(campi.contains(campo.toUpper()))
+                    << t.tabella.toStdString() << "." << campo.toStdString();
+            }
+        }
+        EXPECT_FALSE(t.descrizione.isEmpty());
+    }
+}
+
+TEST(Progressivi, TabellaDiUnaFamiglia)
+{
+    EXPECT_EQ(
+        Progressivi::tabellaFamiglia(Famiglia::Ricevuta, QStringLiteral("fatturevenditaolio")).tipi,
+        QStringList{QStringLiteral("Ricevuta")});
+    EXPECT_EQ(Progressivi::tabellaFamiglia(Famiglia::Fattura, QStringLiteral("DocVarie")).tipi,
+              QStringList{QStringLiteral("FATTURA")});
+    EXPECT_THROW(Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("FattureMolitura")),
+                 std::invalid_argument);
 }
 
 } // namespace

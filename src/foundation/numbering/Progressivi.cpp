@@ -1,140 +1,20 @@
 #include "foundation/numbering/Progressivi.h"
 
-#include "foundation/db/Schema.h"
+#include "foundation/numbering/ProgressiviInterno.h"
 
 #include <QVariant>
+#include <stdexcept>
 
 namespace Progressivi {
 
 namespace {
-
-// The registry of issued numbers: one row per stored document number of a series and numbering
-// year. Its primary key is what makes a duplicate number impossible across workstations.
-const char *const kRegistro = "CREATE TABLE IF NOT EXISTS NumeriDocumento ("
-                              "Serie VARCHAR(60) NOT NULL COLLATE NOCASE, "
-                              "Anno INTEGER NOT NULL, "
-                              "Numero INTEGER NOT NULL, "
-                              "PRIMARY KEY (Serie, Anno, Numero))";
-
-QString iso(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// A Yes/No value as the archives may hold it: a number (any non-zero is true) or a text.
-bool siNo(const QVariant &v)
-{
-    if (v.isNull())
-        return false;
-    bool ok = false;
-    const double n =
-        v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok)
-        return n != 0.0;
-    const QString t = v.toString().trimmed().toLower();
-    return t == QLatin1String("true") || t == QLatin1String("vero") || t == QLatin1String("si") ||
-           t == QLatin1String("yes");
-}
 
 qint64 numeroOZero(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-struct RigaParametri
-{
-    bool numeratoreUnico = false;
-    bool tipoNumeratore = false;
-    QString campagna;
-};
-
-RigaParametri leggiParametri(db::Database &db)
-{
-    RigaParametri r;
-    db::Statement st = db.query(QStringLiteral("SELECT * FROM Parametri LIMIT 1"));
-    if (!st.next())
-        return r;
-    auto campo = [&st](const char *nome) {
-        const int i = st.columnIndex(QString::fromLatin1(nome));
-        return i < 0 ? QVariant() : st.value(i);
-    };
-    r.numeratoreUnico = siNo(campo("NumeratoreUnico"));
-    r.tipoNumeratore = siNo(campo("TipoNumeratore"));
-    r.campagna = campo("CampagnaOlearia").toString();
-    return r;
-}
-
-// The condition on a table's kind, number and date, with its parameters appended to `params`.
-QString condizione(const TabellaSerie &t, const QDate &dal, const QDate &al, QVariantList &params)
-{
-    QStringList parti;
-    if (!t.tipoDoc.isEmpty()) {
-        parti << QStringLiteral("UPPER(TipoDoc) = UPPER(?)");
-        params << t.tipoDoc;
-    }
-    parti << db::Database::quoteIdentifier(t.campoData) + QStringLiteral(" >= ?");
-    params << iso(dal);
-    if (al.isValid()) {
-        parti << db::Database::quoteIdentifier(t.campoData) + QStringLiteral(" < ?");
-        params << iso(al);
-    }
-    return parti.join(QStringLiteral(" AND "));
-}
-
-// The dates of a numbering year: from its start (the season's start for the season's own year)
-// up to, not including, `al` (invalid: open-ended, documents of later years count too).
-struct Finestra
-{
-    QDate dal;
-    QDate al;
-};
-
-Finestra finestra(const QDate &inizio, int anno)
-{
-    if (anno == inizio.year())
-        return {inizio, {}};
-    return {QDate(anno, 1, 1), QDate(anno + 1, 1, 1)};
-}
-
-qint32 massimo(db::Database &db, const Serie &serie, const Finestra &f)
-{
-    qint64 n = 1;
-    for (const TabellaSerie &t : serie.tabelle) {
-        QVariantList params;
-        const QString sql =
-            QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
-                .arg(db::Database::quoteIdentifier(t.campoNumero),
-                     db::Database::quoteIdentifier(t.tabella), condizione(t, f.dal, f.al, params));
-        n = std::max(n, numeroOZero(db.scalar(sql, params)) + 1);
-    }
-    return static_cast<qint32>(n);
-}
-
-bool presenteNelleTabelle(db::Database &db, const Serie &serie, const Finestra &f, qint32 numero)
-{
-    for (const TabellaSerie &t : serie.tabelle) {
-        QVariantList params{numero};
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
-                                .arg(db::Database::quoteIdentifier(t.tabella),
-                                     db::Database::quoteIdentifier(t.campoNumero),
-                                     condizione(t, f.dal, f.al, params));
-        if (!db.scalar(sql, params).isNull())
-            return true;
-    }
-    return false;
-}
-
-// Whether `numero` is free in the series' numbering year. A registered number whose document
-// is no longer in any table was deleted: its registration is dropped so the number can be reused.
-bool libero(db::Database &db, const Serie &serie, const Finestra &f, int anno, qint32 numero)
-{
-    if (presenteNelleTabelle(db, serie, f, numero))
-        return false;
-    db.execute(QStringLiteral("DELETE FROM NumeriDocumento WHERE Serie = ? AND Anno = ? AND "
-                              "Numero = ?"),
-               {serie.chiave, anno, numero});
-    return true;
-}
+const QString TipoDoc = QStringLiteral("TipoDoc");
 
 } // namespace
 
@@ -143,32 +23,49 @@ const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
     // Besides the tables every family has always scanned, each family takes the documents that
     // are numbered from it but kept elsewhere (miscellaneous transport documents, olive-sale
     // invoices, producers' and oil-sale receipts): no two documents of one series can then
-    // carry the same number.
+    // carry the same number. A table holding several kinds of document lists the kinds of this
+    // family only, so that a row counts in one family: an oil-sale receipt does not take an
+    // invoice number, and an oil-sale row without a kind is an invoice, as every row was before
+    // the kinds existed.
+    const QStringList autofattura{QStringLiteral("AUTOFATTURA")};
     static const std::vector<TabellaSerie> autofatture{
-        {"DocAcquisto", "NDoc", "DataDoc", "AUTOFATTURA"},
-        {"DocAcquistoOlioTerzi", "NDoc", "Data", "AUTOFATTURA"},
-        {"DocAcquistoOlive", "NDoc", "DataDoc", "AUTOFATTURA"},
-        {"DocCessioneSansa", "NDoc", "DataDoc", "AUTOFATTURA"},
-        {"DocVarie", "NDoc", "DataDoc", "AUTOFATTURA"},
+        {"DocAcquisto", "NDoc", "DataDoc", "Autofatture acquisto olio", TipoDoc, autofattura},
+        {"DocAcquistoOlioTerzi", "NDoc", "Data", "Autofatture acquisto olio da terzi", TipoDoc,
+         autofattura},
+        {"DocAcquistoOlive", "NDoc", "DataDoc", "Autofatture acquisto olive", TipoDoc, autofattura},
+        {"DocCessioneSansa", "NDoc", "DataDoc", "Autofatture cessione sansa", TipoDoc, autofattura},
+        {"DocVarie", "NDoc", "DataDoc", "Autofatture varie", TipoDoc, autofattura},
     };
     static const std::vector<TabellaSerie> ddt{
-        {"DdtScarico", "NDDT", "Data", {}},      {"DdtScaricoAcqueReflue", "NDDT", "Data", {}},
-        {"DdtScaricoSansa", "NDDT", "Data", {}}, {"Ddt Vendita Olio", "NDDT", "Data", {}},
-        {"DocVarie", "NDoc", "DataDoc", "DDT"},
+        {"DdtScarico", "NDDT", "Data", "DDT scarico olio", {}, {}},
+        {"DdtScaricoAcqueReflue", "NDDT", "Data", "DDT scarico acque reflue", {}, {}},
+        {"DdtScaricoSansa", "NDDT", "Data", "DDT scarico sansa", {}, {}},
+        {"Ddt Vendita Olio", "NDDT", "Data", "DDT vendita olio", {}, {}},
+        {"DocVarie", "NDoc", "DataDoc", "DDT vari", TipoDoc, {QStringLiteral("DDT")}},
     };
     static const std::vector<TabellaSerie> fatture{
-        {"FattureMolitura", "NFattura", "Data", {}},
-        {"FatturaScaricoSansa", "NFattura", "Data", {}},
-        {"FattureVenditaOlio", "NFattura", "Data", {}},
-        {"DocVarie", "NDoc", "DataDoc", "FATTURA"},
-        {"DocVenditaOlive", "Numero", "Data", {}},
+        {"FattureMolitura", "NFattura", "Data", "Fatture di molitura", {}, {}},
+        {"FatturaScaricoSansa", "NFattura", "Data", "Fatture scarico sansa", {}, {}},
+        {"FattureVenditaOlio",
+         "NFattura",
+         "Data",
+         "Fatture vendita olio",
+         TipoDoc,
+         {QStringLiteral("Fattura"), QStringLiteral("")}},
+        {"DocVarie", "NDoc", "DataDoc", "Fatture varie", TipoDoc, {QStringLiteral("FATTURA")}},
+        {"DocVenditaOlive", "Numero", "Data", "Fatture vendita olive", {}, {}},
     };
     static const std::vector<TabellaSerie> ricevute{
-        {"RicevuteAcquistoOlio", "NRicevuta", "Data", {}},
-        {"RicevuteAcquistoOlive", "NRicevuta", "Data", {}},
-        {"RicevuteFiscali", "NRicevuta", "Data", {}},
-        {"RicevuteProduttori", "NRicevuta", "Data", {}},
-        {"FattureVenditaOlio", "NFattura", "Data", "Ricevuta"},
+        {"RicevuteAcquistoOlio", "NRicevuta", "Data", "Ricevute acquisto olio", {}, {}},
+        {"RicevuteAcquistoOlive", "NRicevuta", "Data", "Ricevute acquisto olive", {}, {}},
+        {"RicevuteFiscali", "NRicevuta", "Data", "Ricevute fiscali", {}, {}},
+        {"RicevuteProduttori", "NRicevuta", "Data", "Ricevute produttori", {}, {}},
+        {"FattureVenditaOlio",
+         "NFattura",
+         "Data",
+         "Ricevute vendita olio",
+         TipoDoc,
+         {QStringLiteral("Ricevuta")}},
     };
     switch (famiglia) {
     case Famiglia::Autofattura:
@@ -183,6 +80,22 @@ const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
     return ricevute;
 }
 
+const TabellaSerie &tabellaFamiglia(Famiglia famiglia, const QString &tabella)
+{
+    for (const TabellaSerie &t : tabelleFamiglia(famiglia))
+        if (t.tabella.compare(tabella, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::invalid_argument("table not in the numbering family: " + tabella.toStdString());
+}
+
+const TabellaSerie &tabellaCorrispettivi()
+{
+    static const TabellaSerie corrispettivi{
+        "FattureVenditaOlio",         "NFattura", "Data",
+        "Corrispettivi vendita olio", TipoDoc,    {QStringLiteral("Corrispettivo")}};
+    return corrispettivi;
+}
+
 Serie serieFamiglia(Famiglia famiglia)
 {
     static const char *const nomi[] = {"AUTOFATTURA", "DDT", "FATTURA", "RICEVUTA"};
@@ -192,9 +105,11 @@ Serie serieFamiglia(Famiglia famiglia)
 
 Serie serieTabella(const TabellaSerie &tabella)
 {
+    // The key names the table and its first kind, as registrations made before the kinds were
+    // described this way do.
     QString chiave = QStringLiteral("TABELLA:") + tabella.tabella;
-    if (!tabella.tipoDoc.isEmpty())
-        chiave += QLatin1Char(':') + tabella.tipoDoc.toUpper();
+    if (!tabella.campoTipo.isEmpty() && !tabella.tipi.isEmpty())
+        chiave += QLatin1Char(':') + tabella.tipi.first().toUpper();
     return {chiave, {tabella}};
 }
 
@@ -203,27 +118,32 @@ Serie serieDocumento(db::Database &db, Famiglia famiglia, const TabellaSerie &ta
     return IsNumeratoreUnico(db) ? serieFamiglia(famiglia) : serieTabella(tabella);
 }
 
+Serie serieDocumento(db::Database &db, Famiglia famiglia, const QString &tabella)
+{
+    return serieDocumento(db, famiglia, tabellaFamiglia(famiglia, tabella));
+}
+
 bool IsNumeratoreUnico(db::Database &db)
 {
-    return leggiParametri(db).numeratoreUnico;
+    return interno::leggiParametri(db).numeratoreUnico;
 }
 
 QDate inizioNumerazione(db::Database &db)
 {
-    const RigaParametri p = leggiParametri(db);
+    const interno::RigaParametri p = interno::leggiParametri(db);
     const QString anno = p.tipoNumeratore ? p.campagna.right(4) : p.campagna.left(4);
     return QDate(anno.toInt(), 1, 1);
 }
 
 QString DataInizioNumerazione(db::Database &db)
 {
-    const RigaParametri p = leggiParametri(db);
+    const interno::RigaParametri p = interno::leggiParametri(db);
     return QStringLiteral("01/01/") + (p.tipoNumeratore ? p.campagna.right(4) : p.campagna.left(4));
 }
 
 qint32 prossimoNumero(db::Database &db, const Serie &serie, const QDate &dal)
 {
-    return massimo(db, serie, {dal, {}});
+    return interno::massimo(db, serie, {dal, {}});
 }
 
 qint32 ProgressivoAutofattura(db::Database &db)
@@ -267,62 +187,6 @@ int annoNumerazione(const QDate &inizio, const QDate &data)
     if (!data.isValid() || data >= inizio)
         return inizio.year();
     return data.year();
-}
-
-QString Esito::messaggio() const
-{
-    if (numeroInConflitto == 0)
-        return {};
-    if (!memorizzato)
-        return QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra "
-                              "postazione: il documento già stampato non è stato salvato. "
-                              "Ristampare il documento con un nuovo numero.")
-            .arg(numeroInConflitto);
-    return QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra postazione: "
-                          "il documento è stato salvato con il numero %2.")
-        .arg(numeroInConflitto)
-        .arg(numero);
-}
-
-Esito memorizza(db::Database &db, const Serie &serie, const QDate &data, qint32 numero,
-                bool stampato, const std::function<void(qint32)> &scrivi)
-{
-    // The registry is made outside the document's transaction, so that it stays even when
-    // this first save is refused.
-    db.execute(QString::fromLatin1(kRegistro));
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const QDate inizio = inizioNumerazione(db);
-    const int anno = annoNumerazione(inizio, data);
-    const Finestra f = finestra(inizio, anno);
-
-    Esito esito;
-    qint32 n = numero;
-    if (!libero(db, serie, f, anno, n)) {
-        esito.numeroInConflitto = numero;
-        if (stampato)
-            return esito; // rolled back by the transaction's scope
-        n = std::max(massimo(db, serie, f), numero + 1);
-        while (!libero(db, serie, f, anno, n))
-            ++n;
-    }
-    db.execute(QStringLiteral("INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES (?, ?, ?)"),
-               {serie.chiave, anno, n});
-    scrivi(n);
-    tx.commit();
-    esito.memorizzato = true;
-    esito.numero = n;
-    return esito;
-}
-
-void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)
-{
-    db.execute(QString::fromLatin1(kRegistro));
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const int anno = annoNumerazione(inizioNumerazione(db), data);
-    db.execute(QStringLiteral("DELETE FROM NumeriDocumento WHERE Serie = ? AND Anno = ? AND "
-                              "Numero = ?"),
-               {serie.chiave, anno, numero});
-    tx.commit();
 }
 
 } // namespace Progressivi

@@ -4,31 +4,45 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Document numbering. The mill numbers its documents by family (self-invoices, transport
 // documents, invoices, receipts). With `Parametri.NumeratoreUnico` a family is one sequence over
 // all the tables that hold its documents, counted from 1 January of the numbering year (the first
 // or second year of the season, by `Parametri.TipoNumeratore`); otherwise each window numbers its
-// own table.
+// own table (and kind).
 //
-// The number is only proposed when a document is prepared. The save goes through `memorizza`,
-// which checks the number again inside the BEGIN IMMEDIATE transaction that stores the document
-// and records it in `NumeriDocumento`, whose unique index per series, numbering year and number
-// makes two workstations storing the same number impossible.
+// The number is only proposed when a document is prepared (`proponi`). The save goes through
+// `memorizza` (one document) or `memorizzaLotto` (several of one series), which inside one
+// BEGIN IMMEDIATE transaction (the caller's, or one of their own) check the date and the number
+// again, record the number in `NumeriDocumento`, whose primary key per series, numbering year and
+// number makes two workstations storing the same number impossible, and let the caller write
+// the document.
+//
+// Numbers of documents that the season close removes stay taken: `chiudiNumeriCampagna` keeps
+// them in `NumeriDocumentoChiusi`, which every proposal and check reads like the tables.
 namespace Progressivi {
 
 enum class Famiglia { Autofattura, DDT, Fattura, Ricevuta };
 
-// One table that holds documents of a series: number field, date field and the document kind
-// its rows must have (empty: every row). Names come from the program's own lists only.
+// One table that holds documents of a series: number field, date field, the name of its
+// documents for messages, and, when one table holds documents of several series, the field
+// that tells them apart with the values that belong to this series. Names come from the
+// program's own lists only.
 struct TabellaSerie
 {
     QString tabella;
     QString campoNumero;
     QString campoData;
-    QString tipoDoc; // matched on field TipoDoc, without regard to case
+    QString descrizione; // e.g. "Fatture di molitura"
+    // Empty: every row of the table belongs to the series. Otherwise only the rows whose
+    // `campoTipo` is one of `tipi` (without regard to case; "" stands for an empty field).
+    QString campoTipo;
+    QStringList tipi;
 };
 
 // A numbering series: the tables whose documents share one sequence, and the key under which
@@ -39,14 +53,22 @@ struct Serie
     std::vector<TabellaSerie> tabelle;
 };
 
-// The tables of a family, in the order they are scanned.
+// The tables of a family, in the order they are scanned. A table whose rows are of several
+// kinds appears in the family of each kind with that kind only: a row counts in one family.
 const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia);
+// The entry of `tabella` (name without regard to case) in the family; throws
+// std::invalid_argument when the family has no such table.
+const TabellaSerie &tabellaFamiglia(Famiglia famiglia, const QString &tabella);
+// The oil-sale takings documents ("Corrispettivo" rows of `FattureVenditaOlio`): always their
+// own series, whatever the unified numbering says.
+const TabellaSerie &tabellaCorrispettivi();
 Serie serieFamiglia(Famiglia famiglia);
-// The own series of one table (numbering not unified).
+// The own series of one table (and kind), used when numbering is not unified.
 Serie serieTabella(const TabellaSerie &tabella);
 // The series a document of `tabella` belongs to: its family's when unified numbering is on,
 // otherwise its own table's.
 Serie serieDocumento(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella);
+Serie serieDocumento(db::Database &db, Famiglia famiglia, const QString &tabella);
 
 // `Parametri.NumeratoreUnico` of the archive's first `Parametri` row.
 bool IsNumeratoreUnico(db::Database &db);
@@ -54,8 +76,8 @@ bool IsNumeratoreUnico(db::Database &db);
 QString DataInizioNumerazione(db::Database &db);
 QDate inizioNumerazione(db::Database &db);
 
-// One more than the highest number of the series on documents dated on or after `dal`; 1 when
-// there is none.
+// One more than the highest number of the series on documents dated on or after `dal`, the
+// numbers kept from closed seasons included; 1 when there is none.
 qint32 prossimoNumero(db::Database &db, const Serie &serie, const QDate &dal);
 // The next number of a family from the start of the numbering year.
 qint32 ProgressivoAutofattura(db::Database &db);
@@ -63,38 +85,110 @@ qint32 ProgressivoDDT(db::Database &db);
 qint32 ProgressivoFattura(db::Database &db);
 qint32 ProgressivoRicevuta(db::Database &db);
 // The proposal for a new document of `tabella`: the family's next number when unified, otherwise
-// the highest of its own table (from the start of the numbering year) plus one.
+// the highest of its own table (and kind) from the start of the numbering year plus one.
 qint32 proponi(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella);
 
 // One more than the highest `CodiceSoggettoSIAN` of producers, outside customers, suppliers and
 // pomace plants.
 qint32 ProgressivoCodiceSian(db::Database &db);
 
-// The result of storing a numbered document.
-struct Esito
-{
-    bool memorizzato = false;
-    qint32 numero = 0;            // the number the document was stored with
-    qint32 numeroInConflitto = 0; // the proposed number that another workstation took, or 0
-    // The message for the user when the number changed or the document was not stored; empty
-    // when it was stored with the proposed number.
-    QString messaggio() const;
-};
-
-// Stores a document of `serie` dated `data` with the proposed `numero`, inside one
-// BEGIN IMMEDIATE transaction: checks that no document of the series holds the number in its
-// numbering year, registers it, and calls `scrivi(numero)` to write the document's rows.
-// When the number was taken meanwhile: a document not yet printed takes the next free number;
-// a printed one (`stampato`) is not stored. An exception from `scrivi` rolls everything back
-// and reaches the caller. The caller must not hold a transaction of its own on `db`.
-Esito memorizza(db::Database &db, const Serie &serie, const QDate &data, qint32 numero,
-                bool stampato, const std::function<void(qint32 numero)> &scrivi);
-
-// Releases a number of the series when its document is deleted, so that it can be issued again.
-void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero);
-
 // The numbering year a document dated `data` belongs to: the season's numbering year from its
 // start on, the document's own calendar year before it.
 int annoNumerazione(const QDate &inizio, const QDate &data);
+
+// A stored document that holds a number.
+struct DocumentoNumerato
+{
+    QString tabella;
+    QString descrizione;
+    qint32 numero = 0;
+    QDate data;
+    bool chiuso = false; // a document of a closed season, kept only as its number
+};
+
+// Which document of the series holds `numero` in the numbering year of `data` (a window may
+// ask it when the user types a number; the save checks again).
+std::optional<DocumentoNumerato> documentoConNumero(db::Database &db, const Serie &serie,
+                                                    const QDate &data, qint32 numero);
+// The date of the latest document of the series in the numbering year of `data`; invalid when
+// there is none. A new document may not be dated before it.
+QDate dataUltimoDocumento(db::Database &db, const Serie &serie, const QDate &data);
+// "La data del documento non può essere anteriore al <dd/MM/yyyy>, data dell'ultimo ...".
+QString messaggioDataAnteriore(const QDate &ultima);
+
+// A document to store: its date, its number and where the number came from.
+struct Documento
+{
+    QDate data;
+    qint32 numero = 0;
+    // True when the number is the one `proponi` gave (it was free then); false when the user
+    // typed it.
+    bool proposto = true;
+    // Already printed with `numero`: it can only be stored with that number.
+    bool stampato = false;
+};
+
+// The result of storing one document.
+struct Esito
+{
+    enum class Stato {
+        Memorizzato,    // stored, with `numero`
+        NumeroOccupato, // not stored: `numeroInConflitto` is held by `occupante`
+        DataAnteriore   // not stored: dated before `dataUltimoDocumento`
+    };
+    Stato stato = Stato::NumeroOccupato;
+    qint32 numero = 0;            // the number the document was stored with
+    qint32 numeroInConflitto = 0; // the number asked for when it was found taken, or 0
+    // A proposed number taken meanwhile by another workstation (or another window): never set
+    // for a number the user typed, nor for one held by a closed season's document.
+    bool altraPostazione = false;
+    std::optional<DocumentoNumerato> occupante; // the document holding `numeroInConflitto`
+    QDate dataUltimoDocumento;                  // DataAnteriore: the date not to precede
+    bool stampato = false;
+
+    bool memorizzato() const { return stato == Stato::Memorizzato; }
+    // The message for the user when the number changed or the document was not stored; empty
+    // when it was stored with the number asked for.
+    QString messaggio() const;
+};
+
+// Stores one document of `serie`: refuses a date before the series' latest document in its
+// numbering year, checks that no document (stored or closed) of the series holds the number in
+// that year, registers it, and calls `scrivi(numero)`, which must write the document's row with
+// that number and date (checked afterwards; a row not found throws and undoes the save).
+// When the number is taken: a proposed number of a document not yet printed moves to the next
+// free one; a printed document, or a number the user typed, is not stored.
+//
+// Transaction: when `db` already holds a transaction, everything happens inside it (it should
+// be a BEGIN IMMEDIATE one, so that no other workstation stores between the check and the
+// caller's commit), with no begin or commit here; an exception from `scrivi` or from the
+// archive reaches the caller, whose rollback undoes the registration too. Otherwise one
+// BEGIN IMMEDIATE transaction of its own is committed on success and rolled back on exception.
+Esito memorizza(db::Database &db, const Serie &serie, const Documento &documento,
+                const std::function<void(qint32 numero)> &scrivi);
+
+// Stores several documents of one series in one transaction (the caller's or its own, as for
+// `memorizza`), in the order given, each with the rules of `memorizza`; `scrivi(indice, numero)`
+// writes document `indice`. A document refused (date or number) is skipped and the others go
+// on; the result holds one Esito per document, in order. An exception from `scrivi` undoes the
+// whole batch (its own transaction) or reaches the caller (the caller's).
+std::vector<Esito>
+memorizzaLotto(db::Database &db, const Serie &serie, const std::vector<Documento> &documenti,
+               const std::function<void(std::size_t indice, qint32 numero)> &scrivi);
+
+// Releases a number of the series when its document is deleted, so that it can be issued again.
+// Works inside the caller's transaction when there is one.
+void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero);
+
+// For the season close, before its statements remove the season's documents and before the
+// season moves on (`Parametri.CampagnaOlearia` still names the season being closed), inside the
+// close's transaction when it has one: keeps in `NumeriDocumentoChiusi` the table, kind, number
+// and date of every document of every numbered table dated from 1 January of the season's
+// second year on (the calendar years a later season can number in), and forgets those kept from
+// earlier closes dated before that day. The proposals and the free checks then read them as
+// documents of their tables, so a new season never reissues a number already used in the
+// closed season's numbering year. Running it twice keeps nothing twice. Returns how many
+// numbers it kept.
+int chiudiNumeriCampagna(db::Database &db);
 
 } // namespace Progressivi

@@ -1,0 +1,193 @@
+#include "foundation/numbering/ProgressiviInterno.h"
+
+#include "foundation/db/Schema.h"
+
+#include <QVariant>
+
+namespace Progressivi::interno {
+
+namespace {
+
+// A Yes/No value as the archives may hold it: a number (any non-zero is true) or a text.
+bool siNo(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    const double n =
+        v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok)
+        return n != 0.0;
+    const QString t = v.toString().trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("vero") || t == QLatin1String("si") ||
+           t == QLatin1String("yes");
+}
+
+} // namespace
+
+RigaParametri leggiParametri(db::Database &db)
+{
+    RigaParametri r;
+    db::Statement st = db.query(QStringLiteral("SELECT * FROM \"Parametri\" LIMIT 1"));
+    if (!st.next())
+        return r;
+    auto campo = [&st](const char *nome) {
+        const int i = st.columnIndex(QString::fromLatin1(nome));
+        return i < 0 ? QVariant() : st.value(i);
+    };
+    r.numeratoreUnico = siNo(campo("NumeratoreUnico"));
+    r.tipoNumeratore = siNo(campo("TipoNumeratore"));
+    r.campagna = campo("CampagnaOlearia").toString();
+    return r;
+}
+
+void creaRegistri(db::Database &db)
+{
+    // One row per stored document number of a series and numbering year: its primary key is
+    // what makes a duplicate number impossible across workstations.
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" ("
+                              "\"Serie\" VARCHAR(60) NOT NULL COLLATE NOCASE, "
+                              "\"Anno\" INTEGER NOT NULL, "
+                              "\"Numero\" INTEGER NOT NULL, "
+                              "PRIMARY KEY (\"Serie\", \"Anno\", \"Numero\"))"));
+    // The documents a season close removed, reduced to what numbering reads of them: their
+    // table, kind (empty when the table has none), number and date as the table held them.
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"NumeriDocumentoChiusi\" ("
+                              "\"Tabella\" VARCHAR(60) NOT NULL COLLATE NOCASE, "
+                              "\"Tipo\" VARCHAR(50) NOT NULL COLLATE NOCASE, "
+                              "\"Numero\" INTEGER NOT NULL, "
+                              "\"Data\" DATETIME NOT NULL, "
+                              "PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))"));
+}
+
+AmbitoScrittura::AmbitoScrittura(db::Database &db)
+{
+    // Outside a transaction the registries are made before the document's own one, so that
+    // they stay even when this first save is refused or fails.
+    creaRegistri(db);
+    if (!db.inTransaction())
+        m_proprio.emplace(db, db::Database::TransactionMode::Immediate);
+}
+
+void AmbitoScrittura::commit()
+{
+    if (m_proprio)
+        m_proprio->commit();
+}
+
+Finestra finestra(const QDate &inizio, int anno)
+{
+    if (anno == inizio.year())
+        return {inizio, {}};
+    return {QDate(anno, 1, 1), QDate(anno + 1, 1, 1)};
+}
+
+std::vector<Fonte> fonti(db::Database &db, const Serie &serie)
+{
+    const bool chiusi = db::Schema::tableExists(db, QStringLiteral("NumeriDocumentoChiusi"));
+    std::vector<Fonte> f;
+    for (const TabellaSerie &t : serie.tabelle) {
+        f.push_back({&t, false});
+        if (chiusi)
+            f.push_back({&t, true});
+    }
+    return f;
+}
+
+QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
+               QString &data)
+{
+    const TabellaSerie &t = *f.tabella;
+    QString tabella;
+    QString tipo;
+    QStringList condizioni;
+    if (f.chiusi) {
+        tabella = QStringLiteral("\"NumeriDocumentoChiusi\"");
+        numero = QStringLiteral("\"Numero\"");
+        data = QStringLiteral("\"Data\"");
+        tipo = QStringLiteral("\"Tipo\"");
+        condizioni << QStringLiteral("\"Tabella\" = ?");
+        params << t.tabella;
+    } else {
+        tabella = db::Database::quoteIdentifier(t.tabella);
+        numero = db::Database::quoteIdentifier(t.campoNumero);
+        data = db::Database::quoteIdentifier(t.campoData);
+        if (!t.campoTipo.isEmpty())
+            tipo = db::Database::quoteIdentifier(t.campoTipo);
+    }
+    if (!t.campoTipo.isEmpty()) {
+        QStringList segnaposto;
+        for (const QString &valore : t.tipi) {
+            segnaposto << QStringLiteral("?");
+            params << valore;
+        }
+        condizioni << QStringLiteral("COALESCE(%1, '') COLLATE NOCASE IN (%2)")
+                          .arg(tipo, segnaposto.join(QStringLiteral(", ")));
+    }
+    condizioni << data + QStringLiteral(" >= ?");
+    params << w.dal;
+    if (w.al.isValid()) {
+        condizioni << data + QStringLiteral(" < ?");
+        params << w.al;
+    }
+    return QStringLiteral(" FROM %1 WHERE %2")
+        .arg(tabella, condizioni.join(QStringLiteral(" AND ")));
+}
+
+namespace {
+
+QDate dataDa(const QVariant &v)
+{
+    // Dates are stored as ISO text, with or without the time.
+    return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+qint32 massimo(db::Database &db, const Serie &serie, const Finestra &w)
+{
+    qint64 n = 1;
+    for (const Fonte &f : fonti(db, serie)) {
+        QVariantList params;
+        QString numero, data;
+        const QString da = daDove(f, w, params, numero, data);
+        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1)").arg(numero) + da, params);
+        if (!v.isNull())
+            n = std::max(n, v.toLongLong() + 1);
+    }
+    return static_cast<qint32>(n);
+}
+
+QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w)
+{
+    QDate ultima;
+    for (const Fonte &f : fonti(db, serie)) {
+        QVariantList params;
+        QString numero, data;
+        const QString da = daDove(f, w, params, numero, data);
+        const QDate d = dataDa(db.scalar(QStringLiteral("SELECT MAX(%1)").arg(data) + da, params));
+        if (d.isValid() && (!ultima.isValid() || d > ultima))
+            ultima = d;
+    }
+    return ultima;
+}
+
+std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie, const Finestra &w,
+                                           qint32 numero)
+{
+    for (const Fonte &f : fonti(db, serie)) {
+        QVariantList params;
+        QString campoNumero, data;
+        const QString da = daDove(f, w, params, campoNumero, data);
+        const QString sql = QStringLiteral("SELECT %1").arg(data) + da +
+                            QStringLiteral(" AND %1 = ? LIMIT 1").arg(campoNumero);
+        params << numero;
+        db::Statement st = db.query(sql, params);
+        if (st.next())
+            return DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione, numero,
+                                     dataDa(st.value(0)), f.chiusi};
+    }
+    return std::nullopt;
+}
+
+} // namespace Progressivi::interno

@@ -1,0 +1,73 @@
+#pragma once
+
+// The queries that the proposals, the save and the season close share. Not for other modules.
+
+#include "foundation/numbering/Progressivi.h"
+
+#include <QVariantList>
+
+namespace Progressivi::interno {
+
+// What numbering reads of the first `Parametri` row.
+struct RigaParametri
+{
+    bool numeratoreUnico = false;
+    bool tipoNumeratore = false;
+    QString campagna; // "2016/2017"
+};
+RigaParametri leggiParametri(db::Database &db);
+
+// Creates the registry of issued numbers (`NumeriDocumento`) and the numbers kept from closed
+// seasons (`NumeriDocumentoChiusi`) when missing: a write, so only inside or before a write
+// transaction; readers look for the tables instead.
+void creaRegistri(db::Database &db);
+
+// The transaction a write runs in: the caller's when `db` holds one (nothing is begun or
+// committed here, and an exception leaves the rollback to the caller), otherwise a
+// BEGIN IMMEDIATE of its own, committed by `commit` and rolled back when left uncommitted.
+// Either way the registries exist once it is made.
+class AmbitoScrittura
+{
+public:
+    explicit AmbitoScrittura(db::Database &db);
+    void commit();
+
+private:
+    std::optional<db::Transaction> m_proprio;
+};
+
+// The dates of a numbering year: from `dal` up to, not including, `al` (invalid: open-ended,
+// documents of later years count too).
+struct Finestra
+{
+    QDate dal;
+    QDate al;
+};
+// The window of numbering year `anno` of a season whose numbering starts on `inizio`: the
+// season's own year runs from its start with no end, an earlier year is its calendar year.
+Finestra finestra(const QDate &inizio, int anno);
+
+// Where the documents of one table of a series are read: the table itself, or the numbers kept
+// from closed seasons for that table.
+struct Fonte
+{
+    const TabellaSerie *tabella;
+    bool chiusi;
+};
+// The sources of a series, closed seasons' numbers included when the archive keeps any.
+std::vector<Fonte> fonti(db::Database &db, const Serie &serie);
+
+// "FROM <table> WHERE <kind> AND <date window>" of a source, with its parameters appended.
+// `numero` and `data` receive the source's number and date expressions.
+QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
+               QString &data);
+
+// The highest number of the series in the window plus one (at least 1).
+qint32 massimo(db::Database &db, const Serie &serie, const Finestra &w);
+// The date of the latest document of the series in the window; invalid when none.
+QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w);
+// The first document of the series holding `numero` in the window.
+std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie, const Finestra &w,
+                                           qint32 numero);
+
+} // namespace Progressivi::interno

@@ -1,0 +1,186 @@
+// Storing numbered documents: the date rule, the number check, the registry of issued numbers
+// and batches of one series.
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/numbering/ProgressiviInterno.h"
+
+#include <QSet>
+#include <QVariant>
+#include <stdexcept>
+
+namespace Progressivi {
+
+using namespace interno;
+
+namespace {
+
+QString testoData(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The registry row of a number is dropped when no document holds the number any more (its
+// document was deleted), so that the number can be issued again.
+void dimenticaRegistrazione(db::Database &db, const Serie &serie, int anno, qint32 numero)
+{
+    db.execute(QStringLiteral("DELETE FROM \"NumeriDocumento\" WHERE \"Serie\" = ? AND "
+                              "\"Anno\" = ? AND \"Numero\" = ?"),
+               {serie.chiave, anno, numero});
+}
+
+// Everything needed to store the documents of one series in one transaction.
+class Memorizzatore
+{
+public:
+    Memorizzatore(db::Database &db, const Serie &serie)
+        : m_db(db)
+        , m_serie(serie)
+        , m_inizio(inizioNumerazione(db))
+    {}
+
+    Esito memorizza(const Documento &doc, const std::function<void(qint32)> &scrivi)
+    {
+        const int anno = annoNumerazione(m_inizio, doc.data);
+        const Finestra w = finestra(m_inizio, anno);
+        Esito esito;
+        esito.stampato = doc.stampato;
+
+        const QDate ultima = ultimaData(m_db, m_serie, w);
+        if (doc.data.isValid() && ultima.isValid() && doc.data < ultima) {
+            esito.stato = Esito::Stato::DataAnteriore;
+            esito.dataUltimoDocumento = ultima;
+            return esito;
+        }
+
+        qint32 n = doc.numero;
+        if (auto chi = occupato(w, anno, n)) {
+            esito.numeroInConflitto = doc.numero;
+            esito.occupante = chi;
+            // Only a proposed number, free when it was proposed, can have been taken meanwhile;
+            // not when a closed season holds it, nor when an earlier document of this batch
+            // took it after moving off its own number.
+            esito.altraPostazione = doc.proposto && !chi->chiuso && !m_memorizzati.contains(n);
+            if (doc.stampato || !doc.proposto) {
+                esito.stato = Esito::Stato::NumeroOccupato;
+                return esito;
+            }
+            n = std::max(massimo(m_db, m_serie, w), doc.numero + 1);
+            while (occupato(w, anno, n))
+                ++n;
+        }
+        m_db.execute(QStringLiteral("INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", "
+                                    "\"Numero\") VALUES (?, ?, ?)"),
+                     {m_serie.chiave, anno, n});
+        scrivi(n);
+        // The registration is only as good as the document it stands for: a writer that did
+        // not store the row (or stored it under another date or series) would leave the number
+        // free for the next save.
+        if (!occupante(m_db, m_serie, w, n))
+            throw std::logic_error(
+                QStringLiteral("Il documento numero %1 del %2 non è stato scritto in una tabella "
+                               "della serie %3.")
+                    .arg(n)
+                    .arg(testoData(doc.data), m_serie.chiave)
+                    .toStdString());
+        m_memorizzati.insert(n);
+        esito.stato = Esito::Stato::Memorizzato;
+        esito.numero = n;
+        return esito;
+    }
+
+private:
+    // The document holding `numero`, or nothing when the number is free (a stale registration
+    // is dropped then).
+    std::optional<DocumentoNumerato> occupato(const Finestra &w, int anno, qint32 numero)
+    {
+        auto chi = occupante(m_db, m_serie, w, numero);
+        if (!chi)
+            dimenticaRegistrazione(m_db, m_serie, anno, numero);
+        return chi;
+    }
+
+    db::Database &m_db;
+    const Serie &m_serie;
+    QDate m_inizio;
+    QSet<qint32> m_memorizzati;
+};
+
+} // namespace
+
+std::optional<DocumentoNumerato> documentoConNumero(db::Database &db, const Serie &serie,
+                                                    const QDate &data, qint32 numero)
+{
+    const QDate inizio = inizioNumerazione(db);
+    return occupante(db, serie, finestra(inizio, annoNumerazione(inizio, data)), numero);
+}
+
+QDate dataUltimoDocumento(db::Database &db, const Serie &serie, const QDate &data)
+{
+    const QDate inizio = inizioNumerazione(db);
+    return ultimaData(db, serie, finestra(inizio, annoNumerazione(inizio, data)));
+}
+
+QString messaggioDataAnteriore(const QDate &ultima)
+{
+    return QStringLiteral("La data del documento non può essere anteriore al %1, data "
+                          "dell'ultimo documento della serie.")
+        .arg(testoData(ultima));
+}
+
+QString Esito::messaggio() const
+{
+    if (stato == Stato::DataAnteriore)
+        return messaggioDataAnteriore(dataUltimoDocumento);
+    if (numeroInConflitto == 0)
+        return {};
+    QString causa;
+    if (altraPostazione || !occupante) {
+        causa = QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra "
+                               "postazione")
+                    .arg(numeroInConflitto);
+    } else {
+        causa = QStringLiteral("Il numero %1 è già usato dal documento del %2 (%3%4)")
+                    .arg(numeroInConflitto)
+                    .arg(testoData(occupante->data), occupante->descrizione,
+                         occupante->chiuso ? QStringLiteral(", campagna chiusa") : QString());
+    }
+    if (stato == Stato::Memorizzato)
+        return causa +
+               QStringLiteral(": il documento è stato salvato con il numero %1.").arg(numero);
+    if (stampato)
+        return causa + QStringLiteral(": il documento già stampato non è stato salvato. "
+                                      "Ristampare il documento con un nuovo numero.");
+    return causa + QStringLiteral(": il documento non è stato salvato. Indicare un altro numero.");
+}
+
+Esito memorizza(db::Database &db, const Serie &serie, const Documento &documento,
+                const std::function<void(qint32)> &scrivi)
+{
+    AmbitoScrittura ambito(db);
+    Memorizzatore m(db, serie);
+    Esito esito = m.memorizza(documento, scrivi);
+    ambito.commit();
+    return esito;
+}
+
+std::vector<Esito> memorizzaLotto(db::Database &db, const Serie &serie,
+                                  const std::vector<Documento> &documenti,
+                                  const std::function<void(std::size_t, qint32)> &scrivi)
+{
+    AmbitoScrittura ambito(db);
+    Memorizzatore m(db, serie);
+    std::vector<Esito> esiti;
+    esiti.reserve(documenti.size());
+    for (std::size_t i = 0; i < documenti.size(); ++i)
+        esiti.push_back(m.memorizza(documenti[i], [&](qint32 n) { scrivi(i, n); }));
+    ambito.commit();
+    return esiti;
+}
+
+void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)
+{
+    AmbitoScrittura ambito(db);
+    dimenticaRegistrazione(db, serie, annoNumerazione(inizioNumerazione(db), data), numero);
+    ambito.commit();
+}
+
+} // namespace Progressivi
