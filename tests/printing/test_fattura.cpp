@@ -65,7 +65,7 @@ TEST_F(Fattura, PiuAliquoteDelRiepilogoRifiutanoLaStampa)
     d.Aliquota[4] = QStringLiteral("5");
     EXPECT_FALSE(Stampa::StampaFattura(d, false, true, false));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
-    EXPECT_EQ(messaggi.messaggi[0].testo, Stampa::MessaggioTroppeAliquote());
+    EXPECT_TRUE(messaggi.contiene(Stampa::MessaggioTroppeAliquote()));
     EXPECT_EQ(fileStampa(), QByteArray("precedente\r\n"));
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
 }

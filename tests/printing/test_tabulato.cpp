@@ -107,7 +107,7 @@ TEST_F(Tabulato, NessunaRigaLasciaIlFileComEra)
     LayoutTabulato l = layout({QStringLiteral("ID"), QStringLiteral("NOME")}, {4, 6});
     EXPECT_FALSE(crea(l, QStringLiteral("SELECT NOME FROM Prova"), false));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
-    EXPECT_EQ(messaggi.messaggi[0].testo, QStringLiteral("Nessun movimento da stampare"));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun movimento da stampare")));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);
     EXPECT_FALSE(crea(l, QStringLiteral("SELECT NOME FROM Prova"), false, 0, false));
     EXPECT_FALSE(crea(l, QStringLiteral("SELECT NOME FROM TabellaCheNonCe"), false, 0, false));
