@@ -198,6 +198,7 @@ TEST_P(FormattaData, NormalizzaODiceDataNonValida)
     EXPECT_EQ(testo, QString::fromUtf8(c.digitato).trimmed());
     if (c.errore) {
         ASSERT_EQ(messaggi.messaggi.size(), 1u);
+        EXPECT_TRUE(messaggi.contiene(QStringLiteral("Data non valida!")));
         EXPECT_EQ(messaggi.messaggi[0].testo, QStringLiteral("Data non valida!"));
         EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
         EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);

@@ -52,6 +52,8 @@ TEST_P(Controllo, ControllaMovimentiCarico)
     for (const char *m : c.messaggi)
         attesi << QString::fromUtf8(m);
     EXPECT_EQ(messaggi.testi_mostrati(), attesi);
+    for (const QString &m : attesi)
+        EXPECT_TRUE(messaggi.contiene(m)) << m.toStdString();
     for (const auto &m : messaggi.messaggi) {
         if (m.testo.startsWith("Errore")) {
             EXPECT_EQ(m.icona, Messaggi::Icona::Critico);

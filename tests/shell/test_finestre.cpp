@@ -102,9 +102,9 @@ TEST(Finestre, LoginMenuUscita)
     QTest::mouseClick(principale->barraPulsanti()->CmdProduttori, Qt::LeftButton);
     EXPECT_EQ(argomento, QStringLiteral("RICERCA"));
     principale->voce("mnhelp1")->trigger();
-    EXPECT_EQ(p.messaggi.testi_mostrati().last(),
-              QStringLiteral("Guida in lina non disponibile. Consultare il file manuale.pdf "
-                             "nella cartella del programma"));
+    EXPECT_TRUE(p.messaggi.contiene(
+        QStringLiteral("Guida in lina non disponibile. Consultare il file manuale.pdf "
+                       "nella cartella del programma")));
 
     // Leaving: No keeps everything, Yes removes this workstation and ends the program.
     p.messaggi.rispondiNo();
@@ -115,6 +115,7 @@ TEST(Finestre, LoginMenuUscita)
     EXPECT_EQ(p.messaggi.messaggi.back().titolo, QStringLiteral("Fine Lavoro"));
     p.messaggi.rispondiSi();
     principale->voce("mnesci")->trigger();
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Chiudere TORCHIVAR ? ")));
     EXPECT_EQ(righeTerminali(p), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(AvvioProgramma::finestraPrincipale(), nullptr);
@@ -128,6 +129,7 @@ TEST(Finestre, ModoSansificioCambiaLeDiciture)
     impostaCampagna(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr", true);
     QPointer<MDI> principale = entra(p);
     ASSERT_NE(principale, nullptr);
+    EXPECT_TRUE(p.messaggi.contiene("Scadenza invio SIAN: 16/01/2015"));
     EXPECT_EQ(principale->voce("mnVenditaOlive")->text(), QStringLiteral("Vendita Sansa"));
     EXPECT_EQ(principale->voce("mnNocciolino")->text(),
               QStringLiteral("Sansa destinata all'autoconsumo"));
@@ -135,10 +137,11 @@ TEST(Finestre, ModoSansificioCambiaLeDiciture)
     EXPECT_EQ(principale->barraPulsanti()->CmdProduttori->text(), QStringLiteral("Fornitori"));
     principale->voce("mnTrasferimentoOlio")->setEnabled(true);
     principale->voce("mnTrasferimentoOlio")->trigger();
-    EXPECT_EQ(p.messaggi.testi_mostrati().last(),
-              QStringLiteral("Operazione non disponibile nella modalita' sansificio"));
+    EXPECT_TRUE(p.messaggi.contiene(
+        QStringLiteral("Operazione non disponibile nella modalita' sansificio")));
     p.messaggi.rispondiSi();
     principale->close();
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Chiudere TORCHIVAR ? ")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -181,6 +184,7 @@ TEST(Finestre, PiuFrantoiAperturaDelFrantoio)
     ASSERT_NE(principale, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([principale] { return !principale->Timer1->isActive(); }, 20000));
     EXPECT_TRUE(p.messaggi.contiene("Frantoio ROSSI attivato in gestione. Buon lavoro!"));
+    EXPECT_TRUE(p.messaggi.contiene("Scadenza invio SIAN: 16/01/2015"));
     EXPECT_EQ(principale->StatusBar1()->testo(2), QStringLiteral("ROSSI"));
     EXPECT_EQ(principale->StatusBar1()->testo(4), QStringLiteral("2016/2017"));
     EXPECT_TRUE(principale->voce("mncambiafrantoiocorrente")->isVisible());
@@ -189,6 +193,7 @@ TEST(Finestre, PiuFrantoiAperturaDelFrantoio)
     EXPECT_EQ(GLOBALI::stato().ArchivioCampagna, QStringLiteral("rossi.tvr"));
     p.messaggi.rispondiSi();
     principale->close();
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Chiudere TORCHIVAR ? ")));
     EXPECT_EQ(righeTerminali(p), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -73,6 +73,7 @@ TEST_P(LoginCasi, Avvia)
     if (c.messaggio) {
         EXPECT_TRUE(p.messaggi.messaggi[0].testo.startsWith(QString::fromUtf8(c.messaggio)))
             << p.messaggi.messaggi[0].testo.toStdString();
+        EXPECT_TRUE(p.messaggi.contiene(QString::fromUtf8(c.messaggio)));
     }
     EXPECT_EQ(base->scalar(QStringLiteral("SELECT COUNT(*) FROM Terminali")).toInt(),
               c.righeTerminali);
@@ -256,6 +257,7 @@ TEST(Login, ForzaturaTieneAliasESvuotaIlFrantoio)
     EXPECT_EQ(base->scalar("SELECT COUNT(*) FROM Terminali").toInt(), 1);
     EXPECT_EQ(base->scalar("SELECT Alias FROM Terminali").toString(), QStringLiteral("UFFICIO"));
     EXPECT_TRUE(base->scalar("SELECT Frantoio FROM Terminali").isNull());
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("TERMINALE 2 già occupato.")));
     const auto &domanda = p.messaggi.messaggi.back();
     EXPECT_EQ(domanda.titolo, QStringLiteral("LOGIN D'AVVIO"));
     EXPECT_EQ(domanda.testo,

@@ -104,11 +104,15 @@ TEST(MultiFrantoio, NuovoFrantoio)
         MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "Verdi", elenco, p.messaggi));
     EXPECT_EQ(p.messaggi.messaggi.back().testo,
               QStringLiteral("Errore nella creazione del nuovo frantoio"));
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Errore nella creazione del nuovo frantoio")));
     // Same name in another case without its folder: refused as a duplicate.
     QDir(cartella + "Verdi").removeRecursively();
     EXPECT_FALSE(
         MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "VERDI", elenco, p.messaggi));
     EXPECT_EQ(p.messaggi.messaggi.back().titolo, QStringLiteral("ERRORE"));
+    EXPECT_TRUE(p.messaggi.contiene(
+        QStringLiteral("Impossibile creare il nuovo frantoio con il nome indicato, un frantoio "
+                       "attualmente in gestione possiede lo stesso nome!")));
     // A name that would leave the archive folder creates nothing.
     EXPECT_FALSE(
         MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "../fuori", elenco, p.messaggi));
@@ -116,6 +120,7 @@ TEST(MultiFrantoio, NuovoFrantoio)
     EXPECT_FALSE(QDir(p.cartella.file("fuori")).exists());
     EXPECT_TRUE(p.messaggi.messaggi.back().testo.startsWith(
         QStringLiteral("Errore nella creazione del nuovo frantoio")));
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Errore nella creazione del nuovo frantoio")));
 }
 
 TEST(MultiFrantoio, EliminaFrantoio)

@@ -47,6 +47,7 @@ TEST_F(Reset, AnagraficheNoNonCambiaNulla)
     EXPECT_FALSE(ComandiServizi::ResetTrasmissioneAnagrafiche(*db, messaggi));
     EXPECT_EQ(trasmessi(), 4);
     EXPECT_EQ(messaggi.testi_mostrati(), QStringList{"Confermi reset invio anagrafiche?"});
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Confermi reset invio anagrafiche?")));
 }
 
 TEST_F(Reset, AnagraficheSi)
@@ -55,8 +56,10 @@ TEST_F(Reset, AnagraficheSi)
     EXPECT_TRUE(ComandiServizi::ResetTrasmissioneAnagrafiche(*db, messaggi));
     EXPECT_EQ(trasmessi(), 0);
     EXPECT_EQ(db->scalar("SELECT TrasmessaSian FROM Posture").toInt(), 1);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Confermi reset invio anagrafiche?")));
     EXPECT_EQ(messaggi.testi_mostrati().last(),
               QStringLiteral("Il flag TrasmessoSian è stato reimpostato"));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Il flag TrasmessoSian è stato reimpostato")));
 }
 
 TEST_F(Reset, Posture)
@@ -68,8 +71,10 @@ TEST_F(Reset, Posture)
     EXPECT_TRUE(ComandiServizi::ResetTrasmissionePosture(*db, messaggi));
     EXPECT_EQ(db->scalar("SELECT TrasmessaSian FROM Posture").toInt(), 0);
     EXPECT_EQ(trasmessi(), 4);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Confermi reset invio posture?")));
     EXPECT_EQ(messaggi.testi_mostrati().last(),
               QStringLiteral("Il flag TrasmessaSian è stato reimpostato"));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Il flag TrasmessaSian è stato reimpostato")));
 }
 
 TEST(CodiceAccesso, PredefinitoEImpostato)

@@ -10,6 +10,18 @@ MessaggiScriptati::MessaggiScriptati()
 MessaggiScriptati::~MessaggiScriptati()
 {
     Messaggi::installa(nullptr);
+    m_verificati.resize(messaggi.size(), false);
+    QStringList nonVerificati;
+    for (std::size_t i = 0; i < messaggi.size(); ++i)
+        if (!m_verificati[i])
+            nonVerificati << QStringLiteral("\"%1\"").arg(messaggi[i].testo);
+    if (!nonVerificati.isEmpty())
+        ADD_FAILURE() << "messages shown that the test did not check with contiene(): "
+                      << nonVerificati.join(QStringLiteral(", ")).toStdString();
+    if (!risposte.empty())
+        ADD_FAILURE() << risposte.size() << " queued answer(s) never asked for";
+    if (!testi.empty())
+        ADD_FAILURE() << testi.size() << " queued input text(s) never asked for";
 }
 
 Messaggi::Risposta MessaggiScriptati::mostra(const Messaggio &m)
@@ -29,7 +41,6 @@ Messaggi::Risposta MessaggiScriptati::mostra(const Messaggio &m)
 std::optional<QString> MessaggiScriptati::input(const QString &richiesta, const QString &titolo,
                                                 const QString &predefinito)
 {
-    Q_UNUSED(titolo);
     Q_UNUSED(predefinito);
     messaggi.push_back({richiesta, titolo, Icona::Nessuna, Pulsanti::OkAnnulla, Risposta::Ok});
     if (testi.empty()) {
@@ -49,10 +60,20 @@ QStringList MessaggiScriptati::testi_mostrati() const
     return out;
 }
 
-bool MessaggiScriptati::contiene(const QString &parte) const
+bool MessaggiScriptati::contiene(const QString &parte)
 {
-    for (const auto &m : messaggi)
-        if (m.testo.contains(parte))
-            return true;
-    return false;
+    m_verificati.resize(messaggi.size(), false);
+    bool trovato = false;
+    for (std::size_t i = 0; i < messaggi.size(); ++i)
+        if (messaggi[i].testo.contains(parte)) {
+            m_verificati[i] = true;
+            trovato = true;
+        }
+    return trovato;
+}
+
+void MessaggiScriptati::pulisci()
+{
+    messaggi.clear();
+    m_verificati.clear();
 }

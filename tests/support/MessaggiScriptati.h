@@ -8,9 +8,14 @@
 #include <vector>
 
 // The message service of the tests: records every message and answers questions and input
-// boxes from queues. A question with no answer queued fails the test, and so does a message
-// box the test did not expect to be shown (checked by the test through `messaggi`).
-// Installs itself on construction and uninstalls on destruction.
+// boxes from queues. Installs itself on construction and uninstalls on destruction.
+//
+// It is strict, so that a test states every message it expects: the test fails
+// - on a question or an input box with no answer queued (at once);
+// - at destruction, on any message, question or input box shown that the test did not check,
+//   listing them: a message is checked when `contiene` matched it or when the test called
+//   `pulisci` after it was shown;
+// - at destruction, on answers or input texts queued and never used.
 class MessaggiScriptati : public Messaggi
 {
 public:
@@ -28,15 +33,18 @@ public:
     // Queues the text of the next input box; nullopt is Cancel.
     void digita(std::optional<QString> testo) { testi.push_back(std::move(testo)); }
 
-    // Texts of every message and question shown, in order.
+    // Texts of every message and question shown, in order (reading them checks nothing).
     QStringList testi_mostrati() const;
-    bool contiene(const QString &parte) const;
-    void pulisci() { messaggi.clear(); }
+    // True when a message shown so far holds `parte`; every message that holds it counts as
+    // checked.
+    bool contiene(const QString &parte);
+    // Forgets the messages shown so far, counting them as checked.
+    void pulisci();
 
     std::vector<Messaggio> messaggi;
     std::deque<Risposta> risposte;
     std::deque<std::optional<QString>> testi;
 
 private:
-    Messaggi *m_precedente = nullptr;
+    std::vector<bool> m_verificati; // beside `messaggi`
 };

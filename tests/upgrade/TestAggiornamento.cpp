@@ -281,7 +281,7 @@ TEST(FinestraAggiornamento, AvvisaEPoiNonScriveUnArchivioPiuRecente)
     const auto r = finestra.AggiornaFrantoio(prova.archivioCampagna());
     EXPECT_EQ(r.esito, Esito::VersioneSuccessiva);
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
-    EXPECT_EQ(messaggi.messaggi[0].testo, MessaggioVersioneSuccessiva());
+    EXPECT_TRUE(messaggi.contiene(MessaggioVersioneSuccessiva()));
     EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Frantoio"));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Critico);
     EXPECT_FALSE(finestra.isVisible());
