@@ -130,9 +130,13 @@ TEST_P(GuardiaCasi, UnTastoCheLanciaECatturatoDallApplicazione)
     const QString log = QString::fromLatin1(cartella.leggi("Error.log"));
     EXPECT_TRUE(log.contains(QStringLiteral("Errore in -> FrmProva - FrmProva.KeyPress ")))
         << log.toStdString();
-    // The program goes on: the button still answers.
+    // The program goes on: the button still answers (its first click throws in turn, and that
+    // is shown like the key's).
     QTest::mouseClick(finestra.CmdSalva, Qt::LeftButton);
     EXPECT_EQ(finestra.clic, 1);
+    EXPECT_EQ(messaggi.messaggi.size(), 2u);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Errore non previsto: ") +
+                                  QString::fromUtf8(c.dettaglio)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Guardia, GuardiaCasi, ::testing::ValuesIn(casi),
