@@ -201,17 +201,16 @@ TEST(Progressivi, CodiceSianSuQuattroTabelle)
 TEST(DatabaseUtil, GetNuovoID)
 {
     ArchivioNumerazione a;
-    EXPECT_EQ(
-        DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
-        1);
+    db::Transaction tx(a.db());
+    EXPECT_EQ(DatabaseUtil::GetNuovoID(tx, QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+              1);
     a.db().execute(QStringLiteral("INSERT INTO RicevuteFiscali (ID) VALUES (41)"));
-    EXPECT_EQ(
-        DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
-        42);
+    EXPECT_EQ(DatabaseUtil::GetNuovoID(tx, QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+              42);
     a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice) VALUES (70000)"));
-    EXPECT_EQ(DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("Clienti Esterni"),
-                                       QStringLiteral("Codice")),
-              70001);
+    EXPECT_EQ(
+        DatabaseUtil::GetNuovoID(tx, QStringLiteral("Clienti Esterni"), QStringLiteral("Codice")),
+        70001);
 }
 
 } // namespace
