@@ -178,4 +178,24 @@ double TotaleGasolio(db::Database &db)
         db.scalar(QStringLiteral("SELECT Sum(ConsumoGasolio) AS TotGasolio FROM Movimenti")));
 }
 
+QString ModelloLike(const QString &testo, Corrispondenza corrispondenza, bool asteriscoJolly)
+{
+    QString modello;
+    modello.reserve(testo.size() + 4);
+    if (corrispondenza == Corrispondenza::Ovunque)
+        modello += QLatin1Char('%');
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            modello += QLatin1Char('\\');
+        else if (c == QLatin1Char('*') && asteriscoJolly) {
+            modello += QLatin1Char('%');
+            continue;
+        }
+        modello += c;
+    }
+    if (corrispondenza != Corrispondenza::Esatta)
+        modello += QLatin1Char('%');
+    return modello;
+}
+
 } // namespace FUNZIONI

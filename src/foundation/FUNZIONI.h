@@ -97,6 +97,28 @@ QString DividiPercorso(const QString &percorso, int parte, bool senzaSeparatore 
 // The text between double quotes.
 QString TraVirgolette(const QString &testo);
 
+// --- Search boxes ---
+
+// How a search box's text is matched.
+enum class Corrispondenza {
+    Esatta,  // the whole field (case aside)
+    Inizio,  // fields that begin with the text: the search boxes' usual match
+    Ovunque, // fields that hold the text anywhere
+};
+
+// The text of the clause to write after the field's name, with the pattern bound to its "?":
+// "Cognome" + FUNZIONI::ClausolaLike.
+inline constexpr char ClausolaLike[] = " LIKE ? ESCAPE '\\'";
+
+// The pattern to bind to ClausolaLike for what the user typed in a search box. The text is taken
+// literally: "%", "_" and "\" match only themselves, so "10%" finds "10% SCONTO" and not every
+// field that begins with "10". With `asteriscoJolly` a "*" stands for any text, as the search
+// boxes have always read it ("ROS*I" finds "ROSSI" and "ROSSINI"); without it "*" is a plain
+// character. SQLite's LIKE ignores the case of ASCII letters only: accented letters match their
+// own case.
+QString ModelloLike(const QString &testo, Corrispondenza corrispondenza = Corrispondenza::Inizio,
+                    bool asteriscoJolly = true);
+
 // --- Fixed-width fields (SIAN records) ---
 
 // "ddmmyyyy" of a date, a "dd/mm/yyyy" or ISO text; 8 blanks when empty.

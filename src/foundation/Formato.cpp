@@ -176,6 +176,49 @@ std::optional<double> leggiNumero(const QString &testo)
     return v;
 }
 
+double leggiNumeroIniziale(const QString &testo)
+{
+    const qsizetype n = testo.size();
+    qsizetype i = 0;
+    while (i < n && testo.at(i).isSpace())
+        ++i;
+    QString numero;
+    if (i < n && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+')))
+        numero += testo.at(i++);
+    bool punto = false;
+    for (; i < n; ++i) {
+        const QChar c = testo.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            numero += c;
+        else if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            numero += c;
+        } else
+            break;
+    }
+    // The text is read in the C locale: the point is the decimal point here.
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    return ok && v != 0.0 ? v : 0.0;
+}
+
+QString testoNumero(double valore)
+{
+    QString t = QString::number(valore, 'g', 15);
+    if (t.contains(QLatin1Char('e'))) // far beyond any amount; keep it readable all the same
+        t = QString::number(valore, 'f', 6);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t;
+}
+
 QString data(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();

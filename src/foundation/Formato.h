@@ -29,6 +29,17 @@ QString numero(double v, const QString &maschera);
 // trailing blanks are ignored. nullopt when the text is not a number (empty text included).
 std::optional<double> leggiNumero(const QString &testo);
 
+// The leading number of a text: after leading blanks, an optional sign, then digits with at most
+// one decimal point, up to the first character that cannot continue it. The decimal comma ends
+// it, so "12,5" reads 12 and "1.500" reads 1,5; "3 copie" reads 3; a text that does not begin
+// with a number (the empty text included) reads 0.
+double leggiNumeroIniziale(const QString &testo);
+
+// A number in its plain form, as totals and documents write it: decimal comma, no thousands
+// separator, no trailing zeros (20 gives "20", 8.8 gives "8,8", 1234.5 gives "1234,5"), at
+// most 15 significant digits; minus zero is "0".
+QString testoNumero(double valore);
+
 // "dd/MM/yyyy"; empty text for an invalid date.
 QString data(const QDate &d);
 

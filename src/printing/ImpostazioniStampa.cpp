@@ -1,6 +1,7 @@
 #include "printing/ImpostazioniStampa.h"
 
 #include "foundation/Ambiente.h"
+#include "foundation/Formato.h"
 #include "foundation/INI_File.h"
 #include "foundation/db/Database.h"
 #include "printing/Uscita.h"
@@ -16,24 +17,6 @@ bool tipoValido(const QString &tipo)
     // Exact comparison, capitals included: "grafica" is no print way.
     return tipo == QLatin1String("DIRETTA") || tipo == QLatin1String("TESTO") ||
            tipo == QLatin1String("GRAFICA");
-}
-
-// Leading digits of a text as a number, like the conversion the settings have always used
-// ("2,5" gives 2, "3 copie" gives 3, "" gives 0).
-double valoreIniziale(const QString &testo)
-{
-    QString cifre;
-    bool punto = false;
-    for (const QChar c : testo.trimmed()) {
-        if (c.isDigit())
-            cifre += c;
-        else if (c == QLatin1Char('.') && !punto) {
-            punto = true;
-            cifre += c;
-        } else
-            break;
-    }
-    return cifre.toDouble();
 }
 
 } // namespace
@@ -92,10 +75,11 @@ void ImpostaStampa(const QString &codice)
 int CopieStampaDiretta(db::Database &archivio)
 {
     const QVariant v = archivio.scalar(QStringLiteral("SELECT NCOPIEStampa FROM Parametri"));
-    const double n = v.isNull() ? 0.0 : valoreIniziale(v.toString());
-    if (n == 0)
-        return 1;
-    return static_cast<int>(std::nearbyint(n)); // half to even, as whole numbers round here
+    const double n = v.isNull() ? 0.0 : Formato::leggiNumeroIniziale(v.toString());
+    // Half to even, as whole numbers round here; a setting that gives no copy (0, 0,4, a
+    // negative number) prints one.
+    const int copie = static_cast<int>(std::nearbyint(n));
+    return copie >= 1 ? copie : 1;
 }
 
 void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato)

@@ -11,9 +11,6 @@ namespace Stampa {
 std::optional<double> numeroOpzionale(const QString &testo);
 // The number a text holds; empty or not a number reads as 0.
 double numero(const QString &testo);
-// A number in its plain form: decimal comma, no thousands separator, no trailing zeros
-// (20 gives "20", 8.8 gives "8,8", 1234.5 gives "1234,5").
-QString testoNumero(double valore);
 // The text with its leading and trailing blanks removed (blanks only).
 QString senzaSpazi(const QString &testo);
 

@@ -70,7 +70,7 @@ int CalcolaRiepilogoIVA(DocumentoStampa &doc, bool prezziIvaInclusa, bool descri
         totIva += Formato::arrotonda(numero(imposta), 2);
         if (k <= 3) {
             doc.ripImponibile(k) = imponibile;
-            doc.ripAliquota(k) = testoNumero(aliquota);
+            doc.ripAliquota(k) = Formato::testoNumero(aliquota);
             doc.ripImposta(k) = imposta;
         } else if (Formato::arrotonda(g.imponibile, 2) != 0 ||
                    Formato::arrotonda(g.imposta, 2) != 0) {

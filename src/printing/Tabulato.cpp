@@ -70,7 +70,7 @@ QString testoValore(const QVariant &v, Genere g)
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double)
-        return Stampa::testoNumero(v.toDouble());
+        return Formato::testoNumero(v.toDouble());
     if (g == Genere::Data) {
         const QString s = v.toString();
         const QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
@@ -244,7 +244,7 @@ std::optional<QStringList> Componi(db::Database &archivio, const QString &sql,
                 continue;
             const int k = c + 1;
             const QString totale =
-                conMaschera(Stampa::testoNumero(layout.Totale[c]), layout.Formato.value(c));
+                conMaschera(Formato::testoNumero(layout.Totale[c]), layout.Formato.value(c));
             f.vai(g.barra(k)).testo(Stampa::R(g.stanza(k) - 2, totale)).spazi(2);
         }
         f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();

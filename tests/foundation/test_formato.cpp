@@ -114,6 +114,69 @@ TEST(LeggiNumero, RegoleItaliane)
     }
 }
 
+struct CasoNumeroIniziale
+{
+    const char *testo;
+    double atteso;
+};
+
+class NumeroIniziale : public ::testing::TestWithParam<CasoNumeroIniziale>
+{
+};
+
+TEST_P(NumeroIniziale, CifreSegnoEPuntoFinoAlPrimoAltroCarattere)
+{
+    const auto &c = GetParam();
+    EXPECT_DOUBLE_EQ(Formato::leggiNumeroIniziale(QString::fromUtf8(c.testo)), c.atteso) << c.testo;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NumeroIniziale,
+    ::testing::Values(CasoNumeroIniziale{"1234", 1234}, CasoNumeroIniziale{"12,5", 12},
+                      CasoNumeroIniziale{"1.500", 1.5}, CasoNumeroIniziale{"150,5", 150},
+                      CasoNumeroIniziale{"3 copie", 3}, CasoNumeroIniziale{"  42", 42},
+                      CasoNumeroIniziale{"-3,5", -3}, CasoNumeroIniziale{"+7", 7},
+                      CasoNumeroIniziale{".5", 0.5}, CasoNumeroIniziale{"-.25x", -0.25},
+                      // A joined list of weighings reads as its first number.
+                      CasoNumeroIniziale{"12-13-14", 12},
+                      // A second point, a second sign or a sign after the digits ends the number.
+                      CasoNumeroIniziale{"1.2.3", 1.2}, CasoNumeroIniziale{"5-", 5},
+                      CasoNumeroIniziale{"--5", 0}, CasoNumeroIniziale{"1e5", 1},
+                      // Nothing that forms a number reads 0.
+                      CasoNumeroIniziale{"", 0}, CasoNumeroIniziale{"   ", 0},
+                      CasoNumeroIniziale{"abc", 0}, CasoNumeroIniziale{"-", 0},
+                      CasoNumeroIniziale{".", 0}, CasoNumeroIniziale{"x12", 0},
+                      CasoNumeroIniziale{"-0", 0}),
+    [](const auto &caso) { return nomeCaso(caso.index, caso.param.testo); });
+
+struct CasoTestoNumero
+{
+    double valore;
+    const char *atteso;
+};
+
+class TestoNumero : public ::testing::TestWithParam<CasoTestoNumero>
+{
+};
+
+TEST_P(TestoNumero, VirgolaDecimaleSenzaZeriInCoda)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(Formato::testoNumero(c.valore), QString::fromUtf8(c.atteso)) << c.valore;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, TestoNumero,
+    ::testing::Values(CasoTestoNumero{20, "20"}, CasoTestoNumero{8.8, "8,8"},
+                      CasoTestoNumero{1234.5, "1234,5"}, CasoTestoNumero{-1234.5, "-1234,5"},
+                      CasoTestoNumero{0.1 + 0.2, "0,3"}, CasoTestoNumero{1234567.89, "1234567,89"},
+                      CasoTestoNumero{0, "0"}, CasoTestoNumero{-0.0, "0"},
+                      CasoTestoNumero{0.0001, "0,0001"},
+                      CasoTestoNumero{1e20, "100000000000000000000"}),
+    [](const auto &caso) {
+        return nomeCaso(caso.index, QString::number(caso.param.valore, 'g', 15).toStdString());
+    });
+
 TEST(Date, FormaEGiorniDelCalendario)
 {
     EXPECT_EQ(Formato::data(QDate(2016, 12, 31)), QStringLiteral("31/12/2016"));

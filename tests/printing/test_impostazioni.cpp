@@ -105,6 +105,8 @@ TEST_F(Impostazioni, CopieDelleStampeDirette)
     EXPECT_EQ(Stampa::CopieStampaDiretta(*archivio), 1);
     archivio->execute(QStringLiteral("UPDATE Parametri SET NCOPIEStampa = 0"));
     EXPECT_EQ(Stampa::CopieStampaDiretta(*archivio), 1);
+    archivio->execute(QStringLiteral("UPDATE Parametri SET NCOPIEStampa = -2"));
+    EXPECT_EQ(Stampa::CopieStampaDiretta(*archivio), 1);
     archivio->execute(QStringLiteral("UPDATE Parametri SET NCOPIEStampa = 3"));
     EXPECT_EQ(Stampa::CopieStampaDiretta(*archivio), 3);
 

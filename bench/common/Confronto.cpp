@@ -1,0 +1,149 @@
+#include "Confronto.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+Tempi riassumi(std::vector<double> tempi)
+{
+    if (tempi.empty())
+        return {};
+    std::sort(tempi.begin(), tempi.end());
+    const std::size_t n = tempi.size();
+    const double mediano = n % 2 ? tempi[n / 2] : (tempi[n / 2 - 1] + tempi[n / 2]) / 2;
+    return {tempi.front(), mediano};
+}
+
+} // namespace
+
+double ms(const std::function<void()> &lavoro)
+{
+    QElapsedTimer t;
+    t.start();
+    lavoro();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+Tempi misura(int volte, const std::function<void()> &prepara, const std::function<void()> &lavoro)
+{
+    std::vector<double> tempi;
+    for (int i = 0; i < volte; ++i) {
+        if (prepara)
+            prepara();
+        tempi.push_back(ms(lavoro));
+    }
+    return riassumi(std::move(tempi));
+}
+
+void intestazione(const char *titolo)
+{
+    std::printf("\n%-38s %21s %21s %13s\n", titolo, "step min / median ms", "raw min / median ms",
+                "ratio min/med");
+}
+
+Confronto confronta(const char *nome, int volte, const std::function<void()> &passo,
+                    const std::function<void()> &grezzo)
+{
+    passo();
+    grezzo();
+    std::vector<double> tempiPasso;
+    std::vector<double> tempiGrezzo;
+    for (int i = 0; i < volte; ++i) {
+        if (i % 2 == 0) {
+            tempiPasso.push_back(ms(passo));
+            tempiGrezzo.push_back(ms(grezzo));
+        } else {
+            tempiGrezzo.push_back(ms(grezzo));
+            tempiPasso.push_back(ms(passo));
+        }
+    }
+    Confronto c{riassumi(std::move(tempiPasso)), riassumi(std::move(tempiGrezzo))};
+    std::printf("%-38s %9.1f / %9.1f %9.1f / %9.1f %5.2f / %5.2f\n", nome, c.passo.minimo,
+                c.passo.mediano, c.grezzo.minimo, c.grezzo.mediano, c.rapportoMinimi(),
+                c.rapportoMediani());
+    std::fflush(stdout);
+    return c;
+}
+
+long memoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmRSS:"))
+            return riga.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+QueryGrezza::QueryGrezza(sqlite3 *db, const char *sql)
+    : m_db(db)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("raw query: ") + sqlite3_errmsg(db) + " in " + sql);
+}
+
+QueryGrezza::~QueryGrezza()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool QueryGrezza::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(std::string("raw query: ") + sqlite3_errmsg(m_db));
+    return false;
+}
+
+void QueryGrezza::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+void QueryGrezza::bind(int i, qint64 valore)
+{
+    sqlite3_bind_int64(m_stmt, i, valore);
+}
+
+int QueryGrezza::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+qint64 QueryGrezza::intero(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+QVariant QueryGrezza::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                              sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB: {
+        const void *b = sqlite3_column_blob(m_stmt, i);
+        return QVariant(QByteArray(static_cast<const char *>(b), sqlite3_column_bytes(m_stmt, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// A synthetic olive season for the benchmarks: a season archive made by the program's own
+// functions (base archive, then the upgrade chain) and filled with a season of realistic shape
+// at a chosen scale, the same every run for the same options.
+namespace bench {
+
+struct OpzioniStagione
+{
+    // Lots (`Movimenti`); every other quantity follows from it: at the default 50,000 lots,
+    // 5,000 producers, 200 tanks and 100,000 documents.
+    int lotti = 50000;
+    // The season starts on 1 October of this year and runs to 31 January of the next.
+    int anno = 2024;
+    // Seed of the random choices: a given seed and scale always make the same season.
+    unsigned seme = 20242025;
+
+    int produttori() const;
+    int posture() const;
+    int documenti() const;
+    int fornitori() const;
+    int clienti() const;
+};
+
+struct RiepilogoStagione
+{
+    // Rows written, table by table, in the order first written.
+    std::vector<std::pair<QString, long long>> righe;
+    // Numbered documents written (every family).
+    long long documenti = 0;
+    // "Table.Field" the generator would fill but the archive does not declare.
+    QStringList campiMancanti;
+};
+
+// Fills the season archive `db` (made by the program, at the current version, holding no lots)
+// with a season: producers, suppliers, outside customers, pomace plants and carriers; the lots
+// with their weighings, milling data and states ("CARICATO", "MOLITO", "SCARICATO"); the tanks
+// with their transfers; and the documents of every family, numbered per family from 1 January
+// of each calendar year in date order, each pointing at the lots and tanks it concerns and the
+// lots pointing back. One transaction. Only fields the archive declares are written.
+RiepilogoStagione riempiStagione(db::Database &db, const OpzioniStagione &opzioni = {});
+
+// Makes a new season archive at `percorso` the way the program does (from the base archive at
+// `base`, which is created first when missing) and fills it with riempiStagione. `percorso`
+// must not exist.
+RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
+                               const OpzioniStagione &opzioni = {});
+
+} // namespace bench
