@@ -72,6 +72,13 @@ bool ordinePerPosizione(const QString &rest)
                        [](const QString &t) { return posizione.match(t).hasMatch(); });
 }
 
+bool haOrdine(const QString &rest)
+{
+    static const QRegularExpression ordine(QStringLiteral(R"(\bORDER\s+BY\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return rest.contains(ordine);
+}
+
 // Order of values as SQLite sorts them: Null, numbers, text (here without regard to case),
 // blobs.
 int confronta(const QVariant &a, const QVariant &b)
@@ -145,6 +152,10 @@ void Recordset::open()
                 const int chiave = st.columnCount() - 1;
                 while (st.next())
                     m_keys.push_back(sqlite3_column_int64(h, chiave));
+                // Without ORDER BY the rows come in rowid order (the order they were written
+                // in), whichever index SQLite read the rowids from: the smallest one will do.
+                if (!haOrdine(f->rest))
+                    std::sort(m_keys.begin(), m_keys.end());
                 m_reader = detail::RowReader::forTable(*m_db, f->selectList, f->from);
                 m_table = f->table;
                 break;
@@ -209,7 +220,9 @@ void Recordset::loadBlock(int column) const
         constexpr int B = detail::RowReader::Block;
         m_block.first = m_pos - m_pos % B;
         m_block.count = std::min(B, size() - m_block.first);
-        m_block.values.assign(size_t(m_block.count * ncol), QVariant());
+        // Cells of columns not read keep what an earlier block left there: never handed out,
+        // and not worth clearing one by one.
+        m_block.values.resize(size_t(m_block.count * ncol));
         m_block.found.assign(size_t(m_block.count), 0);
         m_block.read.assign(size_t(ncol), 0);
     } else {
@@ -343,12 +356,12 @@ int Recordset::requireField(const QString &name) const
     return i;
 }
 
-QVariant Recordset::value(const QString &name) const
+const QVariant &Recordset::value(const QString &name) const
 {
     return value(requireField(name));
 }
 
-QVariant Recordset::value(int i) const
+const QVariant &Recordset::value(int i) const
 {
     if (i < 0 || i >= fieldCount())
         errore(QStringLiteral("Campo inesistente: %1").arg(i), m_sql);

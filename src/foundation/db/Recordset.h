@@ -81,10 +81,11 @@ public:
     // The column of a field, without regard to case; -1 when missing.
     int fieldIndex(const QString &name) const;
     // The value of a field of the current row (or of the row being added or edited).
-    // Throws DbError for an unknown field or when there is no current row.
-    QVariant value(const QString &name) const;
-    QVariant value(int i) const;
-    QVariant operator[](const QString &name) const { return value(name); }
+    // Throws DbError for an unknown field or when there is no current row. The reference
+    // holds until the recordset moves or changes: keep a copy beyond that.
+    const QVariant &value(const QString &name) const;
+    const QVariant &value(int i) const;
+    const QVariant &operator[](const QString &name) const { return value(name); }
 
     bool isUpdatable() const { return !m_table.isEmpty(); }
     QString tableName() const { return m_table; }

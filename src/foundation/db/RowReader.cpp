@@ -55,7 +55,9 @@ std::unique_ptr<RowReader> RowReader::snapshot(Database &db, const QString &sql,
         // Past the rows kept in memory: the rows so far and every one after them go to a
         // private temporary database, whose values are copied as SQLite holds them.
         r->m_scratch = Database::open(QString(), Database::OpenMode::Create);
-        r->m_scratch->executeScript(QStringLiteral("PRAGMA journal_mode=OFF"));
+        // Nobody else opens it: no journal, no syncing, no file locks to take per read.
+        r->m_scratch->executeScript(QStringLiteral(
+            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE"));
         QStringList cols, marks;
         for (int i = 0; i < n; ++i) {
             cols << QStringLiteral("c%1").arg(i);
