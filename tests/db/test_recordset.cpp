@@ -216,8 +216,8 @@ TEST_F(RecordsetTest, RowsChangedOrDeletedByAnotherConnectionShowWhenReadAgain)
     EXPECT_THROW(rs.edit(), db::DbError);
 }
 
-// A read-only query with more rows than a recordset keeps in memory: its snapshot is kept in
-// a temporary database of its own, read back in blocks, forward, backward and sorted.
+// A read-only query whose rows take more than a recordset keeps in memory (a long text on every
+// row): its snapshot goes to a temporary file and is read back forward, backward and sorted.
 TEST_F(RecordsetTest, LargeJoinReadsBackEveryRowInAnyOrder)
 {
     db::Transaction tr(*db);
@@ -225,7 +225,8 @@ TEST_F(RecordsetTest, LargeJoinReadsBackEveryRowInAnyOrder)
         db->execute(QStringLiteral("INSERT INTO Movimenti VALUES (?, 'X', ?, ?)"),
                     {i, i * 1.5, i % 3});
     tr.commit();
-    Recordset join(*db, QStringLiteral("SELECT M.NMovimento, M.Kg, P.Cognome FROM Movimenti M "
+    Recordset join(*db, QStringLiteral("SELECT M.NMovimento, M.Kg, P.Cognome, "
+                                       "M.Stato || hex(zeroblob(600)) AS Lungo FROM Movimenti M "
                                        "LEFT JOIN Produttori P ON P.Codice = M.ClienteID "
                                        "ORDER BY M.NMovimento"));
     ASSERT_FALSE(join.isUpdatable());
@@ -237,6 +238,7 @@ TEST_F(RecordsetTest, LargeJoinReadsBackEveryRowInAnyOrder)
         EXPECT_EQ(join.value(2).toString(), cliente == 1   ? QStringLiteral("ROSSI")
                                             : cliente == 2 ? QStringLiteral("BIANCHI")
                                                            : QString());
+        EXPECT_TRUE(join.value(3).toString().endsWith(QString(1200, QLatin1Char('0'))));
     }
     join.moveLast();
     join.movePrevious();
@@ -246,6 +248,9 @@ TEST_F(RecordsetTest, LargeJoinReadsBackEveryRowInAnyOrder)
     EXPECT_EQ(join.value(0).toInt(), 1500) << "sorting keeps the current row";
     join.moveFirst();
     EXPECT_EQ(join.value(0).toInt(), 2000);
+    join.moveTo(1999);
+    EXPECT_EQ(join.value(0).toInt(), 11) << "the lightest of the added lots";
+    EXPECT_TRUE(join.value(QStringLiteral("Lungo")).toString().startsWith(QStringLiteral("X0")));
 }
 
 TEST_F(RecordsetTest, SortingPutsNullFirstAndTextWithoutCase)

@@ -5,13 +5,6 @@
 
 namespace db::detail {
 
-namespace {
-
-// Rows of a query beyond this many go to the snapshot's temporary database.
-constexpr int RigheInMemoria = 256;
-
-} // namespace
-
 RowReader::~RowReader() = default;
 
 void RowReader::prepare(Database &db, const QString &selectList, const QString &from)
@@ -45,82 +38,16 @@ std::unique_ptr<RowReader> RowReader::snapshot(Database &db, const QString &sql,
                                                std::vector<qint64> &keys)
 {
     std::unique_ptr<RowReader> r(new RowReader);
-    keys.clear();
     Statement st(db, sql, params);
     const int n = st.columnCount();
     for (int i = 0; i < n; ++i)
         r->m_columns << st.columnName(i);
-    std::optional<Statement> ins;
-    auto versa = [&] {
-        // Past the rows kept in memory: the rows so far and every one after them go to a
-        // private temporary database, whose values are copied as SQLite holds them.
-        r->m_scratch = Database::open(QString(), Database::OpenMode::Create);
-        // Nobody else opens it: no journal, no syncing, no file locks to take per read.
-        r->m_scratch->executeScript(QStringLiteral(
-            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE"));
-        QStringList cols, marks;
-        for (int i = 0; i < n; ++i) {
-            cols << QStringLiteral("c%1").arg(i);
-            marks << QStringLiteral("?");
-        }
-        r->m_scratch->executeScript(
-            QStringLiteral("CREATE TABLE righe (%1)").arg(cols.join(QLatin1Char(','))));
-        r->m_scratch->begin(Database::TransactionMode::Immediate);
-        ins.emplace(
-            *r->m_scratch,
-            QStringLiteral("INSERT INTO righe VALUES (%1)").arg(marks.join(QLatin1Char(','))),
-            QVariantList(n));
-        for (const QVariantList &riga : r->m_memory) {
-            ins->reset(riga);
-            ins->next();
-        }
-        r->m_memory.clear();
-        r->m_memory.shrink_to_fit();
-    };
-    try {
-        while (st.next()) {
-            if (!ins && r->m_memory.size() < size_t(RigheInMemoria)) {
-                r->m_memory.push_back(st.row());
-                continue;
-            }
-            if (!ins)
-                versa();
-            sqlite3_stmt *dst = ins->handle();
-            sqlite3_stmt *src = st.handle();
-            sqlite3_reset(dst);
-            for (int i = 0; i < n; ++i)
-                sqlite3_bind_value(dst, i + 1, sqlite3_column_value(src, i));
-            ins->next();
-        }
-        if (ins) {
-            ins.reset();
-            r->m_scratch->commit();
-        }
-    } catch (...) {
-        ins.reset();
-        if (r->m_scratch)
-            r->m_scratch->rollback();
-        throw;
-    }
-    if (r->m_scratch) {
-        const qint64 tot =
-            r->m_scratch->scalar(QStringLiteral("SELECT count(*) FROM righe")).toLongLong();
-        keys.resize(size_t(tot));
-        for (qint64 i = 0; i < tot; ++i)
-            keys[size_t(i)] = i + 1;
-        QStringList marks;
-        for (int i = 0; i < Block; ++i)
-            marks << QStringLiteral("?");
-        r->m_db = r->m_scratch.get();
-        const QString head = QStringLiteral("SELECT *, _rowid_ FROM righe WHERE _rowid_ ");
-        r->m_byList =
-            head + QStringLiteral("IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        r->m_byRange = head + QStringLiteral("BETWEEN ? AND ?");
-    } else {
-        keys.resize(r->m_memory.size());
-        for (size_t i = 0; i < keys.size(); ++i)
-            keys[i] = qint64(i);
-    }
+    r->m_spool = std::make_unique<RowSpool>(n);
+    while (st.next())
+        r->m_spool->append(st.handle());
+    keys.resize(size_t(r->m_spool->size()));
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = qint64(i);
     return r;
 }
 
@@ -140,22 +67,13 @@ void RowReader::readBlock(std::span<const qint64> keys, const std::vector<char> 
     const int ncol = columnCount();
     const int n = int(keys.size());
     std::fill(found, found + n, char(0));
+    if (m_spool) {
+        m_spool->read(keys, wanted, out, found);
+        return;
+    }
     auto vuole = [&](int c) {
         return wanted.empty() || wanted[size_t(c)];
     };
-    if (!m_db) {
-        for (int k = 0; k < n; ++k) {
-            const qint64 key = keys[size_t(k)];
-            if (key < 0 || key >= qint64(m_memory.size()))
-                continue;
-            const QVariantList &riga = m_memory[size_t(key)];
-            for (int c = 0; c < ncol; ++c)
-                if (vuole(c))
-                    out[k * ncol + c] = riga.at(c);
-            found[k] = 1;
-        }
-        return;
-    }
     std::vector<int> colonne;
     for (int c = 0; c < ncol; ++c)
         if (vuole(c))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/db/Database.h"
+#include "foundation/db/RowSpool.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -17,9 +18,10 @@ namespace db::detail {
 // - rows of a table, keyed by rowid, read from the archive as they are asked (so another
 //   workstation's change shows the next time a row is read);
 // - a snapshot of a read-only query (joins, groups): the query runs once, to the end, and its
-//   rows are kept by row number, in memory while they are few, beyond that in a private
-//   temporary database of their own (SQLite keeps a small page cache of it and spills the rest
-//   to a temporary file), so the memory held stays flat however many rows are scrolled.
+//   rows are kept by row number in a RowSpool (the last megabyte in memory, the rest in a
+//   temporary file), so the memory held stays flat however many rows are scrolled. Re-running
+//   the query by windows (LIMIT/OFFSET) would cost the whole query up to each window, and a
+//   join or a group has no key of its own to read a row again by.
 class RowReader
 {
 public:
@@ -55,8 +57,7 @@ private:
                    char *found) const;
 
     Database *m_db = nullptr;
-    DatabasePtr m_scratch;              // the snapshot's private database, when it has one
-    std::vector<QVariantList> m_memory; // the snapshot's rows, when few
+    std::unique_ptr<RowSpool> m_spool; // the snapshot's rows
     QStringList m_columns;
     QString m_byList;  // "... WHERE _rowid_ IN (?, ... Block times)"
     QString m_byRange; // "... WHERE _rowid_ BETWEEN ? AND ?"
