@@ -5,16 +5,18 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-// The plain model a grid's model is measured beside: every row of a query read up front with the
-// raw SQLite API into memory, cells handed out from there.
+// The plain model a grid's model is measured beside: the first `righe` rows of a query (the
+// rows the grid is going to show) read up front with the raw SQLite API into memory, cells
+// handed out from there.
 class ModelloSemplice : public QAbstractTableModel
 {
 public:
-    ModelloSemplice(sqlite3 *db, const char *sql)
+    ModelloSemplice(sqlite3 *db, const char *sql, int righe)
     {
         bench::QueryGrezza q(db, sql);
         m_colonne = q.columnCount();
-        while (q.next())
+        m_valori.reserve(size_t(std::min(righe, 100000)) * size_t(m_colonne));
+        for (int r = 0; r < righe && q.next(); ++r)
             for (int c = 0; c < m_colonne; ++c)
                 m_valori.push_back(q.value(c));
     }

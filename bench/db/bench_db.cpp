@@ -176,8 +176,8 @@ void griglie(const db::DatabasePtr &d)
         }
     };
     auto semplice = [&](int righeMassime, bool perColonna) {
-        ModelloSemplice m(raw, Lotti);
-        const int righe = std::min(righeMassime, m.rowCount());
+        ModelloSemplice m(raw, Lotti, righeMassime);
+        const int righe = m.rowCount();
         if (perColonna) {
             for (int c = 0; c < m.columnCount(); ++c)
                 for (int r = 0; r < righe; ++r)

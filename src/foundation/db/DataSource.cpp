@@ -138,8 +138,9 @@ void DataSource::rowChanged(int row)
 
 namespace {
 constexpr int RigheBlocco = detail::RowReader::Block;
-// Blocks kept: a few screens of rows whichever way the grid is scrolled.
-constexpr int BlocchiInCache = 32;
+// Blocks kept: a few screens of rows whichever way the grid is scrolled, and the thousand rows
+// that fitting columns to their contents reads column by column.
+constexpr int BlocchiInCache = 16;
 } // namespace
 
 DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
@@ -160,6 +161,7 @@ void DataSourceModel::reset()
     m_columns = rs ? rs->fieldCount() : 0;
     m_blocks.clear();
     m_blockIndex.clear();
+    m_lastBlock = -1;
     endResetModel();
 }
 
@@ -171,6 +173,7 @@ void DataSourceModel::removeRowAt(int row)
     m_keys.erase(m_keys.begin() + row);
     m_blocks.clear();
     m_blockIndex.clear();
+    m_lastBlock = -1;
     endRemoveRows();
 }
 
@@ -182,6 +185,7 @@ void DataSourceModel::changeRow(int row)
         m_blocks.erase(*it);
         m_blockIndex.erase(it);
     }
+    m_lastBlock = -1;
     Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, m_columns - 1)));
 }
 
@@ -191,6 +195,10 @@ const QVariant *DataSourceModel::row(int r) const
     if (!rs || r < 0 || r >= int(m_keys.size()))
         return nullptr;
     const int numero = r / RigheBlocco;
+    const size_t cella = size_t(r % RigheBlocco) * size_t(m_columns);
+    // Painting asks the cells of one row, then of the next: mostly the block of the last call.
+    if (numero == m_lastBlock)
+        return m_lastValues + cella;
     auto it = m_blockIndex.find(numero);
     if (it == m_blockIndex.end()) {
         const size_t primo = size_t(numero) * RigheBlocco;
@@ -205,7 +213,9 @@ const QVariant *DataSourceModel::row(int r) const
     } else if (*it != m_blocks.begin()) {
         m_blocks.splice(m_blocks.begin(), m_blocks, *it);
     }
-    return m_blocks.front().second.data() + size_t(r % RigheBlocco) * size_t(m_columns);
+    m_lastBlock = numero;
+    m_lastValues = m_blocks.front().second.data();
+    return m_lastValues + cella;
 }
 
 int DataSourceModel::rowCount(const QModelIndex &parent) const

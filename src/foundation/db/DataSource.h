@@ -122,6 +122,8 @@ private:
     // Blocks of rows read, by block number, the most recently used first.
     mutable std::list<std::pair<int, std::vector<QVariant>>> m_blocks;
     mutable QHash<int, std::list<std::pair<int, std::vector<QVariant>>>::iterator> m_blockIndex;
+    mutable int m_lastBlock = -1; // the block the last read came from
+    mutable const QVariant *m_lastValues = nullptr;
     QStringList m_headers;
     QHash<int, Formatter> m_formatters;
 };

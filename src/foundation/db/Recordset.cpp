@@ -190,6 +190,7 @@ void Recordset::requery()
 void Recordset::refreshRow()
 {
     m_block.first = -1;
+    m_block.count = 0;
 }
 
 void Recordset::standOn(int index)
@@ -361,7 +362,7 @@ const QVariant &Recordset::value(const QString &name) const
     return value(requireField(name));
 }
 
-const QVariant &Recordset::value(int i) const
+const QVariant &Recordset::valueSlow(int i) const
 {
     if (i < 0 || i >= fieldCount())
         errore(QStringLiteral("Campo inesistente: %1").arg(i), m_sql);

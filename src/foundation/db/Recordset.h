@@ -84,7 +84,16 @@ public:
     // Throws DbError for an unknown field or when there is no current row. The reference
     // holds until the recordset moves or changes: keep a copy beyond that.
     const QVariant &value(const QString &name) const;
-    const QVariant &value(int i) const;
+    const QVariant &value(int i) const
+    {
+        // The common case inline: a field already read on a row of the block in hand.
+        const size_t r = size_t(unsigned(m_pos - m_block.first));
+        const size_t ncol = m_block.read.size();
+        if (m_editMode == EditMode::None && !m_deletedCurrent && r < size_t(m_block.count) &&
+            size_t(unsigned(i)) < ncol && m_block.read[size_t(i)] && m_block.found[r])
+            return m_block.values[r * ncol + size_t(i)];
+        return valueSlow(i);
+    }
     const QVariant &operator[](const QString &name) const { return value(name); }
 
     bool isUpdatable() const { return !m_table.isEmpty(); }
@@ -131,6 +140,7 @@ private:
         std::vector<char> read;       // per column: converted for this block
     };
     void open();
+    const QVariant &valueSlow(int i) const;
     void standOn(int index);
     bool hasCurrent() const;
     const QVariant &cell(int column) const;

@@ -26,7 +26,7 @@ class RowReader
 {
 public:
     // At most this many keys are read by one statement.
-    static constexpr int Block = 64;
+    static constexpr int Block = 128;
 
     // Rows of `from` (a table with its alias, as written in the query) by rowid; `selectList`
     // as written in the query.
