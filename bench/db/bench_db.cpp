@@ -1,174 +1,312 @@
-// Times the database layer against the raw SQLite C API on the same work, in the same run:
-// a 200,000-row table of 60 columns; open a recordset and move to the last row; a FindFirst
-// over it; edit 10,000 rows in one transaction. Prints each pair and their ratio, and the
-// memory held after opening (which must not grow with rows not yet read).
-#include "foundation/db/Recordset.h"
+// Times the database layer beside the raw SQLite C API doing the same reads, on the synthetic
+// season: every field of every lot row by row; twelve fields by name; a join of lots and
+// producers; the grid model beside a plain model filled by raw reads; finds after MoveLast;
+// edits in one transaction. Each pair runs several times in alternating order; minimum and
+// median are printed with their ratios. Then the memory a join or a grid holds once scrolled
+// to its end.
+//
+// Usage: bench_db [lots] (50,000 by default).
+#include "Confronto.h"
+#include "ModelloSemplice.h"
+#include "Stagione.h"
 
-#include <QElapsedTimer>
-#include <QFile>
+#include "foundation/db/DataSource.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
+#include <exception>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int Righe = 200000;
-constexpr int Colonne = 60;
+constexpr int Volte = 7;
 
-long rssKb()
+// Keeps the compiler from dropping reads whose values nobody uses.
+volatile qint64 pozzo = 0;
+inline void consuma(const QVariant &v)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    pozzo = pozzo + (v.isNull() ? 0 : 1);
 }
 
-template<typename F>
-double ms(F &&f)
+const char *const Lotti = "SELECT * FROM Movimenti";
+const char *const Join =
+    "SELECT M.NMovimento, M.\"Data Entrata\", M.\"Kg Olive\", M.\"Kg Olio\", M.Stato, M.resa, "
+    "M.Acidita, M.LINEA, P.Codice, P.Cognome, P.Nome, P.Citta, P.Prov, P.CF FROM Movimenti M "
+    "JOIN Produttori P ON P.Codice = M.ClienteID ORDER BY M.NMovimento";
+
+const QString Dodici[] = {
+    QStringLiteral("NMovimento"), QStringLiteral("ClienteID"),     QStringLiteral("Data Entrata"),
+    QStringLiteral("Kg Olive"),   QStringLiteral("Stato"),         QStringLiteral("Kg Olio"),
+    QStringLiteral("resa"),       QStringLiteral("Acidita"),       QStringLiteral("Sansa"),
+    QStringLiteral("LINEA"),      QStringLiteral("Data Molitura"), QStringLiteral("TipoOlive"),
+};
+
+int colonna(sqlite3_stmt *st, const QString &nome)
 {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+        if (nome.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0)
+            return i;
+    throw std::runtime_error("missing column " + nome.toStdString());
 }
 
-void riga(const char *nome, double layer, double raw)
+void letture(db::Database &d, int lotti)
 {
-    std::printf("%-34s layer %9.1f ms   raw %9.1f ms   ratio %.2f\n", nome, layer, raw,
-                raw > 0 ? layer / raw : 0.0);
+    sqlite3 *raw = d.handle();
+    bench::intestazione(qPrintable(QStringLiteral("reads over %1 lots").arg(lotti)));
+
+    bench::confronta(
+        "lots: open + MoveLast (count)", Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(Lotti));
+            rs.moveLast();
+            pozzo = pozzo + rs.recordCount();
+        },
+        [&] {
+            bench::QueryGrezza q(raw, "SELECT _rowid_ FROM Movimenti");
+            qint64 n = 0;
+            while (q.next())
+                n += q.intero(0) != 0;
+            pozzo = pozzo + n;
+        });
+
+    bench::confronta(
+        "lots: every field, row by row", Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(Lotti));
+            const int n = rs.fieldCount();
+            for (; !rs.isEOF(); rs.moveNext())
+                for (int i = 0; i < n; ++i)
+                    consuma(rs.value(i));
+        },
+        [&] {
+            bench::QueryGrezza q(raw, Lotti);
+            const int n = q.columnCount();
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    consuma(q.value(i));
+        });
+
+    bench::confronta(
+        "lots: twelve fields by name", Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(Lotti));
+            for (; !rs.isEOF(); rs.moveNext())
+                for (const QString &nome : Dodici)
+                    consuma(rs.value(nome));
+        },
+        [&] {
+            bench::QueryGrezza q(raw, Lotti);
+            int indici[12];
+            for (int k = 0; k < 12; ++k)
+                indici[k] = colonna(q.handle(), Dodici[k]);
+            while (q.next())
+                for (int i : indici)
+                    consuma(q.value(i));
+        });
+
+    bench::confronta(
+        "lots x producers (join): every field", Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(Join));
+            const int n = rs.fieldCount();
+            for (; !rs.isEOF(); rs.moveNext())
+                for (int i = 0; i < n; ++i)
+                    consuma(rs.value(i));
+        },
+        [&] {
+            bench::QueryGrezza q(raw, Join);
+            const int n = q.columnCount();
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    consuma(q.value(i));
+        });
+
+    // A lot in a hundred matches: 500 finds over 50,000 lots.
+    auto centesimo = [](const db::Recordset &r) {
+        return r.value(QStringLiteral("NMovimento")).toLongLong() % 100 == 0;
+    };
+    auto trovaGrezzo = [&] {
+        bench::QueryGrezza q(raw, Lotti);
+        const int i = colonna(q.handle(), QStringLiteral("NMovimento"));
+        qint64 n = 0;
+        while (q.next())
+            n += q.value(i).toLongLong() % 100 == 0;
+        pozzo = pozzo + n;
+    };
+    bench::confronta(
+        "lots: FindFirst/FindNext, no MoveLast", Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(Lotti));
+            for (bool ok = rs.findFirst(centesimo); ok; ok = rs.findNext(centesimo))
+                pozzo = pozzo + 1;
+        },
+        trovaGrezzo);
+    bench::confronta(
+        "lots: FindFirst/FindNext after MoveLast", Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(Lotti));
+            rs.moveLast();
+            for (bool ok = rs.findFirst(centesimo); ok; ok = rs.findNext(centesimo))
+                pozzo = pozzo + 1;
+        },
+        trovaGrezzo);
 }
 
-void crea(db::Database &d)
+void griglie(const db::DatabasePtr &d)
 {
-    QStringList cols;
-    for (int c = 0; c < Colonne; ++c)
-        cols << QStringLiteral("C%1 %2").arg(c).arg(c % 3 == 0   ? QStringLiteral("INTEGER")
-                                                    : c % 3 == 1 ? QStringLiteral("DOUBLE")
-                                                                 : QStringLiteral("TEXT"));
-    d.execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, %1)")
-                  .arg(cols.join(QStringLiteral(", "))));
-    QStringList marks;
-    for (int c = 0; c <= Colonne; ++c)
-        marks << QStringLiteral("?");
-    db::Transaction tr(d);
-    db::Statement ins(d, QStringLiteral("INSERT INTO T VALUES (%1)").arg(marks.join(',')),
-                      QVariantList(Colonne + 1));
-    for (int r = 1; r <= Righe; ++r) {
-        QVariantList v;
-        v << r;
-        for (int c = 0; c < Colonne; ++c)
-            v << (c % 3 == 0   ? QVariant(r * c)
-                  : c % 3 == 1 ? QVariant(r * 0.5)
-                               : QVariant(QStringLiteral("testo %1").arg(r)));
-        ins.reset(v);
-        ins.next();
-    }
-    tr.commit();
+    sqlite3 *raw = d->handle();
+    bench::intestazione("grid model beside a plain model");
+    auto griglia = [&](int righeMassime, bool perColonna) {
+        db::DataSource ds;
+        ds.setDatabase(d);
+        ds.setRecordSource(QString::fromLatin1(Lotti));
+        ds.refresh();
+        db::DataSourceModel m(&ds);
+        const int righe = std::min(righeMassime, m.rowCount());
+        if (perColonna) {
+            for (int c = 0; c < m.columnCount(); ++c)
+                for (int r = 0; r < righe; ++r)
+                    consuma(m.data(m.index(r, c)));
+        } else {
+            for (int r = 0; r < righe; ++r)
+                for (int c = 0; c < m.columnCount(); ++c)
+                    consuma(m.data(m.index(r, c)));
+        }
+    };
+    auto semplice = [&](int righeMassime, bool perColonna) {
+        ModelloSemplice m(raw, Lotti, righeMassime);
+        const int righe = m.rowCount();
+        if (perColonna) {
+            for (int c = 0; c < m.columnCount(); ++c)
+                for (int r = 0; r < righe; ++r)
+                    consuma(m.data(m.index(r, c)));
+        } else {
+            for (int r = 0; r < righe; ++r)
+                for (int c = 0; c < m.columnCount(); ++c)
+                    consuma(m.data(m.index(r, c)));
+        }
+    };
+    // Fitting columns to their contents reads a thousand rows, column by column.
+    bench::confronta(
+        "open + fit columns (1,000 rows)", Volte, [&] { griglia(1000, true); },
+        [&] { semplice(1000, true); });
+    bench::confronta(
+        "open + scroll to the end (every cell)", Volte, [&] { griglia(INT_MAX, false); },
+        [&] { semplice(INT_MAX, false); });
+}
+
+void modifiche(db::Database &d)
+{
+    sqlite3 *raw = d.handle();
+    bench::intestazione("edits");
+    int giro = 0;
+    bench::confronta(
+        "edit 10,000 lots in one transaction", 3,
+        [&] {
+            ++giro;
+            db::Transaction tr(d);
+            db::Recordset rs(d, QString::fromLatin1(Lotti));
+            for (int i = 0; i < 10000 && !rs.isEOF(); ++i, rs.moveNext()) {
+                rs.edit();
+                rs.setValue(QStringLiteral("Plus"), i * 0.5 + giro);
+                rs.update();
+            }
+            tr.commit();
+        },
+        [&] {
+            ++giro;
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            std::vector<sqlite3_int64> ids;
+            {
+                bench::QueryGrezza q(raw, "SELECT _rowid_ FROM Movimenti");
+                while (q.next())
+                    ids.push_back(q.intero(0));
+            }
+            {
+                // The same work as Edit: the row as it is now, then its change.
+                bench::QueryGrezza riga(raw, "SELECT * FROM Movimenti WHERE _rowid_ = ?");
+                bench::QueryGrezza up(raw, "UPDATE Movimenti SET Plus = ? WHERE _rowid_ = ?");
+                for (size_t i = 0; i < 10000 && i < ids.size(); ++i) {
+                    riga.reset();
+                    riga.bind(1, ids[i]);
+                    if (riga.next())
+                        for (int c = 0; c < riga.columnCount(); ++c)
+                            consuma(riga.value(c));
+                    up.reset();
+                    sqlite3_bind_double(up.handle(), 1, double(i) * 0.5 + giro);
+                    up.bind(2, ids[i]);
+                    up.next();
+                }
+            }
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        });
+}
+
+void memoria(const db::DatabasePtr &d)
+{
+    std::printf("\nmemory held once scrolled to the end (resident, kB)\n");
+    auto misura = [](const char *nome, const std::function<void()> &lavoro) {
+        const long prima = bench::memoriaKb();
+        long dopo = 0;
+        lavoro();
+        dopo = bench::memoriaKb();
+        std::printf("%-44s %+8ld kB\n", nome, dopo - prima);
+    };
+    misura("join recordset, every field of every row", [&] {
+        db::Recordset rs(*d, QString::fromLatin1(Join));
+        for (; !rs.isEOF(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                consuma(rs.value(i));
+        rs.moveLast();
+        rs.movePrevious();
+    });
+    misura("join grid model, every cell of every row", [&] {
+        db::DataSource ds;
+        ds.setDatabase(d);
+        ds.setRecordSource(QString::fromLatin1(Join));
+        ds.refresh();
+        db::DataSourceModel m(&ds);
+        for (int r = 0; r < m.rowCount(); ++r)
+            for (int c = 0; c < m.columnCount(); ++c)
+                consuma(m.data(m.index(r, c)));
+    });
+    misura("lots recordset, every field of every row", [&] {
+        db::Recordset rs(*d, QString::fromLatin1(Lotti));
+        for (; !rs.isEOF(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                consuma(rs.value(i));
+    });
 }
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.tvr"));
-    auto d = db::Database::open(path, db::Database::OpenMode::Create);
-    std::printf("creating %d rows x %d columns...\n", Righe, Colonne);
-    crea(*d);
-    sqlite3 *raw = d->handle();
-
-    // Open and move to the last row.
-    const long prima = rssKb();
-    long dopoApertura = 0;
-    double layerLast = ms([&] {
-        db::Recordset rs(*d, QStringLiteral("SELECT * FROM T"));
-        dopoApertura = rssKb();
-        rs.moveLast();
-        if (rs.value(QStringLiteral("ID")).toInt() != Righe)
-            std::abort();
-    });
-    double rawLast = ms([&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT rowid, * FROM T", -1, &st, nullptr);
-        std::vector<sqlite3_int64> ids;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, "SELECT * FROM T WHERE rowid = ?", -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, ids.back());
-        sqlite3_step(st);
-        if (sqlite3_column_int(st, 0) != Righe)
-            std::abort();
-        sqlite3_finalize(st);
-    });
-    riga("open + MoveLast", layerLast, rawLast);
-
-    // FindFirst of a row near the end.
-    const QString cercato = QStringLiteral("testo %1").arg(Righe - 5);
-    double layerFind = ms([&] {
-        db::Recordset rs(*d, QStringLiteral("SELECT * FROM T"));
-        if (!rs.findFirst([&](const db::Recordset &r) { return r.value(3) == cercato; }))
-            std::abort();
-    });
-    double rawFind = ms([&] {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT rowid, * FROM T", -1, &st, nullptr);
-        const QByteArray c = cercato.toUtf8();
-        bool trovato = false;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString v =
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 4)),
-                                  sqlite3_column_bytes(st, 4));
-            if (v == cercato) {
-                trovato = true;
-                break;
-            }
-        }
-        sqlite3_finalize(st);
-        if (!trovato)
-            std::abort();
-    });
-    riga("FindFirst (row near the end)", layerFind, rawFind);
-
-    // Edit 10,000 rows in one transaction.
-    double layerEdit = ms([&] {
-        db::Transaction tr(*d);
-        db::Recordset rs(*d, QStringLiteral("SELECT * FROM T"));
-        for (int i = 0; i < 10000; ++i, rs.moveNext()) {
-            rs.edit();
-            rs.setValue(QStringLiteral("C1"), i * 2.0);
-            rs.update();
-        }
-        tr.commit();
-    });
-    double rawEdit = ms([&] {
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *sel = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT rowid, * FROM T", -1, &sel, nullptr);
-        std::vector<sqlite3_int64> ids;
-        while (sqlite3_step(sel) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(sel, 0));
-        sqlite3_finalize(sel);
-        sqlite3_stmt *up = nullptr;
-        sqlite3_prepare_v2(raw, "UPDATE T SET C1 = ? WHERE rowid = ?", -1, &up, nullptr);
-        for (int i = 0; i < 10000; ++i) {
-            sqlite3_bind_double(up, 1, i * 3.0);
-            sqlite3_bind_int64(up, 2, ids[size_t(i)]);
-            sqlite3_step(up);
-            sqlite3_reset(up);
-        }
-        sqlite3_finalize(up);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    riga("Edit 10,000 rows in a transaction", layerEdit, rawEdit);
-
-    std::printf("memory: %ld kB before opening, %ld kB with the recordset open (1 of %d rows "
-                "read)\n",
-                prima, dopoApertura, Righe);
+    bench::OpzioniStagione opzioni;
+    if (argc > 1)
+        opzioni.lotti = QString::fromLocal8Bit(argv[1]).toInt();
+    if (opzioni.lotti < 1) {
+        std::fprintf(stderr, "uso: bench_db [lotti]\n");
+        return 2;
+    }
+    try {
+        QTemporaryDir cartella;
+        const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
+        const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+        std::printf("making a season of %d lots...\n", opzioni.lotti);
+        bench::creaStagione(stagione, base, opzioni);
+        auto d = db::Database::open(stagione);
+        memoria(d);
+        letture(*d, opzioni.lotti);
+        griglie(d);
+        modifiche(*d);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_db: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -174,25 +174,90 @@ TEST_F(RecordsetTest, AliasedSingleTableQueryIsUpdatable)
         QStringLiteral("SCARICATO"));
 }
 
-TEST_F(RecordsetTest, GridModelFetchesRowsAsTheViewAsks)
+TEST_F(RecordsetTest, FindsAfterMoveLastWalkForwardAndBackward)
+{
+    Recordset rs(*db, QStringLiteral("SELECT * FROM Movimenti ORDER BY NMovimento"));
+    rs.moveLast();
+    auto molito = [](const Recordset &r) {
+        return r[QStringLiteral("Stato")].toString() == QStringLiteral("MOLITO");
+    };
+    QList<int> avanti;
+    for (bool ok = rs.findFirst(molito); ok; ok = rs.findNext(molito))
+        avanti << rs.value(QStringLiteral("NMovimento")).toInt();
+    EXPECT_EQ(avanti, (QList<int>{2, 4, 6, 8, 10}));
+    QList<int> indietro;
+    for (bool ok = rs.findLast(molito); ok; ok = rs.findPrevious(molito))
+        indietro << rs.value(QStringLiteral("NMovimento")).toInt();
+    EXPECT_EQ(indietro, (QList<int>{10, 8, 6, 4, 2}));
+    EXPECT_EQ(rs.value(QStringLiteral("NMovimento")).toInt(), 2) << "stays on the last match";
+}
+
+TEST_F(RecordsetTest, OrderByPositionKeepsTheQueryOrder)
+{
+    Recordset rs(*db, QStringLiteral("SELECT Kg, NMovimento FROM Movimenti ORDER BY 1 DESC"));
+    ASSERT_TRUE(rs.isUpdatable());
+    EXPECT_EQ(rs.value(QStringLiteral("NMovimento")).toInt(), 10);
+    rs.moveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("NMovimento")).toInt(), 1);
+}
+
+TEST_F(RecordsetTest, RowsChangedOrDeletedByAnotherConnectionShowWhenReadAgain)
+{
+    Recordset rs(*db, QStringLiteral("SELECT * FROM Movimenti ORDER BY NMovimento"));
+    EXPECT_EQ(rs.value(QStringLiteral("Stato")).toString(), QStringLiteral("CARICATO"));
+    auto altra = Database::open(db->path());
+    altra->execute(QStringLiteral("UPDATE Movimenti SET Stato = 'X' WHERE NMovimento = 1"));
+    altra->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 2"));
+    rs.refreshRow();
+    EXPECT_EQ(rs.value(QStringLiteral("Stato")).toString(), QStringLiteral("X"));
+    rs.moveNext();
+    rs.refreshRow();
+    EXPECT_TRUE(rs.value(QStringLiteral("Stato")).isNull()) << "a row deleted meanwhile is Null";
+    EXPECT_THROW(rs.edit(), db::DbError);
+}
+
+// A read-only query whose rows take more than a recordset keeps in memory (a long text on every
+// row): its snapshot goes to a temporary file and is read back forward, backward and sorted.
+TEST_F(RecordsetTest, LargeJoinReadsBackEveryRowInAnyOrder)
 {
     db::Transaction tr(*db);
-    for (int i = 11; i <= 1000; ++i)
-        db->execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, Stato) VALUES (?, 'X')"),
-                    {i});
+    for (int i = 11; i <= 2000; ++i)
+        db->execute(QStringLiteral("INSERT INTO Movimenti VALUES (?, 'X', ?, ?)"),
+                    {i, i * 1.5, i % 3});
     tr.commit();
-    db::DataSource ds;
-    ds.setDatabase(db);
-    ds.setRecordSource(
-        QStringLiteral("SELECT NMovimento, Stato FROM Movimenti ORDER BY NMovimento"));
-    ds.refresh();
-    db::DataSourceModel model(&ds);
-    EXPECT_LT(model.rowCount(), 1000);
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    EXPECT_EQ(model.rowCount(), 1000);
-    EXPECT_EQ(model.data(model.index(999, 0)).toInt(), 1000);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Stato"));
-    EXPECT_EQ(ds.currentRow(), 0) << "reading cells does not move the current row";
-    EXPECT_EQ(ds.value(QStringLiteral("NMovimento")).toInt(), 1);
+    Recordset join(*db, QStringLiteral("SELECT M.NMovimento, M.Kg, P.Cognome, "
+                                       "M.Stato || hex(zeroblob(600)) AS Lungo FROM Movimenti M "
+                                       "LEFT JOIN Produttori P ON P.Codice = M.ClienteID "
+                                       "ORDER BY M.NMovimento"));
+    ASSERT_FALSE(join.isUpdatable());
+    ASSERT_EQ(join.size(), 2000);
+    int attesi = 1;
+    for (; !join.isEOF(); join.moveNext(), ++attesi) {
+        ASSERT_EQ(join.value(QStringLiteral("NMovimento")).toInt(), attesi);
+        const int cliente = attesi % 3;
+        EXPECT_EQ(join.value(2).toString(), cliente == 1   ? QStringLiteral("ROSSI")
+                                            : cliente == 2 ? QStringLiteral("BIANCHI")
+                                                           : QString());
+        EXPECT_TRUE(join.value(3).toString().endsWith(QString(1200, QLatin1Char('0'))));
+    }
+    join.moveLast();
+    join.movePrevious();
+    EXPECT_EQ(join.value(0).toInt(), 1999);
+    ASSERT_TRUE(join.findFirst([](const Recordset &r) { return r.value(0).toInt() == 1500; }));
+    join.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(join.value(0).toInt(), 1500) << "sorting keeps the current row";
+    join.moveFirst();
+    EXPECT_EQ(join.value(0).toInt(), 2000);
+    join.moveTo(1999);
+    EXPECT_EQ(join.value(0).toInt(), 11) << "the lightest of the added lots";
+    EXPECT_TRUE(join.value(QStringLiteral("Lungo")).toString().startsWith(QStringLiteral("X0")));
+}
+
+TEST_F(RecordsetTest, SortingPutsNullFirstAndTextWithoutCase)
+{
+    db->execute(QStringLiteral("UPDATE Movimenti SET Stato = NULL WHERE NMovimento = 5"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET Stato = 'bianco' WHERE NMovimento = 6"));
+    Recordset rs(*db, QStringLiteral("SELECT * FROM Movimenti"));
+    rs.sort(rs.fieldIndex(QStringLiteral("stato")), Qt::AscendingOrder);
+    EXPECT_EQ(numeri(rs), (QList<int>{5, 6, 1, 3, 7, 9, 2, 4, 8, 10}));
 }

@@ -257,17 +257,15 @@ TEST(DatabaseUtil, GetNuovoID)
     ArchivioNumerazione a;
     // Identifiers are drawn inside the write transaction that stores the row.
     db::Transaction tx(a.db());
-    EXPECT_EQ(
-        DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
-        1);
+    EXPECT_EQ(DatabaseUtil::GetNuovoID(tx, QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+              1);
     a.db().execute(QStringLiteral("INSERT INTO \"RicevuteFiscali\" (\"ID\") VALUES (41)"));
-    EXPECT_EQ(
-        DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
-        42);
+    EXPECT_EQ(DatabaseUtil::GetNuovoID(tx, QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+              42);
     a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (\"Codice\") VALUES (70000)"));
-    EXPECT_EQ(DatabaseUtil::GetNuovoID(a.db(), QStringLiteral("Clienti Esterni"),
-                                       QStringLiteral("Codice")),
-              70001);
+    EXPECT_EQ(
+        DatabaseUtil::GetNuovoID(tx, QStringLiteral("Clienti Esterni"), QStringLiteral("Codice")),
+        70001);
 }
 
 // Every table, number, date and kind field that the numbering names exists in the archive

@@ -1,6 +1,8 @@
 #include "foundation/db/DataSource.h"
 
-#include <QDate>
+#include "foundation/db/RowReader.h"
+
+#include <algorithm>
 
 namespace db {
 
@@ -22,11 +24,40 @@ void DataSource::setRecordSource(const QString &sql, const QVariantList &params)
     m_params = params;
 }
 
-void DataSource::refresh()
+void DataSource::refresh(Keep keep)
 {
+    // What identifies the current row: its rowid, or the value of the key field.
+    std::optional<QVariant> chiave;
+    int posizione = -1;
+    if (keep == Keep::CurrentRow && m_rs && currentRow() >= 0) {
+        posizione = currentRow();
+        if (m_rs->isUpdatable())
+            chiave = QVariant(m_rs->rowId());
+        else if (!m_keyField.isEmpty() && m_rs->hasField(m_keyField))
+            chiave = m_rs->value(m_keyField);
+    }
+    const bool eraAggiornabile = m_rs && m_rs->isUpdatable();
     m_rs.reset();
-    if (m_db && !m_sql.isEmpty())
+    if (m_db && !m_sql.isEmpty()) {
         m_rs = std::make_unique<Recordset>(*m_db, m_sql, m_params);
+        if (m_sortColumn >= 0 && m_sortColumn < m_rs->fieldCount())
+            m_rs->sort(m_sortColumn, m_sortOrder);
+        if (posizione >= 0 && !m_rs->isEmpty()) {
+            bool trovata = false;
+            if (chiave && eraAggiornabile && m_rs->isUpdatable()) {
+                const auto &keys = m_rs->keys();
+                const auto it = std::find(keys.begin(), keys.end(), chiave->toLongLong());
+                trovata = it != keys.end() && m_rs->moveTo(int(it - keys.begin()));
+            } else if (chiave) {
+                const int campo = m_rs->fieldIndex(m_keyField);
+                trovata = campo >= 0 && m_rs->findFirst([&](const Recordset &r) {
+                    return r.value(campo) == *chiave;
+                });
+            }
+            if (!trovata)
+                m_rs->moveTo(std::min(posizione, m_rs->size() - 1));
+        }
+    }
     Q_EMIT refreshed();
     Q_EMIT currentRowChanged(currentRow());
 }
@@ -50,10 +81,13 @@ int DataSource::currentRow() const
 
 void DataSource::setCurrentRow(int row)
 {
-    if (!m_rs || row == currentRow())
+    if (!m_rs)
         return;
+    const bool cambia = row != currentRow();
     m_rs->moveTo(row);
-    Q_EMIT currentRowChanged(currentRow());
+    m_rs->refreshRow();
+    if (cambia)
+        Q_EMIT currentRowChanged(currentRow());
 }
 
 QVariant DataSource::value(const QString &field) const
@@ -63,52 +97,146 @@ QVariant DataSource::value(const QString &field) const
     return m_rs->value(field);
 }
 
+void DataSource::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0)
+        column = -1;
+    if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (!m_rs)
+        return;
+    if (column < 0 || column >= m_rs->fieldCount()) {
+        m_sortColumn = -1;
+        refresh(Keep::CurrentRow);
+        return;
+    }
+    m_rs->sort(column, order);
+    Q_EMIT refreshed();
+    Q_EMIT currentRowChanged(currentRow());
+}
+
+void DataSource::deleteCurrent()
+{
+    if (!m_rs)
+        return;
+    const int row = m_rs->position();
+    m_rs->remove();
+    Q_EMIT rowRemovedAt(row);
+    Q_EMIT currentRowChanged(currentRow());
+}
+
+void DataSource::rowChanged(int row)
+{
+    if (m_rs && row == currentRow())
+        m_rs->refreshRow();
+    Q_EMIT rowDataChanged(row);
+}
+
 // --- DataSourceModel --------------------------------------------------------------------------
 
 namespace {
-constexpr int Blocco = 256;
-}
+constexpr int RigheBlocco = detail::RowReader::Block;
+// Blocks kept: a few screens of rows whichever way the grid is scrolled, and the thousand rows
+// that fitting columns to their contents reads column by column.
+constexpr int BlocchiInCache = 16;
+} // namespace
 
 DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
     : QAbstractTableModel(parent)
     , m_source(source)
 {
     connect(source, &DataSource::refreshed, this, &DataSourceModel::reset);
+    connect(source, &DataSource::rowRemovedAt, this, &DataSourceModel::removeRowAt);
+    connect(source, &DataSource::rowDataChanged, this, &DataSourceModel::changeRow);
     reset();
 }
 
 void DataSourceModel::reset()
 {
     beginResetModel();
-    Recordset *rs = m_source->recordset();
-    m_fetched = rs ? std::min(rs->recordCount(), Blocco) : 0;
-    m_allFetched = !rs || rs->isEmpty();
+    const Recordset *rs = m_source->recordset();
+    m_keys = rs ? rs->keys() : std::vector<qint64>();
+    m_columns = rs ? rs->fieldCount() : 0;
+    m_blocks.clear();
+    m_blockIndex.clear();
+    m_lastBlock = -1;
     endResetModel();
+}
+
+void DataSourceModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= int(m_keys.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    m_keys.erase(m_keys.begin() + row);
+    m_blocks.clear();
+    m_blockIndex.clear();
+    m_lastBlock = -1;
+    endRemoveRows();
+}
+
+void DataSourceModel::changeRow(int row)
+{
+    if (row < 0 || row >= int(m_keys.size()))
+        return;
+    if (const auto it = m_blockIndex.find(row / RigheBlocco); it != m_blockIndex.end()) {
+        m_blocks.erase(*it);
+        m_blockIndex.erase(it);
+    }
+    m_lastBlock = -1;
+    Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, m_columns - 1)));
+}
+
+const QVariant *DataSourceModel::row(int r) const
+{
+    const Recordset *rs = m_source->recordset();
+    if (!rs || r < 0 || r >= int(m_keys.size()))
+        return nullptr;
+    const int numero = r / RigheBlocco;
+    const size_t cella = size_t(r % RigheBlocco) * size_t(m_columns);
+    // Painting asks the cells of one row, then of the next: mostly the block of the last call.
+    if (numero == m_lastBlock)
+        return m_lastValues + cella;
+    auto it = m_blockIndex.find(numero);
+    if (it == m_blockIndex.end()) {
+        const size_t primo = size_t(numero) * RigheBlocco;
+        const size_t n = std::min(size_t(RigheBlocco), m_keys.size() - primo);
+        m_blocks.emplace_front(numero,
+                               rs->readRows(std::span<const qint64>(m_keys).subspan(primo, n)));
+        it = m_blockIndex.insert(numero, m_blocks.begin());
+        if (int(m_blocks.size()) > BlocchiInCache) {
+            m_blockIndex.remove(m_blocks.back().first);
+            m_blocks.pop_back();
+        }
+    } else if (*it != m_blocks.begin()) {
+        m_blocks.splice(m_blocks.begin(), m_blocks, *it);
+    }
+    m_lastBlock = numero;
+    m_lastValues = m_blocks.front().second.data();
+    return m_lastValues + cella;
 }
 
 int DataSourceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_fetched;
+    return parent.isValid() ? 0 : int(m_keys.size());
 }
 
 int DataSourceModel::columnCount(const QModelIndex &parent) const
 {
-    Recordset *rs = m_source->recordset();
-    return parent.isValid() || !rs ? 0 : rs->fieldCount();
+    return parent.isValid() ? 0 : m_columns;
 }
 
 QVariant DataSourceModel::data(const QModelIndex &index, int role) const
 {
-    Recordset *rs = m_source->recordset();
-    if (!rs || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        index.column() >= m_columns)
         return {};
-    // Reading a cell moves the recordset, not the data source's current row.
-    const int keep = rs->position();
-    if (!rs->moveTo(index.row()))
+    const QVariant *valori = row(index.row());
+    if (!valori)
         return {};
-    const QVariant v = rs->value(index.column());
-    if (keep >= 0 && keep != index.row())
-        rs->moveTo(keep);
+    const QVariant &v = valori[index.column()];
     if (role == Qt::EditRole)
         return v;
     if (const auto f = m_formatters.constFind(index.column()); f != m_formatters.cend())
@@ -124,34 +252,13 @@ QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, i
         return section + 1;
     if (section < m_headers.size())
         return m_headers.at(section);
-    Recordset *rs = m_source->recordset();
+    const Recordset *rs = m_source->recordset();
     return rs ? rs->fieldName(section) : QVariant();
 }
 
-bool DataSourceModel::canFetchMore(const QModelIndex &parent) const
+void DataSourceModel::sort(int column, Qt::SortOrder order)
 {
-    return !parent.isValid() && !m_allFetched;
-}
-
-void DataSourceModel::fetchMore(const QModelIndex &parent)
-{
-    Recordset *rs = m_source->recordset();
-    if (parent.isValid() || !rs)
-        return;
-    const int keep = rs->position();
-    int target = m_fetched + Blocco;
-    int have = m_fetched;
-    while (have < target && rs->moveTo(have))
-        ++have;
-    if (have < target)
-        m_allFetched = true;
-    if (keep >= 0 && keep < have)
-        rs->moveTo(keep);
-    if (have > m_fetched) {
-        beginInsertRows({}, m_fetched, have - 1);
-        m_fetched = have;
-        endInsertRows();
-    }
+    m_source->sort(column, order);
 }
 
 void DataSourceModel::setHeaders(const QStringList &headers)

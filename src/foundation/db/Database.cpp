@@ -78,6 +78,25 @@ void bindValue(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QSt
 
 } // namespace
 
+QVariant detail::columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                              sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+    default:
+        return {};
+    }
+}
+
 // --- Database ---------------------------------------------------------------------------------
 
 Database::Database(sqlite3 *handle, const QString &path, bool readOnly)
@@ -147,6 +166,9 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
     }
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
+    // "Name" is an identifier only: a quoted name of a missing field must fail, not read as text.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     std::shared_ptr<Database> db(new Database(h, path, mode == OpenMode::ReadOnly));
     // Reading the schema proves the file is an SQLite database (a text file or another format
     // fails here with SQLITE_NOTADB), before anyone relies on it.
@@ -233,6 +255,19 @@ bool Database::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool Database::inWriteTransaction() const
+{
+    return inTransaction() && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
+}
+
+void Database::requireWriteTransaction(const QString &what) const
+{
+    if (!inWriteTransaction())
+        throw DbError(SQLITE_MISUSE,
+                      QStringLiteral("%1 richiede una transazione di scrittura aperta").arg(what),
+                      m_path);
+}
+
 QString Database::quoteIdentifier(const QString &name)
 {
     QString q = name;
@@ -245,14 +280,29 @@ QString Database::quoteIdentifier(const QString &name)
 Transaction::Transaction(Database &db, Database::TransactionMode mode)
     : m_db(db)
 {
-    m_db.begin(mode);
+    if (!m_db.inTransaction()) {
+        m_db.begin(mode);
+        return;
+    }
+    m_savepoint = QStringLiteral("annidata_%1").arg(++m_db.m_savepoints);
+    m_db.executeScript(QStringLiteral("SAVEPOINT ") + m_savepoint);
+}
+
+Transaction::Transaction(Transaction &outer)
+    : m_db(outer.m_db)
+{
+    if (!outer.isOpen() || !m_db.inTransaction())
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Transazione esterna già conclusa"),
+                      m_db.path());
+    m_savepoint = QStringLiteral("annidata_%1").arg(++m_db.m_savepoints);
+    m_db.executeScript(QStringLiteral("SAVEPOINT ") + m_savepoint);
 }
 
 Transaction::~Transaction()
 {
     if (!m_done) {
         try {
-            m_db.rollback();
+            rollback();
         } catch (...) {
             // A failed rollback leaves SQLite to roll back when the connection closes.
         }
@@ -261,8 +311,28 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.commit();
+    if (m_done)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Transazione già conclusa"), m_db.path());
+    if (isNested())
+        m_db.executeScript(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+    else
+        m_db.commit();
     m_done = true;
+}
+
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    // An outer transaction that ended first took this one's savepoint with it.
+    if (!m_db.inTransaction())
+        return;
+    if (isNested())
+        m_db.executeScript(
+            QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(m_savepoint));
+    else
+        m_db.rollback();
 }
 
 // --- Statement --------------------------------------------------------------------------------
@@ -358,21 +428,7 @@ int Statement::columnIndex(const QString &name) const
 
 QVariant Statement::value(int i) const
 {
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, i));
-    case SQLITE_TEXT:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                              sqlite3_column_bytes(m_stmt, i)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                                   sqlite3_column_bytes(m_stmt, i)));
-    default:
-        return {};
-    }
+    return detail::columnValue(m_stmt, i);
 }
 
 QVariant Statement::value(const QString &name) const

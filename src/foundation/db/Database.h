@@ -19,6 +19,10 @@ class Statement;
 // (archives may sit on a shared network folder, where WAL does not work), with a busy timeout
 // so that a second workstation waits for a lock instead of failing at once.
 //
+// Double-quoted string literals are turned off on every connection: "Name" is always an
+// identifier, so a misspelt or missing field is an error ("no such column: Name"), never the
+// text of its name.
+//
 // Values always travel as bound parameters: nothing here splices a value into SQL text.
 // Value mapping: a null QVariant is SQL NULL; bool and integers bind as INTEGER; double as REAL;
 // QString as TEXT; QDate as "yyyy-MM-dd"; QDateTime as "yyyy-MM-dd hh:mm:ss"; QByteArray as BLOB.
@@ -58,6 +62,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // Whether this connection holds the archive's write lock: inside BEGIN IMMEDIATE or
+    // EXCLUSIVE, or a deferred transaction that has already written. Only there is a value
+    // drawn from the archive (highest + 1) still the highest when it is stored.
+    bool inWriteTransaction() const;
+    // Throws DbError (SQLITE_MISUSE, naming `what`) unless inWriteTransaction().
+    void requireWriteTransaction(const QString &what) const;
 
     sqlite3 *handle() const { return m_db; }
 
@@ -67,6 +77,7 @@ public:
 
 private:
     friend class Statement;
+    friend class Transaction;
     Database(sqlite3 *handle, const QString &path, bool readOnly);
     // Prepared statements are kept for reuse: the data code runs the same few statements
     // thousands of times in a batch (an UPDATE by rowid per edited row).
@@ -76,23 +87,47 @@ private:
     QHash<QString, sqlite3_stmt *> m_cache;
     QString m_path;
     bool m_readOnly;
+    int m_savepoints = 0; // names the savepoints of nested transactions
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
 
 // A transaction as a scope object: rolled back when it goes out of scope uncommitted.
+//
+// Transactions nest: opened on a connection that is already inside a transaction (another
+// Transaction, or begin()), it is a savepoint of the open one. Committing a nested transaction
+// keeps its changes inside the outer one (they are written or rolled back with it); rolling it
+// back undoes only its own. A nested transaction takes the lock the outer one holds, whatever
+// mode it is asked for.
+//
+// Logic functions that write take the open transaction as the database to write with
+// (`void salva(db::Transaction &tx, ...)`): the parameter says the caller holds the write lock,
+// and `tx.database()` (or the reference itself, which converts) runs the statements. A function
+// that must store several rows all-or-nothing inside it opens `db::Transaction inner(tx)`.
 class Transaction
 {
 public:
     explicit Transaction(Database &db,
                          Database::TransactionMode mode = Database::TransactionMode::Immediate);
+    // A savepoint inside `outer`.
+    explicit Transaction(Transaction &outer);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
+
     void commit();
+    // Undoes the transaction now (the destructor does the same when it was not committed).
+    void rollback();
+    // Still open: neither committed nor rolled back.
+    bool isOpen() const { return !m_done; }
+    bool isNested() const { return !m_savepoint.isEmpty(); }
+
+    Database &database() const { return m_db; }
+    operator Database &() const { return m_db; }
 
 private:
     Database &m_db;
+    QString m_savepoint; // empty for the outermost transaction
     bool m_done = false;
 };
 
@@ -121,6 +156,8 @@ public:
     // The first column as a 64-bit integer (the rowid a recordset selects first).
     qint64 rowId() const;
     void reset(const QVariantList &params);
+    // The SQLite statement itself, for the layer's own readers.
+    sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
     void bindAll(const QVariantList &params);
@@ -128,5 +165,10 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
 };
+
+namespace detail {
+// A result column of the row `st` stands on, typed as Statement::value documents.
+QVariant columnValue(sqlite3_stmt *st, int i);
+} // namespace detail
 
 } // namespace db

@@ -1,6 +1,10 @@
 #include "foundation/db/Recordset.h"
 
+#include "foundation/db/RowReader.h"
+
 #include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
 #include <sqlite3.h>
 
 namespace db {
@@ -51,6 +55,64 @@ std::optional<FormaSemplice> analizza(const QString &sql)
     throw DbError(SQLITE_MISUSE, msg, ctx);
 }
 
+// Whether the ORDER BY of `rest` names a column by its position in the select list ("ORDER BY
+// 2"): then the rowids must be read beside the same select list, or the order would change.
+bool ordinePerPosizione(const QString &rest)
+{
+    static const QRegularExpression ordine(
+        QStringLiteral(R"(\bORDER\s+BY\s+(.*?)(\bLIMIT\b.*)?;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression posizione(QStringLiteral(R"(^\s*\d+(\s+(ASC|DESC))?\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto m = ordine.match(rest);
+    if (!m.hasMatch())
+        return false;
+    const QStringList termini = m.captured(1).split(QLatin1Char(','));
+    return std::any_of(termini.begin(), termini.end(),
+                       [](const QString &t) { return posizione.match(t).hasMatch(); });
+}
+
+bool haOrdine(const QString &rest)
+{
+    static const QRegularExpression ordine(QStringLiteral(R"(\bORDER\s+BY\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return rest.contains(ordine);
+}
+
+// Order of values as SQLite sorts them: Null, numbers, text (here without regard to case),
+// blobs.
+int confronta(const QVariant &a, const QVariant &b)
+{
+    auto rango = [](const QVariant &v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return 1;
+        case QMetaType::QByteArray:
+            return 3;
+        default:
+            return 2;
+        }
+    };
+    const int ra = rango(a), rb = rango(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 1:
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+            return a.toLongLong() < b.toLongLong() ? -1 : a.toLongLong() > b.toLongLong() ? 1 : 0;
+        return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
+    case 2:
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    case 3:
+        return a.toByteArray().compare(b.toByteArray());
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 Recordset::Recordset(Database &db, const QString &sql, const QVariantList &params)
@@ -73,43 +135,51 @@ Recordset::~Recordset() = default;
 void Recordset::open()
 {
     m_table.clear();
-    m_execSql = m_sql;
+    m_reader.reset();
+    m_keys.clear();
     if (const auto f = analizza(m_sql)) {
-        const QString keyed =
-            QStringLiteral("SELECT _rowid_, %1 FROM %2 %3").arg(f->selectList, f->from, f->rest);
-        try {
-            m_cursor.emplace(*m_db, keyed, m_params);
-            m_execSql = keyed;
-            m_table = f->table;
-            m_selectList = f->selectList;
-            m_from = f->from;
-        } catch (const DbError &) {
-            // Not a rowid table (a view, say): read it as a plain query.
-            m_cursor.reset();
+        // The rowids alone where the query allows it; beside the select list when the order or
+        // the conditions refer to it.
+        QStringList tentativi;
+        if (!ordinePerPosizione(f->rest))
+            tentativi << QStringLiteral("SELECT _rowid_ FROM %1 %2").arg(f->from, f->rest);
+        tentativi
+            << QStringLiteral("SELECT %1, _rowid_ FROM %2 %3").arg(f->selectList, f->from, f->rest);
+        for (const QString &sql : std::as_const(tentativi)) {
+            try {
+                Statement st(*m_db, sql, m_params);
+                sqlite3_stmt *h = st.handle();
+                const int chiave = st.columnCount() - 1;
+                while (st.next())
+                    m_keys.push_back(sqlite3_column_int64(h, chiave));
+                // Without ORDER BY the rows come in rowid order (the order they were written
+                // in), whichever index SQLite read the rowids from: the smallest one will do.
+                if (!haOrdine(f->rest))
+                    std::sort(m_keys.begin(), m_keys.end());
+                m_reader = detail::RowReader::forTable(*m_db, f->selectList, f->from);
+                m_table = f->table;
+                break;
+            } catch (const DbError &) {
+                // Not a table with rowids (a view, say), or the shape needs the select list.
+                m_keys.clear();
+                m_reader.reset();
+            }
         }
     }
-    if (!m_cursor)
-        m_cursor.emplace(*m_db, m_sql, m_params);
-    const int offset = isUpdatable() ? 1 : 0;
-    m_columns.clear();
-    m_index.clear();
-    for (int i = offset; i < m_cursor->columnCount(); ++i) {
-        const QString name = m_cursor->columnName(i);
-        m_index.insert(name.toLower(), int(m_columns.size()));
-        m_columns << name;
-    }
-    m_cursorDone = false;
-    m_rowIds.clear();
-    m_rows.clear();
-    m_current.clear();
-    m_currentIndex = -1;
-    m_live = nullptr;
+    if (!m_reader)
+        m_reader = detail::RowReader::snapshot(*m_db, m_sql, m_params, m_keys);
+    m_columns = m_reader->columns();
+    m_byLowerName.clear();
+    m_bySpelling.clear();
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
+        m_byLowerName.insert(m_columns.at(i).toLower(), i);
+    m_hot.assign(size_t(m_columns.size()), 0);
+    m_block = Block();
     m_editMode = EditMode::None;
-    m_deletedCurrent = false;
     m_noMatch = false;
+    m_visited = 0;
     m_pos = 0;
-    if (fetchNext())
-        standOnCursor(0);
+    standOn(0);
 }
 
 void Recordset::requery()
@@ -117,114 +187,82 @@ void Recordset::requery()
     open();
 }
 
-int Recordset::rowsRead() const
+void Recordset::refreshRow()
 {
-    return int(isUpdatable() ? m_rowIds.size() : m_rows.size());
+    m_block.first = -1;
+    m_block.count = 0;
 }
 
-bool Recordset::fetchNext()
-{
-    if (m_cursorDone)
-        return false;
-    // The current row may be read straight off the cursor: keep its values before stepping on.
-    if (m_live == &*m_cursor)
-        materialize();
-    if (!m_cursor->next()) {
-        m_cursorDone = true;
-        return false;
-    }
-    if (isUpdatable())
-        m_rowIds.push_back(m_cursor->rowId());
-    else
-        m_rows.push_back(m_cursor->row());
-    return true;
-}
-
-void Recordset::fetchAll()
-{
-    while (fetchNext()) {
-    }
-}
-
-void Recordset::standOnCursor(int index)
+void Recordset::standOn(int index)
 {
     m_pos = index;
     m_deletedCurrent = false;
-    if (isUpdatable()) {
-        m_live = &*m_cursor;
-        m_currentIndex = index;
-    }
-}
-
-void Recordset::materialize()
-{
-    if (!m_live)
-        return;
-    const int n = m_live->columnCount();
-    m_current.clear();
-    m_current.reserve(n - 1);
-    for (int i = 1; i < n; ++i)
-        m_current << m_live->value(i);
-    m_live = nullptr;
-}
-
-void Recordset::ensureCurrent() const
-{
-    auto *self = const_cast<Recordset *>(this);
-    if (m_currentIndex == m_pos)
-        return;
-    self->m_live = nullptr;
-    Statement st(*m_db,
-                 QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(m_selectList, m_from),
-                 {QVariant(qlonglong(m_rowIds[size_t(m_pos)]))});
-    if (st.next()) {
-        self->m_current = st.row();
-    } else {
-        // Deleted by another workstation meanwhile: the row reads as all Null.
-        self->m_current = QVariantList();
-        for (int i = 0; i < m_columns.size(); ++i)
-            self->m_current << QVariant();
-    }
-    self->m_currentIndex = m_pos;
-}
-
-bool Recordset::isEOF() const
-{
-    return m_pos >= rowsRead() && m_cursorDone;
-}
-
-bool Recordset::isBOF() const
-{
-    return m_pos < 0 || (rowsRead() == 0 && m_cursorDone);
-}
-
-int Recordset::recordCount() const
-{
-    return rowsRead();
+    if (index >= 0 && index < size())
+        m_visited = std::max(m_visited, index + 1);
 }
 
 bool Recordset::hasCurrent() const
 {
-    return m_pos >= 0 && m_pos < rowsRead() && !m_deletedCurrent;
+    return m_pos >= 0 && m_pos < size() && !m_deletedCurrent;
+}
+
+void Recordset::requireCurrent() const
+{
+    if (!hasCurrent())
+        errore(QStringLiteral("Nessun record corrente"), m_sql);
+}
+
+void Recordset::loadBlock(int column) const
+{
+    const int ncol = fieldCount();
+    m_hot[size_t(column)] = 1;
+    std::vector<char> wanted = m_hot;
+    if (m_block.first < 0 || m_pos < m_block.first || m_pos >= m_block.first + m_block.count) {
+        constexpr int B = detail::RowReader::Block;
+        m_block.first = m_pos - m_pos % B;
+        m_block.count = std::min(B, size() - m_block.first);
+        // Cells of columns not read keep what an earlier block left there: never handed out,
+        // and not worth clearing one by one.
+        m_block.values.resize(size_t(m_block.count * ncol));
+        m_block.found.assign(size_t(m_block.count), 0);
+        m_block.read.assign(size_t(ncol), 0);
+    } else {
+        for (int c = 0; c < ncol; ++c)
+            wanted[size_t(c)] = m_hot[size_t(c)] && !m_block.read[size_t(c)];
+    }
+    m_reader->read(
+        std::span<const qint64>(m_keys).subspan(size_t(m_block.first), size_t(m_block.count)),
+        wanted, m_block.values.data(), m_block.found.data());
+    for (int c = 0; c < ncol; ++c)
+        if (wanted[size_t(c)])
+            m_block.read[size_t(c)] = 1;
+}
+
+const QVariant &Recordset::cell(int column) const
+{
+    if (m_block.first < 0 || m_pos < m_block.first || m_pos >= m_block.first + m_block.count ||
+        !m_block.read[size_t(column)])
+        loadBlock(column);
+    const int r = m_pos - m_block.first;
+    if (!m_block.found[size_t(r)]) {
+        // Deleted by another workstation meanwhile: the row reads as all Null.
+        static const QVariant nulla;
+        return nulla;
+    }
+    return m_block.values[size_t(r * fieldCount() + column)];
 }
 
 void Recordset::moveFirst()
 {
     finishEdit();
-    m_deletedCurrent = false;
-    m_pos = 0;
-    if (rowsRead() == 0 && fetchNext())
-        standOnCursor(0);
+    standOn(0);
 }
 
 void Recordset::moveLast()
 {
     finishEdit();
-    fetchAll();
-    m_deletedCurrent = false;
-    m_pos = std::max(0, rowsRead() - 1);
-    if (rowsRead() == 0)
-        m_pos = 0;
+    standOn(std::max(0, size() - 1));
+    m_visited = size();
 }
 
 void Recordset::moveNext()
@@ -232,18 +270,8 @@ void Recordset::moveNext()
     finishEdit();
     if (isEOF())
         errore(QStringLiteral("Nessun record corrente"), m_sql);
-    if (m_deletedCurrent) {
-        m_deletedCurrent = false;
-        // After a deletion the row that followed now stands at the deleted row's index.
-    } else {
-        ++m_pos;
-    }
-    if (m_pos >= rowsRead()) {
-        if (fetchNext())
-            standOnCursor(rowsRead() - 1);
-        else
-            m_pos = rowsRead();
-    }
+    // After a deletion the row that followed stands at the deleted row's index.
+    standOn(m_deletedCurrent ? m_pos : m_pos + 1);
 }
 
 void Recordset::movePrevious()
@@ -251,176 +279,143 @@ void Recordset::movePrevious()
     finishEdit();
     if (isBOF())
         errore(QStringLiteral("Nessun record corrente"), m_sql);
-    m_deletedCurrent = false;
-    --m_pos;
-    if (m_pos < 0)
-        m_pos = -1;
+    standOn(std::max(-1, m_pos - 1));
 }
 
 bool Recordset::moveTo(int index)
 {
     finishEdit();
-    m_deletedCurrent = false;
     if (index < 0) {
-        m_pos = -1;
+        standOn(-1);
         return false;
     }
-    while (index >= rowsRead()) {
-        if (!fetchNext()) {
-            m_pos = rowsRead();
-            return false;
-        }
-        if (index == rowsRead() - 1)
-            standOnCursor(index);
+    if (index >= size()) {
+        standOn(size());
+        return false;
     }
-    m_pos = index;
+    standOn(index);
     return true;
 }
 
-bool Recordset::findFrom(int start, const Predicate &pred)
+bool Recordset::findFrom(int start, int step, const Predicate &pred)
 {
     finishEdit();
     const int origPos = m_pos;
     const bool origDeleted = m_deletedCurrent;
     m_deletedCurrent = false;
-    auto restore = [&] {
-        m_pos = origPos;
-        m_deletedCurrent = origDeleted;
-        m_noMatch = true;
-        return false;
-    };
-    int i = std::max(0, start);
-    if (!isUpdatable()) {
-        for (;; ++i) {
-            if (i >= rowsRead() && !fetchNext())
-                return restore();
-            m_pos = i;
-            if (pred(*this)) {
-                m_noMatch = false;
-                return true;
-            }
-        }
-    }
-    // Rows already passed: read them again in one scan, values taken straight off it.
-    if (i < rowsRead()) {
-        if (m_live == &*m_cursor)
-            materialize();
-        const int savedIndex = m_currentIndex;
-        const QVariantList savedCurrent = m_current;
-        Statement scan(*m_db, m_execSql, m_params);
-        int k = 0;
-        bool coherent = true;
-        while (k < rowsRead() && scan.next()) {
-            if (k >= i) {
-                if (scan.rowId() != m_rowIds[size_t(k)]) {
-                    coherent = false;
-                    break;
-                }
-                m_pos = k;
-                m_live = &scan;
-                m_currentIndex = k;
-                if (pred(*this)) {
-                    materialize();
-                    m_noMatch = false;
-                    return true;
-                }
-            }
-            ++k;
-        }
-        m_live = nullptr;
-        m_current = savedCurrent;
-        m_currentIndex = savedIndex;
-        if (!coherent) {
-            // The archive changed under the scan: fall back to reading row by row.
-            for (; i < rowsRead(); ++i) {
-                m_pos = i;
-                if (pred(*this)) {
-                    m_noMatch = false;
-                    return true;
-                }
-            }
-        }
-        i = rowsRead();
-    }
-    // Rows not read yet: straight off the cursor. The rows tested and passed over are not kept.
-    for (;;) {
-        if (m_live == &*m_cursor) {
-            m_live = nullptr;
-            m_currentIndex = -1;
-        }
-        if (!fetchNext())
-            break;
-        standOnCursor(rowsRead() - 1);
-        if (pred(*this)) {
-            m_noMatch = false;
-            return true;
-        }
-    }
-    if (m_live == &*m_cursor)
-        m_live = nullptr;
-    m_currentIndex = -1;
-    return restore();
-}
-
-bool Recordset::findFirst(const Predicate &pred)
-{
-    return findFrom(0, pred);
-}
-
-bool Recordset::findNext(const Predicate &pred)
-{
-    return findFrom(m_deletedCurrent ? m_pos : m_pos + 1, pred);
-}
-
-bool Recordset::findLast(const Predicate &pred)
-{
-    finishEdit();
-    fetchAll();
-    const int origPos = m_pos;
-    for (int i = rowsRead() - 1; i >= 0; --i) {
+    for (int i = start; i >= 0 && i < size(); i += step) {
         m_pos = i;
         if (pred(*this)) {
+            standOn(i);
             m_noMatch = false;
             return true;
         }
     }
     m_pos = origPos;
+    m_deletedCurrent = origDeleted;
     m_noMatch = true;
     return false;
 }
 
-bool Recordset::hasField(const QString &name) const
+bool Recordset::findFirst(const Predicate &pred)
 {
-    return m_index.contains(name.toLower());
+    return findFrom(0, 1, pred);
 }
 
-int Recordset::columnIndex(const QString &name) const
+bool Recordset::findNext(const Predicate &pred)
 {
-    const auto it = m_index.constFind(name.toLower());
-    if (it == m_index.cend())
+    return findFrom(m_deletedCurrent ? m_pos : std::max(0, m_pos + 1), 1, pred);
+}
+
+bool Recordset::findLast(const Predicate &pred)
+{
+    return findFrom(size() - 1, -1, pred);
+}
+
+bool Recordset::findPrevious(const Predicate &pred)
+{
+    return findFrom(std::min(m_pos, size()) - 1, -1, pred);
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    if (const auto it = m_bySpelling.constFind(name); it != m_bySpelling.cend())
+        return *it;
+    const int i = m_byLowerName.value(name.toLower(), -1);
+    // Names come from the program's own code: a few spellings each. The bound only guards
+    // against a caller that builds names on the fly.
+    if (m_bySpelling.size() < 1024)
+        m_bySpelling.insert(name, i);
+    return i;
+}
+
+int Recordset::requireField(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
         errore(QStringLiteral("Campo inesistente: %1").arg(name), m_sql);
-    return *it;
+    return i;
 }
 
-QVariant Recordset::value(const QString &name) const
+const QVariant &Recordset::value(const QString &name) const
 {
-    return value(columnIndex(name));
+    return value(requireField(name));
 }
 
-QVariant Recordset::value(int i) const
+const QVariant &Recordset::valueSlow(int i) const
 {
-    if (i < 0 || i >= m_columns.size())
+    if (i < 0 || i >= fieldCount())
         errore(QStringLiteral("Campo inesistente: %1").arg(i), m_sql);
     if (m_editMode != EditMode::None)
         return m_editValues.at(i);
-    if (!hasCurrent())
-        errore(QStringLiteral("Nessun record corrente"), m_sql);
-    if (!isUpdatable())
-        return m_rows[size_t(m_pos)].at(i);
-    ensureCurrent();
-    if (m_live)
-        return m_live->value(i + 1);
-    return m_current.at(i);
+    requireCurrent();
+    return cell(i);
+}
+
+void Recordset::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= fieldCount())
+        errore(QStringLiteral("Campo inesistente: %1").arg(column), m_sql);
+    finishEdit();
+    const int ncol = fieldCount();
+    const bool corrente = hasCurrent();
+    const qint64 chiaveCorrente = corrente ? m_keys[size_t(m_pos)] : 0;
+    std::vector<char> wanted(size_t(ncol), 0);
+    wanted[size_t(column)] = 1;
+    std::vector<QVariant> colonna(m_keys.size());
+    std::vector<QVariant> blocco;
+    std::vector<char> found;
+    constexpr size_t B = detail::RowReader::Block;
+    for (size_t start = 0; start < m_keys.size(); start += B) {
+        const size_t n = std::min(B, m_keys.size() - start);
+        blocco.assign(n * size_t(ncol), QVariant());
+        found.assign(n, 0);
+        m_reader->read(std::span<const qint64>(m_keys).subspan(start, n), wanted, blocco.data(),
+                       found.data());
+        for (size_t k = 0; k < n; ++k)
+            colonna[start + k] = std::move(blocco[k * size_t(ncol) + size_t(column)]);
+    }
+    std::vector<size_t> ordine(m_keys.size());
+    std::iota(ordine.begin(), ordine.end(), size_t(0));
+    std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {
+        const int c = confronta(colonna[a], colonna[b]);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    std::vector<qint64> chiavi(m_keys.size());
+    for (size_t i = 0; i < ordine.size(); ++i)
+        chiavi[i] = m_keys[ordine[i]];
+    m_keys = std::move(chiavi);
+    m_block = Block();
+    if (corrente)
+        standOn(int(std::find(m_keys.begin(), m_keys.end(), chiaveCorrente) - m_keys.begin()));
+}
+
+std::vector<QVariant> Recordset::readRows(std::span<const qint64> keys) const
+{
+    std::vector<QVariant> out(keys.size() * size_t(fieldCount()));
+    std::vector<char> found(keys.size());
+    m_reader->read(keys, {}, out.data(), found.data());
+    return out;
 }
 
 void Recordset::requireUpdatable() const
@@ -434,31 +429,33 @@ void Recordset::addNew()
     requireUpdatable();
     finishEdit();
     m_editMode = EditMode::Add;
-    m_editValues = QVariantList();
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_editValues << QVariant();
-    m_dirty.assign(size_t(m_columns.size()), false);
+    m_editValues = QVariantList(fieldCount());
+    m_dirty.assign(size_t(fieldCount()), false);
 }
 
 void Recordset::edit()
 {
     requireUpdatable();
     finishEdit();
-    if (!hasCurrent())
-        errore(QStringLiteral("Nessun record corrente"), m_sql);
-    QVariantList values;
-    for (int i = 0; i < m_columns.size(); ++i)
-        values << value(i);
-    m_editValues = values;
+    requireCurrent();
+    // The row as the archive holds it now, not as it was when its block was read.
+    const qint64 chiave = m_keys[size_t(m_pos)];
+    std::vector<QVariant> valori(static_cast<size_t>(fieldCount()));
+    char trovato = 0;
+    m_reader->read(std::span<const qint64>(&chiave, 1), {}, valori.data(), &trovato);
+    if (!trovato)
+        throw DbError(SQLITE_NOTFOUND,
+                      QStringLiteral("Il record è stato eliminato da un'altra postazione"), m_sql);
+    m_editValues = QVariantList(valori.begin(), valori.end());
     m_editMode = EditMode::Edit;
-    m_dirty.assign(size_t(m_columns.size()), false);
+    m_dirty.assign(size_t(fieldCount()), false);
 }
 
 void Recordset::setValue(const QString &name, const QVariant &v)
 {
     if (m_editMode == EditMode::None)
         errore(QStringLiteral("Modifica senza AddNew o Edit"), m_sql);
-    const int i = columnIndex(name);
+    const int i = requireField(name);
     m_editValues[i] = v;
     m_dirty[size_t(i)] = true;
 }
@@ -467,14 +464,9 @@ void Recordset::update()
 {
     if (m_editMode == EditMode::None)
         errore(QStringLiteral("Update senza AddNew o Edit"), m_sql);
-    // Writing while the cursor is still open could make it meet changed rows again: take every
-    // remaining key first, so each row is visited exactly once.
-    if (m_live == &*m_cursor)
-        materialize();
-    fetchAll();
     QStringList names;
     QVariantList params;
-    for (int i = 0; i < m_columns.size(); ++i) {
+    for (int i = 0; i < fieldCount(); ++i) {
         if (!m_dirty[size_t(i)])
             continue;
         names << Database::quoteIdentifier(m_columns.at(i));
@@ -493,24 +485,23 @@ void Recordset::update()
                       .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
         m_db->execute(sql, params);
-        m_rowIds.push_back(m_db->lastInsertRowId());
+        m_keys.push_back(m_db->lastInsertRowId());
         m_editMode = EditMode::None;
-        m_pos = rowsRead() - 1;
-        m_currentIndex = -1;
-        m_deletedCurrent = false;
+        m_block = Block();
+        standOn(size() - 1);
         return;
     }
     if (!names.isEmpty()) {
         QStringList sets;
-        for (const QString &n : names)
+        for (const QString &n : std::as_const(names))
             sets << n + QStringLiteral(" = ?");
-        params << QVariant(qlonglong(m_rowIds[size_t(m_pos)]));
+        params << QVariant(qlonglong(m_keys[size_t(m_pos)]));
         m_db->execute(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
                           .arg(table, sets.join(QStringLiteral(", "))),
                       params);
     }
     m_editMode = EditMode::None;
-    m_currentIndex = -1;
+    m_block = Block();
 }
 
 void Recordset::cancelUpdate()
@@ -528,26 +519,21 @@ void Recordset::remove()
 {
     requireUpdatable();
     finishEdit();
-    if (!hasCurrent())
-        errore(QStringLiteral("Nessun record corrente"), m_sql);
-    if (m_live == &*m_cursor)
-        materialize();
-    fetchAll();
+    requireCurrent();
     m_db->execute(
         QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(Database::quoteIdentifier(m_table)),
-        {QVariant(qlonglong(m_rowIds[size_t(m_pos)]))});
-    m_rowIds.erase(m_rowIds.begin() + m_pos);
-    m_currentIndex = -1;
-    m_live = nullptr;
+        {QVariant(qlonglong(m_keys[size_t(m_pos)]))});
+    m_keys.erase(m_keys.begin() + m_pos);
+    m_visited = std::max(0, m_visited - 1);
+    m_block = Block();
     m_deletedCurrent = true;
 }
 
 qint64 Recordset::rowId() const
 {
     requireUpdatable();
-    if (!hasCurrent())
-        errore(QStringLiteral("Nessun record corrente"), m_sql);
-    return m_rowIds[size_t(m_pos)];
+    requireCurrent();
+    return m_keys[size_t(m_pos)];
 }
 
 } // namespace db

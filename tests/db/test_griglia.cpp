@@ -1,0 +1,98 @@
+// A grid bound to a data source: selection and current row in step both ways, sorting by a
+// heading.
+#include "foundation/db/DataSource.h"
+#include "foundation/ui/CollegamentoGriglia.h"
+#include "support/CartellaProva.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using db::Database;
+using db::DataSource;
+
+namespace {
+
+class GrigliaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+        db->execute(QStringLiteral("CREATE TABLE Produttori (Codice INTEGER PRIMARY KEY, "
+                                   "Cognome TEXT)"));
+        db::Transaction tr(*db);
+        const QStringList nomi{QStringLiteral("VERDI"), QStringLiteral("ROSSI"),
+                               QStringLiteral("BIANCHI"), QStringLiteral("NERI")};
+        for (int i = 0; i < 300; ++i)
+            db->execute(QStringLiteral("INSERT INTO Produttori VALUES (?, ?)"),
+                        {i + 1, nomi.at(i % 4) + QString::number(i / 4)});
+        tr.commit();
+        ds.setDatabase(db);
+        ds.setRecordSource(QStringLiteral("SELECT Codice, Cognome FROM Produttori"));
+        ds.refresh();
+        griglia.resize(400, 300);
+        collegamento = new CollegamentoGriglia(&griglia, &ds);
+        griglia.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&griglia));
+    }
+    int rigaSelezionata() const
+    {
+        const auto righe = griglia.selectionModel()->selectedRows();
+        return righe.size() == 1 ? righe.first().row() : -1;
+    }
+    void clicHeading(int colonna)
+    {
+        QHeaderView *h = griglia.horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(colonna) + 5, h->height() / 2));
+    }
+    CartellaProva cartella;
+    std::shared_ptr<Database> db;
+    DataSource ds;
+    QTableView griglia;
+    CollegamentoGriglia *collegamento = nullptr;
+};
+
+} // namespace
+
+TEST_F(GrigliaTest, SelectionAndCurrentRowFollowEachOther)
+{
+    EXPECT_EQ(griglia.model()->rowCount(), 300);
+    EXPECT_EQ(rigaSelezionata(), 0) << "the current row is selected from the start";
+
+    const QModelIndex cella = griglia.model()->index(2, 1);
+    QTest::mouseClick(griglia.viewport(), Qt::LeftButton, {}, griglia.visualRect(cella).center());
+    EXPECT_EQ(ds.currentRow(), 2);
+    EXPECT_EQ(ds.value(QStringLiteral("Cognome")).toString(), QStringLiteral("BIANCHI0"));
+
+    ds.setCurrentRow(250);
+    EXPECT_EQ(rigaSelezionata(), 250);
+    EXPECT_TRUE(
+        griglia.viewport()->rect().intersects(griglia.visualRect(griglia.model()->index(250, 0))))
+        << "the row is scrolled into view";
+
+    ds.refresh(DataSource::Keep::CurrentRow);
+    EXPECT_EQ(rigaSelezionata(), 250);
+}
+
+TEST_F(GrigliaTest, AHeadingSortsAndKeepsTheCurrentRowSelected)
+{
+    ds.setCurrentRow(5); // ROSSI1
+    clicHeading(1);
+    EXPECT_EQ(ds.sortColumn(), 1);
+    EXPECT_EQ(griglia.model()->data(griglia.model()->index(0, 1)).toString(),
+              QStringLiteral("BIANCHI0"));
+    EXPECT_EQ(ds.value(QStringLiteral("Cognome")).toString(), QStringLiteral("ROSSI1"));
+    EXPECT_EQ(rigaSelezionata(), ds.currentRow());
+    EXPECT_EQ(griglia.model()->data(griglia.model()->index(ds.currentRow(), 1)).toString(),
+              QStringLiteral("ROSSI1"));
+
+    clicHeading(1);
+    EXPECT_EQ(ds.sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(griglia.model()->data(griglia.model()->index(0, 1)).toString(),
+              QStringLiteral("VERDI9"));
+    EXPECT_EQ(ds.value(QStringLiteral("Cognome")).toString(), QStringLiteral("ROSSI1"));
+    EXPECT_EQ(rigaSelezionata(), ds.currentRow());
+}
