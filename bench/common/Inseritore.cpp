@@ -18,45 +18,6 @@ namespace {
     throw db::DbError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), contesto);
 }
 
-void lega(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v)
-{
-    int rc = SQLITE_OK;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        rc = sqlite3_bind_int64(st, i, v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        rc = sqlite3_bind_double(st, i, v.toDouble());
-        break;
-    case QMetaType::QDate: {
-        const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-        rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case QMetaType::QTime: {
-        const QByteArray t = v.toTime().toString(QStringLiteral("hh:mm:ss")).toUtf8();
-        rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(st, i);
-        } else {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        break;
-    }
-    if (rc != SQLITE_OK)
-        fallisci(h, QStringLiteral("bind"));
-}
-
 } // namespace
 
 Inseritore::Inseritore(db::Database &db, const QString &tabella)
@@ -118,7 +79,7 @@ void Inseritore::operator()(std::initializer_list<Campo> riga)
             if (m_nonNullo[i] && c.valore.isNull())
                 throw std::logic_error("null value for " + m_tabella.toStdString() + "." + c.nome +
                                        ", declared NOT NULL");
-            lega(h, m_stmt, p, c.valore);
+            db::detail::bindValue(h, m_stmt, p, c.valore, m_tabella);
         }
         ++i;
     }

@@ -17,7 +17,7 @@ namespace {
     throw DbError(code ? code : rc, msg, context);
 }
 
-void bindValue(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QString &sql)
+void bindValueImpl(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QString &sql)
 {
     int rc = SQLITE_OK;
     if (!v.isValid() || v.isNull()) {
@@ -77,6 +77,11 @@ void bindValue(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QSt
 }
 
 } // namespace
+
+void detail::bindValue(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QString &sql)
+{
+    bindValueImpl(h, st, i, v, sql);
+}
 
 QVariant detail::columnValue(sqlite3_stmt *st, int i)
 {
@@ -387,7 +392,7 @@ void Statement::bindAll(const QVariantList &params)
             QStringLiteral("Parametri attesi %1, forniti %2").arg(expected).arg(params.size()),
             m_sql);
     for (int i = 0; i < params.size(); ++i)
-        bindValue(m_db->handle(), m_stmt, i + 1, params.at(i), m_sql);
+        detail::bindValue(m_db->handle(), m_stmt, i + 1, params.at(i), m_sql);
 }
 
 void Statement::reset(const QVariantList &params)

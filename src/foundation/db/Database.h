@@ -169,6 +169,9 @@ private:
 namespace detail {
 // A result column of the row `st` stands on, typed as Statement::value documents.
 QVariant columnValue(sqlite3_stmt *st, int i);
+// Binds `v` to parameter `i` of `st` with the value mapping of Database; throws DbError naming
+// `sql` when SQLite refuses it.
+void bindValue(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const QString &sql);
 } // namespace detail
 
 } // namespace db
