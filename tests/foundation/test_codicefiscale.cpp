@@ -41,7 +41,7 @@ TEST_P(CalcolaCodiceFiscale, DaiDatiAnagrafici)
         FUNZIONI::CalcolaCodiceFiscale(c.cognome, c.nomeProprio, c.nascita, c.sesso, c.comune);
     EXPECT_EQ(codice, c.atteso);
     // Every code built from a four-character town code passes the published check.
-    if (c.comune.size() == 4 && c.comune.front().isUpper()) {
+    if (!c.atteso.isEmpty() && c.comune.size() == 4 && c.comune.front().isUpper()) {
         QString copia = codice;
         EXPECT_EQ(copia.size(), 16);
         EXPECT_TRUE(FUNZIONI::ControllaCodiceFiscale(copia));
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "BNCNNA75M55F205C"},
         CasoCalcolo{"UomoNatoIl31", "ROSSI", "GIANNI", {1990, 7, 31}, "M", "L219",
                     "RSSGNN90L31L219N"}),
-    [](const auto &info) { return nomeLeggibile(info.param.nome); });
+    [](const auto &caso) { return nomeLeggibile(caso.param.nome); });
 
 // The calculator's own examples and edge cases: the same computation.
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCalcolo{"CodiceComuneCorto", "ROSSI", "MARIO", {1980, 1, 1}, "M", "H50",
                     "RSSMRA80A01H50X"},
         CasoCalcolo{"DataNonValida", "ROSSI", "MARIO", QDate(), "M", "H501", ""}),
-    [](const auto &info) { return nomeLeggibile(info.param.nome); });
+    [](const auto &caso) { return nomeLeggibile(caso.param.nome); });
 
 struct CasoControllo
 {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the check letter is tested, not where letters and digits stand: the code with
         // the year's digits turned into the letters of the same even value passes.
         CasoControllo{"LettereAlPostoDelleCifre", "RSSMRAIAA01H501U", true, "RSSMRAIAA01H501U"}),
-    [](const auto &info) { return nomeLeggibile(info.param.nome); });
+    [](const auto &caso) { return nomeLeggibile(caso.param.nome); });
 
 struct CasoPartitaIva
 {
@@ -157,8 +157,9 @@ TEST_P(PartitaIva, UndiciCifreConCifraDiControllo)
 {
     const CasoPartitaIva &c = GetParam();
     EXPECT_EQ(FUNZIONI::ControllaPartitaIva(c.valore), c.valida);
-    if (c.valore.typeId() == QMetaType::QString)
+    if (c.valore.typeId() == QMetaType::QString) {
         EXPECT_EQ(FUNZIONI::PartitaIvaValida(c.valore.toString()), c.valida);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,6 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPartitaIva{"Vuota", QStringLiteral(""), false},
                       CasoPartitaIva{"Null", QVariant(), false},
                       CasoPartitaIva{"NumeroDelCampo", QVariant(qlonglong(12345678903)), true}),
-    [](const auto &info) { return nomeLeggibile(info.param.nome); });
+    [](const auto &caso) { return nomeLeggibile(caso.param.nome); });
 
 } // namespace

@@ -87,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, Calcola,
     ::testing::Values(
         CasoCalcola{"Calcolato", "ROSSI", "MARIO", kData, "M", "ROMA", "H501", "00100", "",
-                    "CmdChiudi", "RSSMRA80A01H501U"},
+                    "CmdStampa", "RSSMRA80A01H501U"},
         CasoCalcola{"DonnaCodiceComuneConSpazi", "BIANCHI", "ANNA", "15/08/1975", "F", "MILANO",
-                    " F205 ", "20100", "", "CmdChiudi", "BNCNNA75M55F205C"},
+                    " F205 ", "20100", "", "CmdStampa", "BNCNNA75M55F205C"},
         // A code typed by hand for a town the table does not hold is taken as it is.
         CasoCalcola{"CodiceComuneABattuto", "ROSSI", "MARIO", kData, "M", "ESTERO", "Z404",
-                    "00000", "", "CmdChiudi", "RSSMRA80A01Z404R"},
+                    "00000", "", "CmdStampa", "RSSMRA80A01Z404R"},
         CasoCalcola{"TuttoVuotoPrimaIlCognome", "", "", "", "", "", "", "",
                     "Inserire il cognome", "txtCognome", ""},
         CasoCalcola{"CognomeDiSoliSpazi", "   ", "MARIO", kData, "M", "ROMA", "H501", "00100",
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "La data di nascita non e' valida.", "txtDataNascita", ""},
         CasoCalcola{"DataIncompleta", "ROSSI", "MARIO", "01/01/19", "M", "ROMA", "H501", "00100",
                     "La data di nascita non e' valida.", "txtDataNascita", ""}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Opened by a registry window: the town and the names preset, Calcola closes and hands over.
 TEST(CalcolatoreCodiceFiscale, DallaFinestraChiamanteConsegnaIlCodiceEChiude)
@@ -130,6 +130,7 @@ TEST(CalcolatoreCodiceFiscale, DallaFinestraChiamanteConsegnaIlCodiceEChiude)
         EXPECT_EQ(f->Text3->text(), QStringLiteral("10011"));
         f->txtDataNascita->setText(QStringLiteral("05/12/1985"));
         f->cboSesso->setText(QStringLiteral("F"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         QTest::keyClick(f, Qt::Key_F10);
     });
     const auto codice = FrmCodiceFiscale::Apri(

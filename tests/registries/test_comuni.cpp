@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoComune{"SoloInizioNonBasta", "ROM", false, "", ""},
         CasoComune{"CaratteriJollyNonValgono", "R_MA", false, "", ""},
         CasoComune{"Vuoto", "", false, "", ""}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(Comuni, NomiInOrdineAlfabetico)
 {

@@ -62,8 +62,8 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget *parent)
     txtDataNascita->setInputMask(QStringLiteral("99/99/9999"));
     cboSesso = campo(this, "cboSesso", 1);
     Text1 = campo(this, "Text1");
-    Text2 = campo(this, "Text2", 4);
-    Text3 = campo(this, "Text3", 5);
+    Text2 = campo(this, "Text2");
+    Text3 = campo(this, "Text3");
     txtCodiceFiscale = campo(this, "txtCodiceFiscale");
     txtCodiceFiscale->setReadOnly(true);
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("(F10) Calcola "));
