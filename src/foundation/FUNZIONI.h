@@ -126,9 +126,8 @@ QString ModelloLike(const QString &testo, Corrispondenza corrispondenza = Corris
 // and the check letter. Characters other than A-Z are skipped in the names; a character of the
 // town code that is neither a capital nor a digit counts 16383 in the check sum. Empty text when
 // the birth date is not a date.
-QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome,
-                             const QDate &dataNascita, const QString &sesso,
-                             const QString &codiceComune);
+QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome, const QDate &dataNascita,
+                             const QString &sesso, const QString &codiceComune);
 // True when `codice` has 16 letters, digits or underscores and its last is the check letter of
 // the first fifteen. Only length, alphabet and check letter are tested. A text of 16 characters
 // is turned into capitals in place (the form it is stored in).

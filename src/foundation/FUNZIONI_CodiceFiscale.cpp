@@ -16,7 +16,7 @@ const QString kMesi = QStringLiteral("ABCDEHLMPRST");
 constexpr int kFuoriTabella = 16383;
 
 // Check values of the characters in odd positions (1, 3, ... 15): "0" or "A" 1, "1" or "B" 0...
-constexpr int kDispari[26] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18,
+constexpr int kDispari[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
                               20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
 // The odd-position value of `c`, or -1 when the table does not hold it.
@@ -84,9 +84,8 @@ QString parteNome(const QString &nome)
 
 } // namespace
 
-QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome,
-                             const QDate &dataNascita, const QString &sesso,
-                             const QString &codiceComune)
+QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome, const QDate &dataNascita,
+                             const QString &sesso, const QString &codiceComune)
 {
     if (!dataNascita.isValid())
         return {};

@@ -75,9 +75,11 @@ TEST(CalcolatoreCodiceFiscale, DalMenuCalcolaERestaAperto)
         // The town completes from the towns' list; leaving it fills code and postcode and goes
         // to Calcola.
         EXPECT_EQ(QApplication::focusWidget(), f->Text1);
-        QTest::keyClicks(f->Text1, QStringLiteral("rom"));
         QCompleter *elenco = f->Text1->completer();
         ASSERT_NE(elenco, nullptr);
+        EXPECT_TRUE(elenco->popup()->isVisible());
+        EXPECT_GT(elenco->completionCount(), 7800);
+        QTest::keyClicks(f->Text1, QStringLiteral("rom"));
         EXPECT_EQ(elenco->currentCompletion(), QStringLiteral("ROMA"));
         QTest::keyClicks(f->Text1, QStringLiteral("a"));
         elenco->popup()->hide();

@@ -45,17 +45,17 @@ TEST_P(ComunePerNome, NomeEsattoInMaiuscolo)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, ComunePerNome,
-    ::testing::Values(
-        CasoComune{"Maiuscolo", "ROMA", true, "H501", "00100"},
-        CasoComune{"Minuscolo", "roma", true, "H501", "00100"},
-        CasoComune{"AccentatoMinuscolo", QStringLiteral("agliè"), true, "A074", "10011"},
-        // Two towns of the same name: the first one stored.
-        CasoComune{"OmonimoPrimo", "CALLIANO", true, "B418", "14031"},
-        CasoComune{"ConVirgoletteEApostrofo", QStringLiteral("san \"pietro\" d'alto"), true,
-                   "Z999", "99999"},
-        CasoComune{"SoloInizioNonBasta", "ROM", false, "", ""},
-        CasoComune{"CaratteriJollyNonValgono", "R_MA", false, "", ""},
-        CasoComune{"Vuoto", "", false, "", ""}),
+    ::testing::Values(CasoComune{"Maiuscolo", "ROMA", true, "H501", "00100"},
+                      CasoComune{"Minuscolo", "roma", true, "H501", "00100"},
+                      CasoComune{"AccentatoMinuscolo", QStringLiteral("agliè"), true, "A074",
+                                 "10011"},
+                      // Two towns of the same name: the first one stored.
+                      CasoComune{"OmonimoPrimo", "CALLIANO", true, "B418", "14031"},
+                      CasoComune{"ConVirgoletteEApostrofo", QStringLiteral("san \"pietro\" d'alto"),
+                                 true, "Z999", "99999"},
+                      CasoComune{"SoloInizioNonBasta", "ROM", false, "", ""},
+                      CasoComune{"CaratteriJollyNonValgono", "R_MA", false, "", ""},
+                      CasoComune{"Vuoto", "", false, "", ""}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(Comuni, NomiInOrdineAlfabetico)

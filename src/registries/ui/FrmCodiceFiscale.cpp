@@ -127,9 +127,9 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget *parent)
     Guardia::collega(f10, &QShortcut::activated, this, &FrmCodiceFiscale::CmdStampa_Click,
                      QStringLiteral("CmdStampa"));
     Guardia::collega(cboSesso, &QLineEdit::textEdited, this, &FrmCodiceFiscale::cboSesso_Change);
-    Guardia::collega(Text1, &QLineEdit::editingFinished, this,
-                     &FrmCodiceFiscale::Text1_LostFocus);
+    Guardia::collega(Text1, &QLineEdit::editingFinished, this, &FrmCodiceFiscale::Text1_LostFocus);
     txtDataNascita->installEventFilter(this);
+    Text1->installEventFilter(this);
     cboSesso->installEventFilter(this);
     ConvenzioniTastiera::installa(this);
 }
@@ -201,8 +201,8 @@ void FrmCodiceFiscale::CmdStampa_Click()
     if (!nascita.isValid())
         return rifiuta(QStringLiteral("La data di nascita non e' valida."), txtDataNascita);
 
-    const QString codice = CalcoloCodFis(txtCognome->text(), txtNome->text(), nascita, sesso,
-                                         Text2->text().trimmed());
+    const QString codice =
+        CalcoloCodFis(txtCognome->text(), txtNome->text(), nascita, sesso, Text2->text().trimmed());
     txtCodiceFiscale->setText(codice);
     GLOBALI::stato().CodiceFiscaleCalcolato = codice;
     m_calcolato = codice;
@@ -228,6 +228,11 @@ bool FrmCodiceFiscale::eventFilter(QObject *oggetto, QEvent *evento)
         static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) {
         Guardia::esegui(objectName(), QStringLiteral("txtDataNascita_LostFocus"),
                         [this] { txtDataNascita_LostFocus(); });
+    } else if (oggetto == Text1 && evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+            Guardia::esegui(objectName(), QStringLiteral("Text1_GotFocus"),
+                            [this] { Text1_GotFocus(); });
     } else if (oggetto == cboSesso && evento->type() == QEvent::FocusIn) {
         Guardia::esegui(objectName(), QStringLiteral("cboSesso_GotFocus"),
                         [this] { cboSesso_GotFocus(); });
@@ -260,6 +265,15 @@ void FrmCodiceFiscale::cboSesso_Change(const QString &testo)
         const int cursore = cboSesso->cursorPosition();
         cboSesso->setText(maiuscolo);
         cboSesso->setCursorPosition(cursore);
+    }
+}
+
+void FrmCodiceFiscale::Text1_GotFocus()
+{
+    // The towns' list opens at once on the text already there.
+    if (QCompleter *elenco = Text1->completer()) {
+        elenco->setCompletionPrefix(Text1->text());
+        elenco->complete();
     }
 }
 

@@ -68,6 +68,7 @@ private:
     void txtDataNascita_LostFocus();
     void cboSesso_GotFocus();
     void cboSesso_Change(const QString &testo);
+    void Text1_GotFocus();
     void Text1_LostFocus();
     // Shows `testo` (OK button, no icon, the program's title) and moves the focus to `campo`.
     void rifiuta(const QString &testo, QWidget *campo);
