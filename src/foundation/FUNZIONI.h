@@ -119,6 +119,25 @@ inline constexpr char ClausolaLike[] = " LIKE ? ESCAPE '\\'";
 QString ModelloLike(const QString &testo, Corrispondenza corrispondenza = Corrispondenza::Inizio,
                     bool asteriscoJolly = true);
 
+// --- Fiscal code and VAT number ---
+
+// The fiscal code of a natural person: three surname letters, three name letters, year, month
+// letter, day (plus 40 for sex "F"), the town's code (`Comuni.CodiceFiscale`, appended as it is)
+// and the check letter. Characters other than A-Z are skipped in the names; a character of the
+// town code that is neither a capital nor a digit counts 16383 in the check sum. Empty text when
+// the birth date is not a date.
+QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome, const QDate &dataNascita,
+                             const QString &sesso, const QString &codiceComune);
+// True when `codice` has 16 letters, digits or underscores and its last is the check letter of
+// the first fifteen. Only length, alphabet and check letter are tested. A text of 16 characters
+// is turned into capitals in place (the form it is stored in).
+bool ControllaCodiceFiscale(QString &codice);
+// True when the value's text is 11 digits whose last is the check digit of the first ten;
+// Null and empty text are not.
+bool ControllaPartitaIva(const QVariant &valore);
+// ControllaPartitaIva of the text, unchanged.
+bool PartitaIvaValida(const QString &partitaIva);
+
 // --- Fixed-width fields (SIAN records) ---
 
 // "ddmmyyyy" of a date, a "dd/mm/yyyy" or ISO text; 8 blanks when empty.

@@ -34,6 +34,8 @@ struct StatoLavoro
     QString CausaleScarico;
     QString NumeroTrovato;
     QString LineaMolitura;
+    // The fiscal code of the calculator's last calculation since the start; never cleared.
+    QString CodiceFiscaleCalcolato;
 
     // Print state of the current print.
     QString StampanteCorrente;

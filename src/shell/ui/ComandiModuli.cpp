@@ -1,8 +1,13 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "registries/ui/FrmCodiceFiscale.h"
+
 namespace ComandiFinestre {
 
 // Each subsystem adds here the call that registers its windows' openers, as it is built.
-void RegistraComandiModuli() {}
+void RegistraComandiModuli()
+{
+    registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
+}
 
 } // namespace ComandiFinestre
