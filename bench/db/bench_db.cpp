@@ -51,6 +51,28 @@ int colonna(sqlite3_stmt *st, const QString &nome)
     throw std::runtime_error("missing column " + nome.toStdString());
 }
 
+// Every field of every row of `sql`, through a recordset beside the raw statement.
+void letturaCompleta(db::Database &d, const char *titolo, const char *sql)
+{
+    sqlite3 *raw = d.handle();
+    bench::confronta(
+        titolo, Volte,
+        [&] {
+            db::Recordset rs(d, QString::fromLatin1(sql));
+            const int n = rs.fieldCount();
+            for (; !rs.isEOF(); rs.moveNext())
+                for (int i = 0; i < n; ++i)
+                    consuma(rs.value(i));
+        },
+        [&] {
+            bench::QueryGrezza q(raw, sql);
+            const int n = q.columnCount();
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    consuma(q.value(i));
+        });
+}
+
 void letture(db::Database &d, int lotti)
 {
     sqlite3 *raw = d.handle();
@@ -71,22 +93,7 @@ void letture(db::Database &d, int lotti)
             pozzo = pozzo + n;
         });
 
-    bench::confronta(
-        "lots: every field, row by row", Volte,
-        [&] {
-            db::Recordset rs(d, QString::fromLatin1(Lotti));
-            const int n = rs.fieldCount();
-            for (; !rs.isEOF(); rs.moveNext())
-                for (int i = 0; i < n; ++i)
-                    consuma(rs.value(i));
-        },
-        [&] {
-            bench::QueryGrezza q(raw, Lotti);
-            const int n = q.columnCount();
-            while (q.next())
-                for (int i = 0; i < n; ++i)
-                    consuma(q.value(i));
-        });
+    letturaCompleta(d, "lots: every field, row by row", Lotti);
 
     bench::confronta(
         "lots: twelve fields by name", Volte,
@@ -106,22 +113,7 @@ void letture(db::Database &d, int lotti)
                     consuma(q.value(i));
         });
 
-    bench::confronta(
-        "lots x producers (join): every field", Volte,
-        [&] {
-            db::Recordset rs(d, QString::fromLatin1(Join));
-            const int n = rs.fieldCount();
-            for (; !rs.isEOF(); rs.moveNext())
-                for (int i = 0; i < n; ++i)
-                    consuma(rs.value(i));
-        },
-        [&] {
-            bench::QueryGrezza q(raw, Join);
-            const int n = q.columnCount();
-            while (q.next())
-                for (int i = 0; i < n; ++i)
-                    consuma(q.value(i));
-        });
+    letturaCompleta(d, "lots x producers (join): every field", Join);
 
     // A lot in a hundred matches: 500 finds over 50,000 lots.
     auto centesimo = [](const db::Recordset &r) {
