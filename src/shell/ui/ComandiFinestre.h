@@ -15,6 +15,20 @@ namespace ComandiFinestre {
 using Apri = std::function<void(QWidget *principale, const QString &argomento)>;
 
 void registra(const QString &finestra, Apri apri);
+
+// How a window made by a factory is shown.
+enum class Modo {
+    Modale,        // modal over the main window, centred
+    NonModale,     // a modeless child of the main window, centred
+};
+// Makes the window. `argomento` is the caller's preset.
+using Crea = std::function<QWidget *(QWidget *principale, const QString &argomento)>;
+// Registers a window by factory: the shell keeps one instance per window name; a second opening
+// while it is open brings the open one forward (and hands it the new `argomento` through its
+// `preimposta(QString)` slot, when it has one) instead of making another.
+void registraFinestra(const QString &finestra, Crea crea, Modo modo);
+// The open instance of `finestra`, if any.
+QWidget *aperta(const QString &finestra);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
 // Opens `finestra` under the error guard; false when no opener is registered or the opener

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// One row of a registry table, as a data-entry window edits it: the values named by the table's
+// fields, with each field's type and text size taken from the current declaration of the season
+// archive. It knows whether the row is new (not yet stored) and whether it has been changed since
+// it was read or last stored.
+class Scheda
+{
+public:
+    Scheda() = default;
+    // An empty new row of `tabella` (every field Null), keyed by `campoChiave`. Throws
+    // std::invalid_argument for a table the declaration does not hold.
+    static Scheda nuova(const QString &tabella, const QString &campoChiave = QStringLiteral("Codice"));
+
+    QString tabella() const { return m_tabella; }
+    QString campoChiave() const { return m_campoChiave; }
+    QVariant chiave() const { return valore(m_campoChiave); }
+
+    bool isNuova() const { return m_nuova; }
+    void setNuova(bool nuova) { m_nuova = nuova; }
+    bool modificata() const { return m_modificata; }
+    // After a read or a store: what the row holds is what the archive holds.
+    void segnaAllineata() { m_modificata = false; }
+
+    QStringList campi() const;
+    bool contiene(const QString &campo) const;
+    db::FieldType tipo(const QString &campo) const;
+    // The longest text the field takes (0 for a field that is not text).
+    int dimensione(const QString &campo) const;
+
+    // Null for a field not set (or not in the table).
+    QVariant valore(const QString &campo) const;
+    // The value as text: Null becomes empty text.
+    QString testo(const QString &campo) const;
+    // Sets a field (names are compared without regard to case); marks the row changed when the
+    // value differs from the one held. Throws std::invalid_argument for an unknown field.
+    void imposta(const QString &campo, const QVariant &valore);
+    // Sets every field from a row read from the archive, and marks the row as aligned.
+    void carica(const QStringList &campi, const QVariantList &valori);
+
+private:
+    int indice(const QString &campo) const;
+
+    QString m_tabella;
+    QString m_campoChiave;
+    std::vector<db::FieldDef> m_campi;
+    QVariantList m_valori;
+    bool m_nuova = true;
+    bool m_modificata = false;
+};

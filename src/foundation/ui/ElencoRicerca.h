@@ -1,0 +1,71 @@
+#pragma once
+
+#include "foundation/schede/ArchivioSchede.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QTableView;
+class CollegamentoGriglia;
+
+namespace db {
+class DataSource;
+}
+
+// A search box over a read-only list of a registry: the list runs on a data source named
+// `DataRicerca` that reads its rows as the grid scrolls. Every change of the text gives the list
+// the statement ComponiRicerca makes of it. Up, Down, Page Up and Page Down in the box move the
+// list. Before the list's current row changes (a search, a click, a move, a sort) it asks the
+// window (setPrimaDiSpostare): a refusal cancels the change and the list stays where it was.
+class ElencoRicerca : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ElencoRicerca(QWidget *parent = nullptr);
+
+    QLineEdit *casella() const { return m_casella; }
+    QTableView *griglia() const { return m_griglia; }
+    db::DataSource *DataRicerca() const { return m_sorgente; }
+
+    void setStatementi(const StatementiRicerca &statementi);
+    // The field that names a list row's key (default "Codice").
+    void setCampoChiave(const QString &campo);
+    // The grid's columns: field and heading each.
+    void setColonne(const QList<QPair<QString, QString>> &colonne);
+    // Asked before the current row changes; false cancels the change.
+    void setPrimaDiSpostare(std::function<bool()> controllo);
+
+    // Runs the statement of the current text again and stands on its first row.
+    void aggiorna();
+    // Empties the text and lists every row (the statement for an empty text).
+    void mostraTutti();
+    // Gives the list another statement (a sort by a heading, show all) and stands on its first
+    // row.
+    void setStatemento(const QString &sql, const QVariantList &parametri = {});
+    // Stands on the row with key `chiave`, when the list holds it.
+    bool posiziona(const QVariant &chiave);
+    bool indietro();
+    bool avanti();
+    int righe() const;
+    // The key of the current row (null when the list is empty).
+    QVariant chiaveCorrente() const;
+
+Q_SIGNALS:
+    // The current row changed: the detail follows it (null key when the list is empty).
+    void rigaCorrenteCambiata(const QVariant &chiave);
+    // A heading was clicked: the window gives the statement of that order.
+    void intestazioneCliccata(int colonna);
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    QLineEdit *m_casella;
+    QTableView *m_griglia;
+    db::DataSource *m_sorgente;
+    CollegamentoGriglia *m_collegamento = nullptr;
+    StatementiRicerca m_statementi;
+    QString m_campoChiave = QStringLiteral("Codice");
+    std::function<bool()> m_primaDiSpostare;
+};

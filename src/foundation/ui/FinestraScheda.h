@@ -1,0 +1,136 @@
+#pragma once
+
+#include "foundation/schede/ArchivioSchede.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class ElencoRicerca;
+
+namespace db {
+class Database;
+}
+
+// The base of every data-entry window: one row of a table (a Scheda) bound to the window's
+// widgets, the modified flag, and New, Save, Delete, Discard and Close. Each window builds its
+// widgets, binds them with lega...(), wires its buttons and keys to the actions, and gives the
+// frame its check, its proposals for a new row and the references that stop a delete.
+//
+// The settle rule: anything that makes another row current (the move buttons, a click in the
+// list, a search, a sort, New) first calls assesta(), which settles pending edits by the
+// window's policy:
+// - ControllaEScrivi: runs the check and writes them; on a refusal it shows the message, and the
+//   move is cancelled with the typed text kept;
+// - Scarta: drops them.
+// Close has its own policy (the registries discard; windows without a Save button check and
+// write).
+//
+// The frame takes the connection for each action from ArchivioAperto and closes with its
+// archive when another is opened. Every handler runs under the error guard.
+class FinestraScheda : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Politica { ControllaEScrivi, Scarta };
+
+    FinestraScheda(const ArchivioSchede &archivio, QWidget *parent = nullptr);
+    ~FinestraScheda() override;
+
+    const ArchivioSchede &archivio() const { return m_archivio; }
+    // The row as the widgets hold it now (the widgets are read first).
+    const Scheda &scheda();
+    bool modificata() const;
+    bool isNuova() const { return m_scheda.isNuova(); }
+
+    void setPoliticaSpostamento(Politica p) { m_politicaSpostamento = p; }
+    void setPoliticaChiusura(Politica p) { m_politicaChiusura = p; }
+
+    // --- binding: each widget shows one field; an edit marks the window modified ---
+    // Limited to the field's text size.
+    void lega(QLineEdit *campo, const QString &nomeCampo);
+    // A "dd/mm/yyyy" date box, read through FUNZIONI::FormattaData when left.
+    void legaData(QLineEdit *campo, const QString &nomeCampo);
+    // The combo's text is the field's value.
+    void lega(QComboBox *campo, const QString &nomeCampo);
+    void lega(QCheckBox *campo, const QString &nomeCampo);
+    void lega(QPlainTextEdit *campo, const QString &nomeCampo);
+
+    // --- the actions ---
+    // Settles pending edits by the move policy: true when the window may move on.
+    bool assesta();
+    // Settles, then shows the stored row `chiave` (false when it could not settle or the row is
+    // gone).
+    bool vaiA(const QVariant &chiave);
+    // Settles, then starts a new row with the window's proposals (proponiNuova).
+    bool nuovo();
+    // Check, then write: shows the refusal and keeps the row as typed. True when written; the
+    // window then stands on the row it saved.
+    bool salva();
+    // The references first (refusal shown), then the window's question, then the delete.
+    bool elimina(const QString &domanda);
+    // Drops pending edits: the stored row is shown again (a pending new row is dropped and the
+    // window shows `chiaveDopoScarto`, the row shown before New).
+    void scarta();
+
+    // Shows `scheda` in the widgets (not modified).
+    void mostra(const Scheda &scheda);
+    // Empties the widgets and disables editing (no row current).
+    void mostraNessuna();
+
+    // --- hand-back ---
+    // The code the window hands back to its opener: set by the window at Close (and, in the
+    // registries, also in GLOBALI::CodiceScelto); nothing after the close box.
+    std::optional<qint64> codiceScelto() const { return m_codiceScelto; }
+    void setCodiceScelto(std::optional<qint64> codice) { m_codiceScelto = codice; }
+
+    // The list that, when set, follows the saved row and asks assesta() before it moves.
+    void setElenco(ElencoRicerca *elenco);
+
+    // The check the window's public Controllo(MsgErr) runs; by default none.
+    virtual bool ControlloScheda(const Scheda &scheda, QString &MsgErr);
+
+Q_SIGNALS:
+    // The current row changed (another row shown, a new row, none).
+    void schedaMostrata();
+    void modificataCambiata(bool modificata);
+    // After a successful save, with the key written.
+    void salvata(const QVariant &chiave);
+
+protected:
+    // The proposals of a new row (the code, defaults); the frame has already set the key to
+    // ArchivioSchede::prossimoCodice. False stops New (the window told the user).
+    virtual bool proponiNuova(db::Database &db, Scheda &scheda);
+    // The options of a save (duplicate policy, SIAN check); `controllo` is filled by the frame.
+    virtual ArchivioSchede::Opzioni opzioniSalvataggio() const;
+    // The fields that name the row, checked before a delete.
+    virtual std::vector<Riferimento> riferimenti() const;
+    // Called before the row is written, with the widgets already read (an empty Nome becomes
+    // one blank, an empty accounting code takes the code...).
+    virtual void primaDiScrivere(Scheda &scheda);
+
+    // Close: the close policy, then the window closes. The close box hands back nothing.
+    void closeEvent(QCloseEvent *evento) override;
+    void reject() override;
+
+private:
+    // (implementation detail left to the frame)
+    struct Legame;
+    void leggiWidget();
+    void scriviWidget();
+
+    ArchivioSchede m_archivio;
+    Scheda m_scheda;
+    std::vector<Legame *> m_legami;
+    Politica m_politicaSpostamento = Politica::ControllaEScrivi;
+    Politica m_politicaChiusura = Politica::Scarta;
+    std::optional<qint64> m_codiceScelto;
+    ElencoRicerca *m_elenco = nullptr;
+    bool m_inCaricamento = false;
+};
