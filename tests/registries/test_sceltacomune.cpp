@@ -102,13 +102,14 @@ TEST_P(Completamento, PrefissoSenzaRiguardoAlleMaiuscole)
             << completamento->currentCompletion().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, Completamento,
-    ::testing::Values(CasoCompletamento{"Minuscolo", "rom", "ROMA"},
-                      CasoCompletamento{"Accentato", QStringLiteral("agliè"), QStringLiteral("AGLIÈ")},
-                      CasoCompletamento{"Virgolette", "san \"pi", Virgolette},
-                      CasoCompletamento{"ConApostrofo", "sant'agata de", "SANT'AGATA DE' GOTI"}),
-    [](const auto &caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casi, Completamento,
+                         ::testing::Values(CasoCompletamento{"Minuscolo", "rom", "ROMA"},
+                                           CasoCompletamento{"Accentato", QStringLiteral("agliè"),
+                                                             QStringLiteral("AGLIÈ")},
+                                           CasoCompletamento{"Virgolette", "san \"pi", Virgolette},
+                                           CasoCompletamento{"ConApostrofo", "sant'agata de",
+                                                             "SANT'AGATA DE' GOTI"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoRicerca
 {
