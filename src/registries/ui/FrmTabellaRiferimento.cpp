@@ -82,22 +82,22 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
         return TabelleRiferimento::Riga{r.id, r.chiave, r.valori};
     };
     m_modello->setFunzioni(
-        [&d] {
+        [this] {
             std::vector<RigaGriglia> righe;
-            for (auto &r : TabelleRiferimento::leggi(ArchivioAperto::corrente().database(), d))
+            for (auto &r : TabelleRiferimento::leggi(ArchivioAperto::corrente().database(), m_descrizione))
                 righe.push_back({r.rowid, r.chiave, r.valori});
             return righe;
         },
-        [&d, converti](RigaGriglia &riga) {
+        [this, converti](RigaGriglia &riga) {
             auto r = converti(riga);
             const EsitoScheda esito =
-                TabelleRiferimento::scrivi(ArchivioAperto::corrente().database(), d, r);
+                TabelleRiferimento::scrivi(ArchivioAperto::corrente().database(), m_descrizione, r);
             if (esito.ok)
                 riga = {r.rowid, r.chiave, r.valori};
             return esito;
         },
-        [&d, converti](const RigaGriglia &riga) {
-            return TabelleRiferimento::elimina(ArchivioAperto::corrente().database(), d,
+        [this, converti](const RigaGriglia &riga) {
+            return TabelleRiferimento::elimina(ArchivioAperto::corrente().database(), m_descrizione,
                                                converti(riga));
         });
 
