@@ -1,6 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "registries/ui/FrmCodiceFiscale.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
 
 namespace ComandiFinestre {
 
@@ -8,6 +9,13 @@ namespace ComandiFinestre {
 void RegistraComandiModuli()
 {
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
+    for (const auto t :
+         {TabelleRiferimento::Tabella::Colture, TabelleRiferimento::Tabella::Comuni,
+          TabelleRiferimento::Tabella::Varieta, TabelleRiferimento::Tabella::FormeAllevamento,
+          TabelleRiferimento::Tabella::QualitaOlive})
+        registra(FrmTabellaRiferimento::nomeFinestra(t), [t](QWidget *principale, const QString &) {
+            FrmTabellaRiferimento::Apri(t, principale);
+        });
 }
 
 } // namespace ComandiFinestre
