@@ -106,6 +106,8 @@ std::optional<Terreno> Leggi(db::Database &db, qint32 id)
         t.ID = id;
         t.TipoProprietario = valore("TipoProprietario").toInt();
         t.IDProprietario = valore("IDProprietario").toLongLong();
+        t.tipoLetto = t.TipoProprietario;
+        t.proprietarioLetto = t.IDProprietario;
         t.Comune = testo("Comune");
         t.Prov = testo("Prov");
         t.Cap = testo("Cap");
@@ -259,6 +261,8 @@ EsitoScheda Salva(db::Database &db, Terreno &terreno)
                        .arg(campi.join(QStringLiteral(", ")), segnaposti),
                    valori);
         terreno.rigaLetta = db.lastInsertRowId();
+        terreno.tipoLetto = terreno.TipoProprietario;
+        terreno.proprietarioLetto = terreno.IDProprietario;
         terreno.ID = id;
     } else {
         // The owner is the parcel's own and is not written; the row is the one read, and only
@@ -266,9 +270,11 @@ EsitoScheda Salva(db::Database &db, Terreno &terreno)
         QStringList assegnazioni;
         for (const QString &c : campi)
             assegnazioni << c + QStringLiteral(" = ?");
-        valori << terreno.rigaLetta << *terreno.ID;
+        valori << terreno.rigaLetta << *terreno.ID << terreno.tipoLetto
+               << terreno.proprietarioLetto;
         const int scritte = db.execute(QStringLiteral("UPDATE Catasto SET %1 WHERE rowid = ? AND "
-                                                      "ID = ?")
+                                                      "ID = ? AND IFNULL(TipoProprietario, 0) = ? "
+                                                      "AND IFNULL(IDProprietario, 0) = ?")
                                            .arg(assegnazioni.join(QStringLiteral(", "))),
                                        valori);
         if (scritte != 1)

@@ -53,9 +53,12 @@ struct Terreno
     QString StatoSanitario;
     QString TipoRaccolta;
 
-    // The stored row this parcel was read from, so that a change rewrites that row and no
-    // other (older archives may hold two parcels with one ID).
+    // The stored row this parcel was read from and the owner it had then: a change rewrites
+    // that row only while it still holds this parcel (older archives may hold two parcels with
+    // one ID, and the row of a parcel deleted meanwhile may be taken by another).
     qint64 rigaLetta = 0;
+    int tipoLetto = 0;
+    qint64 proprietarioLetto = 0;
 };
 
 // The parcel `id` (the first row with that ID), with Null numbers shown as the editor shows

@@ -1,5 +1,6 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 
 namespace ComandiFinestre {
@@ -8,6 +9,7 @@ namespace ComandiFinestre {
 void RegistraComandiModuli()
 {
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
+    registraFinestra(QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; }, Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
