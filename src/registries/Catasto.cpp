@@ -24,16 +24,18 @@ QString testoNumero(const QVariant &v, const QString &nullo)
 QString descrizione(db::Database &db, const QString &tabella, const QVariant &id)
 {
     const QVariant chiave = id.isNull() ? QVariant(0) : id;
-    return FUNZIONI::TestoNonNullo(db.scalar(
-        QStringLiteral("SELECT Descrizione FROM %1 WHERE ID = ? ORDER BY rowid LIMIT 1").arg(tabella),
-        {chiave}));
+    return FUNZIONI::TestoNonNullo(
+        db.scalar(QStringLiteral("SELECT Descrizione FROM %1 WHERE ID = ? ORDER BY rowid LIMIT 1")
+                      .arg(tabella),
+                  {chiave}));
 }
 
 // The ID of the row of a lookup table described as `testo`, or Null when none is.
 QVariant idPerDescrizione(db::Database &db, const QString &tabella, const QString &testo)
 {
     return db.scalar(
-        QStringLiteral("SELECT ID FROM %1 WHERE Descrizione = ? ORDER BY rowid LIMIT 1").arg(tabella),
+        QStringLiteral("SELECT ID FROM %1 WHERE Descrizione = ? ORDER BY rowid LIMIT 1")
+            .arg(tabella),
         {testo});
 }
 
@@ -100,8 +102,12 @@ std::optional<Terreno> Leggi(db::Database &db, qint32 id)
                            {id});
         if (!st.next())
             return std::nullopt;
-        auto valore = [&](const char *campo) { return st.value(QString::fromLatin1(campo)); };
-        auto testo = [&](const char *campo) { return FUNZIONI::TestoNonNullo(valore(campo)); };
+        auto valore = [&](const char *campo) {
+            return st.value(QString::fromLatin1(campo));
+        };
+        auto testo = [&](const char *campo) {
+            return FUNZIONI::TestoNonNullo(valore(campo));
+        };
         t.rigaLetta = st.value(0).toLongLong();
         t.ID = id;
         t.TipoProprietario = valore("TipoProprietario").toInt();
@@ -150,17 +156,18 @@ Capacita CalcolaCapacita(const QString &superficie, const QString &capAssorbimen
 
 double SmaltitoAnnoCorrente(db::Database &db, qint32 id)
 {
-    const QVariant somma = db.scalar(QStringLiteral("SELECT SUM(Quantita) FROM DDTScaricoAcqueReflue "
-                                                    "WHERE ScaricoStoccaggio = 0 AND IDTERRENO = ?"),
-                                     {id});
+    const QVariant somma =
+        db.scalar(QStringLiteral("SELECT SUM(Quantita) FROM DDTScaricoAcqueReflue "
+                                 "WHERE ScaricoStoccaggio = 0 AND IDTERRENO = ?"),
+                  {id});
     return Formato::arrotonda(FUNZIONI::ValoreNumerico2(somma) / 10.0, 2);
 }
 
 QStringList ListaVarie(const QString &chiave)
 {
     // The settings reader already cuts a value at 119 characters.
-    const QString valore = INI_File::LeggiINI(QStringLiteral("VARIE"), chiave,
-                                              QStringLiteral("Config.ini"));
+    const QString valore =
+        INI_File::LeggiINI(QStringLiteral("VARIE"), chiave, QStringLiteral("Config.ini"));
     // A "," in first place does not count as a separator.
     const int quanti = 1 + int(valore.mid(1).count(QLatin1Char(',')));
     QStringList elenco;
@@ -195,10 +202,10 @@ EsitoScheda Salva(db::Database &db, Terreno &terreno)
         return rifiuto(QStringLiteral("AnniSpargimento"),
                        QStringLiteral("Il valore di \"Anni spargimento\" non è un numero intero."));
 
-    const QString testi[] = {terreno.Comune,        terreno.Prov,           terreno.Cap,
-                             terreno.Localita,      terreno.Alias,          terreno.Foglio,
-                             terreno.Particella,    terreno.SubParticella,  terreno.SestoImpianto,
-                             terreno.Irriguo,       terreno.StatoSanitario, terreno.TipoRaccolta,
+    const QString testi[] = {terreno.Comune,     terreno.Prov,           terreno.Cap,
+                             terreno.Localita,   terreno.Alias,          terreno.Foglio,
+                             terreno.Particella, terreno.SubParticella,  terreno.SestoImpianto,
+                             terreno.Irriguo,    terreno.StatoSanitario, terreno.TipoRaccolta,
                              terreno.UPO};
     static_assert(std::size(testi) == std::size(kCampiTesto));
     // Sizes as the archive declares them: a text too long is refused, never cut.
@@ -216,8 +223,9 @@ EsitoScheda Salva(db::Database &db, Terreno &terreno)
         campi << campo;
         valori << testi[i];
     }
-    const Capacita capacita = CalcolaCapacita(terreno.Superficie, terreno.CapAssorbimento,
-                                              terreno.AnniSpargimento, terreno.StoricoAcqueReflue, 0);
+    const Capacita capacita =
+        CalcolaCapacita(terreno.Superficie, terreno.CapAssorbimento, terreno.AnniSpargimento,
+                        terreno.StoricoAcqueReflue, 0);
     campi << QStringLiteral("Conduzione") << QStringLiteral("Superficie")
           << QStringLiteral("AnnoImpianto") << QStringLiteral("CapacitaTotale")
           << QStringLiteral("CapAssorbimento") << QStringLiteral("StoricoAcqueReflue")
@@ -302,7 +310,8 @@ const std::vector<Riferimento> &Riferimenti()
 
 EsitoEliminazione ControllaRiferimenti(db::Database &db, qint32 id)
 {
-    return ArchivioSchede(kTabella, QStringLiteral("ID")).controllaRiferimenti(db, id, Riferimenti());
+    return ArchivioSchede(kTabella, QStringLiteral("ID"))
+        .controllaRiferimenti(db, id, Riferimenti());
 }
 
 EsitoEliminazione Elimina(db::Database &db, qint32 id)

@@ -109,9 +109,9 @@ TEST(SalvaTerreno, NuovoVuotoPrendeIlProssimoID)
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value("TipoProprietario").toInt(), 2);
     EXPECT_EQ(st.value("IDProprietario").toInt(), 12);
-    for (const char *campo : {"Comune", "Prov", "Cap", "Localita", "Alias", "Foglio", "Particella",
-                              "SubParticella", "Conduzione", "SestoImpianto", "Irriguo",
-                              "StatoSanitario", "TipoRaccolta", "UPO"})
+    for (const char *campo :
+         {"Comune", "Prov", "Cap", "Localita", "Alias", "Foglio", "Particella", "SubParticella",
+          "Conduzione", "SestoImpianto", "Irriguo", "StatoSanitario", "TipoRaccolta", "UPO"})
         EXPECT_EQ(st.value(QString::fromLatin1(campo)), QVariant(QString())) << campo;
     EXPECT_EQ(st.value("Superficie").toDouble(), 0);
     EXPECT_EQ(st.value("CapAssorbimento").toDouble(), 0);
@@ -247,7 +247,8 @@ TEST(SalvaTerreno, TerrenoEliminatoNelFrattempoNonSovrascriveNulla)
     const EsitoScheda esito = Catasto::Salva(db, *t);
 
     EXPECT_FALSE(esito.ok);
-    EXPECT_TRUE(esito.messaggio.contains(QStringLiteral("eliminato"))) << esito.messaggio.toStdString();
+    EXPECT_TRUE(esito.messaggio.contains(QStringLiteral("eliminato")))
+        << esito.messaggio.toStdString();
     EXPECT_EQ(righeCatasto(db), 1);
     EXPECT_EQ(db.scalar("SELECT Alias FROM Catasto").toString(), QStringLiteral("ALTRO"));
 }
@@ -274,7 +275,7 @@ struct CasoRifiuto
 {
     const char *nome;
     QString capacita, storico, anni, upo;
-    QString campo;   // empty: saved
+    QString campo;     // empty: saved
     QString etichetta; // the label the refusal names
 };
 
@@ -316,21 +317,46 @@ TEST_P(RifiutoTerreno, CampoNominatoENienteScritto)
 INSTANTIATE_TEST_SUITE_P(
     Casi, RifiutoTerreno,
     ::testing::Values(
-        CasoRifiuto{"CapacitaNonNumerica", "ottanta", "0", "1", {}, "CapAssorbimento",
+        CasoRifiuto{"CapacitaNonNumerica",
+                    "ottanta",
+                    "0",
+                    "1",
+                    {},
+                    "CapAssorbimento",
                     QStringLiteral("\"Capacità (Mc/ha)\"")},
-        CasoRifiuto{"StoricoNonNumerico", "80", "12,5,3", "1", {}, "StoricoAcqueReflue",
+        CasoRifiuto{"StoricoNonNumerico",
+                    "80",
+                    "12,5,3",
+                    "1",
+                    {},
+                    "StoricoAcqueReflue",
                     QStringLiteral("\"Q.tà Smalt. Anni Prec\"")},
-        CasoRifiuto{"AnniDecimali", "80", "0", "2,5", {}, "AnniSpargimento",
+        CasoRifiuto{"AnniDecimali",
+                    "80",
+                    "0",
+                    "2,5",
+                    {},
+                    "AnniSpargimento",
                     QStringLiteral("\"Anni spargimento\"")},
-        CasoRifiuto{"AnniNonNumerici", "80", "0", "due", {}, "AnniSpargimento",
+        CasoRifiuto{"AnniNonNumerici",
+                    "80",
+                    "0",
+                    "due",
+                    {},
+                    "AnniSpargimento",
                     QStringLiteral("\"Anni spargimento\"")},
-        CasoRifiuto{"AnniOltreIlCampo", "80", "0", "40000", {}, "AnniSpargimento",
+        CasoRifiuto{"AnniOltreIlCampo",
+                    "80",
+                    "0",
+                    "40000",
+                    {},
+                    "AnniSpargimento",
                     QStringLiteral("\"Anni spargimento\"")},
         CasoRifiuto{"UPOTroppoLungo", "80", "0", "1", QString(51, QLatin1Char('U')), "UPO",
                     QStringLiteral("\"U.P.O.\"")},
         CasoRifiuto{"VuotiComeZero", "", "", "", {}, {}, {}},
-        CasoRifiuto{"NumeriConVirgola", "1.234,5", "7,25", "3", QString(50, QLatin1Char('U')),
-                    {}, {}}),
+        CasoRifiuto{
+            "NumeriConVirgola", "1.234,5", "7,25", "3", QString(50, QLatin1Char('U')), {}, {}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- delete -------------------------------------------------------------------------------
@@ -390,11 +416,12 @@ TEST(ListaVarie, ValoriDelleImpostazioni)
     ArchivioAnagrafiche archivio;
     const QString lungo = QStringLiteral("A,") + QString(130, QLatin1Char('B'));
     archivio.scrivi("Config.ini", QStringLiteral("[VARIE]\r\nIrriguo=SI,NO,A GOCCIA\r\n"
-                                                  "StatoSanitario=,BUONO\r\nTipoRaccolta=%1\r\n")
+                                                 "StatoSanitario=,BUONO\r\nTipoRaccolta=%1\r\n")
                                       .arg(lungo)
                                       .toUtf8());
-    EXPECT_EQ(Catasto::ListaVarie("Irriguo"),
-              QStringList({QStringLiteral("SI"), QStringLiteral("NO"), QStringLiteral("A GOCCIA")}));
+    EXPECT_EQ(
+        Catasto::ListaVarie("Irriguo"),
+        QStringList({QStringLiteral("SI"), QStringLiteral("NO"), QStringLiteral("A GOCCIA")}));
     // A "," in first place is no separator: one value, the empty text before it.
     EXPECT_EQ(Catasto::ListaVarie("StatoSanitario"), QStringList({QString()}));
     // The value is cut at 119 characters.
@@ -426,8 +453,9 @@ TEST_P(RicercaProprietario, CodiciTrovati)
     ArchivioAnagrafiche archivio;
     auto &db = archivio.db();
     for (const char *tabella : {"Produttori", "Fornitori"}) {
-        const QString sql = QStringLiteral("INSERT INTO %1 (Codice, Cognome, Nome) VALUES (?, ?, ?)")
-                                .arg(QString::fromLatin1(tabella));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (Codice, Cognome, Nome) VALUES (?, ?, ?)")
+                .arg(QString::fromLatin1(tabella));
         db.execute(sql, {12, QStringLiteral("BIANCHI"), QStringLiteral("ANNA")});
         db.execute(sql, {20, QStringLiteral("Rossini"), QStringLiteral("LUCA")});
         db.execute(sql, {21, QStringLiteral("ROSSI"), QStringLiteral("MARIO")});
@@ -448,14 +476,13 @@ TEST_P(RicercaProprietario, CodiciTrovati)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, RicercaProprietario,
-    ::testing::Values(
-        CasoProprietario{"ProduttorePerCodice", 1, "12", {12}},
-        CasoProprietario{"ZeriInTesta", 2, "012", {12}},
-        CasoProprietario{"InizioCognomeSenzaMaiuscole", 1, "ros", {21, 20}},
-        CasoProprietario{"PercentualeComeCarattere", 2, "10%", {23}},
-        CasoProprietario{"TuttiInOrdineDiNome", 1, "", {23, 24, 12, 22, 21, 20}},
-        CasoProprietario{"ClientePerRagioneSociale", 3, "ros", {12}},
-        CasoProprietario{"ClientePerCodice", 3, "13", {13}}),
+    ::testing::Values(CasoProprietario{"ProduttorePerCodice", 1, "12", {12}},
+                      CasoProprietario{"ZeriInTesta", 2, "012", {12}},
+                      CasoProprietario{"InizioCognomeSenzaMaiuscole", 1, "ros", {21, 20}},
+                      CasoProprietario{"PercentualeComeCarattere", 2, "10%", {23}},
+                      CasoProprietario{"TuttiInOrdineDiNome", 1, "", {23, 24, 12, 22, 21, 20}},
+                      CasoProprietario{"ClientePerRagioneSociale", 3, "ros", {12}},
+                      CasoProprietario{"ClientePerCodice", 3, "13", {13}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(TotaliProprietario, SommeDelProprietarioArrotondate)

@@ -21,8 +21,8 @@
 
 namespace {
 
-void inserisciTerreno(db::Database &db, qint32 id, int tipo, qint64 proprietario,
-                      double superficie, double capacita, const QString &alias)
+void inserisciTerreno(db::Database &db, qint32 id, int tipo, qint64 proprietario, double superficie,
+                      double capacita, const QString &alias)
 {
     db.execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, Alias, "
                               "Superficie, CapAssorbimento, AnniSpargimento, CapacitaTotale, "

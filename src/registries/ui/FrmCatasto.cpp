@@ -74,8 +74,8 @@ FrmCatasto::FrmCatasto(QWidget *parent)
 
     CmbTipo = new QComboBox(this);
     CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
-    CmbTipo->addItems({QStringLiteral("PRODUTTORI"), QStringLiteral("FORNITORI"),
-                       QStringLiteral("CLIENTI")});
+    CmbTipo->addItems(
+        {QStringLiteral("PRODUTTORI"), QStringLiteral("FORNITORI"), QStringLiteral("CLIENTI")});
     LblProdFor = new QLabel(QStringLiteral("Proprietario:"), this);
     LblProdFor->setObjectName(QStringLiteral("LblProdFor"));
     TxtProdFor = new QLineEdit(this);
@@ -281,8 +281,8 @@ void FrmCatasto::spostaProprietari(int passo)
 
 void FrmCatasto::CalcolaTotali()
 {
-    const Catasto::Totali t = Catasto::TotaliProprietario(ArchivioAperto::corrente().database(),
-                                                          m_tipo, m_proprietario);
+    const Catasto::Totali t =
+        Catasto::TotaliProprietario(ArchivioAperto::corrente().database(), m_tipo, m_proprietario);
     LblTotSuperficie->setText(Formato::testoNumero(t.superficie));
     LblTotCapacita->setText(Formato::testoNumero(t.capacita));
 }
@@ -292,11 +292,10 @@ void FrmCatasto::dopoEditor(int id)
     DataCatasto->refresh();
     if (db::Recordset *rs = DataCatasto->recordset()) {
         const int campo = rs->fieldIndex(QStringLiteral("ID"));
-        const int riga = rs->findFirst([&](const db::Recordset &r) {
-            return r.value(campo).toLongLong() == id;
-        })
-                             ? rs->position()
-                             : DataCatasto->currentRow();
+        const int riga =
+            rs->findFirst([&](const db::Recordset &r) { return r.value(campo).toLongLong() == id; })
+                ? rs->position()
+                : DataCatasto->currentRow();
         DataCatasto->setCurrentRow(riga);
     }
     CalcolaTotali();
@@ -385,7 +384,7 @@ bool FrmCatasto::eventFilter(QObject *oggetto, QEvent *evento)
             }
             const int passo = (tasto == Qt::Key_Up || tasto == Qt::Key_PageUp)       ? -1
                               : (tasto == Qt::Key_Down || tasto == Qt::Key_PageDown) ? 1
-                                                                                      : 0;
+                                                                                     : 0;
             if (passo != 0) {
                 Guardia::esegui(objectName(), QStringLiteral("TxtProdFor_KeyDown"),
                                 [&] { spostaProprietari(passo); });

@@ -89,7 +89,8 @@ FrmTerreno::FrmTerreno(QWidget *parent)
     TxtUPO = casella(this, "TxtUPO", 50);
 
     auto *dati = new QGridLayout;
-    auto metti = [&](int riga, int colonna, const QString &etichetta, QWidget *w, int ampiezza = 1) {
+    auto metti = [&](int riga, int colonna, const QString &etichetta, QWidget *w,
+                     int ampiezza = 1) {
         dati->addWidget(new QLabel(etichetta, this), riga, colonna);
         dati->addWidget(w, riga, colonna + 1, 1, ampiezza);
     };
@@ -174,12 +175,18 @@ FrmTerreno::FrmTerreno(QWidget *parent)
     layout->addWidget(Schede);
     layout->addLayout(pulsanti);
 
-    QWidget *ordine[] = {CmbComune,     TxtProv,         TxtLocalita,     TXTCAP,
-                         TxtAlias,      TxtFoglio,       TxtParticella,   TxtSubParticella,
-                         TxtAnnoImpianto, TxtUPO,        TxtSuperficie,   TxtCapAssorbimentoUnitaria,
-                         TxtAnniSpargimento, TxtQtaSmaltAnniPrec, CmbVarieta, CmbFormeAllevamento,
-                         TxtConduzione, TxtSestoImpianto, CmbIrriguo,     CmbStatoSanitario,
-                         CmbTipoRaccolta, CmdSalva,      CmdChiudi};
+    QWidget *ordine[] = {CmbComune,          TxtProv,
+                         TxtLocalita,        TXTCAP,
+                         TxtAlias,           TxtFoglio,
+                         TxtParticella,      TxtSubParticella,
+                         TxtAnnoImpianto,    TxtUPO,
+                         TxtSuperficie,      TxtCapAssorbimentoUnitaria,
+                         TxtAnniSpargimento, TxtQtaSmaltAnniPrec,
+                         CmbVarieta,         CmbFormeAllevamento,
+                         TxtConduzione,      TxtSestoImpianto,
+                         CmbIrriguo,         CmbStatoSanitario,
+                         CmbTipoRaccolta,    CmdSalva,
+                         CmdChiudi};
     for (std::size_t i = 1; i < std::size(ordine); ++i)
         setTabOrder(ordine[i - 1], ordine[i]);
 
@@ -198,8 +205,8 @@ FrmTerreno::FrmTerreno(QWidget *parent)
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     Guardia::collega(f10, &QShortcut::activated, this, &FrmTerreno::CmdSalva_Click,
                      QStringLiteral("CmdSalva"));
-    for (QLineEdit *c : {TxtSuperficie, TxtCapAssorbimentoUnitaria, TxtAnniSpargimento,
-                         TxtQtaSmaltAnniPrec})
+    for (QLineEdit *c :
+         {TxtSuperficie, TxtCapAssorbimentoUnitaria, TxtAnniSpargimento, TxtQtaSmaltAnniPrec})
         Guardia::collega(c, &QLineEdit::editingFinished, this, &FrmTerreno::CalcolaCapacita,
                          c->objectName() + QStringLiteral("_LostFocus"));
     Guardia::collega(CmbComune, &SceltaComune::comuneTrovato, this, &FrmTerreno::comuneTrovato);

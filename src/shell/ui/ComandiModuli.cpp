@@ -9,7 +9,9 @@ namespace ComandiFinestre {
 void RegistraComandiModuli()
 {
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
-    registraFinestra(QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; }, Modo::NonModale);
+    registraFinestra(
+        QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
+        Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
