@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registries/Catasto.h"
+#include "registries/Comuni.h"
 
 #include <QDialog>
 #include <optional>
