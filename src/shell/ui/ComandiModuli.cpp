@@ -1,5 +1,6 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 
@@ -16,6 +17,9 @@ void RegistraComandiModuli()
         registra(FrmTabellaRiferimento::nomeFinestra(t), [t](QWidget *principale, const QString &) {
             FrmTabellaRiferimento::Apri(t, principale);
         });
+    registraFinestra(
+        QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
+        Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
