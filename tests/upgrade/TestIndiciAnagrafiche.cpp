@@ -1,0 +1,214 @@
+// The registries find their rows through indexes: an archive written before they were declared
+// gains them when it is opened, and the searches, proposals, parcel totals and delete checks of
+// the registries read through them instead of scanning their tables.
+#include "foundation/db/Database.h"
+#include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/SchemaArchivi.h"
+#include "support/ArchivioProva.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace AggiornamentoDB;
+
+namespace {
+
+QStringList indiciDi(db::Database &d)
+{
+    QStringList nomi;
+    auto righe = d.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                        "name NOT LIKE 'sqlite_%'"));
+    while (righe.next())
+        nomi << righe.value(0).toString().toLower();
+    return nomi;
+}
+
+// An archive at the current version made before the indexes were declared: none of them, and
+// rows in the tables they cover.
+TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
+{
+    ArchivioProva prova;
+    {
+        auto d = db::Database::open(prova.archivioCampagna());
+        for (const auto &indice : SchemaArchivi::Indici443())
+            d->execute(QStringLiteral("DROP INDEX IF EXISTS %1")
+                           .arg(db::Database::quoteIdentifier(indice.nome)));
+        d->execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, "
+                                  "CodiceSoggettoSIAN) VALUES (7, 'ROSSI', 'ANNA', 31)"));
+        d->execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, "
+                                  "Comune) VALUES (4, 1, 7, 'ANDRIA')"));
+        d->execute(QStringLiteral("INSERT INTO DocVarie (NDOC, CodMittente, CodDestinatario) "
+                                  "VALUES (1, 'P7', 'C2')"));
+        ASSERT_TRUE(indiciDi(*d).isEmpty());
+    }
+
+    const auto r = AggiornaFrantoio(prova.archivioCampagna());
+    ASSERT_EQ(r.esito, Esito::GiaAggiornato) << r.messaggio.toStdString();
+    EXPECT_TRUE(r.completato);
+    EXPECT_TRUE(r.note.isEmpty());
+
+    auto d = db::Database::open(prova.archivioCampagna(), db::Database::OpenMode::ReadOnly);
+    const QStringList esistenti = indiciDi(*d);
+    for (const auto &indice : SchemaArchivi::Indici443())
+        EXPECT_TRUE(esistenti.contains(indice.nome.toLower())) << indice.nome.toStdString();
+    EXPECT_EQ(d->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT Cognome || Nome || CodiceSoggettoSIAN FROM "
+                                       "Produttori WHERE Codice = 7"))
+                  .toString(),
+              QStringLiteral("ROSSIANNA31"));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM Catasto WHERE TipoProprietario = 1 "
+                                       "AND IDProprietario = 7"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        d->scalar(QStringLiteral("SELECT NDOC FROM DocVarie WHERE CodMittente = 'p7'")).toInt(), 1);
+}
+
+// A statement as the registries run it, with the values they bind, and what its plan must show.
+struct Lettura
+{
+    const char *nome;
+    const char *sql;
+    QVariantList parametri;
+    // Every one of these indexes is read.
+    QStringList indici;
+    // The rows come in the order asked without being sorted apart.
+    bool ordineDallIndice = true;
+};
+
+std::ostream &operator<<(std::ostream &os, const Lettura &l)
+{
+    return os << l.nome;
+}
+
+QStringList piano(db::Database &d, const Lettura &l)
+{
+    QStringList righe;
+    auto st =
+        d.query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(l.sql), l.parametri);
+    while (st.next())
+        righe << st.value(3).toString();
+    return righe;
+}
+
+const Lettura Letture[] = {
+    // The search lists: a typed prefix, matched without regard to case and with its own "%" and
+    // "_" taken as plain characters, read in name order straight from the index.
+    {"CognomeProduttore",
+     "SELECT Codice FROM Produttori WHERE Cognome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome",
+     {QStringLiteral("ros%")},
+     {QStringLiteral("IX_Produttori_Cognome")}},
+    {"CognomeConCaratteriJolly",
+     "SELECT Codice FROM Produttori WHERE Cognome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome",
+     {QStringLiteral("d\\_ros\\%%")},
+     {QStringLiteral("IX_Produttori_Cognome")}},
+    {"CognomeFornitore",
+     "SELECT Codice FROM Fornitori WHERE Cognome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome",
+     {QStringLiteral("ros%")},
+     {QStringLiteral("IX_Fornitori_Cognome")}},
+    {"RagioneSocialeCliente",
+     "SELECT Codice FROM \"Clienti Esterni\" WHERE RagioneS LIKE ? ESCAPE '\\' ORDER BY RagioneS",
+     {QStringLiteral("ole%")},
+     {QStringLiteral("IX_ClientiEsterni_RagioneS")}},
+    // A number: the code or the SIAN code.
+    {"CodiceOSian",
+     "SELECT Codice FROM Produttori WHERE Codice = ? OR CodiceSoggettoSIAN = ? ORDER BY Codice",
+     {7, 7},
+     {QStringLiteral("IX_Produttori_Codice"), QStringLiteral("IX_Produttori_CodiceSoggettoSIAN")},
+     false},
+    {"CodiceOSianCliente",
+     "SELECT Codice FROM \"Clienti Esterni\" WHERE Codice = ? OR CodiceSoggettoSIAN = ?",
+     {7, 7},
+     {QStringLiteral("IX_ClientiEsterni_Codice"),
+      QStringLiteral("IX_ClientiEsterni_CodiceSoggettoSIAN")}},
+    // New's proposals: the highest code, the highest SIAN code over the four subject tables.
+    {"ProssimoSian",
+     "SELECT MAX((SELECT MAX(CodiceSoggettoSIAN) FROM Produttori), (SELECT "
+     "MAX(CodiceSoggettoSIAN) FROM \"Clienti Esterni\"), (SELECT MAX(CodiceSoggettoSIAN) FROM "
+     "Fornitori), (SELECT MAX(CodiceSoggettoSIAN) FROM Sansifici))",
+     {},
+     {QStringLiteral("IX_Produttori_CodiceSoggettoSIAN"),
+      QStringLiteral("IX_ClientiEsterni_CodiceSoggettoSIAN"),
+      QStringLiteral("IX_Fornitori_CodiceSoggettoSIAN"),
+      QStringLiteral("IX_Sansifici_CodiceSoggettoSIAN")}},
+    // One owner's parcels, and what was spread on one parcel.
+    {"TerreniDelProprietario",
+     "SELECT ID FROM Catasto WHERE TipoProprietario = ? AND IDProprietario = ?",
+     {3, 12},
+     {QStringLiteral("IX_Catasto_Proprietario")}},
+    {"SpargimentiDelTerreno",
+     "SELECT SUM(Quantita) FROM DDTScaricoAcqueReflue WHERE IDTERRENO = ?",
+     {4},
+     {QStringLiteral("IX_DDTScaricoAcqueReflue_IDTerreno")}},
+    // Delete checks whose field holds the code as text, or with a kind beside it.
+    {"DocumentoVarioDelProduttore",
+     "SELECT 1 FROM DocVarie WHERE CodMittente = ? LIMIT 1",
+     {QStringLiteral("P12")},
+     {QStringLiteral("IX_DocVarie_CodMittente")}},
+    {"DdtVenditaOlioDelCliente",
+     "SELECT 1 FROM \"DDT Vendita Olio\" WHERE IdClienteEsterno = ? LIMIT 1",
+     {QStringLiteral("12")},
+     {QStringLiteral("IX_DDTVenditaOlio_IdClienteEsterno")}},
+    {"SansaRestituitaAlProduttore",
+     "SELECT 1 FROM DDTScaricoSansa WHERE IdSansificio = ? AND CausaleScarico = 'RP' LIMIT 1",
+     {12},
+     {QStringLiteral("IX_DDTScaricoSansa_Destinatario")}},
+    {"SansaFatturataAlCliente",
+     "SELECT 1 FROM FatturaScaricoSansa WHERE IdSansificio = ? AND CausaleScarico IN ('CE', "
+     "'AU') LIMIT 1",
+     {12},
+     {QStringLiteral("IX_FatturaScaricoSansa_Destinatario")}},
+    {"PosturaDelFornitore",
+     "SELECT 1 FROM Posture WHERE CodiceFornitoreDeposito = ? LIMIT 1",
+     {QStringLiteral("12")},
+     {QStringLiteral("IX_Posture_CodiceFornitoreDeposito")}},
+    {"LottoDelTerreno",
+     "SELECT 1 FROM Movimenti WHERE IDTerreno = ? LIMIT 1",
+     {4},
+     {QStringLiteral("IX_Movimenti_IDTerreno")}},
+};
+
+class IndiceUsato : public ::testing::TestWithParam<Lettura>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db =
+            db::Database::open(ArchivioProva::modelloCampagna(), db::Database::OpenMode::ReadOnly);
+    }
+    static void TearDownTestSuite() { s_db.reset(); }
+    static db::DatabasePtr s_db;
+};
+
+db::DatabasePtr IndiceUsato::s_db;
+
+TEST_P(IndiceUsato, SenzaScorrereLaTabellaNeOrdinareAParte)
+{
+    const Lettura &l = GetParam();
+    const QStringList righe = piano(*s_db, l);
+    const QString testo = righe.join(QLatin1Char('\n'));
+    for (const QString &indice : l.indici)
+        EXPECT_TRUE(
+            righe.indexOf(QRegularExpression(
+                QStringLiteral(".* INDEX %1( .*)?$").arg(QRegularExpression::escape(indice)))) >= 0)
+            << indice.toStdString() << " non usato:\n"
+            << testo.toStdString();
+    for (const QString &riga : righe) {
+        // A table or a whole index read row by row.
+        EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
+                     riga != QStringLiteral("SCAN CONSTANT ROW"))
+            << testo.toStdString();
+        if (l.ordineDallIndice) {
+            EXPECT_FALSE(riga.contains(QStringLiteral("TEMP B-TREE"))) << testo.toStdString();
+        }
+    }
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<Lettura> &caso)
+{
+    return caso.param.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Anagrafiche, IndiceUsato, ::testing::ValuesIn(Letture), nomeCaso);
+
+} // namespace
