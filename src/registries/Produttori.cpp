@@ -139,7 +139,8 @@ ArchivioSchede::Opzioni OpzioniSalvataggio(const QVariant &sianProposto)
 void Proposte(db::Database &db, const ContestoParametri &parametri, Scheda &scheda)
 {
     scheda.imposta(QStringLiteral("CodiceSoggettoSIAN"), Progressivi::ProgressivoCodiceSian(db));
-    const bool molenda = FUNZIONI::ValoreNumerico(parametri.valore(QStringLiteral("Percentualemolenda"))) != 0;
+    const bool molenda =
+        FUNZIONI::ValoreNumerico(parametri.valore(QStringLiteral("Percentualemolenda"))) != 0;
     scheda.imposta(QStringLiteral("Pagamento"),
                    molenda ? QStringLiteral("NATURA") : QStringLiteral("DENARO"));
     scheda.imposta(QStringLiteral("Autofattura"), QStringLiteral("SI"));
@@ -270,9 +271,8 @@ bool AutofatturaValida(const QString &autofattura)
     return autofattura == QLatin1String("SI") || autofattura == QLatin1String("NO");
 }
 
-bool ControlloCodiceFiscale(const QString &nome, const QString &cognome,
-                            const QString &dataNascita, const QString &sesso, bool comuneTrovato,
-                            QString &MsgErr)
+bool ControlloCodiceFiscale(const QString &nome, const QString &cognome, const QString &dataNascita,
+                            const QString &sesso, bool comuneTrovato, QString &MsgErr)
 {
     if (nome.trimmed().size() < 3 || cognome.trimmed().size() < 3)
         MsgErr = QStringLiteral("Nome non valido");

@@ -85,8 +85,7 @@ bool AutofatturaValida(const QString &autofattura);
 // The checks of the fiscal-code button, in order: given name and surname of at least 3
 // characters, a birth date, sex "F" or "M", the town of birth found. False with the message of
 // the first that fails.
-bool ControlloCodiceFiscale(const QString &nome, const QString &cognome,
-                            const QString &dataNascita, const QString &sesso, bool comuneTrovato,
-                            QString &MsgErr);
+bool ControlloCodiceFiscale(const QString &nome, const QString &cognome, const QString &dataNascita,
+                            const QString &sesso, bool comuneTrovato, QString &MsgErr);
 
 } // namespace Produttori

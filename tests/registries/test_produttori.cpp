@@ -80,31 +80,39 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"SoloPartitaIva", {{"CF", QVariant()}, {"PIVA", "01234567890"}}, {}},
         // The form of the fiscal code is not tested here.
         CasoControllo{"CodiceFiscaleMalformato", {{"CF", "XYZ"}}, {}},
-        CasoControllo{"IndirizzoVuoto", {{"Indirizzo", vuoto}, {"Citta", QVariant()}},
+        CasoControllo{"IndirizzoVuoto",
+                      {{"Indirizzo", vuoto}, {"Citta", QVariant()}},
                       "Inserire l'indirizzo del Produttore!"},
-        CasoControllo{"ComuneVuoto", {{"Citta", QVariant()}, {"Cap", QVariant()}},
+        CasoControllo{"ComuneVuoto",
+                      {{"Citta", QVariant()}, {"Cap", QVariant()}},
                       "Inserire il comune del produttore!"},
-        CasoControllo{"CapVuoto", {{"Cap", vuoto}, {"Prov", QVariant()}},
-                      "Inserire il CAP del Produttore!"},
-        CasoControllo{"ProvinciaVuota", {{"Prov", QVariant()}, {"ISTAT", QVariant()}},
+        CasoControllo{
+            "CapVuoto", {{"Cap", vuoto}, {"Prov", QVariant()}}, "Inserire il CAP del Produttore!"},
+        CasoControllo{"ProvinciaVuota",
+                      {{"Prov", QVariant()}, {"ISTAT", QVariant()}},
                       "Inserire la Provincia del Produttore!"},
         CasoControllo{"IstatVuoto", {{"ISTAT", vuoto}}, "Inserire il codice ISTAT"},
-        CasoControllo{"IstatCinqueCifre", {{"ISTAT", "58091"}},
+        CasoControllo{"IstatCinqueCifre",
+                      {{"ISTAT", "58091"}},
                       "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
-        CasoControllo{"IstatCinqueCifreEUnaLettera", {{"ISTAT", "05809A"}},
+        CasoControllo{"IstatCinqueCifreEUnaLettera",
+                      {{"ISTAT", "05809A"}},
                       "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
-        CasoControllo{"IstatConVirgola", {{"ISTAT", "58,091"}},
+        CasoControllo{"IstatConVirgola",
+                      {{"ISTAT", "58,091"}},
                       "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
-        CasoControllo{"PagamentoNonValido", {{"Pagamento", "X"}, {"Autofattura", "X"}},
+        CasoControllo{"PagamentoNonValido",
+                      {{"Pagamento", "X"}, {"Autofattura", "X"}},
                       "Inserire il Pagamento (DENARO,NATURA,CORRISPETTIVO)!"},
-        CasoControllo{"PagamentoMinuscolo", {{"Pagamento", "denaro"}},
+        CasoControllo{"PagamentoMinuscolo",
+                      {{"Pagamento", "denaro"}},
                       "Inserire il Pagamento (DENARO,NATURA,CORRISPETTIVO)!"},
         CasoControllo{"CorrispettivoDigitato", {{"Pagamento", "CORRISPETTIVO"}}, {}},
-        CasoControllo{"AutofatturaNonValida", {{"Autofattura", "FORSE"}},
+        CasoControllo{"AutofatturaNonValida",
+                      {{"Autofattura", "FORSE"}},
                       "Inserire nel campo Autofattura (SI,NO)!"},
         // The mill's own row saves with any payment and self-invoice.
-        CasoControllo{"CodiceZero", {{"Codice", 0}, {"Pagamento", "X"}, {"Autofattura", "X"}},
-                      {}},
+        CasoControllo{"CodiceZero", {{"Codice", 0}, {"Pagamento", "X"}, {"Autofattura", "X"}}, {}},
         CasoControllo{"CodiceZeroNonSaltaGliAltriTest",
                       {{"Codice", 0}, {"ISTAT", "1"}},
                       "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
@@ -144,8 +152,8 @@ TEST_P(ProposteNuovoProduttore, DaiParametriEDalCodiceSian)
     const CasoProposte &c = GetParam();
     ArchivioAnagrafiche archivio;
     // The SIAN code is one more than the highest over the four subject tables.
-    archivio.db().execute(
-        QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, CodiceSoggettoSIAN) VALUES (1, 'F', 41)"));
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO Fornitori (Codice, Cognome, CodiceSoggettoSIAN) VALUES (1, 'F', 41)"));
     inserisci(archivio.db(), 3, QStringLiteral("ROSSI"), {}, 17);
     ContestoParametri parametri;
     parametri.imposta(QStringLiteral("Percentualemolenda"), c.percentualeMolenda);
@@ -167,11 +175,11 @@ TEST_P(ProposteNuovoProduttore, DaiParametriEDalCodiceSian)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, ProposteNuovoProduttore,
-    ::testing::Values(
-        CasoProposte{"MolendaNulla", QVariant(), QVariant(), QVariant(), "DENARO", false, false},
-        CasoProposte{"MolendaZero", 0, 0, 0, "DENARO", false, false},
-        CasoProposte{"MolendaInOlio", 8.5, -1, 0, "NATURA", true, false},
-        CasoProposte{"PrimaSpremitura", 10, 0, 1, "NATURA", false, true}),
+    ::testing::Values(CasoProposte{"MolendaNulla", QVariant(), QVariant(), QVariant(), "DENARO",
+                                   false, false},
+                      CasoProposte{"MolendaZero", 0, 0, 0, "DENARO", false, false},
+                      CasoProposte{"MolendaInOlio", 8.5, -1, 0, "NATURA", true, false},
+                      CasoProposte{"PrimaSpremitura", 10, 0, 1, "NATURA", false, true}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(ProduttoriPrimaDiScrivere, NomeVuotoECodiciContabili)

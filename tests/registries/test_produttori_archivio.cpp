@@ -84,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRiferimento{"DocCessioneSansa",
                         "INSERT INTO DocCessioneSansa (ProduttoreID) VALUES (5)",
                         riferimenti("Documenti di cessione sansa")},
-        CasoRiferimento{"FattureVenditaOlioDelProduttore",
-                        "INSERT INTO MovScProduttori (CodMittente, CodDestinatario) VALUES ('5', '1')",
-                        riferimenti("Fatture di vendita olio del produttore")},
+        CasoRiferimento{
+            "FattureVenditaOlioDelProduttore",
+            "INSERT INTO MovScProduttori (CodMittente, CodDestinatario) VALUES ('5', '1')",
+            riferimenti("Fatture di vendita olio del produttore")},
         CasoRiferimento{"Impegni", "INSERT INTO Impegni (IdProduttore) VALUES (5)",
                         riferimenti("Impegni")},
         CasoRiferimento{"P1", "INSERT INTO P1_ScaricoOlio (CodProduttore) VALUES (5)",
@@ -94,13 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRiferimento{"RicevuteProduttori",
                         "INSERT INTO RICEVUTEPRODUTTORI (CodProduttore) VALUES (5)",
                         riferimenti("Ricevute dei produttori")},
-        CasoRiferimento{"RestituzioneSansa",
-                        "INSERT INTO DDTScaricoSansa (IdSansificio, CausaleScarico) VALUES (5, 'RP')",
-                        riferimenti("DDT di restituzione sansa")},
+        CasoRiferimento{
+            "RestituzioneSansa",
+            "INSERT INTO DDTScaricoSansa (IdSansificio, CausaleScarico) VALUES (5, 'RP')",
+            riferimenti("DDT di restituzione sansa")},
         // Pomace sold to plant 5 does not name producer 5.
-        CasoRiferimento{"SansaVendutaAlSansificio",
-                        "INSERT INTO DDTScaricoSansa (IdSansificio, CausaleScarico) VALUES (5, 'CS')",
-                        {}},
+        CasoRiferimento{
+            "SansaVendutaAlSansificio",
+            "INSERT INTO DDTScaricoSansa (IdSansificio, CausaleScarico) VALUES (5, 'CS')",
+            {}},
         CasoRiferimento{"DocVarieMittente",
                         "INSERT INTO DocVarie (CodMittente, CodDestinatario) VALUES ('P5', 'C1')",
                         riferimenti("Documenti vari")},
@@ -110,16 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRiferimento{"DocVarieAltroSoggetto",
                         "INSERT INTO DocVarie (CodMittente, CodDestinatario) VALUES ('C5', 'F5')",
                         {}},
-        CasoRiferimento{"FornitoreCollegato",
-                        "INSERT INTO Fornitori (Codice, Cognome, CodProdCollegato) VALUES (9, 'F', '5')",
-                        riferimenti("Fornitori")},
-        CasoRiferimento{"TerrenoDelProduttore",
-                        "INSERT INTO Catasto (ID, TipoProprietario, IDProprietario) VALUES (1, 1, 5)",
-                        riferimenti("Catasto")},
+        CasoRiferimento{
+            "FornitoreCollegato",
+            "INSERT INTO Fornitori (Codice, Cognome, CodProdCollegato) VALUES (9, 'F', '5')",
+            riferimenti("Fornitori")},
+        CasoRiferimento{
+            "TerrenoDelProduttore",
+            "INSERT INTO Catasto (ID, TipoProprietario, IDProprietario) VALUES (1, 1, 5)",
+            riferimenti("Catasto")},
         // A supplier's parcel with the same number is someone else's.
-        CasoRiferimento{"TerrenoDelFornitore",
-                        "INSERT INTO Catasto (ID, TipoProprietario, IDProprietario) VALUES (1, 2, 5)",
-                        {}},
+        CasoRiferimento{
+            "TerrenoDelFornitore",
+            "INSERT INTO Catasto (ID, TipoProprietario, IDProprietario) VALUES (1, 2, 5)",
+            {}},
         CasoRiferimento{"ProduttoreDiverso", "INSERT INTO Movimenti (ClienteID) VALUES (6)", {}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
@@ -128,8 +134,8 @@ TEST(EliminaProduttore, PiuRiferimentiElencati)
     ArchivioAnagrafiche archivio;
     inserisci(archivio.db(), 5, QStringLiteral("ROSSI"));
     archivio.db().execute(QStringLiteral("INSERT INTO Impegni (IdProduttore) VALUES (5)"));
-    archivio.db().execute(
-        QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario) VALUES (1, 1, 5)"));
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO Catasto (ID, TipoProprietario, IDProprietario) VALUES (1, 1, 5)"));
     const EsitoEliminazione esito = Produttori::Elimina(archivio.db(), 5);
     EXPECT_FALSE(esito.ok);
     EXPECT_TRUE(esito.messaggio.startsWith(
@@ -224,16 +230,13 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, RicercaProduttori,
     ::testing::Values(
         // A number finds the code and the SIAN number, by code.
-        CasoRicerca{"Numero", "7", {2, 7}},
-        CasoRicerca{"NumeroConZeri", "007", {2, 7}},
-        CasoRicerca{"NumeroSoloCodice", "10", {10}},
-        CasoRicerca{"NumeroNonTrovato", "999", {}},
+        CasoRicerca{"Numero", "7", {2, 7}}, CasoRicerca{"NumeroConZeri", "007", {2, 7}},
+        CasoRicerca{"NumeroSoloCodice", "10", {10}}, CasoRicerca{"NumeroNonTrovato", "999", {}},
         // A prefix of the surname alone, by surname and given name; neither the given name
         // ROSA nor the alias ROSSO is searched.
         CasoRicerca{"Prefisso", "ros", {8, 3, 2, 10}},
         CasoRicerca{"PrefissoLungo", "rossi", {3, 2, 10}},
-        CasoRicerca{"PercentualeLetterale", "100%", {4}},
-        CasoRicerca{"PercentualeSola", "%", {}},
+        CasoRicerca{"PercentualeLetterale", "100%", {4}}, CasoRicerca{"PercentualeSola", "%", {}},
         CasoRicerca{"TrattinoBassoLetterale", "AZ_", {5}},
         CasoRicerca{"AsteriscoLetterale", "ROS*", {8}},
         CasoRicerca{"Vuoto", "", {2, 3, 4, 5, 6, 7, 8, 10}}),
@@ -246,7 +249,9 @@ TEST(RicercaProduttori, OrdinamentiDelleIntestazioni)
     inserisci(db, 1, QStringLiteral("VERDI"), QString(), 2);
     inserisci(db, 2, QStringLiteral("BIANCHI"), QString(), 3);
     inserisci(db, 3, QStringLiteral("ROSSI"), QString(), 1);
-    auto ordine = [&](const QString &sql) { return codiciTrovati(db, {sql, {}}); };
+    auto ordine = [&](const QString &sql) {
+        return codiciTrovati(db, {sql, {}});
+    };
     EXPECT_EQ(ordine(Produttori::StatementoApertura()), (std::vector<qint64>{2, 3, 1}));
     EXPECT_EQ(ordine(Produttori::StatementoOrdinamento(QStringLiteral("Codice"))),
               (std::vector<qint64>{1, 2, 3}));

@@ -27,6 +27,10 @@ class FrmProduttori : public FinestraScheda
 public:
     explicit FrmProduttori(QWidget *parent = nullptr);
 
+    // The shell's factory (menu and button bar): the window over `principale`, with the
+    // opener's preset.
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
     // Starts a new producer (the movement desk's new-producer button calls it before showing
     // the window).
     void cmdnew_Click();

@@ -1,6 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "registries/ui/FrmCodiceFiscale.h"
+#include "registries/ui/FrmProduttori.h"
 
 namespace ComandiFinestre {
 
@@ -8,6 +9,7 @@ namespace ComandiFinestre {
 void RegistraComandiModuli()
 {
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
+    registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
