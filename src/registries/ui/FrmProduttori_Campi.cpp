@@ -32,7 +32,7 @@ bool uscitaVera(QEvent *evento)
     return motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason;
 }
 
-void mostra(const QString &testo, Messaggi::Icona icona)
+void messaggio(const QString &testo, Messaggi::Icona icona)
 {
     Messaggi::Messaggio m;
     m.testo = testo;
@@ -211,9 +211,9 @@ bool FrmProduttori::txtDataNascita_Validate()
 {
     QString testo = txtDataNascita->text();
     int errore = 0;
-    const QString data = FUNZIONI::FormattaData(testo, errore, Messaggi::corrente());
-    if (data != txtDataNascita->text())
-        txtDataNascita->setText(data);
+    const QString letta = FUNZIONI::FormattaData(testo, errore, Messaggi::corrente());
+    if (letta != txtDataNascita->text())
+        txtDataNascita->setText(letta);
     return errore == 0;
 }
 
@@ -239,7 +239,7 @@ void FrmProduttori::txtCF_LostFocus()
     if (codice != txtCF->text())
         txtCF->setText(codice);
     if (!valido)
-        mostra(QStringLiteral("Codice fiscale formalmente errato"), Messaggi::Icona::Nessuna);
+        messaggio(QStringLiteral("Codice fiscale formalmente errato"), Messaggi::Icona::Nessuna);
 }
 
 void FrmProduttori::txtPIVA_LostFocus()
