@@ -389,9 +389,14 @@ void FrmProduttori::costruisciPulsanti()
 
 void FrmProduttori::cmdnew_Click()
 {
-    if (!cmdnew->isEnabled())
+    if (!cmdnew->isEnabled() || !assesta())
         return;
+    // The list is read again (rows other workstations added) but stays on the producer shown,
+    // which a Close without Save hands back.
+    const QVariant prima = Elenco->chiaveCorrente();
     Elenco->aggiorna();
+    if (!prima.isNull())
+        Elenco->posiziona(prima);
     if (!nuovo())
         return;
     aggiornaStato();
