@@ -3,6 +3,7 @@
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
+#include "registries/ui/FrmProduttori.h"
 
 namespace ComandiFinestre {
 
@@ -20,6 +21,7 @@ void RegistraComandiModuli()
     registraFinestra(
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
