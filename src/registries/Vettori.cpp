@@ -32,17 +32,20 @@ bool Controllo(const Scheda &, QString &)
     return true;
 }
 
-ArchivioSchede Archivio()
+const DescrizioneSoggetti &Descrizione()
 {
-    return ArchivioSchede(Tabella);
-}
-
-ArchivioSchede::Opzioni Opzioni()
-{
-    ArchivioSchede::Opzioni o;
-    o.controllo = &Controllo;
-    o.codiceOccupato = ArchivioSchede::CodiceOccupato::ProssimoLibero;
-    return o;
+    static const DescrizioneSoggetti d = [] {
+        DescrizioneSoggetti x;
+        x.tabella = Tabella;
+        x.ricerca.select = QStringLiteral("SELECT * FROM MezziTrasporto");
+        x.ricerca.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY Codice");
+        x.ricerca.perTesto = QStringLiteral(" WHERE Targa LIKE ? ESCAPE '\\' ORDER BY Codice");
+        x.ricerca.tutti = QStringLiteral(" ORDER BY Codice");
+        x.controllo = &Controllo;
+        x.codiceOccupato = ArchivioSchede::CodiceOccupato::ProssimoLibero;
+        return x;
+    }();
+    return d;
 }
 
 } // namespace MezziTrasporto

@@ -25,8 +25,7 @@ inline const QString Tabella = QStringLiteral("MezziTrasporto");
 
 bool Controllo(const Scheda &scheda, QString &MsgErr);
 
-// The archive and the save options of the vehicles.
-ArchivioSchede Archivio();
-ArchivioSchede::Opzioni Opzioni();
+// The vehicles in code order (their window has no search box).
+const DescrizioneSoggetti &Descrizione();
 
 } // namespace MezziTrasporto

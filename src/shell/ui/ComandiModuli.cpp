@@ -1,6 +1,10 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "registries/ui/FrmClientiEsterni.h"
 #include "registries/ui/FrmCodiceFiscale.h"
+#include "registries/ui/FrmFornitori.h"
+#include "registries/ui/FrmMezziTrasporto.h"
+#include "registries/ui/FrmVettori.h"
 
 namespace ComandiFinestre {
 
@@ -8,6 +12,20 @@ namespace ComandiFinestre {
 void RegistraComandiModuli()
 {
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
+    registraFinestra(
+        QStringLiteral("FrmClientiEsterni"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmClientiEsterni(p); },
+        Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmFornitori"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmFornitori(p); }, Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmVettori"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmVettori(p); }, Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmMezziTrasporto"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmMezziTrasporto(p); },
+        Modo::Modale);
 }
 
 } // namespace ComandiFinestre
