@@ -5,6 +5,9 @@
 
 #include "registries/Comuni.h"
 
+class QCompleter;
+class QStringListModel;
+
 // The town box of the registry windows: an editable drop-down over every town name, completing
 // as the user types (a case-insensitive prefix, the list opening at once). When the box is left
 // the name is looked up exactly (Comuni::PerNome) and comuneTrovato or comuneNonTrovato is
@@ -20,6 +23,9 @@ public:
     QString testo() const { return currentText(); }
     void setTesto(const QString &testo);
 
+    // The completer over the names (its popup is the list that opens as the user types).
+    QCompleter *completamento() const { return m_completamento; }
+
 Q_SIGNALS:
     void comuneTrovato(const Comuni::Comune &comune);
     void comuneNonTrovato(const QString &testo);
@@ -27,4 +33,13 @@ Q_SIGNALS:
 protected:
     void focusOutEvent(QFocusEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
+
+private:
+    // Takes the shared list when it has been read again since this box took it.
+    void aggiornaNomi();
+    void cerca();
+
+    QStringListModel *m_nomi;
+    QCompleter *m_completamento;
+    int m_generazione = -1;
 };

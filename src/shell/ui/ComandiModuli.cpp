@@ -5,6 +5,7 @@
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
 #include "registries/ui/FrmVettori.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
 
 namespace ComandiFinestre {
 
@@ -26,6 +27,13 @@ void RegistraComandiModuli()
         QStringLiteral("FrmMezziTrasporto"),
         [](QWidget *p, const QString &) -> QWidget * { return new FrmMezziTrasporto(p); },
         Modo::Modale);
+    for (const auto t :
+         {TabelleRiferimento::Tabella::Colture, TabelleRiferimento::Tabella::Comuni,
+          TabelleRiferimento::Tabella::Varieta, TabelleRiferimento::Tabella::FormeAllevamento,
+          TabelleRiferimento::Tabella::QualitaOlive})
+        registra(FrmTabellaRiferimento::nomeFinestra(t), [t](QWidget *principale, const QString &) {
+            FrmTabellaRiferimento::Apri(t, principale);
+        });
 }
 
 } // namespace ComandiFinestre
