@@ -8,6 +8,7 @@
 #include "foundation/ui/ElencoRicerca.h"
 #include "registries/Fornitori.h"
 #include "registries/ui/Anagrafiche.h"
+#include "registries/ui/SceltaComune.h"
 
 #include <QCheckBox>
 #include <QComboBox>
