@@ -285,10 +285,10 @@ std::vector<Riferimento> FrmAnagraficaSoggetti::riferimenti() const
 void FrmAnagraficaSoggetti::aggiornaStato()
 {
     const bool nuova = isNuova();
-    const bool mostrata = !nuova || m_nuovoPendente;
+    const bool mostrata = rigaInVista();
     FrameDettaglio->setEnabled(mostrata);
     CmdElimina->setEnabled(mostrata && !nuova);
-    CmdSalva->setEnabled(m_conf.salvaSoloNuovo ? nuova && m_nuovoPendente : true);
+    CmdSalva->setEnabled(m_conf.salvaSoloNuovo ? nuova && m_nuovoPendente : mostrata);
     if (m_codice)
         m_codice->setReadOnly(!(nuova && m_conf.codiceDigitabile));
     if (CmdMovimenti)
@@ -333,8 +333,16 @@ void FrmAnagraficaSoggetti::CmdNuovo_Click()
         c->setFocus();
 }
 
+bool FrmAnagraficaSoggetti::rigaInVista() const
+{
+    return !isNuova() || m_nuovoPendente;
+}
+
 void FrmAnagraficaSoggetti::CmdSalva_Click()
 {
+    // F10 saves whether or not the button is enabled, but only a row on show.
+    if (!rigaInVista())
+        return;
     const bool eraNuova = isNuova();
     if (!salva())
         return;

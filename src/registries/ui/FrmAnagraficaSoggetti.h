@@ -126,6 +126,8 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
     const Configurazione &configurazione() const { return m_conf; }
+    // A stored row, or a new one started by New, is on show.
+    bool rigaInVista() const;
     // Sets a bound box's text as if typed.
     void impostaCampo(const QString &nomeCampo, const QString &testo);
 
