@@ -1,7 +1,11 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "registries/ui/FrmCatasto.h"
+#include "registries/ui/FrmClientiEsterni.h"
 #include "registries/ui/FrmCodiceFiscale.h"
+#include "registries/ui/FrmFornitori.h"
+#include "registries/ui/FrmMezziTrasporto.h"
+#include "registries/ui/FrmVettori.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmProduttori.h"
 
@@ -11,6 +15,20 @@ namespace ComandiFinestre {
 void RegistraComandiModuli()
 {
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
+    registraFinestra(
+        QStringLiteral("FrmClientiEsterni"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmClientiEsterni(p); },
+        Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmFornitori"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmFornitori(p); }, Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmVettori"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmVettori(p); }, Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmMezziTrasporto"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmMezziTrasporto(p); },
+        Modo::Modale);
     for (const auto t :
          {TabelleRiferimento::Tabella::Colture, TabelleRiferimento::Tabella::Comuni,
           TabelleRiferimento::Tabella::Varieta, TabelleRiferimento::Tabella::FormeAllevamento,

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/schede/ArchivioSchede.h"
+
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <vector>
+
+// What one subject registry (outside customers, suppliers, carriers) is, apart from its window:
+// the table, the statements of its search list, the check of a row, what a save does with a
+// code taken meanwhile, and the fields of other tables that stop a delete. The registry window
+// is configured by it, and the tests call the same pieces.
+struct DescrizioneSoggetti
+{
+    QString tabella;
+    StatementiRicerca ricerca;
+    // The whole statement a click on a results heading gives, by column; a click on any other
+    // heading only reads the list again.
+    QMap<int, QString> ordinamenti;
+    // The registry's check: false with the message of the first failed test.
+    std::function<bool(const Scheda &, QString &MsgErr)> controllo;
+    ArchivioSchede::CodiceOccupato codiceOccupato = ArchivioSchede::CodiceOccupato::Rifiuta;
+    QString messaggioDuplicato;
+    // The rows carry a SIAN subject number, unique over the subject tables.
+    bool codiceSian = false;
+    std::vector<Riferimento> riferimenti;
+
+    ArchivioSchede archivio() const { return ArchivioSchede(tabella); }
+};
+
+namespace Soggetti {
+
+// The check of a required field: the text, trimmed of blanks, is not empty.
+bool Compilato(const Scheda &scheda, const QString &campo);
+// The check of a numeric field: the text is a number by the program's numeric test.
+bool Numerico(const Scheda &scheda, const QString &campo);
+// The ISTAT municipality code as the registries require it: filled, then 6 characters long and
+// numeric. False with the message of the failed test.
+bool ControlloIstat(const Scheda &scheda, QString &MsgErr);
+
+// The references of the miscellaneous documents (`DocVarie`), whose sender and addressee are
+// written as the registry's letter followed by the code ("C12").
+std::vector<Riferimento> RiferimentiDocVarie(const QString &lettera);
+// The parcels (`Catasto`) of an owner kind (1 producer, 2 supplier, 3 outside customer).
+Riferimento RiferimentoTerreni(int tipoProprietario);
+
+} // namespace Soggetti

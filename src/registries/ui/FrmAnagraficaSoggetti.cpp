@@ -1,0 +1,484 @@
+#include "registries/ui/FrmAnagraficaSoggetti.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/ElencoRicerca.h"
+#include "registries/ui/FrmCodiceFiscale.h"
+#include "registries/ui/SceltaComune.h"
+#include "shell/ui/ComandiFinestre.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo,
+                      const QString &tooltip = {})
+{
+    auto *p = new QPushButton(testo, padre);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setAutoDefault(false);
+    if (!tooltip.isEmpty())
+        p->setToolTip(tooltip);
+    return p;
+}
+
+bool uscitaVera(const QEvent *evento)
+{
+    // Focus lost to another window or a popup (the town list, a message) is no leaving.
+    const auto motivo = static_cast<const QFocusEvent *>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+FrmAnagraficaSoggetti::Configurazione FrmAnagraficaSoggetti::ConfigurazioneSenzaControlli()
+{
+    FrmAnagraficaSoggetti::Configurazione c;
+    c.tooltipSalva = QStringLiteral("Conferma i dati inseriti registrando il produttore (F10)");
+    c.guida = true;
+    c.salvaSoloNuovo = true;
+    c.codiceDigitabile = false;
+    c.controlliUscita = false;
+    return c;
+}
+
+FrmAnagraficaSoggetti::FrmAnagraficaSoggetti(const Configurazione &configurazione, QWidget *parent)
+    : FinestraScheda(configurazione.descrizione->archivio(), parent)
+    , m_conf(configurazione)
+{
+    setObjectName(m_conf.nomeFinestra);
+    setWindowTitle(m_conf.titolo);
+
+    auto *corpo = new QHBoxLayout;
+    auto *pannelloRicerca = new QWidget(this);
+    pannelloRicerca->setObjectName(QStringLiteral("FrameRicerca"));
+    costruisciRicerca(pannelloRicerca);
+    corpo->addWidget(pannelloRicerca, 1);
+    pannelloRicerca->setVisible(m_conf.conRicerca);
+
+    FrameDettaglio = new QFrame(this);
+    FrameDettaglio->setObjectName(QStringLiteral("FrameDettaglio"));
+    FrameDettaglio->setFrameShape(QFrame::StyledPanel);
+    auto *dettaglio = new QVBoxLayout(FrameDettaglio);
+    auto *titolo = new QLabel(m_conf.titoloDettaglio, FrameDettaglio);
+    titolo->setObjectName(QStringLiteral("LblAnagrafica"));
+    dettaglio->addWidget(titolo);
+    m_grigliaDettaglio = new QGridLayout;
+    dettaglio->addLayout(m_grigliaDettaglio);
+    dettaglio->addStretch();
+    corpo->addWidget(FrameDettaglio, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(corpo);
+    costruisciPulsanti();
+    layout->addLayout(m_barra);
+
+    setElenco(m_elenco);
+    connect(this, &FinestraScheda::schedaMostrata, this, &FrmAnagraficaSoggetti::aggiornaStato);
+}
+
+void FrmAnagraficaSoggetti::costruisciRicerca(QWidget *pannello)
+{
+    auto *v = new QVBoxLayout(pannello);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(QStringLiteral("Ricerca "), pannello));
+    v->addWidget(new QLabel(QStringLiteral("Codice o Ragione Sociale "), pannello));
+    m_elenco = new ElencoRicerca(pannello);
+    m_elenco->setObjectName(QStringLiteral("DBGrid1"));
+    m_elenco->setStatementi(m_conf.descrizione->ricerca);
+    m_elenco->setColonne(m_conf.colonne);
+    Text1 = m_elenco->casella();
+    Text1->setObjectName(QStringLiteral("Text1"));
+    CmdVisualizzaTutti =
+        pulsante(pannello, "CmdVisualizzaTutti", QStringLiteral("&Visualizza Tutti"));
+    v->addWidget(CmdVisualizzaTutti);
+    v->addWidget(new QLabel(QStringLiteral("Risultati:"), pannello));
+    v->addWidget(m_elenco, 1);
+
+    Guardia::collega(m_elenco, &ElencoRicerca::rigaCorrenteCambiata, this,
+                     &FrmAnagraficaSoggetti::rigaCorrente, QStringLiteral("DataRicerca"));
+    Guardia::collega(m_elenco, &ElencoRicerca::intestazioneCliccata, this,
+                     &FrmAnagraficaSoggetti::intestazione, QStringLiteral("DBGrid1"));
+    Guardia::collega(CmdVisualizzaTutti, &QPushButton::clicked, this,
+                     [this] { m_elenco->mostraTutti(); });
+}
+
+void FrmAnagraficaSoggetti::costruisciPulsanti()
+{
+    m_barra = new QHBoxLayout;
+    CmdNuovo = pulsante(this, "CmdNuovo", QStringLiteral("Nuovo "), m_conf.tooltipNuovo);
+    CmdSalva = pulsante(this, "CmdSalva", QStringLiteral(" Salva "), m_conf.tooltipSalva);
+    CmdElimina = pulsante(this, "CmdElimina", QStringLiteral("&Elimina"), m_conf.tooltipElimina);
+    CmdIndietro =
+        pulsante(this, "CmdIndietro", QStringLiteral("&Indietro"), m_conf.tooltipIndietro);
+    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral("&Avanti"), m_conf.tooltipAvanti);
+    for (QPushButton *p : {CmdNuovo, CmdSalva, CmdElimina, CmdIndietro, CmdAvanti})
+        m_barra->addWidget(p);
+    if (!m_conf.finestraMovimenti.isEmpty()) {
+        CmdMovimenti = pulsante(this, "CmdMovimenti", QStringLiteral("&Movimenti"));
+        m_barra->addWidget(CmdMovimenti);
+        Guardia::collega(CmdMovimenti, &QPushButton::clicked, this, [this] {
+            ComandiFinestre::apri(m_conf.finestraMovimenti, this,
+                                  campo(QStringLiteral("Codice"))->text());
+        });
+    }
+    m_barra->addStretch();
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"),
+                         QStringLiteral("Chiude la schermata (ESC)"));
+    m_barra->addWidget(CmdChiudi);
+    if (m_conf.guida) {
+        CmdGuida =
+            pulsante(this, "CmdGuida", QStringLiteral("&Guida"), QStringLiteral("Guida in linea"));
+        m_barra->addWidget(CmdGuida);
+        Guardia::collega(CmdGuida, &QPushButton::clicked, this,
+                         &FrmAnagraficaSoggetti::CmdGuida_Click);
+    }
+    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FrmAnagraficaSoggetti::CmdNuovo_Click);
+    Guardia::collega(CmdSalva, &QPushButton::clicked, this, &FrmAnagraficaSoggetti::CmdSalva_Click);
+    Guardia::collega(CmdElimina, &QPushButton::clicked, this,
+                     &FrmAnagraficaSoggetti::CmdElimina_Click);
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { m_elenco->indietro(); });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { m_elenco->avanti(); });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this,
+                     &FrmAnagraficaSoggetti::CmdChiudi_Click);
+}
+
+QLineEdit *FrmAnagraficaSoggetti::aggiungiCampo(const QString &nomeCampo, const QString &etichetta,
+                                                int riga, int colonna, int larghezza)
+{
+    auto *box = new QLineEdit(FrameDettaglio);
+    QString nome = QStringLiteral("Txt") + nomeCampo;
+    nome.remove(QLatin1Char(' '));
+    box->setObjectName(nome);
+    if (!etichetta.isEmpty())
+        m_grigliaDettaglio->addWidget(new QLabel(etichetta, FrameDettaglio), riga, colonna);
+    m_grigliaDettaglio->addWidget(box, riga, colonna + 1, 1, larghezza);
+    lega(box, nomeCampo);
+    m_campi.insert(nomeCampo.toLower(), box);
+    box->installEventFilter(this);
+    return box;
+}
+
+QLineEdit *FrmAnagraficaSoggetti::aggiungiCodice(const QString &etichetta, int riga, int colonna)
+{
+    m_codice = aggiungiCampo(archivio().campoChiave(), etichetta, riga, colonna);
+    m_codice->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = m_codice->palette();
+    p.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+    m_codice->setPalette(p);
+    ConvenzioniTastiera::segnaNumerico(m_codice);
+    return m_codice;
+}
+
+SceltaComune *FrmAnagraficaSoggetti::aggiungiComune(const QString &etichetta, int riga, int colonna,
+                                                    int larghezza)
+{
+    CmbComune = new SceltaComune(FrameDettaglio);
+    CmbComune->setObjectName(QStringLiteral("CmbComune"));
+    m_grigliaDettaglio->addWidget(new QLabel(etichetta, FrameDettaglio), riga, colonna);
+    m_grigliaDettaglio->addWidget(CmbComune, riga, colonna + 1, 1, larghezza);
+    lega(CmbComune, QStringLiteral("Citta"));
+    Guardia::collega(CmbComune, &SceltaComune::comuneTrovato, this,
+                     &FrmAnagraficaSoggetti::comuneTrovato);
+    Guardia::collega(CmbComune, &SceltaComune::comuneNonTrovato, this,
+                     [this] { comuneNonTrovato(); });
+    return CmbComune;
+}
+
+QPushButton *FrmAnagraficaSoggetti::aggiungiPulsante(const char *nome, const QString &testo,
+                                                     const QString &tooltip)
+{
+    auto *p = pulsante(this, nome, testo, tooltip);
+    m_barra->insertWidget(m_barra->indexOf(CmdChiudi), p);
+    m_pulsantiPropri << p;
+    return p;
+}
+
+void FrmAnagraficaSoggetti::completa()
+{
+    tasto(m_conf.tastoNuovo, [this] { CmdNuovo_Click(); });
+    tasto(Qt::Key_F10, [this] { CmdSalva_Click(); });
+    if (QLineEdit *cf = campo(QStringLiteral("CF"))) {
+        cf->setMaxLength(16);
+        CmdCF = pulsante(FrameDettaglio, "CmdCF", QStringLiteral("C.F."),
+                         QStringLiteral("Calcolo del codice fiscale"));
+        CmdCF->setFocusPolicy(Qt::ClickFocus);
+        const int indice = m_grigliaDettaglio->indexOf(cf);
+        int riga, colonna, righe, colonne;
+        m_grigliaDettaglio->getItemPosition(indice, &riga, &colonna, &righe, &colonne);
+        m_grigliaDettaglio->addWidget(CmdCF, riga, colonna + colonne);
+        Guardia::collega(CmdCF, &QPushButton::clicked, this, &FrmAnagraficaSoggetti::CmdCF_Click);
+    }
+    if (QLineEdit *piva = campo(QStringLiteral("PIVA")))
+        piva->setMaxLength(11);
+    ConvenzioniTastiera::installa(this);
+    if (ArchivioAperto::corrente().aperto())
+        m_elenco->mostraTutti();
+    aggiornaStato();
+}
+
+void FrmAnagraficaSoggetti::tasto(int tasto, const std::function<void()> &azione)
+{
+    // The window sees its keys before its controls, whatever modifier is held.
+    for (int modificatori : {0, int(Qt::ShiftModifier), int(Qt::ControlModifier),
+                             int(Qt::AltModifier), int(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        auto *s = new QShortcut(QKeySequence(tasto | modificatori), this);
+        s->setContext(Qt::WindowShortcut);
+        Guardia::collega(s, &QShortcut::activated, this, azione, QKeySequence(tasto).toString());
+    }
+}
+
+bool FrmAnagraficaSoggetti::Controllo(QString &MsgErr)
+{
+    return ControlloScheda(scheda(), MsgErr);
+}
+
+bool FrmAnagraficaSoggetti::ControlloScheda(const Scheda &s, QString &MsgErr)
+{
+    return m_conf.descrizione->controllo ? m_conf.descrizione->controllo(s, MsgErr) : true;
+}
+
+bool FrmAnagraficaSoggetti::proponiNuova(db::Database &db, Scheda &s)
+{
+    const QString codice = s.testo(archivio().campoChiave());
+    if (s.contiene(QStringLiteral("CodPassepartout")))
+        s.imposta(QStringLiteral("CodPassepartout"), codice);
+    m_sianProposto = {};
+    if (m_conf.descrizione->codiceSian) {
+        m_sianProposto = Progressivi::ProgressivoCodiceSian(db);
+        s.imposta(QStringLiteral("CodiceSoggettoSIAN"), m_sianProposto);
+    }
+    if (s.contiene(QStringLiteral("TrasmessoSIAN")))
+        s.imposta(QStringLiteral("TrasmessoSIAN"), false);
+    return true;
+}
+
+ArchivioSchede::Opzioni FrmAnagraficaSoggetti::opzioniSalvataggio() const
+{
+    ArchivioSchede::Opzioni o;
+    o.codiceOccupato = m_conf.descrizione->codiceOccupato;
+    o.messaggioDuplicato = m_conf.descrizione->messaggioDuplicato;
+    o.codiceSian = m_conf.descrizione->codiceSian;
+    o.sianProposto = m_sianProposto;
+    return o;
+}
+
+std::vector<Riferimento> FrmAnagraficaSoggetti::riferimenti() const
+{
+    return m_conf.descrizione->riferimenti;
+}
+
+void FrmAnagraficaSoggetti::aggiornaStato()
+{
+    const bool nuova = isNuova();
+    const bool mostrata = rigaInVista();
+    FrameDettaglio->setEnabled(mostrata);
+    CmdElimina->setEnabled(mostrata && !nuova);
+    CmdSalva->setEnabled(m_conf.salvaSoloNuovo ? nuova && m_nuovoPendente : mostrata);
+    if (m_codice)
+        m_codice->setReadOnly(!(nuova && m_conf.codiceDigitabile));
+    if (CmdMovimenti)
+        CmdMovimenti->setEnabled(mostrata && !nuova &&
+                                 ComandiFinestre::disponibile(m_conf.finestraMovimenti));
+}
+
+void FrmAnagraficaSoggetti::rigaCorrente(const QVariant &chiave)
+{
+    m_nuovoPendente = false;
+    if (chiave.isNull())
+        mostraNessuna();
+    else
+        vaiA(chiave);
+    aggiornaStato();
+}
+
+void FrmAnagraficaSoggetti::intestazione(int colonna)
+{
+    const auto &ordinamenti = m_conf.descrizione->ordinamenti;
+    if (ordinamenti.contains(colonna))
+        m_elenco->setStatemento(ordinamenti.value(colonna));
+    else if (!ordinamenti.isEmpty())
+        m_elenco->aggiorna();
+}
+
+QWidget *FrmAnagraficaSoggetti::primoCampo() const
+{
+    for (const char *nome : {"RagioneS", "Cognome", "Tipo"})
+        if (QLineEdit *c = campo(QString::fromLatin1(nome)))
+            return c;
+    return nullptr;
+}
+
+void FrmAnagraficaSoggetti::CmdNuovo_Click()
+{
+    if (!nuovo())
+        return;
+    m_nuovoPendente = true;
+    aggiornaStato();
+    if (QWidget *c = primoCampo())
+        c->setFocus();
+}
+
+bool FrmAnagraficaSoggetti::rigaInVista() const
+{
+    return !isNuova() || m_nuovoPendente;
+}
+
+void FrmAnagraficaSoggetti::CmdSalva_Click()
+{
+    // F10 saves whether or not the button is enabled, but only a row on show.
+    if (!rigaInVista())
+        return;
+    const bool eraNuova = isNuova();
+    if (!salva())
+        return;
+    if (eraNuova)
+        m_nuovoPendente = false;
+    aggiornaStato();
+    CmdNuovo->setEnabled(true);
+    CmdNuovo->setFocus();
+}
+
+void FrmAnagraficaSoggetti::CmdElimina_Click()
+{
+    if (isNuova())
+        return;
+    elimina(m_conf.domandaElimina);
+    aggiornaStato();
+}
+
+void FrmAnagraficaSoggetti::CmdChiudi_Click()
+{
+    // The stored row on show is the choice; a new row never saved is no subject to hand back.
+    std::optional<qint64> codice;
+    if (!isNuova())
+        codice = scheda().chiave().toLongLong();
+    if (modificata() || isNuova())
+        scarta();
+    setCodiceScelto(codice);
+    if (codice)
+        GLOBALI::stato().CodiceScelto = QString::number(*codice);
+    accept();
+}
+
+void FrmAnagraficaSoggetti::CmdGuida_Click()
+{
+    Messaggi::corrente().informazione(
+        QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
+}
+
+void FrmAnagraficaSoggetti::CmdCF_Click()
+{
+    FrmCodiceFiscale::Preimpostazione dati;
+    dati.Cognome = cognomePerCalcolo();
+    dati.Nome = nomePerCalcolo();
+    dati.Comune = CmbComune ? CmbComune->testo() : QString();
+    if (const auto codice = FrmCodiceFiscale::Apri(this, dati))
+        impostaCampo(QStringLiteral("CF"), *codice);
+}
+
+void FrmAnagraficaSoggetti::impostaCampo(const QString &nomeCampo, const QString &testo)
+{
+    QLineEdit *c = campo(nomeCampo);
+    if (!c || c->text() == testo)
+        return;
+    c->setText(testo);
+    // What the window fills counts as typed.
+    Q_EMIT c->textEdited(testo);
+}
+
+void FrmAnagraficaSoggetti::comuneTrovato(const Comuni::Comune &comune)
+{
+    impostaCampo(QStringLiteral("Prov"), comune.SiglaProv);
+    impostaCampo(QStringLiteral("Cap"), comune.CAP);
+    impostaCampo(QStringLiteral("ISTAT"), comune.ISTAT);
+    if (QLineEdit *destinazione = campo(QStringLiteral("Destinazione Merci")))
+        destinazione->setFocus();
+}
+
+void FrmAnagraficaSoggetti::comuneNonTrovato()
+{
+    if (QLineEdit *prov = campo(QStringLiteral("Prov")))
+        prov->setFocus();
+}
+
+void FrmAnagraficaSoggetti::entraCampo(QLineEdit *c)
+{
+    if (m_conf.controlliUscita && c == campo(QStringLiteral("Destinazione Merci")) &&
+        c->text().isEmpty()) {
+        impostaCampo(QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM"));
+        c->selectAll();
+    }
+}
+
+void FrmAnagraficaSoggetti::lasciaCampo(QLineEdit *c)
+{
+    auto &messaggi = Messaggi::corrente();
+    if (c == campo(QStringLiteral("PIVA"))) {
+        if (!c->text().isEmpty() && !FUNZIONI::PartitaIvaValida(c->text()))
+            messaggi.informazione(m_conf.messaggioPartitaIva);
+        return;
+    }
+    if (!m_conf.controlliUscita)
+        return;
+    if (c == campo(QStringLiteral("Cap")) && c->text().isEmpty()) {
+        messaggi.informazione(QStringLiteral("Inserire il capoluogo del cliente per continuare"));
+    } else if (c == campo(QStringLiteral("CF")) && !c->text().isEmpty()) {
+        QString codice = c->text();
+        if (!FUNZIONI::ControllaCodiceFiscale(codice)) {
+            Messaggi::Messaggio m;
+            m.testo = QStringLiteral("Codice fiscale formalmente errato");
+            messaggi.mostra(m);
+        }
+        // The check puts a code of 16 characters in capitals, the form it is stored in.
+        impostaCampo(QStringLiteral("CF"), codice);
+    }
+}
+
+bool FrmAnagraficaSoggetti::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    auto *c = qobject_cast<QLineEdit *>(oggetto);
+    if (c && m_campi.values().contains(c)) {
+        if (evento->type() == QEvent::FocusIn)
+            Guardia::esegui(objectName(), c->objectName(), [&] { entraCampo(c); });
+        else if (evento->type() == QEvent::FocusOut && uscitaVera(evento) && isVisible())
+            Guardia::esegui(objectName(), c->objectName(), [&] { lasciaCampo(c); });
+        else if (evento->type() == QEvent::KeyPress && c == campo(QStringLiteral("CF")) &&
+                 static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F9 && CmdCF) {
+            Guardia::esegui(objectName(), QStringLiteral("CmdCF"), [&] { CmdCF_Click(); });
+            return true;
+        }
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}
+
+void FrmAnagraficaSoggetti::keyPressEvent(QKeyEvent *evento)
+{
+    // Esc is the Close button, as its tooltip says.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        Guardia::esegui(objectName(), QStringLiteral("CmdChiudi"), [&] { CmdChiudi_Click(); });
+        return;
+    }
+    FinestraScheda::keyPressEvent(evento);
+}
+
+void FrmAnagraficaSoggetti::showEvent(QShowEvent *evento)
+{
+    FinestraScheda::showEvent(evento);
+    if (!CmdSalva->isEnabled())
+        CmdNuovo->setFocus();
+}

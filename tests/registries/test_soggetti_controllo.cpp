@@ -1,0 +1,129 @@
+// The checks of outside customers and suppliers: each row breaks one test with every earlier
+// test passing, so the message shows the order.
+#include "registries/ClientiEsterni.h"
+#include "registries/Fornitori.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoControllo
+{
+    const char *nome;
+    QMap<QString, QString> modifiche; // fields changed from the valid row
+    QString messaggio;                // empty: the row passes
+};
+
+void PrintTo(const CasoControllo &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+Scheda RigaValida(const QString &tabella, const QMap<QString, QString> &campi,
+                  const QMap<QString, QString> &modifiche)
+{
+    Scheda s = Scheda::nuova(tabella);
+    for (auto it = campi.begin(); it != campi.end(); ++it)
+        s.imposta(it.key(), it.value());
+    for (auto it = modifiche.begin(); it != modifiche.end(); ++it)
+        s.imposta(it.key(), it.value());
+    return s;
+}
+
+const QMap<QString, QString> kCliente = {{"RagioneS", "OLEARIA SPA"},
+                                         {"CF", ""},
+                                         {"PIVA", "01234567897"},
+                                         {"Indirizzo", "VIA ROMA 1"},
+                                         {"Citta", "ROMA"},
+                                         {"Prov", "RM"},
+                                         {"Cap", "00100"},
+                                         {"ISTAT", "058091"}};
+
+class ControlloClienti : public ::testing::TestWithParam<CasoControllo>
+{
+};
+
+TEST_P(ControlloClienti, PrimoControlloFallitoInOrdine)
+{
+    const CasoControllo &c = GetParam();
+    const Scheda s = RigaValida(ClientiEsterni::Tabella, kCliente, c.modifiche);
+    QString msg;
+    EXPECT_EQ(ClientiEsterni::Controllo(s, msg), c.messaggio.isEmpty());
+    EXPECT_EQ(msg, c.messaggio);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ControlloClienti,
+    ::testing::Values(
+        CasoControllo{"Valida", {}, ""},
+        CasoControllo{"RagioneSocialeBlank",
+                      {{"RagioneS", "  "}, {"PIVA", ""}},
+                      "Ragione Sociale Non Valida!"},
+        CasoControllo{"NeCfNePiva",
+                      {{"PIVA", " "}, {"Indirizzo", ""}},
+                      "Inserire il codice fiscale e/o la partita iva"},
+        CasoControllo{"SoloCodiceFiscale", {{"PIVA", ""}, {"CF", "RSSMRA80A01H501U"}}, ""},
+        CasoControllo{"Indirizzo", {{"Indirizzo", ""}, {"Citta", ""}}, "Indirizzo Non Valido!"},
+        CasoControllo{"Citta", {{"Citta", ""}, {"Prov", ""}}, QStringLiteral("Città Non Valida!")},
+        CasoControllo{"Provincia", {{"Prov", ""}, {"Cap", "ABC"}}, "Provincia Non Valida!"},
+        CasoControllo{"CapLettere", {{"Cap", "ABC"}, {"ISTAT", ""}}, "Cap Non Valido!"},
+        CasoControllo{"CapVuoto", {{"Cap", ""}}, "Cap Non Valido!"},
+        CasoControllo{"IstatVuoto", {{"ISTAT", " "}}, "Inserire il codice ISTAT"},
+        CasoControllo{"IstatCinqueCifre",
+                      {{"ISTAT", "58091"}},
+                      "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
+        CasoControllo{"IstatLettere",
+                      {{"ISTAT", "05809A"}},
+                      "Richiesto codice numerico di 6 cifre per il codice ISTAT"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+const QMap<QString, QString> kFornitore = {{"Cognome", "ROSSI"},
+                                           {"Nome", ""},
+                                           {"Indirizzo", "VIA ROMA 1"},
+                                           {"Citta", "ROMA"},
+                                           {"Prov", "RM"},
+                                           {"Cap", "00100"},
+                                           {"Destinazione Merci", "IDEM"},
+                                           {"PIVA", "01234567897"},
+                                           {"CF", ""},
+                                           {"ISTAT", "058091"}};
+
+class ControlloFornitori : public ::testing::TestWithParam<CasoControllo>
+{
+};
+
+TEST_P(ControlloFornitori, PrimoControlloFallitoInOrdine)
+{
+    const CasoControllo &c = GetParam();
+    const Scheda s = RigaValida(Fornitori::Tabella, kFornitore, c.modifiche);
+    QString msg;
+    EXPECT_EQ(Fornitori::Controllo(s, msg), c.messaggio.isEmpty());
+    EXPECT_EQ(msg, c.messaggio);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ControlloFornitori,
+    ::testing::Values(
+        CasoControllo{"Valida", {}, ""},
+        // Only the surname is required: an empty first name is saved as one blank.
+        CasoControllo{"CognomeVuoto",
+                      {{"Cognome", ""}, {"Nome", "MARIO"}, {"Indirizzo", ""}},
+                      "Ragione Sociale Non Valida!"},
+        CasoControllo{"Indirizzo", {{"Indirizzo", " "}, {"Citta", ""}}, "Indirizzo Non Valido!"},
+        CasoControllo{"Citta", {{"Citta", ""}, {"Prov", ""}}, QStringLiteral("Città Non Valida!")},
+        CasoControllo{"Provincia", {{"Prov", ""}, {"Cap", "X"}}, "Provincia Non Valida!"},
+        CasoControllo{"Cap", {{"Cap", "X"}, {"Destinazione Merci", ""}}, "Cap Non Valido!"},
+        CasoControllo{"Destinazione",
+                      {{"Destinazione Merci", " "}, {"PIVA", ""}},
+                      "Destinazione Merci Non Valida!"},
+        CasoControllo{
+            "PivaLettereSenzaCf", {{"PIVA", "ABC"}, {"ISTAT", ""}}, "Inserire P.Iva O CF!"},
+        CasoControllo{"PivaLettereConCf", {{"PIVA", "ABC"}, {"CF", "RSSMRA80A01H501U"}}, ""},
+        CasoControllo{"IstatVuoto", {{"ISTAT", ""}}, "Inserire il codice ISTAT"},
+        CasoControllo{"IstatSetteCifre",
+                      {{"ISTAT", "0580910"}},
+                      "Richiesto codice numerico di 6 cifre per il codice ISTAT"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+} // namespace
