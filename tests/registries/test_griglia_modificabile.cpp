@@ -34,8 +34,10 @@ protected:
                     esito.messaggio = "Valore non valido";
                     return esito;
                 }
-                if (riga.id == 0)
-                    riga.id = riga.chiave = tabella.rbegin()->first + 1;
+                if (riga.id == 0) {
+                    riga.id = tabella.rbegin()->first + 1;
+                    riga.chiave = riga.id;
+                }
                 tabella[riga.id] = riga.valori.value(0).toString();
                 ++scritture;
                 esito.ok = true;
@@ -170,7 +172,7 @@ TEST_F(Griglia, DigitandoNellaCellaEScendendo)
     vaiA(3);
     // Typing opens the cell's editor; moving down hands its text over and leaves the row.
     QTest::keyClick(&vista, Qt::Key_N);
-    ASSERT_EQ(vista.state(), QAbstractItemView::EditingState);
+    ASSERT_TRUE(vista.viewport()->isAncestorOf(QApplication::focusWidget())); // the editor
     QTest::keyClicks(QApplication::focusWidget(), "OCE");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(tabella[4], "NOCE");

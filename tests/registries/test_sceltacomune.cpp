@@ -5,6 +5,7 @@
 #include "registries/ui/SceltaComune.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -36,7 +37,13 @@ public:
     }
 
     void entra() { comune->setFocus(Qt::TabFocusReason); }
-    void esci() { altro->setFocus(Qt::TabFocusReason); }
+    // Tab, as the user leaves the box: with the list open, Tab closes it and goes on.
+    void esci()
+    {
+        QWidget *lista = comune->completamento()->popup();
+        QTest::keyClick(lista->isVisible() ? lista : static_cast<QWidget *>(comune), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), altro);
+    }
 
     QWidget finestra;
     SceltaComune *comune;
@@ -171,6 +178,7 @@ TEST_F(SceltaComuneTest, LaPropriaListaNonELasciareLaCasella)
     f.entra();
     QTest::keyClicks(f.comune, "roma");
     // The completion list and the drop-down take the focus as popups: no look-up yet.
+    QTest::keyClick(f.comune->completamento()->popup(), Qt::Key_Escape);
     f.comune->showPopup();
     f.comune->hidePopup();
     EXPECT_EQ(trovato.size() + nonTrovato.size(), 0);

@@ -54,17 +54,21 @@ void GrigliaModificabile::rigaCambiata(const QModelIndex &corrente, const QModel
     mostraRifiuto(false, esito.messaggio, int(esito.icona));
 }
 
+QWidget *GrigliaModificabile::editorAperto() const
+{
+    // A cell's editor is a child of the grid's viewport, and has the focus while it is open.
+    QWidget *w = QApplication::focusWidget();
+    return w && m_griglia->viewport()->isAncestorOf(w) ? w : nullptr;
+}
+
 bool GrigliaModificabile::concludi()
 {
     // An editor still open hands its text over first.
-    if (m_griglia->state() == QAbstractItemView::EditingState) {
-        QWidget *editor = QApplication::focusWidget();
-        if (editor && m_griglia->viewport()->isAncestorOf(editor)) {
-            QMetaObject::invokeMethod(m_griglia, "commitData", Q_ARG(QWidget *, editor));
-            QMetaObject::invokeMethod(
-                m_griglia, "closeEditor", Q_ARG(QWidget *, editor),
-                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        }
+    if (QWidget *editor = editorAperto()) {
+        QMetaObject::invokeMethod(m_griglia, "commitData", Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(
+            m_griglia, "closeEditor", Q_ARG(QWidget *, editor),
+            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
     const EsitoScheda esito = m_modello->scriviInSospeso();
     return mostraRifiuto(esito.ok, esito.messaggio, int(esito.icona));
@@ -96,8 +100,7 @@ bool GrigliaModificabile::eliminaCorrente()
 
 bool GrigliaModificabile::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress &&
-        m_griglia->state() != QAbstractItemView::EditingState) {
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress && !editorAperto()) {
         const int tasto = static_cast<QKeyEvent *>(evento)->key();
         if (tasto == Qt::Key_Delete) {
             Guardia::esegui(QStringLiteral("Griglia"), QStringLiteral("Elimina"),

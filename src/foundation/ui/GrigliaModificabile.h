@@ -40,6 +40,8 @@ protected:
 
 private:
     void rigaCambiata(const QModelIndex &corrente, const QModelIndex &precedente);
+    // The editor of the cell being typed into, when one is open.
+    QWidget *editorAperto() const;
     bool mostraRifiuto(bool ok, const QString &messaggio, int icona);
 
     QTableView *m_griglia;
