@@ -32,7 +32,7 @@ TEST(FrmTabellaRiferimento, ColtureNuovaRigaScrittaLasciandola)
     QTest::mouseClick(f->CmdNuovo, Qt::LeftButton);
     const int nuova = f->modello()->righe();
     EXPECT_EQ(f->DBGrid1->currentIndex().row(), nuova);
-    QTest::keyClick(f->DBGrid1, Qt::Key_V);
+    QTest::keyClick(f->DBGrid1, 'V');
     QTest::keyClicks(QApplication::focusWidget(), "ITE");
     // Closing leaves the row: it is written with the next code.
     QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);

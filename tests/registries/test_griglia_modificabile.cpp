@@ -171,7 +171,7 @@ TEST_F(Griglia, DigitandoNellaCellaEScendendo)
     vista.setFocus();
     vaiA(3);
     // Typing opens the cell's editor; moving down hands its text over and leaves the row.
-    QTest::keyClick(&vista, Qt::Key_N);
+    QTest::keyClick(&vista, 'N');
     ASSERT_TRUE(vista.viewport()->isAncestorOf(QApplication::focusWidget())); // the editor
     QTest::keyClicks(QApplication::focusWidget(), "OCE");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);

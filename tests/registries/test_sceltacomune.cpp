@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,17 @@ public:
     SceltaComune *comune;
     QLineEdit *altro;
 };
+
+// Types `testo` into `w` a character at a time, as the keyboard would (accents included).
+void digita(QWidget *w, const QString &testo)
+{
+    for (const QChar c : testo) {
+        QKeyEvent premuto(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &premuto);
+        QKeyEvent rilasciato(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &rilasciato);
+    }
+}
 
 class SceltaComuneTest : public ::testing::Test
 {
@@ -97,7 +109,7 @@ TEST_P(Completamento, PrefissoSenzaRiguardoAlleMaiuscole)
     f.entra();
     // The list opens at once, before anything is typed.
     ASSERT_TRUE(f.comune->completamento()->popup()->isVisible());
-    QTest::keyClicks(f.comune, c.digitato);
+    digita(f.comune, c.digitato);
     QCompleter *completamento = f.comune->completamento();
     EXPECT_TRUE(completamento->popup()->isVisible());
     ASSERT_GT(completamento->completionCount(), 0);
@@ -142,7 +154,7 @@ TEST_P(Ricerca, UscendoCercaIlNomeEsatto)
     QSignalSpy trovato(f.comune, &SceltaComune::comuneTrovato);
     QSignalSpy nonTrovato(f.comune, &SceltaComune::comuneNonTrovato);
     f.entra();
-    QTest::keyClicks(f.comune, c.digitato);
+    digita(f.comune, c.digitato);
     f.esci();
     if (c.trovato) {
         ASSERT_EQ(trovato.size(), 1);
@@ -155,8 +167,10 @@ TEST_P(Ricerca, UscendoCercaIlNomeEsatto)
         ASSERT_EQ(nonTrovato.size(), 1);
         EXPECT_EQ(nonTrovato.front().front().toString(), c.digitato);
     }
-    // The box keeps what was typed: the window decides what to do with it.
-    EXPECT_EQ(f.comune->testo(), c.digitato);
+    // The box keeps what was typed (or the one name the list offered for it): the window
+    // decides what to do with it.
+    EXPECT_EQ(f.comune->testo().compare(c.digitato, Qt::CaseInsensitive), 0)
+        << f.comune->testo().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

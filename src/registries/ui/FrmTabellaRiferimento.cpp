@@ -84,7 +84,8 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
     m_modello->setFunzioni(
         [this] {
             std::vector<RigaGriglia> righe;
-            for (auto &r : TabelleRiferimento::leggi(ArchivioAperto::corrente().database(), m_descrizione))
+            for (auto &r :
+                 TabelleRiferimento::leggi(ArchivioAperto::corrente().database(), m_descrizione))
                 righe.push_back({r.rowid, r.chiave, r.valori});
             return righe;
         },
