@@ -2,7 +2,7 @@
 // was typed, a new row begins on the empty last line, a row goes after the window's question.
 #include "support/MessaggiScriptati.h"
 
-#include "foundation/ui/GrigliaModificabile.h"
+#include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
 
 #include <QApplication>
@@ -56,7 +56,7 @@ protected:
         modello.ricarica();
         vista.resize(400, 300);
         vista.show();
-        griglia = new GrigliaModificabile(&vista, &modello);
+        griglia = new CollegamentoModificabile(&vista, &modello);
         griglia->setDomandaEliminazione(
             [] { return Messaggi::corrente().domanda("Eliminare la riga selezionata?"); });
         vista.setCurrentIndex(modello.index(0, 0));
@@ -70,7 +70,7 @@ protected:
     int scritture = 0;
     ModelloModificabile modello;
     QTableView vista;
-    GrigliaModificabile *griglia = nullptr;
+    CollegamentoModificabile *griglia = nullptr;
 };
 
 TEST_F(Griglia, LasciandoLaRigaLaScrive)

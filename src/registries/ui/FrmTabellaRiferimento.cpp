@@ -4,7 +4,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CentraForm.h"
-#include "foundation/ui/GrigliaModificabile.h"
+#include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
 
 #include <QCloseEvent>
@@ -104,7 +104,7 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_griglia = new GrigliaModificabile(DBGrid1, m_modello);
+    m_griglia = new CollegamentoModificabile(DBGrid1, m_modello);
     m_griglia->setDomandaEliminazione([] {
         return Messaggi::corrente().domanda(QStringLiteral("Eliminare la riga selezionata?"));
     });

@@ -6,7 +6,7 @@
 
 class QPushButton;
 class QTableView;
-class GrigliaModificabile;
+class CollegamentoModificabile;
 class ModelloModificabile;
 
 // The window of a reference table: an editable grid over the whole table and its buttons. One
@@ -33,7 +33,7 @@ public:
     QPushButton *CmdChiudi = nullptr;
 
     ModelloModificabile *modello() const { return m_modello; }
-    GrigliaModificabile *griglia() const { return m_griglia; }
+    CollegamentoModificabile *griglia() const { return m_griglia; }
 
     // Reads the whole table again.
     void carica();
@@ -50,6 +50,6 @@ private:
 
     const TabelleRiferimento::Descrizione &m_descrizione;
     ModelloModificabile *m_modello;
-    GrigliaModificabile *m_griglia;
+    CollegamentoModificabile *m_griglia;
     bool m_chiusuraArchivio = false; // the archive is closing: pending edits are dropped
 };

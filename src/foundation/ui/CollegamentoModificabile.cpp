@@ -1,4 +1,4 @@
-#include "foundation/ui/GrigliaModificabile.h"
+#include "foundation/ui/CollegamentoModificabile.h"
 
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
@@ -10,7 +10,8 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-GrigliaModificabile::GrigliaModificabile(QTableView *griglia, ModelloModificabile *modello)
+CollegamentoModificabile::CollegamentoModificabile(QTableView *griglia,
+                                                   ModelloModificabile *modello)
     : QObject(griglia)
     , m_griglia(griglia)
     , m_modello(modello)
@@ -24,10 +25,11 @@ GrigliaModificabile::GrigliaModificabile(QTableView *griglia, ModelloModificabil
     // Connected after the view's own handler, which hands the open editor's text to the model
     // first: by then the row left holds everything typed.
     Guardia::collega(m_griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     &GrigliaModificabile::rigaCambiata, QStringLiteral("Griglia_RowColChange"));
+                     &CollegamentoModificabile::rigaCambiata,
+                     QStringLiteral("Griglia_RowColChange"));
 }
 
-bool GrigliaModificabile::mostraRifiuto(bool ok, const QString &messaggio, int icona)
+bool CollegamentoModificabile::mostraRifiuto(bool ok, const QString &messaggio, int icona)
 {
     if (ok)
         return true;
@@ -38,7 +40,8 @@ bool GrigliaModificabile::mostraRifiuto(bool ok, const QString &messaggio, int i
     return false;
 }
 
-void GrigliaModificabile::rigaCambiata(const QModelIndex &corrente, const QModelIndex &precedente)
+void CollegamentoModificabile::rigaCambiata(const QModelIndex &corrente,
+                                            const QModelIndex &precedente)
 {
     const int sospesa = m_modello->rigaInSospeso();
     if (m_inCorso || sospesa < 0 || corrente.row() == sospesa)
@@ -54,14 +57,14 @@ void GrigliaModificabile::rigaCambiata(const QModelIndex &corrente, const QModel
     mostraRifiuto(false, esito.messaggio, int(esito.icona));
 }
 
-QWidget *GrigliaModificabile::editorAperto() const
+QWidget *CollegamentoModificabile::editorAperto() const
 {
     // A cell's editor is a child of the grid's viewport, and has the focus while it is open.
     QWidget *w = QApplication::focusWidget();
     return w && m_griglia->viewport()->isAncestorOf(w) ? w : nullptr;
 }
 
-bool GrigliaModificabile::concludi()
+bool CollegamentoModificabile::concludi()
 {
     // An editor still open hands its text over first.
     if (QWidget *editor = editorAperto()) {
@@ -74,7 +77,7 @@ bool GrigliaModificabile::concludi()
     return mostraRifiuto(esito.ok, esito.messaggio, int(esito.icona));
 }
 
-bool GrigliaModificabile::nuovaRiga()
+bool CollegamentoModificabile::nuovaRiga()
 {
     if (!m_modello->aggiunta())
         return false;
@@ -85,7 +88,7 @@ bool GrigliaModificabile::nuovaRiga()
     return m_modello->rigaInSospeso() < 0;
 }
 
-bool GrigliaModificabile::eliminaCorrente()
+bool CollegamentoModificabile::eliminaCorrente()
 {
     if (!m_modello->eliminazione())
         return false;
@@ -98,7 +101,7 @@ bool GrigliaModificabile::eliminaCorrente()
     return mostraRifiuto(esito.ok, esito.messaggio, int(Messaggi::Icona::Esclamazione));
 }
 
-bool GrigliaModificabile::eventFilter(QObject *oggetto, QEvent *evento)
+bool CollegamentoModificabile::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == m_griglia && evento->type() == QEvent::KeyPress && !editorAperto()) {
         const int tasto = static_cast<QKeyEvent *>(evento)->key();

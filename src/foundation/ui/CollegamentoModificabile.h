@@ -16,11 +16,11 @@ class ModelloModificabile;
 //   question (a refusal shows its message).
 // The window calls concludi() before it closes. Every handler runs under the error guard.
 // Owned by the grid (parent), so it ends with it.
-class GrigliaModificabile : public QObject
+class CollegamentoModificabile : public QObject
 {
     Q_OBJECT
 public:
-    GrigliaModificabile(QTableView *griglia, ModelloModificabile *modello);
+    CollegamentoModificabile(QTableView *griglia, ModelloModificabile *modello);
 
     ModelloModificabile *modello() const { return m_modello; }
 
