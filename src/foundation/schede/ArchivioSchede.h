@@ -39,10 +39,10 @@ struct Riferimento
 struct EsitoScheda
 {
     bool ok = false;
-    QVariant chiave;  // the key of the row written
+    QVariant chiave;   // the key of the row written
     QString messaggio; // the refusal (when !ok)
     Messaggi::Icona icona = Messaggi::Icona::Informazione;
-    QString campo;    // the field the refusal is about, when there is one
+    QString campo;      // the field the refusal is about, when there is one
     QStringList avvisi; // what the user must be told of a save that went through differently
                         // than typed (a code taken meanwhile moved on)
 };
@@ -94,8 +94,8 @@ public:
     // What a save does when a new row's code is already held (another workstation saved it
     // meanwhile).
     enum class CodiceOccupato {
-        Rifiuta,         // refuse with `messaggioDuplicato` (critical icon): the code was typed
-        ProssimoLibero,  // take the next free code and say so: the code cannot be typed
+        Rifiuta,        // refuse with `messaggioDuplicato` (critical icon): the code was typed
+        ProssimoLibero, // take the next free code and say so: the code cannot be typed
     };
 
     struct Opzioni
@@ -109,12 +109,17 @@ public:
         // other value held by another subject is refused.
         bool codiceSian = false;
         QVariant sianProposto; // the value New proposed
+        // The icon of a refusal by `controllo`.
+        Messaggi::Icona iconaControllo = Messaggi::Icona::Informazione;
     };
 
     explicit ArchivioSchede(QString tabella, QString campoChiave = QStringLiteral("Codice"));
 
     QString tabella() const { return m_tabella; }
     QString campoChiave() const { return m_campoChiave; }
+
+    // The highest code a registry takes (the largest 32-bit number).
+    static constexpr qint64 CodiceMassimo = 2147483647;
 
     // An empty new row of the table.
     Scheda nuova() const;

@@ -17,7 +17,8 @@ public:
     Scheda() = default;
     // An empty new row of `tabella` (every field Null), keyed by `campoChiave`. Throws
     // std::invalid_argument for a table the declaration does not hold.
-    static Scheda nuova(const QString &tabella, const QString &campoChiave = QStringLiteral("Codice"));
+    static Scheda nuova(const QString &tabella,
+                        const QString &campoChiave = QStringLiteral("Codice"));
 
     QString tabella() const { return m_tabella; }
     QString campoChiave() const { return m_campoChiave; }
@@ -27,7 +28,12 @@ public:
     void setNuova(bool nuova) { m_nuova = nuova; }
     bool modificata() const { return m_modificata; }
     // After a read or a store: what the row holds is what the archive holds.
-    void segnaAllineata() { m_modificata = false; }
+    void segnaAllineata();
+    // The fields set to another value since the row was read or last stored.
+    QStringList campiModificati() const;
+    // The key the row was read or last stored with (null for a row never stored): a stored row
+    // is written back by it.
+    QVariant chiaveLetta() const { return m_chiaveLetta; }
 
     QStringList campi() const;
     bool contiene(const QString &campo) const;
@@ -41,17 +47,27 @@ public:
     QString testo(const QString &campo) const;
     // Sets a field (names are compared without regard to case); marks the row changed when the
     // value differs from the one held. Throws std::invalid_argument for an unknown field.
+    // The value is kept in the field's own form (see normalizza), so a date typed "05/11/2016"
+    // equals the one read back from the archive and a number typed as text equals the number.
     void imposta(const QString &campo, const QVariant &valore);
     // Sets every field from a row read from the archive, and marks the row as aligned.
     void carica(const QStringList &campi, const QVariantList &valori);
+
+    // A value in the form a field of type `tipo` holds it: empty text and Null are Null; text
+    // fields hold text; whole-number fields a qlonglong; the others numbers a double; Yes/No a
+    // bool; dates a QDate ("dd/mm/yyyy" or ISO text; a QDateTime when it has a time of day).
+    // Text that cannot be read as the type is kept as it is, for the save to refuse.
+    static QVariant normalizza(db::FieldType tipo, const QVariant &valore);
 
 private:
     int indice(const QString &campo) const;
 
     QString m_tabella;
     QString m_campoChiave;
-    std::vector<db::FieldDef> m_campi;
+    const std::vector<db::FieldDef> *m_campi = nullptr; // the declaration's, shared
     QVariantList m_valori;
+    std::vector<bool> m_cambiati; // beside m_valori
+    QVariant m_chiaveLetta;
     bool m_nuova = true;
     bool m_modificata = false;
 };

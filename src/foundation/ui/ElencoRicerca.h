@@ -11,7 +11,8 @@ class CollegamentoGriglia;
 
 namespace db {
 class DataSource;
-}
+class DataSourceModel;
+} // namespace db
 
 // A search box over a read-only list of a registry: the list runs on a data source named
 // `DataRicerca` that reads its rows as the grid scrolls. Every change of the text gives the list
@@ -31,8 +32,13 @@ public:
     void setStatementi(const StatementiRicerca &statementi);
     // The field that names a list row's key (default "Codice").
     void setCampoChiave(const QString &campo);
-    // The grid's columns: field and heading each.
+    // The grid's columns: field and heading each, in order; the statement's other fields are
+    // hidden.
     void setColonne(const QList<QPair<QString, QString>> &colonne);
+    // The grid's model (formatters by the model's column, colonnaModello).
+    db::DataSourceModel *modello() const;
+    // The model's column that shows `campo` (-1 when the statement lacks it).
+    int colonnaModello(const QString &campo) const;
     // Asked before the current row changes; false cancels the change.
     void setPrimaDiSpostare(std::function<bool()> controllo);
 
@@ -43,7 +49,8 @@ public:
     // Gives the list another statement (a sort by a heading, show all) and stands on its first
     // row.
     void setStatemento(const QString &sql, const QVariantList &parametri = {});
-    // Stands on the row with key `chiave`, when the list holds it.
+    // Stands on the row with key `chiave`, when the list holds it (without asking: the caller
+    // has settled the detail).
     bool posiziona(const QVariant &chiave);
     bool indietro();
     bool avanti();
@@ -54,13 +61,23 @@ public:
 Q_SIGNALS:
     // The current row changed: the detail follows it (null key when the list is empty).
     void rigaCorrenteCambiata(const QVariant &chiave);
-    // A heading was clicked: the window gives the statement of that order.
+    // A heading was clicked (its place in setColonne's list): the window gives the statement
+    // of that order.
     void intestazioneCliccata(int colonna);
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    bool chiedi();
+    void testoCambiato(const QString &testo);
+    void apriStatemento(const QString &sql, const QVariantList &parametri);
+    // Moves the list by `passi` rows (clamped to its ends) after asking.
+    bool sposta(int passi);
+    void chiudiSorgente();
+    void applicaColonne();
+    void clicIntestazione(int sezione);
+
     QLineEdit *m_casella;
     QTableView *m_griglia;
     db::DataSource *m_sorgente;
@@ -68,4 +85,7 @@ private:
     StatementiRicerca m_statementi;
     QString m_campoChiave = QStringLiteral("Codice");
     std::function<bool()> m_primaDiSpostare;
+    QList<QPair<QString, QString>> m_colonne;
+    QString m_testoPrecedente; // the text of the last search that went through
+    bool m_inCorso = false;    // a change made here, not to be asked again
 };

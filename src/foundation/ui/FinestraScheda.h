@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -70,11 +71,16 @@ public:
     bool vaiA(const QVariant &chiave);
     // Settles, then starts a new row with the window's proposals (proponiNuova).
     bool nuovo();
-    // Check, then write: shows the refusal and keeps the row as typed. True when written; the
-    // window then stands on the row it saved.
+    // Check, then write: ControlloScheda on the row as typed, primaDiScrivere on the row to
+    // write, then ArchivioSchede::salva. Shows the refusal (and focuses the field it names) and
+    // keeps the row as typed; shows what the user must be told of a save that went through
+    // otherwise than typed. True when written; the list is read again and the window then
+    // stands on the row it saved.
     bool salva();
-    // The references first (refusal shown), then the window's question, then the delete.
-    bool elimina(const QString &domanda);
+    // The references first (refusal shown), then the window's question (Yes/No, question icon,
+    // titled `titolo`), then the delete. Afterwards the list is read again and the detail
+    // follows it.
+    bool elimina(const QString &domanda, const QString &titolo = QStringLiteral("Torchivar"));
     // Drops pending edits: the stored row is shown again (a pending new row is dropped and the
     // window shows `chiaveDopoScarto`, the row shown before New).
     void scarta();
@@ -90,8 +96,19 @@ public:
     std::optional<qint64> codiceScelto() const { return m_codiceScelto; }
     void setCodiceScelto(std::optional<qint64> codice) { m_codiceScelto = codice; }
 
-    // The list that, when set, follows the saved row and asks assesta() before it moves.
+    // The list that, when set, follows the saved row and asks assesta() before it moves; the
+    // detail follows its current row.
     void setElenco(ElencoRicerca *elenco);
+    ElencoRicerca *elenco() const { return m_elenco; }
+    // The key of the row shown (null when none; the proposed code for a pending new row).
+    QVariant chiaveCorrente() const { return m_scheda.chiave(); }
+    // Whether a row is shown (stored or new).
+    bool haScheda() const { return m_haScheda; }
+    // Esc (reject) clicks this button when set (the windows whose Close button says "(ESC)"),
+    // so that Esc hands back what Close does.
+    void setPulsanteChiudi(QAbstractButton *pulsante) { m_pulsanteChiudi = pulsante; }
+    // The widget bound to `campo` (the first one), or null.
+    QWidget *widgetDi(const QString &campo) const;
 
     // The check the window's public Controllo(MsgErr) runs; by default none.
     virtual bool ControlloScheda(const Scheda &scheda, QString &MsgErr);
@@ -120,10 +137,20 @@ protected:
     void reject() override;
 
 private:
-    // (implementation detail left to the frame)
     struct Legame;
     void leggiWidget();
     void scriviWidget();
+    void collegaModifica(QWidget *w);
+    void segnaSporca();
+    void impostaSporca(bool sporca);
+    // Writes the row as the widgets hold it: check, write, messages. True when written.
+    bool scrivi();
+    // Shows the stored row `chiave` (or no row when it is gone).
+    void mostraChiave(const QVariant &chiave);
+    void seguiElenco(const QVariant &chiave);
+    // The close policy: true when the window may close.
+    bool chiusuraPermessa();
+    void abilitaWidget(bool abilita);
 
     ArchivioSchede m_archivio;
     Scheda m_scheda;
@@ -132,5 +159,12 @@ private:
     Politica m_politicaChiusura = Politica::Scarta;
     std::optional<qint64> m_codiceScelto;
     ElencoRicerca *m_elenco = nullptr;
+    QAbstractButton *m_pulsanteChiudi = nullptr;
+    QVariant m_chiaveDopoScarto;
     bool m_inCaricamento = false;
+    bool m_sporca = false;         // a widget was edited since the row was shown
+    bool m_haScheda = false;       // a row (stored or new) is shown
+    bool m_ignoraElenco = false;   // the frame itself is moving the list
+    bool m_forzaChiusura = false;  // the archive is closing: go without settling
+    bool m_chiusuraDecisa = false; // inside closeEvent, the close policy passed
 };

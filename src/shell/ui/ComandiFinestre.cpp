@@ -1,8 +1,15 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "foundation/Guardia.h"
+#include "foundation/ui/CentraForm.h"
 
+#include <QDialog>
 #include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace ComandiFinestre {
 
@@ -12,7 +19,87 @@ QHash<QString, Apri> &registro()
     static QHash<QString, Apri> r;
     return r;
 }
+
+// The open window of each name made by a factory; the pointer clears itself when it goes.
+QHash<QString, QPointer<QWidget>> &aperte()
+{
+    static QHash<QString, QPointer<QWidget>> a;
+    return a;
+}
+
+// Brings the open window forward and hands it the caller's preset.
+void portaAvanti(QWidget *finestra, const QString &argomento)
+{
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(finestra->parentWidget())) {
+        if (QMdiArea *area = sotto->mdiArea())
+            area->setActiveSubWindow(sotto);
+        sotto->showNormal();
+    }
+    if (finestra->isMinimized())
+        finestra->showNormal();
+    finestra->show();
+    finestra->raise();
+    finestra->activateWindow();
+    if (finestra->metaObject()->indexOfSlot("preimposta(QString)") >= 0)
+        QMetaObject::invokeMethod(finestra, "preimposta", Q_ARG(QString, argomento));
+}
 } // namespace
+
+void registraFinestra(const QString &finestra, Crea crea, Modo modo)
+{
+    registra(finestra, [finestra, crea = std::move(crea), modo](QWidget *principale,
+                                                                const QString &argomento) {
+        if (QWidget *aperta = aperte().value(finestra)) {
+            portaAvanti(aperta, argomento);
+            return;
+        }
+        QWidget *w = crea(principale, argomento);
+        if (!w)
+            return;
+        if (w->objectName().isEmpty())
+            w->setObjectName(finestra);
+        aperte().insert(finestra, w);
+        if (modo == Modo::Modale) {
+            // The window lives for this opening only.
+            const QPointer<QWidget> guardia(w);
+            FUNZIONI::CentraForm(w, principale);
+            if (auto *dialogo = qobject_cast<QDialog *>(w)) {
+                dialogo->setModal(true);
+                dialogo->exec();
+            } else {
+                w->setWindowModality(Qt::ApplicationModal);
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->show();
+                return;
+            }
+            if (guardia)
+                delete guardia.data();
+            aperte().remove(finestra);
+            return;
+        }
+        // Modeless: a child window of the main window (a sub-window of its work area when it
+        // has one), gone when closed.
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiArea *area = principale ? principale->findChild<QMdiArea *>() : nullptr;
+        if (area) {
+            QMdiSubWindow *sotto = area->addSubWindow(w);
+            sotto->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(w, &QObject::destroyed, sotto, &QWidget::close);
+            sotto->adjustSize();
+        } else if (principale && !w->parentWidget()) {
+            w->setParent(principale, w->windowFlags() | Qt::Window);
+        }
+        FUNZIONI::CentraForm(w, principale);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+QWidget *aperta(const QString &finestra)
+{
+    return aperte().value(finestra);
+}
 
 void registra(const QString &finestra, Apri apri)
 {

@@ -1,0 +1,550 @@
+#include "foundation/ui/FinestraScheda.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/ElencoRicerca.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+struct FinestraScheda::Legame
+{
+    enum class Tipo { Linea, Data, Combo, Casella, Testo };
+    QWidget *widget;
+    QString campo;
+    Tipo tipo;
+};
+
+namespace {
+
+// The text a line edit shows for a field's value.
+QString testoDi(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Formato::testoNumero(v.toDouble());
+    case QMetaType::QDate:
+        return Formato::data(v.toDate());
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+FinestraScheda::FinestraScheda(const ArchivioSchede &archivio, QWidget *parent)
+    : QDialog(parent)
+    , m_archivio(archivio)
+    , m_scheda(archivio.nuova())
+{
+    // The window's rows live in the open archive: when another archive opens, the window goes
+    // with the one it was working on, without writing into it.
+    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, [this] {
+        m_forzaChiusura = true;
+        close();
+    });
+}
+
+FinestraScheda::~FinestraScheda()
+{
+    qDeleteAll(m_legami);
+}
+
+const Scheda &FinestraScheda::scheda()
+{
+    leggiWidget();
+    return m_scheda;
+}
+
+bool FinestraScheda::modificata() const
+{
+    return m_haScheda && (m_sporca || m_scheda.modificata());
+}
+
+QWidget *FinestraScheda::widgetDi(const QString &campo) const
+{
+    for (const Legame *l : m_legami)
+        if (l->campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return l->widget;
+    return nullptr;
+}
+
+// --- binding ---
+
+void FinestraScheda::lega(QLineEdit *campo, const QString &nomeCampo)
+{
+    const int dimensione = m_scheda.dimensione(nomeCampo);
+    if (!m_scheda.contiene(nomeCampo))
+        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
+                                        .arg(m_scheda.tabella(), nomeCampo)
+                                        .toStdString());
+    if (dimensione > 0)
+        campo->setMaxLength(dimensione);
+    const db::FieldType tipo = m_scheda.tipo(nomeCampo);
+    if (tipo == db::FieldType::Single || tipo == db::FieldType::Double ||
+        tipo == db::FieldType::Currency)
+        ConvenzioniTastiera::segnaNumerico(campo);
+    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Linea});
+    connect(campo, &QLineEdit::textEdited, this, &FinestraScheda::segnaSporca);
+}
+
+void FinestraScheda::legaData(QLineEdit *campo, const QString &nomeCampo)
+{
+    if (!m_scheda.contiene(nomeCampo))
+        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
+                                        .arg(m_scheda.tabella(), nomeCampo)
+                                        .toStdString());
+    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Data});
+    connect(campo, &QLineEdit::textEdited, this, &FinestraScheda::segnaSporca);
+    // A typed date is normalised when the box is left ("5/3/60" and "050360" read as
+    // "05/03/1960"); a text that is no date becomes today's, after "Data non valida!".
+    Guardia::collega(campo, &QLineEdit::editingFinished, this, [this, campo] {
+        if (m_inCaricamento || !campo->isModified())
+            return;
+        QString testo = campo->text();
+        int errore = 0;
+        const QString normale = FUNZIONI::FormattaData(testo, errore, Messaggi::corrente());
+        if (normale != campo->text())
+            campo->setText(normale);
+        campo->setModified(false);
+    });
+}
+
+void FinestraScheda::lega(QComboBox *campo, const QString &nomeCampo)
+{
+    if (!m_scheda.contiene(nomeCampo))
+        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
+                                        .arg(m_scheda.tabella(), nomeCampo)
+                                        .toStdString());
+    if (campo->isEditable() && m_scheda.dimensione(nomeCampo) > 0)
+        campo->lineEdit()->setMaxLength(m_scheda.dimensione(nomeCampo));
+    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Combo});
+    connect(campo, &QComboBox::currentTextChanged, this, &FinestraScheda::segnaSporca);
+}
+
+void FinestraScheda::lega(QCheckBox *campo, const QString &nomeCampo)
+{
+    if (!m_scheda.contiene(nomeCampo))
+        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
+                                        .arg(m_scheda.tabella(), nomeCampo)
+                                        .toStdString());
+    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Casella});
+    connect(campo, &QCheckBox::toggled, this, &FinestraScheda::segnaSporca);
+}
+
+void FinestraScheda::lega(QPlainTextEdit *campo, const QString &nomeCampo)
+{
+    if (!m_scheda.contiene(nomeCampo))
+        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
+                                        .arg(m_scheda.tabella(), nomeCampo)
+                                        .toStdString());
+    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Testo});
+    connect(campo, &QPlainTextEdit::textChanged, this, &FinestraScheda::segnaSporca);
+}
+
+void FinestraScheda::segnaSporca()
+{
+    if (!m_inCaricamento && m_haScheda)
+        impostaSporca(true);
+}
+
+void FinestraScheda::impostaSporca(bool sporca)
+{
+    const bool prima = modificata();
+    m_sporca = sporca;
+    if (modificata() != prima)
+        Q_EMIT modificataCambiata(modificata());
+}
+
+void FinestraScheda::leggiWidget()
+{
+    if (!m_haScheda)
+        return;
+    for (const Legame *l : m_legami) {
+        switch (l->tipo) {
+        case Legame::Tipo::Linea:
+        case Legame::Tipo::Data:
+            m_scheda.imposta(l->campo, static_cast<QLineEdit *>(l->widget)->text());
+            break;
+        case Legame::Tipo::Combo:
+            m_scheda.imposta(l->campo, static_cast<QComboBox *>(l->widget)->currentText());
+            break;
+        case Legame::Tipo::Casella:
+            m_scheda.imposta(l->campo, static_cast<QCheckBox *>(l->widget)->isChecked());
+            break;
+        case Legame::Tipo::Testo:
+            m_scheda.imposta(l->campo, static_cast<QPlainTextEdit *>(l->widget)->toPlainText());
+            break;
+        }
+    }
+}
+
+void FinestraScheda::scriviWidget()
+{
+    const bool prima = m_inCaricamento;
+    m_inCaricamento = true;
+    for (const Legame *l : m_legami) {
+        const QVariant v = m_haScheda ? m_scheda.valore(l->campo) : QVariant();
+        switch (l->tipo) {
+        case Legame::Tipo::Linea:
+        case Legame::Tipo::Data: {
+            auto *e = static_cast<QLineEdit *>(l->widget);
+            e->setText(testoDi(v));
+            e->setModified(false);
+            break;
+        }
+        case Legame::Tipo::Combo: {
+            auto *c = static_cast<QComboBox *>(l->widget);
+            const QString t = testoDi(v);
+            if (c->isEditable()) {
+                c->setEditText(t);
+            } else {
+                const int i = c->findText(t);
+                c->setCurrentIndex(i);
+            }
+            break;
+        }
+        case Legame::Tipo::Casella:
+            static_cast<QCheckBox *>(l->widget)->setChecked(!v.isNull() && v.toBool());
+            break;
+        case Legame::Tipo::Testo:
+            static_cast<QPlainTextEdit *>(l->widget)->setPlainText(v.toString());
+            break;
+        }
+    }
+    m_inCaricamento = prima;
+}
+
+void FinestraScheda::abilitaWidget(bool abilita)
+{
+    for (const Legame *l : m_legami)
+        l->widget->setEnabled(abilita);
+}
+
+// --- showing rows ---
+
+void FinestraScheda::mostra(const Scheda &scheda)
+{
+    const bool prima = modificata();
+    m_scheda = scheda;
+    m_haScheda = true;
+    m_sporca = false;
+    scriviWidget();
+    abilitaWidget(true);
+    Q_EMIT schedaMostrata();
+    if (prima)
+        Q_EMIT modificataCambiata(false);
+}
+
+void FinestraScheda::mostraNessuna()
+{
+    const bool prima = modificata();
+    m_scheda = m_archivio.nuova();
+    m_haScheda = false;
+    m_sporca = false;
+    scriviWidget();
+    abilitaWidget(false);
+    Q_EMIT schedaMostrata();
+    if (prima)
+        Q_EMIT modificataCambiata(false);
+}
+
+void FinestraScheda::mostraChiave(const QVariant &chiave)
+{
+    std::optional<Scheda> s;
+    if (!chiave.isNull())
+        s = m_archivio.leggi(ArchivioAperto::corrente().database(), chiave);
+    if (s)
+        mostra(*s);
+    else
+        mostraNessuna();
+}
+
+void FinestraScheda::seguiElenco(const QVariant &chiave)
+{
+    if (m_ignoraElenco)
+        return;
+    mostraChiave(chiave);
+}
+
+void FinestraScheda::setElenco(ElencoRicerca *elenco)
+{
+    m_elenco = elenco;
+    elenco->setCampoChiave(m_archivio.campoChiave());
+    // Anything that moves the list settles the detail first; a refusal leaves the list where
+    // it was.
+    elenco->setPrimaDiSpostare([this] { return assesta(); });
+    Guardia::collega(elenco, &ElencoRicerca::rigaCorrenteCambiata, this,
+                     [this](const QVariant &chiave) { seguiElenco(chiave); });
+}
+
+// --- the settle rule ---
+
+bool FinestraScheda::assesta()
+{
+    bool ok = false;
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("assesta"), [&] {
+        if (!m_haScheda) {
+            ok = true;
+            return;
+        }
+        leggiWidget();
+        if (!m_scheda.modificata()) {
+            // Nothing typed: a pending new row that was never filled in is simply dropped.
+            impostaSporca(false);
+            ok = true;
+            return;
+        }
+        if (m_politicaSpostamento == Politica::Scarta) {
+            scarta();
+            ok = true;
+            return;
+        }
+        ok = scrivi();
+    });
+    return ok;
+}
+
+bool FinestraScheda::scrivi()
+{
+    QString MsgErr;
+    Messaggi &messaggi = Messaggi::corrente();
+    ArchivioSchede::Opzioni opzioni = opzioniSalvataggio();
+    if (!ControlloScheda(m_scheda, MsgErr)) {
+        messaggi.mostra({MsgErr, QStringLiteral("Torchivar"), opzioni.iconaControllo});
+        return false;
+    }
+    // The window's own completions go on a copy: a refusal leaves the row as typed.
+    Scheda daScrivere = m_scheda;
+    primaDiScrivere(daScrivere);
+    opzioni.controllo = nullptr; // already run on the row as typed
+    const EsitoScheda esito =
+        m_archivio.salva(ArchivioAperto::corrente().database(), daScrivere, opzioni);
+    if (!esito.ok) {
+        messaggi.mostra({esito.messaggio, QStringLiteral("Torchivar"), esito.icona});
+        if (QWidget *w = widgetDi(esito.campo); w && w->isEnabled())
+            w->setFocus();
+        return false;
+    }
+    mostra(daScrivere);
+    for (const QString &avviso : esito.avvisi)
+        messaggi.informazione(avviso);
+    Q_EMIT salvata(esito.chiave);
+    return true;
+}
+
+bool FinestraScheda::vaiA(const QVariant &chiave)
+{
+    bool ok = false;
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("vaiA"), [&] {
+        if (!assesta())
+            return;
+        std::optional<Scheda> s = m_archivio.leggi(ArchivioAperto::corrente().database(), chiave);
+        if (!s)
+            return;
+        if (m_elenco) {
+            m_ignoraElenco = true;
+            m_elenco->posiziona(chiave);
+            m_ignoraElenco = false;
+        }
+        mostra(*s);
+        ok = true;
+    });
+    m_ignoraElenco = false;
+    return ok;
+}
+
+bool FinestraScheda::nuovo()
+{
+    bool ok = false;
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("nuovo"), [&] {
+        if (!assesta())
+            return;
+        db::Database &db = ArchivioAperto::corrente().database();
+        QString messaggio;
+        const auto codice = m_archivio.prossimoCodice(db, &messaggio);
+        if (!codice) {
+            Messaggi::corrente().avviso(messaggio);
+            return;
+        }
+        Scheda s = m_archivio.nuova();
+        s.imposta(m_archivio.campoChiave(), *codice);
+        if (!proponiNuova(db, s))
+            return;
+        // The proposals are no edit: a new row left untouched is dropped, not written.
+        s.setNuova(true);
+        s.segnaAllineata();
+        if (!m_scheda.isNuova() && m_haScheda)
+            m_chiaveDopoScarto = m_scheda.chiave();
+        mostra(s);
+        ok = true;
+    });
+    return ok;
+}
+
+bool FinestraScheda::salva()
+{
+    bool ok = false;
+    m_ignoraElenco = false;
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("salva"), [&] {
+        if (!m_haScheda)
+            return;
+        leggiWidget();
+        if (!scrivi())
+            return;
+        ok = true;
+        // The list shows the row as written, and the window stays on it (even when the
+        // search does not list it).
+        if (m_elenco) {
+            const Scheda salvata = m_scheda;
+            m_ignoraElenco = true;
+            m_elenco->aggiorna();
+            m_elenco->posiziona(salvata.chiave());
+            m_ignoraElenco = false;
+            mostra(salvata);
+        }
+    });
+    m_ignoraElenco = false;
+    return ok;
+}
+
+bool FinestraScheda::elimina(const QString &domanda, const QString &titolo)
+{
+    bool ok = false;
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("elimina"), [&] {
+        if (!m_haScheda || m_scheda.isNuova())
+            return;
+        db::Database &db = ArchivioAperto::corrente().database();
+        const QVariant chiave = m_scheda.chiave();
+        Messaggi &messaggi = Messaggi::corrente();
+        const std::vector<Riferimento> rif = riferimenti();
+        EsitoEliminazione esito = m_archivio.controllaRiferimenti(db, chiave, rif);
+        if (!esito.ok) {
+            messaggi.avviso(esito.messaggio);
+            return;
+        }
+        if (!messaggi.domanda(domanda, titolo))
+            return;
+        // Checked again inside the delete's transaction: another workstation may have named
+        // the subject while the question was open.
+        esito = m_archivio.elimina(db, chiave, rif);
+        if (!esito.ok) {
+            messaggi.avviso(esito.messaggio);
+            return;
+        }
+        ok = true;
+        impostaSporca(false);
+        m_haScheda = false;
+        if (m_elenco)
+            m_elenco->aggiorna(); // the detail follows the list's first row
+        else
+            mostraNessuna();
+    });
+    return ok;
+}
+
+void FinestraScheda::scarta()
+{
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("scarta"), [&] {
+        if (!m_haScheda)
+            return;
+        if (m_scheda.isNuova()) {
+            QVariant chiave = m_chiaveDopoScarto;
+            if (chiave.isNull() && m_elenco)
+                chiave = m_elenco->chiaveCorrente();
+            mostraChiave(chiave);
+        } else {
+            mostraChiave(m_scheda.chiaveLetta());
+        }
+    });
+}
+
+// --- closing ---
+
+bool FinestraScheda::chiusuraPermessa()
+{
+    if (m_forzaChiusura || !m_haScheda)
+        return true;
+    if (m_politicaChiusura == Politica::Scarta) {
+        impostaSporca(false);
+        return true;
+    }
+    bool ok = false;
+    Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("chiudi"), [&] {
+        leggiWidget();
+        ok = !m_scheda.modificata() || scrivi();
+    });
+    return ok;
+}
+
+void FinestraScheda::closeEvent(QCloseEvent *evento)
+{
+    // Only the window's own Close hands a code back (it sets it just before closing): the
+    // window system's close box is no choice.
+    if (evento->spontaneous())
+        m_codiceScelto.reset();
+    if (!chiusuraPermessa()) {
+        m_codiceScelto.reset();
+        evento->ignore();
+        return;
+    }
+    // QDialog ends a close by rejecting: that reject is the close itself, not Esc.
+    m_chiusuraDecisa = true;
+    QDialog::closeEvent(evento);
+    m_chiusuraDecisa = false;
+}
+
+void FinestraScheda::reject()
+{
+    if (m_chiusuraDecisa || m_forzaChiusura) {
+        QDialog::reject();
+        return;
+    }
+    // Esc: what the window's Close does, when it has one.
+    if (m_pulsanteChiudi && m_pulsanteChiudi->isEnabled() && m_pulsanteChiudi->isVisible()) {
+        m_pulsanteChiudi->click();
+        return;
+    }
+    if (!chiusuraPermessa())
+        return;
+    QDialog::reject();
+}
+
+// --- what each window gives ---
+
+bool FinestraScheda::ControlloScheda(const Scheda &, QString &)
+{
+    return true;
+}
+
+bool FinestraScheda::proponiNuova(db::Database &, Scheda &)
+{
+    return true;
+}
+
+ArchivioSchede::Opzioni FinestraScheda::opzioniSalvataggio() const
+{
+    return {};
+}
+
+std::vector<Riferimento> FinestraScheda::riferimenti() const
+{
+    return {};
+}
+
+void FinestraScheda::primaDiScrivere(Scheda &) {}
