@@ -3,14 +3,12 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
-#include "foundation/ui/CentraForm.h"
 #include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,7 +67,6 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
     const Aspetto a = aspetto(tabella);
     setObjectName(QString::fromUtf8(a.nome));
     setWindowTitle(QString::fromUtf8(a.titolo));
-    setAttribute(Qt::WA_DeleteOnClose);
     m_modello->setObjectName(QString::fromUtf8(a.sorgente));
 
     const auto &d = m_descrizione;
@@ -149,26 +146,6 @@ FrmTabellaRiferimento *FrmTabellaRiferimento::crea(Tabella tabella, QWidget *par
     auto *f = new FrmTabellaRiferimento(tabella, parent);
     f->carica();
     return f;
-}
-
-void FrmTabellaRiferimento::Apri(Tabella tabella, QWidget *principale)
-{
-    if (tabella == Tabella::Varieta) {
-        static QPointer<FrmTabellaRiferimento> aperta;
-        if (aperta) {
-            aperta->raise();
-            aperta->activateWindow();
-            return;
-        }
-        aperta = crea(tabella, principale);
-        aperta->setModal(false);
-        FUNZIONI::CentraForm(aperta, principale);
-        aperta->show();
-        return;
-    }
-    auto *f = crea(tabella, principale);
-    FUNZIONI::CentraForm(f, principale);
-    f->exec();
 }
 
 void FrmTabellaRiferimento::carica()

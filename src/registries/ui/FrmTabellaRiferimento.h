@@ -13,6 +13,7 @@ class ModelloModificabile;
 // class serves the five tables; `crea` gives each its name, caption and buttons:
 // FrmColture, FrmComuni, FrmVarieta (shown modeless), FrmFormeAllevamento and
 // FrmMacroareeOlive (descriptions change only: no "&Nuovo ", no adding or deleting rows).
+// The shell shows it (ComandiFinestre::registraFinestra) and disposes of it.
 class FrmTabellaRiferimento : public QDialog
 {
     Q_OBJECT
@@ -21,9 +22,6 @@ public:
 
     // The window of `tabella`, read from the open archive.
     static FrmTabellaRiferimento *crea(TabelleRiferimento::Tabella tabella, QWidget *parent);
-    // The menu's opener until the shell keeps one instance per window: the varieties window
-    // modeless (a second opening brings it forward), the others modal.
-    static void Apri(TabelleRiferimento::Tabella tabella, QWidget *principale);
     // The window name the shell registers it by ("FrmComuni"...).
     static QString nomeFinestra(TabelleRiferimento::Tabella tabella);
 
