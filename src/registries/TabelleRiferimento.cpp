@@ -117,23 +117,6 @@ QVariantList valoriDaScrivere(const Descrizione &d, const QVariantList &valori)
     return risultato;
 }
 
-// The labels of the references that name `chiave` (a number in each of these fields).
-QStringList riferimentiPresenti(db::Database &db, const QVariant &chiave,
-                                const std::vector<Riferimento> &riferimenti)
-{
-    QStringList etichette;
-    for (const Riferimento &r : riferimenti) {
-        const QString trovato =
-            db.scalar(QStringLiteral("SELECT 1 FROM ") + q(r.tabella) + QStringLiteral(" WHERE ") +
-                          q(r.campo) + QStringLiteral(" = ? LIMIT 1"),
-                      {chiave})
-                .toString();
-        if (!trovato.isEmpty() && !etichette.contains(r.etichetta))
-            etichette << r.etichetta;
-    }
-    return etichette;
-}
-
 } // namespace
 
 const Descrizione &descrizione(Tabella tabella)
@@ -263,14 +246,10 @@ EsitoEliminazione elimina(db::Database &db, const Descrizione &d, const Riga &ri
                               q(d.nome) + QStringLiteral(" WHERE rowid = ?"),
                           {riga.rowid});
             if (!chiave.isNull()) {
-                const QStringList etichette = riferimentiPresenti(db, chiave, d.riferimenti);
-                if (!etichette.isEmpty()) {
-                    EsitoEliminazione rifiuto = eliminazioneRifiutata(
-                        QStringLiteral("Impossibile eliminare. Riferimenti presenti in: ") +
-                        etichette.join(QStringLiteral(", ")));
-                    rifiuto.etichette = etichette;
-                    return rifiuto;
-                }
+                EsitoEliminazione controllo = ArchivioSchede(d.nome, d.chiave)
+                                                  .controllaRiferimenti(db, chiave, d.riferimenti);
+                if (!controllo.ok)
+                    return controllo;
             }
         }
         db.execute(QStringLiteral("DELETE FROM ") + q(d.nome) + QStringLiteral(" WHERE rowid = ?"),

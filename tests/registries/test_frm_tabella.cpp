@@ -22,24 +22,24 @@ TEST(FrmTabellaRiferimento, ColtureNuovaRigaScrittaLasciandola)
 {
     ArchivioAnagrafiche archivio;
     archivio.db().execute("INSERT INTO Colture (Codice, Descrizione) VALUES (5, 'OLIVO')");
-    QPointer<FrmTabellaRiferimento> f = FrmTabellaRiferimento::crea(Tabella::Colture, nullptr);
+    std::unique_ptr<FrmTabellaRiferimento> f(
+        FrmTabellaRiferimento::crea(Tabella::Colture, nullptr));
     f->show();
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     EXPECT_EQ(f->windowTitle(), " Colture");
     EXPECT_EQ(f->objectName(), "FrmColture");
 
     QTest::mouseClick(f->CmdNuovo, Qt::LeftButton);
     const int nuova = f->modello()->righe();
     EXPECT_EQ(f->DBGrid1->currentIndex().row(), nuova);
-    QTest::keyClick(f->DBGrid1, Qt::Key_V);
+    QTest::keyClick(f->DBGrid1, 'V');
     QTest::keyClicks(QApplication::focusWidget(), "ITE");
     // Closing leaves the row: it is written with the next code.
     QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
     EXPECT_EQ(archivio.db().scalar("SELECT Descrizione FROM Colture WHERE Codice = 6").toString(),
               "VITE");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(f.isNull());
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST(FrmTabellaRiferimento, GuidaConLaSuaIcona)
@@ -48,7 +48,6 @@ TEST(FrmTabellaRiferimento, GuidaConLaSuaIcona)
     for (const auto &[t, icona] : {std::pair{Tabella::Comuni, Messaggi::Icona::Informazione},
                                    std::pair{Tabella::Varieta, Messaggi::Icona::Nessuna}}) {
         std::unique_ptr<FrmTabellaRiferimento> f(FrmTabellaRiferimento::crea(t, nullptr));
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
         f->CmdGuida->click();
         ASSERT_TRUE(archivio.messaggi.contiene("Guida non disponibile"));
         EXPECT_EQ(archivio.messaggi.messaggi.back().icona, icona);
@@ -61,7 +60,6 @@ TEST(FrmTabellaRiferimento, MacroareeSoloModifica)
     ArchivioAnagrafiche archivio;
     std::unique_ptr<FrmTabellaRiferimento> f(
         FrmTabellaRiferimento::crea(Tabella::QualitaOlive, nullptr));
-    f->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(f->objectName(), "FrmMacroareeOlive");
     EXPECT_EQ(f->windowTitle(), "Macroaree Olive");
     EXPECT_EQ(f->CmdNuovo, nullptr);

@@ -2,7 +2,7 @@
 // was typed, a new row begins on the empty last line, a row goes after the window's question.
 #include "support/MessaggiScriptati.h"
 
-#include "foundation/ui/GrigliaModificabile.h"
+#include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
 
 #include <QApplication>
@@ -34,8 +34,10 @@ protected:
                     esito.messaggio = "Valore non valido";
                     return esito;
                 }
-                if (riga.id == 0)
-                    riga.id = riga.chiave = tabella.rbegin()->first + 1;
+                if (riga.id == 0) {
+                    riga.id = tabella.rbegin()->first + 1;
+                    riga.chiave = riga.id;
+                }
                 tabella[riga.id] = riga.valori.value(0).toString();
                 ++scritture;
                 esito.ok = true;
@@ -54,7 +56,7 @@ protected:
         modello.ricarica();
         vista.resize(400, 300);
         vista.show();
-        griglia = new GrigliaModificabile(&vista, &modello);
+        griglia = new CollegamentoModificabile(&vista, &modello);
         griglia->setDomandaEliminazione(
             [] { return Messaggi::corrente().domanda("Eliminare la riga selezionata?"); });
         vista.setCurrentIndex(modello.index(0, 0));
@@ -68,7 +70,7 @@ protected:
     int scritture = 0;
     ModelloModificabile modello;
     QTableView vista;
-    GrigliaModificabile *griglia = nullptr;
+    CollegamentoModificabile *griglia = nullptr;
 };
 
 TEST_F(Griglia, LasciandoLaRigaLaScrive)
@@ -169,8 +171,8 @@ TEST_F(Griglia, DigitandoNellaCellaEScendendo)
     vista.setFocus();
     vaiA(3);
     // Typing opens the cell's editor; moving down hands its text over and leaves the row.
-    QTest::keyClick(&vista, Qt::Key_N);
-    ASSERT_EQ(vista.state(), QAbstractItemView::EditingState);
+    QTest::keyClick(&vista, 'N');
+    ASSERT_TRUE(vista.viewport()->isAncestorOf(QApplication::focusWidget())); // the editor
     QTest::keyClicks(QApplication::focusWidget(), "OCE");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(tabella[4], "NOCE");

@@ -19,7 +19,7 @@ struct RigaGriglia
 // The editable counterpart of db::DataSourceModel, for grids the user types into: it holds the
 // rows it was given (small tables, read whole) and writes them only through the window's logic.
 // At most one row is pending: the one being edited, or a new row begun on the empty last line.
-// The pending row is written when the user leaves it (GrigliaModificabile asks for it); a
+// The pending row is written when the user leaves it (CollegamentoModificabile asks for it); a
 // refused write leaves it pending, as typed.
 class ModelloModificabile : public QAbstractTableModel
 {

@@ -3,14 +3,12 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
-#include "foundation/ui/CentraForm.h"
-#include "foundation/ui/GrigliaModificabile.h"
+#include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,7 +67,6 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
     const Aspetto a = aspetto(tabella);
     setObjectName(QString::fromUtf8(a.nome));
     setWindowTitle(QString::fromUtf8(a.titolo));
-    setAttribute(Qt::WA_DeleteOnClose);
     m_modello->setObjectName(QString::fromUtf8(a.sorgente));
 
     const auto &d = m_descrizione;
@@ -84,7 +81,8 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
     m_modello->setFunzioni(
         [this] {
             std::vector<RigaGriglia> righe;
-            for (auto &r : TabelleRiferimento::leggi(ArchivioAperto::corrente().database(), m_descrizione))
+            for (auto &r :
+                 TabelleRiferimento::leggi(ArchivioAperto::corrente().database(), m_descrizione))
                 righe.push_back({r.rowid, r.chiave, r.valori});
             return righe;
         },
@@ -103,7 +101,7 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_griglia = new GrigliaModificabile(DBGrid1, m_modello);
+    m_griglia = new CollegamentoModificabile(DBGrid1, m_modello);
     m_griglia->setDomandaEliminazione([] {
         return Messaggi::corrente().domanda(QStringLiteral("Eliminare la riga selezionata?"));
     });
@@ -148,26 +146,6 @@ FrmTabellaRiferimento *FrmTabellaRiferimento::crea(Tabella tabella, QWidget *par
     auto *f = new FrmTabellaRiferimento(tabella, parent);
     f->carica();
     return f;
-}
-
-void FrmTabellaRiferimento::Apri(Tabella tabella, QWidget *principale)
-{
-    if (tabella == Tabella::Varieta) {
-        static QPointer<FrmTabellaRiferimento> aperta;
-        if (aperta) {
-            aperta->raise();
-            aperta->activateWindow();
-            return;
-        }
-        aperta = crea(tabella, principale);
-        aperta->setModal(false);
-        FUNZIONI::CentraForm(aperta, principale);
-        aperta->show();
-        return;
-    }
-    auto *f = crea(tabella, principale);
-    FUNZIONI::CentraForm(f, principale);
-    f->exec();
 }
 
 void FrmTabellaRiferimento::carica()

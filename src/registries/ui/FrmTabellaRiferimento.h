@@ -6,13 +6,14 @@
 
 class QPushButton;
 class QTableView;
-class GrigliaModificabile;
+class CollegamentoModificabile;
 class ModelloModificabile;
 
 // The window of a reference table: an editable grid over the whole table and its buttons. One
 // class serves the five tables; `crea` gives each its name, caption and buttons:
 // FrmColture, FrmComuni, FrmVarieta (shown modeless), FrmFormeAllevamento and
 // FrmMacroareeOlive (descriptions change only: no "&Nuovo ", no adding or deleting rows).
+// The shell shows it (ComandiFinestre::registraFinestra) and disposes of it.
 class FrmTabellaRiferimento : public QDialog
 {
     Q_OBJECT
@@ -21,9 +22,6 @@ public:
 
     // The window of `tabella`, read from the open archive.
     static FrmTabellaRiferimento *crea(TabelleRiferimento::Tabella tabella, QWidget *parent);
-    // The menu's opener until the shell keeps one instance per window: the varieties window
-    // modeless (a second opening brings it forward), the others modal.
-    static void Apri(TabelleRiferimento::Tabella tabella, QWidget *principale);
     // The window name the shell registers it by ("FrmComuni"...).
     static QString nomeFinestra(TabelleRiferimento::Tabella tabella);
 
@@ -33,7 +31,7 @@ public:
     QPushButton *CmdChiudi = nullptr;
 
     ModelloModificabile *modello() const { return m_modello; }
-    GrigliaModificabile *griglia() const { return m_griglia; }
+    CollegamentoModificabile *griglia() const { return m_griglia; }
 
     // Reads the whole table again.
     void carica();
@@ -50,6 +48,6 @@ private:
 
     const TabelleRiferimento::Descrizione &m_descrizione;
     ModelloModificabile *m_modello;
-    GrigliaModificabile *m_griglia;
+    CollegamentoModificabile *m_griglia;
     bool m_chiusuraArchivio = false; // the archive is closing: pending edits are dropped
 };

@@ -29,13 +29,17 @@ void RegistraComandiModuli()
         QStringLiteral("FrmMezziTrasporto"),
         [](QWidget *p, const QString &) -> QWidget * { return new FrmMezziTrasporto(p); },
         Modo::Modale);
+    // The reference tables' grids; the varieties' is the one the user can keep open aside.
     for (const auto t :
          {TabelleRiferimento::Tabella::Colture, TabelleRiferimento::Tabella::Comuni,
           TabelleRiferimento::Tabella::Varieta, TabelleRiferimento::Tabella::FormeAllevamento,
           TabelleRiferimento::Tabella::QualitaOlive})
-        registra(FrmTabellaRiferimento::nomeFinestra(t), [t](QWidget *principale, const QString &) {
-            FrmTabellaRiferimento::Apri(t, principale);
-        });
+        registraFinestra(
+            FrmTabellaRiferimento::nomeFinestra(t),
+            [t](QWidget *principale, const QString &) -> QWidget * {
+                return FrmTabellaRiferimento::crea(t, principale);
+            },
+            t == TabelleRiferimento::Tabella::Varieta ? Modo::NonModale : Modo::Modale);
     registraFinestra(
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
