@@ -6,7 +6,13 @@
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/FinestraScheda.h"
 
+#include "foundation/FUNZIONI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -275,6 +281,130 @@ TEST_F(Finestra, SiChiudeConLArchivioSenzaTrattenerlo)
     EXPECT_TRUE(ArchivioAperto::corrente().chiudi()); // no copy of the connection was kept
     EXPECT_FALSE(finestra->isVisible());
     EXPECT_EQ(finestra->elenco->righe(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A window without list and without Save button: every widget kind bound, settled on Close.
+class FinestraLegami : public FinestraScheda
+{
+public:
+    FinestraLegami()
+        : FinestraScheda(ArchivioSchede(QStringLiteral("Produttori")))
+    {
+        cognome = new QLineEdit(this);
+        sconto = new QLineEdit(this);
+        linea = new QComboBox(this);
+        linea->addItems({QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B")});
+        occasionale = new QCheckBox(this);
+        note = new QPlainTextEdit(this);
+        lega(cognome, QStringLiteral("Cognome"));
+        lega(sconto, QStringLiteral("Sconto"));
+        lega(linea, QStringLiteral("Linea"));
+        lega(occasionale, QStringLiteral("Occasionale"));
+        lega(note, QStringLiteral("Annotazioni"));
+        setPoliticaChiusura(Politica::ControllaEScrivi);
+    }
+    QLineEdit *cognome;
+    QLineEdit *sconto;
+    QComboBox *linea;
+    QCheckBox *occasionale;
+    QPlainTextEdit *note;
+};
+
+TEST(FinestraSchedaLegami, OgniWidgetMostraEScriveIlSuoCampo)
+{
+    ArchivioAnagrafiche archivio;
+    archivio.db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Sconto, Linea, "
+                                         "Occasionale, Annotazioni) VALUES (9, 'ROSSI', 2.5, "
+                                         "'A', 1, 'riga uno')"));
+    FinestraLegami f;
+    f.show();
+    ASSERT_TRUE(f.vaiA(9));
+    EXPECT_EQ(f.cognome->maxLength(), 255);
+    EXPECT_EQ(f.sconto->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(f.linea->currentText(), QStringLiteral("A"));
+    EXPECT_TRUE(f.occasionale->isChecked());
+    EXPECT_EQ(f.note->toPlainText(), QStringLiteral("riga uno"));
+    EXPECT_FALSE(f.modificata());
+
+    f.sconto->setText(QStringLiteral("3,75"));
+    f.linea->setCurrentText(QStringLiteral("B"));
+    f.occasionale->setChecked(false);
+    f.note->setPlainText(QStringLiteral("riga due"));
+    EXPECT_TRUE(f.modificata());
+    // No Save button: Close checks and writes.
+    EXPECT_TRUE(f.close());
+    auto st = archivio.db().query(QStringLiteral("SELECT Sconto, Linea, Occasionale, Annotazioni "
+                                                 "FROM Produttori WHERE Codice = 9"));
+    ASSERT_TRUE(st.next());
+    EXPECT_DOUBLE_EQ(st.value(0).toDouble(), 3.75);
+    EXPECT_EQ(st.value(1), QVariant(QStringLiteral("B")));
+    EXPECT_EQ(st.value(2).toInt(), 0);
+    EXPECT_EQ(st.value(3), QVariant(QStringLiteral("riga due")));
+}
+
+TEST(FinestraSchedaLegami, ChiusuraRifiutataTieneApertaLaFinestra)
+{
+    ArchivioAnagrafiche archivio;
+    archivio.db().execute(
+        QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (9, 'R')"));
+    FinestraLegami f;
+    f.show();
+    ASSERT_TRUE(f.vaiA(9));
+    f.sconto->setText(QStringLiteral("molto"));
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("\"Sconto\"")));
+    EXPECT_EQ(f.sconto->text(), QStringLiteral("molto"));
+    f.sconto->setText(QStringLiteral("1"));
+    EXPECT_TRUE(f.close());
+}
+
+class FinestraData : public FinestraScheda
+{
+public:
+    FinestraData()
+        : FinestraScheda(ArchivioSchede(QStringLiteral("Impegni"), QStringLiteral("ID")))
+    {
+        data = new QLineEdit(this);
+        altro = new QLineEdit(this);
+        legaData(data, QStringLiteral("Data"));
+        lega(altro, QStringLiteral("Quantita"));
+    }
+    QLineEdit *data;
+    QLineEdit *altro;
+};
+
+TEST(FinestraSchedaLegami, DataNormalizzataLasciandoLaCasella)
+{
+    ArchivioAnagrafiche archivio;
+    archivio.db().execute(
+        QStringLiteral("INSERT INTO Impegni (ID, Data, Quantita) VALUES (1, '2016-11-05', 3)"));
+    FinestraData f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(f.vaiA(1));
+    EXPECT_EQ(f.data->text(), QStringLiteral("05/11/2016"));
+
+    f.data->setFocus();
+    f.data->selectAll();
+    QTest::keyClicks(f.data, QStringLiteral("050360"));
+    f.altro->setFocus();
+    EXPECT_EQ(f.data->text(), QStringLiteral("05/03/1960"));
+    ASSERT_TRUE(f.salva());
+    EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT Data FROM Impegni WHERE ID = 1")),
+              QVariant(QStringLiteral("1960-03-05")));
+
+    // A text that is no date becomes today's, after the message.
+    f.data->setFocus();
+    f.data->selectAll();
+    QTest::keyClicks(f.data, QStringLiteral("99x"));
+    f.altro->setFocus();
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("Data non valida!")));
+    EXPECT_TRUE(FUNZIONI::DataValida(f.data->text()));
 }
 
 } // namespace
