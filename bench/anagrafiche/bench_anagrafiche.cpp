@@ -1,0 +1,449 @@
+// Times what the registries' windows do on a large mill's archive, beside raw SQLite doing the
+// same reads and writes on the same rows: opening the producers window (the first screen of its
+// list, the producer shown, the town list), one search keystroke, New's proposals, saving a
+// producer, the delete check of a producer nothing names, and one owner's parcels with their
+// totals. Targets: opening, saving and the delete check under 100 ms; a keystroke at most 3x
+// its raw indexed query and under 100 ms; the proposals and the parcels at most 3x raw.
+//
+// Usage: bench_anagrafiche [lots]. Without it, a large mill (50,000 lots: 5,000 producers, as
+// many customers and suppliers, 100,000 documents) and then one ten times larger. The towns are
+// the national list, 7,904 at either size.
+#include "Confronto.h"
+#include "DatiAnagrafiche.h"
+#include "RegistroProduttori.h"
+#include "Stagione.h"
+
+#include "foundation/db/DataSource.h"
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/schede/ArchivioSchede.h"
+#include "registries/Comuni.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Volte = 9;
+// The rows a list shows at once.
+constexpr int Schermata = 25;
+
+volatile qint64 pozzo = 0;
+inline void consuma(const QVariant &v)
+{
+    pozzo = pozzo + (v.isNull() ? 0 : 1);
+}
+
+// --- the raw side ---
+
+// One statement on the raw API with its values bound as the database layer binds them.
+class Grezza
+{
+public:
+    Grezza(sqlite3 *db, const QString &sql, const QVariantList &parametri = {})
+        : m_db(db)
+    {
+        const QByteArray testo = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &m_st, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        for (int i = 0; i < parametri.size(); ++i)
+            db::detail::bindValue(db, m_st, i + 1, parametri[i], sql);
+    }
+    ~Grezza() { sqlite3_finalize(m_st); }
+    Grezza(const Grezza &) = delete;
+    Grezza &operator=(const Grezza &) = delete;
+
+    bool next()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        return rc == SQLITE_ROW;
+    }
+    // Reads every column of up to `righe` rows.
+    void leggi(int righe)
+    {
+        const int n = sqlite3_column_count(m_st);
+        for (int r = 0; r < righe && next(); ++r)
+            for (int c = 0; c < n; ++c)
+                consuma(db::detail::columnValue(m_st, c));
+    }
+    QVariant valore(int c) const { return db::detail::columnValue(m_st, c); }
+    int colonne() const { return sqlite3_column_count(m_st); }
+    int colonna(const char *nome) const
+    {
+        for (int c = 0; c < colonne(); ++c)
+            if (qstricmp(sqlite3_column_name(m_st, c), nome) == 0)
+                return c;
+        throw std::runtime_error(std::string("missing column ") + nome);
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+};
+
+void esegui(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// --- the program's side ---
+
+// What a grid on `ds` reads to show its first screen.
+void primaSchermata(db::DataSource &ds)
+{
+    db::DataSourceModel m(&ds);
+    const int righe = std::min(Schermata, m.rowCount());
+    for (int r = 0; r < righe; ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            consuma(m.data(m.index(r, c)));
+}
+
+void apriLista(const db::DatabasePtr &d, db::DataSource &ds, const QString &sql,
+               const QVariantList &parametri = {})
+{
+    ds.setDatabase(d);
+    ds.setRecordSource(sql, parametri);
+    ds.refresh();
+    primaSchermata(ds);
+}
+
+// The detail follows the list: the producer of the list's current row, read by its code.
+void leggiDettaglio(db::Database &d, const ArchivioSchede &archivio, const db::DataSource &ds)
+{
+    if (ds.rowCount() == 0)
+        return;
+    const auto scheda = archivio.leggi(d, ds.value(QStringLiteral("Codice")));
+    if (scheda)
+        consuma(scheda->chiave());
+}
+
+// What a list on the raw API reads for the same screen, done the cheapest way: every key of the
+// rows the query gives (a grid needs their number to size itself), the first screen's rows, and
+// the producer of the first one, read by its code. `coda` is what follows the FROM clause.
+void listaGrezza(sqlite3 *raw, const QString &selezione, const QString &coda,
+                 const QVariantList &parametri)
+{
+    {
+        Grezza chiavi(raw, QStringLiteral("SELECT _rowid_ FROM Produttori") + coda, parametri);
+        qint64 n = 0;
+        while (chiavi.next())
+            ++n;
+        pozzo = pozzo + n;
+    }
+    qint64 primo = -1;
+    {
+        Grezza q(raw, selezione + coda, parametri);
+        const int codice = q.colonna("Codice");
+        for (int r = 0; r < Schermata && q.next(); ++r) {
+            if (r == 0)
+                primo = q.valore(codice).toLongLong();
+            for (int c = 0; c < q.colonne(); ++c)
+                consuma(q.valore(c));
+        }
+    }
+    if (primo >= 0) {
+        Grezza riga(raw, QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"), {primo});
+        riga.leggi(1);
+    }
+}
+
+void apertura(const db::DatabasePtr &d, const ArchivioSchede &archivio)
+{
+    sqlite3 *raw = d->handle();
+    const QString lista = bench::registro::AperturaProduttori();
+    const QString selezione = bench::registro::RicercaProduttori().select;
+    const QString coda = lista.mid(selezione.size());
+    const QString comuni = QStringLiteral(
+        "SELECT Descrizione FROM Comuni WHERE Descrizione IS NOT NULL ORDER BY Descrizione");
+    auto comuniGrezzi = [&] {
+        QStringList nomi;
+        Grezza q(raw, comuni);
+        while (q.next())
+            nomi << q.valore(0).toString();
+        pozzo = pozzo + nomi.size();
+    };
+    bench::confronta(
+        "list: first screen + producer shown", Volte,
+        [&] {
+            db::DataSource ds;
+            apriLista(d, ds, lista);
+            leggiDettaglio(*d, archivio, ds);
+        },
+        [&] { listaGrezza(raw, selezione, coda, {}); });
+    bench::confronta(
+        "town list (7,904 names)", Volte, [&] { pozzo = pozzo + Comuni::Nomi(*d).size(); },
+        comuniGrezzi);
+    bench::confronta(
+        "producers window: opening (< 100 ms)", Volte,
+        [&] {
+            db::DataSource ds;
+            apriLista(d, ds, lista);
+            leggiDettaglio(*d, archivio, ds);
+            pozzo = pozzo + Comuni::Nomi(*d).size();
+        },
+        [&] {
+            listaGrezza(raw, selezione, coda, {});
+            comuniGrezzi();
+        });
+}
+
+void ricerca(const db::DatabasePtr &d, const ArchivioSchede &archivio)
+{
+    sqlite3 *raw = d->handle();
+    // The window keeps its list's data source; each keystroke gives it a new statement.
+    db::DataSource ds;
+    auto tasto = [&](const char *nome, const StatementiRicerca &statementi, const QString &testo) {
+        const StatementoRicerca st = ComponiRicerca(statementi, testo);
+        bench::confronta(
+            nome, Volte,
+            [&] {
+                const StatementoRicerca s = ComponiRicerca(statementi, testo);
+                apriLista(d, ds, s.sql, s.parametri);
+                leggiDettaglio(*d, archivio, ds);
+            },
+            [&] {
+                listaGrezza(raw, statementi.select, st.sql.mid(statementi.select.size()),
+                            st.parametri);
+            });
+    };
+    const StatementiRicerca &tutti = bench::registro::RicercaProduttori();
+    tasto("keystroke: \"R\" (3x, < 100 ms)", tutti, QStringLiteral("R"));
+    tasto("keystroke: \"ROS\" (3x, < 100 ms)", tutti, QStringLiteral("ROS"));
+    tasto("keystroke: \"1234\" code/SIAN (3x)", tutti, QStringLiteral("1234"));
+    // The list reading only the columns it shows.
+    const StatementiRicerca elenco = bench::registro::RicercaProduttoriColonneElenco();
+    tasto("  same, list columns only: \"R\"", elenco, QStringLiteral("R"));
+    tasto("  same, list columns only: \"ROS\"", elenco, QStringLiteral("ROS"));
+}
+
+void proposte(const db::DatabasePtr &d, const ArchivioSchede &archivio)
+{
+    sqlite3 *raw = d->handle();
+    bench::confronta(
+        "New: code and SIAN proposals (3x)", Volte,
+        [&] {
+            consuma(QVariant::fromValue(archivio.prossimoCodice(*d).value_or(0)));
+            consuma(Progressivi::ProgressivoCodiceSian(*d));
+        },
+        [&] {
+            qint64 massimo = 0;
+            for (const char *sql : {"SELECT MAX(Codice) FROM Produttori",
+                                    "SELECT MAX(CodiceSoggettoSIAN) FROM "
+                                    "Produttori",
+                                    "SELECT MAX(CodiceSoggettoSIAN) FROM \"Clienti Esterni\"",
+                                    "SELECT MAX(CodiceSoggettoSIAN) FROM Fornitori",
+                                    "SELECT MAX(CodiceSoggettoSIAN) FROM Sansifici"}) {
+                Grezza q(raw, QString::fromLatin1(sql));
+                if (q.next())
+                    massimo = std::max(massimo, q.valore(0).toLongLong());
+            }
+            pozzo = pozzo + massimo;
+        });
+}
+
+// A producer as the window saves him: every field the detail page shows.
+void compila(Scheda &s, qint64 codice, qint64 sian)
+{
+    s.imposta(QStringLiteral("Codice"), codice);
+    s.imposta(QStringLiteral("Cognome"), QStringLiteral("ROSSINI"));
+    s.imposta(QStringLiteral("Nome"), QStringLiteral("MARIO"));
+    s.imposta(QStringLiteral("Indirizzo"), QStringLiteral("VIA DEI FRANTOI 12"));
+    s.imposta(QStringLiteral("Citta"), QStringLiteral("ANDRIA"));
+    s.imposta(QStringLiteral("Prov"), QStringLiteral("BT"));
+    s.imposta(QStringLiteral("Cap"), QStringLiteral("76123"));
+    s.imposta(QStringLiteral("ISTAT"), QStringLiteral("110001"));
+    s.imposta(QStringLiteral("CF"), QStringLiteral("RSSMRA70A01A285K"));
+    s.imposta(QStringLiteral("DataNascita"), QStringLiteral("1970-01-01"));
+    s.imposta(QStringLiteral("Sesso"), QStringLiteral("M"));
+    s.imposta(QStringLiteral("ProvProduzione"), QStringLiteral("BT"));
+    s.imposta(QStringLiteral("DestinazioneMerci"), QStringLiteral("IDEM"));
+    s.imposta(QStringLiteral("Linea"), QStringLiteral("NESSUNA"));
+    s.imposta(QStringLiteral("Pagamento"), QStringLiteral("DENARO"));
+    s.imposta(QStringLiteral("Autofattura"), QStringLiteral("SI"));
+    s.imposta(QStringLiteral("CodiceSoggettoSIAN"), sian);
+    for (const char *campo :
+         {"Privacy", "TrasmessoSian", "RicevutaFiscale", "Occasionale", "PSF", "MF"})
+        s.imposta(QString::fromLatin1(campo), false);
+}
+
+void salvataggio(const db::DatabasePtr &d, const ArchivioSchede &archivio)
+{
+    sqlite3 *raw = d->handle();
+    ArchivioSchede::Opzioni opzioni;
+    opzioni.controllo = [](const Scheda &s, QString &MsgErr) {
+        if (s.testo(QStringLiteral("Cognome")).trimmed().isEmpty()) {
+            MsgErr = QStringLiteral("Inserire il Cognome o la Ragione Sociale!");
+            return false;
+        }
+        return true;
+    };
+    opzioni.messaggioDuplicato =
+        QStringLiteral("Codice produttore esiste già in archivio. Modificare e riprovare");
+    opzioni.codiceSian = true;
+
+    // Each round saves one more producer on each side.
+    qint64 codice = archivio.prossimoCodice(*d).value_or(1) + 1000;
+    bench::confronta(
+        "save a new producer (< 100 ms)", Volte,
+        [&] {
+            Scheda s = archivio.nuova();
+            ++codice;
+            opzioni.sianProposto = 500000 + codice;
+            compila(s, codice, 500000 + codice);
+            const EsitoScheda e = archivio.salva(*d, s, opzioni);
+            if (!e.ok)
+                throw std::runtime_error(e.messaggio.toStdString());
+        },
+        [&] {
+            ++codice;
+            Scheda s = archivio.nuova();
+            compila(s, codice, 500000 + codice);
+            esegui(raw, "BEGIN IMMEDIATE");
+            {
+                Grezza libero(raw, QStringLiteral("SELECT 1 FROM Produttori WHERE Codice = ?"),
+                              {codice});
+                pozzo = pozzo + libero.next();
+                for (const char *tabella :
+                     {"Produttori", "\"Clienti Esterni\"", "Fornitori", "Sansifici"}) {
+                    Grezza sian(raw,
+                                QStringLiteral("SELECT 1 FROM %1 WHERE CodiceSoggettoSIAN = ?")
+                                    .arg(QString::fromLatin1(tabella)),
+                                {500000 + codice});
+                    pozzo = pozzo + sian.next();
+                }
+                QStringList campi;
+                QStringList segni;
+                QVariantList valori;
+                for (const QString &campo : s.campi()) {
+                    if (s.valore(campo).isNull())
+                        continue;
+                    campi << db::Database::quoteIdentifier(campo);
+                    segni << QStringLiteral("?");
+                    valori << s.valore(campo);
+                }
+                Grezza scrivi(raw,
+                              QStringLiteral("INSERT INTO Produttori (%1) VALUES (%2)")
+                                  .arg(campi.join(QLatin1Char(',')), segni.join(QLatin1Char(','))),
+                              valori);
+                scrivi.next();
+            }
+            esegui(raw, "COMMIT");
+        });
+}
+
+void controlloEliminazione(const db::DatabasePtr &d, const ArchivioSchede &archivio, qint64 libero)
+{
+    sqlite3 *raw = d->handle();
+    const auto &riferimenti = bench::registro::RiferimentiProduttore();
+    bench::confronta(
+        "delete check, producer unnamed (< 100 ms)", Volte,
+        [&] {
+            const EsitoEliminazione e = archivio.controllaRiferimenti(*d, libero, riferimenti);
+            if (!e.etichette.isEmpty())
+                throw std::runtime_error("the free producer is named somewhere");
+        },
+        [&] {
+            for (const Riferimento &r : riferimenti) {
+                const bool testo = r.tipo == Riferimento::Tipo::Testo || !r.prefisso.isEmpty();
+                const QVariant valore =
+                    testo ? QVariant(r.prefisso + QString::number(libero)) : QVariant(libero);
+                QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                  .arg(db::Database::quoteIdentifier(r.tabella),
+                                       db::Database::quoteIdentifier(r.campo));
+                if (!r.filtro.isEmpty())
+                    sql += QStringLiteral(" AND (%1)").arg(r.filtro);
+                Grezza q(raw, sql + QStringLiteral(" LIMIT 1"), {valore});
+                pozzo = pozzo + q.next();
+            }
+        });
+}
+
+void terreni(const db::DatabasePtr &d, qint64 cliente)
+{
+    sqlite3 *raw = d->handle();
+    const StatementoRicerca elenco = bench::registro::ElencoTerreni(3, cliente);
+    const QString totali = bench::registro::TotaliTerreni();
+    bench::confronta(
+        "one owner's parcels + totals (3x)", Volte,
+        [&] {
+            db::DataSource ds;
+            apriLista(d, ds, elenco.sql, elenco.parametri);
+            auto t = d->query(totali, {3, cliente});
+            if (t.next()) {
+                consuma(t.value(0));
+                consuma(t.value(1));
+            }
+        },
+        [&] {
+            {
+                Grezza chiavi(raw,
+                              QStringLiteral("SELECT _rowid_ FROM Catasto WHERE TipoProprietario "
+                                             "= ? AND IDProprietario = ?"),
+                              elenco.parametri);
+                chiavi.leggi(INT_MAX);
+            }
+            Grezza q(raw, elenco.sql, elenco.parametri);
+            q.leggi(Schermata);
+            Grezza t(raw, totali, {3, cliente});
+            t.leggi(1);
+        });
+}
+
+void misuraStagione(int lotti)
+{
+    QTemporaryDir cartella;
+    const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
+    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    bench::OpzioniStagione opzioni;
+    opzioni.lotti = lotti;
+    std::printf("\nmaking a season of %d lots...\n", lotti);
+    const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
+    auto d = db::Database::open(stagione);
+    const bench::AnagraficheAggiunte dati = bench::completaAnagrafiche(*d, opzioni);
+    std::printf("%d producers, %d customers, %d suppliers, %d parcels, %lld documents, %lld "
+                "towns\n",
+                dati.produttori, dati.clienti, dati.fornitori, dati.terreni, riepilogo.documenti,
+                d->scalar(QStringLiteral("SELECT COUNT(*) FROM Comuni")).toLongLong());
+
+    const ArchivioSchede archivio(QStringLiteral("Produttori"));
+    bench::intestazione(qPrintable(QStringLiteral("registries, %1 lots").arg(lotti)));
+    apertura(d, archivio);
+    ricerca(d, archivio);
+    proposte(d, archivio);
+    controlloEliminazione(d, archivio, dati.produttoreLibero);
+    terreni(d, dati.clienteConTerreni);
+    salvataggio(d, archivio);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::vector<int> scale = {50000, 500000};
+    if (argc > 1)
+        scale = {QString::fromLocal8Bit(argv[1]).toInt()};
+    if (scale.front() < 1) {
+        std::fprintf(stderr, "uso: bench_anagrafiche [lotti]\n");
+        return 2;
+    }
+    try {
+        for (int lotti : scale)
+            misuraStagione(lotti);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_anagrafiche: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
