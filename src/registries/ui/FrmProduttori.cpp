@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
@@ -89,7 +90,6 @@ FrmProduttori::FrmProduttori(QWidget *parent)
     auto *suggerimento = new QLabel(QStringLiteral("Codice, Cognome o Ragione Sociale"), ricerca);
     Elenco = new ElencoRicerca(ricerca);
     Elenco->setObjectName(QStringLiteral("Elenco"));
-    Elenco->casella()->setObjectName(QStringLiteral("txtRicerca"));
     Elenco->setStatementi(Produttori::Ricerca());
     Elenco->setColonne({{QStringLiteral("Codice"), QStringLiteral("Codice")},
                         {QStringLiteral("RagioneSociale"), QStringLiteral("Produttore")},
@@ -125,8 +125,8 @@ FrmProduttori::FrmProduttori(QWidget *parent)
     layout->addWidget(divisore, 1);
     layout->addLayout(barra);
 
-    collegaCampi();
     setElenco(Elenco);
+    collegaCampi();
     ConvenzioniTastiera::installa(this);
 
     // The list opens by surname and given name; the detail follows its first row.
@@ -428,15 +428,24 @@ void FrmProduttori::cmdSalva_Click()
 
 void FrmProduttori::cmdElimina_Click()
 {
-    if (isNuova())
+    if (!haScheda() || isNuova())
         return;
+    const qint64 codice = scheda().chiave().toLongLong();
     QString msg;
-    if (!Produttori::CodiceEliminabile(scheda().chiave().toLongLong(), msg)) {
+    if (!Produttori::CodiceEliminabile(codice, msg)) {
         Messaggi::corrente().errore(msg);
         return;
     }
-    if (elimina(QStringLiteral("Eliminare il produttore corrente?")))
-        Elenco->aggiorna();
+    // A producer that something names is refused before the question, as the consignments'
+    // message always was (critical icon).
+    const EsitoEliminazione esito = archivio().controllaRiferimenti(
+        ArchivioAperto::corrente().database(), codice, Produttori::Riferimenti());
+    if (!esito.ok) {
+        Messaggi::corrente().errore(esito.messaggio);
+        return;
+    }
+    elimina(QStringLiteral("Eliminare il produttore corrente?"),
+            QStringLiteral("Vurivavu Rivazuva"));
     aggiornaStato();
 }
 
@@ -500,9 +509,13 @@ void FrmProduttori::primaDiScrivere(Scheda &scheda)
 
 void FrmProduttori::aggiornaStato()
 {
-    const bool nuova = isNuova();
+    const bool nuova = haScheda() && isNuova();
+    const bool memorizzata = haScheda() && !nuova;
+    if (memorizzata)
+        m_ultimaMostrata = chiaveCorrente();
     txtCodice->setReadOnly(!nuova);
-    for (QPushButton *p : {cmdIndietro, cmdAvanti, cmdElimina, cmdnew})
-        p->setEnabled(!nuova);
+    for (QPushButton *p : {cmdIndietro, cmdAvanti, cmdElimina})
+        p->setEnabled(memorizzata);
+    cmdnew->setEnabled(!nuova);
     chkOccasionale_Change();
 }

@@ -63,6 +63,10 @@ void FrmProduttori::collegaCampi()
     Guardia::collega(this, &FinestraScheda::schedaMostrata, this, &FrmProduttori::aggiornaStato);
     Guardia::collega(Elenco, &ElencoRicerca::intestazioneCliccata, this,
                      &FrmProduttori::intestazione_Click);
+    // Connected after the frame's own: a search that finds nothing leaves the detail on the
+    // producer shown before.
+    Guardia::collega(Elenco, &ElencoRicerca::rigaCorrenteCambiata, this,
+                     [this](const QVariant &chiave) { Elenco_RigaCambiata(chiave); });
 
     for (QWidget *w : std::initializer_list<QWidget *>{txtDataNascita, txtSesso, txtNome, txtCF,
                                                        txtPIVA, cboPagamento, cboAutofattura,
@@ -165,13 +169,25 @@ bool FrmProduttori::event(QEvent *evento)
     return FinestraScheda::event(evento);
 }
 
+void FrmProduttori::Elenco_RigaCambiata(const QVariant &chiave)
+{
+    if (!chiave.isNull() || haScheda() || m_ultimaMostrata.isNull())
+        return;
+    if (auto memorizzata =
+            archivio().leggi(ArchivioAperto::corrente().database(), m_ultimaMostrata))
+        mostra(*memorizzata);
+}
+
 void FrmProduttori::Attivazione()
 {
     // What a side window wrote into the fields waits for Save: the stored row is shown again
     // only when nothing is pending.
-    if (isNuova() || modificata() || !ArchivioAperto::corrente().aperto())
+    if (!haScheda() || !ArchivioAperto::corrente().aperto())
         return;
-    const QVariant codice = scheda().chiave();
+    const Scheda &attuale = scheda(); // the widgets as they stand
+    if (attuale.isNuova() || modificata())
+        return;
+    const QVariant codice = attuale.chiave();
     if (codice.isNull() || codice.toLongLong() == 0)
         return;
     if (auto memorizzata = archivio().leggi(ArchivioAperto::corrente().database(), codice))
