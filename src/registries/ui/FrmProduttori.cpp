@@ -40,7 +40,7 @@ QCheckBox *casella(QWidget *padre, const char *nome, const QString &testo)
     return c;
 }
 
-QComboBox *elenco(QWidget *padre, const char *nome, const QStringList &voci)
+QComboBox *tendina(QWidget *padre, const char *nome, const QStringList &voci)
 {
     auto *c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
@@ -240,13 +240,13 @@ void FrmProduttori::costruisciSecondoRiquadro(QWidget *pagina)
         txtProvProduzione[i]->setToolTip(QStringLiteral("Provincia di provenienza olive"));
         province->addWidget(txtProvProduzione[i]);
     }
-    cboLinea = elenco(riquadro, "cboLinea",
-                      {QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B"),
-                       QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
+    cboLinea = tendina(riquadro, "cboLinea",
+                       {QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B"),
+                        QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
     cboPagamento =
-        elenco(riquadro, "cboPagamento", {QStringLiteral("DENARO"), QStringLiteral("NATURA")});
+        tendina(riquadro, "cboPagamento", {QStringLiteral("DENARO"), QStringLiteral("NATURA")});
     cboAutofattura =
-        elenco(riquadro, "cboAutofattura", {QStringLiteral("SI"), QStringLiteral("NO")});
+        tendina(riquadro, "cboAutofattura", {QStringLiteral("SI"), QStringLiteral("NO")});
     chkRicevutaFiscale =
         casella(riquadro, "chkRicevutaFiscale", QStringLiteral("Ricevuta Fiscale"));
     chkOccasionale = casella(riquadro, "chkOccasionale", QStringLiteral("Produttore Occasionale:"));
@@ -405,12 +405,12 @@ void FrmProduttori::cmdnew_Click()
 
 bool FrmProduttori::Controllo(QString &MsgErr)
 {
-    return Produttori::Controllo(scheda(), MsgErr);
+    return ControlloScheda(scheda(), MsgErr);
 }
 
 bool FrmProduttori::ControlloScheda(const Scheda &scheda, QString &MsgErr)
 {
-    return Produttori::Controllo(scheda, MsgErr);
+    return Produttori::Controllo(scheda, txtCodice->text(), MsgErr);
 }
 
 void FrmProduttori::cmdSalva_Click()

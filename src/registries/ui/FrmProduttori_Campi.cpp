@@ -72,9 +72,6 @@ void FrmProduttori::collegaCampi()
                                                        txtPIVA, cboPagamento, cboAutofattura,
                                                        cboLinea, Elenco->casella()})
         w->installEventFilter(this);
-    // Keys typed in a drop-down reach its line edit.
-    for (QComboBox *c : {cboPagamento, cboAutofattura, cboLinea})
-        c->lineEdit()->installEventFilter(this);
 }
 
 bool FrmProduttori::eventFilter(QObject *oggetto, QEvent *evento)
@@ -91,17 +88,7 @@ bool FrmProduttori::eventFilter(QObject *oggetto, QEvent *evento)
     if (!uscitaVera(evento))
         return FinestraScheda::eventFilter(oggetto, evento);
 
-    auto campoDi = [](QObject *o) -> QObject * {
-        // The line edit of a drop-down stands for the drop-down.
-        if (auto *c = qobject_cast<QComboBox *>(o->parent()))
-            return c;
-        return o;
-    };
-    QObject *campo = campoDi(oggetto);
-    // A drop-down and its line edit both lose the focus: handle it once.
-    if (campo != oggetto)
-        return FinestraScheda::eventFilter(oggetto, evento);
-
+    QObject *campo = oggetto;
     auto esegui = [&](const char *procedura, auto azione) {
         Guardia::esegui(nome, QString::fromLatin1(procedura), azione);
     };
