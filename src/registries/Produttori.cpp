@@ -77,6 +77,11 @@ ArchivioSchede Archivio()
 
 bool Controllo(const Scheda &scheda, QString &MsgErr)
 {
+    return Controllo(scheda, scheda.testo(QStringLiteral("Codice")), MsgErr);
+}
+
+bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &MsgErr)
+{
     struct Prova
     {
         const char *campo;
@@ -110,10 +115,9 @@ bool Controllo(const Scheda &scheda, QString &MsgErr)
         return false;
     }
     // The mill's own row holds "X" as payment and self-invoice.
-    const QString codice = scheda.testo(QStringLiteral("Codice"));
-    if (codice == QLatin1String("0"))
+    if (codiceDigitato == QLatin1String("0"))
         return true;
-    if (FUNZIONI::ValoreNumerico(codice) != 0 &&
+    if (FUNZIONI::ValoreNumerico(codiceDigitato) != 0 &&
         !PagamentoValido(scheda.testo(QStringLiteral("Pagamento")))) {
         MsgErr = QStringLiteral("Inserire il Pagamento (DENARO,NATURA,CORRISPETTIVO)!");
         return false;
@@ -128,7 +132,9 @@ bool Controllo(const Scheda &scheda, QString &MsgErr)
 ArchivioSchede::Opzioni OpzioniSalvataggio(const QVariant &sianProposto)
 {
     ArchivioSchede::Opzioni o;
-    o.controllo = &Controllo;
+    o.controllo = [](const Scheda &s, QString &MsgErr) {
+        return Controllo(s, MsgErr);
+    };
     o.codiceOccupato = ArchivioSchede::CodiceOccupato::Rifiuta;
     o.messaggioDuplicato = MessaggioDuplicato();
     o.codiceSian = true;

@@ -34,6 +34,8 @@ ArchivioSchede Archivio();
 // mill) skips the payment and self-invoice tests; any other code whose value is 0 ("00") skips
 // only the payment test. The form of the fiscal code and of the VAT number is not tested here.
 bool Controllo(const Scheda &scheda, QString &MsgErr);
+// The same, with the code field's text as typed (the row holds it as a number, where "00" is 0).
+bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &MsgErr);
 
 // The options of a save: a typed code already held is refused with MessaggioDuplicato, and the
 // SIAN code is checked over the four subject tables (`sianProposto` is what New proposed).

@@ -40,7 +40,8 @@ struct CasoControllo
 {
     const char *nome;
     std::vector<std::pair<QString, QVariant>> modifiche;
-    QString messaggio; // empty: the check passes
+    QString messaggio;      // empty: the check passes
+    QString codiceDigitato; // the code field's text, when it differs from the row's code
 };
 
 void PrintTo(const CasoControllo &c, std::ostream *os)
@@ -59,7 +60,8 @@ TEST_P(ControlloProduttore, PrimoTestFallitoConIlSuoMessaggio)
     for (const auto &[campo, valore] : c.modifiche)
         s.imposta(campo, valore);
     QString msg = QStringLiteral("invariato");
-    const bool ok = Produttori::Controllo(s, msg);
+    const bool ok = c.codiceDigitato.isEmpty() ? Produttori::Controllo(s, msg)
+                                               : Produttori::Controllo(s, c.codiceDigitato, msg);
     EXPECT_EQ(ok, c.messaggio.isEmpty());
     EXPECT_EQ(msg, c.messaggio.isEmpty() ? QStringLiteral("invariato") : c.messaggio);
 }
@@ -119,10 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Two zeros skip the payment test but not the self-invoice test.
         CasoControllo{"CodiceDueZeri",
                       {{"Codice", "00"}, {"Pagamento", "X"}, {"Autofattura", "X"}},
-                      "Inserire nel campo Autofattura (SI,NO)!"},
+                      "Inserire nel campo Autofattura (SI,NO)!",
+                      "00"},
         CasoControllo{"CodiceDueZeriAutofatturaSi",
                       {{"Codice", "00"}, {"Pagamento", "X"}, {"Autofattura", "SI"}},
-                      {}}),
+                      {},
+                      "00"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- New's proposals and what is done before a write ---

@@ -60,6 +60,12 @@ void scrivi(QWidget *campo, const QString &testo)
 
 void esci(QWidget *campo)
 {
+    // The town boxes' completion list is a popup: closed first, as a click elsewhere does.
+    if (auto *comune = qobject_cast<SceltaComune *>(campo)) {
+        comune->completamento()->popup()->hide();
+        comune->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(comune->window()));
+    }
     QTest::keyClick(campo, Qt::Key_Tab);
     QApplication::processEvents(); // a refused field takes the focus back
 }
@@ -107,7 +113,7 @@ TEST_F(FinestraProduttori, DalMenuRicercaEChiudeConEsc)
         EXPECT_EQ(f->txtCognome->text(), QStringLiteral("BIANCHI"));
 
         // A search that finds nothing leaves the detail where it was.
-        f->Elenco->casella()->clear();
+        f->Elenco->casella()->selectAll();
         QTest::keyClicks(f->Elenco->casella(), QStringLiteral("ZZ"));
         EXPECT_EQ(f->Elenco->righe(), 0);
         EXPECT_EQ(f->txtCognome->text(), QStringLiteral("BIANCHI"));
@@ -210,7 +216,7 @@ TEST_F(FinestraProduttori, ControlliDeiCampi)
         esci(f->cboLinea);
         EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("Linea di molitura non valida")));
         EXPECT_EQ(archivio.messaggi.messaggi.back().icona, Messaggi::Icona::Esclamazione);
-        EXPECT_EQ(QApplication::focusWidget(), f->cboLinea->lineEdit());
+        EXPECT_TRUE(f->cboLinea->hasFocus());
         scrivi(f->cboLinea, QStringLiteral("b"));
         esci(f->cboLinea);
         EXPECT_EQ(f->cboLinea->currentText(), QStringLiteral("B"));

@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
@@ -39,7 +40,7 @@ QCheckBox *casella(QWidget *padre, const char *nome, const QString &testo)
     return c;
 }
 
-QComboBox *elenco(QWidget *padre, const char *nome, const QStringList &voci)
+QComboBox *tendina(QWidget *padre, const char *nome, const QStringList &voci)
 {
     auto *c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
@@ -89,7 +90,6 @@ FrmProduttori::FrmProduttori(QWidget *parent)
     auto *suggerimento = new QLabel(QStringLiteral("Codice, Cognome o Ragione Sociale"), ricerca);
     Elenco = new ElencoRicerca(ricerca);
     Elenco->setObjectName(QStringLiteral("Elenco"));
-    Elenco->casella()->setObjectName(QStringLiteral("txtRicerca"));
     Elenco->setStatementi(Produttori::Ricerca());
     Elenco->setColonne({{QStringLiteral("Codice"), QStringLiteral("Codice")},
                         {QStringLiteral("RagioneSociale"), QStringLiteral("Produttore")},
@@ -125,8 +125,8 @@ FrmProduttori::FrmProduttori(QWidget *parent)
     layout->addWidget(divisore, 1);
     layout->addLayout(barra);
 
-    collegaCampi();
     setElenco(Elenco);
+    collegaCampi();
     ConvenzioniTastiera::installa(this);
 
     // The list opens by surname and given name; the detail follows its first row.
@@ -240,13 +240,13 @@ void FrmProduttori::costruisciSecondoRiquadro(QWidget *pagina)
         txtProvProduzione[i]->setToolTip(QStringLiteral("Provincia di provenienza olive"));
         province->addWidget(txtProvProduzione[i]);
     }
-    cboLinea = elenco(riquadro, "cboLinea",
-                      {QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B"),
-                       QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
+    cboLinea = tendina(riquadro, "cboLinea",
+                       {QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B"),
+                        QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
     cboPagamento =
-        elenco(riquadro, "cboPagamento", {QStringLiteral("DENARO"), QStringLiteral("NATURA")});
+        tendina(riquadro, "cboPagamento", {QStringLiteral("DENARO"), QStringLiteral("NATURA")});
     cboAutofattura =
-        elenco(riquadro, "cboAutofattura", {QStringLiteral("SI"), QStringLiteral("NO")});
+        tendina(riquadro, "cboAutofattura", {QStringLiteral("SI"), QStringLiteral("NO")});
     chkRicevutaFiscale =
         casella(riquadro, "chkRicevutaFiscale", QStringLiteral("Ricevuta Fiscale"));
     chkOccasionale = casella(riquadro, "chkOccasionale", QStringLiteral("Produttore Occasionale:"));
@@ -405,12 +405,12 @@ void FrmProduttori::cmdnew_Click()
 
 bool FrmProduttori::Controllo(QString &MsgErr)
 {
-    return Produttori::Controllo(scheda(), MsgErr);
+    return ControlloScheda(scheda(), MsgErr);
 }
 
 bool FrmProduttori::ControlloScheda(const Scheda &scheda, QString &MsgErr)
 {
-    return Produttori::Controllo(scheda, MsgErr);
+    return Produttori::Controllo(scheda, txtCodice->text(), MsgErr);
 }
 
 void FrmProduttori::cmdSalva_Click()
@@ -428,15 +428,24 @@ void FrmProduttori::cmdSalva_Click()
 
 void FrmProduttori::cmdElimina_Click()
 {
-    if (isNuova())
+    if (!haScheda() || isNuova())
         return;
+    const qint64 codice = scheda().chiave().toLongLong();
     QString msg;
-    if (!Produttori::CodiceEliminabile(scheda().chiave().toLongLong(), msg)) {
+    if (!Produttori::CodiceEliminabile(codice, msg)) {
         Messaggi::corrente().errore(msg);
         return;
     }
-    if (elimina(QStringLiteral("Eliminare il produttore corrente?")))
-        Elenco->aggiorna();
+    // A producer that something names is refused before the question, as the consignments'
+    // message always was (critical icon).
+    const EsitoEliminazione esito = archivio().controllaRiferimenti(
+        ArchivioAperto::corrente().database(), codice, Produttori::Riferimenti());
+    if (!esito.ok) {
+        Messaggi::corrente().errore(esito.messaggio);
+        return;
+    }
+    elimina(QStringLiteral("Eliminare il produttore corrente?"),
+            QStringLiteral("Vurivavu Rivazuva"));
     aggiornaStato();
 }
 
@@ -500,9 +509,13 @@ void FrmProduttori::primaDiScrivere(Scheda &scheda)
 
 void FrmProduttori::aggiornaStato()
 {
-    const bool nuova = isNuova();
+    const bool nuova = haScheda() && isNuova();
+    const bool memorizzata = haScheda() && !nuova;
+    if (memorizzata)
+        m_ultimaMostrata = chiaveCorrente();
     txtCodice->setReadOnly(!nuova);
-    for (QPushButton *p : {cmdIndietro, cmdAvanti, cmdElimina, cmdnew})
-        p->setEnabled(!nuova);
+    for (QPushButton *p : {cmdIndietro, cmdAvanti, cmdElimina})
+        p->setEnabled(memorizzata);
+    cmdnew->setEnabled(!nuova);
     chkOccasionale_Change();
 }

@@ -135,6 +135,7 @@ private:
     void intestazione_Click(int colonna);
     void Ricerca_LostFocus();
     void Attivazione();
+    void Elenco_RigaCambiata(const QVariant &chiave);
 
     // The field handlers; those that return false keep the focus in their field.
     void cboComune_Trovato(const QString &siglaProv, const QString &cap, const QString &istat);
@@ -148,5 +149,6 @@ private:
     bool cboLinea_Validate();
     void chkOccasionale_Change();
 
-    QVariant m_sianProposto; // what New proposed, for the save's check
+    QVariant m_sianProposto;   // what New proposed, for the save's check
+    QVariant m_ultimaMostrata; // the stored producer shown last
 };

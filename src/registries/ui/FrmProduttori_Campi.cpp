@@ -63,14 +63,15 @@ void FrmProduttori::collegaCampi()
     Guardia::collega(this, &FinestraScheda::schedaMostrata, this, &FrmProduttori::aggiornaStato);
     Guardia::collega(Elenco, &ElencoRicerca::intestazioneCliccata, this,
                      &FrmProduttori::intestazione_Click);
+    // Connected after the frame's own: a search that finds nothing leaves the detail on the
+    // producer shown before.
+    Guardia::collega(Elenco, &ElencoRicerca::rigaCorrenteCambiata, this,
+                     [this](const QVariant &chiave) { Elenco_RigaCambiata(chiave); });
 
     for (QWidget *w : std::initializer_list<QWidget *>{txtDataNascita, txtSesso, txtNome, txtCF,
                                                        txtPIVA, cboPagamento, cboAutofattura,
                                                        cboLinea, Elenco->casella()})
         w->installEventFilter(this);
-    // Keys typed in a drop-down reach its line edit.
-    for (QComboBox *c : {cboPagamento, cboAutofattura, cboLinea})
-        c->lineEdit()->installEventFilter(this);
 }
 
 bool FrmProduttori::eventFilter(QObject *oggetto, QEvent *evento)
@@ -87,17 +88,7 @@ bool FrmProduttori::eventFilter(QObject *oggetto, QEvent *evento)
     if (!uscitaVera(evento))
         return FinestraScheda::eventFilter(oggetto, evento);
 
-    auto campoDi = [](QObject *o) -> QObject * {
-        // The line edit of a drop-down stands for the drop-down.
-        if (auto *c = qobject_cast<QComboBox *>(o->parent()))
-            return c;
-        return o;
-    };
-    QObject *campo = campoDi(oggetto);
-    // A drop-down and its line edit both lose the focus: handle it once.
-    if (campo != oggetto)
-        return FinestraScheda::eventFilter(oggetto, evento);
-
+    QObject *campo = oggetto;
     auto esegui = [&](const char *procedura, auto azione) {
         Guardia::esegui(nome, QString::fromLatin1(procedura), azione);
     };
@@ -165,13 +156,25 @@ bool FrmProduttori::event(QEvent *evento)
     return FinestraScheda::event(evento);
 }
 
+void FrmProduttori::Elenco_RigaCambiata(const QVariant &chiave)
+{
+    if (!chiave.isNull() || haScheda() || m_ultimaMostrata.isNull())
+        return;
+    if (auto memorizzata =
+            archivio().leggi(ArchivioAperto::corrente().database(), m_ultimaMostrata))
+        mostra(*memorizzata);
+}
+
 void FrmProduttori::Attivazione()
 {
     // What a side window wrote into the fields waits for Save: the stored row is shown again
     // only when nothing is pending.
-    if (isNuova() || modificata() || !ArchivioAperto::corrente().aperto())
+    if (!haScheda() || !ArchivioAperto::corrente().aperto())
         return;
-    const QVariant codice = scheda().chiave();
+    const Scheda &attuale = scheda(); // the widgets as they stand
+    if (attuale.isNuova() || modificata())
+        return;
+    const QVariant codice = attuale.chiave();
     if (codice.isNull() || codice.toLongLong() == 0)
         return;
     if (auto memorizzata = archivio().leggi(ArchivioAperto::corrente().database(), codice))
