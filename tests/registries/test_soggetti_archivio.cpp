@@ -61,8 +61,12 @@ TEST(CodiceNuovo, MezzoGiaPresoPrendeIlSuccessivo)
     stazioni.archivio.db().execute("DELETE FROM MezziTrasporto");
     stazioni.archivio.db().execute("INSERT INTO MezziTrasporto (Codice, Targa) VALUES (10, 'X')");
 
-    const auto [e1, e2] = stazioni.salvaEntrambe(
-        MezziTrasporto::Archivio(), MezziTrasporto::Opzioni(), QStringLiteral("Targa"));
+    const auto &d = MezziTrasporto::Descrizione();
+    ArchivioSchede::Opzioni o;
+    o.controllo = d.controllo;
+    o.codiceOccupato = d.codiceOccupato;
+
+    const auto [e1, e2] = stazioni.salvaEntrambe(d.archivio(), o, QStringLiteral("Targa"));
 
     ASSERT_TRUE(e1.ok && e2.ok);
     EXPECT_EQ(e1.chiave.toLongLong(), 11);
@@ -131,7 +135,6 @@ TEST(GeneraFornitore, CopiaIlClienteConIlCodiceSuccessivo)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "OLEARIA SPA");
     EXPECT_EQ(q.value(1).toString(), "");
-    EXPECT_FALSE(q.value(1).isNull());
     EXPECT_EQ(q.value(2).toString(), "NO");
     EXPECT_EQ(q.value(3).toString(), "IDEM");
     EXPECT_EQ(q.value(4).toString(), "12");

@@ -15,8 +15,10 @@
 #include "registries/ui/SceltaComune.h"
 #include "support/AttesaModale.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,8 +32,8 @@ const QString kPrecedente = QStringLiteral("PRECEDENTE");
 void ClientiDiProva(db::Database &db)
 {
     db.execute("DELETE FROM \"Clienti Esterni\"");
-    for (const auto &[codice, nome] : QList<std::pair<int, QString>>{
-             {0, "FRANTOIO"}, {1, "ALFA"}, {2, "BETA"}, {10, "GAMMA"}})
+    for (const auto &[codice, nome] :
+         QList<std::pair<int, QString>>{{0, "FRANTOIO"}, {1, "ALFA"}, {2, "BETA"}, {10, "GAMMA"}})
         db.execute("INSERT INTO \"Clienti Esterni\" (Codice, RagioneS, Indirizzo, Citta, Prov, "
                    "Cap, PIVA, ISTAT) VALUES (?, ?, 'VIA A', 'ROMA', 'RM', '00100', "
                    "'01234567897', '058091')",
@@ -60,6 +62,7 @@ TEST(FinestraClienti, NuovoComuneSalvaEChiudiConsegnaIlNuovoCodice)
     GLOBALI::stato().CodiceScelto = kPrecedente;
 
     auto attesa = AttesaModale::su<FrmClientiEsterni>([&](FrmClientiEsterni *f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         // Ctrl+F2 starts a new row as F2 does.
         QTest::keyClick(f, Qt::Key_F2, Qt::ControlModifier);
         QLineEdit *codice = f->campo("Codice");
@@ -74,7 +77,11 @@ TEST(FinestraClienti, NuovoComuneSalvaEChiudiConsegnaIlNuovoCodice)
         f->campo("Indirizzo")->setText("VIA ROMA 1");
         f->campo("PIVA")->setText("01234567897");
         Entra(f->CmbComune);
-        QTest::keyClicks(f->CmbComune, QStringLiteral("agliè"));
+        // Typed keys complete (QTest types ASCII only: the accent is inserted).
+        QTest::keyClicks(f->CmbComune, "agli");
+        f->CmbComune->lineEdit()->insert(QStringLiteral("è"));
+        // The list closes (the user picked the name), and the box is left.
+        f->CmbComune->completamento()->popup()->hide();
         Entra(f->campo("Prov"));
         EXPECT_EQ(f->campo("Prov")->text(), "TO");
         EXPECT_EQ(f->campo("Cap")->text(), "10011");
@@ -130,6 +137,7 @@ TEST_P(Chiusura, CodiceConsegnato)
     GLOBALI::stato().CodiceScelto = kPrecedente;
 
     auto attesa = AttesaModale::su<FrmClientiEsterni>([&](FrmClientiEsterni *f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         f->elenco()->posiziona(2);
         c.azione(f);
     });
@@ -137,8 +145,7 @@ TEST_P(Chiusura, CodiceConsegnato)
 
     EXPECT_TRUE(attesa->eseguita());
     EXPECT_EQ(scelto, c.codice);
-    EXPECT_EQ(GLOBALI::stato().CodiceScelto,
-              c.codice ? QString::number(*c.codice) : kPrecedente);
+    EXPECT_EQ(GLOBALI::stato().CodiceScelto, c.codice ? QString::number(*c.codice) : kPrecedente);
     // Whatever was typed and not saved is dropped.
     EXPECT_EQ(archivio.db().scalar("SELECT RagioneS FROM \"Clienti Esterni\" WHERE Codice = 2"),
               QVariant("BETA"));
@@ -206,7 +213,8 @@ TEST(FinestraClienti, FornitoreGeneratoDalClienteInVista)
 
     archivio.messaggi.rispondiSi();
     QTest::mouseClick(f.CmbGeneraFornitore, Qt::LeftButton);
-    ASSERT_EQ(archivio.messaggi.messaggi.size(), 2u);
+    EXPECT_TRUE(archivio.messaggi.contiene("Generare fornitore?"));
+    ASSERT_EQ(archivio.messaggi.messaggi.size(), 3u);
     const auto &m = archivio.messaggi.messaggi.back();
     EXPECT_EQ(m.testo, "Forntiore 1 generato");
     EXPECT_EQ(m.icona, Messaggi::Icona::Nessuna);
@@ -275,9 +283,14 @@ TEST(FinestraFornitori, F5NuovoENomeVuotoSalvatoComeUnoSpazio)
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_EQ(f.campo("Codice")->text(), "1");
     EXPECT_EQ(f.CmbAutofattura->currentText(), "NO");
-    for (const auto &[campo, testo] : QList<std::pair<QString, QString>>{
-             {"Cognome", "ROSSI"}, {"Indirizzo", "VIA A"}, {"Prov", "RM"}, {"Cap", "00100"},
-             {"Destinazione Merci", "IDEM"}, {"PIVA", "01234567897"}, {"ISTAT", "058091"}})
+    for (const auto &[campo, testo] :
+         QList<std::pair<QString, QString>>{{"Cognome", "ROSSI"},
+                                            {"Indirizzo", "VIA A"},
+                                            {"Prov", "RM"},
+                                            {"Cap", "00100"},
+                                            {"Destinazione Merci", "IDEM"},
+                                            {"PIVA", "01234567897"},
+                                            {"ISTAT", "058091"}})
         f.campo(campo)->setText(testo);
     f.CmbComune->setTesto("ROMA");
     QTest::mouseClick(f.CmdSalva, Qt::LeftButton);

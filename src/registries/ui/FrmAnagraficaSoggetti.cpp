@@ -87,7 +87,7 @@ FrmAnagraficaSoggetti::FrmAnagraficaSoggetti(const Configurazione &configurazion
     costruisciPulsanti();
     layout->addLayout(m_barra);
 
-    setElenco(m_elenco);
+    setElenco(m_ricerca);
     connect(this, &FinestraScheda::schedaMostrata, this, &FrmAnagraficaSoggetti::aggiornaStato);
 }
 
@@ -97,24 +97,22 @@ void FrmAnagraficaSoggetti::costruisciRicerca(QWidget *pannello)
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(new QLabel(QStringLiteral("Ricerca "), pannello));
     v->addWidget(new QLabel(QStringLiteral("Codice o Ragione Sociale "), pannello));
-    m_elenco = new ElencoRicerca(pannello);
-    m_elenco->setObjectName(QStringLiteral("DBGrid1"));
-    m_elenco->setStatementi(m_conf.descrizione->ricerca);
-    m_elenco->setColonne(m_conf.colonne);
-    Text1 = m_elenco->casella();
+    m_ricerca = new ElencoRicerca(pannello);
+    m_ricerca->setObjectName(QStringLiteral("DBGrid1"));
+    m_ricerca->setStatementi(m_conf.descrizione->ricerca);
+    m_ricerca->setColonne(m_conf.colonne);
+    Text1 = m_ricerca->casella();
     Text1->setObjectName(QStringLiteral("Text1"));
     CmdVisualizzaTutti =
         pulsante(pannello, "CmdVisualizzaTutti", QStringLiteral("&Visualizza Tutti"));
     v->addWidget(CmdVisualizzaTutti);
     v->addWidget(new QLabel(QStringLiteral("Risultati:"), pannello));
-    v->addWidget(m_elenco, 1);
+    v->addWidget(m_ricerca, 1);
 
-    Guardia::collega(m_elenco, &ElencoRicerca::rigaCorrenteCambiata, this,
-                     &FrmAnagraficaSoggetti::rigaCorrente, QStringLiteral("DataRicerca"));
-    Guardia::collega(m_elenco, &ElencoRicerca::intestazioneCliccata, this,
+    Guardia::collega(m_ricerca, &ElencoRicerca::intestazioneCliccata, this,
                      &FrmAnagraficaSoggetti::intestazione, QStringLiteral("DBGrid1"));
     Guardia::collega(CmdVisualizzaTutti, &QPushButton::clicked, this,
-                     [this] { m_elenco->mostraTutti(); });
+                     [this] { m_ricerca->mostraTutti(); });
 }
 
 void FrmAnagraficaSoggetti::costruisciPulsanti()
@@ -151,10 +149,12 @@ void FrmAnagraficaSoggetti::costruisciPulsanti()
     Guardia::collega(CmdSalva, &QPushButton::clicked, this, &FrmAnagraficaSoggetti::CmdSalva_Click);
     Guardia::collega(CmdElimina, &QPushButton::clicked, this,
                      &FrmAnagraficaSoggetti::CmdElimina_Click);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { m_elenco->indietro(); });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { m_elenco->avanti(); });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { m_ricerca->indietro(); });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { m_ricerca->avanti(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this,
                      &FrmAnagraficaSoggetti::CmdChiudi_Click);
+    // Esc is the Close button, as its tooltip says.
+    setPulsanteChiudi(CmdChiudi);
 }
 
 QLineEdit *FrmAnagraficaSoggetti::aggiungiCampo(const QString &nomeCampo, const QString &etichetta,
@@ -227,7 +227,7 @@ void FrmAnagraficaSoggetti::completa()
         piva->setMaxLength(11);
     ConvenzioniTastiera::installa(this);
     if (ArchivioAperto::corrente().aperto())
-        m_elenco->mostraTutti();
+        m_ricerca->mostraTutti();
     aggiornaStato();
 }
 
@@ -288,7 +288,7 @@ void FrmAnagraficaSoggetti::aggiornaStato()
     const bool mostrata = rigaInVista();
     FrameDettaglio->setEnabled(mostrata);
     CmdElimina->setEnabled(mostrata && !nuova);
-    CmdSalva->setEnabled(m_conf.salvaSoloNuovo ? nuova && m_nuovoPendente : mostrata);
+    CmdSalva->setEnabled(m_conf.salvaSoloNuovo ? nuova && mostrata : mostrata);
     if (m_codice)
         m_codice->setReadOnly(!(nuova && m_conf.codiceDigitabile));
     if (CmdMovimenti)
@@ -296,23 +296,13 @@ void FrmAnagraficaSoggetti::aggiornaStato()
                                  ComandiFinestre::disponibile(m_conf.finestraMovimenti));
 }
 
-void FrmAnagraficaSoggetti::rigaCorrente(const QVariant &chiave)
-{
-    m_nuovoPendente = false;
-    if (chiave.isNull())
-        mostraNessuna();
-    else
-        vaiA(chiave);
-    aggiornaStato();
-}
-
 void FrmAnagraficaSoggetti::intestazione(int colonna)
 {
     const auto &ordinamenti = m_conf.descrizione->ordinamenti;
     if (ordinamenti.contains(colonna))
-        m_elenco->setStatemento(ordinamenti.value(colonna));
+        m_ricerca->setStatemento(ordinamenti.value(colonna));
     else if (!ordinamenti.isEmpty())
-        m_elenco->aggiorna();
+        m_ricerca->aggiorna();
 }
 
 QWidget *FrmAnagraficaSoggetti::primoCampo() const
@@ -327,7 +317,6 @@ void FrmAnagraficaSoggetti::CmdNuovo_Click()
 {
     if (!nuovo())
         return;
-    m_nuovoPendente = true;
     aggiornaStato();
     if (QWidget *c = primoCampo())
         c->setFocus();
@@ -335,7 +324,7 @@ void FrmAnagraficaSoggetti::CmdNuovo_Click()
 
 bool FrmAnagraficaSoggetti::rigaInVista() const
 {
-    return !isNuova() || m_nuovoPendente;
+    return haScheda();
 }
 
 void FrmAnagraficaSoggetti::CmdSalva_Click()
@@ -343,11 +332,8 @@ void FrmAnagraficaSoggetti::CmdSalva_Click()
     // F10 saves whether or not the button is enabled, but only a row on show.
     if (!rigaInVista())
         return;
-    const bool eraNuova = isNuova();
     if (!salva())
         return;
-    if (eraNuova)
-        m_nuovoPendente = false;
     aggiornaStato();
     CmdNuovo->setEnabled(true);
     CmdNuovo->setFocus();
@@ -355,9 +341,7 @@ void FrmAnagraficaSoggetti::CmdSalva_Click()
 
 void FrmAnagraficaSoggetti::CmdElimina_Click()
 {
-    if (isNuova())
-        return;
-    elimina(m_conf.domandaElimina);
+    elimina(m_conf.domandaElimina, QStringLiteral("Vurivavu Rivazuva"));
     aggiornaStato();
 }
 
@@ -365,8 +349,8 @@ void FrmAnagraficaSoggetti::CmdChiudi_Click()
 {
     // The stored row on show is the choice; a new row never saved is no subject to hand back.
     std::optional<qint64> codice;
-    if (!isNuova())
-        codice = scheda().chiave().toLongLong();
+    if (haScheda() && !isNuova())
+        codice = chiaveCorrente().toLongLong();
     if (modificata() || isNuova())
         scarta();
     setCodiceScelto(codice);
@@ -464,16 +448,6 @@ bool FrmAnagraficaSoggetti::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     return FinestraScheda::eventFilter(oggetto, evento);
-}
-
-void FrmAnagraficaSoggetti::keyPressEvent(QKeyEvent *evento)
-{
-    // Esc is the Close button, as its tooltip says.
-    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
-        Guardia::esegui(objectName(), QStringLiteral("CmdChiudi"), [&] { CmdChiudi_Click(); });
-        return;
-    }
-    FinestraScheda::keyPressEvent(evento);
 }
 
 void FrmAnagraficaSoggetti::showEvent(QShowEvent *evento)

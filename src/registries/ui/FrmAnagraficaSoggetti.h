@@ -62,7 +62,6 @@ public:
     bool Controllo(QString &MsgErr);
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
-    ElencoRicerca *elenco() const { return m_elenco; }
     // The bound box of `campo`, if the window shows it.
     QLineEdit *campo(const QString &nomeCampo) const { return m_campi.value(nomeCampo.toLower()); }
 
@@ -122,7 +121,6 @@ protected:
     std::vector<Riferimento> riferimenti() const override;
 
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
     const Configurazione &configurazione() const { return m_conf; }
@@ -134,19 +132,17 @@ protected:
 private:
     void costruisciRicerca(QWidget *pannello);
     void costruisciPulsanti();
-    void rigaCorrente(const QVariant &chiave);
     void intestazione(int colonna);
     void lasciaCampo(QLineEdit *campo);
     void entraCampo(QLineEdit *campo);
     void tasto(int tasto, const std::function<void()> &azione);
 
     Configurazione m_conf;
-    ElencoRicerca *m_elenco = nullptr;
+    ElencoRicerca *m_ricerca = nullptr;
     QGridLayout *m_grigliaDettaglio = nullptr;
     QHBoxLayout *m_barra = nullptr;
     QLineEdit *m_codice = nullptr;
     QHash<QString, QLineEdit *> m_campi; // by field name in lower case
     QList<QPushButton *> m_pulsantiPropri;
     QVariant m_sianProposto;
-    bool m_nuovoPendente = false; // a new row started by New and not yet saved
 };

@@ -198,7 +198,7 @@ void FrmFornitori::produttoreScelto()
 void FrmFornitori::CmdImporta_Click()
 {
     CmdNuovo_Click();
-    if (!isNuova())
+    if (!haScheda() || !isNuova())
         return;
     m_importa = true;
     aggiornaStato();
@@ -236,9 +236,10 @@ QString FrmFornitori::nomePerCalcolo() const
 void FrmFornitori::aggiornaStato()
 {
     FrmAnagraficaSoggetti::aggiornaStato();
-    if (!isNuova())
+    const bool nuova = haScheda() && isNuova();
+    if (!nuova)
         m_importa = false;
-    CmdImporta->setEnabled(!isNuova());
+    CmdImporta->setEnabled(!nuova);
     CmdNuovo->setEnabled(!m_importa);
 }
 
