@@ -263,4 +263,49 @@ TEST(RicercaProduttori, OrdinamentiDelleIntestazioni)
     EXPECT_TRUE(Produttori::StatementoOrdinamento(QStringLiteral("DataNascita")).isEmpty());
 }
 
+// --- save ---
+
+TEST(SalvaProduttore, CodiceOSianGiaPresentiRifiutati)
+{
+    ArchivioAnagrafiche archivio;
+    inserisci(archivio.db(), 5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"), 30);
+    auto nuovo = [](qint64 codice, qint64 sian) {
+        Scheda s = Produttori::Archivio().nuova();
+        for (const auto &[campo, valore] :
+             std::vector<std::pair<QString, QVariant>>{{"Codice", codice},
+                                                       {"Cognome", "NERI"},
+                                                       {"PIVA", "01234567897"},
+                                                       {"Indirizzo", "VIA ROMA 1"},
+                                                       {"Citta", "ROMA"},
+                                                       {"Cap", "00100"},
+                                                       {"Prov", "RM"},
+                                                       {"ISTAT", "058091"},
+                                                       {"Pagamento", "DENARO"},
+                                                       {"Autofattura", "SI"},
+                                                       {"CodiceSoggettoSIAN", sian}})
+            s.imposta(campo, valore);
+        return s;
+    };
+    // Another workstation stored code 5 meanwhile: the Part's message, nothing written.
+    Scheda doppio = nuovo(5, 31);
+    EsitoScheda esito =
+        Produttori::Archivio().salva(archivio.db(), doppio, Produttori::OpzioniSalvataggio(31));
+    EXPECT_FALSE(esito.ok);
+    EXPECT_EQ(esito.messaggio, Produttori::MessaggioDuplicato());
+    EXPECT_EQ(esito.icona, Messaggi::Icona::Critico);
+    EXPECT_TRUE(doppio.isNuova());
+
+    // A SIAN code typed that another subject holds is refused.
+    Scheda sianOccupato = nuovo(6, 30);
+    esito = Produttori::Archivio().salva(archivio.db(), sianOccupato,
+                                         Produttori::OpzioniSalvataggio(31));
+    EXPECT_FALSE(esito.ok);
+    EXPECT_FALSE(esiste(archivio.db(), 6));
+
+    Scheda buono = nuovo(6, 31);
+    esito = Produttori::Archivio().salva(archivio.db(), buono, Produttori::OpzioniSalvataggio(31));
+    EXPECT_TRUE(esito.ok) << esito.messaggio.toStdString();
+    EXPECT_TRUE(esiste(archivio.db(), 6));
+}
+
 } // namespace

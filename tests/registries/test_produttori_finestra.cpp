@@ -314,4 +314,32 @@ TEST_F(FinestraProduttori, EliminaENuovoAnnullato)
     EXPECT_EQ(valore(archivio.db(), 7, "Cognome"), QStringLiteral("BIANCHI"));
 }
 
+TEST_F(FinestraProduttori, AttivazioneRileggeSoloSenzaModifiche)
+{
+    auto attiva = [](QWidget *w) {
+        QEvent evento(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &evento);
+    };
+    auto attesa = AttesaModale::su<FrmProduttori>([&](FrmProduttori *f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        // Another workstation changed the producer: shown again when nothing is pending.
+        archivio.db().execute(
+            QStringLiteral("UPDATE Produttori SET Indirizzo = 'VIA NUOVA' WHERE Codice = 2"));
+        attiva(f);
+        EXPECT_EQ(f->txtIndirizzo->text(), QStringLiteral("VIA NUOVA"));
+
+        // With edits pending (typed, or filled in by a side window) the detail stays.
+        scrivi(f->txtTelefono, QStringLiteral("0612345"));
+        archivio.db().execute(
+            QStringLiteral("UPDATE Produttori SET Indirizzo = 'VIA TERZA' WHERE Codice = 2"));
+        attiva(f);
+        EXPECT_EQ(f->txtIndirizzo->text(), QStringLiteral("VIA NUOVA"));
+        EXPECT_EQ(f->txtTelefono->text(), QStringLiteral("0612345"));
+        f->close();
+    });
+    EXPECT_FALSE(Anagrafiche::Produttori(nullptr, 2).has_value());
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(valore(archivio.db(), 2, "Telefono"), QString());
+}
+
 } // namespace
