@@ -11,7 +11,9 @@
 #include "registries/ui/SceltaComune.h"
 #include "support/AttesaModale.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,23 +134,42 @@ TEST(FrmTerreno, TerrenoInesistenteSegnalato)
     EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("non esiste più")));
 }
 
+// Types a town and leaves the box with Tab, as the user does (the list open or not).
+void scriviComune(FrmTerreno &f, const QString &testo)
+{
+    f.CmbComune->setFocus(Qt::TabFocusReason);
+    f.CmbComune->lineEdit()->clear();
+    QTest::keyClicks(f.CmbComune, testo);
+    QWidget *lista = f.CmbComune->completamento()->popup();
+    QTest::keyClick(lista->isVisible() ? lista : static_cast<QWidget *>(f.CmbComune), Qt::Key_Tab);
+}
+
 TEST(FrmTerreno, ComuneTrovatoRiempieProvinciaECap)
 {
     ArchivioAnagrafiche archivio;
+    {
+        // On a new parcel the town comes first.
+        FrmTerreno nuovo;
+        nuovo.preparaNuovo(1, 1);
+        attiva(&nuovo);
+        EXPECT_EQ(nuovo.focusWidget(), nuovo.CmbComune);
+    }
+    inserisciTerreno(archivio.db(), 8, 1, 4, 1, 160, QStringLiteral("VIGNA"));
     FrmTerreno f;
-    f.preparaNuovo(1, 1);
+    ASSERT_TRUE(f.preparaModifica(8));
     attiva(&f);
-    f.CmbComune->setFocus(Qt::TabFocusReason);
-    f.CmbComune->setTesto(QStringLiteral("roma"));
-    f.TxtAlias->setFocus(Qt::TabFocusReason);
+    // On a stored parcel it does not: the editor does not open on the towns' list.
+    EXPECT_EQ(f.focusWidget(), f.TxtProv);
+
+    scriviComune(f, QStringLiteral("roma"));
     EXPECT_EQ(f.TxtProv->text(), QStringLiteral("RM"));
     EXPECT_EQ(f.TXTCAP->text(), QStringLiteral("00100"));
     EXPECT_EQ(f.focusWidget(), f.TxtLocalita);
 
+    // A town the table does not hold: province and postcode are typed by hand.
     f.TxtProv->clear();
-    f.CmbComune->setFocus(Qt::TabFocusReason);
-    f.CmbComune->setTesto(QStringLiteral("NON UN COMUNE"));
-    f.TxtAlias->setFocus(Qt::TabFocusReason);
+    f.TXTCAP->clear();
+    scriviComune(f, QStringLiteral("NON UN COMUNE"));
     EXPECT_TRUE(f.TxtProv->text().isEmpty());
     EXPECT_EQ(f.focusWidget(), f.TxtProv);
     EXPECT_EQ(f.CmbComune->testo(), QStringLiteral("NON UN COMUNE"));
