@@ -66,12 +66,13 @@ TEST(Finestre, LoginMenuUscita)
     ProgrammaProva p;
     p.installaArchivi();
     impostaCampagna(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr", false);
+    QPointer<MDI> principale = entra(p);
+    ASSERT_NE(principale, nullptr);
+    // In place of the producers window (registered at start-up), an opener that only records
+    // what the menu and the button hand it.
     QString argomento;
     ComandiFinestre::registra("FrmProduttori",
                               [&argomento](QWidget *, const QString &a) { argomento = a; });
-
-    QPointer<MDI> principale = entra(p);
-    ASSERT_NE(principale, nullptr);
     EXPECT_EQ(righeTerminali(p), 1);
     EXPECT_EQ(principale->windowTitle(), QStringLiteral("Torchivar"));
     EXPECT_TRUE(p.messaggi.contiene("Scadenza invio SIAN: 16/01/2015"));
