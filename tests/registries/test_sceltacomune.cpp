@@ -5,7 +5,9 @@
 #include "registries/ui/SceltaComune.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,12 +38,29 @@ public:
     }
 
     void entra() { comune->setFocus(Qt::TabFocusReason); }
-    void esci() { altro->setFocus(Qt::TabFocusReason); }
+    // Tab, as the user leaves the box: with the list open, Tab closes it and goes on.
+    void esci()
+    {
+        QWidget *lista = comune->completamento()->popup();
+        QTest::keyClick(lista->isVisible() ? lista : static_cast<QWidget *>(comune), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), altro);
+    }
 
     QWidget finestra;
     SceltaComune *comune;
     QLineEdit *altro;
 };
+
+// Types `testo` into `w` a character at a time, as the keyboard would (accents included).
+void digita(QWidget *w, const QString &testo)
+{
+    for (const QChar c : testo) {
+        QKeyEvent premuto(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &premuto);
+        QKeyEvent rilasciato(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &rilasciato);
+    }
+}
 
 class SceltaComuneTest : public ::testing::Test
 {
@@ -90,7 +109,7 @@ TEST_P(Completamento, PrefissoSenzaRiguardoAlleMaiuscole)
     f.entra();
     // The list opens at once, before anything is typed.
     ASSERT_TRUE(f.comune->completamento()->popup()->isVisible());
-    QTest::keyClicks(f.comune, c.digitato);
+    digita(f.comune, c.digitato);
     QCompleter *completamento = f.comune->completamento();
     EXPECT_TRUE(completamento->popup()->isVisible());
     ASSERT_GT(completamento->completionCount(), 0);
@@ -102,13 +121,14 @@ TEST_P(Completamento, PrefissoSenzaRiguardoAlleMaiuscole)
             << completamento->currentCompletion().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, Completamento,
-    ::testing::Values(CasoCompletamento{"Minuscolo", "rom", "ROMA"},
-                      CasoCompletamento{"Accentato", QStringLiteral("agliè"), QStringLiteral("AGLIÈ")},
-                      CasoCompletamento{"Virgolette", "san \"pi", Virgolette},
-                      CasoCompletamento{"ConApostrofo", "sant'agata de", "SANT'AGATA DE' GOTI"}),
-    [](const auto &caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casi, Completamento,
+                         ::testing::Values(CasoCompletamento{"Minuscolo", "rom", "ROMA"},
+                                           CasoCompletamento{"Accentato", QStringLiteral("agliè"),
+                                                             QStringLiteral("AGLIÈ")},
+                                           CasoCompletamento{"Virgolette", "san \"pi", Virgolette},
+                                           CasoCompletamento{"ConApostrofo", "sant'agata de",
+                                                             "SANT'AGATA DE' GOTI"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoRicerca
 {
@@ -134,7 +154,7 @@ TEST_P(Ricerca, UscendoCercaIlNomeEsatto)
     QSignalSpy trovato(f.comune, &SceltaComune::comuneTrovato);
     QSignalSpy nonTrovato(f.comune, &SceltaComune::comuneNonTrovato);
     f.entra();
-    QTest::keyClicks(f.comune, c.digitato);
+    digita(f.comune, c.digitato);
     f.esci();
     if (c.trovato) {
         ASSERT_EQ(trovato.size(), 1);
@@ -147,8 +167,10 @@ TEST_P(Ricerca, UscendoCercaIlNomeEsatto)
         ASSERT_EQ(nonTrovato.size(), 1);
         EXPECT_EQ(nonTrovato.front().front().toString(), c.digitato);
     }
-    // The box keeps what was typed: the window decides what to do with it.
-    EXPECT_EQ(f.comune->testo(), c.digitato);
+    // The box keeps what was typed (or the one name the list offered for it): the window
+    // decides what to do with it.
+    EXPECT_EQ(f.comune->testo().compare(c.digitato, Qt::CaseInsensitive), 0)
+        << f.comune->testo().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,6 +192,7 @@ TEST_F(SceltaComuneTest, LaPropriaListaNonELasciareLaCasella)
     f.entra();
     QTest::keyClicks(f.comune, "roma");
     // The completion list and the drop-down take the focus as popups: no look-up yet.
+    QTest::keyClick(f.comune->completamento()->popup(), Qt::Key_Escape);
     f.comune->showPopup();
     f.comune->hidePopup();
     EXPECT_EQ(trovato.size() + nonTrovato.size(), 0);

@@ -9,6 +9,7 @@
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "registries/Comuni.h"
+#include "registries/ElencoComuni.h"
 
 #include <QApplication>
 #include <QCompleter>
@@ -72,11 +73,11 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget *parent)
 
     // The town box completes from the towns of the open archive as the user types.
     if (ArchivioAperto::corrente().aperto()) {
-        auto *completamento =
-            new QCompleter(Comuni::Nomi(ArchivioAperto::corrente().database()), Text1);
+        auto *completamento = new QCompleter(ElencoComuni::corrente().nomi(), Text1);
         completamento->setObjectName(QStringLiteral("DataCombo1"));
         completamento->setCaseSensitivity(Qt::CaseInsensitive);
         completamento->setCompletionMode(QCompleter::PopupCompletion);
+        completamento->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
         completamento->setMaxVisibleItems(12);
         Text1->setCompleter(completamento);
     }

@@ -4,6 +4,7 @@
 #include "foundation/Guardia.h"
 #include "registries/ElencoComuni.h"
 
+#include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -85,10 +86,19 @@ void SceltaComune::focusOutEvent(QFocusEvent *evento)
 {
     QComboBox::focusOutEvent(evento);
     // Its own list opening, or the user switching to another application, is not leaving it.
-    if (evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::ActiveWindowFocusReason)
+    if (evento->reason() == Qt::PopupFocusReason ||
+        evento->reason() == Qt::ActiveWindowFocusReason || inLista())
         return;
     Guardia::esegui(QStringLiteral("SceltaComune"), QStringLiteral("LostFocus"),
                     [this] { cerca(); });
+}
+
+bool SceltaComune::inLista() const
+{
+    // The drop-down moves the focus into its list while it opens. (The completer's list keeps
+    // the focus on the box, and closes before the box is left.)
+    const QWidget *lista = QApplication::activePopupWidget();
+    return lista && lista == view()->window();
 }
 
 void SceltaComune::cerca()

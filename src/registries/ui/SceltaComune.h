@@ -38,6 +38,8 @@ private:
     // Takes the shared list when it has been read again since this box took it.
     void aggiornaNomi();
     void cerca();
+    // The focus is in the box's drop-down list.
+    bool inLista() const;
 
     QStringListModel *m_nomi;
     QCompleter *m_completamento;
