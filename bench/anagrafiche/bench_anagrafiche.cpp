@@ -10,13 +10,14 @@
 // the national list, 7,904 at either size.
 #include "Confronto.h"
 #include "DatiAnagrafiche.h"
-#include "RegistroProduttori.h"
 #include "Stagione.h"
 
 #include "foundation/db/DataSource.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/schede/ArchivioSchede.h"
+#include "registries/Catasto.h"
 #include "registries/Comuni.h"
+#include "registries/Produttori.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,8 +161,8 @@ void listaGrezza(sqlite3 *raw, const QString &selezione, const QString &coda,
 void apertura(const db::DatabasePtr &d, const ArchivioSchede &archivio)
 {
     sqlite3 *raw = d->handle();
-    const QString lista = bench::registro::AperturaProduttori();
-    const QString selezione = bench::registro::RicercaProduttori().select;
+    const QString lista = Produttori::StatementoApertura();
+    const QString selezione = Produttori::Ricerca().select;
     const QString coda = lista.mid(selezione.size());
     const QString comuni = QStringLiteral(
         "SELECT Descrizione FROM Comuni WHERE Descrizione IS NOT NULL ORDER BY Descrizione");
@@ -216,14 +217,10 @@ void ricerca(const db::DatabasePtr &d, const ArchivioSchede &archivio)
                             st.parametri);
             });
     };
-    const StatementiRicerca &tutti = bench::registro::RicercaProduttori();
+    const StatementiRicerca &tutti = Produttori::Ricerca();
     tasto("keystroke: \"R\" (3x, < 100 ms)", tutti, QStringLiteral("R"));
     tasto("keystroke: \"ROS\" (3x, < 100 ms)", tutti, QStringLiteral("ROS"));
     tasto("keystroke: \"1234\" code/SIAN (3x)", tutti, QStringLiteral("1234"));
-    // The list reading only the columns it shows.
-    const StatementiRicerca elenco = bench::registro::RicercaProduttoriColonneElenco();
-    tasto("  same, list columns only: \"R\"", elenco, QStringLiteral("R"));
-    tasto("  same, list columns only: \"ROS\"", elenco, QStringLiteral("ROS"));
 }
 
 void proposte(const db::DatabasePtr &d, const ArchivioSchede &archivio)
@@ -344,7 +341,7 @@ void salvataggio(const db::DatabasePtr &d, const ArchivioSchede &archivio)
 void controlloEliminazione(const db::DatabasePtr &d, const ArchivioSchede &archivio, qint64 libero)
 {
     sqlite3 *raw = d->handle();
-    const auto &riferimenti = bench::registro::RiferimentiProduttore();
+    const auto &riferimenti = Produttori::Riferimenti();
     bench::confronta(
         "delete check, producer unnamed (< 100 ms)", Volte,
         [&] {
@@ -371,18 +368,18 @@ void controlloEliminazione(const db::DatabasePtr &d, const ArchivioSchede &archi
 void terreni(const db::DatabasePtr &d, qint64 cliente)
 {
     sqlite3 *raw = d->handle();
-    const StatementoRicerca elenco = bench::registro::ElencoTerreni(3, cliente);
-    const QString totali = bench::registro::TotaliTerreni();
+    const StatementoRicerca elenco = Catasto::StatementoElenco(3, cliente);
+    const QString totali =
+        QStringLiteral("SELECT SUM(Superficie), SUM(CapacitaTotale) FROM Catasto WHERE "
+                       "TipoProprietario = ? AND IDProprietario = ?");
     bench::confronta(
         "one owner's parcels + totals (3x)", Volte,
         [&] {
             db::DataSource ds;
             apriLista(d, ds, elenco.sql, elenco.parametri);
-            auto t = d->query(totali, {3, cliente});
-            if (t.next()) {
-                consuma(t.value(0));
-                consuma(t.value(1));
-            }
+            const Catasto::Totali t = Catasto::TotaliProprietario(*d, 3, cliente);
+            consuma(t.superficie);
+            consuma(t.capacita);
         },
         [&] {
             {

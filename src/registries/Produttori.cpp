@@ -49,8 +49,11 @@ Riferimento testo(const char *tabella, const char *campo, const char *etichetta,
     return r;
 }
 
+// The list reads only the columns it shows (the detail is read by the code): a keystroke on a
+// large registry then moves a few columns per row, not the whole record.
 const QString selezione = QStringLiteral(
-    "SELECT IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') AS RagioneSociale, * FROM Produttori");
+    "SELECT Codice, IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') AS RagioneSociale, DataNascita, "
+    "Privacy, TrasmessoSIAN, CodiceSoggettoSIAN FROM Produttori");
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/db/DataSource.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 
 #include <QEvent>
@@ -139,8 +140,7 @@ void ElencoRicerca::apriStatemento(const QString &sql, const QVariantList &param
 {
     // The connection is the open archive's, never a copy of its owner: the list holds it
     // only while the archive is open (see chiudiSorgente).
-    db::Database &db = ArchivioAperto::corrente().database();
-    m_sorgente->setDatabase(std::shared_ptr<db::Database>(std::shared_ptr<db::Database>(), &db));
+    m_sorgente->setDatabase(ConnessioneFinestra());
     m_sorgente->setRecordSource(sql, parametri);
     m_sorgente->refresh(db::DataSource::Keep::FirstRow);
     applicaColonne();

@@ -10,7 +10,7 @@
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "registries/Catasto.h"
 #include "registries/ui/Anagrafiche.h"
-#include "registries/ui/ConnessioneFinestra.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -333,6 +333,14 @@ void FrmProduttori::costruisciAltriDati(QWidget *pagina)
     lega(txtCodPassepartout, QStringLiteral("CodPassepartout"));
     lega(txtCodPassepartout_Fornitore, QStringLiteral("CodPassepartout_Fornitore"));
 
+    // The entry lengths of these boxes, where the archive declares no size of its own.
+    const std::pair<QLineEdit *, int> lunghezze[] = {
+        {txtEnteCertBio, 50}, {txtTotPagato, 50},      {txtSuperficie, 50},
+        {txtCodColtura, 5},   {txtSconto, 5},          {txtAssociazione, 50},
+        {txtCodPassepartout, 5}, {txtCodPassepartout_Fornitore, 5}};
+    for (const auto &[casella, lunghezza] : lunghezze)
+        casella->setMaxLength(lunghezza);
+
     // The further-data and accounting-codes windows change these; here they are only shown.
     for (QLineEdit *t : {txtEnteCertBio, txtTotPagato, txtSuperficie, txtCodColtura, txtSconto,
                          txtAssociazione, txtCodPassepartout, txtCodPassepartout_Fornitore})

@@ -5,7 +5,7 @@
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "registries/ui/Anagrafiche.h"
-#include "registries/ui/ConnessioneFinestra.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
