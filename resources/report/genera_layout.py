@@ -85,24 +85,31 @@ def blocco_mittente(titolo_mittente=None):
     return oggetti
 
 
+# The self-invoice printed on its receipt form (a private seller): the main program says so in
+# DOC.RicevutaPrivato, as the text layout chooses its form.
+RICEVUTA_PRIVATO = "TbDoc.RicevutaPrivato=SI"
+
+
 def blocco_titolo(titolo, sottotitolo, etichetta_numero, etichetta_data, titolo_alt=None):
     oggetti = [rett(100, 0, 86, 12, fill=GRIGIO)]
     if titolo_alt:
-        # A document printed in two forms: the form follows the addressee's VAT number.
+        # A document printed in two forms: the receipt form has its own title and no number.
         oggetti.append(testo(100, 0, 86, 8, titolo, size=14, bold=True, align="center",
-                             se=rif("Destinatario_Riga5")))
+                             se_vuoto=RICEVUTA_PRIVATO))
         oggetti.append(testo(100, 0, 86, 8, titolo_alt, size=14, bold=True, align="center",
-                             se_vuoto=rif("Destinatario_Riga5")))
+                             se=RICEVUTA_PRIVATO))
     else:
         oggetti.append(testo(100, 0, 86, 8, titolo, size=14, bold=True, align="center"))
     oggetti.append(testo(100, 7.5, 86, 4.5, sottotitolo, size=8, italic=True, align="center"))
-    celle = [(etichetta_numero, campo("NDOC")), ("Serie", campo("SERIEDOC")),
-             (etichetta_data, campo("DataDoc"))]
-    for i, (etichetta, valore) in enumerate(celle):
+    celle = [(etichetta_numero, campo("NDOC"), True), ("Serie", campo("SERIEDOC"), True),
+             (etichetta_data, campo("DataDoc"), False)]
+    for i, (etichetta, valore, numero) in enumerate(celle):
         x = 100 + i * (86 / 3)
-        oggetti.append(testo(x, 14, 86 / 3, 4, etichetta, size=7, valign="top", frame="LTR"))
+        se_vuoto = RICEVUTA_PRIVATO if titolo_alt and numero else None
+        oggetti.append(testo(x, 14, 86 / 3, 4, etichetta, size=7, valign="top", frame="LTR",
+                             se_vuoto=se_vuoto))
         oggetti.append(testo(x, 18, 86 / 3, 7, valore, size=11, bold=True, align="center",
-                             frame="LRB"))
+                             frame="LRB", se_vuoto=se_vuoto))
     return oggetti
 
 
@@ -298,21 +305,18 @@ DICHIARAZIONE_PRIVATO = ("Il sottoscritto in qualita' di privato consumatore dic
                          "molitura olive ricevute.")
 
 
-def piede_autofattura(con_ricevuta):
+def piede_autofattura():
+    # Both forms: the self-invoice, and the receipt form of a private seller (no VAT, the
+    # document total only, the seller's declaration), chosen by DOC.RicevutaPrivato.
     importi = blocco_iva(7) + blocco_totali(29, "TOTALE AUTOFATTURA")
     oggetti = ORIGINE + blocco_note(7, 34)
-    if con_ricevuta:
-        # The receipt form of a seller without VAT number: no VAT, the document total only.
-        oggetti += [dict(o, visibleIf=rif("Destinatario_Riga5")) for o in importi]
-        oggetti += [dict(o, visibleIfEmpty=rif("Destinatario_Riga5"))
-                    for o in blocco_totali(29, "TOTALE DOCUMENTO", con_iva=False)]
-        oggetti += [testo(0, 50, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True,
-                          se=rif("Destinatario_Riga5")),
-                    testo(0, 50, L, 10, DICHIARAZIONE_PRIVATO, size=8, wrap=True,
-                          se_vuoto=rif("Destinatario_Riga5"))]
-    else:
-        oggetti += importi
-        oggetti.append(testo(0, 50, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True))
+    oggetti += [dict(o, visibleIfEmpty=RICEVUTA_PRIVATO) for o in importi]
+    oggetti += [dict(o, visibleIf=RICEVUTA_PRIVATO)
+                for o in blocco_totali(29, "TOTALE DOCUMENTO", con_iva=False)]
+    oggetti += [testo(0, 50, L, 10, DICHIARAZIONE_AUTOFATTURA, size=8, wrap=True,
+                      se_vuoto=RICEVUTA_PRIVATO),
+                testo(0, 50, L, 10, DICHIARAZIONE_PRIVATO, size=8, wrap=True,
+                      se=RICEVUTA_PRIVATO)]
     return oggetti + blocco_firme(62, ["Firma del produttore"])
 
 
@@ -458,10 +462,9 @@ def ddt(sottotitolo):
                      etichetta_numero="DDT n.", destinazione=True)
 
 
-def autofattura(sottotitolo, con_ricevuta=False):
-    return documento("AUTOFATTURA", sottotitolo, COLONNE_FATTURA,
-                     piede_autofattura(con_ricevuta), destinatario="Per acquisto effettuato presso",
-                     titolo_alt="RICEVUTA" if con_ricevuta else None)
+def autofattura(sottotitolo):
+    return documento("AUTOFATTURA", sottotitolo, COLONNE_FATTURA, piede_autofattura(),
+                     destinatario="Per acquisto effettuato presso", titolo_alt="RICEVUTA")
 
 
 DOCUMENTI = {
@@ -507,7 +510,7 @@ DOCUMENTI = {
     "AUTOFATTURA_ACQUISTO_OLIVE": ("Autofattura di acquisto olive",
                                    autofattura("Acquisto olive")),
     "AUTOFATTURA_CESSIONE_SANSA": ("Autofattura di cessione sansa",
-                                   autofattura("Cessione di sansa e olio in natura", True)),
+                                   autofattura("Cessione di sansa e olio in natura")),
     "RICEVUTE_PRODUTTORI": ("Ricevuta del produttore occasionale",
                             documento("RICEVUTA", "Produttore occasionale", COLONNE_FATTURA,
                                       piede_ricevuta_produttore(), etichetta_numero="Ricevuta n.",

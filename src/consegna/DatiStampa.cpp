@@ -50,6 +50,8 @@ Tabella tabellaDoc()
     for (int i = 1; i <= 5; ++i)
         righe << QStringLiteral("Footer%1").arg(i);
     aggiungi(t.colonne, testi(righe, 255));
+    // "SI" when a self-invoice is printed on its receipt form (a private seller), else "NO".
+    aggiungi(t.colonne, testi({QStringLiteral("RicevutaPrivato")}));
     return t;
 }
 
@@ -163,6 +165,17 @@ void CreaSchema(db::Database &dati)
             colonne << definizione(c);
         dati.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                          .arg(db::Database::quoteIdentifier(t.nome), colonne.join(u", ")));
+        // A file written by an earlier version lacks the columns added since.
+        QStringList presenti;
+        db::Statement info = dati.query(
+            QStringLiteral("PRAGMA table_info(%1)").arg(db::Database::quoteIdentifier(t.nome)));
+        while (info.next())
+            presenti << info.value(1).toString().toLower();
+        for (const Colonna &c : t.colonne) {
+            if (!presenti.contains(c.nome.toLower()) && !c.chiave && !c.obbligatoria)
+                dati.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                 .arg(db::Database::quoteIdentifier(t.nome), definizione(c)));
+        }
     }
     dati.execute(QStringLiteral("INSERT OR IGNORE INTO Consegna (ID, Sequenza, Stato) "
                                 "VALUES (1, 0, ?)"),

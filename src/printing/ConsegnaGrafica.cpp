@@ -91,7 +91,15 @@ void SvuotaDatiStampa(db::Database &dati)
     dati.execute(QStringLiteral("DELETE FROM DOC_TAB"));
 }
 
-void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc)
+bool DodicesimaRigaPiena(const DocumentoStampa &doc)
+{
+    constexpr int i = 12;
+    return !VuotoSeZero(doc.Quantita[i]).isEmpty() || !doc.DESCRIZIONE[i].isEmpty() ||
+           !VuotoSeZero(doc.PrezzoU[i]).isEmpty() || !VuotoSeZero(doc.IMPONIBILE[i]).isEmpty() ||
+           !VuotoSeZero(doc.Aliquota[i]).isEmpty();
+}
+
+void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc, bool ricevutaPrivato)
 {
     const qlonglong id = dati.scalar(QStringLiteral("SELECT MAX(ID) FROM DOC")).toLongLong() + 1;
     QVariantMap r;
@@ -121,6 +129,8 @@ void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc)
     r[QStringLiteral("Causale")] = doc.CAUSALE;
     r[QStringLiteral("DestinazioneMerci")] = doc.DestinazioneMerci.left(50);
     r[QStringLiteral("Riga_Descrittiva")] = doc.Riga_Descrittiva;
+    r[QStringLiteral("RicevutaPrivato")] =
+        ricevutaPrivato ? QStringLiteral("SI") : QStringLiteral("NO");
     const QString intestazioni[] = {doc.Header1, doc.Header2, doc.Header3, doc.Header4,
                                     doc.Header5};
     const QString piedi[] = {doc.Footer1, doc.Footer2, doc.Footer3, doc.Footer4, doc.Footer5};
@@ -130,8 +140,11 @@ void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc)
     }
     DatiStampa::Inserisci(dati, QStringLiteral("DOC"), r);
 
-    // Always eleven rows, empty ones included; every row with a quantity is in kilograms.
-    for (int i = 1; i <= 11; ++i) {
+    // Eleven rows, empty ones included, and the twelfth when it holds anything: the summary
+    // counts it, so a hand-over without it would print totals over a row nobody sees. Every
+    // row with a quantity is in kilograms.
+    const int righe = DodicesimaRigaPiena(doc) ? 12 : 11;
+    for (int i = 1; i <= righe; ++i) {
         QVariantMap t;
         t[QStringLiteral("ID")] = QString::number(id);
         t[QStringLiteral("DESCRIZIONE")] = doc.DESCRIZIONE[i];
@@ -227,13 +240,32 @@ bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
     }
 }
 
-bool StampaGraficaDocumento(const DocumentoStampa &doc, const ImpostazioniStampa &imp)
+bool StampaGraficaDocumento(const DocumentoStampa &doc, const ImpostazioniStampa &imp,
+                            bool ricevutaPrivato)
 {
     return ConsegnaStampaGrafica(ProgrammaDocumenti, imp.FileStampaGrafica, imp,
-                                 [&doc](db::Database &dati) {
+                                 [&doc, ricevutaPrivato](db::Database &dati) {
                                      SvuotaDatiStampa(dati);
-                                     ScriviDatiStampa(dati, doc);
+                                     ScriviDatiStampa(dati, doc, ricevutaPrivato);
                                  });
+}
+
+bool AccodaDatiStampa(const DocumentoStampa &doc, bool svuota)
+{
+    try {
+        auto dati = ApriDatiStampa();
+        if (!attendiPrecedente(*dati))
+            return false;
+        db::Transaction tr(*dati);
+        if (svuota)
+            SvuotaDatiStampa(*dati);
+        ScriviDatiStampa(*dati, doc);
+        tr.commit();
+        return true;
+    } catch (const std::exception &e) {
+        erroreDatabase(e);
+        return false;
+    }
 }
 
 int TempoAttesaLettura()

@@ -22,8 +22,13 @@ db::DatabasePtr ApriDatiStampa();
 
 // Empties DOC and DOC_TAB on an open hand-over connection.
 void SvuotaDatiStampa(db::Database &dati);
-// Writes one document as one DOC row (ID = highest + 1) and its rows 1 to 11 as DOC_TAB rows.
-void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc);
+// Writes one document as one DOC row (ID = highest + 1) and its rows 1 to 11 as DOC_TAB rows,
+// and row 12 as a twelfth when it holds anything (it counts in the totals, so it must print).
+// `ricevutaPrivato` fills DOC.RicevutaPrivato ("SI"/"NO"): the self-invoice printed on its
+// receipt form, which the default self-invoice layouts choose their form by.
+void ScriviDatiStampa(db::Database &dati, const DocumentoStampa &doc, bool ricevutaPrivato = false);
+// True when row 12 of the record holds a quantity, description, price, amount or rate.
+bool DodicesimaRigaPiena(const DocumentoStampa &doc);
 // Empties DOC and DOC_TAB once no hand-over is waiting. False when one was not read in time,
 // the user stopped waiting or the database cannot be written; the user has been told.
 bool SvuotaDatiStampa();
@@ -51,7 +56,14 @@ bool ConsegnaStampaGrafica(const QString &programma, const QString &report,
                            const std::function<void(db::Database &)> &riempi);
 
 // The graphical print of one document with the document tool and the job's FileStampaGrafica.
-bool StampaGraficaDocumento(const DocumentoStampa &doc, const ImpostazioniStampa &impostazioni);
+bool StampaGraficaDocumento(const DocumentoStampa &doc, const ImpostazioniStampa &impostazioni,
+                            bool ricevutaPrivato = false);
+
+// Adds one document to the hand-over tables without starting a tool (a document queued for a
+// later print): once the previous hand-over was read (waited for, and given up, as in
+// ConsegnaStampaGrafica), in one transaction, after emptying the tables when `svuota`. The
+// hand-over is not marked waiting. False when it could not be written; the user has been told.
+bool AccodaDatiStampa(const DocumentoStampa &doc, bool svuota);
 
 // How long the main program waits for a tool to claim a hand-over (milliseconds).
 int TempoAttesaLettura();

@@ -35,6 +35,12 @@ bool AperturaDocumento(DocumentoStampa &doc, const QString &tipo, bool ricalcola
 
 void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazione)
 {
+    InizioDocumento(f, doc, intestazione, QStringLiteral("Mittente :"), QString());
+}
+
+void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazione,
+                     const QString &titolo, const QString &titoloRiga2)
+{
     f.controllo(PassoNormale);
     if (!intestazione) {
         for (int i = 0; i < 8; ++i)
@@ -43,8 +49,11 @@ void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazio
     }
     const QString &B = Barra;
     f.regola({1, 78});
-    f.vai(1).testo(B).vai(78).testo(B).fine();
-    f.vai(1).testo(B).spazi(3).testo(QStringLiteral("Mittente :")).vai(78).testo(B).fine();
+    if (titoloRiga2.isEmpty())
+        f.vai(1).testo(B).vai(78).testo(B).fine();
+    else
+        f.vai(1).testo(B).vai(59).testo(titoloRiga2).fine();
+    f.vai(1).testo(B).spazi(3).testo(titolo).vai(78).testo(B).fine();
     for (int i = 1; i <= 4; ++i)
         f.vai(1).testo(B).spazi(3).testo(doc.mittente(i)).vai(78).testo(B).fine();
     f.vai(1).testo(B).spazi(3).testo(VZ(doc.Mittente_Riga5)).vai(78).testo(B).fine();
@@ -58,6 +67,18 @@ bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, boo
     if (graficaAmmessa && imp.TipoStampa == QLatin1String("GRAFICA"))
         return StampaGraficaDocumento(doc, imp);
     return InviaStampa(imp);
+}
+
+bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc,
+                       const ImpostazioniStampa &imp, const ModoConsegna &modo)
+{
+    if (!ScriviFileStampa(righe, imp))
+        return false;
+    if (imp.TipoStampa != QLatin1String("GRAFICA"))
+        return InviaStampa(imp);
+    if (modo.accoda)
+        return AccodaDatiStampa(doc, modo.svuotaAccodando);
+    return StampaGraficaDocumento(doc, imp, modo.ricevutaPrivato);
 }
 
 } // namespace Stampa

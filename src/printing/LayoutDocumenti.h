@@ -33,6 +33,10 @@ bool AperturaDocumento(DocumentoStampa &doc, const QString &tipo, bool ricalcola
 // The normal-pitch control line and the sender block: eight framed lines on plain paper, eight
 // empty lines (the room of the pre-printed heading) otherwise.
 void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazione);
+// The same with the block's own texts: `titolo` on its third line in place of "Mittente :", and
+// `titoloRiga2` (a title that ends with its own bar) from column 59 of its second line.
+void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazione,
+                     const QString &titolo, const QString &titoloRiga2);
 
 // Closing of a layout whose lines end with the end-of-page line: the job's print file is
 // rewritten with `righe`; then, when the job's TipoStampa is "GRAFICA" and the layout has a
@@ -41,5 +45,23 @@ void InizioDocumento(FoglioTesto &f, const DocumentoStampa &doc, bool intestazio
 // print did not go out; the user has been told.
 bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc, bool graficaAmmessa,
                        const ImpostazioniStampa &impostazioni);
+
+// How a layout that accepts every print way hands its document over on "GRAFICA".
+struct ModoConsegna
+{
+    // The document joins the hand-over for a later print and no tool is started.
+    bool accoda = false;
+    // With `accoda`: the hand-over is emptied first (the takings document).
+    bool svuotaAccodando = false;
+    // The self-invoice on its receipt form (DOC.RicevutaPrivato "SI").
+    bool ricevutaPrivato = false;
+};
+
+// Closing of a layout that accepts every print way: the print file is rewritten with `righe`;
+// on "GRAFICA" the document is handed over as `modo` says, and the file is not sent; on any
+// other way the file is sent (InviaStampa). False when the file could not be written or the
+// document did not go out; the user has been told.
+bool ChiusuraDocumento(const QStringList &righe, const DocumentoStampa &doc,
+                       const ImpostazioniStampa &impostazioni, const ModoConsegna &modo);
 
 } // namespace Stampa

@@ -60,8 +60,11 @@ struct Oggetto
     double spessore = 0.2;
     QColor sfondo;   // "fill": invalid means no fill
     QString formato; // "format": "n0", "n2", "n3": Italian number with that many decimals
-    QString seCampo; // "visibleIf": shown only when this Table.Field is not empty
-    QString seVuoto; // "visibleIfEmpty": shown only when this Table.Field is empty
+    // "visibleIf": shown only when this Table.Field is not empty, or, written
+    // "Table.Field=VALUE", only when the field's text is VALUE (without regard to case).
+    QString seCampo;
+    // "visibleIfEmpty": the opposite, shown only when the field is empty, or is not VALUE.
+    QString seVuoto;
 
     bool operator==(const Oggetto &) const = default;
 };

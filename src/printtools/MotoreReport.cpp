@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <algorithm>
+#include <optional>
 
 namespace printtools {
 
@@ -25,6 +26,22 @@ QImage &superficieMisura()
         return i;
     }();
     return img;
+}
+
+// A visibility condition: "Table.Field" (the field is not empty) or "Table.Field=VALUE" (the
+// field's text is VALUE).
+struct Condizione
+{
+    QString riferimento;
+    std::optional<QString> valore;
+};
+
+Condizione condizione(const QString &testo)
+{
+    const qsizetype uguale = testo.indexOf(QLatin1Char('='));
+    if (uguale < 0)
+        return {testo.trimmed(), std::nullopt};
+    return {testo.left(uguale).trimmed(), testo.mid(uguale + 1).trimmed()};
 }
 
 class Impaginatore
@@ -112,9 +129,9 @@ private:
                 if (o.tipo == TipoOggetto::Testo || o.tipo == TipoOggetto::CodiceBarre)
                     m_valutatore.verifica(o.testo);
                 if (!o.seCampo.isEmpty())
-                    m_valutatore.verificaCampo(o.seCampo);
+                    m_valutatore.verificaCampo(condizione(o.seCampo).riferimento);
                 if (!o.seVuoto.isEmpty())
-                    m_valutatore.verificaCampo(o.seVuoto);
+                    m_valutatore.verificaCampo(condizione(o.seVuoto).riferimento);
             }
         }
     }
@@ -132,13 +149,18 @@ private:
         }
     }
 
+    bool vera(const QString &testo) const
+    {
+        const Condizione c = condizione(testo);
+        const QString v = testoValore(m_valutatore.campo(c.riferimento, m_ctx)).trimmed();
+        return c.valore ? v.compare(*c.valore, Qt::CaseInsensitive) == 0 : !v.isEmpty();
+    }
+
     bool visibile(const Oggetto &o) const
     {
-        if (!o.seCampo.isEmpty() &&
-            testoValore(m_valutatore.campo(o.seCampo, m_ctx)).trimmed().isEmpty())
+        if (!o.seCampo.isEmpty() && !vera(o.seCampo))
             return false;
-        if (!o.seVuoto.isEmpty() &&
-            !testoValore(m_valutatore.campo(o.seVuoto, m_ctx)).trimmed().isEmpty())
+        if (!o.seVuoto.isEmpty() && vera(o.seVuoto))
             return false;
         return true;
     }

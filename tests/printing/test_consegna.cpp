@@ -247,13 +247,15 @@ TEST_F(Consegna, ColonneDelDocumentoTagliateEIntere)
     QList<QVariantList> tutte;
     while (righe.next())
         tutte.append(righe.row());
-    ASSERT_EQ(tutte.size(), 11);
+    // Row 12 holds a quantity: it goes over as a twelfth row.
+    ASSERT_EQ(tutte.size(), 12);
     EXPECT_EQ(tutte[0], (QVariantList{QStringLiteral("1"), QString(), QString(), QString(),
                                       QString(), QString()}));
     EXPECT_EQ(tutte[1][1].toString(), QStringLiteral("3"));
     EXPECT_EQ(tutte[1][4].toString(), QStringLiteral("Kg"));
     EXPECT_EQ(tutte[1][5].toString(), QStringLiteral("SI"));
     EXPECT_EQ(tutte[10][1].toString(), QString());
+    EXPECT_EQ(tutte[11][1].toString(), QStringLiteral("99"));
 }
 
 TEST_F(Consegna, AvviaStampaGraficaSenzaScrivereLaConsegna)

@@ -24,6 +24,7 @@ QStringList colonneDoc()
         c << QStringLiteral("Header%1").arg(i);
     for (int i = 1; i <= 5; ++i)
         c << QStringLiteral("Footer%1").arg(i);
+    c << QStringLiteral("RicevutaPrivato");
     return c;
 }
 } // namespace

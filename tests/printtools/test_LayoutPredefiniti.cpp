@@ -143,6 +143,42 @@ TEST_P(LayoutPredefinitoTest, StampaLaConsegnaConICampiNelLoroRiquadro)
 INSTANTIATE_TEST_SUITE_P(Predefiniti, LayoutPredefinitoTest, ::testing::ValuesIn(Casi),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+// The self-invoice layouts print the receipt form when the main program says so, whatever the
+// producer's VAT number, as the text layout does.
+TEST(LayoutPredefiniti, LAutofatturaSceglieLaFormaDallaConsegna)
+{
+    for (const char *nome : {"AUTOFATTURA_ACQUISTO_OLIO", "AUTOFATTURA_ACQUISTO_OLIVE",
+                             "AUTOFATTURA_CESSIONE_SANSA"}) {
+        for (const bool ricevuta : {true, false}) {
+            CartellaProva cartella;
+            ConsegnaProva consegna(cartella.percorso());
+            ConsegnaProva::Campi campi = ConsegnaProva::documentoCompleto(QStringLiteral("A-3"));
+            campi[QStringLiteral("Destinatario_Riga5")] =
+                ricevuta ? QStringLiteral("09876543210") : QString();
+            campi[QStringLiteral("RicevutaPrivato")] =
+                ricevuta ? QStringLiteral("SI") : QStringLiteral("NO");
+            consegna.aggiungiDocumento(1, campi, ConsegnaProva::righeCompleto());
+
+            QFile f(QStringLiteral(":/report/%1.frf").arg(QLatin1String(nome)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const ReportPreparato report = preparaReport(
+                leggiLayout(f.readAll()),
+                leggiUltimaConsegna(cartella.percorso(), Strumento::Documenti), QString());
+            QStringList testi;
+            for (const ElementoPagina &e : report.pagine.front().elementi)
+                testi << e.testo;
+            const std::string caso = std::string(nome) + (ricevuta ? " SI" : " NO");
+            EXPECT_EQ(testi.contains(QStringLiteral("RICEVUTA")), ricevuta) << caso;
+            EXPECT_EQ(testi.contains(QStringLiteral("AUTOFATTURA")), !ricevuta) << caso;
+            EXPECT_EQ(testi.contains(QStringLiteral("TOTALE DOCUMENTO")), ricevuta) << caso;
+            EXPECT_EQ(testi.contains(QStringLiteral("TOTALE AUTOFATTURA")), !ricevuta) << caso;
+            EXPECT_EQ(testi.contains(QStringLiteral("A-3")), !ricevuta) << caso;
+            EXPECT_EQ(!testi.filter(QStringLiteral("privato consumatore")).isEmpty(), ricevuta)
+                << caso;
+        }
+    }
+}
+
 TEST(LayoutPredefiniti, UnoPerOgniStampaGrafica)
 {
     const QStringList presenti = QDir(QStringLiteral(":/report")).entryList(QDir::Files);

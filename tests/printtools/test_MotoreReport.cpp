@@ -197,6 +197,32 @@ TEST(MotoreReport, CondizioniFormatiETestiCheCrescono)
     EXPECT_DOUBLE_EQ(secondo->rett.top(), lungo->rett.bottom());
 }
 
+TEST(MotoreReport, CondizioniSulValoreDiUnCampo)
+{
+    DatiReport d;
+    d.aggiungi(tabella(QStringLiteral("T"), {QStringLiteral("Nome"), QStringLiteral("Forma")},
+                       {{QStringLiteral("PRIMO"), QStringLiteral("SI")},
+                        {QStringLiteral("SECONDO"), QStringLiteral("NO")},
+                        {QStringLiteral("TERZO"), QVariant()}}));
+    const char *layout = R"({"format": "torchivar-layout", "version": 1,
+      "data": {"master": "T"}, "bands": [
+        {"type": "master", "height": 6, "objects": [
+          {"type": "text", "x": 0, "y": 0, "w": 30, "h": 6, "text": "ricevuta [T.Nome]", "visibleIf": "T.Forma=SI"},
+          {"type": "text", "x": 40, "y": 0, "w": 30, "h": 6, "text": "fattura [T.Nome]", "visibleIfEmpty": "T.Forma = si"}]}
+      ]})";
+    const ReportPreparato r = preparaReport(leggiLayout(layout), d, QString());
+    ASSERT_EQ(r.pagine.size(), 1u);
+    const QStringList t = testi(r.pagine[0]);
+    EXPECT_EQ(t.filter(QStringLiteral("ricevuta")), QStringList{QStringLiteral("ricevuta PRIMO")});
+    EXPECT_EQ(t.filter(QStringLiteral("fattura")),
+              (QStringList{QStringLiteral("fattura SECONDO"), QStringLiteral("fattura TERZO")}));
+
+    // A condition on a field the data do not hold fails before anything is printed.
+    Layout sbagliato = leggiLayout(layout);
+    sbagliato.bande.front().oggetti.front().seCampo = QStringLiteral("T.Manca=SI");
+    EXPECT_THROW(preparaReport(sbagliato, d, QString()), ErrorePreparazione);
+}
+
 TEST(MotoreReport, RiferimentiSconosciutiFannoFallireLaPreparazione)
 {
     const DatiReport d = documenti({1});
