@@ -20,8 +20,8 @@ public:
         : FinestraScheda(ArchivioSchede(QStringLiteral("Parametri"), QStringLiteral("rowid")))
     {
         setPoliticaChiusura(Politica::ControllaEScrivi);
-        const int tipi = aggiungiRiga(ArchivioSchede(QStringLiteral("TipoOlio"),
-                                                     QStringLiteral("rowid")));
+        const int tipi =
+            aggiungiRiga(ArchivioSchede(QStringLiteral("TipoOlio"), QStringLiteral("rowid")));
         resa = new QLineEdit(this);
         nome = new QLineEdit(this);
         acidita = new QLineEdit(this);

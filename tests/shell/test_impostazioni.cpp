@@ -21,7 +21,8 @@ struct CasoControllo
 };
 
 class Controlli : public ::testing::TestWithParam<CasoControllo>
-{};
+{
+};
 
 TEST_P(Controlli, MessaggioEsatto)
 {
@@ -49,10 +50,8 @@ const CasoControllo CasiControllo[] = {
     {"InizioVuotoSoloAvviso", Campo::DataInizioMoliture, "", "", "2015/2016",
      "Data Inizio Lavorazione non valida", false},
     {"ModelloFNumerico", Campo::ModelloF, "000000012"},
-    {"ModelloFVuotoRifiutato", Campo::ModelloF, "", "", "", "Numero inizio modelli F errato",
-     true},
-    {"ResaMinimaVuotaRifiutata", Campo::ResaMin, "", "", "", "Valore di resa Minima errato",
-     true},
+    {"ModelloFVuotoRifiutato", Campo::ModelloF, "", "", "", "Numero inizio modelli F errato", true},
+    {"ResaMinimaVuotaRifiutata", Campo::ResaMin, "", "", "", "Valore di resa Minima errato", true},
     {"ResaMinimaDecimale", Campo::ResaMin, "12,5"},
     {"ResaMassimaUgualeAllaMinima", Campo::ResaMax, "15", "15"},
     {"ResaMassimaSottoLaMinima", Campo::ResaMax, "14,99", "15", "",
@@ -93,7 +92,8 @@ struct CasoMetriCubi
 };
 
 class MetriCubi : public ::testing::TestWithParam<CasoMetriCubi>
-{};
+{
+};
 
 TEST_P(MetriCubi, EttolitriDivisiPerDieci)
 {
@@ -101,13 +101,13 @@ TEST_P(MetriCubi, EttolitriDivisiPerDieci)
               QString::fromUtf8(GetParam().metriCubi));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, MetriCubi,
-    ::testing::Values(CasoMetriCubi{"300", "30"},
-                      // The decimal comma is part of the number, not its end.
-                      CasoMetriCubi{"12,5", "1,25"}, CasoMetriCubi{"12.5", "1,25"},
-                      CasoMetriCubi{"", "0"}, CasoMetriCubi{"abc", "0"},
-                      CasoMetriCubi{"45 hl", "4,5"}, CasoMetriCubi{"7,", "0,7"}));
+INSTANTIATE_TEST_SUITE_P(Casi, MetriCubi,
+                         ::testing::Values(CasoMetriCubi{"300", "30"},
+                                           // The decimal comma is part of the number, not its end.
+                                           CasoMetriCubi{"12,5", "1,25"},
+                                           CasoMetriCubi{"12.5", "1,25"}, CasoMetriCubi{"", "0"},
+                                           CasoMetriCubi{"abc", "0"}, CasoMetriCubi{"45 hl", "4,5"},
+                                           CasoMetriCubi{"7,", "0,7"}));
 
 TEST(PercentualeSu, DueSoleForme)
 {

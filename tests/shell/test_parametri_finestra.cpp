@@ -38,8 +38,8 @@ protected:
 
     QVariant parametro(const char *campo)
     {
-        return archivio.db().scalar(QStringLiteral("SELECT \"%1\" FROM Parametri")
-                                        .arg(QString::fromLatin1(campo)));
+        return archivio.db().scalar(
+            QStringLiteral("SELECT \"%1\" FROM Parametri").arg(QString::fromLatin1(campo)));
     }
 
     // Types into a box as the user would, and leaves it.
@@ -148,7 +148,8 @@ TEST_F(FinestraParametri, IntestazioniDelleOliveSulTabOlio)
 
 TEST_F(FinestraParametri, ProgressiviRicalcolatiAdOgniVisita)
 {
-    archivio.db().execute("INSERT INTO RicevuteFiscali (NRicevuta, Data) VALUES (41, '2016-11-10')");
+    archivio.db().execute(
+        "INSERT INTO RicevuteFiscali (NRicevuta, Data) VALUES (41, '2016-11-10')");
     apri();
     QLineEdit *ricevute = finestra->Progressivi.value(QStringLiteral("TxtProgRicevuteFiscali"));
     ASSERT_NE(ricevute, nullptr);

@@ -34,8 +34,8 @@ TEST_F(Progressivi, ArchivioVuoto)
           "TxtProgAutoCessioneSansa", "TxtProgAutofattureVarie", "TxtProgRicevuteAcquistoOlive",
           "TxtProgRicevuteAcquistoOlio", "TxtProgRicevuteFiscali", "TxtProgRicevuteProduttori"})
         EXPECT_EQ(cifre.value(QString::fromLatin1(famiglia)), QStringLiteral("1")) << famiglia;
-    for (const char *conteggio : {"TxtProgProduttori", "TxtProgSansifici", "TxtProgClientiEsterni",
-                                  "TxtProgMovimenti"})
+    for (const char *conteggio :
+         {"TxtProgProduttori", "TxtProgSansifici", "TxtProgClientiEsterni", "TxtProgMovimenti"})
         EXPECT_EQ(cifre.value(QString::fromLatin1(conteggio)), QStringLiteral("0")) << conteggio;
     EXPECT_EQ(cifre.value(QStringLiteral("TxtProgPesata")), QStringLiteral("1"));
     EXPECT_EQ(cifre.size(), 23);

@@ -187,8 +187,13 @@ void FrmParametri::portaAvanti(QWidget *scheda)
 {
     SSTab1->setCurrentWidget(scheda);
     // As a click on the tab would: the focus goes to its first field.
-    if (QWidget *primo = scheda->nextInFocusChain(); primo && scheda->isAncestorOf(primo))
-        primo->setFocus(Qt::TabFocusReason);
+    for (QWidget *w = scheda->nextInFocusChain(); w && scheda->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(scheda)) {
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 QLineEdit *FrmParametri::casellaDi(Campo campo) const
