@@ -28,6 +28,8 @@ void PreparaArchivi(const GLOBALI::StatoLavoro &stato)
     const QString base = PercorsoArchivioBase(stato);
     if (!QFileInfo::exists(base))
         Archivi::CreaArchivioBase(base);
+    else
+        Archivi::CompletaArchivioBase(base);
     if (!stato.ModalitaMultiFrantoio) {
         const QString campagna =
             QDir(stato.PercorsoArchivi).filePath(Avvio::NomeArchivio(QString()));

@@ -188,23 +188,43 @@ Scheda ArchivioSchede::nuova() const
     return Scheda::nuova(m_tabella, m_campoChiave);
 }
 
-std::optional<Scheda> ArchivioSchede::leggi(db::Database &db, const QVariant &chiave) const
+namespace {
+
+// The first row `coda` gives, read into a row of `archivio`.
+std::optional<Scheda> leggiRiga(db::Database &db, const ArchivioSchede &archivio,
+                                const QString &coda, const QVariantList &parametri)
 {
-    if (chiave.isNull())
-        return std::nullopt;
-    db::Statement st(db,
-                     QStringLiteral("SELECT * FROM ") + q(m_tabella) + QStringLiteral(" WHERE ") +
-                         q(m_campoChiave) + QStringLiteral(" = ? LIMIT 1"),
-                     {chiave});
+    Scheda s = archivio.nuova();
+    // A row keyed by the archive's row number reads it beside its fields.
+    const QString select = s.chiaveRowid() ? QStringLiteral("SELECT rowid AS rowid, * FROM ")
+                                           : QStringLiteral("SELECT * FROM ");
+    db::Statement st(db, select + q(archivio.tabella()) + coda, parametri);
     if (!st.next())
         return std::nullopt;
     QStringList campi;
     for (int i = 0; i < st.columnCount(); ++i)
         campi << st.columnName(i);
-    Scheda s = nuova();
     s.carica(campi, st.row());
     s.setNuova(false);
     return s;
+}
+
+} // namespace
+
+std::optional<Scheda> ArchivioSchede::leggi(db::Database &db, const QVariant &chiave) const
+{
+    if (chiave.isNull())
+        return std::nullopt;
+    return leggiRiga(db, *this,
+                     QStringLiteral(" WHERE ") + q(m_campoChiave) + QStringLiteral(" = ? LIMIT 1"),
+                     {chiave});
+}
+
+std::optional<Scheda> ArchivioSchede::primaRiga(db::Database &db) const
+{
+    return leggiRiga(db, *this,
+                     QStringLiteral(" ORDER BY ") + q(m_campoChiave) + QStringLiteral(" LIMIT 1"),
+                     {});
 }
 
 std::optional<qint64> ArchivioSchede::prossimoCodice(db::Database &db, QString *messaggio) const
@@ -248,7 +268,8 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
     EsitoScheda esito;
     try {
         db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-        if (nuova) {
+        // A row keyed by the archive's row number takes the number the archive gives it.
+        if (nuova && !scritta.chiaveRowid()) {
             QVariant chiave = scritta.chiave();
             if (chiave.isNull()) {
                 QString messaggio;
@@ -318,10 +339,16 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
                 segnaposto << QStringLiteral("?");
                 valori << v;
             }
-            db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) + QStringLiteral(" (") +
-                           nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                           segnaposto.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                       valori);
+            if (nomi.isEmpty())
+                db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) +
+                           QStringLiteral(" DEFAULT VALUES"));
+            else
+                db.execute(QStringLiteral("INSERT INTO ") + q(m_tabella) + QStringLiteral(" (") +
+                               nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               segnaposto.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                           valori);
+            if (scritta.chiaveRowid())
+                scritta.imposta(m_campoChiave, db.lastInsertRowId());
         } else if (!campi.isEmpty()) {
             QStringList assegnazioni;
             QVariantList valori;

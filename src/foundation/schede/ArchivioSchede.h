@@ -125,6 +125,8 @@ public:
     Scheda nuova() const;
     // The stored row with key `chiave`, or nothing.
     std::optional<Scheda> leggi(db::Database &db, const QVariant &chiave) const;
+    // The first stored row (by key), or nothing on an empty table: the row of a one-row table.
+    std::optional<Scheda> primaRiga(db::Database &db) const;
 
     // The next code: the highest + 1, 1 on an empty table (or one holding only code 0). Nothing
     // with `messaggio` set when the highest code is already the largest 32-bit number.

@@ -77,6 +77,11 @@ Scheda Scheda::nuova(const QString &tabella, const QString &campoChiave)
         s.m_campi = &def.campi;
         s.m_valori = QVariantList(qsizetype(def.campi.size()));
         s.m_cambiati.assign(def.campi.size(), false);
+        if (campoChiave.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
+            s.m_campoChiave = QStringLiteral("rowid");
+            s.m_chiaveRowid = true;
+            return s;
+        }
         const int k = s.indice(campoChiave);
         if (k < 0)
             throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
@@ -195,6 +200,10 @@ QVariant Scheda::normalizza(db::FieldType tipo, const QVariant &valore)
 
 void Scheda::imposta(const QString &campo, const QVariant &v)
 {
+    if (m_chiaveRowid && campo.compare(m_campoChiave, Qt::CaseInsensitive) == 0) {
+        m_rowid = v.isNull() ? QVariant() : QVariant(v.toLongLong());
+        return;
+    }
     const int i = indice(campo);
     if (i < 0)
         throw std::invalid_argument(
@@ -214,6 +223,10 @@ void Scheda::imposta(const QString &campo, const QVariant &v)
 void Scheda::carica(const QStringList &campi, const QVariantList &valori)
 {
     for (qsizetype c = 0; c < campi.size() && c < valori.size(); ++c) {
+        if (m_chiaveRowid && campi[c].compare(m_campoChiave, Qt::CaseInsensitive) == 0) {
+            m_rowid = valori[c].isNull() ? QVariant() : QVariant(valori[c].toLongLong());
+            continue;
+        }
         const int i = indice(campi[c]);
         if (i >= 0)
             m_valori[i] = normalizza((*m_campi)[size_t(i)].type, valori[c]);

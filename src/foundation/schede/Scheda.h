@@ -16,13 +16,17 @@ class Scheda
 public:
     Scheda() = default;
     // An empty new row of `tabella` (every field Null), keyed by `campoChiave`. Throws
-    // std::invalid_argument for a table the declaration does not hold.
+    // std::invalid_argument for a table the declaration does not hold. A table without a key
+    // field (the one-row settings tables) is keyed by "rowid", the row's own number in the
+    // archive, which is no field of the row: it is never shown, changed or written.
     static Scheda nuova(const QString &tabella,
                         const QString &campoChiave = QStringLiteral("Codice"));
 
     QString tabella() const { return m_tabella; }
     QString campoChiave() const { return m_campoChiave; }
-    QVariant chiave() const { return valore(m_campoChiave); }
+    QVariant chiave() const { return m_chiaveRowid ? m_rowid : valore(m_campoChiave); }
+    // Keyed by the archive's own row number ("rowid").
+    bool chiaveRowid() const { return m_chiaveRowid; }
 
     bool isNuova() const { return m_nuova; }
     void setNuova(bool nuova) { m_nuova = nuova; }
@@ -70,4 +74,6 @@ private:
     QVariant m_chiaveLetta;
     bool m_nuova = true;
     bool m_modificata = false;
+    bool m_chiaveRowid = false;
+    QVariant m_rowid;
 };

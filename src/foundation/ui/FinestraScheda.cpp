@@ -5,6 +5,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
 
@@ -23,6 +24,13 @@ struct FinestraScheda::Legame
     QWidget *widget;
     QString campo;
     Tipo tipo;
+    int riga;
+};
+
+struct FinestraScheda::RigaAggiunta
+{
+    ArchivioSchede archivio;
+    Scheda scheda;
 };
 
 namespace {
@@ -43,6 +51,19 @@ QString testoDi(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+// The text of a line edit as the field takes it: a masked box holding only the separators of
+// its mask (nothing typed) is empty.
+QString testoCampo(const QLineEdit *e)
+{
+    const QString t = e->text();
+    if (e->inputMask().isEmpty())
+        return t;
+    for (const QChar c : t)
+        if (c.isLetterOrNumber())
+            return t;
+    return {};
 }
 
 } // namespace
@@ -73,7 +94,55 @@ const Scheda &FinestraScheda::scheda()
 
 bool FinestraScheda::modificata() const
 {
-    return m_haScheda && (m_sporca || m_scheda.modificata());
+    return m_haScheda && (m_sporca || righeModificate());
+}
+
+bool FinestraScheda::righeModificate() const
+{
+    if (m_scheda.modificata())
+        return true;
+    for (const RigaAggiunta &r : m_righe)
+        if (r.scheda.modificata())
+            return true;
+    return false;
+}
+
+int FinestraScheda::aggiungiRiga(const ArchivioSchede &archivio)
+{
+    m_righe.push_back({archivio, archivio.nuova()});
+    return int(m_righe.size());
+}
+
+void FinestraScheda::impostaRiga(int riga, const Scheda &scheda)
+{
+    if (riga < 1 || riga > int(m_righe.size()))
+        throw std::out_of_range("FinestraScheda::impostaRiga");
+    m_righe[size_t(riga - 1)].scheda = scheda;
+}
+
+const Scheda &FinestraScheda::riga(int riga)
+{
+    leggiWidget();
+    return schedaDi(riga);
+}
+
+Scheda &FinestraScheda::schedaDi(int riga)
+{
+    if (riga == 0)
+        return m_scheda;
+    if (riga < 0 || riga > int(m_righe.size()))
+        throw std::out_of_range("FinestraScheda: riga inesistente");
+    return m_righe[size_t(riga - 1)].scheda;
+}
+
+void FinestraScheda::registraLegame(QWidget *widget, const QString &nomeCampo, int riga, int tipo)
+{
+    const Scheda &s = schedaDi(riga);
+    if (!s.contiene(nomeCampo))
+        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
+                                        .arg(s.tabella(), nomeCampo)
+                                        .toStdString());
+    m_legami.push_back(new Legame{widget, nomeCampo, Legame::Tipo(tipo), riga});
 }
 
 QWidget *FinestraScheda::widgetDi(const QString &campo) const
@@ -86,30 +155,23 @@ QWidget *FinestraScheda::widgetDi(const QString &campo) const
 
 // --- binding ---
 
-void FinestraScheda::lega(QLineEdit *campo, const QString &nomeCampo)
+void FinestraScheda::lega(QLineEdit *campo, const QString &nomeCampo, int riga)
 {
-    const int dimensione = m_scheda.dimensione(nomeCampo);
-    if (!m_scheda.contiene(nomeCampo))
-        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
-                                        .arg(m_scheda.tabella(), nomeCampo)
-                                        .toStdString());
-    if (dimensione > 0)
+    registraLegame(campo, nomeCampo, riga, int(Legame::Tipo::Linea));
+    const Scheda &s = schedaDi(riga);
+    const int dimensione = s.dimensione(nomeCampo);
+    if (dimensione > 0 && campo->inputMask().isEmpty())
         campo->setMaxLength(dimensione);
-    const db::FieldType tipo = m_scheda.tipo(nomeCampo);
+    const db::FieldType tipo = s.tipo(nomeCampo);
     if (tipo == db::FieldType::Single || tipo == db::FieldType::Double ||
         tipo == db::FieldType::Currency)
         ConvenzioniTastiera::segnaNumerico(campo);
-    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Linea});
     connect(campo, &QLineEdit::textEdited, this, &FinestraScheda::segnaSporca);
 }
 
-void FinestraScheda::legaData(QLineEdit *campo, const QString &nomeCampo)
+void FinestraScheda::legaData(QLineEdit *campo, const QString &nomeCampo, int riga)
 {
-    if (!m_scheda.contiene(nomeCampo))
-        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
-                                        .arg(m_scheda.tabella(), nomeCampo)
-                                        .toStdString());
-    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Data});
+    registraLegame(campo, nomeCampo, riga, int(Legame::Tipo::Data));
     connect(campo, &QLineEdit::textEdited, this, &FinestraScheda::segnaSporca);
     // A typed date is normalised when the box is left ("5/3/60" and "050360" read as
     // "05/03/1960"); a text that is no date becomes today's, after "Data non valida!".
@@ -125,35 +187,24 @@ void FinestraScheda::legaData(QLineEdit *campo, const QString &nomeCampo)
     });
 }
 
-void FinestraScheda::lega(QComboBox *campo, const QString &nomeCampo)
+void FinestraScheda::lega(QComboBox *campo, const QString &nomeCampo, int riga)
 {
-    if (!m_scheda.contiene(nomeCampo))
-        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
-                                        .arg(m_scheda.tabella(), nomeCampo)
-                                        .toStdString());
-    if (campo->isEditable() && m_scheda.dimensione(nomeCampo) > 0)
-        campo->lineEdit()->setMaxLength(m_scheda.dimensione(nomeCampo));
-    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Combo});
+    registraLegame(campo, nomeCampo, riga, int(Legame::Tipo::Combo));
+    const int dimensione = schedaDi(riga).dimensione(nomeCampo);
+    if (campo->isEditable() && dimensione > 0)
+        campo->lineEdit()->setMaxLength(dimensione);
     connect(campo, &QComboBox::currentTextChanged, this, &FinestraScheda::segnaSporca);
 }
 
-void FinestraScheda::lega(QCheckBox *campo, const QString &nomeCampo)
+void FinestraScheda::lega(QCheckBox *campo, const QString &nomeCampo, int riga)
 {
-    if (!m_scheda.contiene(nomeCampo))
-        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
-                                        .arg(m_scheda.tabella(), nomeCampo)
-                                        .toStdString());
-    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Casella});
+    registraLegame(campo, nomeCampo, riga, int(Legame::Tipo::Casella));
     connect(campo, &QCheckBox::toggled, this, &FinestraScheda::segnaSporca);
 }
 
-void FinestraScheda::lega(QPlainTextEdit *campo, const QString &nomeCampo)
+void FinestraScheda::lega(QPlainTextEdit *campo, const QString &nomeCampo, int riga)
 {
-    if (!m_scheda.contiene(nomeCampo))
-        throw std::invalid_argument(QStringLiteral("La tabella %1 non ha il campo %2")
-                                        .arg(m_scheda.tabella(), nomeCampo)
-                                        .toStdString());
-    m_legami.push_back(new Legame{campo, nomeCampo, Legame::Tipo::Testo});
+    registraLegame(campo, nomeCampo, riga, int(Legame::Tipo::Testo));
     connect(campo, &QPlainTextEdit::textChanged, this, &FinestraScheda::segnaSporca);
 }
 
@@ -176,19 +227,20 @@ void FinestraScheda::leggiWidget()
     if (!m_haScheda)
         return;
     for (const Legame *l : m_legami) {
+        Scheda &s = schedaDi(l->riga);
         switch (l->tipo) {
         case Legame::Tipo::Linea:
         case Legame::Tipo::Data:
-            m_scheda.imposta(l->campo, static_cast<QLineEdit *>(l->widget)->text());
+            s.imposta(l->campo, testoCampo(static_cast<QLineEdit *>(l->widget)));
             break;
         case Legame::Tipo::Combo:
-            m_scheda.imposta(l->campo, static_cast<QComboBox *>(l->widget)->currentText());
+            s.imposta(l->campo, static_cast<QComboBox *>(l->widget)->currentText());
             break;
         case Legame::Tipo::Casella:
-            m_scheda.imposta(l->campo, static_cast<QCheckBox *>(l->widget)->isChecked());
+            s.imposta(l->campo, static_cast<QCheckBox *>(l->widget)->isChecked());
             break;
         case Legame::Tipo::Testo:
-            m_scheda.imposta(l->campo, static_cast<QPlainTextEdit *>(l->widget)->toPlainText());
+            s.imposta(l->campo, static_cast<QPlainTextEdit *>(l->widget)->toPlainText());
             break;
         }
     }
@@ -199,7 +251,7 @@ void FinestraScheda::scriviWidget()
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
     for (const Legame *l : m_legami) {
-        const QVariant v = m_haScheda ? m_scheda.valore(l->campo) : QVariant();
+        const QVariant v = m_haScheda ? schedaDi(l->riga).valore(l->campo) : QVariant();
         switch (l->tipo) {
         case Legame::Tipo::Linea:
         case Legame::Tipo::Data: {
@@ -304,7 +356,7 @@ bool FinestraScheda::assesta()
             return;
         }
         leggiWidget();
-        if (!m_scheda.modificata()) {
+        if (!righeModificate()) {
             // Nothing typed: a pending new row that was never filled in is simply dropped.
             impostaSporca(false);
             ok = true;
@@ -325,8 +377,12 @@ bool FinestraScheda::scrivi()
     QString MsgErr;
     Messaggi &messaggi = Messaggi::corrente();
     ArchivioSchede::Opzioni opzioni = opzioniSalvataggio();
+    m_campoSegnalato = nullptr;
     if (!ControlloScheda(m_scheda, MsgErr)) {
         messaggi.mostra({MsgErr, QStringLiteral("Torchivar"), opzioni.iconaControllo});
+        if (m_campoSegnalato && m_campoSegnalato->isEnabled())
+            m_campoSegnalato->setFocus();
+        m_campoSegnalato = nullptr;
         return false;
     }
     // The window's own completions go on a copy: a refusal leaves the row as typed.
@@ -334,7 +390,9 @@ bool FinestraScheda::scrivi()
     primaDiScrivere(daScrivere);
     opzioni.controllo = nullptr; // already run on the row as typed
     const EsitoScheda esito =
-        m_archivio.salva(ArchivioAperto::corrente().database(), daScrivere, opzioni);
+        m_righe.empty()
+            ? m_archivio.salva(ArchivioAperto::corrente().database(), daScrivere, opzioni)
+            : scriviRighe(daScrivere);
     if (!esito.ok) {
         messaggi.mostra({esito.messaggio, QStringLiteral("Torchivar"), esito.icona});
         if (QWidget *w = widgetDi(esito.campo); w && w->isEnabled())
@@ -346,6 +404,40 @@ bool FinestraScheda::scrivi()
         messaggi.informazione(avviso);
     Q_EMIT salvata(esito.chiave);
     return true;
+}
+
+EsitoScheda FinestraScheda::scriviRighe(Scheda &daScrivere)
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    ArchivioSchede::Opzioni opzioni = opzioniSalvataggio();
+    opzioni.controllo = nullptr;
+    // Written on copies: the rows change only once every one of them went through.
+    std::vector<Scheda> altre;
+    for (const RigaAggiunta &r : m_righe)
+        altre.push_back(r.scheda);
+    EsitoScheda esito;
+    {
+        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        if (daScrivere.modificata() || daScrivere.isNuova()) {
+            esito = m_archivio.salva(db, daScrivere, opzioni);
+            if (!esito.ok)
+                return esito;
+        }
+        for (size_t i = 0; i < m_righe.size(); ++i) {
+            if (!altre[i].modificata())
+                continue;
+            const EsitoScheda e = m_righe[i].archivio.salva(db, altre[i], {});
+            if (!e.ok)
+                return e;
+            esito.avvisi << e.avvisi;
+        }
+        tx.commit();
+    }
+    for (size_t i = 0; i < m_righe.size(); ++i)
+        m_righe[i].scheda = altre[i];
+    esito.ok = true;
+    esito.chiave = daScrivere.chiave();
+    return esito;
 }
 
 bool FinestraScheda::vaiA(const QVariant &chiave)
@@ -487,7 +579,7 @@ bool FinestraScheda::chiusuraPermessa()
     bool ok = false;
     Guardia::esegui(Guardia::dettaglio::nome(this), QStringLiteral("chiudi"), [&] {
         leggiWidget();
-        ok = !m_scheda.modificata() || scrivi();
+        ok = !righeModificate() || scrivi();
     });
     return ok;
 }

@@ -53,15 +53,28 @@ public:
     void setPoliticaSpostamento(Politica p) { m_politicaSpostamento = p; }
     void setPoliticaChiusura(Politica p) { m_politicaChiusura = p; }
 
+    // --- further rows ---
+    // A row of another table that the window edits beside its own (the settings window edits
+    // the settings row and the oil types' row): its widgets are bound with the index returned,
+    // it is shown with mostraRiga, and whenever the window writes, every changed row is
+    // written in one transaction (nothing is written when one of them is refused).
+    int aggiungiRiga(const ArchivioSchede &archivio);
+    // Sets further row `riga` (from 1) without showing it: mostra() then shows every row.
+    void impostaRiga(int riga, const Scheda &scheda);
+    // Row `riga` as the widgets hold it now (0 is the window's own row).
+    const Scheda &riga(int riga);
+
     // --- binding: each widget shows one field; an edit marks the window modified ---
-    // Limited to the field's text size.
-    void lega(QLineEdit *campo, const QString &nomeCampo);
+    // `riga` is the row the field belongs to (0, the window's own, or one of aggiungiRiga).
+    // Limited to the field's text size. A masked box that holds only its mask's separators
+    // reads as empty.
+    void lega(QLineEdit *campo, const QString &nomeCampo, int riga = 0);
     // A "dd/mm/yyyy" date box, read through FUNZIONI::FormattaData when left.
-    void legaData(QLineEdit *campo, const QString &nomeCampo);
+    void legaData(QLineEdit *campo, const QString &nomeCampo, int riga = 0);
     // The combo's text is the field's value.
-    void lega(QComboBox *campo, const QString &nomeCampo);
-    void lega(QCheckBox *campo, const QString &nomeCampo);
-    void lega(QPlainTextEdit *campo, const QString &nomeCampo);
+    void lega(QComboBox *campo, const QString &nomeCampo, int riga = 0);
+    void lega(QCheckBox *campo, const QString &nomeCampo, int riga = 0);
+    void lega(QPlainTextEdit *campo, const QString &nomeCampo, int riga = 0);
 
     // --- the actions ---
     // Settles pending edits by the move policy: true when the window may move on.
@@ -110,7 +123,9 @@ public:
     // The widget bound to `campo` (the first one), or null.
     QWidget *widgetDi(const QString &campo) const;
 
-    // The check the window's public Controllo(MsgErr) runs; by default none.
+    // The check the window's public Controllo(MsgErr) runs; by default none. A check that
+    // fails on one field names its widget with segnalaCampo, and the frame puts the focus there
+    // after the message.
     virtual bool ControlloScheda(const Scheda &scheda, QString &MsgErr);
 
 Q_SIGNALS:
@@ -131,6 +146,8 @@ protected:
     // Called before the row is written, with the widgets already read (an empty Nome becomes
     // one blank, an empty accounting code takes the code...).
     virtual void primaDiScrivere(Scheda &scheda);
+    // Inside ControlloScheda: the widget of the field that failed, focused after the message.
+    void segnalaCampo(QWidget *campo) { m_campoSegnalato = campo; }
 
     // Close: the close policy, then the window closes. The close box hands back nothing.
     void closeEvent(QCloseEvent *evento) override;
@@ -138,6 +155,13 @@ protected:
 
 private:
     struct Legame;
+    struct RigaAggiunta;
+    Scheda &schedaDi(int riga);
+    void registraLegame(QWidget *widget, const QString &nomeCampo, int riga, int tipo);
+    // Whether any row holds changes not yet written.
+    bool righeModificate() const;
+    // Writes every changed row in one transaction; the refusal of the first that fails.
+    EsitoScheda scriviRighe(Scheda &daScrivere);
     void leggiWidget();
     void scriviWidget();
     void collegaModifica(QWidget *w);
@@ -155,6 +179,8 @@ private:
     ArchivioSchede m_archivio;
     Scheda m_scheda;
     std::vector<Legame *> m_legami;
+    std::vector<RigaAggiunta> m_righe;
+    QWidget *m_campoSegnalato = nullptr;
     Politica m_politicaSpostamento = Politica::ControllaEScrivi;
     Politica m_politicaChiusura = Politica::Scarta;
     std::optional<qint64> m_codiceScelto;

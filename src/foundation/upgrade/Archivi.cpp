@@ -4,6 +4,8 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/Schema.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/CompletamentoSchema.h"
+#include "foundation/upgrade/FunctionDB.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 
 #include <QFile>
@@ -98,6 +100,9 @@ void CreaArchivioBase(const QString &percorso)
                 db::Schema::createTable(*d, tabella.nome, tabella.campi);
             for (const auto &tabella : SchemaArchivi::TabelleCampagnaBase())
                 db::Schema::createTable(*d, tabella.nome, tabella.campi);
+            for (const auto &indice : SchemaArchivi::IndiciArchivioBase())
+                db::Schema::createIndex(*d, indice.nome, indice.tabella, indice.campi,
+                                        indice.unico);
             datiModello(*d);
             t.commit();
         }
@@ -107,6 +112,20 @@ void CreaArchivioBase(const QString &percorso)
         QFile::remove(provvisorio);
         throw;
     }
+}
+
+void CompletaArchivioBase(const QString &percorso)
+{
+    auto d = db::Database::open(percorso);
+    const auto &tabelle = SchemaArchivi::TabelleArchivioBase();
+    const auto &indici = SchemaArchivi::IndiciArchivioBase();
+    if (!CompletamentoSchema::DaCompletare(*d, tabelle, indici))
+        return;
+    db::Transaction t(*d);
+    FunctionDB f(*d, [](const QString &) {});
+    CompletamentoSchema::Completa(f, tabelle, indici);
+    f.ApplicaCampiAggiunti();
+    t.commit();
 }
 
 void NuovoArchivioCampagna(const QString &percorsoBase, const QString &destinazione)

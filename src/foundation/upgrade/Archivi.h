@@ -15,6 +15,10 @@ constexpr int VersioneCorrente = 443;
 // an Italian message on failure; a half-written file is removed.
 void CreaArchivioBase(const QString &percorso);
 
+// Gives the base archive at `percorso` the base tables, fields and indexes it lacks (an archive
+// made by an older program). Throws db::DbError when the archive cannot be opened or written.
+void CompletaArchivioBase(const QString &percorso);
+
 // A new season archive at `destinazione`: the base archive copied, then taken by the upgrade
 // chain to the current version. Throws std::runtime_error with an Italian message when the base
 // archive is missing, the destination exists or the upgrade fails (the destination is removed).

@@ -96,6 +96,34 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Catasto_IDVarieta", "Catasto", {"IDVarieta"}},
         {"IX_Catasto_IDFormaAllevamento", "Catasto", {"IDFormaAllevamento"}},
         {"IX_Produttori_CodColtura", "Produttori", {"CodColtura"}},
+        // The latest document of each numbered family, newest first by date and then by number
+        // (the counters of the settings window); a kind field comes first where one table
+        // holds several families.
+        {"IX_DDTSCARICO_Data", "DDTSCARICO", {"Data", "NDDT"}},
+        {"IX_DDTVenditaOlio_Data", "DDT Vendita Olio", {"Data", "NDDT"}},
+        {"IX_DDTScaricoSansa_Causale", "DDTScaricoSansa", {"CausaleScarico", "Data", "NDDT"}},
+        {"IX_DDTScaricoAcqueReflue_Data", "DDTScaricoAcqueReflue", {"Data", "NDDT"}},
+        {"IX_FattureMolitura_Data", "FattureMolitura", {"Data", "NFattura"}},
+        {"IX_FattureVenditaOlio_Data", "FattureVenditaOlio", {"Data", "NFattura"}},
+        {"IX_FatturaScaricoSansa_Data", "FatturaScaricoSansa", {"Data", "NFattura"}},
+        {"IX_DocVarie_Tipo", "DocVarie", {"TipoDoc", "DataDoc", "NDoc"}},
+        {"IX_DocAcquistoOlive_Tipo", "DocAcquistoOlive", {"TipoDoc", "DataDoc", "NDoc"}},
+        {"IX_DocAcquisto_Tipo", "DocAcquisto", {"TipoDoc", "DataDoc", "NDoc"}},
+        {"IX_DocCessioneSansa_Tipo", "DocCessioneSansa", {"TipoDoc", "DataDoc", "NDoc"}},
+        {"IX_RicevuteAcquistoOlive_Data", "RicevuteAcquistoOlive", {"Data", "NRicevuta"}},
+        {"IX_RicevuteAcquistoOlio_Data", "RicevuteAcquistoOlio", {"Data", "NRicevuta"}},
+        {"IX_RicevuteFiscali_Data", "RicevuteFiscali", {"Data", "NRicevuta"}},
+        {"IX_RicevuteProduttori_Data", "RICEVUTEPRODUTTORI", {"Data", "NRicevuta"}},
+        // The latest lot's weighing slip.
+        {"IX_Movimenti_DataEntrata_NumeroPesata", "Movimenti", {"Data Entrata", "Numero Pesata"}},
+    };
+    return indici;
+}
+
+const std::vector<DefIndice> &IndiciArchivioBase()
+{
+    static const std::vector<DefIndice> indici = {
+        {"IX_Alias_Terminali_NTerminale", "Alias_Terminali", {"NTerminale"}, true},
     };
     return indici;
 }

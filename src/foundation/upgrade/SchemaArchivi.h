@@ -34,6 +34,8 @@ const std::vector<DefTabella> &TabelleCampagna443();
 // are searched and joined by. Every archive at the current version gets those it lacks when
 // it is opened.
 const std::vector<DefIndice> &Indici443();
+// Indexes of the base archive's own tables: a terminal number has one alias at most.
+const std::vector<DefIndice> &IndiciArchivioBase();
 
 // A field of the definitions below.
 inline db::FieldDef campo(const char *nome, db::FieldType tipo, int dimensione = 0)

@@ -8,8 +8,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 namespace ComandiFinestre {
 
@@ -25,6 +28,21 @@ QHash<QString, QPointer<QWidget>> &aperte()
 {
     static QHash<QString, QPointer<QWidget>> a;
     return a;
+}
+
+// Where the window being opened goes, when its opener asked for a place; centred otherwise.
+std::optional<QPoint> &posizioneRichiesta()
+{
+    static std::optional<QPoint> p;
+    return p;
+}
+
+void colloca(QWidget *w, QWidget *principale)
+{
+    if (const auto p = std::exchange(posizioneRichiesta(), std::nullopt))
+        w->move(*p);
+    else
+        FUNZIONI::CentraForm(w, principale);
 }
 
 // Brings the open window forward and hands it the caller's preset.
@@ -62,7 +80,7 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo)
         if (modo == Modo::Modale) {
             // The window lives for this opening only.
             const QPointer<QWidget> guardia(w);
-            FUNZIONI::CentraForm(w, principale);
+            colloca(w, principale);
             if (auto *dialogo = qobject_cast<QDialog *>(w)) {
                 dialogo->setModal(true);
                 dialogo->exec();
@@ -89,7 +107,7 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo)
         } else if (principale && !w->parentWidget()) {
             w->setParent(principale, w->windowFlags() | Qt::Window);
         }
-        FUNZIONI::CentraForm(w, principale);
+        colloca(w, principale);
         w->show();
         w->raise();
         w->activateWindow();
@@ -126,6 +144,15 @@ bool apri(const QString &finestra, QWidget *principale, const QString &argomento
     // A window that fails while it loads is reported and the program goes on.
     return Guardia::esegui(finestra, QStringLiteral("Apri"),
                            [&] { apriFinestra(principale, argomento); });
+}
+
+bool apri(const QString &finestra, QWidget *principale, const QString &argomento,
+          const QPoint &posizione)
+{
+    posizioneRichiesta() = posizione;
+    const bool aperta = apri(finestra, principale, argomento);
+    posizioneRichiesta().reset();
+    return aperta;
 }
 
 } // namespace ComandiFinestre

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QPoint;
 class QWidget;
 
 // The windows that the menus, the button bar and the status bar open, by window name. Each
@@ -18,8 +19,8 @@ void registra(const QString &finestra, Apri apri);
 
 // How a window made by a factory is shown.
 enum class Modo {
-    Modale,        // modal over the main window, centred
-    NonModale,     // a modeless child of the main window, centred
+    Modale,    // modal over the main window, centred
+    NonModale, // a modeless child of the main window, centred
 };
 // Makes the window. `argomento` is the caller's preset.
 using Crea = std::function<QWidget *(QWidget *principale, const QString &argomento)>;
@@ -34,6 +35,10 @@ bool disponibile(const QString &finestra);
 // Opens `finestra` under the error guard; false when no opener is registered or the opener
 // threw (the error was shown and logged).
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento = {});
+// The same, with a window made by a factory placed with its top-left corner at `posizione`
+// (screen coordinates) instead of centred.
+bool apri(const QString &finestra, QWidget *principale, const QString &argomento,
+          const QPoint &posizione);
 
 // Registers the openers of every subsystem built so far. Called once by the main program.
 void RegistraComandiModuli();

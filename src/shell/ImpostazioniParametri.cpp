@@ -1,0 +1,161 @@
+#include "shell/ImpostazioniParametri.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Parametri.h"
+
+namespace ImpostazioniParametri {
+
+namespace {
+
+bool numerico(const QString &testo)
+{
+    return FUNZIONI::CampoValido(testo, -1);
+}
+
+// The text is exactly empty: the fields where empty is allowed skip their check then.
+bool IsVuota(const QString &testo)
+{
+    return testo.isEmpty();
+}
+
+Esito rifiuto(const QString &messaggio)
+{
+    return {{messaggio}, true};
+}
+
+// A number that may be left empty.
+Esito numeroFacoltativo(const QString &testo, const QString &messaggio)
+{
+    if (IsVuota(testo) || numerico(testo))
+        return {};
+    return rifiuto(messaggio);
+}
+
+Esito numeroObbligatorio(const QString &testo, const QString &messaggio)
+{
+    return numerico(testo) ? Esito{} : rifiuto(messaggio);
+}
+
+Esito campagna(const QString &testo)
+{
+    const QString primo = testo.left(4);
+    const QString ultimo = testo.right(4);
+    if (numerico(primo) && numerico(ultimo)) {
+        const double a = Formato::leggiNumero(primo).value_or(0);
+        const double b = Formato::leggiNumero(ultimo).value_or(0);
+        if (a < b && b - a == 1)
+            return {};
+    }
+    return rifiuto(QStringLiteral("Data Campagna errata"));
+}
+
+Esito inizioMoliture(const QString &testo, const QString &stagione)
+{
+    ContestoParametri parametri;
+    parametri.imposta(QStringLiteral("CampagnaOlearia"), stagione);
+    if (FUNZIONI::DataInCampagna(testo, parametri))
+        return {};
+    // Only a warning: the date is kept and the focus moves on.
+    return {{QStringLiteral("Data Inizio Lavorazione non valida")}, false};
+}
+
+Esito resaMassima(const QString &testo, const QString &resaMin)
+{
+    Esito e;
+    if (!numerico(testo))
+        e.messaggi << QStringLiteral("Valore di resa Massima errato");
+    // Checked in every case, a number that cannot be read counting as 0: a non-numeric
+    // maximum over a minimum above 0 gives both messages.
+    if (FUNZIONI::ValoreNumerico2(QVariant(testo)) < FUNZIONI::ValoreNumerico2(QVariant(resaMin)))
+        e.messaggi << QStringLiteral("Resa massima maggiore della resa minima");
+    e.blocca = !e.messaggi.isEmpty();
+    return e;
+}
+
+} // namespace
+
+Esito Controlla(Campo campo, const QString &testo, const Contesto &contesto)
+{
+    switch (campo) {
+    case Campo::CampagnaOlearia:
+        return campagna(testo);
+    case Campo::DataInizioMoliture:
+        return inizioMoliture(testo, contesto.campagna);
+    case Campo::ModelloF:
+        return numeroObbligatorio(testo, QStringLiteral("Numero inizio modelli F errato"));
+    case Campo::ResaMin:
+        return numeroObbligatorio(testo, QStringLiteral("Valore di resa Minima errato"));
+    case Campo::ResaMax:
+        return resaMassima(testo, contesto.resaMin);
+    case Campo::PercentualeMolenda:
+        return numeroFacoltativo(testo, QStringLiteral("Percentuale di Molenda non valida"));
+    case Campo::PrezzoMolenda:
+        return numeroFacoltativo(testo, QStringLiteral("Prezzo molenda specificato non valido"));
+    case Campo::PrezzoSansaContinuo:
+    case Campo::PrezzoSansaTradizionale:
+        return numeroFacoltativo(testo, QStringLiteral("Prezzo sansa specificato non valido"));
+    case Campo::IvaNormale:
+        return numeroFacoltativo(testo, QStringLiteral("IVA molitura specificata non valida"));
+    case Campo::IvaOlive:
+        return numeroFacoltativo(testo, QStringLiteral("IVA Olive specificata non valida"));
+    case Campo::IvaOlio:
+        return numeroFacoltativo(testo, QStringLiteral("IVA Olio specificata non valida"));
+    case Campo::IvaSansaNormale:
+        return numeroFacoltativo(testo, QStringLiteral("IVA sansa normale specificata non valida"));
+    case Campo::IvaSansaRidotta:
+        return numeroFacoltativo(testo, QStringLiteral("IVA sansa ridotta specificata non valida"));
+    }
+    return {};
+}
+
+QString MetriCubi(const QString &ettolitri)
+{
+    // The number at the start of the box: an optional sign, then digits with the decimal
+    // comma (a point, as typed before it becomes a comma, is taken as one too).
+    const QString t = ettolitri.trimmed();
+    qsizetype fine = 0;
+    if (fine < t.size() && (t[fine] == QLatin1Char('-') || t[fine] == QLatin1Char('+')))
+        ++fine;
+    bool decimale = false;
+    while (fine < t.size()) {
+        const QChar c = t[fine];
+        if (c.isDigit() && c.unicode() < 128) {
+            ++fine;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !decimale) {
+            decimale = true;
+            ++fine;
+        } else {
+            break;
+        }
+    }
+    QString numero = t.left(fine);
+    numero.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (numero.endsWith(QLatin1Char(',')))
+        numero.chop(1);
+    const double hl = Formato::leggiNumero(numero).value_or(0);
+    return Formato::testoNumero(hl / 10);
+}
+
+QString NormalizzaPercentualeSu(const QVariant &valore)
+{
+    const QString t = FUNZIONI::TestoNonNullo(valore);
+    return t.compare(QLatin1String("OLIVE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("OLIVE")
+                                                                       : QStringLiteral("OLIO");
+}
+
+std::array<bool, 6> GruppoPredefinito::clic(std::array<bool, 6> stati, int indice, bool spuntato)
+{
+    if (indice < 0 || indice >= int(stati.size()))
+        return stati;
+    stati[size_t(indice)] = spuntato;
+    if (m_armato) {
+        for (size_t i = 0; i < stati.size(); ++i)
+            if (int(i) != indice)
+                stati[i] = false;
+    }
+    m_armato = false;
+    return stati;
+}
+
+} // namespace ImpostazioniParametri
