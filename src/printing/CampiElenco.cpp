@@ -47,8 +47,7 @@ Genere GenereValore(const std::vector<Genere> &generi, int campo, const QVariant
     if (g != Genere::Libero)
         return g;
     const auto t = valore.typeId();
-    const bool numero =
-        t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
+    const bool numero = t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
     return numero ? Genere::Numerico : Genere::Testo;
 }
 
@@ -79,8 +78,7 @@ QString TestoNumerico(const QVariant &valore, Genere genere)
 
 QString TestoSiNo(const QVariant &valore)
 {
-    return !valore.isNull() && valore.toLongLong() != 0 ? QStringLiteral("S")
-                                                        : QStringLiteral("N");
+    return !valore.isNull() && valore.toLongLong() != 0 ? QStringLiteral("S") : QStringLiteral("N");
 }
 
 QString ConMaschera(const QString &testo, const QString &maschera)

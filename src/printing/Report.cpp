@@ -95,7 +95,7 @@ QString Report::RpRiga() const
         const QString valore = voce(RpValori, k).left(RpLarghezzaCampo(k));
         // Only "R" in capitals aligns right.
         r += (voce(RpAllineamenti, k) == QLatin1String("R") ? RpAllineaDestra(valore, k)
-                                                             : RpAllineaSinistra(valore, k));
+                                                            : RpAllineaSinistra(valore, k));
         r += QLatin1Char('|');
     }
     return r;

@@ -161,8 +161,7 @@ QStringList LayoutDDT(const DocumentoStampa &doc, bool intestazione)
     f.vai(1)
         .testo(B)
         .vai(11)
-        .testo(QStringLiteral(
-            "   FIRMA CONDUCENTE                     FIRMA DESTINATARIO"))
+        .testo(QStringLiteral("   FIRMA CONDUCENTE                     FIRMA DESTINATARIO"))
         .vai(78)
         .testo(B)
         .fine();
@@ -170,8 +169,7 @@ QStringList LayoutDDT(const DocumentoStampa &doc, bool intestazione)
     f.vai(1)
         .testo(B)
         .vai(8)
-        .testo(QStringLiteral(
-            "__________________________            __________________________"))
+        .testo(QStringLiteral("__________________________            __________________________"))
         .vai(78)
         .testo(B)
         .fine();

@@ -22,8 +22,9 @@ void ColonneGriglia::aggiungi(const QString &titolo, int larghezza, const QStrin
     const int j = ++NumeroColonne;
     // Lists a caller filled by hand may be shorter: pad them up to this column.
     auto poni = [j](auto &lista, const auto &valore) {
+        using Voce = typename std::decay_t<decltype(lista)>::value_type;
         while (lista.size() <= j)
-            lista.append({});
+            lista.append(Voce());
         lista[j] = valore;
     };
     poni(Titolo, titolo);
@@ -49,8 +50,7 @@ public:
     FileElenco(const QString &percorso, bool accoda)
         : m_percorso(percorso)
         , m_accoda(accoda)
-    {
-    }
+    {}
 
     bool apri()
     {

@@ -94,15 +94,21 @@ void ricevuta(FoglioTesto &f, const DocumentoStampa &doc, const Ricevuta &r)
     vuotaNelRiquadro(f);
     regolaTabella(f, r.acidita);
     f.vai(8)
-        .testo(r.acidita
-                   ? QStringLiteral("| QUANTITA' |            DESCRIZIONE            |  ACIDITA' |")
-                   : QStringLiteral(
-                         "|QUANTITA'KG|                  DESCRIZIONE                  |"))
+        .testo(
+            r.acidita
+                ? QStringLiteral("| QUANTITA' |            DESCRIZIONE            |  ACIDITA' |")
+                : QStringLiteral("|QUANTITA'KG|                  DESCRIZIONE                  |"))
         .fine();
     regolaTabella(f, r.acidita);
     barreTabella(f, r.acidita);
-    f.vai(8).testo(B).vai(10).testo(R(6, doc.Quantita[1])).vai(20).testo(B).vai(24).testo(
-        doc.DESCRIZIONE[1]);
+    f.vai(8)
+        .testo(B)
+        .vai(10)
+        .testo(R(6, doc.Quantita[1]))
+        .vai(20)
+        .testo(B)
+        .vai(24)
+        .testo(doc.DESCRIZIONE[1]);
     if (r.acidita)
         f.vai(56).testo(B).vai(58).testo(R(6, doc.Gradi_Acidita));
     f.vai(68).testo(B).fine();
@@ -175,8 +181,7 @@ QStringList LayoutRicevutaAcquistoOlive(const DocumentoStampa &doc)
     return f.righe();
 }
 
-bool StampaRicevutaAcquistoOlio(DocumentoStampa &doc, bool riservato,
-                                const ImpostazioniStampa &imp)
+bool StampaRicevutaAcquistoOlio(DocumentoStampa &doc, bool riservato, const ImpostazioniStampa &imp)
 {
     Q_UNUSED(riservato);
     AperturaDocumento(doc, QStringLiteral("RICEVUTA"), false, false, false);

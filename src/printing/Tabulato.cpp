@@ -9,7 +9,6 @@
 #include "printing/Numeri.h"
 #include "printing/Uscita.h"
 
-
 namespace Tabulato {
 
 namespace {
@@ -37,8 +36,8 @@ QString cella(const QVariant &v, Genere genere, const Geometria &g, int k, const
     switch (genere) {
     case Genere::Numerico: {
         // Cut to the room of its own column plus the whole width of the column before it.
-        const QString t = Elenchi::TestoNumerico(v, genere)
-                              .left(std::max(0, g.stanza(k) + g.P[k] - g.P[k - 1]));
+        const QString t =
+            Elenchi::TestoNumerico(v, genere).left(std::max(0, g.stanza(k) + g.P[k] - g.P[k - 1]));
         return Stampa::R(g.stanza(k) - 1, Elenchi::ConMaschera(t, maschera));
     }
     case Genere::SiNo:

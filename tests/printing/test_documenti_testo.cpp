@@ -21,8 +21,8 @@ public:
     bool avvia(const QString &programma, const QStringList &argomenti, QString &) override
     {
         avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
-        letta = DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(),
-                                      DatiStampa::Strumento::Documenti);
+        letta =
+            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti);
         return true;
     }
     QStringList avvii;
@@ -135,10 +135,10 @@ DocumentoStampa ricevutaModuloDiProva()
         int riga;
         const char *quantita, *prezzo, *aliquota;
     } righe[] = {
-        {1, "12", "10", "22"},    // " Kg" and the quantity right-aligned
-        {2, "1.500", "1", "22"},  // counts 1,5 for the unit: " Kg"
-        {3, "0,5", "4", "10"},    // counts 0: no unit, the amount all the same
-        {5, "2", "3,5", "10"},    // row 4 stays empty: nine blank columns
+        {1, "12", "10", "22"},   // " Kg" and the quantity right-aligned
+        {2, "1.500", "1", "22"}, // counts 1,5 for the unit: " Kg"
+        {3, "0,5", "4", "10"},   // counts 0: no unit, the amount all the same
+        {5, "2", "3,5", "10"},   // row 4 stays empty: nine blank columns
     };
     for (const auto &r : righe) {
         d.Quantita[r.riga] = QLatin1String(r.quantita);
@@ -169,9 +169,9 @@ TEST_P(Golden, FileDiStampa)
     imp.ModoAnteprima = true;
     ASSERT_TRUE(GetParam().stampa(imp));
     EXPECT_EQ(anteprima.mostrati.size(), 1);
-    confrontaGolden(QStringLiteral("printing/golden/%1/tabulato.txt")
-                        .arg(QLatin1String(GetParam().nome)),
-                    fileStampa());
+    confrontaGolden(
+        QStringLiteral("printing/golden/%1/tabulato.txt").arg(QLatin1String(GetParam().nome)),
+        fileStampa());
 }
 
 bool ddt(Stampa::ImpostazioniStampa &imp, const char *intestazione, const DocumentoStampa &base)
@@ -185,9 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
     Documenti, Golden,
     ::testing::Values(
         CasoGolden{"ddt_intestazione_si",
-                   [](auto &imp) { return ddt(imp, "SI", ddtDiProva()); }},
+                   [](auto &imp) {
+                       return ddt(imp, "SI", ddtDiProva());
+                   }},
         CasoGolden{"ddt_intestazione_no",
-                   [](auto &imp) { return ddt(imp, "NO", ddtDiProva()); }},
+                   [](auto &imp) {
+                       return ddt(imp, "NO", ddtDiProva());
+                   }},
         // A 70-character note pushes its closing bar to the next line, uncut.
         CasoGolden{"ddt_nota_lunga",
                    [](auto &imp) {
@@ -249,8 +253,7 @@ TEST(LayoutDDT, NoveRigheETabelleIncorniciateAncheSuCartaPrestampata)
     EXPECT_TRUE(no[18].startsWith(QStringLiteral("   N.DDT    : 27 /D")));
     // The tables and the transport block keep their bars.
     for (int i = 23; i < 55; ++i)
-        EXPECT_TRUE(no[i].startsWith(QLatin1Char('|')) || no[i].startsWith(QLatin1Char('+')))
-            << i;
+        EXPECT_TRUE(no[i].startsWith(QLatin1Char('|')) || no[i].startsWith(QLatin1Char('+'))) << i;
 }
 
 class DDT : public DocumentiTesto
@@ -329,21 +332,23 @@ TEST_P(SoloTesto, GraficaStampaIlTesto)
 
 INSTANTIATE_TEST_SUITE_P(
     Documenti, SoloTesto,
-    ::testing::Values(
-        CasoSoloTesto{"BollettaCarico",
-                      [](auto &d, auto &imp) { return Stampa::StampaBollettaCarico(d, imp); }},
-        CasoSoloTesto{"RicevutaAcquistoOlio",
-                      [](auto &d, auto &imp) {
-                          return Stampa::StampaRicevutaAcquistoOlio(d, false, imp);
-                      }},
-        CasoSoloTesto{"RicevutaAcquistoOlive",
-                      [](auto &d, auto &imp) {
-                          return Stampa::StampaRicevutaAcquistoOlive(d, false, imp);
-                      }},
-        CasoSoloTesto{"RicevutaFiscaleModulo",
-                      [](auto &d, auto &imp) {
-                          return Stampa::StampaRicevutaFiscaleModulo(d, false, false, imp);
-                      }}),
+    ::testing::Values(CasoSoloTesto{"BollettaCarico",
+                                    [](auto &d, auto &imp) {
+                                        return Stampa::StampaBollettaCarico(d, imp);
+                                    }},
+                      CasoSoloTesto{"RicevutaAcquistoOlio",
+                                    [](auto &d, auto &imp) {
+                                        return Stampa::StampaRicevutaAcquistoOlio(d, false, imp);
+                                    }},
+                      CasoSoloTesto{"RicevutaAcquistoOlive",
+                                    [](auto &d, auto &imp) {
+                                        return Stampa::StampaRicevutaAcquistoOlive(d, false, imp);
+                                    }},
+                      CasoSoloTesto{"RicevutaFiscaleModulo",
+                                    [](auto &d, auto &imp) {
+                                        return Stampa::StampaRicevutaFiscaleModulo(d, false, false,
+                                                                                   imp);
+                                    }}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 class BollettaCarico : public DocumentiTesto
@@ -461,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRifiuto{"TreAliquote", {"22", "10", "4"}, Stampa::MessaggioTreAliquoteModulo},
         // Rows without a rate make a group of their own once they carry an amount.
-        CasoRifiuto{"DueAliquoteEUnaRigaSenza", {"22", "10", ""}, Stampa::MessaggioTreAliquoteModulo},
+        CasoRifiuto{
+            "DueAliquoteEUnaRigaSenza", {"22", "10", ""}, Stampa::MessaggioTreAliquoteModulo},
         CasoRifiuto{"QuattroAliquote", {"22", "10", "5", "4"}, Stampa::MessaggioTroppeAliquote()}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 

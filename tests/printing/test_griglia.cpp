@@ -42,9 +42,9 @@ protected:
     }
     bool stampa(const QString &sql, bool totali = true, int modo = 0, bool avvisa = true)
     {
-        return StampaGriglia::StampaElenco(cartella.file(QStringLiteral("frantoi/prova.tvr")),
-                                           sql, colonne, QStringLiteral("Elenco Documenti"),
-                                           totali, modo, false, avvisa, true, imp);
+        return StampaGriglia::StampaElenco(cartella.file(QStringLiteral("frantoi/prova.tvr")), sql,
+                                           colonne, QStringLiteral("Elenco Documenti"), totali,
+                                           modo, false, avvisa, true, imp);
     }
 
     static inline const QString Maschera = QStringLiteral("###,###,##0.00");
@@ -66,13 +66,12 @@ TEST_F(Griglia, PosizioniBarreEChiusuraDalleLarghezze)
     for (const int barra : {2, 13, 24, 75, 91, 102, 118})
         EXPECT_EQ(riga.at(barra - 1), QLatin1Char('|')) << barra;
     EXPECT_EQ(riga.size(), 118);
-    EXPECT_EQ(righe[4], QStringLiteral(" +") + QString(10, QLatin1Char('-')) +
-                            QStringLiteral("+") + QString(10, QLatin1Char('-')) +
-                            QStringLiteral("+") + QString(50, QLatin1Char('-')) +
-                            QStringLiteral("+") + QString(15, QLatin1Char('-')) +
-                            QStringLiteral("+") + QString(10, QLatin1Char('-')) +
-                            QStringLiteral("+") + QString(15, QLatin1Char('-')) +
-                            QStringLiteral("+"));
+    EXPECT_EQ(righe[4], QStringLiteral(" +") + QString(10, QLatin1Char('-')) + QStringLiteral("+") +
+                            QString(10, QLatin1Char('-')) + QStringLiteral("+") +
+                            QString(50, QLatin1Char('-')) + QStringLiteral("+") +
+                            QString(15, QLatin1Char('-')) + QStringLiteral("+") +
+                            QString(10, QLatin1Char('-')) + QStringLiteral("+") +
+                            QString(15, QLatin1Char('-')) + QStringLiteral("+"));
 }
 
 // Masks, kinds, Null values, headings cut to their room plus 2, and the totals after their
@@ -88,8 +87,7 @@ TEST_F(Griglia, MaschereGeneriETotali)
     ASSERT_TRUE(stampa(Sei));
     EXPECT_DOUBLE_EQ(colonne.Totale.value(4), 1244.5);
     EXPECT_DOUBLE_EQ(colonne.Totale.value(6), 1518.29);
-    confrontaGolden(QStringLiteral("printing/golden/griglia_documenti/tabulato.txt"),
-                    fileStampa());
+    confrontaGolden(QStringLiteral("printing/golden/griglia_documenti/tabulato.txt"), fileStampa());
 }
 
 TEST_F(Griglia, PrimaColonnaTotalizzataVaARigaNuova)
@@ -214,8 +212,8 @@ TEST_F(Griglia, FileNonScrivibileDetto)
 {
     documento({1, QVariant(), QVariant(), QStringLiteral("ROSSI"), 0, 1, 1});
     imp.FileTabulato = cartella.file(QStringLiteral("manca/tabulato.txt"));
-    EXPECT_FALSE(StampaGriglia::StampaElenco(QString(), Sei, colonne, QStringLiteral("T"), true,
-                                             0, true, true, true, imp));
+    EXPECT_FALSE(StampaGriglia::StampaElenco(QString(), Sei, colonne, QStringLiteral("T"), true, 0,
+                                             true, true, true, imp));
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere il file di stampa")));
     EXPECT_TRUE(anteprima.mostrati.isEmpty());
     EXPECT_FALSE(QFile::exists(imp.FileTabulato));
