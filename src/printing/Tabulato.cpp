@@ -4,117 +4,22 @@
 #include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/Schema.h"
+#include "printing/CampiElenco.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/Numeri.h"
 #include "printing/Uscita.h"
-
-#include <QDate>
-#include <QDateTime>
 
 namespace Tabulato {
 
 namespace {
 
+using Elenchi::Genere;
+using Elenchi::Geometria;
 using Stampa::FoglioTesto;
-
-enum class Genere { Numerico, SiNo, Testo, Data, Libero };
-
-// The kind of each result column, from the type its table declares. A column without a
-// declared type (an expression) is judged by each value.
-std::vector<Genere> generi(db::Database &archivio, const QString &sql)
-{
-    std::vector<Genere> g;
-    db::Statement st(archivio, sql);
-    for (int i = 0; i < st.columnCount(); ++i) {
-        const QString d = st.declaredType(i);
-        if (d.isEmpty()) {
-            g.push_back(Genere::Libero);
-            continue;
-        }
-        switch (db::Schema::parseDeclaredType(QString(), d).type) {
-        case db::FieldType::YesNo:
-            g.push_back(Genere::SiNo);
-            break;
-        case db::FieldType::Integer:
-        case db::FieldType::Long:
-        case db::FieldType::Currency:
-        case db::FieldType::Single:
-        case db::FieldType::Double:
-            g.push_back(Genere::Numerico);
-            break;
-        case db::FieldType::DateTime:
-            g.push_back(Genere::Data);
-            break;
-        default:
-            g.push_back(Genere::Testo);
-        }
-    }
-    return g;
-}
-
-bool numerico(const QVariant &v)
-{
-    const auto t = v.typeId();
-    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
-}
-
-// A value in its plain form: numbers with a decimal comma and no grouping, dates day/month/year.
-QString testoValore(const QVariant &v, Genere g)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double)
-        return Formato::testoNumero(v.toDouble());
-    if (g == Genere::Data) {
-        const QString s = v.toString();
-        const QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
-        if (dt.isValid() && dt.time() != QTime(0, 0))
-            return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-        if (d.isValid())
-            return Formato::data(d);
-        return s;
-    }
-    return v.toString();
-}
-
-QString conMaschera(const QString &testo, const QString &maschera)
-{
-    if (maschera.isEmpty())
-        return testo;
-    const auto v = Stampa::numeroOpzionale(testo);
-    return v ? Formato::numero(*v, maschera) : testo;
-}
-
-struct Geometria
-{
-    std::vector<int> P;
-    int N = 0;
-    int stanza(int k) const { return P[k + 1] - P[k] - 2; }
-    int barra(int k) const { return P[k] - k; }
-};
-
-Geometria geometria(const LayoutTabulato &layout)
-{
-    Geometria g;
-    g.N = std::max(0, layout.NumeroColonne);
-    for (int k = 0; k <= g.N; ++k)
-        g.P.push_back(layout.Posizione.value(k).trimmed().toInt());
-    return g;
-}
-
-QString regola(const Geometria &g)
-{
-    QString r = QStringLiteral("+");
-    for (int k = 0; k < g.N; ++k)
-        r += QString(std::max(0, g.stanza(k)), QLatin1Char('-')) + QLatin1Char('+');
-    return r;
-}
 
 void scriviRegola(FoglioTesto &f, const Geometria &g)
 {
-    f.vai(g.P[0]).testo(regola(g)).fine();
+    f.vai(g.P[0]).testo(g.regola()).fine();
 }
 
 void scriviIntestazione(FoglioTesto &f, const Geometria &g, const LayoutTabulato &layout)
@@ -128,23 +33,17 @@ void scriviIntestazione(FoglioTesto &f, const Geometria &g, const LayoutTabulato
 
 QString cella(const QVariant &v, Genere genere, const Geometria &g, int k, const QString &maschera)
 {
-    if (genere == Genere::Libero)
-        genere = numerico(v) ? Genere::Numerico : Genere::Testo;
     switch (genere) {
     case Genere::Numerico: {
-        QString t = testoValore(v, genere);
-        if (t.isEmpty())
-            t = QStringLiteral("0");
         // Cut to the room of its own column plus the whole width of the column before it.
-        t = t.left(std::max(0, g.stanza(k) + g.P[k] - g.P[k - 1]));
-        return Stampa::R(g.stanza(k) - 1, conMaschera(t, maschera));
+        const QString t =
+            Elenchi::TestoNumerico(v, genere).left(std::max(0, g.stanza(k) + g.P[k] - g.P[k - 1]));
+        return Stampa::R(g.stanza(k) - 1, Elenchi::ConMaschera(t, maschera));
     }
     case Genere::SiNo:
-        return QString(!v.isNull() && v.toLongLong() != 0 ? QStringLiteral("S")
-                                                          : QStringLiteral("N"))
-            .left(std::max(0, g.stanza(k)));
+        return Elenchi::TestoSiNo(v).left(std::max(0, g.stanza(k)));
     default:
-        return testoValore(v, genere).left(std::max(0, g.stanza(k)));
+        return Elenchi::TestoValore(v, genere).left(std::max(0, g.stanza(k)));
     }
 }
 
@@ -170,7 +69,7 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
                       const QString &rigaFrantoio)
 {
     EsitoTabulato esito;
-    const Geometria g = geometria(layout);
+    const Geometria g = Elenchi::GeometriaDaPosizioni(layout.Posizione, layout.NumeroColonne);
     if (g.N < 1) {
         esito.stato = EsitoTabulato::Stato::Errore;
         esito.errore = QStringLiteral("il tabulato non ha colonne");
@@ -179,8 +78,8 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
     FoglioTesto f;
     QList<double> totali(g.N + 1, 0.0);
     try {
-        const std::vector<Genere> tipi = generi(archivio, sql);
         db::Statement righe = archivio.query(sql);
+        const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
         if (!righe.next()) {
             esito.stato = EsitoTabulato::Stato::Vuoto;
             return esito;
@@ -213,10 +112,11 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
             f.vai(g.P[0]).testo(Stampa::Barra).testo(Stampa::R(4, QString::number(numero)));
             for (int c = 0; c < campi; ++c) {
                 const int k = c + 1;
-                const Genere genere = c < int(tipi.size()) ? tipi[c] : Genere::Libero;
+                const QVariant valore = righe.value(c);
                 f.vai(g.barra(k))
                     .testo(Stampa::Barra)
-                    .testo(cella(righe.value(c), genere, g, k, layout.Formato.value(c)));
+                    .testo(cella(valore, Elenchi::GenereValore(tipi, c, valore), g, k,
+                                 layout.Formato.value(c)));
             }
             f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
             scriviRegola(f, g);
@@ -226,7 +126,8 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
                 for (int c = 0; c < totalizzati; ++c)
                     if (layout.Totalizza.value(c))
                         totali[c] += Formato::arrotonda(
-                            Stampa::numero(testoValore(righe.value(c), Genere::Libero)), 2);
+                            Stampa::numero(Elenchi::TestoValore(righe.value(c), Genere::Libero)),
+                            2);
         } while (righe.next());
     } catch (const std::exception &e) {
         // A query that cannot run, or a reading cut short: never a listing that looks whole,
@@ -244,8 +145,8 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
             if (!layout.Totalizza.value(c))
                 continue;
             const int k = c + 1;
-            const QString totale =
-                conMaschera(Formato::testoNumero(layout.Totale[c]), layout.Formato.value(c));
+            const QString totale = Elenchi::ConMaschera(Formato::testoNumero(layout.Totale[c]),
+                                                        layout.Formato.value(c));
             f.vai(g.barra(k)).testo(Stampa::R(g.stanza(k) - 2, totale)).spazi(2);
         }
         f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
@@ -275,10 +176,7 @@ bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato 
     }
     switch (esito.stato) {
     case EsitoTabulato::Stato::Errore:
-        Messaggi::corrente().errore(
-            QStringLiteral("Impossibile leggere i dati del tabulato \"%1\": %2\nLa stampa non è "
-                           "stata eseguita.")
-                .arg(titolo.trimmed(), esito.errore));
+        Messaggi::corrente().errore(Elenchi::MessaggioLetturaFallita(titolo, esito.errore));
         return false;
     case EsitoTabulato::Stato::Vuoto:
         if (avvisaSeVuoto)
