@@ -1,13 +1,14 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
-#include "registries/ui/FrmVettori.h"
-#include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmProduttori.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
+#include "registries/ui/FrmVettori.h"
 
 namespace ComandiFinestre {
 
@@ -44,6 +45,7 @@ void RegistraComandiModuli()
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampanti"), &FrmStampanti::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
