@@ -1,14 +1,14 @@
 #include "shell/ui/ComandiFinestre.h"
 
-#include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
-#include "registries/ui/FrmProduttori.h"
-#include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
+#include "registries/ui/FrmProduttori.h"
+#include "printing/ui/FrmStampanti.h"
 
 namespace ComandiFinestre {
 
