@@ -2,6 +2,7 @@
 #include "SupportoStampa.h"
 
 #include "printing/ConsegnaGrafica.h"
+#include "printing/ui/ProprietaStampanti.h"
 #include "printing/ui/StampantiQt.h"
 
 #include <QDir>
@@ -228,6 +229,33 @@ TEST_F(Uscita, DirettaVersoUnPercorsoDelleImpostazioni)
     s.StampanteCorrente = cartella.file(QStringLiteral("manca/porta.prn"));
     EXPECT_FALSE(Stampa::InviaStampa(imp));
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile scrivere sulla stampante o porta")));
+}
+
+TEST_F(Uscita, LaPaginaSceltaNelleProprietaValePerLeStampeSuQuellaStampante)
+{
+    // "Proprietà" of the printer set-up chose A5 landscape for "PDF" only.
+    ProprietaStampanti::Dimentica();
+    ProprietaStampanti::Memorizza(
+        QStringLiteral("PDF"),
+        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    cartella.scrivi(QStringLiteral("tabulato.txt"), "RIGA\r\n\x0c\r\n");
+    auto &s = imp;
+    s.OrientamentoStampa = QString(); // as the printer has it
+    s.StampanteCorrente = QStringLiteral("PDF");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    const QString info = esegui(QStringLiteral("pdfinfo"), {pdf(1)});
+    EXPECT_TRUE(info.contains(QStringLiteral("A5"))) << qPrintable(info);
+    EXPECT_TRUE(orizzontale(pdf(1)));
+
+    // The print's own orientation goes over it; another printer keeps its own page.
+    s.OrientamentoStampa = QStringLiteral("V");
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    EXPECT_FALSE(orizzontale(pdf(1)));
+    s.StampanteCorrente = QStringLiteral("Laser");
+    s.OrientamentoStampa = QString();
+    ASSERT_TRUE(Stampa::InviaStampa(imp));
+    EXPECT_FALSE(esegui(QStringLiteral("pdfinfo"), {pdf(1)}).contains(QStringLiteral("A5")));
+    ProprietaStampanti::Dimentica();
 }
 
 } // namespace

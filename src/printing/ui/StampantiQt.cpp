@@ -1,5 +1,7 @@
 #include "printing/ui/StampantiQt.h"
 
+#include "printing/ui/ProprietaStampanti.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -85,6 +87,8 @@ bool StampantiQt::stampaTesto(const QString &stampante,
             errore = QStringLiteral("stampante non disponibile");
             return false;
         }
+        // The page set-up chosen under "Proprietà" first; the print's own orientation over it.
+        ProprietaStampanti::Applica(*p, stampante);
         if (impostazioni.orientamento == 1 || impostazioni.orientamento == 2)
             ImpostaOrientamento(*p, impostazioni.orientamento);
         p->setCopyCount(impostazioni.copie);

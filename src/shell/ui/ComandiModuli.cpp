@@ -9,6 +9,7 @@
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
 #include "shell/ui/FrmParametri.h"
+#include "printing/ui/FrmStampanti.h"
 
 namespace ComandiFinestre {
 
@@ -46,6 +47,7 @@ void RegistraComandiModuli()
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmParametri"), &FrmParametri::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampanti"), &FrmStampanti::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

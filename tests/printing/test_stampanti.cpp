@@ -1,0 +1,491 @@
+// The printer set-up windows: the printer and way of each category, the per-document settings
+// and the designer of the right print tool.
+#include "SupportoStampa.h"
+
+#include "foundation/INI_File.h"
+#include "printing/CodiciStampa.h"
+#include "printing/ConsegnaGrafica.h"
+#include "printing/ui/FrmPersonalizzaStampe.h"
+#include "printing/ui/FrmStampanti.h"
+#include "shell/ui/ComandiFinestre.h"
+#include "support/AttesaModale.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The system's printers as the tests set them; nothing is ever printed.
+class StampantiFinte : public Stampa::ServizioStampanti
+{
+public:
+    QStringList installate() override { return nomi; }
+    QString predefinita() override { return nomi.value(0); }
+    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &, const QList<QStringList> &,
+                     QString &errore) override
+    {
+        errore = QStringLiteral("nessuna stampa nei test");
+        return false;
+    }
+    QStringList nomi{QStringLiteral("Laser Ufficio"), QStringLiteral("Aghi Magazzino")};
+};
+
+// A program starter that records each command line and the layout name stored in the section
+// at the moment of the start.
+class AvvioFinto : public Stampa::AvvioProgrammi
+{
+public:
+    bool avvia(const QString &programma, const QStringList &argomenti, QString &) override
+    {
+        avvii.append(QStringList{programma} + argomenti);
+        return true;
+    }
+    QList<QStringList> avvii;
+};
+
+class FinestreStampanti : public ProvaStampa
+{
+protected:
+    FinestreStampanti()
+    {
+        Stampa::servizi().stampanti = &stampanti;
+        Stampa::servizi().avvio = &avvio;
+        Stampa::ImpostaStampanteAttuale(QStringLiteral("Aghi Magazzino"));
+    }
+
+    void ini(const char *testo) { cartella.scrivi(QStringLiteral("Stampanti.ini"), testo); }
+    static QString leggi(const char *sezione, const char *chiave)
+    {
+        return INI_File::LeggiINI(QString::fromLatin1(sezione), QString::fromLatin1(chiave),
+                                  QStringLiteral("Stampanti.ini"));
+    }
+    std::unique_ptr<FrmStampanti> apri()
+    {
+        return std::unique_ptr<FrmStampanti>(
+            static_cast<FrmStampanti *>(FrmStampanti::Crea(nullptr, QString())));
+    }
+
+    StampantiFinte stampanti;
+    AvvioFinto avvio;
+};
+
+// --- FrmStampanti -------------------------------------------------------------------------
+
+TEST_F(FinestreStampanti, CaricaStampanteEModoDiOgniCategoria)
+{
+    ini("[CAT0]\r\nSTAMPANTE=Laser Ufficio\r\nTIPOSTAMPA=GRAFICA\r\n"
+        "[CAT1]\r\nSTAMPANTE=Stampante Rimossa\r\nTIPOSTAMPA=GRAFICA\r\n"
+        "[CAT2]\r\nSTAMPANTE=Laser Ufficio\r\nTIPOSTAMPA=DIRETTA\r\n"
+        "[CAT4]\r\nSTAMPANTE=laser ufficio\r\nTIPOSTAMPA=testo\r\n");
+    GLOBALI::stato().StampanteCorrente = QStringLiteral("Laser Ufficio");
+    auto f = apri();
+    ASSERT_TRUE(f);
+    // The print state names the program's current printer while the window is open.
+    EXPECT_EQ(GLOBALI::stato().StampanteCorrente, QStringLiteral("Aghi Magazzino"));
+
+    struct Atteso
+    {
+        const char *stampante;
+        const char *tipo;
+    };
+    // A printer no longer installed, or named in other capitals, shows the current printer; a
+    // way the row does not offer ("GRAFICA" for the listings), "DIRETTA" or a way in small
+    // letters shows none.
+    const Atteso attesi[] = {{"Laser Ufficio", "GRAFICA"},
+                             {"Aghi Magazzino", ""},
+                             {"Laser Ufficio", ""},
+                             {"Aghi Magazzino", ""},
+                             {"Aghi Magazzino", ""}};
+    for (int i = 0; i < FrmStampanti::Righe; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f->CmbStampante[i]->count(), 2);
+        EXPECT_EQ(f->CmbStampante[i]->currentText(), QString::fromLatin1(attesi[i].stampante));
+        EXPECT_EQ(f->CmbTipoStampa[i]->currentText(), QString::fromLatin1(attesi[i].tipo));
+    }
+    const QStringList offerti[] = {
+        {"TESTO", "GRAFICA"}, {"TESTO"}, {"TESTO", "GRAFICA"}, {"GRAFICA"}, {"TESTO"}};
+    for (int i = 0; i < FrmStampanti::Righe; ++i) {
+        QStringList voci;
+        for (int v = 0; v < f->CmbTipoStampa[i]->count(); ++v)
+            voci.append(f->CmbTipoStampa[i]->itemText(v));
+        EXPECT_EQ(voci, offerti[i]) << i;
+    }
+}
+
+TEST_F(FinestreStampanti, SalvaScriveLeCinqueCategorieESerbaIModiNonMostrati)
+{
+    ini("[CAT1]\r\nSTAMPANTE=Stampante Rimossa\r\nTIPOSTAMPA=GRAFICA\r\n"
+        "[CAT2]\r\nSTAMPANTE=Laser Ufficio\r\nTIPOSTAMPA=DIRETTA\r\n");
+    auto f = apri();
+    ASSERT_TRUE(f);
+    f->show();
+    f->CmbTipoStampa[0]->setCurrentText(QStringLiteral("GRAFICA"));
+    f->CmbStampante[4]->setCurrentText(QStringLiteral("Laser Ufficio"));
+    f->CmbTipoStampa[4]->setCurrentText(QStringLiteral("TESTO"));
+    QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+
+    EXPECT_EQ(leggi("CAT0", "STAMPANTE"), QStringLiteral("Aghi Magazzino"));
+    EXPECT_EQ(leggi("CAT0", "TIPOSTAMPA"), QStringLiteral("GRAFICA"));
+    // The removed printer becomes the current one; the way the row could not show stays.
+    EXPECT_EQ(leggi("CAT1", "STAMPANTE"), QStringLiteral("Aghi Magazzino"));
+    EXPECT_EQ(leggi("CAT1", "TIPOSTAMPA"), QStringLiteral("GRAFICA"));
+    // A hand-set "DIRETTA" is not lost to an empty way.
+    EXPECT_EQ(leggi("CAT2", "STAMPANTE"), QStringLiteral("Laser Ufficio"));
+    EXPECT_EQ(leggi("CAT2", "TIPOSTAMPA"), QStringLiteral("DIRETTA"));
+    EXPECT_EQ(Stampa::ImpostaStampa(QStringLiteral("CAT2:REGISTRO_IVA"), imp, QString()).TipoStampa,
+              QStringLiteral("DIRETTA"));
+    // Rows never touched are written too.
+    EXPECT_EQ(leggi("CAT3", "STAMPANTE"), QStringLiteral("Aghi Magazzino"));
+    EXPECT_EQ(leggi("CAT3", "TIPOSTAMPA"), QString());
+    EXPECT_EQ(leggi("CAT4", "STAMPANTE"), QStringLiteral("Laser Ufficio"));
+    EXPECT_EQ(leggi("CAT4", "TIPOSTAMPA"), QStringLiteral("TESTO"));
+}
+
+TEST_F(FinestreStampanti, AnnullaNonScriveNulla)
+{
+    auto f = apri();
+    ASSERT_TRUE(f);
+    f->show();
+    f->CmbTipoStampa[0]->setCurrentText(QStringLiteral("GRAFICA"));
+    QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(QFile::exists(cartella.file(QStringLiteral("Stampanti.ini"))));
+}
+
+TEST_F(FinestreStampanti, SenzaStampantiInstallateNessunaFinestra)
+{
+    stampanti.nomi.clear();
+    ComandiFinestre::RegistraComandiModuli();
+    // The menu item opens it through the shell's opener.
+    EXPECT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampanti"), nullptr));
+    EXPECT_EQ(ComandiFinestre::aperta(QStringLiteral("FrmStampanti")), nullptr);
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(messaggi.messaggi[0].testo,
+              QStringLiteral("Nessuna stampante è installata nel sistema"));
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("TORCHIVAR - AVVIO"));
+    EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);
+    messaggi.pulisci();
+}
+
+TEST_F(FinestreStampanti, ProprietaDiUnaStampanteCheNonSiApre)
+{
+    auto f = apri();
+    ASSERT_TRUE(f);
+    // The fake printers are unknown to the system.
+    QTest::mouseClick(f->CmdProprieta[1], Qt::LeftButton);
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(messaggi.messaggi[0].testo, QStringLiteral("Stampante non trovata"));
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
+    EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Critico);
+    messaggi.pulisci();
+}
+
+TEST_F(FinestreStampanti, GuidaNonDisponibile)
+{
+    auto f = apri();
+    ASSERT_TRUE(f);
+    QTest::mouseClick(f->CMBGUIDA, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Guida non disponibile!")));
+    EXPECT_EQ(messaggi.messaggi.back().icona, Messaggi::Icona::Informazione);
+}
+
+TEST_F(FinestreStampanti, PersonalizzaSecondoIlModoDellaRiga)
+{
+    ini("[CAT0]\r\nTIPOSTAMPA=GRAFICA\r\n[CAT1]\r\nTIPOSTAMPA=TESTO\r\n"
+        "[CAT2]\r\nTIPOSTAMPA=DIRETTA\r\n");
+    auto f = apri();
+    ASSERT_TRUE(f);
+
+    // No way chosen: nothing to customise.
+    QTest::mouseClick(f->CmdPersonalizza[2], Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(
+        QStringLiteral("Nessuna personalizzazione disponibile per la stampa di tipo diretto")));
+    EXPECT_EQ(messaggi.messaggi.back().icona, Messaggi::Icona::Informazione);
+
+    struct Caso
+    {
+        int riga;
+        const char *categoria;
+        bool grafica;
+    };
+    for (const Caso c : {Caso{0, "CAT0", true}, Caso{1, "CAT1", false}}) {
+        QString categoria;
+        bool fileVisibile = !c.grafica;
+        auto attesa = AttesaModale::su<FrmPersonalizzaStampe>([&](FrmPersonalizzaStampe *p) {
+            categoria = p->Categoria;
+            fileVisibile = !p->TxtFileStampaGrafica->isHidden() &&
+                           !p->LblFileStampaGrafica->isHidden() && !p->CmdPersonalizza->isHidden();
+            p->close();
+        });
+        QTest::mouseClick(f->CmdPersonalizza[c.riga], Qt::LeftButton);
+        EXPECT_TRUE(attesa->eseguita()) << c.riga;
+        EXPECT_EQ(categoria, QString::fromLatin1(c.categoria));
+        EXPECT_EQ(fileVisibile, c.grafica) << c.riga;
+    }
+    // The way chosen in the row counts, not the stored one.
+    f->CmbTipoStampa[2]->setCurrentText(QStringLiteral("GRAFICA"));
+    auto attesa = AttesaModale::su<FrmPersonalizzaStampe>([](FrmPersonalizzaStampe *p) {
+        EXPECT_EQ(p->Categoria, QStringLiteral("CAT2"));
+        EXPECT_FALSE(p->CmdPersonalizza->isHidden());
+        p->close();
+    });
+    QTest::mouseClick(f->CmdPersonalizza[2], Qt::LeftButton);
+    EXPECT_TRUE(attesa->eseguita());
+}
+
+TEST_F(FinestreStampanti, ModelliFApreLaSuaFinestraQuandoEsiste)
+{
+    const QString modelli = QStringLiteral("FrmFormatoModelliF");
+    ComandiFinestre::rimuovi(modelli);
+    {
+        auto f = apri();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->CmdPersonalizza[3]->isEnabled());
+    }
+    int aperture = 0;
+    ComandiFinestre::registra(modelli, [&](QWidget *, const QString &) { ++aperture; });
+    auto f = apri();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->CmdPersonalizza[3]->isEnabled());
+    QTest::mouseClick(f->CmdPersonalizza[3], Qt::LeftButton);
+    EXPECT_EQ(aperture, 1);
+    ComandiFinestre::rimuovi(modelli);
+}
+
+// --- FrmPersonalizzaStampe ----------------------------------------------------------------
+
+struct CasoVoce
+{
+    const char *nome;
+    const char *categoria;
+    const char *voce;
+    const char *sezione;
+};
+
+void PrintTo(const CasoVoce &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class VociPersonalizza : public FinestreStampanti, public ::testing::WithParamInterface<CasoVoce>
+{
+};
+
+TEST_P(VociPersonalizza, OgniVoceModificaLaSuaSezione)
+{
+    const CasoVoce &c = GetParam();
+    ini("[CAT0]\r\nFONTNAME=Categoria0\r\n[CAT1]\r\nFONTNAME=Categoria1\r\n"
+        "[CAT2]\r\nFONTNAME=Categoria2\r\n[CAT4]\r\nFONTNAME=Categoria4\r\n");
+    const QString sezione = QString::fromLatin1(c.sezione);
+    INI_File::ScriviINI(sezione, QStringLiteral("FONTNAME"), QStringLiteral("Carattere Voce"),
+                        QStringLiteral("Stampanti.ini"));
+    INI_File::ScriviINI(sezione, QStringLiteral("STAMPANTE"), QStringLiteral("Laser Ufficio"),
+                        QStringLiteral("Stampanti.ini"));
+    INI_File::ScriviINI(sezione, QStringLiteral("NCOPIE"), QStringLiteral("3"),
+                        QStringLiteral("Stampanti.ini"));
+
+    FrmPersonalizzaStampe f(QString::fromLatin1(c.categoria), true);
+    f.CmbStampa->setCurrentText(QString::fromLatin1(c.voce));
+    ASSERT_EQ(f.CmbStampa->currentText(), QString::fromLatin1(c.voce));
+    EXPECT_EQ(f.sezione(), sezione);
+    EXPECT_EQ(f.TxtFontName->text(), QStringLiteral("Carattere Voce"));
+    EXPECT_EQ(f.CmbStampante->currentText(), QStringLiteral("Laser Ufficio"));
+    EXPECT_EQ(f.TxtNCopie->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.TxtFontSize->text(), QString());
+
+    f.TxtFontName->setText(QStringLiteral("Arial"));
+    QTest::mouseClick(f.CmdApplica, Qt::LeftButton);
+    EXPECT_EQ(
+        INI_File::LeggiINI(sezione, QStringLiteral("FONTNAME"), QStringLiteral("Stampanti.ini")),
+        QStringLiteral("Arial"));
+}
+
+const CasoVoce CasiVoce[] = {
+    {"CategoriaDocumenti", "CAT0", "CATEGORIA - DOCUMENTI", "CAT0"},
+    {"RicevuteFiscali", "CAT0", "RICEVUTE_FISCALI", "CAT0:RICEVUTE_FISCALI"},
+    {"RicevuteProduttoriAggiunte", "CAT0", "RICEVUTE_PRODUTTORI", "CAT0:RICEVUTE_PRODUTTORI"},
+    {"CategoriaTabulati", "CAT1", "CATEGORIA - TABULATI", "CAT1"},
+    {"SituazioneDeposito", "CAT1", "SITUAZIONE_C/DEPOSITO", "CAT1:SITUAZIONE_C/DEPOSITO"},
+    {"ElencoDocumentiAggiunto", "CAT1", "ELENCO_DOCUMENTI", "CAT1:ELENCO_DOCUMENTI"},
+    {"RegistroOliiSenzaStampa", "CAT2", "REGISTRO_OLII", "CAT2:REGISTRO_OLII"},
+    {"RegistroIvaAggiunto", "CAT2", "REGISTRO_IVA", "CAT2:REGISTRO_IVA"},
+    {"CategoriaAltreStampe", "CAT4", "CATEGORIA - ALTRE STAMPE", "CAT4"},
+    {"AttestatoAggiunto", "CAT4", "ATTESTATO_MOLITURA", "CAT4:ATTESTATO_MOLITURA"},
+};
+INSTANTIATE_TEST_SUITE_P(Voci, VociPersonalizza, ::testing::ValuesIn(CasiVoce),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(FinestreStampanti, VociDelleCategorieSecondoLElencoPoiGliAltriCodici)
+{
+    FrmPersonalizzaStampe f(QStringLiteral("CAT0"), false);
+    QStringList voci;
+    for (int i = 0; i < f.CmbStampa->count(); ++i)
+        voci.append(f.CmbStampa->itemText(i));
+    const QStringList attese{"CATEGORIA - DOCUMENTI",
+                             "DDT_RITIRO_OLIO",
+                             "DDT_VENDITA_OLIO",
+                             "DDT_SCARICO_SANSA",
+                             "DDT_SCARICO_ACQUEREFLUE",
+                             "FATTURA_VENDITA_SANSA",
+                             "FATTURA_MOLITURA",
+                             "FATTURA_ACQUISTO_OLIO",
+                             "FATTURA_VENDITA_OLIO",
+                             "FATTURA_CESSIONE_SANSA",
+                             "FATTURA_ACQUISTO_OLIVE",
+                             "AUTOFATTURA_ACQUISTO_OLIO",
+                             "AUTOFATTURA_CESSIONE_SANSA",
+                             "AUTOFATTURA_ACQUISTO_OLIVE",
+                             "DOC_VARIE",
+                             "DOC_ACQUISTO_OLIO_TERZI",
+                             "RICEVUTA_CARICO_OLIVE",
+                             "RICEVUTA_ACQUISTO_OLIO",
+                             "RICEVUTA_CDEPOSITO",
+                             "RICEVUTE_FISCALI",
+                             "RICEVUTA_VENDITA_OLIO",
+                             "PRODUTTORI_FATTURA_VENDITA_OLIO",
+                             "CORRISPETTIVO_VENDITA_OLIO",
+                             "DOCUMENTO_VENDITA_OLIVE",
+                             "RICEVUTA_ACQUISTO_OLIVE",
+                             "RICEVUTE_ACQUISTO_OLIVE",
+                             "RICEVUTE_PRODUTTORI"};
+    EXPECT_EQ(voci, attese);
+    // The printers: an empty entry, then the installed ones.
+    EXPECT_EQ(f.CmbStampante->count(), 3);
+    EXPECT_EQ(f.CmbStampante->itemText(0), QString());
+    EXPECT_EQ(f.CmbStampante->itemText(2), QStringLiteral("Aghi Magazzino"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Personalizza Stampe"));
+    EXPECT_TRUE(f.TxtFileStampaGrafica->isHidden());
+
+    // Every print code of a category with per-document settings is among its entries, once.
+    int codici = 0;
+    for (const QString &codice : CodiciStampa::TuttiICodici()) {
+        const QString categoria = codice.left(4);
+        if (categoria == QLatin1String("CAT3"))
+            continue;
+        ++codici;
+        EXPECT_EQ(CodiciStampa::VociPersonalizzazione(categoria).count(codice.mid(5)), 1)
+            << qPrintable(codice);
+    }
+    EXPECT_EQ(codici, 62);
+    EXPECT_TRUE(CodiciStampa::VociPersonalizzazione(QStringLiteral("CAT3")).isEmpty());
+}
+
+TEST_F(FinestreStampanti, ApplicaScriveLeChiaviInOrdineAncheVuote)
+{
+    FrmPersonalizzaStampe f(QStringLiteral("CAT0"), true);
+    f.CmbStampa->setCurrentText(QStringLiteral("FATTURA_MOLITURA"));
+    f.TxtFontName->clear();
+    f.TxtFontSize->setText(QStringLiteral("10"));
+    f.CmbIntestazione->setCurrentText(QStringLiteral("NO"));
+    f.TxtOrientamento->setCurrentText(QStringLiteral("O"));
+    f.TxtNCopie->setText(QStringLiteral("2"));
+    f.CmbStampante->setCurrentText(QString());
+    f.TxtFileStampaGrafica->clear();
+    QTest::mouseClick(f.CmdApplica, Qt::LeftButton);
+    EXPECT_EQ(cartella.leggi(QStringLiteral("Stampanti.ini")),
+              QByteArray("[CAT0:FATTURA_MOLITURA]\r\nFONTNAME=\r\nFONTSIZE=10\r\n"
+                         "INTESTAZIONE=NO\r\nORIENTAMENTO=O\r\nNCOPIE=2\r\nSTAMPANTE=\r\n"
+                         "FILE_STAMPA_GRAFICA=\r\n"));
+
+    // An empty key counts as absent: the document prints with its category's font.
+    INI_File::ScriviINI(QStringLiteral("CAT0"), QStringLiteral("FONTNAME"), QStringLiteral("Arial"),
+                        QStringLiteral("Stampanti.ini"));
+    const auto s = Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"), imp, QString());
+    EXPECT_EQ(s.FontStampa, QStringLiteral("Arial"));
+    EXPECT_EQ(s.OrientamentoStampa, QStringLiteral("O"));
+    EXPECT_EQ(s.IntestazioneStampa, QStringLiteral("NO"));
+}
+
+TEST_F(FinestreStampanti, OkScriveEChiudeAnnullaNo)
+{
+    {
+        FrmPersonalizzaStampe f(QStringLiteral("CAT1"), false);
+        f.show();
+        f.TxtNCopie->setText(QStringLiteral("4"));
+        QTest::mouseClick(f.CmdChiudi, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(QFile::exists(cartella.file(QStringLiteral("Stampanti.ini"))));
+    }
+    FrmPersonalizzaStampe f(QStringLiteral("CAT1"), false);
+    f.show();
+    f.TxtNCopie->setText(QStringLiteral("4"));
+    QTest::mouseClick(f.CmdOK, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(leggi("CAT1", "NCOPIE"), QStringLiteral("4"));
+
+    QTest::mouseClick(f.CMBGUIDA, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Guida non disponibile")));
+    EXPECT_EQ(messaggi.messaggi.back().testo, QStringLiteral("Guida non disponibile"));
+}
+
+struct CasoDesigner
+{
+    const char *nome;
+    const char *categoria;
+    const char *voce;
+    const char *sezione;
+    QString programma;
+};
+
+void PrintTo(const CasoDesigner &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class DesignerPersonalizza : public FinestreStampanti,
+                             public ::testing::WithParamInterface<CasoDesigner>
+{
+};
+
+TEST_P(DesignerPersonalizza, ScriveIlLayoutEApreLoStrumentoGiusto)
+{
+    const CasoDesigner &c = GetParam();
+    FrmPersonalizzaStampe f(QString::fromLatin1(c.categoria), true);
+    f.CmbStampa->setCurrentText(QString::fromLatin1(c.voce));
+    f.TxtFileStampaGrafica->setText(QStringLiteral("FATTURA"));
+    // A preview set for another print does not change the designer's mode.
+    GLOBALI::stato().ModoAnteprima = true;
+    QTest::mouseClick(f.CmdPersonalizza, Qt::LeftButton);
+
+    EXPECT_EQ(INI_File::LeggiINI(QString::fromLatin1(c.sezione),
+                                 QStringLiteral("FILE_STAMPA_GRAFICA"),
+                                 QStringLiteral("Stampanti.ini")),
+              QStringLiteral("FATTURA"));
+    ASSERT_EQ(avvio.avvii.size(), 1);
+    EXPECT_EQ(avvio.avvii[0],
+              (QStringList{Stampa::PercorsoProgrammaStampa(c.programma),
+                           QStringLiteral("PERSONALIZZA"), QStringLiteral("FATTURA")}));
+    // Nothing else was written, and the window stays open.
+    EXPECT_EQ(leggi(c.sezione, "FONTNAME"), QString());
+}
+
+const CasoDesigner CasiDesigner[] = {
+    {"DocumentiFattura", "CAT0", "FATTURA_MOLITURA", "CAT0:FATTURA_MOLITURA",
+     Stampa::ProgrammaDocumenti},
+    {"CategoriaDocumenti", "CAT0", "CATEGORIA - DOCUMENTI", "CAT0", Stampa::ProgrammaDocumenti},
+    {"RegistroMolitura", "CAT2", "REGISTRO_MOLITURA", "CAT2:REGISTRO_MOLITURA",
+     Stampa::ProgrammaRegistri},
+    {"CategoriaRegistri", "CAT2", "CATEGORIA - REGISTRI", "CAT2", Stampa::ProgrammaRegistri},
+};
+INSTANTIATE_TEST_SUITE_P(Strumenti, DesignerPersonalizza, ::testing::ValuesIn(CasiDesigner),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(FinestreStampanti, PersonalizzaSenzaLayoutNonAvviaNulla)
+{
+    ini("[CAT0:DDT_RITIRO_OLIO]\r\nFILE_STAMPA_GRAFICA=DDT.frf\r\n");
+    FrmPersonalizzaStampe f(QStringLiteral("CAT0"), true);
+    f.CmbStampa->setCurrentText(QStringLiteral("DDT_RITIRO_OLIO"));
+    EXPECT_EQ(f.TxtFileStampaGrafica->text(), QStringLiteral("DDT.frf"));
+    f.TxtFileStampaGrafica->setText(QStringLiteral("  "));
+    QTest::mouseClick(f.CmdPersonalizza, Qt::LeftButton);
+    EXPECT_TRUE(avvio.avvii.isEmpty());
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Indicare il file della stampa grafica.")));
+    EXPECT_EQ(leggi("CAT0:DDT_RITIRO_OLIO", "FILE_STAMPA_GRAFICA"), QStringLiteral("DDT.frf"));
+}
+
+} // namespace
