@@ -44,7 +44,8 @@ struct CasoRichiesto
 };
 
 class ControlloRichiesti : public ::testing::TestWithParam<CasoRichiesto>
-{};
+{
+};
 
 TEST_P(ControlloRichiesti, PrimoCampoVuotoDaIlSuoMessaggio)
 {
@@ -58,17 +59,16 @@ TEST_P(ControlloRichiesti, PrimoCampoVuotoDaIlSuoMessaggio)
 
 INSTANTIATE_TEST_SUITE_P(
     SeiCampi, ControlloRichiesti,
-    ::testing::Values(
-        CasoRichiesto{"RagioneSociale", &DatiFrantoio::Dati::RagioneSociale,
-                      "Inserire La Ragione Sociale del Frantoio!"},
-        CasoRichiesto{"Indirizzo", &DatiFrantoio::Dati::Indirizzo,
-                      "Inserire l'indirizzo del Frantoio!"},
-        CasoRichiesto{"Sede", &DatiFrantoio::Dati::Sede,
-                      "Inserire la Locaità (Città,Paese) del Frantoio!"},
-        CasoRichiesto{"Cap", &DatiFrantoio::Dati::Cap, "Inserire il Capoluogo(CAP)!"},
-        CasoRichiesto{"Prov", &DatiFrantoio::Dati::Prov, "Inserire la Provincia!"},
-        CasoRichiesto{"PIVA", &DatiFrantoio::Dati::PIVA,
-                      "Inserire la Partita I.V.A. del Frantoio!"}),
+    ::testing::Values(CasoRichiesto{"RagioneSociale", &DatiFrantoio::Dati::RagioneSociale,
+                                    "Inserire La Ragione Sociale del Frantoio!"},
+                      CasoRichiesto{"Indirizzo", &DatiFrantoio::Dati::Indirizzo,
+                                    "Inserire l'indirizzo del Frantoio!"},
+                      CasoRichiesto{"Sede", &DatiFrantoio::Dati::Sede,
+                                    "Inserire la Locaità (Città,Paese) del Frantoio!"},
+                      CasoRichiesto{"Cap", &DatiFrantoio::Dati::Cap, "Inserire il Capoluogo(CAP)!"},
+                      CasoRichiesto{"Prov", &DatiFrantoio::Dati::Prov, "Inserire la Provincia!"},
+                      CasoRichiesto{"PIVA", &DatiFrantoio::Dati::PIVA,
+                                    "Inserire la Partita I.V.A. del Frantoio!"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(DatiFrantoio, OrdineDeiControlliEPartitaIvaSoloAvviso)
@@ -106,9 +106,21 @@ TEST(DatiFrantoio, PrimaConfermaCreaProduttoreEClienteZero)
         "DestinazioneMerci, MOLITURA, Pagamento, Autofattura, Linea FROM Produttori "
         "WHERE Codice = 0");
     ASSERT_TRUE(p.next());
-    const QStringList attesi = {"OLEIFICIO ROSSI SRL", "VIA ROMA 1", "SPOLETO", "PG", "06049",
-                                "01234567897", "01234567897", "0743 123456", "0743 654321",
-                                "PG", "IDEM", "CONTINUO", "X", "X", "NESSUNA"};
+    const QStringList attesi = {"OLEIFICIO ROSSI SRL",
+                                "VIA ROMA 1",
+                                "SPOLETO",
+                                "PG",
+                                "06049",
+                                "01234567897",
+                                "01234567897",
+                                "0743 123456",
+                                "0743 654321",
+                                "PG",
+                                "IDEM",
+                                "CONTINUO",
+                                "X",
+                                "X",
+                                "NESSUNA"};
     for (int i = 0; i < attesi.size(); ++i)
         EXPECT_EQ(p.value(i).toString(), attesi[i]) << "colonna " << i;
     EXPECT_FALSE(p.next());
@@ -179,8 +191,9 @@ TEST(DatiFrantoio, TestoPiuLungoDelCampoRifiutato)
     const EsitoScheda esito = DatiFrantoio::Salva(archivio.db(), d);
     EXPECT_FALSE(esito.ok);
     EXPECT_TRUE(esito.messaggio.contains("10 caratteri")) << esito.messaggio.toStdString();
-    EXPECT_EQ(archivio.db().scalar("SELECT COUNT(*) FROM Produttori WHERE Codice = 0 AND "
-                                   "Cognome = 'OLEIFICIO ROSSI SRL'")
+    EXPECT_EQ(archivio.db()
+                  .scalar("SELECT COUNT(*) FROM Produttori WHERE Codice = 0 AND "
+                          "Cognome = 'OLEIFICIO ROSSI SRL'")
                   .toInt(),
               0);
 }

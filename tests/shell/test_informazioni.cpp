@@ -45,8 +45,8 @@ public:
     QStringList elenco;
     QStringList installate() override { return elenco; }
     QString predefinita() override { return elenco.value(0); }
-    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &,
-                     const QList<QStringList> &, QString &) override
+    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &, const QList<QStringList> &,
+                     QString &) override
     {
         return true;
     }
@@ -120,8 +120,8 @@ TEST(ComandiFinestre, FinestreDellaShellRegistrate)
 {
     ComandiFinestre::RegistraComandiModuli();
     for (const char *nome :
-         {"FrmINFO", "FrmPercorsoArchivi", "FrmModificaData", "FrmGestioneTerminali",
-          "FrmPassword", "frmAbout", "FrmStampanteCorrente"})
+         {"FrmINFO", "FrmPercorsoArchivi", "FrmModificaData", "FrmGestioneTerminali", "FrmPassword",
+          "frmAbout", "FrmStampanteCorrente"})
         EXPECT_TRUE(ComandiFinestre::disponibile(QString::fromLatin1(nome))) << nome;
 }
 

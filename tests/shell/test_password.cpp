@@ -44,7 +44,8 @@ struct CasoPassword
 const std::optional<QString> Esc = std::nullopt;
 
 class FlussiPassword : public ::testing::TestWithParam<CasoPassword>
-{};
+{
+};
 
 TEST_P(FlussiPassword, Conferma)
 {
@@ -52,15 +53,15 @@ TEST_P(FlussiPassword, Conferma)
     ProgrammaProva p;
     p.installaArchivi(false);
     auto base = p.base();
-    base->execute("UPDATE PWD SET PWD = ?",
-                  {c.memorizzata ? RC43_Crypt::CriptaTesto(QString::fromLatin1(c.memorizzata))
-                                 : Marcatore});
+    base->execute(
+        "UPDATE PWD SET PWD = ?",
+        {c.memorizzata ? RC43_Crypt::CriptaTesto(QString::fromLatin1(c.memorizzata)) : Marcatore});
     const QString prima = base->scalar("SELECT PWD FROM PWD").toString();
 
     std::deque<Risposta> attese(c.prompt.begin(), c.prompt.end());
     const auto chiedi = [&](Richiesta r) -> std::optional<QString> {
-        EXPECT_FALSE(attese.empty()) << "prompt non atteso: "
-                                     << PasswordAccesso::Etichetta(r).toStdString();
+        EXPECT_FALSE(attese.empty())
+            << "prompt non atteso: " << PasswordAccesso::Etichetta(r).toStdString();
         if (attese.empty())
             return std::nullopt;
         const Risposta a = attese.front();
@@ -96,34 +97,106 @@ const auto C2 = Richiesta::ConfermaDopoVecchia;
 INSTANTIATE_TEST_SUITE_P(
     Casi, FlussiPassword,
     ::testing::Values(
-        CasoPassword{"PrimaPassword", nullptr, true, "alfa", {{C1, "alfa"}}, Esito::Scritta,
-                     "alfa", "Supporto password attivato."},
-        CasoPassword{"PrimaPasswordEscAllaConferma", nullptr, true, "alfa", {{C1, Esc}},
-                     Esito::Resta, nullptr, nullptr},
-        CasoPassword{"CambioConLaVecchia", "alfa", true, "beta", {{V, "alfa"}, {C2, "beta"}},
-                     Esito::Scritta, "beta", "Supporto password attivato."},
-        CasoPassword{"VecchiaErrata", "alfa", true, "beta", {{V, "gamma"}}, Esito::Resta,
-                     "alfa", "Password inserita non valida"},
-        CasoPassword{"EscAllaVecchia", "alfa", true, "beta", {{V, Esc}}, Esito::Resta, "alfa",
+        CasoPassword{"PrimaPassword",
+                     nullptr,
+                     true,
+                     "alfa",
+                     {{C1, "alfa"}},
+                     Esito::Scritta,
+                     "alfa",
+                     "Supporto password attivato."},
+        CasoPassword{"PrimaPasswordEscAllaConferma",
+                     nullptr,
+                     true,
+                     "alfa",
+                     {{C1, Esc}},
+                     Esito::Resta,
+                     nullptr,
                      nullptr},
-        CasoPassword{"SecondaDiversa", "alfa", true, "beta", {{V, "alfa"}, {C2, "betA"}},
-                     Esito::Resta, "alfa", "Le due password non corrispondono"},
-        CasoPassword{"CasellaNonToccata", "alfa", true, std::nullopt, {}, Esito::Invariata,
-                     "alfa", nullptr},
-        CasoPassword{"DisattivataConLaVecchia", "alfa", false, std::nullopt, {{V, "alfa"}},
-                     Esito::Scritta, nullptr, nullptr},
-        CasoPassword{"DisattivataConVecchiaErrata", "alfa", false, std::nullopt, {{V, "beta"}},
-                     Esito::Resta, "alfa", "Password inserita non valida"},
-        CasoPassword{"DisattivataEscAllaVecchia", "alfa", false, std::nullopt, {{V, Esc}},
-                     Esito::Resta, "alfa", nullptr},
-        CasoPassword{"GiaDisattivataRiscriveIlMarcatore", nullptr, false, std::nullopt, {},
-                     Esito::Scritta, nullptr, nullptr},
-        CasoPassword{"PasswordVuotaRifiutata", "alfa", true, "", {}, Esito::Resta, "alfa",
+        CasoPassword{"CambioConLaVecchia",
+                     "alfa",
+                     true,
+                     "beta",
+                     {{V, "alfa"}, {C2, "beta"}},
+                     Esito::Scritta,
+                     "beta",
+                     "Supporto password attivato."},
+        CasoPassword{"VecchiaErrata",
+                     "alfa",
+                     true,
+                     "beta",
+                     {{V, "gamma"}},
+                     Esito::Resta,
+                     "alfa",
+                     "Password inserita non valida"},
+        CasoPassword{
+            "EscAllaVecchia", "alfa", true, "beta", {{V, Esc}}, Esito::Resta, "alfa", nullptr},
+        CasoPassword{"SecondaDiversa",
+                     "alfa",
+                     true,
+                     "beta",
+                     {{V, "alfa"}, {C2, "betA"}},
+                     Esito::Resta,
+                     "alfa",
+                     "Le due password non corrispondono"},
+        CasoPassword{
+            "CasellaNonToccata", "alfa", true, std::nullopt, {}, Esito::Invariata, "alfa", nullptr},
+        CasoPassword{"DisattivataConLaVecchia",
+                     "alfa",
+                     false,
+                     std::nullopt,
+                     {{V, "alfa"}},
+                     Esito::Scritta,
+                     nullptr,
+                     nullptr},
+        CasoPassword{"DisattivataConVecchiaErrata",
+                     "alfa",
+                     false,
+                     std::nullopt,
+                     {{V, "beta"}},
+                     Esito::Resta,
+                     "alfa",
+                     "Password inserita non valida"},
+        CasoPassword{"DisattivataEscAllaVecchia",
+                     "alfa",
+                     false,
+                     std::nullopt,
+                     {{V, Esc}},
+                     Esito::Resta,
+                     "alfa",
+                     nullptr},
+        CasoPassword{"GiaDisattivataRiscriveIlMarcatore",
+                     nullptr,
+                     false,
+                     std::nullopt,
+                     {},
+                     Esito::Scritta,
+                     nullptr,
+                     nullptr},
+        CasoPassword{"PasswordVuotaRifiutata",
+                     "alfa",
+                     true,
+                     "",
+                     {},
+                     Esito::Resta,
+                     "alfa",
                      "Inserire la password oppure disattivarla."},
-        CasoPassword{"SoloSpaziRifiutata", nullptr, true, "   ", {}, Esito::Resta, nullptr,
+        CasoPassword{"SoloSpaziRifiutata",
+                     nullptr,
+                     true,
+                     "   ",
+                     {},
+                     Esito::Resta,
+                     nullptr,
                      "Inserire la password oppure disattivarla."},
-        CasoPassword{"AttivataSenzaPassword", nullptr, true, std::nullopt, {}, Esito::Resta,
-                     nullptr, "Inserire la password oppure disattivarla."}),
+        CasoPassword{"AttivataSenzaPassword",
+                     nullptr,
+                     true,
+                     std::nullopt,
+                     {},
+                     Esito::Resta,
+                     nullptr,
+                     "Inserire la password oppure disattivarla."}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // --- the windows, offscreen ---

@@ -60,7 +60,8 @@ struct CasoRifiuto
 };
 
 class CartellaRifiutata : public ::testing::TestWithParam<CasoRifiuto>
-{};
+{
+};
 
 TEST_P(CartellaRifiutata, NienteScrittoEAvviso)
 {
@@ -68,9 +69,9 @@ TEST_P(CartellaRifiutata, NienteScrittoEAvviso)
     p.installaArchivi(false);
     INI_File::ScriviINI("ARCHIVI", "Percorso_Archivi_Base", "/altrove/frantoi/", "Config.ini");
     QString percorso;
-    EXPECT_EQ(CartellaArchivi::Salva(GetParam().cartella(p.cartella.percorso()), percorso,
-                                     p.messaggi),
-              CartellaArchivi::Esito::Rifiutata);
+    EXPECT_EQ(
+        CartellaArchivi::Salva(GetParam().cartella(p.cartella.percorso()), percorso, p.messaggi),
+        CartellaArchivi::Esito::Rifiutata);
     EXPECT_TRUE(p.messaggi.contiene("Percorso non valido, archivio master non trovato"));
     EXPECT_EQ(p.messaggi.messaggi.back().icona, Messaggi::Icona::Esclamazione);
     EXPECT_EQ(configurata(), "/altrove/frantoi/");
@@ -81,10 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The folder above holds no base archive.
         CasoRifiuto{"SenzaArchivioMaster",
-                    [](const QString &prog) { return prog + "/frantoi/altra/frantoi/"; }},
+                    [](const QString &prog) {
+                        return prog + "/frantoi/altra/frantoi/";
+                    }},
         // Too short to have a folder above "frantoi/": the start routine refuses it too.
-        CasoRifiuto{"OttoCaratteri", [](const QString &) { return QStringLiteral("/frantoi"); }},
-        CasoRifiuto{"Vuota", [](const QString &) { return QStringLiteral("  "); }}),
+        CasoRifiuto{"OttoCaratteri",
+                    [](const QString &) {
+                        return QStringLiteral("/frantoi");
+                    }},
+        CasoRifiuto{"Vuota",
+                    [](const QString &) {
+                        return QStringLiteral("  ");
+                    }}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(CartellaArchivi, ArchivioBaseInAltreMaiuscole)
@@ -134,7 +143,8 @@ struct CasoSposta
 };
 
 class SpostaData : public ::testing::TestWithParam<CasoSposta>
-{};
+{
+};
 
 TEST_P(SpostaData, UnGiornoAvantiOIndietro)
 {
@@ -207,12 +217,12 @@ TEST(AliasTerminali, NumeroDoppioONonNumericoRifiutato)
         const char *numero;
         const char *messaggio;
     };
-    for (const Caso &c : {Caso{"1", "Il terminale 1 ha già un alias"},
-                          Caso{"01", "Il terminale 1 ha già un alias"},
-                          Caso{"A3", "Il numero del terminale \"A3\" non è valido"},
-                          Caso{"0", "Il numero del terminale \"0\" non è valido"},
-                          Caso{"", "Il numero del terminale \"\" non è valido"},
-                          Caso{"2,5", "Il numero del terminale \"2,5\" non è valido"}}) {
+    for (const Caso &c :
+         {Caso{"1", "Il terminale 1 ha già un alias"}, Caso{"01", "Il terminale 1 ha già un alias"},
+          Caso{"A3", "Il numero del terminale \"A3\" non è valido"},
+          Caso{"0", "Il numero del terminale \"0\" non è valido"},
+          Caso{"", "Il numero del terminale \"\" non è valido"},
+          Caso{"2,5", "Il numero del terminale \"2,5\" non è valido"}}) {
         AliasTerminali::Riga r{0, QString::fromLatin1(c.numero), "UFFICIO"};
         const EsitoScheda esito = AliasTerminali::Scrivi(*base, r);
         EXPECT_FALSE(esito.ok) << c.numero;

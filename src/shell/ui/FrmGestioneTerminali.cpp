@@ -33,8 +33,8 @@ FrmGestioneTerminali::FrmGestioneTerminali(const QString &percorsoBase, QWidget 
     setObjectName(QStringLiteral("FrmGestioneTerminali"));
     setWindowTitle(QStringLiteral(" Gestione Terminali "));
     m_modello->setObjectName(QStringLiteral("DataTerminaliAlias"));
-    m_modello->setColonne({{QStringLiteral(" Terminale"), true},
-                           {QStringLiteral("Alias Terminale"), true}});
+    m_modello->setColonne(
+        {{QStringLiteral(" Terminale"), true}, {QStringLiteral("Alias Terminale"), true}});
     m_modello->setPermessi(true, true, true);
     m_modello->setFunzioni(
         [this] {

@@ -82,7 +82,6 @@ void FrmPercorsoArchivi::CmdOK_Click()
 
 void FrmPercorsoArchivi::SSCommand2_Click()
 {
-    Messaggi::corrente().mostra(
-        {QStringLiteral("Guida non disponibile"), QStringLiteral("Torchivar"),
-         Messaggi::Icona::Informazione});
+    Messaggi::corrente().mostra({QStringLiteral("Guida non disponibile"),
+                                 QStringLiteral("Torchivar"), Messaggi::Icona::Informazione});
 }
