@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRichiesto{"Prov", &DatiFrantoio::Dati::Prov, "Inserire la Provincia!"},
                       CasoRichiesto{"PIVA", &DatiFrantoio::Dati::PIVA,
                                     "Inserire la Partita I.V.A. del Frantoio!"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(DatiFrantoio, OrdineDeiControlliEPartitaIvaSoloAvviso)
 {

@@ -78,8 +78,9 @@ TEST_P(FlussiPassword, Conferma)
         EXPECT_EQ(p.messaggi.messaggi.back().titolo, "Torchivar Sicurezza");
     }
     const QString dopo = base->scalar("SELECT PWD FROM PWD").toString();
-    if (c.esito != Esito::Scritta)
+    if (c.esito != Esito::Scritta) {
         EXPECT_EQ(dopo, prima);
+    }
     if (c.dopo) {
         EXPECT_EQ(dopo, RC43_Crypt::CriptaTesto(QString::fromLatin1(c.dopo)));
         EXPECT_EQ(Login::VerificaPassword(*base, QString::fromLatin1(c.dopo)),
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Esito::Resta,
                      nullptr,
                      "Inserire la password oppure disattivarla."}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- the windows, offscreen ---
 

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString &) {
                         return QStringLiteral("  ");
                     }}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(CartellaArchivi, ArchivioBaseInAltreMaiuscole)
 {
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSposta{"FineMese", "30/04/2016", 1, "01/05/2016"},
                       CasoSposta{"MeseMancante", "12//2016", 1, nullptr},
                       CasoSposta{"GiornoInesistente", "31/04/2016", -1, nullptr}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(FrmModificaData, TastiPaginaEConferma)
 {
