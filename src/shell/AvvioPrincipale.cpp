@@ -1,6 +1,7 @@
 #include "shell/AvvioPrincipale.h"
 
 #include "foundation/Avvio.h"
+#include "foundation/CartellaArchivi.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
@@ -16,7 +17,7 @@ namespace AvvioPrincipale {
 
 QString PercorsoArchivioBase(const GLOBALI::StatoLavoro &stato)
 {
-    return QDir(stato.PercorsoProgramma).filePath(QStringLiteral("archivio.tvr"));
+    return CartellaArchivi::ArchivioBase(stato.PercorsoProgramma);
 }
 
 void PreparaArchivi(const GLOBALI::StatoLavoro &stato)

@@ -15,7 +15,7 @@ class ContestoParametri;
 // opening and upgrade of the season archive, and the texts the window shows.
 namespace AvvioPrincipale {
 
-// The base archive's path: PercorsoProgramma followed by "archivio.tvr".
+// The base archive's path: "archivio.tvr" in PercorsoProgramma, its name in any letter case.
 QString PercorsoArchivioBase(const GLOBALI::StatoLavoro &stato);
 
 // A fresh installation needs no file from anywhere: creates the archive folder and the base

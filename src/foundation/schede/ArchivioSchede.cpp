@@ -241,6 +241,11 @@ std::optional<qint64> ArchivioSchede::prossimoCodice(db::Database &db, QString *
     return std::max<qint64>(massimo, 0) + 1;
 }
 
+QString ErroreValore(const Scheda &scheda, const QString &campo)
+{
+    return erroreValore(scheda, campo);
+}
+
 EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzioni &opzioni) const
 {
     QString MsgErr;

@@ -59,6 +59,10 @@ struct EsitoEliminazione
 // in: " followed by the labels.
 QString MessaggioRiferimenti(const QStringList &etichette);
 
+// Why the value of `campo` cannot be written as its field's type (a text longer than the
+// field, a number where a yes/no goes...), naming the field; empty text when it can.
+QString ErroreValore(const Scheda &scheda, const QString &campo);
+
 // The statements of a registry's search list, from the window's own fixed list; what the user
 // types reaches SQL only as bound values.
 struct StatementiRicerca

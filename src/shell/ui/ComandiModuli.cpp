@@ -10,8 +10,24 @@
 #include "registries/ui/FrmVettori.h"
 #include "shell/ui/FrmParametri.h"
 #include "printing/ui/FrmStampanti.h"
+#include "shell/ui/FrmGestioneTerminali.h"
+#include "shell/ui/FrmINFO.h"
+#include "shell/ui/FrmModificaData.h"
+#include "shell/ui/FrmPassword.h"
+#include "shell/ui/FrmPercorsoArchivi.h"
+#include "shell/ui/FrmStampanteCorrente.h"
+#include "shell/ui/frmAbout.h"
 
 namespace ComandiFinestre {
+
+namespace {
+// The factory of a window that needs nothing but its parent.
+template<class Finestra>
+QWidget *crea(QWidget *principale, const QString &)
+{
+    return new Finestra(principale);
+}
+} // namespace
 
 // Each subsystem adds here the call that registers its windows' openers, as it is built.
 void RegistraComandiModuli()
@@ -48,6 +64,16 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmParametri"), &FrmParametri::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampanti"), &FrmStampanti::Crea, Modo::Modale);
+    // The shell's own windows: company data, installation settings, password, printer, About.
+    registraFinestra(QStringLiteral("FrmINFO"), &FrmINFO::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmPercorsoArchivi"), crea<FrmPercorsoArchivi>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmModificaData"), &FrmModificaData::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmGestioneTerminali"), &FrmGestioneTerminali::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmPassword"), crea<FrmPassword>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampanteCorrente"), crea<FrmStampanteCorrente>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("frmAbout"), crea<frmAbout>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

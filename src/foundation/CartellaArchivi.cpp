@@ -1,0 +1,79 @@
+#include "foundation/CartellaArchivi.h"
+
+#include "foundation/Ambiente.h"
+#include "foundation/Avvio.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/INI_File.h"
+#include "foundation/Messaggi.h"
+
+#include <QDir>
+
+namespace CartellaArchivi {
+
+namespace {
+const QString kConfig = QStringLiteral("Config.ini");
+const QString kArchivi = QStringLiteral("ARCHIVI");
+const QString kPercorso = QStringLiteral("Percorso_Archivi_Base");
+const QString kNomeBase = QStringLiteral("archivio.tvr");
+} // namespace
+
+QString ArchivioBase(const QString &percorsoProgramma)
+{
+    const QDir cartella(percorsoProgramma);
+    const QStringList trovati =
+        cartella.entryList({kNomeBase}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    if (!trovati.isEmpty())
+        return cartella.filePath(trovati.first());
+    // The name in another letter case: the file system may tell the two apart.
+    for (const QString &nome : cartella.entryList(QDir::Files | QDir::Hidden)) {
+        if (nome.compare(kNomeBase, Qt::CaseInsensitive) == 0)
+            return cartella.filePath(nome);
+    }
+    return cartella.filePath(kNomeBase);
+}
+
+Verifica Controlla(const QString &testo)
+{
+    Verifica v;
+    const QString nonValido = QStringLiteral("Percorso non valido, archivio master non trovato");
+    // An empty text is no folder: the start routine's default applies only to Config.ini.
+    if (testo.trimmed().isEmpty()) {
+        v.errore = nonValido;
+        return v;
+    }
+    const Avvio::Cartelle c = Avvio::CalcolaCartelle(testo, Ambiente::cartellaProgramma());
+    v.percorso = c.valide ? c.PercorsoArchivi : testo;
+    if (!c.valide || !FUNZIONI::EsisteFile(ArchivioBase(c.PercorsoProgramma))) {
+        v.errore = nonValido;
+        return v;
+    }
+    v.valida = true;
+    return v;
+}
+
+QString Configurata()
+{
+    return INI_File::LeggiINI(kArchivi, kPercorso, kConfig);
+}
+
+Esito Salva(const QString &testo, QString &percorso, Messaggi &messaggi)
+{
+    const Verifica v = Controlla(testo);
+    percorso = v.percorso;
+    if (!v.valida) {
+        messaggi.avviso(v.errore);
+        return Esito::Rifiutata;
+    }
+    if (v.percorso == Configurata())
+        return Esito::Invariata;
+    if (!INI_File::ScriviINI(kArchivi, kPercorso, v.percorso, kConfig)) {
+        messaggi.errore(QStringLiteral("Impossibile scrivere il nuovo percorso in %1: il percorso "
+                                       "degli archivi non è stato modificato.")
+                            .arg(QDir::toNativeSeparators(Ambiente::percorsoProgramma(kConfig))));
+        return Esito::NonScritta;
+    }
+    messaggi.informazione(QStringLiteral("Percorso Archivi Modificato"));
+    return Esito::Salvata;
+}
+
+} // namespace CartellaArchivi
