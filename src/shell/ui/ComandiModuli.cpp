@@ -8,6 +8,7 @@
 #include "registries/ui/FrmVettori.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmProduttori.h"
+#include "shell/ui/FrmManagerDB.h"
 
 namespace ComandiFinestre {
 
@@ -44,6 +45,10 @@ void RegistraComandiModuli()
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmManagerDB"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmManagerDB(p); },
+        Modo::Modale);
 }
 
 } // namespace ComandiFinestre
