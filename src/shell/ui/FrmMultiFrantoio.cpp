@@ -115,6 +115,7 @@ void FrmMultiFrantoio::Aggiorna()
         statoFrantoio->setToolTip(f.nomeTerminali);
         DbGridFrantoi->setItem(i, 1, statoFrantoio);
     }
+    DbGridFrantoi->resizeColumnsToContents();
     if (!m_elenco.empty())
         DbGridFrantoi->setCurrentCell(0, 0);
     mostraTerminali();
@@ -136,6 +137,7 @@ void FrmMultiFrantoio::mostraTerminali()
             TDBGrid1->setItem(i, 0, new QTableWidgetItem(QString::number(t.numero)));
             TDBGrid1->setItem(i, 1, new QTableWidgetItem(t.alias));
         }
+        TDBGrid1->resizeColumnsToContents();
     } catch (const db::DbError &) {
     }
 }
@@ -213,7 +215,8 @@ void FrmMultiFrantoio::SSCommand2_Click()
     }
     if (!messaggi.domanda(
             QStringLiteral("Attenzione, Eliminare il frantoio ") + f.nome + QStringLiteral("?"),
-            QStringLiteral("Torchivar - Elimina Frantoio"), Messaggi::Icona::Esclamazione)) {
+            QStringLiteral("Torchivar - Elimina Frantoio"), Messaggi::Icona::Esclamazione,
+            true)) {
         Aggiorna();
         return;
     }

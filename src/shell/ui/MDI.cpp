@@ -38,8 +38,6 @@ AggiornamentoDB::Risultato aggiornaConFinestra(QWidget *padre, const QString &pe
 {
     FrmAggiornamento finestra(padre);
     const auto r = finestra.AggiornaFrantoio(percorso);
-    if (r.esito == AggiornamentoDB::Esito::Aggiornato && !finestra.isHidden())
-        finestra.exec(); // the final text stays until the user closes the window
     // Unique indexes made plain because the archive's rows break them: the archive opens, and
     // the user is told what to correct.
     if (!r.note.isEmpty()) {
