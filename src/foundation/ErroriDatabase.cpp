@@ -70,10 +70,9 @@ bool HaFrase(const QString &messaggio)
 
 QString Registra(const db::DbError &errore, const QString &modulo, const QString &procedura)
 {
-    const QString originale = errore.context().isEmpty()
-                                  ? errore.message()
-                                  : errore.message() + QStringLiteral(" [") + errore.context() +
-                                        QLatin1Char(']');
+    const QString originale = errore.context().isEmpty() ? errore.message()
+                                                         : errore.message() + QStringLiteral(" [") +
+                                                               errore.context() + QLatin1Char(']');
     try {
         FUNZIONI::ScriviLogErrori(modulo, procedura, QString::number(errore.code()), originale);
     } catch (const std::exception &e) {

@@ -2,9 +2,9 @@
 
 #include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
+#include "foundation/Formato.h"
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
-#include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"

@@ -146,9 +146,9 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
                     const char *base = sqlite3_column_database_name(p.st, i);
                     const char *tab = sqlite3_column_table_name(p.st, i);
                     const char *campo = sqlite3_column_origin_name(p.st, i);
-                    const bool suo = base && tab && campo && qstrcmp(base, "main") == 0 &&
-                                     tabella.compare(QString::fromUtf8(tab),
-                                                     Qt::CaseInsensitive) == 0;
+                    const bool suo =
+                        base && tab && campo && qstrcmp(base, "main") == 0 &&
+                        tabella.compare(QString::fromUtf8(tab), Qt::CaseInsensitive) == 0;
                     r.campi << (suo ? QString::fromUtf8(campo) : QString());
                     qualcuna = qualcuna || suo;
                 }
@@ -214,7 +214,8 @@ EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga)
 {
     EsitoScheda esito;
     if (!r.modificabile()) {
-        esito.messaggio = QStringLiteral("Le righe di questa interrogazione non sono modificabili.");
+        esito.messaggio =
+            QStringLiteral("Le righe di questa interrogazione non sono modificabili.");
         return esito;
     }
     RigaGriglia *letta = riga.id != 0 ? originale(r, riga.id) : nullptr;
@@ -246,10 +247,10 @@ EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga)
             for (const QString &c : campi)
                 assegna << c + QStringLiteral(" = ?");
             valori << riga.id;
-            const int scritte = db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                               .arg(tabella, assegna.join(QStringLiteral(", ")),
-                                                    r.rowid),
-                                           valori);
+            const int scritte =
+                db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                               .arg(tabella, assegna.join(QStringLiteral(", ")), r.rowid),
+                           valori);
             if (scritte == 0) {
                 esito.messaggio = QStringLiteral("La riga non è più presente nell'archivio: "
                                                  "premere Visualizza per rileggere le righe.");
@@ -394,8 +395,8 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
         messaggi.mostra({ErroriDatabase::Testo(e) + erroreRegistro});
         return esito;
     }
-    messaggi.mostra(
-        {QStringLiteral("Modifica completata con successo. Record modificati %1").arg(esito.righe)});
+    messaggi.mostra({QStringLiteral("Modifica completata con successo. Record modificati %1")
+                         .arg(esito.righe)});
     return esito;
 }
 

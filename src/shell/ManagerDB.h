@@ -61,7 +61,7 @@ struct Risultato
     bool modificabile() const { return !tabella.isEmpty(); }
 };
 
-extern const QString kMessaggioScrittura; // "Il comando modifica l'archivio: usare ..."
+extern const QString kMessaggioScrittura;  // "Il comando modifica l'archivio: usare ..."
 extern const QString kMessaggioPiuComandi; // "Eseguire un solo comando alla volta."
 
 // "Visualizza": refuses a text that changes anything or holds more than one statement (the
@@ -70,10 +70,10 @@ extern const QString kMessaggioPiuComandi; // "Eseguire un solo comando alla vol
 // never reaches the program's connection). nullopt when nothing is shown (the user was told).
 std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messaggi &messaggi);
 
-// Writes a row of a one-table result back by its rowid: the changed columns of a stored row, or a new row (id 0) with the columns typed. An empty text
-// is written as Null. One statement in a transaction; a row gone meanwhile, or the engine's
-// refusal, is a refusal with its message.
-// The row as read is the one of `r.righe` with the same id; it is replaced by what was stored.
+// Writes a row of a one-table result back by its rowid: the changed columns of a stored row, or a
+// new row (id 0) with the columns typed. An empty text is written as Null. One statement in a
+// transaction; a row gone meanwhile, or the engine's refusal, is a refusal with its message. The
+// row as read is the one of `r.righe` with the same id; it is replaced by what was stored.
 EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga);
 EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const RigaGriglia &riga);
 
@@ -81,7 +81,7 @@ EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const RigaGriglia 
 struct Postazione
 {
     QString terminale;
-    QString archivio; // the archive's file
+    QString archivio;     // the archive's file
     QString fileRegistro; // GestioneArchivi.log in the program folder
 };
 

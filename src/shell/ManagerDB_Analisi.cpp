@@ -118,8 +118,8 @@ Analisi Analizza(db::Database &db, const QString &sql)
     const QByteArray testo = sql.toUtf8();
     Preparato p;
     const char *coda = nullptr;
-    const int rc = sqlite3_prepare_v2(db.handle(), testo.constData(), int(testo.size()), &p.st,
-                                      &coda);
+    const int rc =
+        sqlite3_prepare_v2(db.handle(), testo.constData(), int(testo.size()), &p.st, &coda);
     if (rc != SQLITE_OK) {
         a.genere = Analisi::Genere::Errore;
         a.codice = sqlite3_extended_errcode(db.handle());
@@ -187,8 +187,9 @@ QString TabellaModificabile(const QString &sql)
     if (j < w.size() && !clausola(j))
         return {};
     // The name as typed: the caller checks it against the archive's tables.
-    return tabella.tipo == Parola::Tipo::Nome ? sql.mid(tabella.inizio, tabella.fine - tabella.inizio)
-                                              : tabella.testo;
+    return tabella.tipo == Parola::Tipo::Nome
+               ? sql.mid(tabella.inizio, tabella.fine - tabella.inizio)
+               : tabella.testo;
 }
 
 // Where the rowid goes in a one-table query: after SELECT and a following ALL.

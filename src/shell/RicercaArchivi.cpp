@@ -101,8 +101,8 @@ std::vector<Voce> voci(db::Database &db, const QString &sql, bool secondoData)
     while (st.next()) {
         const QVariant secondo = st.value(2);
         out.push_back({st.value(0), FUNZIONI::TestoNonNullo(st.value(1)),
-                       secondoData ? Formato::data(QDate::fromString(
-                                         secondo.toString().left(10), Qt::ISODate))
+                       secondoData ? Formato::data(QDate::fromString(secondo.toString().left(10),
+                                                                     Qt::ISODate))
                                    : FUNZIONI::TestoNonNullo(secondo)});
     }
     return out;

@@ -22,7 +22,8 @@ struct CasoErrore
 };
 
 class FraseItaliana : public ::testing::TestWithParam<CasoErrore>
-{};
+{
+};
 
 TEST_P(FraseItaliana, UnaFrasePerTesto)
 {

@@ -169,7 +169,8 @@ TEST(Guardia, MenuEArgomentiDelSegnale)
     voce.trigger();
     EXPECT_EQ(ricevuti, (QList<bool>{true, false}));
     EXPECT_EQ(senzaArgomenti, 2);
-    EXPECT_TRUE(messaggi.contiene("Errore non previsto: L'archivio è in uso da un'altra postazione"));
+    EXPECT_TRUE(
+        messaggi.contiene("Errore non previsto: L'archivio è in uso da un'altra postazione"));
     EXPECT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_TRUE(QString::fromLatin1(cartella.leggi("Error.log"))
                     .contains(QStringLiteral("MDI - mnregistrazione Errore N. 5")));
@@ -177,7 +178,8 @@ TEST(Guardia, MenuEArgomentiDelSegnale)
     // `esegui` tells whether the action ran to its end.
     EXPECT_TRUE(Guardia::esegui("MDI", "nulla", [] {}));
     EXPECT_FALSE(Guardia::esegui("MDI", "lancia", lanciaDbError));
-    EXPECT_TRUE(messaggi.contiene("Errore non previsto: L'archivio è in uso da un'altra postazione"));
+    EXPECT_TRUE(
+        messaggi.contiene("Errore non previsto: L'archivio è in uso da un'altra postazione"));
 }
 
 TEST(Guardia, SenzaServizioMessaggiNonLancia)

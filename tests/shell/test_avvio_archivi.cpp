@@ -26,7 +26,7 @@ TEST(AvvioArchivi, CartellaMancanteSegnalataENullaCreato)
     // A configured folder on a share that is not mounted.
     stato.PercorsoArchivi = p.cartella.file("rete/frantoi/");
     stato.PercorsoProgramma = p.cartella.file("rete/");
-    p.messaggi.rispondi(Risposta::Si); // retry: still missing, asked again
+    p.messaggi.rispondi(Risposta::Si);      // retry: still missing, asked again
     p.messaggi.rispondi(Risposta::Annulla); // exit
     int scelte = 0;
     EXPECT_FALSE(AvvioPrincipale::AttendiArchivi(stato, p.messaggi, [&] { ++scelte; }));

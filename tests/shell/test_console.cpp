@@ -52,7 +52,8 @@ struct CasoAnalisi
 };
 
 class AnalisiTesto : public Console, public ::testing::WithParamInterface<CasoAnalisi>
-{};
+{
+};
 
 TEST_P(AnalisiTesto, GenereDelComando)
 {
@@ -88,7 +89,8 @@ struct CasoTabella
 };
 
 class TabellaUnica : public ::testing::TestWithParam<CasoTabella>
-{};
+{
+};
 
 TEST_P(TabellaUnica, DaCuiScrivereLeRighe)
 {
@@ -99,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     Console, TabellaUnica,
     ::testing::Values(
         CasoTabella{"Tutto", "SELECT * FROM Fatture", "Fatture"},
-        CasoTabella{"CondizioneEOrdine", "select NFattura, Note from Fatture where Cliente = 1 "
-                                         "order by Data desc limit 5;",
+        CasoTabella{"CondizioneEOrdine",
+                    "select NFattura, Note from Fatture where Cliente = 1 "
+                    "order by Data desc limit 5;",
                     "Fatture"},
         CasoTabella{"TraParentesiQuadre", "SELECT * FROM [Clienti Esterni]", "Clienti Esterni"},
         CasoTabella{"TraVirgolette", "SELECT * FROM \"Clienti Esterni\" c", "Clienti Esterni"},
@@ -114,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTabella{"Join", "SELECT * FROM Fatture JOIN \"Clienti Esterni\" ON Codice = Cliente",
                     ""},
         CasoTabella{"DueTabelle", "SELECT * FROM Fatture, \"Clienti Esterni\"", ""},
-        CasoTabella{"Union", "SELECT NFattura FROM Fatture UNION SELECT Codice FROM "
-                             "\"Clienti Esterni\"",
+        CasoTabella{"Union",
+                    "SELECT NFattura FROM Fatture UNION SELECT Codice FROM "
+                    "\"Clienti Esterni\"",
                     ""},
         CasoTabella{"DaSottoquery", "SELECT * FROM (SELECT * FROM Fatture)", ""},
         CasoTabella{"SenzaFrom", "SELECT 1", ""}),
@@ -123,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Console, VisualizzaRifiutaCiòCheScrive)
 {
-    for (const char *sql : {"UPDATE Fatture SET Note = 'x'", "DELETE FROM Fatture", "BEGIN",
-                            "DROP TABLE Fatture"}) {
+    for (const char *sql :
+         {"UPDATE Fatture SET Note = 'x'", "DELETE FROM Fatture", "BEGIN", "DROP TABLE Fatture"}) {
         EXPECT_FALSE(ManagerDB::Visualizza(*db, sql, messaggi)) << sql;
         ASSERT_EQ(messaggi.messaggi.size(), 1u) << sql;
         EXPECT_EQ(messaggi.messaggi[0].testo,
@@ -146,7 +150,8 @@ TEST_F(Console, VisualizzaRifiutaCiòCheScrive)
 TEST_F(Console, VisualizzaUnaTabellaRigheScritteAllaRigaGiusta)
 {
     auto r = ManagerDB::Visualizza(
-        *db, "SELECT NFattura, Note, Totale * 2 AS Doppio FROM Fatture WHERE Cliente = 1", messaggi);
+        *db, "SELECT NFattura, Note, Totale * 2 AS Doppio FROM Fatture WHERE Cliente = 1",
+        messaggi);
     ASSERT_TRUE(r);
     ASSERT_TRUE(r->modificabile());
     EXPECT_EQ(r->colonne, QStringList({"NFattura", "Note", "Doppio"}));
@@ -230,9 +235,8 @@ TEST_F(Console, EseguiRigheModificateERegistro)
 {
     Ambiente::impostaOrologio([] { return QDateTime(QDate(2016, 10, 24), QTime(9, 30, 5)); });
     messaggi.rispondiSi();
-    auto esito =
-        ManagerDB::Esegui(*db, "UPDATE Fatture\nSET Note = 'ok' WHERE Cliente = 1", postazione,
-                          messaggi);
+    auto esito = ManagerDB::Esegui(*db, "UPDATE Fatture\nSET Note = 'ok' WHERE Cliente = 1",
+                                   postazione, messaggi);
     EXPECT_TRUE(esito.eseguita);
     EXPECT_EQ(esito.righe, 2);
     EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
@@ -267,8 +271,8 @@ TEST_F(Console, EseguiComandoFallitoAnnullatoERegistrato)
     // by the statement: all of it is undone.
     db->execute("INSERT INTO Fatture VALUES (13, '2016-11-01', 2, 5, NULL)");
     messaggi.rispondiSi();
-    const auto esito = ManagerDB::Esegui(*db, "UPDATE Fatture SET NFattura = NFattura + 10",
-                                         postazione, messaggi);
+    const auto esito =
+        ManagerDB::Esegui(*db, "UPDATE Fatture SET NFattura = NFattura + 10", postazione, messaggi);
     EXPECT_FALSE(esito.eseguita);
     EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
     EXPECT_TRUE(messaggi.contiene("UNIQUE constraint failed"));

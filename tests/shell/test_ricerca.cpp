@@ -45,7 +45,8 @@ struct CasoRicerca
 };
 
 class RicercaSemplice : public Ricerca, public ::testing::WithParamInterface<CasoRicerca>
-{};
+{
+};
 
 TEST_P(RicercaSemplice, NumeroOMessaggio)
 {

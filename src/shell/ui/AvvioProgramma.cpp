@@ -72,7 +72,9 @@ FrmAvvio *Main(Messaggi &messaggi)
         const QString cartelle = QStringLiteral("FrmPercorsoArchivi");
         std::function<void()> scegli;
         if (ComandiFinestre::disponibile(cartelle))
-            scegli = [&] { ComandiFinestre::apri(cartelle, nullptr); };
+            scegli = [&] {
+                ComandiFinestre::apri(cartelle, nullptr);
+            };
         if (!AvvioPrincipale::AttendiArchivi(stato, messaggi, scegli))
             return nullptr;
     }
@@ -81,8 +83,8 @@ FrmAvvio *Main(Messaggi &messaggi)
         // A base archive that cannot be written would let the login fail at its first write.
         Database::ApriDatabase(AvvioPrincipale::PercorsoArchivioBase(stato));
     } catch (const db::DbError &e) {
-        messaggi.errore(ErroriDatabase::Registra(e, QStringLiteral("Avvio"),
-                                                 QStringLiteral("Main")));
+        messaggi.errore(
+            ErroriDatabase::Registra(e, QStringLiteral("Avvio"), QStringLiteral("Main")));
         return nullptr;
     } catch (const std::exception &e) {
         messaggi.errore(QStringLiteral("Impossibile preparare gli archivi del programma: ") +

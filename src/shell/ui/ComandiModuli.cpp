@@ -5,9 +5,9 @@
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
-#include "registries/ui/FrmVettori.h"
-#include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmProduttori.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
+#include "registries/ui/FrmVettori.h"
 #include "shell/ui/FrmManagerDB.h"
 
 namespace ComandiFinestre {
@@ -47,8 +47,7 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
     registraFinestra(
         QStringLiteral("FrmManagerDB"),
-        [](QWidget *p, const QString &) -> QWidget * { return new FrmManagerDB(p); },
-        Modo::Modale);
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmManagerDB(p); }, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -139,8 +139,7 @@ void FrmArchiviRicerca::CmdTrova_Click()
 {
     const bool numero = Option1->isChecked();
     const auto esito = RicercaArchivi::Trova(
-        ArchivioAperto::corrente().database(),
-        {Tabella, CampoRicercaNumerico, CampoRicercaData},
+        ArchivioAperto::corrente().database(), {Tabella, CampoRicercaNumerico, CampoRicercaData},
         numero ? RicercaArchivi::Modo::Numerico : RicercaArchivi::Modo::Data,
         numero ? TxtRicerca->text() : TxtDataRicerca->text());
     if (!esito.numero) {

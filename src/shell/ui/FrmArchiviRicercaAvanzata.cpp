@@ -126,9 +126,9 @@ int FrmArchiviRicercaAvanzata::ShowForm(QWidget *principale)
 
 void FrmArchiviRicercaAvanzata::CmdRicerca_Click()
 {
-    criteri = RicercaArchivi::Conferma(TxtNumero->text(), TxtData->text(),
-                                       codiceScelto(CmbProduttore), codiceScelto(CmbCliente),
-                                       codiceScelto(CmbSansificio));
+    criteri =
+        RicercaArchivi::Conferma(TxtNumero->text(), TxtData->text(), codiceScelto(CmbProduttore),
+                                 codiceScelto(CmbCliente), codiceScelto(CmbSansificio));
     m_esito = 1;
     accept();
 }

@@ -43,8 +43,7 @@ FrmManagerDB::FrmManagerDB(QWidget *parent)
             return ManagerDB::ScriviRiga(ArchivioAperto::corrente().database(), m_risultato, riga);
         },
         [this](const RigaGriglia &riga) {
-            return ManagerDB::EliminaRiga(ArchivioAperto::corrente().database(), m_risultato,
-                                          riga);
+            return ManagerDB::EliminaRiga(ArchivioAperto::corrente().database(), m_risultato, riga);
         });
 
     TxtQuery = new QPlainTextEdit(this);

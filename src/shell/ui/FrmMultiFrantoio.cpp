@@ -1,6 +1,7 @@
 #include "shell/ui/FrmMultiFrantoio.h"
 
 #include "foundation/Avvio.h"
+#include "foundation/ErroriDatabase.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
@@ -172,7 +173,7 @@ void FrmMultiFrantoio::CmdApri_Click()
             return;
         }
     } catch (const db::DbError &e) {
-        messaggi.errore(e.message());
+        messaggi.errore(ErroriDatabase::Registra(e, objectName(), QStringLiteral("CmdApri_Click")));
         CmdApri->setEnabled(true);
         return;
     }
@@ -215,8 +216,7 @@ void FrmMultiFrantoio::SSCommand2_Click()
     }
     if (!messaggi.domanda(
             QStringLiteral("Attenzione, Eliminare il frantoio ") + f.nome + QStringLiteral("?"),
-            QStringLiteral("Torchivar - Elimina Frantoio"), Messaggi::Icona::Esclamazione,
-            true)) {
+            QStringLiteral("Torchivar - Elimina Frantoio"), Messaggi::Icona::Esclamazione, true)) {
         Aggiorna();
         return;
     }

@@ -1,4 +1,5 @@
 #include "shell/ui/MDI.h"
+#include "foundation/ErroriDatabase.h"
 
 #include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
@@ -163,7 +164,8 @@ bool MDI::apriArchivio(ArchivioAperto::Scelta scelta)
             [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); });
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(
-            QStringLiteral("Impossibile aprire l'archivio della campagna: ") + e.message());
+            QStringLiteral("Impossibile aprire l'archivio della campagna: ") +
+            ErroriDatabase::Registra(e, QStringLiteral("MDI"), QStringLiteral("apriArchivio")));
     }
     if (aperto)
         AvvioPrincipale::SegnaFrantoioInUso(stato);
