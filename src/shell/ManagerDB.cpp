@@ -92,7 +92,7 @@ int leggiRighe(sqlite3 *h, sqlite3_stmt *st, int primaColonna, Risultato &r)
 {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        RigaGriglia riga;
+        Riga riga;
         if (primaColonna == 1)
             riga.id = sqlite3_column_int64(st, 0);
         for (int i = primaColonna; i < sqlite3_column_count(st); ++i)
@@ -179,7 +179,7 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
 namespace {
 
 // Reads the written row's fields back into `riga`.
-void rileggi(db::Database &db, const Risultato &r, RigaGriglia &riga)
+void rileggi(db::Database &db, const Risultato &r, Riga &riga)
 {
     QStringList campi;
     for (const QString &c : r.campi)
@@ -200,9 +200,9 @@ void rileggi(db::Database &db, const Risultato &r, RigaGriglia &riga)
     }
 }
 
-RigaGriglia *originale(Risultato &r, qint64 id)
+Riga *originale(Risultato &r, qint64 id)
 {
-    for (RigaGriglia &riga : r.righe)
+    for (Riga &riga : r.righe)
         if (riga.id == id)
             return &riga;
     return nullptr;
@@ -210,7 +210,7 @@ RigaGriglia *originale(Risultato &r, qint64 id)
 
 } // namespace
 
-EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga)
+EsitoScheda ScriviRiga(db::Database &db, Risultato &r, Riga &riga)
 {
     EsitoScheda esito;
     if (!r.modificabile()) {
@@ -218,7 +218,7 @@ EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga)
             QStringLiteral("Le righe di questa interrogazione non sono modificabili.");
         return esito;
     }
-    RigaGriglia *letta = riga.id != 0 ? originale(r, riga.id) : nullptr;
+    Riga *letta = riga.id != 0 ? originale(r, riga.id) : nullptr;
     QStringList campi;
     QVariantList valori;
     QSet<QString> giaScritti;
@@ -286,7 +286,7 @@ EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga)
     return esito;
 }
 
-EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const RigaGriglia &riga)
+EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const Riga &riga)
 {
     EsitoEliminazione esito;
     if (!r.modificabile() || riga.id == 0) {
@@ -303,7 +303,7 @@ EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const RigaGriglia 
         esito.messaggio = ErroriDatabase::Testo(e);
         return esito;
     }
-    std::erase_if(r.righe, [&](const RigaGriglia &x) { return x.id == riga.id; });
+    std::erase_if(r.righe, [&](const Riga &x) { return x.id == riga.id; });
     esito.ok = true;
     return esito;
 }

@@ -48,6 +48,14 @@ QString TabellaModificabile(const QString &sql);
 // following ALL) in `sql`; -1 when the text does not begin with SELECT.
 qsizetype PuntoRowid(const QString &sql);
 
+// A row of a result: the rowid of the table's row (0 for a read-only result or a new row) and
+// the values of the columns, as the engine writes them as text (Null as Null).
+struct Riga
+{
+    qint64 id = 0;
+    QVariantList valori;
+};
+
 // The rows of a query, ready for the grid.
 struct Risultato
 {
@@ -55,9 +63,9 @@ struct Risultato
     // Per column: the table's field it shows, when the rows can be written back and the column
     // is a plain field of that table; empty for expressions and for read-only results.
     QStringList campi;
-    QString tabella; // the table written back, empty for a read-only result
-    QString rowid;   // the name the table's rowid is read by ("rowid", or "_rowid_"/"oid")
-    std::vector<RigaGriglia> righe; // id = the rowid when `tabella` is set
+    QString tabella;         // the table written back, empty for a read-only result
+    QString rowid;           // the name the table's rowid is read by ("rowid", or "_rowid_"/"oid")
+    std::vector<Riga> righe; // id = the rowid when `tabella` is set
     bool modificabile() const { return !tabella.isEmpty(); }
 };
 
@@ -74,8 +82,8 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
 // new row (id 0) with the columns typed. An empty text is written as Null. One statement in a
 // transaction; a row gone meanwhile, or the engine's refusal, is a refusal with its message. The
 // row as read is the one of `r.righe` with the same id; it is replaced by what was stored.
-EsitoScheda ScriviRiga(db::Database &db, Risultato &r, RigaGriglia &riga);
-EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const RigaGriglia &riga);
+EsitoScheda ScriviRiga(db::Database &db, Risultato &r, Riga &riga);
+EsitoEliminazione EliminaRiga(db::Database &db, Risultato &r, const Riga &riga);
 
 // Who runs a statement, for the log.
 struct Postazione

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErrore{"Sintassi", "near \"SELEC\": syntax error", "near \"SELEC\": syntax error"},
         CasoErrore{"GiaItaliano", "L'archivio \"a.tvr\" non esiste.",
                    "L'archivio \"a.tvr\" non esiste."}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(ErroriDatabase, LaGuardiaMostraLItalianoERegistraLInglese)
 {

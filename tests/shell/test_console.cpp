@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAnalisi{"SoloCommenti", "  -- nulla\n /* niente */ ", Analisi::Genere::Vuoto},
         CasoAnalisi{"ErroreDiSintassi", "SELEC * FROM Fatture", Analisi::Genere::Errore},
         CasoAnalisi{"TabellaMancante", "SELECT * FROM Nessuna", Analisi::Genere::Errore}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoTabella
 {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         CasoTabella{"DaSottoquery", "SELECT * FROM (SELECT * FROM Fatture)", ""},
         CasoTabella{"SenzaFrom", "SELECT 1", ""}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Console, VisualizzaRifiutaCiòCheScrive)
 {
@@ -161,7 +161,7 @@ TEST_F(Console, VisualizzaUnaTabellaRigheScritteAllaRigaGiusta)
     EXPECT_EQ(r->righe[0].valori, QVariantList({"1", QVariant(), "21.0"}));
 
     // The note of invoice 3 (the second row shown), by its rowid.
-    RigaGriglia riga = r->righe[1];
+    ManagerDB::Riga riga = r->righe[1];
     riga.valori[1] = QStringLiteral("sollecitata");
     EXPECT_TRUE(ManagerDB::ScriviRiga(*db, *r, riga).ok);
     EXPECT_EQ(db->scalar("SELECT Note FROM Fatture WHERE NFattura = 3").toString(), "sollecitata");
@@ -179,12 +179,12 @@ TEST_F(Console, VisualizzaUnaTabellaRigheScritteAllaRigaGiusta)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture WHERE NFattura = 3").toInt(), 1);
 
     // A new row; then one deleted meanwhile by another workstation.
-    RigaGriglia nuova;
+    ManagerDB::Riga nuova;
     nuova.valori = {QStringLiteral("7"), QStringLiteral("nuova"), QVariant()};
     EXPECT_TRUE(ManagerDB::ScriviRiga(*db, *r, nuova).ok);
     EXPECT_EQ(db->scalar("SELECT Note FROM Fatture WHERE NFattura = 7").toString(), "nuova");
     db->execute("DELETE FROM Fatture WHERE NFattura = 1");
-    RigaGriglia sparita = r->righe[0];
+    ManagerDB::Riga sparita = r->righe[0];
     sparita.valori[1] = QStringLiteral("x");
     const EsitoScheda esito = ManagerDB::ScriviRiga(*db, *r, sparita);
     EXPECT_FALSE(esito.ok);
@@ -203,7 +203,7 @@ TEST_F(Console, VisualizzaAltriRisultatiSoloLettura)
         ASSERT_TRUE(r) << sql;
         EXPECT_FALSE(r->modificabile()) << sql;
         EXPECT_FALSE(r->righe.empty());
-        RigaGriglia riga = r->righe[0];
+        ManagerDB::Riga riga = r->righe[0];
         EXPECT_FALSE(ManagerDB::ScriviRiga(*db, *r, riga).ok);
     }
     // What the text asks of its connection stays on the reader's own.

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRicerca{"DataIncompleta", M::Data, "25/10/20", {}, "data non valido"},
         CasoRicerca{"DataImpossibile", M::Data, "31/02/2016", {}, "data non valido"},
         CasoRicerca{"DataSenzaDocumenti", M::Data, "01/01/2017", {}, "Nessun documento trovato"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Ricerca, NomiControllatiNellArchivio)
 {

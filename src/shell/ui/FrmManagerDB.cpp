@@ -38,12 +38,26 @@ FrmManagerDB::FrmManagerDB(QWidget *parent)
     m_modello->setObjectName(QStringLiteral("Data1"));
     m_modello->setPermessi(false, false, false);
     m_modello->setFunzioni(
-        [this] { return m_risultato.righe; },
+        [this] {
+            std::vector<RigaGriglia> righe;
+            righe.reserve(m_risultato.righe.size());
+            for (const auto &r : m_risultato.righe)
+                righe.push_back({r.id, {}, r.valori});
+            return righe;
+        },
         [this](RigaGriglia &riga) {
-            return ManagerDB::ScriviRiga(ArchivioAperto::corrente().database(), m_risultato, riga);
+            ManagerDB::Riga r{riga.id, riga.valori};
+            const EsitoScheda esito =
+                ManagerDB::ScriviRiga(ArchivioAperto::corrente().database(), m_risultato, r);
+            if (esito.ok) {
+                riga.id = r.id;
+                riga.valori = r.valori;
+            }
+            return esito;
         },
         [this](const RigaGriglia &riga) {
-            return ManagerDB::EliminaRiga(ArchivioAperto::corrente().database(), m_risultato, riga);
+            return ManagerDB::EliminaRiga(ArchivioAperto::corrente().database(), m_risultato,
+                                          {riga.id, riga.valori});
         });
 
     TxtQuery = new QPlainTextEdit(this);
