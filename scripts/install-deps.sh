@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev qt6-base-dev qt6-charts-dev libsqlite3-dev
-      fonts-liberation cups-client poppler-utils)
+      fonts-liberation cups-client poppler-utils qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -57,7 +57,7 @@ Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaPro
     return c;
 }
 
-bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi)
+bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi, bool *primoAvvio)
 {
     const Cartelle c = CalcolaCartelle(INI_File::LeggiINI(kArchivi, kPercorso, kConfig),
                                        Ambiente::cartellaProgramma());
@@ -67,6 +67,8 @@ bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi)
     }
     if (c.daScrivere)
         INI_File::ScriviINI(kArchivi, kPercorso, c.PercorsoArchivi, kConfig);
+    if (primoAvvio)
+        *primoAvvio = c.daScrivere;
     stato.PercorsoArchivi = c.PercorsoArchivi;
     stato.PercorsoProgramma = c.PercorsoProgramma;
     stato.ModalitaMultiFrantoio = LeggiModalitaMultiFrantoio();

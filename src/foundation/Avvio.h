@@ -29,7 +29,9 @@ Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaPro
 // Reads Config.ini, settles PercorsoArchivi and PercorsoProgramma in `stato`, writes the
 // default folder back on first start and reads ModalitaMultiFrantoio. Shows the reason and
 // returns false when the configured folder is refused (the program cannot start then).
-bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi);
+// `primoAvvio`, when given, says whether this is the very first start (no archive folder in
+// Config.ini yet): only then may the start create the archive folder and archives by itself.
+bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi, bool *primoAvvio = nullptr);
 
 // The installation setting of several-mills operation: Config.ini [ARCHIVI]
 // "ModalitaMultiFrantoio", "1" or "SI" for true; missing means single-archive operation.

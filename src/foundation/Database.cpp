@@ -1,5 +1,8 @@
 #include "foundation/Database.h"
 
+#include "foundation/ErroriDatabase.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -8,14 +11,14 @@ namespace Database {
 db::DatabasePtr ApriDatabase(const QString &percorso, int attesaMs)
 {
     const QFileInfo info(percorso);
+    const QString nome = QDir::toNativeSeparators(percorso);
     // Checked here so that no engine ever gets the chance to create a file in a wrong place.
     if (!info.exists())
         throw db::DbError(SQLITE_CANTOPEN,
-                          QStringLiteral("L'archivio \"%1\" non esiste.").arg(percorso), percorso);
+                          QStringLiteral("L'archivio \"%1\" non esiste.").arg(nome), percorso);
     if (!info.isFile())
         throw db::DbError(SQLITE_CANTOPEN,
-                          QStringLiteral("\"%1\" non è un file di archivio.").arg(percorso),
-                          percorso);
+                          QStringLiteral("\"%1\" non è un file di archivio.").arg(nome), percorso);
 
     db::DatabasePtr archivio;
     try {
@@ -26,19 +29,44 @@ db::DatabasePtr ApriDatabase(const QString &percorso, int attesaMs)
     } catch (const db::DbError &e) {
         QString perche;
         if (e.isBusy() || e.primaryCode() == SQLITE_LOCKED)
-            perche = QStringLiteral("è bloccato da un'altra postazione");
+            perche = QStringLiteral("è bloccato da un'altra postazione: riprovare tra qualche "
+                                    "istante.");
         else if (e.primaryCode() == SQLITE_NOTADB || e.primaryCode() == SQLITE_CORRUPT)
-            perche = QStringLiteral("non è un archivio valido");
+            perche = QStringLiteral("non è un archivio valido oppure è danneggiato.");
         else if (e.primaryCode() == SQLITE_READONLY || e.primaryCode() == SQLITE_PERM)
-            perche = QStringLiteral("non può essere scritto");
+            perche = QStringLiteral("non può essere scritto.");
         else
-            perche = QStringLiteral("non può essere aperto");
-        throw db::DbError(
-            e.code(),
-            QStringLiteral("L'archivio \"%1\" %2 (%3).").arg(percorso, perche, e.message()),
-            percorso);
+            perche = QStringLiteral("non può essere aperto: ") + ErroriDatabase::Testo(e);
+        // The engine's own words stay in the error's detail, which the log keeps.
+        throw db::DbError(e.code(), QStringLiteral("L'archivio \"%1\" %2").arg(nome, perche),
+                          percorso + QStringLiteral(": ") + e.message());
     }
+    VerificaScrittura(*archivio);
     return archivio;
+}
+
+void VerificaScrittura(db::Database &archivio)
+{
+    const QString percorso = archivio.path();
+    const QString nome = QDir::toNativeSeparators(percorso);
+    // A write-protected file is opened by the engine for reading only, without a word: the
+    // first save would fail. The folder must take the journal the engine writes beside it.
+    if (archivio.isReadOnly() || sqlite3_db_readonly(archivio.handle(), "main") == 1)
+        throw db::DbError(SQLITE_READONLY,
+                          QStringLiteral("L'archivio \"%1\" è di sola lettura: le modifiche non "
+                                         "potrebbero essere salvate. Togliere la protezione da "
+                                         "scrittura al file e riavviare il programma.")
+                              .arg(nome),
+                          percorso);
+    const QFileInfo cartella(QFileInfo(percorso).absolutePath());
+    if (!cartella.isWritable())
+        throw db::DbError(SQLITE_READONLY,
+                          QStringLiteral("La cartella \"%1\" che contiene l'archivio \"%2\" è di "
+                                         "sola lettura: le modifiche non potrebbero essere "
+                                         "salvate. Consentire la scrittura nella cartella e "
+                                         "riavviare il programma.")
+                              .arg(QDir::toNativeSeparators(cartella.absoluteFilePath()), nome),
+                          percorso);
 }
 
 } // namespace Database

@@ -8,10 +8,16 @@
 namespace Database {
 
 // Opens the archive file `percorso` shared and read-write and checks that it is an SQLite
-// database that can be read. Never creates a file: a missing file, a folder, a file locked by
-// another workstation beyond `attesaMs`, or a file that is no database throws db::DbError
-// whose message says which and names the file. The caller keeps the connection (the shell puts
-// it in DatabaseCampagna).
+// database that can be read and written. Never creates a file: a missing file, a folder, a file
+// locked by another workstation beyond `attesaMs`, a file that is no database or is damaged,
+// or one that cannot be written (VerificaScrittura) throws db::DbError whose message says which
+// in Italian and names the file (the engine's own words are in its context, for the log). The
+// caller keeps the connection (the shell puts it in DatabaseCampagna).
 db::DatabasePtr ApriDatabase(const QString &percorso, int attesaMs = 10000);
+
+// Throws db::DbError (SQLITE_READONLY), naming the file, when the archive open on `archivio`
+// cannot be written: a connection the engine opened for reading only (a write-protected file)
+// or a folder that cannot take the engine's journal beside the file.
+void VerificaScrittura(db::Database &archivio);
 
 } // namespace Database

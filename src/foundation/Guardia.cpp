@@ -1,5 +1,6 @@
 #include "foundation/Guardia.h"
 
+#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/DbError.h"
@@ -11,8 +12,8 @@ namespace Guardia {
 
 namespace {
 
-// The detail shown after "Errore non previsto: ": the database's own words for a database
-// error, the text of any other exception.
+// The detail shown after "Errore non previsto: ": the Italian sentence of a database error
+// (the engine's own words go to the log), the text of any other exception.
 struct Dettaglio
 {
     QString testo;  // for the user
@@ -26,7 +27,7 @@ Dettaglio dettaglioDi(const std::exception &e)
         const QString log = errore->context().isEmpty() ? errore->message()
                                                         : errore->message() + QStringLiteral(" [") +
                                                               errore->context() + QLatin1Char(']');
-        return {errore->message(), log, QString::number(errore->code())};
+        return {ErroriDatabase::Testo(*errore), log, QString::number(errore->code())};
     }
     const QString testo = QString::fromUtf8(e.what());
     return {testo, testo, QStringLiteral("0")};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The message service: every message box and input box of the program goes through it. The
@@ -22,6 +23,9 @@ public:
         Pulsanti pulsanti = Pulsanti::Ok;
         // The answer that Enter gives: Si or Ok unless a question defaults to No.
         Risposta predefinita = Risposta::Ok;
+        // Captions in place of the buttons' own, in the order of `pulsanti` ("&Riprova",
+        // "&Scegli cartella...", "&Esci" for Si, No, Annulla); empty keeps the usual ones.
+        QStringList testiPulsanti = {};
     };
 
     virtual ~Messaggi() = default;
@@ -35,7 +39,8 @@ public:
     void informazione(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"));
     void avviso(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"));
     void errore(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"));
-    // A Yes/No question; true for Yes.
+    // A Yes/No question; true for Yes. A question whose Yes destroys something (a delete, a
+    // forced terminal, a season closed) passes `noPredefinito`, so a stray Enter answers No.
     bool domanda(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"),
                  Icona icona = Icona::Domanda, bool noPredefinito = false);
 

@@ -1,4 +1,5 @@
 #include "registries/ClientiEsterni.h"
+#include "foundation/ErroriDatabase.h"
 
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -166,7 +167,8 @@ EsitoScheda GeneraFornitore(db::Database &db, const Scheda &cliente)
         return esito;
     } catch (const db::DbError &e) {
         EsitoScheda esito;
-        esito.messaggio = e.message();
+        esito.messaggio = ErroriDatabase::Registra(e, QStringLiteral("ClientiEsterni"),
+                                                   QStringLiteral("GeneraFornitore"));
         esito.icona = Messaggi::Icona::Critico;
         return esito;
     }

@@ -1,4 +1,5 @@
 #include "registries/TabelleRiferimento.h"
+#include "foundation/ErroriDatabase.h"
 
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
@@ -91,7 +92,8 @@ EsitoScheda rifiuto(const QString &messaggio, Messaggi::Icona icona = Messaggi::
 
 QString testoErrore(const db::DbError &e)
 {
-    return e.message().isEmpty() ? QString::fromUtf8(e.what()) : e.message();
+    return ErroriDatabase::Registra(e, QStringLiteral("TabelleRiferimento"),
+                                    QStringLiteral("scrivi"));
 }
 
 EsitoEliminazione eliminazioneRifiutata(const QString &messaggio)

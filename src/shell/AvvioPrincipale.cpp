@@ -1,8 +1,11 @@
 #include "shell/AvvioPrincipale.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
 #include "foundation/CartellaArchivi.h"
 #include "foundation/Formato.h"
+#include "foundation/INI_File.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"
@@ -36,6 +39,60 @@ void PreparaArchivi(const GLOBALI::StatoLavoro &stato)
             QDir(stato.PercorsoArchivi).filePath(Avvio::NomeArchivio(QString()));
         if (!QFileInfo::exists(campagna))
             Archivi::NuovoArchivioCampagna(base, campagna);
+    }
+}
+
+QString ArchiviMancanti(const GLOBALI::StatoLavoro &stato)
+{
+    if (!QFileInfo(stato.PercorsoArchivi).isDir())
+        return QStringLiteral("La cartella degli archivi \"%1\" non esiste o non è "
+                              "raggiungibile (una cartella di rete non collegata?).")
+            .arg(QDir::toNativeSeparators(stato.PercorsoArchivi));
+    const QString base = PercorsoArchivioBase(stato);
+    if (!QFileInfo(base).isFile())
+        return QStringLiteral("L'archivio di base \"%1\" non esiste o non è raggiungibile.")
+            .arg(QDir::toNativeSeparators(base));
+    return {};
+}
+
+bool AttendiArchivi(GLOBALI::StatoLavoro &stato, Messaggi &messaggi,
+                    const std::function<void()> &scegliCartella)
+{
+    for (;;) {
+        const QString manca = ArchiviMancanti(stato);
+        if (manca.isEmpty())
+            return true;
+        Messaggi::Messaggio m;
+        m.icona = Messaggi::Icona::Esclamazione;
+        m.predefinita = Messaggi::Risposta::Si;
+        if (scegliCartella) {
+            m.testo = manca + QStringLiteral("\n\nRiprova: dopo aver reso raggiungibile la "
+                                             "cartella.\nScegli cartella: indicare dove si "
+                                             "trovano gli archivi.\nEsci: chiudere il programma.");
+            m.pulsanti = Messaggi::Pulsanti::SiNoAnnulla;
+            m.testiPulsanti = {QStringLiteral("&Riprova"), QStringLiteral("&Scegli cartella..."),
+                               QStringLiteral("&Esci")};
+        } else {
+            m.testo = manca + QStringLiteral("\n\nRiprova: dopo aver reso raggiungibile la "
+                                             "cartella.\nEsci: chiudere il programma.");
+            m.pulsanti = Messaggi::Pulsanti::SiNo;
+            m.testiPulsanti = {QStringLiteral("&Riprova"), QStringLiteral("&Esci")};
+        }
+        const auto risposta = messaggi.mostra(m);
+        if (risposta == Messaggi::Risposta::Si)
+            continue;
+        if (risposta != Messaggi::Risposta::No || !scegliCartella)
+            return false;
+        scegliCartella();
+        // The folder chosen is in Config.ini: read it as a start reads it.
+        const Avvio::Cartelle c = Avvio::CalcolaCartelle(
+            INI_File::LeggiINI(QStringLiteral("ARCHIVI"), QStringLiteral("Percorso_Archivi_Base"),
+                               QStringLiteral("Config.ini")),
+            Ambiente::cartellaProgramma());
+        if (c.valide && !c.daScrivere) {
+            stato.PercorsoArchivi = c.PercorsoArchivi;
+            stato.PercorsoProgramma = c.PercorsoProgramma;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class ContestoParametri;
+class Messaggi;
 
 // The main window's start-up, apart from the window: what a fresh installation needs, the
 // opening and upgrade of the season archive, and the texts the window shows.
@@ -23,6 +24,19 @@ QString PercorsoArchivioBase(const GLOBALI::StatoLavoro &stato);
 // from the base archive's template. Throws std::runtime_error / db::DbError with an Italian
 // message when a file cannot be made.
 void PreparaArchivi(const GLOBALI::StatoLavoro &stato);
+
+// What a start after the first finds missing of what it cannot do without: the archive folder
+// or the base archive, as a message naming it; empty when both are there. A missing one is
+// never made again by itself (a share not mounted, a copied installation would get new empty
+// archives, and the day's work would go into the wrong one).
+QString ArchiviMancanti(const GLOBALI::StatoLavoro &stato);
+
+// Until the archive folder and the base archive are there: tells the user what is missing and
+// lets them retry, choose the folder (`scegliCartella`, which writes Config.ini; the folders
+// are then read again) or exit. False when the user chose to exit. Without `scegliCartella`
+// the choice is between retrying and exiting. Creates nothing.
+bool AttendiArchivi(GLOBALI::StatoLavoro &stato, Messaggi &messaggi,
+                    const std::function<void()> &scegliCartella);
 
 // Takes the archive at a path to the current schema version and says how it went (the upgrade
 // window in the program, the driver alone in tests).

@@ -118,9 +118,10 @@ Esito Avvia(db::Database &base, const Richiesta &richiesta, GLOBALI::StatoLavoro
                            "modo anomalo è possibile forzare l'accesso. Prima di procedere "
                            "assicurarsi che nessuno sia attualmente collegato come TERMINALE ") +
             t;
+        // Forcing takes the terminal from whoever may still be on it: Enter answers No.
         const auto risposta = messaggi.mostra({domanda, QStringLiteral("LOGIN D'AVVIO"),
                                                Messaggi::Icona::Esclamazione,
-                                               Messaggi::Pulsanti::SiNo, Messaggi::Risposta::Si});
+                                               Messaggi::Pulsanti::SiNo, Messaggi::Risposta::No});
         if (risposta != Messaggi::Risposta::Si)
             return esito;
         ForzaTerminale(base, *numero);

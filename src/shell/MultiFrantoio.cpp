@@ -118,17 +118,15 @@ bool NuovoFrantoio(const QString &percorsoBase, const QString &cartella, const Q
                    const std::vector<Frantoio> &esistenti, Messaggi &messaggi)
 {
     const QString erroreCreazione = QStringLiteral("Errore nella creazione del nuovo frantoio");
-    QString motivo;
-    if (!NomeValido(nome, &motivo)) {
-        messaggi.mostra({erroreCreazione + QStringLiteral("\n") + motivo,
+    auto rifiuta = [&](const QString &perche) {
+        messaggi.mostra({erroreCreazione + QStringLiteral(": ") + perche,
                          QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
         return false;
-    }
-    const QDir archivi(cartella);
-    if (archivi.exists(nome) || !archivi.mkdir(nome)) {
-        messaggi.mostra({erroreCreazione, QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
-        return false;
-    }
+    };
+    QString motivo;
+    if (!NomeValido(nome, &motivo))
+        return rifiuta(motivo);
+    // Every check comes before anything is made: a refusal leaves no folder behind.
     for (const Frantoio &f : esistenti) {
         if (f.nome.compare(nome, Qt::CaseInsensitive) == 0) {
             messaggi.mostra({QStringLiteral("Impossibile creare il nuovo frantoio con il nome "
@@ -138,13 +136,35 @@ bool NuovoFrantoio(const QString &percorsoBase, const QString &cartella, const Q
             return false;
         }
     }
+    const QDir archivi(cartella);
+    if (!archivi.exists())
+        return rifiuta(QStringLiteral("la cartella degli archivi \"%1\" non esiste.")
+                           .arg(QDir::toNativeSeparators(cartella)));
+    // Files and folders are matched without regard to case, as the mills' list matches them.
+    const QString file = nome.toLower() + QStringLiteral(".tvr");
+    for (const QFileInfo &voce :
+         archivi.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (voce.fileName().compare(nome, Qt::CaseInsensitive) == 0)
+            return rifiuta(QStringLiteral("nella cartella degli archivi esiste già \"%1\".")
+                               .arg(voce.fileName()));
+        if (voce.fileName().compare(file, Qt::CaseInsensitive) == 0)
+            return rifiuta(QStringLiteral("nella cartella degli archivi esiste già l'archivio "
+                                          "\"%1\".")
+                               .arg(voce.fileName()));
+    }
+    if (!QFileInfo::exists(percorsoBase))
+        return rifiuta(QStringLiteral("l'archivio di base \"%1\" non esiste.")
+                           .arg(QDir::toNativeSeparators(percorsoBase)));
+    if (!archivi.mkdir(nome))
+        return rifiuta(QStringLiteral("impossibile creare la cartella \"%1\".")
+                           .arg(QDir::toNativeSeparators(archivi.filePath(nome))));
     try {
-        Archivi::NuovoArchivioCampagna(percorsoBase,
-                                       archivi.filePath(nome.toLower() + QStringLiteral(".tvr")));
+        Archivi::NuovoArchivioCampagna(percorsoBase, archivi.filePath(file));
     } catch (const std::exception &e) {
-        messaggi.mostra({erroreCreazione + QStringLiteral("\n") + QString::fromUtf8(e.what()),
-                         QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
-        return false;
+        // Nothing of the mill stays when its archive cannot be made.
+        QDir(archivi.filePath(nome)).removeRecursively();
+        QFile::remove(archivi.filePath(file));
+        return rifiuta(QString::fromUtf8(e.what()));
     }
     return true;
 }

@@ -33,7 +33,9 @@ void lanciaDbError()
 }
 
 const Caso casi[] = {
-    {"ErroreDelDatabase", lanciaDbError, "database is locked",
+    // The user reads the Italian sentence; the log keeps the engine's words.
+    {"ErroreDelDatabase", lanciaDbError,
+     "L'archivio è in uso da un'altra postazione: riprovare tra qualche istante.",
      "Errore N. 5 : database is locked [UPDATE Movimenti SET Lotto = ?]"},
     {"AltraEccezione", [] { throw std::runtime_error("indice fuori intervallo"); },
      "indice fuori intervallo", "Errore N. 0 : indice fuori intervallo"},
@@ -167,7 +169,8 @@ TEST(Guardia, MenuEArgomentiDelSegnale)
     voce.trigger();
     EXPECT_EQ(ricevuti, (QList<bool>{true, false}));
     EXPECT_EQ(senzaArgomenti, 2);
-    EXPECT_TRUE(messaggi.contiene("Errore non previsto: database is locked"));
+    EXPECT_TRUE(
+        messaggi.contiene("Errore non previsto: L'archivio è in uso da un'altra postazione"));
     EXPECT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_TRUE(QString::fromLatin1(cartella.leggi("Error.log"))
                     .contains(QStringLiteral("MDI - mnregistrazione Errore N. 5")));
@@ -175,7 +178,8 @@ TEST(Guardia, MenuEArgomentiDelSegnale)
     // `esegui` tells whether the action ran to its end.
     EXPECT_TRUE(Guardia::esegui("MDI", "nulla", [] {}));
     EXPECT_FALSE(Guardia::esegui("MDI", "lancia", lanciaDbError));
-    EXPECT_TRUE(messaggi.contiene("Errore non previsto: database is locked"));
+    EXPECT_TRUE(
+        messaggi.contiene("Errore non previsto: L'archivio è in uso da un'altra postazione"));
 }
 
 TEST(Guardia, SenzaServizioMessaggiNonLancia)

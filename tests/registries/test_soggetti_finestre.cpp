@@ -363,6 +363,8 @@ TEST(FinestraMezzi, RecordPerRecordSenzaRicerca)
     archivio.messaggi.rispondiNo();
     QTest::mouseClick(f.CmdElimina, Qt::LeftButton);
     EXPECT_TRUE(archivio.messaggi.contiene("Eliminare?"));
+    // A delete cannot be undone: Enter answers No.
+    EXPECT_EQ(archivio.messaggi.messaggi.back().predefinita, Messaggi::Risposta::No);
     EXPECT_EQ(archivio.db().scalar("SELECT COUNT(*) FROM MezziTrasporto").toInt(), 2);
     archivio.messaggi.rispondiSi();
     QTest::mouseClick(f.CmdElimina, Qt::LeftButton);

@@ -75,6 +75,8 @@ TEST(Finestre, LoginMenuUscita)
                               [&argomento](QWidget *, const QString &a) { argomento = a; });
     EXPECT_EQ(righeTerminali(p), 1);
     EXPECT_EQ(principale->windowTitle(), QStringLiteral("Torchivar"));
+    // Maximised: at its own size the button bar would be cut off.
+    EXPECT_TRUE(principale->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(p.messaggi.contiene("Scadenza invio SIAN: 16/01/2015"));
 
     BarraStato *barra = principale->StatusBar1();

@@ -260,6 +260,8 @@ TEST(Login, ForzaturaTieneAliasESvuotaIlFrantoio)
     EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("TERMINALE 2 già occupato.")));
     const auto &domanda = p.messaggi.messaggi.back();
     EXPECT_EQ(domanda.titolo, QStringLiteral("LOGIN D'AVVIO"));
+    // Forcing is destructive: Enter answers No.
+    EXPECT_EQ(domanda.predefinita, Messaggi::Risposta::No);
     EXPECT_EQ(domanda.testo,
               QStringLiteral("TERMINALE 2 già occupato. Se questo terminale è stato "
                              "precedentemente chiuso in modo anomalo è possibile forzare "

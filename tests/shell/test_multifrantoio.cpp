@@ -99,20 +99,27 @@ TEST(MultiFrantoio, NuovoFrantoio)
     EXPECT_EQ(elenco[0].nome, QStringLiteral("VERDI"));
     EXPECT_TRUE(elenco[0].libero);
 
-    // Same name, its folder already there: the creation fails.
-    EXPECT_FALSE(
-        MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "Verdi", elenco, p.messaggi));
-    EXPECT_EQ(p.messaggi.messaggi.back().testo,
-              QStringLiteral("Errore nella creazione del nuovo frantoio"));
-    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Errore nella creazione del nuovo frantoio")));
-    // Same name in another case without its folder: refused as a duplicate.
+    // Same name in another case, in the list: refused as a duplicate before anything is made,
+    // so no stray folder is left.
     QDir(cartella + "Verdi").removeRecursively();
     EXPECT_FALSE(
-        MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "VERDI", elenco, p.messaggi));
+        MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "verdi", elenco, p.messaggi));
     EXPECT_EQ(p.messaggi.messaggi.back().titolo, QStringLiteral("ERRORE"));
     EXPECT_TRUE(p.messaggi.contiene(
         QStringLiteral("Impossibile creare il nuovo frantoio con il nome indicato, un frantoio "
                        "attualmente in gestione possiede lo stesso nome!")));
+    EXPECT_FALSE(QDir(cartella + "verdi").exists());
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+    // Not in the list, but its folder or its archive already there in another case: the
+    // reason is named, nothing is made.
+    QDir(cartella).mkdir("NERI");
+    EXPECT_FALSE(MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "Neri", {}, p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral(
+        "Errore nella creazione del nuovo frantoio: nella cartella degli archivi esiste già "
+        "\"NERI\".")));
+    EXPECT_FALSE(MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "Verdi", {}, p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("esiste già l'archivio \"verdi.tvr\"")));
+    EXPECT_FALSE(QDir(cartella + "Verdi").exists());
     // A name that would leave the archive folder creates nothing.
     EXPECT_FALSE(
         MultiFrantoio::NuovoFrantoio(p.percorsoBase(), cartella, "../fuori", elenco, p.messaggi));

@@ -287,7 +287,7 @@ TEST(FinestraAggiornamento, AvvisaEPoiNonScriveUnArchivioPiuRecente)
     EXPECT_FALSE(finestra.isVisible());
 }
 
-TEST(FinestraAggiornamento, MostraIlTestoFinaleDopoLAggiornamento)
+TEST(FinestraAggiornamento, MessaggioFinaleDopoLAggiornamento)
 {
     ArchivioProva prova;
     MessaggiScriptati messaggi;
@@ -297,10 +297,13 @@ TEST(FinestraAggiornamento, MostraIlTestoFinaleDopoLAggiornamento)
     EXPECT_EQ(finestra.windowTitle(), QStringLiteral("Aggiornamento Archivi"));
     const auto r = finestra.AggiornaFrantoio(parziale);
     EXPECT_EQ(r.esito, Esito::Aggiornato);
-    EXPECT_TRUE(finestra.isVisible());
-    EXPECT_EQ(finestra.LblStato->text(),
-              QStringLiteral("Gli archivi sono stati aggiornati alla versione 443"));
-    EXPECT_TRUE(messaggi.messaggi.empty());
+    // The closing word is an ordinary message with its button; the window is gone.
+    EXPECT_FALSE(finestra.isVisible());
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Gli archivi sono stati aggiornati alla versione "
+                                                 "443")));
+    EXPECT_EQ(messaggi.messaggi[0].pulsanti, Messaggi::Pulsanti::Ok);
+    EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Informazione);
     // Already current: the window is not shown.
     FrmAggiornamento seconda;
     EXPECT_EQ(seconda.AggiornaFrantoio(parziale).esito, Esito::GiaAggiornato);

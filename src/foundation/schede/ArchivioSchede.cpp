@@ -1,4 +1,5 @@
 #include "foundation/schede/ArchivioSchede.h"
+#include "foundation/ErroriDatabase.h"
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -379,8 +380,9 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
     } catch (const Rifiuto &r) {
         return r.esito;
     } catch (const db::DbError &e) {
-        return rifiuto(e.message().isEmpty() ? QString::fromUtf8(e.what()) : e.message(),
-                       Messaggi::Icona::Critico);
+        return rifiuto(
+            ErroriDatabase::Registra(e, QStringLiteral("ArchivioSchede"), QStringLiteral("salva")),
+            Messaggi::Icona::Critico);
     }
 
     scritta.setNuova(false);
@@ -438,7 +440,8 @@ EsitoEliminazione ArchivioSchede::elimina(db::Database &db, const QVariant &chia
         return esito;
     } catch (const db::DbError &e) {
         EsitoEliminazione esito;
-        esito.messaggio = e.message().isEmpty() ? QString::fromUtf8(e.what()) : e.message();
+        esito.messaggio = ErroriDatabase::Registra(e, QStringLiteral("ArchivioSchede"),
+                                                   QStringLiteral("elimina"));
         return esito;
     }
 }

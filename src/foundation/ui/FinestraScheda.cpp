@@ -530,7 +530,8 @@ bool FinestraScheda::elimina(const QString &domanda, const QString &titolo)
             messaggi.avviso(esito.messaggio);
             return;
         }
-        if (!messaggi.domanda(domanda, titolo))
+        // A delete cannot be undone: Enter answers No.
+        if (!messaggi.domanda(domanda, titolo, Messaggi::Icona::Domanda, true))
             return;
         // Checked again inside the delete's transaction: another workstation may have named
         // the subject while the question was open.

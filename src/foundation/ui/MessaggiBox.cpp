@@ -55,6 +55,8 @@ Messaggi::Risposta MessaggiBox::mostra(const Messaggio &m)
                 {Risposta::Annulla, QStringLiteral("Annulla"), QMessageBox::RejectRole}};
         break;
     }
+    for (qsizetype i = 0; i < m.testiPulsanti.size() && i < qsizetype(voci.size()); ++i)
+        voci[size_t(i)].testo = m.testiPulsanti[i];
     std::vector<std::pair<QAbstractButton *, Risposta>> pulsanti;
     for (const Voce &v : voci) {
         QPushButton *b = box.addButton(v.testo, v.ruolo);

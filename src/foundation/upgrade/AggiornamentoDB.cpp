@@ -1,10 +1,14 @@
 #include "foundation/upgrade/AggiornamentoDB.h"
 
+#include "foundation/ErroriDatabase.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/CompletamentoSchema.h"
 #include "foundation/upgrade/FunctionDB.h"
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
+
+#include <QDir>
+#include <sqlite3.h>
 
 namespace AggiornamentoDB {
 
@@ -34,6 +38,24 @@ Risultato fallito(int iniziale, int finale, const QString &dettaglio)
                                  "rimasto alla versione %2 e non verrà aperto.")
                       .arg(dettaglio)
                       .arg(finale);
+    return r;
+}
+
+// A file that is no archive of the program (another file, a damaged one, a database without
+// VERSIONE) is said to be so, naming it: it was never at any version to be left at.
+bool nonEArchivio(const db::DbError &e)
+{
+    return e.primaryCode() == SQLITE_NOTADB || e.primaryCode() == SQLITE_CORRUPT ||
+           e.message().startsWith(QLatin1String("no such table: VERSIONE"), Qt::CaseInsensitive);
+}
+
+Risultato nonValido(const QString &percorso)
+{
+    Risultato r;
+    r.esito = Esito::Fallito;
+    r.messaggio = QStringLiteral("Il file \"%1\" non è un archivio valido oppure è danneggiato: "
+                                 "non verrà aperto.")
+                      .arg(QDir::toNativeSeparators(percorso));
     return r;
 }
 
@@ -76,7 +98,9 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
     } catch (const db::DbError &e) {
         if (e.isBusy())
             return {Esito::Occupato, 0, 0, messaggioOccupato()};
-        return fallito(0, 0, e.message());
+        if (nonEArchivio(e))
+            return nonValido(d.path());
+        return fallito(0, 0, ErroriDatabase::Testo(e));
     }
     r.versioneIniziale = versione;
     r.versioneFinale = versione;
@@ -105,7 +129,7 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
     } catch (const db::DbError &e) {
         if (e.isBusy())
             return {Esito::Occupato, versione, versione, messaggioOccupato()};
-        return fallito(versione, versione, e.message());
+        return fallito(versione, versione, ErroriDatabase::Testo(e));
     }
     auto passo = [&](int numero, const std::function<void()> &lavoro) {
         passoCorrente = numero;
@@ -144,7 +168,7 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
             });
     } catch (const db::DbError &e) {
         occupato = e.isBusy();
-        errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(e.message());
+        errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(ErroriDatabase::Testo(e));
     } catch (const std::exception &e) {
         errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(QString::fromUtf8(e.what()));
     }
@@ -156,7 +180,7 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
         } catch (const db::DbError &) {
             // Already rolled back by the engine.
         }
-        return fallito(versione, versione, e.message());
+        return fallito(versione, versione, ErroriDatabase::Testo(e));
     }
     if (occupato) {
         r.esito = Esito::Occupato;
@@ -187,7 +211,7 @@ Risultato CompletaVersioneCorrente(db::Database &d,
     } catch (const db::DbError &e) {
         if (e.isBusy())
             return {Esito::Occupato, versione, versione, messaggioOccupato()};
-        return fallito(versione, versione, e.message());
+        return fallito(versione, versione, ErroriDatabase::Testo(e));
     }
     QString errore;
     bool occupato = false;
@@ -200,7 +224,7 @@ Risultato CompletaVersioneCorrente(db::Database &d,
         return r;
     } catch (const db::DbError &e) {
         occupato = e.isBusy();
-        errore = e.message();
+        errore = ErroriDatabase::Testo(e);
     } catch (const std::exception &e) {
         errore = QString::fromUtf8(e.what());
     }
@@ -223,14 +247,18 @@ Risultato AggiornaFrantoio(const QString &percorso, const Avanzamento &avanzamen
     } catch (const db::DbError &e) {
         if (e.isBusy())
             return {Esito::Occupato, 0, 0, messaggioOccupato()};
-        return fallito(0, 0, e.message());
+        if (nonEArchivio(e))
+            return nonValido(percorso);
+        return fallito(0, 0, ErroriDatabase::Testo(e));
     }
     try {
         LeggiVersione(*d);
     } catch (const db::DbError &e) {
         if (e.isBusy())
             return {Esito::Occupato, 0, 0, messaggioOccupato()};
-        return fallito(0, 0, e.message());
+        if (nonEArchivio(e))
+            return nonValido(percorso);
+        return fallito(0, 0, ErroriDatabase::Testo(e));
     }
     return AggiornaFrantoio(*d, avanzamento, versioneObiettivo);
 }

@@ -332,7 +332,7 @@ void FrmCatasto::CmdElimina_Click()
     }
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il movimento selezionato?"),
                                       QStringLiteral("Eliminazione Movimento"),
-                                      Messaggi::Icona::Esclamazione))
+                                      Messaggi::Icona::Esclamazione, true))
         return;
     const EsitoEliminazione esito = Catasto::Elimina(db, id);
     if (!esito.ok) {

@@ -103,7 +103,9 @@ FrmTabellaRiferimento::FrmTabellaRiferimento(Tabella tabella, QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_griglia = new CollegamentoModificabile(DBGrid1, m_modello);
     m_griglia->setDomandaEliminazione([] {
-        return Messaggi::corrente().domanda(QStringLiteral("Eliminare la riga selezionata?"));
+        return Messaggi::corrente().domanda(QStringLiteral("Eliminare la riga selezionata?"),
+                                            QStringLiteral("Torchivar"), Messaggi::Icona::Domanda,
+                                            true);
     });
     // Widths set, not measured: the towns are thousands of rows.
     for (int c = 0; c < int(d.colonne.size()); ++c)

@@ -1,6 +1,8 @@
 #include "shell/ui/AvvioProgramma.h"
 
 #include "foundation/Avvio.h"
+#include "foundation/Database.h"
+#include "foundation/ErroriDatabase.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
@@ -43,7 +45,8 @@ void mostraPrincipale(FrmAvvio *login, bool forzato)
     auto *principale = new MDI;
     principale->setAttribute(Qt::WA_DeleteOnClose);
     g_principale = principale;
-    principale->show();
+    // Maximised: at its own size the button bar is cut off.
+    principale->showMaximized();
     login->hide();
     // A forced login keeps its window loaded, hidden, until the exit.
     if (!forzato)
@@ -59,10 +62,30 @@ FrmAvvio *Main(Messaggi &messaggi)
     QCoreApplication::processEvents();
 
     auto &stato = GLOBALI::stato();
-    if (!Avvio::SistemaCartelle(stato, messaggi))
+    bool primoAvvio = false;
+    if (!Avvio::SistemaCartelle(stato, messaggi, &primoAvvio))
         return nullptr;
+    // Registered first: the archive folder may have to be chosen before anything opens.
+    ComandiFinestre::RegistraComandiModuli();
+    // Only the very first start makes the archive folder and the base archive by itself.
+    if (!primoAvvio) {
+        const QString cartelle = QStringLiteral("FrmPercorsoArchivi");
+        std::function<void()> scegli;
+        if (ComandiFinestre::disponibile(cartelle))
+            scegli = [&] {
+                ComandiFinestre::apri(cartelle, nullptr);
+            };
+        if (!AvvioPrincipale::AttendiArchivi(stato, messaggi, scegli))
+            return nullptr;
+    }
     try {
         AvvioPrincipale::PreparaArchivi(stato);
+        // A base archive that cannot be written would let the login fail at its first write.
+        Database::ApriDatabase(AvvioPrincipale::PercorsoArchivioBase(stato));
+    } catch (const db::DbError &e) {
+        messaggi.errore(
+            ErroriDatabase::Registra(e, QStringLiteral("Avvio"), QStringLiteral("Main")));
+        return nullptr;
     } catch (const std::exception &e) {
         messaggi.errore(QStringLiteral("Impossibile preparare gli archivi del programma: ") +
                         QString::fromUtf8(e.what()));
@@ -70,7 +93,6 @@ FrmAvvio *Main(Messaggi &messaggi)
     }
     LayoutPredefiniti::installa();
     ServiziStampaUi::Installa();
-    ComandiFinestre::RegistraComandiModuli();
 
     auto *login = new FrmAvvio;
     Guardia::collega(login, &FrmAvvio::entrato, login,

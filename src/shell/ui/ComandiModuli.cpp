@@ -17,6 +17,7 @@
 #include "shell/ui/FrmPercorsoArchivi.h"
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
+#include "shell/ui/FrmManagerDB.h"
 
 namespace ComandiFinestre {
 
@@ -74,6 +75,9 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmStampanteCorrente"), crea<FrmStampanteCorrente>,
                      Modo::Modale);
     registraFinestra(QStringLiteral("frmAbout"), crea<frmAbout>, Modo::Modale);
+    registraFinestra(
+        QStringLiteral("FrmManagerDB"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmManagerDB(p); }, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

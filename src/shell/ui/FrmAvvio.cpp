@@ -1,4 +1,5 @@
 #include "shell/ui/FrmAvvio.h"
+#include "foundation/ErroriDatabase.h"
 
 #include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
@@ -98,9 +99,9 @@ void FrmAvvio::SSCommand1_Click()
         esito = Login::Avvia(*base, {TxtData->text(), TxtPWD->text(), TxtNTerminale->text()}, stato,
                              messaggi);
     } catch (const db::DbError &e) {
-        FUNZIONI::ScriviLogErrori(QStringLiteral("Avvio"), QStringLiteral("SSCommand1_Click"),
-                                  QString::number(e.code()), e.message());
-        messaggi.errore(QStringLiteral("Impossibile aprire l'archivio di base: ") + e.message());
+        messaggi.errore(QStringLiteral("Impossibile aprire l'archivio di base: ") +
+                        ErroriDatabase::Registra(e, QStringLiteral("Avvio"),
+                                                 QStringLiteral("SSCommand1_Click")));
     }
     abilitaCampi(true);
     if (esito.fuoco == Login::Campo::Password)

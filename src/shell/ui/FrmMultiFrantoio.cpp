@@ -1,6 +1,7 @@
 #include "shell/ui/FrmMultiFrantoio.h"
 
 #include "foundation/Avvio.h"
+#include "foundation/ErroriDatabase.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
@@ -115,6 +116,7 @@ void FrmMultiFrantoio::Aggiorna()
         statoFrantoio->setToolTip(f.nomeTerminali);
         DbGridFrantoi->setItem(i, 1, statoFrantoio);
     }
+    DbGridFrantoi->resizeColumnsToContents();
     if (!m_elenco.empty())
         DbGridFrantoi->setCurrentCell(0, 0);
     mostraTerminali();
@@ -136,6 +138,7 @@ void FrmMultiFrantoio::mostraTerminali()
             TDBGrid1->setItem(i, 0, new QTableWidgetItem(QString::number(t.numero)));
             TDBGrid1->setItem(i, 1, new QTableWidgetItem(t.alias));
         }
+        TDBGrid1->resizeColumnsToContents();
     } catch (const db::DbError &) {
     }
 }
@@ -170,7 +173,7 @@ void FrmMultiFrantoio::CmdApri_Click()
             return;
         }
     } catch (const db::DbError &e) {
-        messaggi.errore(e.message());
+        messaggi.errore(ErroriDatabase::Registra(e, objectName(), QStringLiteral("CmdApri_Click")));
         CmdApri->setEnabled(true);
         return;
     }
@@ -213,7 +216,7 @@ void FrmMultiFrantoio::SSCommand2_Click()
     }
     if (!messaggi.domanda(
             QStringLiteral("Attenzione, Eliminare il frantoio ") + f.nome + QStringLiteral("?"),
-            QStringLiteral("Torchivar - Elimina Frantoio"), Messaggi::Icona::Esclamazione)) {
+            QStringLiteral("Torchivar - Elimina Frantoio"), Messaggi::Icona::Esclamazione, true)) {
         Aggiorna();
         return;
     }

@@ -1,4 +1,5 @@
 #include "shell/ui/MDI.h"
+#include "foundation/ErroriDatabase.h"
 
 #include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
@@ -38,8 +39,6 @@ AggiornamentoDB::Risultato aggiornaConFinestra(QWidget *padre, const QString &pe
 {
     FrmAggiornamento finestra(padre);
     const auto r = finestra.AggiornaFrantoio(percorso);
-    if (r.esito == AggiornamentoDB::Esito::Aggiornato && !finestra.isHidden())
-        finestra.exec(); // the final text stays until the user closes the window
     // Unique indexes made plain because the archive's rows break them: the archive opens, and
     // the user is told what to correct.
     if (!r.note.isEmpty()) {
@@ -165,7 +164,8 @@ bool MDI::apriArchivio(ArchivioAperto::Scelta scelta)
             [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); });
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(
-            QStringLiteral("Impossibile aprire l'archivio della campagna: ") + e.message());
+            QStringLiteral("Impossibile aprire l'archivio della campagna: ") +
+            ErroriDatabase::Registra(e, QStringLiteral("MDI"), QStringLiteral("apriArchivio")));
     }
     if (aperto)
         AvvioPrincipale::SegnaFrantoioInUso(stato);

@@ -59,14 +59,14 @@ AggiornamentoDB::Risultato FrmAggiornamento::AggiornaFrantoio(const QString &per
     const auto r = AggiornamentoDB::AggiornaFrantoio(
         percorso, [this](const QString &testo) { mostraStato(testo); });
     switch (r.esito) {
-    case Esito::Aggiornato: {
-        QPalette rosso = LblStato->palette();
-        rosso.setColor(QPalette::WindowText, Qt::red);
-        LblStato->setPalette(rosso);
-        LblStato->setText(QStringLiteral("Gli archivi sono stati aggiornati alla versione %1")
-                              .arg(Archivi::VersioneCorrente));
+    case Esito::Aggiornato:
+        // The closing word is a message with its button, not text left in a window the user
+        // has no button to close.
+        hide();
+        Messaggi::corrente().informazione(
+            QStringLiteral("Gli archivi sono stati aggiornati alla versione %1")
+                .arg(Archivi::VersioneCorrente));
         break;
-    }
     case Esito::GiaAggiornato:
         hide();
         break;

@@ -6,8 +6,7 @@
 
 class QLabel;
 
-// The upgrade window: one status line while the chain runs, then the final text in red, left on
-// screen until the user closes it.
+// The upgrade window: one status line while the chain runs; the final word is a message.
 class FrmAggiornamento : public QDialog
 {
     Q_OBJECT

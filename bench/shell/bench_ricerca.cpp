@@ -1,0 +1,87 @@
+// The simple search of the archive windows on a large season: one document by number and by
+// date, beside raw SQLite reading the same row.
+//
+// Usage: bench_ricerca [lots] (50,000 lots, 100,000 documents, by default).
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/db/Database.h"
+#include "shell/RicercaArchivi.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <exception>
+#include <sqlite3.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::OpzioniStagione opzioni;
+    if (argc > 1)
+        opzioni.lotti = QString::fromLocal8Bit(argv[1]).toInt();
+    QTemporaryDir cartella;
+    const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
+    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    try {
+        const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
+        std::printf("season of %d lots, %lld documents\n", opzioni.lotti, riepilogo.documenti);
+        auto db = db::Database::open(stagione);
+        const RicercaArchivi::Origine origine{QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"),
+                                              QStringLiteral("Data")};
+        const qint64 righe = db->scalar(QStringLiteral("SELECT count(*) FROM DDTSCARICO")).toLongLong();
+        // The last document of the table: a number and a date that exist.
+        auto ultimo = db->query(
+            QStringLiteral("SELECT NDDT, substr(Data, 1, 10) FROM DDTSCARICO ORDER BY rowid DESC "
+                           "LIMIT 1"));
+        if (!ultimo.next()) {
+            std::fprintf(stderr, "bench_ricerca: no transport document in the season\n");
+            return 1;
+        }
+        const qint64 numero = ultimo.value(0).toLongLong();
+        const QDate giorno = QDate::fromString(ultimo.value(1).toString(), Qt::ISODate);
+        const QString testoData = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+        std::printf("DDTSCARICO: %lld rows, looking for number %lld and date %s\n", righe, numero,
+                    qPrintable(testoData));
+
+        bench::intestazione("simple search (FrmArchiviRicerca)");
+        bench::QueryGrezza perNumero(db->handle(),
+                                     "SELECT NDDT FROM DDTSCARICO WHERE NDDT = ? LIMIT 1");
+        bench::confronta(
+            "by number", 20,
+            [&] {
+                RicercaArchivi::Trova(*db, origine, RicercaArchivi::Modo::Numerico,
+                                      QString::number(numero));
+            },
+            [&] {
+                perNumero.reset();
+                perNumero.bind(1, numero);
+                perNumero.next();
+                perNumero.value(0);
+            });
+        const QByteArray dal = giorno.toString(Qt::ISODate).toUtf8();
+        const QByteArray al = giorno.addDays(1).toString(Qt::ISODate).toUtf8();
+        bench::QueryGrezza perData(db->handle(), "SELECT NDDT FROM DDTSCARICO WHERE Data >= ? "
+                                                 "AND Data < ? LIMIT 1");
+        bench::confronta(
+            "by date", 20,
+            [&] {
+                RicercaArchivi::Trova(*db, origine, RicercaArchivi::Modo::Data, testoData);
+            },
+            [&] {
+                perData.reset();
+                sqlite3_bind_text(perData.handle(), 1, dal.constData(), int(dal.size()),
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(perData.handle(), 2, al.constData(), int(al.size()),
+                                  SQLITE_TRANSIENT);
+                perData.next();
+                perData.value(0);
+            });
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_ricerca: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QTranslator;
+
+// Qt's own dialogs (the buttons of a message box, the file, print and page set-up dialogs)
+// speak Italian: the toolkit's Italian translations, from the distribution's Qt translations
+// package, installed on the application.
+namespace TraduzioniQt {
+
+// Loads "qtbase_it" from Qt's translations folder and installs it on the running application.
+// The translator, owned by the application, or null when the translations are not installed
+// (the dialogs then stay in English and the program goes on).
+QTranslator *installa();
+
+} // namespace TraduzioniQt

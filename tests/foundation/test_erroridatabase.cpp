@@ -1,0 +1,94 @@
+// The database's English reaches the user as one Italian sentence, through every message that
+// reports a database error; the English goes to Error.log.
+#include "foundation/ErroriDatabase.h"
+#include "foundation/Guardia.h"
+#include "foundation/db/Database.h"
+#include "foundation/ui/TraduzioniQt.h"
+#include "support/CartellaProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct CasoErrore
+{
+    const char *nome;
+    const char *motore;
+    const char *utente;
+};
+
+class FraseItaliana : public ::testing::TestWithParam<CasoErrore>
+{
+};
+
+TEST_P(FraseItaliana, UnaFrasePerTesto)
+{
+    EXPECT_EQ(ErroriDatabase::Testo(QString::fromUtf8(GetParam().motore)),
+              QString::fromUtf8(GetParam().utente));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErroriDatabase, FraseItaliana,
+    ::testing::Values(
+        CasoErrore{"SolaLettura", "attempt to write a readonly database",
+                   "L'archivio è di sola lettura (file o cartella protetti da scrittura): le "
+                   "modifiche non possono essere salvate."},
+        CasoErrore{"NonEUnArchivio", "file is not a database",
+                   "Il file non è un archivio valido oppure è danneggiato."},
+        CasoErrore{"Danneggiato", "database disk image is malformed", "L'archivio è danneggiato."},
+        CasoErrore{"Bloccato", "database is locked",
+                   "L'archivio è in uso da un'altra postazione: riprovare tra qualche istante."},
+        CasoErrore{"TabellaBloccata", "database table is locked: Movimenti",
+                   "L'archivio è in uso da un'altra postazione: riprovare tra qualche istante."},
+        CasoErrore{"DiscoIO", "disk I/O error",
+                   "Errore di lettura o scrittura sul disco che contiene l'archivio."},
+        CasoErrore{"DiscoPieno", "database or disk is full",
+                   "Il disco che contiene l'archivio è pieno: liberare spazio e riprovare."},
+        // The program's own words around the engine's stay.
+        CasoErrore{"CitatoDalProgramma", "Impossibile aprire l'archivio X: file is not a database",
+                   "Impossibile aprire l'archivio X: Il file non è un archivio valido oppure è "
+                   "danneggiato."},
+        // No sentence of its own: the text as it is (the console shows a typed statement's
+        // error so).
+        CasoErrore{"Sintassi", "near \"SELEC\": syntax error", "near \"SELEC\": syntax error"},
+        CasoErrore{"GiaItaliano", "L'archivio \"a.tvr\" non esiste.",
+                   "L'archivio \"a.tvr\" non esiste."}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST(ErroriDatabase, LaGuardiaMostraLItalianoERegistraLInglese)
+{
+    CartellaProva cartella;
+    MessaggiScriptati messaggi;
+    Guardia::esegui("FrmProva", "CmdSalva_Click", [] {
+        throw db::DbError(SQLITE_READONLY, "attempt to write a readonly database",
+                          "UPDATE Produttori SET Nome = ?");
+    });
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi.contiene("Errore non previsto: L'archivio è di sola lettura"));
+    EXPECT_FALSE(messaggi.messaggi[0].testo.contains("readonly"));
+    const QString log = QString::fromLatin1(cartella.leggi("Error.log"));
+    EXPECT_TRUE(log.contains("attempt to write a readonly database [UPDATE Produttori SET Nome "
+                             "= ?]"))
+        << log.toStdString();
+
+    const QString testo = ErroriDatabase::Registra(
+        db::DbError(SQLITE_FULL, "database or disk is full", "INSERT"), "Avvio", "Main");
+    EXPECT_EQ(testo, "Il disco che contiene l'archivio è pieno: liberare spazio e riprovare.");
+    EXPECT_TRUE(QString::fromLatin1(cartella.leggi("Error.log"))
+                    .contains("Avvio - Main Errore N. 13 : database or disk is full [INSERT]"));
+}
+
+TEST(TraduzioniQt, DialoghiDiQtInItaliano)
+{
+    QTranslator *t = TraduzioniQt::installa();
+    ASSERT_NE(t, nullptr) << "install the distribution's Qt translations (qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+    QCoreApplication::removeTranslator(t);
+    delete t;
+}
+
+} // namespace

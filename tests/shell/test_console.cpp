@@ -1,0 +1,319 @@
+// The SQL console's logic: what "Visualizza" refuses and shows, the rows written back by rowid,
+// and "Query di Esecuzione" with its question, its transaction and its log.
+#include "foundation/Ambiente.h"
+#include "foundation/db/Database.h"
+#include "shell/ManagerDB.h"
+#include "support/CartellaProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ManagerDB::Analisi;
+
+// A small archive file: documents with a number and a date, and their customers.
+class Console : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(cartella.file("prova.tvr"), db::Database::OpenMode::Create);
+        db->executeScript(
+            "CREATE TABLE Fatture (NFattura INTEGER, Data DATETIME, Cliente INTEGER, "
+            "Totale DOUBLE, Note VARCHAR(50) COLLATE NOCASE);"
+            "CREATE TABLE \"Clienti Esterni\" (Codice INTEGER PRIMARY KEY, RagioneS TEXT);"
+            "CREATE UNIQUE INDEX NumeroFattura ON Fatture (NFattura);"
+            "INSERT INTO Fatture VALUES (1, '2016-10-24', 1, 10.5, NULL);"
+            "INSERT INTO Fatture VALUES (2, '2016-10-25', 2, 20, 'pagata');"
+            "INSERT INTO Fatture VALUES (3, '2016-10-25', 1, 30, NULL);"
+            "INSERT INTO \"Clienti Esterni\" VALUES (1, 'ROSSI');"
+            "INSERT INTO \"Clienti Esterni\" VALUES (2, 'VERDI');");
+        postazione = {QStringLiteral("3"), db->path(), cartella.file("GestioneArchivi.log")};
+    }
+
+    QString registro() const
+    {
+        return QString::fromLatin1(cartella.leggi(QStringLiteral("GestioneArchivi.log")));
+    }
+
+    CartellaProva cartella;
+    MessaggiScriptati messaggi;
+    db::DatabasePtr db;
+    ManagerDB::Postazione postazione;
+};
+
+struct CasoAnalisi
+{
+    const char *nome;
+    const char *sql;
+    Analisi::Genere genere;
+};
+
+class AnalisiTesto : public Console, public ::testing::WithParamInterface<CasoAnalisi>
+{
+};
+
+TEST_P(AnalisiTesto, GenereDelComando)
+{
+    EXPECT_EQ(ManagerDB::Analizza(*db, GetParam().sql).genere, GetParam().genere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, AnalisiTesto,
+    ::testing::Values(
+        CasoAnalisi{"Select", "SELECT * FROM Fatture", Analisi::Genere::Lettura},
+        CasoAnalisi{"PuntoEVirgolaECommentoInCoda", "SELECT * FROM Fatture; -- tutte\n",
+                    Analisi::Genere::Lettura},
+        CasoAnalisi{"Update", "UPDATE Fatture SET Note = 'x'", Analisi::Genere::Scrittura},
+        CasoAnalisi{"InsertConReturning", "INSERT INTO Fatture (NFattura) VALUES (9) RETURNING *",
+                    Analisi::Genere::Scrittura},
+        // Changes no row but the connection: never run by "Visualizza".
+        CasoAnalisi{"Begin", "BEGIN", Analisi::Genere::Scrittura},
+        CasoAnalisi{"Attach", "ATTACH 'altro.db' AS altro", Analisi::Genere::Scrittura},
+        CasoAnalisi{"DueSelect", "SELECT 1; SELECT 2", Analisi::Genere::PiuComandi},
+        CasoAnalisi{"DueDelete", "DELETE FROM Fatture; DELETE FROM \"Clienti Esterni\"",
+                    Analisi::Genere::PiuComandi},
+        CasoAnalisi{"TestoDopoIlComando", "SELECT 1; pippo", Analisi::Genere::PiuComandi},
+        CasoAnalisi{"SoloCommenti", "  -- nulla\n /* niente */ ", Analisi::Genere::Vuoto},
+        CasoAnalisi{"ErroreDiSintassi", "SELEC * FROM Fatture", Analisi::Genere::Errore},
+        CasoAnalisi{"TabellaMancante", "SELECT * FROM Nessuna", Analisi::Genere::Errore}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+struct CasoTabella
+{
+    const char *nome;
+    const char *sql;
+    const char *tabella; // empty: the rows cannot be written back
+};
+
+class TabellaUnica : public ::testing::TestWithParam<CasoTabella>
+{
+};
+
+TEST_P(TabellaUnica, DaCuiScrivereLeRighe)
+{
+    EXPECT_EQ(ManagerDB::TabellaModificabile(GetParam().sql), GetParam().tabella);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, TabellaUnica,
+    ::testing::Values(
+        CasoTabella{"Tutto", "SELECT * FROM Fatture", "Fatture"},
+        CasoTabella{"CondizioneEOrdine",
+                    "select NFattura, Note from Fatture where Cliente = 1 "
+                    "order by Data desc limit 5;",
+                    "Fatture"},
+        CasoTabella{"TraParentesiQuadre", "SELECT * FROM [Clienti Esterni]", "Clienti Esterni"},
+        CasoTabella{"TraVirgolette", "SELECT * FROM \"Clienti Esterni\" c", "Clienti Esterni"},
+        CasoTabella{"SottoqueryNellaCondizione",
+                    "SELECT * FROM Fatture WHERE Cliente IN (SELECT Codice FROM "
+                    "\"Clienti Esterni\" WHERE RagioneS = 'ROSSI')",
+                    "Fatture"},
+        CasoTabella{"FromInUnTesto", "SELECT 'FROM x, y' AS t, * FROM Fatture", "Fatture"},
+        CasoTabella{"Distinct", "SELECT DISTINCT Cliente FROM Fatture", ""},
+        CasoTabella{"Raggruppata", "SELECT Cliente, count(*) FROM Fatture GROUP BY Cliente", ""},
+        CasoTabella{"Join", "SELECT * FROM Fatture JOIN \"Clienti Esterni\" ON Codice = Cliente",
+                    ""},
+        CasoTabella{"DueTabelle", "SELECT * FROM Fatture, \"Clienti Esterni\"", ""},
+        CasoTabella{"Union",
+                    "SELECT NFattura FROM Fatture UNION SELECT Codice FROM "
+                    "\"Clienti Esterni\"",
+                    ""},
+        CasoTabella{"DaSottoquery", "SELECT * FROM (SELECT * FROM Fatture)", ""},
+        CasoTabella{"SenzaFrom", "SELECT 1", ""}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(Console, VisualizzaRifiutaCiòCheScrive)
+{
+    for (const char *sql :
+         {"UPDATE Fatture SET Note = 'x'", "DELETE FROM Fatture", "BEGIN", "DROP TABLE Fatture"}) {
+        EXPECT_FALSE(ManagerDB::Visualizza(*db, sql, messaggi)) << sql;
+        ASSERT_EQ(messaggi.messaggi.size(), 1u) << sql;
+        EXPECT_EQ(messaggi.messaggi[0].testo,
+                  "Il comando modifica l'archivio: usare Query di Esecuzione.");
+        messaggi.pulisci();
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture WHERE Note = 'x'").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
+    EXPECT_FALSE(db->inTransaction());
+
+    EXPECT_FALSE(ManagerDB::Visualizza(*db, "SELECT 1; DELETE FROM Fatture", messaggi));
+    EXPECT_TRUE(messaggi.contiene("Eseguire un solo comando alla volta."));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
+
+    EXPECT_FALSE(ManagerDB::Visualizza(*db, "SELECT * FROM Nessuna", messaggi));
+    EXPECT_TRUE(messaggi.contiene("no such table: Nessuna"));
+}
+
+TEST_F(Console, VisualizzaUnaTabellaRigheScritteAllaRigaGiusta)
+{
+    auto r = ManagerDB::Visualizza(
+        *db, "SELECT NFattura, Note, Totale * 2 AS Doppio FROM Fatture WHERE Cliente = 1",
+        messaggi);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->modificabile());
+    EXPECT_EQ(r->colonne, QStringList({"NFattura", "Note", "Doppio"}));
+    // An expression is shown, not written.
+    EXPECT_EQ(r->campi, QStringList({"NFattura", "Note", ""}));
+    ASSERT_EQ(r->righe.size(), 2u);
+    EXPECT_EQ(r->righe[0].valori, QVariantList({"1", QVariant(), "21.0"}));
+
+    // The note of invoice 3 (the second row shown), by its rowid.
+    ManagerDB::Riga riga = r->righe[1];
+    riga.valori[1] = QStringLiteral("sollecitata");
+    EXPECT_TRUE(ManagerDB::ScriviRiga(*db, *r, riga).ok);
+    EXPECT_EQ(db->scalar("SELECT Note FROM Fatture WHERE NFattura = 3").toString(), "sollecitata");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture WHERE Note = 'sollecitata'").toInt(), 1);
+    // Emptied: Null again.
+    riga.valori[1] = QString();
+    EXPECT_TRUE(ManagerDB::ScriviRiga(*db, *r, riga).ok);
+    EXPECT_TRUE(db->scalar("SELECT Note FROM Fatture WHERE NFattura = 3").isNull());
+
+    // A value the table refuses: the engine's word, nothing written.
+    riga.valori[0] = QStringLiteral("1");
+    const EsitoScheda doppio = ManagerDB::ScriviRiga(*db, *r, riga);
+    EXPECT_FALSE(doppio.ok);
+    EXPECT_TRUE(doppio.messaggio.contains("UNIQUE")) << doppio.messaggio.toStdString();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture WHERE NFattura = 3").toInt(), 1);
+
+    // A new row; then one deleted meanwhile by another workstation.
+    ManagerDB::Riga nuova;
+    nuova.valori = {QStringLiteral("7"), QStringLiteral("nuova"), QVariant()};
+    EXPECT_TRUE(ManagerDB::ScriviRiga(*db, *r, nuova).ok);
+    EXPECT_EQ(db->scalar("SELECT Note FROM Fatture WHERE NFattura = 7").toString(), "nuova");
+    db->execute("DELETE FROM Fatture WHERE NFattura = 1");
+    ManagerDB::Riga sparita = r->righe[0];
+    sparita.valori[1] = QStringLiteral("x");
+    const EsitoScheda esito = ManagerDB::ScriviRiga(*db, *r, sparita);
+    EXPECT_FALSE(esito.ok);
+    EXPECT_TRUE(esito.messaggio.contains("non è più presente"));
+    EXPECT_TRUE(ManagerDB::EliminaRiga(*db, *r, nuova).ok);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture WHERE NFattura = 7").toInt(), 0);
+}
+
+TEST_F(Console, VisualizzaAltriRisultatiSoloLettura)
+{
+    for (const char *sql :
+         {"SELECT Cliente, count(*) AS N FROM Fatture GROUP BY Cliente",
+          "SELECT NFattura, RagioneS FROM Fatture JOIN \"Clienti Esterni\" ON Codice = Cliente",
+          "SELECT 1 + 1 AS Due FROM Fatture"}) {
+        auto r = ManagerDB::Visualizza(*db, sql, messaggi);
+        ASSERT_TRUE(r) << sql;
+        EXPECT_FALSE(r->modificabile()) << sql;
+        EXPECT_FALSE(r->righe.empty());
+        ManagerDB::Riga riga = r->righe[0];
+        EXPECT_FALSE(ManagerDB::ScriviRiga(*db, *r, riga).ok);
+    }
+    // What the text asks of its connection stays on the reader's own.
+    auto r = ManagerDB::Visualizza(*db, "PRAGMA locking_mode = EXCLUSIVE", messaggi);
+    ASSERT_TRUE(r);
+    db->execute("UPDATE Fatture SET Note = 'ancora scrivibile'");
+    auto altra = db::Database::open(db->path());
+    altra->execute("UPDATE Fatture SET Note = 'anche da un altro'");
+}
+
+TEST_F(Console, EseguiRispostaNoNonEseguiNulla)
+{
+    messaggi.rispondiNo();
+    const auto esito = ManagerDB::Esegui(*db, "DELETE FROM Fatture", postazione, messaggi);
+    EXPECT_FALSE(esito.eseguita);
+    ASSERT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
+    const auto &domanda = messaggi.messaggi[0];
+    EXPECT_TRUE(domanda.testo.startsWith("Attenzione, l'esecuzione di questo comando è "
+                                         "un'operazione irreversibile"));
+    EXPECT_EQ(domanda.icona, Messaggi::Icona::Esclamazione);
+    EXPECT_EQ(domanda.pulsanti, Messaggi::Pulsanti::SiNo);
+    EXPECT_EQ(domanda.predefinita, Messaggi::Risposta::No);
+    EXPECT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
+    EXPECT_FALSE(QFile::exists(postazione.fileRegistro));
+}
+
+TEST_F(Console, EseguiRigheModificateERegistro)
+{
+    Ambiente::impostaOrologio([] { return QDateTime(QDate(2016, 10, 24), QTime(9, 30, 5)); });
+    messaggi.rispondiSi();
+    auto esito = ManagerDB::Esegui(*db, "UPDATE Fatture\nSET Note = 'ok' WHERE Cliente = 1",
+                                   postazione, messaggi);
+    EXPECT_TRUE(esito.eseguita);
+    EXPECT_EQ(esito.righe, 2);
+    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
+    EXPECT_TRUE(messaggi.contiene("Modifica completata con successo. Record modificati 2"));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture WHERE Note = 'ok'").toInt(), 2);
+    EXPECT_FALSE(db->inTransaction());
+
+    // No row matched; a table made: 0, not the count of the statement before.
+    messaggi.pulisci();
+    for (const char *sql : {"UPDATE Fatture SET Note = 'x' WHERE NFattura = 99",
+                            "CREATE TABLE Appunti (Testo TEXT)"}) {
+        messaggi.rispondiSi();
+        esito = ManagerDB::Esegui(*db, sql, postazione, messaggi);
+        EXPECT_TRUE(esito.eseguita);
+        EXPECT_EQ(esito.righe, 0) << sql;
+        EXPECT_TRUE(messaggi.contiene("Modifica completata con successo. Record modificati 0"));
+        messaggi.pulisci();
+    }
+
+    const QStringList righe = registro().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(righe[0], "24/10/2016 09:30:05 | Terminale 3 | " + db->path() +
+                            " | UPDATE Fatture SET Note = 'ok' WHERE Cliente = 1 | "
+                            "Record modificati 2");
+    EXPECT_TRUE(righe[2].endsWith("| CREATE TABLE Appunti (Testo TEXT) | Record modificati 0"));
+    Ambiente::ripristinaOrologio();
+}
+
+TEST_F(Console, EseguiComandoFallitoAnnullatoERegistrato)
+{
+    // The fourth row clashes with the unique number only after the first three were renumbered
+    // by the statement: all of it is undone.
+    db->execute("INSERT INTO Fatture VALUES (13, '2016-11-01', 2, 5, NULL)");
+    messaggi.rispondiSi();
+    const auto esito =
+        ManagerDB::Esegui(*db, "UPDATE Fatture SET NFattura = NFattura + 10", postazione, messaggi);
+    EXPECT_FALSE(esito.eseguita);
+    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
+    EXPECT_TRUE(messaggi.contiene("UNIQUE constraint failed"));
+    EXPECT_EQ(db->scalar("SELECT group_concat(NFattura) FROM (SELECT NFattura FROM Fatture "
+                         "ORDER BY NFattura)")
+                  .toString(),
+              "1,2,3,13");
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_TRUE(registro().contains("| UPDATE Fatture SET NFattura = NFattura + 10 | ERRORE: "
+                                    "UNIQUE constraint failed"))
+        << registro().toStdString();
+
+    // A statement that would open a transaction of its own is refused inside the console's.
+    messaggi.pulisci();
+    messaggi.rispondiSi();
+    EXPECT_FALSE(ManagerDB::Esegui(*db, "BEGIN", postazione, messaggi).eseguita);
+    EXPECT_TRUE(messaggi.contiene("within a transaction"));
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(Console, EseguiPiuComandiRifiutatiSenzaDomanda)
+{
+    const auto esito = ManagerDB::Esegui(
+        *db, "DELETE FROM Fatture; DELETE FROM \"Clienti Esterni\"", postazione, messaggi);
+    EXPECT_FALSE(esito.eseguita);
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_TRUE(messaggi.contiene("Eseguire un solo comando alla volta."));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
+    // Nothing at all: nothing asked.
+    EXPECT_FALSE(ManagerDB::Esegui(*db, "  ", postazione, messaggi).eseguita);
+}
+
+TEST_F(Console, EseguiSenzaRegistroNonTieneIlComando)
+{
+    postazione.fileRegistro = cartella.file("manca/GestioneArchivi.log");
+    messaggi.rispondiSi();
+    const auto esito = ManagerDB::Esegui(*db, "DELETE FROM Fatture", postazione, messaggi);
+    EXPECT_FALSE(esito.eseguita);
+    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
+    EXPECT_TRUE(messaggi.contiene("il comando non è stato eseguito"));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Fatture").toInt(), 3);
+}
+
+} // namespace
