@@ -8,6 +8,7 @@
 #include "registries/ui/FrmVettori.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmProduttori.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
 
 namespace ComandiFinestre {
 
@@ -44,6 +45,8 @@ void RegistraComandiModuli()
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmSelezionaPostura"), &FrmSelezionaPostura::Crea,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre
