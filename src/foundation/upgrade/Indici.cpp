@@ -124,6 +124,15 @@ const std::vector<DefIndice> &IndiciArchivioBase()
 {
     static const std::vector<DefIndice> indici = {
         {"IX_Alias_Terminali_NTerminale", "Alias_Terminali", {"NTerminale"}, true},
+        // The fields that name a tank: the content of one tank sums the rows of each, the delete
+        // guard and a new tank's number look each of them up, the ledger lists them.
+        {"IX_Movimenti_IDPostura", "Movimenti", {"IDPostura"}},
+        {"IX_Movimenti_IDPosturaScarico", "Movimenti", {"IDPosturaScarico"}},
+        {"IX_Movimenti_IDPosturaMolenda", "Movimenti", {"IDPosturaMolenda"}},
+        {"IX_DDTVenditaOlioPosture_IDPostura", "DDTVenditaOlioPosture", {"IDPostura"}},
+        {"IX_FattureVenditaOlio_Tab_IDPostura", "FattureVenditaOlio_Tab", {"IDPostura"}},
+        {"IX_TrasferimentoOlio_IDPosturaS", "TrasferimentoOlio", {"IDPosturaS"}},
+        {"IX_TrasferimentoOlio_IDPosturaC", "TrasferimentoOlio", {"IDPosturaC"}},
     };
     return indici;
 }

@@ -18,6 +18,7 @@
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/FrmManagerDB.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
 
 namespace ComandiFinestre {
 
@@ -78,6 +79,8 @@ void RegistraComandiModuli()
     registraFinestra(
         QStringLiteral("FrmManagerDB"),
         [](QWidget *p, const QString &) -> QWidget * { return new FrmManagerDB(p); }, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmSelezionaPostura"), &FrmSelezionaPostura::Crea,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre
