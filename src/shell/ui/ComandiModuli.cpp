@@ -5,9 +5,10 @@
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
-#include "registries/ui/FrmVettori.h"
-#include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmProduttori.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
+#include "registries/ui/FrmVettori.h"
+#include "tanks/ui/FrmOperazioniPosture.h"
 
 namespace ComandiFinestre {
 
@@ -44,6 +45,8 @@ void RegistraComandiModuli()
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmOperazioniPosture"), &FrmOperazioniPosture::Crea,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre
