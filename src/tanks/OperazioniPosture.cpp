@@ -24,9 +24,9 @@ void avvisa(Messaggi &messaggi, const QString &testo,
     messaggi.mostra(m);
 }
 
-Postura leggiPostura(db::Statement &st)
+PosturaOperazione leggiPostura(db::Statement &st)
 {
-    Postura p;
+    PosturaOperazione p;
     p.ID = qint32(st.value(0).toLongLong());
     p.Descrizione = FUNZIONI::TestoNonNullo(st.value(1));
     p.TipoOlio = FUNZIONI::TestoNonNullo(st.value(2));
@@ -37,7 +37,7 @@ Postura leggiPostura(db::Statement &st)
     return p;
 }
 
-std::optional<Postura> cercaPerID(db::Database &db, qint32 id)
+std::optional<PosturaOperazione> cercaPerID(db::Database &db, qint32 id)
 {
     db::Statement st(db,
                      QStringLiteral("SELECT ID, Descrizione, TipoOlio, IDTipoOlio, Giacenza, "
@@ -131,19 +131,6 @@ int PosizioneCausale(const QString &testo)
     return int(Causali().indexOf(testo));
 }
 
-std::vector<Categoria> Categorie(db::Database &db, bool sansificio)
-{
-    std::vector<Categoria> categorie;
-    db::Statement st(db, sansificio ? QStringLiteral("SELECT Id, Descrizione FROM CategorieOlio "
-                                                     "WHERE Sansificio <> 0 ORDER BY Id")
-                                    : QStringLiteral("SELECT Id, Descrizione FROM CategorieOlio "
-                                                     "WHERE Frantoio <> 0 ORDER BY Id"));
-    while (st.next())
-        categorie.push_back(
-            {qint32(st.value(0).toLongLong()), FUNZIONI::TestoNonNullo(st.value(1))});
-    return categorie;
-}
-
 std::optional<qint32> NumeroPostura(const QString &testo)
 {
     const QString t = testo.trimmed();
@@ -156,7 +143,7 @@ std::optional<qint32> NumeroPostura(const QString &testo)
     return qint32(n);
 }
 
-std::optional<Postura> CercaPostura(db::Database &db, const QString &testo)
+std::optional<PosturaOperazione> CercaPostura(db::Database &db, const QString &testo)
 {
     const auto numero = NumeroPostura(testo);
     if (!numero)
@@ -164,7 +151,7 @@ std::optional<Postura> CercaPostura(db::Database &db, const QString &testo)
     return cercaPerID(db, *numero);
 }
 
-QString DescrizionePostura(const Postura &p, const std::optional<QString> &categoria)
+QString DescrizionePostura(const PosturaOperazione &p, const std::optional<QString> &categoria)
 {
     return p.Descrizione + QLatin1Char(' ') + categoria.value_or(p.TipoOlio);
 }
@@ -280,7 +267,7 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
     std::optional<qint32> id;
     {
         db::Transaction tx(db);
-        std::optional<Postura> carico;
+        std::optional<PosturaOperazione> carico;
         if (op.Causale == Trasferimento) {
             carico = CercaPostura(db, op.IDPosturaC);
             if (!carico)

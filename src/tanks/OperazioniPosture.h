@@ -13,6 +13,8 @@ class Database;
 }
 class Messaggi;
 
+// The categories offered in the two lists of a category change are Postura::Categorie.
+//
 // The tank operations (table `TrasferimentoOlio`): the movements of oil that no milling,
 // purchase or sale document records. A transfer moves a quantity from one tank to another;
 // a loss, the separation of dregs and the conversion into lampante oil take it out of one
@@ -37,18 +39,8 @@ const QStringList &Causali();
 // The position of a stored reason text; -1 for a text that is none of the five.
 int PosizioneCausale(const QString &testo);
 
-// An oil category the lists offer: `CategorieOlio.Id` and its `Descrizione`.
-struct Categoria
-{
-    qint32 Id = 0;
-    QString Descrizione;
-};
-// The categories offered in the mill's mode (`CategorieOlio.Frantoio`) or the pomace plant's
-// (`Sansificio`), by Id.
-std::vector<Categoria> Categorie(db::Database &db, bool sansificio);
-
 // A tank as the edit window shows it beside its number.
-struct Postura
+struct PosturaOperazione
 {
     qint32 ID = 0;
     QString Descrizione;
@@ -63,11 +55,12 @@ struct Postura
 // allowed), an empty box counting as 0; nothing for a text that is no whole number.
 std::optional<qint32> NumeroPostura(const QString &testo);
 // The tank that a box names; nothing when the text is no number or no tank has it.
-std::optional<Postura> CercaPostura(db::Database &db, const QString &testo);
+std::optional<PosturaOperazione> CercaPostura(db::Database &db, const QString &testo);
 
 // The description box beside a tank number: the tank's name, a blank and its oil type (or
 // `categoria`, the text of the category list, where the edit window shows that instead).
-QString DescrizionePostura(const Postura &p, const std::optional<QString> &categoria = {});
+QString DescrizionePostura(const PosturaOperazione &p,
+                           const std::optional<QString> &categoria = {});
 
 // One operation as the edit window holds it: the boxes' texts and the categories chosen.
 struct Operazione

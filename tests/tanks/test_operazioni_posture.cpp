@@ -320,17 +320,4 @@ TEST(NumeroPostura, NumeriInteriVuotoComeZero)
     EXPECT_FALSE(NumeroPostura("99999999999"));
 }
 
-TEST(CategorieOlio, QuelleDellaModalita)
-{
-    ArchivioAnagrafiche archivio;
-    QStringList frantoio;
-    for (const Categoria &c : Categorie(archivio.db(), false))
-        frantoio << QStringLiteral("%1 %2").arg(c.Id).arg(c.Descrizione);
-    EXPECT_EQ(frantoio,
-              (QStringList{"0 Lampante", "1 Vergine", "2 Extravergine", "3 Non Classificato"}));
-    const auto sansificio = Categorie(archivio.db(), true);
-    ASSERT_EQ(sansificio.size(), 1u);
-    EXPECT_EQ(sansificio[0].Id, 8);
-}
-
 } // namespace

@@ -5,10 +5,14 @@
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
-#include "registries/ui/FrmProduttori.h"
-#include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
+#include "registries/ui/FrmTabellaRiferimento.h"
+#include "registries/ui/FrmProduttori.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
+#include "tanks/ui/FrmOperazioniPostureEdit.h"
+#include "tanks/ui/FrmPosturaContenuto.h"
+#include "tanks/ui/MovimentiPostura.h"
 
 namespace ComandiFinestre {
 
@@ -45,8 +49,15 @@ void RegistraComandiModuli()
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmSelezionaPostura"), &FrmSelezionaPostura::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmOperazioniPosture"), &FrmOperazioniPosture::Crea,
                      Modo::Modale);
+    // The tank operations pick their tanks in the chooser; the tank windows open the ledger.
+    FrmOperazioniPostureEdit::impostaScelta([](qint32 &qta, qint32 modalita, QWidget *padre) {
+        return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
+    });
+    MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
 }
 
 } // namespace ComandiFinestre

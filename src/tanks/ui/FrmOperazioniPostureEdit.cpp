@@ -9,6 +9,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "tanks/OperazioniPosture.h"
+#include "tanks/Postura.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -188,7 +189,8 @@ qint32 FrmOperazioniPostureEdit::Modifica(const QString &id, QWidget *parent)
 
 void FrmOperazioniPostureEdit::caricaCategorie()
 {
-    for (const Categoria &c : Categorie(archivio(), GLOBALI::ModoSansificio())) {
+    for (const ::Postura::Categoria &c :
+         ::Postura::Categorie(archivio(), GLOBALI::ModoSansificio())) {
         CmbVecchioTipoOlio->addItem(c.Descrizione, c.Id);
         CmbNuovoTipoOlio->addItem(c.Descrizione, c.Id);
     }

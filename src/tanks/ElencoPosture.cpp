@@ -1,0 +1,212 @@
+#include "tanks/ElencoPosture.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "tanks/ContenutoPostura.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ElencoPosture {
+
+namespace {
+
+const QString TitoloDomande = QStringLiteral("Vurivavu Rivazuva");
+
+bool uguali(const QVariant &stored, double valore)
+{
+    return !stored.isNull() && stored.toDouble() == valore;
+}
+
+} // namespace
+
+QString SqlElenco()
+{
+    return QStringLiteral("SELECT ID, Descrizione, TipoOlio, Confezionato, PSF, MF, bio, Capacita,"
+                          " Carico, Scarico, Giacenza, TrasmessaSian, CapacitaResidua"
+                          " FROM Posture ORDER BY ID");
+}
+
+int AggiornaPosture(db::Database &db)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto tutte = ContenutoPostura::CalcolaTutte(db);
+    int scritte = 0;
+    struct Modifica
+    {
+        qint64 rowid;
+        qint32 residua;
+        double giacenza;
+        qint32 carico, scarico;
+    };
+    std::vector<Modifica> modifiche;
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT rowid, ID, Capacita, CapacitaResidua, Giacenza, Carico, Scarico FROM Posture"));
+    while (st.next()) {
+        if (st.value(1).isNull())
+            continue;
+        const auto it = tutte.find(qint32(st.value(1).toLongLong()));
+        if (it == tutte.end())
+            continue;
+        const TotaliPostura &t = it->second;
+        // The stock as the list has always stored it: the row's capacity as stored, less the
+        // residual capacity just computed.
+        const double giacenza = FUNZIONI::ValoreNumerico(st.value(2)) - double(t.CapacitaResidua);
+        if (uguali(st.value(3), t.CapacitaResidua) && uguali(st.value(4), giacenza) &&
+            uguali(st.value(5), t.TotCarico) && uguali(st.value(6), t.TotScarico))
+            continue;
+        modifiche.push_back({st.value(0).toLongLong(), t.CapacitaResidua, giacenza, t.TotCarico,
+                             t.TotScarico});
+    }
+    st = db::Statement(db, QStringLiteral("SELECT 1")); // the read is over before the writes
+    for (const Modifica &m : modifiche) {
+        db.execute(QStringLiteral("UPDATE Posture SET CapacitaResidua = ?, Giacenza = ?,"
+                                  " Carico = ?, Scarico = ? WHERE rowid = ?"),
+                   {m.residua, m.giacenza, m.carico, m.scarico, m.rowid});
+        ++scritte;
+    }
+    tx.commit();
+    return scritte;
+}
+
+TotaliElenco CalcolaTotali(db::Database &db)
+{
+    TotaliElenco t;
+    db::Statement st =
+        db.query(QStringLiteral("SELECT Capacita, Carico, Scarico, Giacenza FROM Posture"));
+    while (st.next()) {
+        ++t.righe;
+        t.Capacita += FUNZIONI::ValoreNumerico2(st.value(0));
+        t.Carico += FUNZIONI::ValoreNumerico2(st.value(1));
+        t.Scarico += FUNZIONI::ValoreNumerico2(st.value(2));
+        t.Giacenza += FUNZIONI::ValoreNumerico2(st.value(3));
+    }
+    return t;
+}
+
+std::optional<qint32> LeggiQuantita(const QString &testo)
+{
+    if (testo.trimmed().isEmpty())
+        return 0;
+    if (!FUNZIONI::CampoValido(testo, -1))
+        return std::nullopt;
+    const double kg = Formato::arrotonda(FUNZIONI::ValoreNumerico(QVariant(testo)), 0);
+    if (!std::isfinite(kg) || kg < double(std::numeric_limits<qint32>::min()) ||
+        kg > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(kg);
+}
+
+bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Messaggi &messaggi)
+{
+    if (modalita != Carico && modalita != Scarico)
+        return true;
+    const QVariant &limite = modalita == Carico ? riga.CapacitaResidua : riga.Giacenza;
+    if (FUNZIONI::ValoreNumerico(limite) - double(quantita) >= 0)
+        return true;
+    return messaggi.domanda(
+        modalita == Carico
+            ? QStringLiteral("ATTENZIONE! Verra superata la capacità della postura. Continuare?")
+            : QStringLiteral("ATTENZIONE! La quantità inserita supera la giacenza.Continuare?"),
+        TitoloDomande);
+}
+
+QString MessaggioMovimentiCollegati()
+{
+    return QStringLiteral("Impossibile eliminare, esistono dei movimenti collegati alla postura");
+}
+
+const std::vector<Riferimento> &Riferimenti()
+{
+    static const std::vector<Riferimento> r = [] {
+        std::vector<Riferimento> v;
+        const auto aggiungi = [&v](const char *tabella, const char *campo) {
+            Riferimento rif;
+            rif.tabella = QString::fromLatin1(tabella);
+            rif.campo = QString::fromLatin1(campo);
+            rif.etichetta = rif.tabella;
+            rif.messaggioProprio = MessaggioMovimentiCollegati();
+            v.push_back(rif);
+        };
+        aggiungi("Movimenti", "IDPostura");
+        aggiungi("Movimenti", "IDPosturaScarico");
+        aggiungi("Movimenti", "IDPosturaMolenda");
+        aggiungi("DocAcquisto", "IDPostura");
+        aggiungi("RicevuteAcquistoOlio", "IDPostura");
+        aggiungi("DocAcquistoOlioTerzi_Tab", "IDPostura");
+        aggiungi("DDTVenditaOlioPosture", "IDPostura");
+        aggiungi("DDT Vendita Olio", "IDPosturaDest");
+        aggiungi("FattureVenditaOlio_Tab", "IDPostura");
+        aggiungi("TrasferimentoOlio", "IDPosturaC");
+        aggiungi("TrasferimentoOlio", "IDPosturaS");
+        return v;
+    }();
+    return r;
+}
+
+EsitoEliminazione ControllaRiferimenti(db::Database &db, qint32 id)
+{
+    return ArchivioSchede(QStringLiteral("Posture"), QStringLiteral("ID"))
+        .controllaRiferimenti(db, id, Riferimenti());
+}
+
+EsitoEliminazione Elimina(db::Database &db, qint32 id)
+{
+    return ArchivioSchede(QStringLiteral("Posture"), QStringLiteral("ID"))
+        .elimina(db, id, Riferimenti());
+}
+
+qint32 ProponiNuovoID(db::Database &db)
+{
+    qint64 massimo = 0;
+    const auto conta = [&](const QString &tabella, const QString &campo) {
+        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                         .arg(db::Database::quoteIdentifier(campo),
+                                              db::Database::quoteIdentifier(tabella)));
+        if (!v.isNull())
+            massimo = std::max(massimo, qint64(std::floor(v.toDouble())));
+    };
+    conta(QStringLiteral("Posture"), QStringLiteral("ID"));
+    for (const Riferimento &r : Riferimenti())
+        conta(r.tabella, r.campo);
+    return qint32(std::min<qint64>(massimo + 1, std::numeric_limits<qint32>::max()));
+}
+
+bool IDNominato(db::Database &db, qint32 id)
+{
+    return !ControllaRiferimenti(db, id).ok;
+}
+
+QString SqlStampa()
+{
+    return QStringLiteral("SELECT Descrizione, TipoOlio, Confezionato, PSF, MF, bio, Capacita,"
+                          " Carico, Scarico, Giacenza FROM Posture ORDER BY ID");
+}
+
+LayoutTabulato LayoutStampa()
+{
+    LayoutTabulato l;
+    l.NumeroColonne = 11;
+    l.Intestazione = {QStringLiteral("ID"),        QStringLiteral("POSTURA"),
+                      QStringLiteral("TIPO OLIO"), QStringLiteral("CONF"),
+                      QStringLiteral("PSF"),       QStringLiteral("EF"),
+                      QStringLiteral("BIO"),       QStringLiteral("CAPACITA'"),
+                      QStringLiteral("CARICO"),    QStringLiteral("SCARICO"),
+                      QStringLiteral("GIACENZA")};
+    const int larghezze[] = {4, 30, 17, 5, 5, 5, 5, 10, 10, 10, 10};
+    int inizio = 2;
+    l.Posizione << QString::number(inizio);
+    for (int larghezza : larghezze) {
+        inizio += 2 + larghezza;
+        l.Posizione << QString::number(inizio);
+    }
+    // The query's fields from 0: capacity, load, unload and stock are totalled.
+    for (int campo = 0; campo < 10; ++campo) {
+        l.Totalizza << (campo >= 6);
+        l.Totale << 0.0;
+    }
+    return l;
+}
+
+} // namespace ElencoPosture

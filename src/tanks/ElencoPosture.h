@@ -1,0 +1,83 @@
+#pragma once
+
+#include "foundation/Messaggi.h"
+#include "foundation/schede/ArchivioSchede.h"
+#include "printing/Tabulato.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// The logic of the tank chooser and tank list: the refresh of the cached columns, the footers,
+// the checks of OK, the delete guard, the new tank's proposed ID and the printed list.
+namespace ElencoPosture {
+
+// The list's statement: every tank in ID order.
+QString SqlElenco();
+
+// Computes every tank (ContenutoPostura::CalcolaTutte) and writes `CapacitaResidua`,
+// `Giacenza` (capacity less residual capacity), `Carico` and `Scarico` in one transaction, only
+// on the rows whose stored values differ. Returns the rows written.
+int AggiornaPosture(db::Database &db);
+
+// The footers: the sums of capacity, load, unload and stock over every tank, each value taken
+// to 2 decimals (Null as 0).
+struct TotaliElenco
+{
+    int righe = 0; // the tanks counted: no footer is written for an empty list
+    double Capacita = 0;
+    double Carico = 0;
+    double Scarico = 0;
+    double Giacenza = 0;
+};
+TotaliElenco CalcolaTotali(db::Database &db);
+
+// The chooser's modes.
+enum Modalita : qint32 { Carico = 0, Scarico = 1, Consultazione = 2 };
+
+// A typed quantity in whole kilograms: empty is 0, a number by the Italian rules ("1500,7" and
+// "1.500,7" are 1500,7) rounded half to even; nothing for a text that is not a number or does not
+// fit in 32 bits.
+std::optional<qint32> LeggiQuantita(const QString &testo);
+
+// The cached columns OK reads of the current tank.
+struct RigaScelta
+{
+    qint32 ID = 0;
+    QVariant CapacitaResidua;
+    QVariant Giacenza;
+};
+
+// OK's checks for the mode (the quantity already read): in load mode the residual capacity, in
+// unload mode the stock, is the limit; a quantity above it asks the mode's question (Yes/No,
+// "Vurivavu Rivazuva"). True when the choice may close the window.
+bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Messaggi &messaggi);
+
+// Every field that names a tank: a tank one of them names may not be deleted, and a new tank
+// may not take its number.
+const std::vector<Riferimento> &Riferimenti();
+// The delete guard's message.
+QString MessaggioMovimentiCollegati();
+
+// The references of tank `id` now (for the check before the question).
+EsitoEliminazione ControllaRiferimenti(db::Database &db, qint32 id);
+// Checks the references again and deletes the tank, in one transaction.
+EsitoEliminazione Elimina(db::Database &db, qint32 id);
+
+// A new tank's proposed ID: one more than the highest tank number in `Posture` or in any field
+// that names a tank (1 when there is none).
+qint32 ProponiNuovoID(db::Database &db);
+// True when a field of another table names tank `id`.
+bool IDNominato(db::Database &db, qint32 id);
+
+// The printed list "ELENCO POSTURE": its statement and its column layout.
+QString SqlStampa();
+LayoutTabulato LayoutStampa();
+inline const QString TitoloStampa = QStringLiteral("ELENCO POSTURE");
+inline const QString CodiceStampa = QStringLiteral("CAT1:ELENCO_POSTURE");
+
+} // namespace ElencoPosture
