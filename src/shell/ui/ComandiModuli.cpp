@@ -19,6 +19,10 @@
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/FrmManagerDB.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
+#include "tanks/ui/FrmOperazioniPosture.h"
+#include "tanks/ui/FrmOperazioniPostureEdit.h"
+#include "tanks/ui/FrmPosturaContenuto.h"
+#include "tanks/ui/MovimentiPostura.h"
 
 namespace ComandiFinestre {
 
@@ -81,6 +85,13 @@ void RegistraComandiModuli()
         [](QWidget *p, const QString &) -> QWidget * { return new FrmManagerDB(p); }, Modo::Modale);
     registraFinestra(QStringLiteral("FrmSelezionaPostura"), &FrmSelezionaPostura::Crea,
                      Modo::Modale);
+    registraFinestra(QStringLiteral("FrmOperazioniPosture"), &FrmOperazioniPosture::Crea,
+                     Modo::Modale);
+    // The tank operations pick their tanks in the chooser; the tank windows open the ledger.
+    FrmOperazioniPostureEdit::impostaScelta([](qint32 &qta, qint32 modalita, QWidget *padre) {
+        return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
+    });
+    MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
 }
 
 } // namespace ComandiFinestre

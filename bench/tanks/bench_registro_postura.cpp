@@ -1,0 +1,185 @@
+// The movement ledger of the fullest tank of a synthetic season, beside raw SQLite doing the
+// same reads (the eleven sources with their lookups) and the same writes (the rows into a TEMP
+// table in one transaction).
+//
+// Usage: bench_registro_postura [lots] (50,000 by default).
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "tanks/RegistroPostura.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <sqlite3.h>
+
+namespace {
+
+// The messages of rows that cannot be tied to their documents, counted and not shown.
+class MessaggiMuti : public Messaggi
+{
+public:
+    Risposta mostra(const Messaggio &) override
+    {
+        ++mostrati;
+        return Risposta::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    int mostrati = 0;
+};
+
+// The sources as the ledger reads them, tank bound as the one parameter.
+const char *const Fonti[] = {
+    "SELECT d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, d.Quantita, "
+    "d.TIPODOC, d.NDoc FROM DocAcquisto d LEFT JOIN Movimenti m ON m.NMovimento = "
+    "COALESCE(d.IDMovimento, 0) LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE WHERE "
+    "d.IDPostura = ? ORDER BY d.rowid",
+    "SELECT r.ID, r.Data, r.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, r.Quantita, "
+    "r.NRicevuta FROM RicevuteAcquistoOlio r LEFT JOIN Movimenti m ON m.NMovimento = "
+    "COALESCE(r.IDMovimento, 0) LEFT JOIN Produttori p ON p.Codice = r.IDPRODUTTORE WHERE "
+    "r.IDPostura = ? ORDER BY r.rowid",
+    "SELECT t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, f.Cognome, f.Nome FROM "
+    "DocAcquistoOlioTerzi_Tab t LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc LEFT JOIN "
+    "Fornitori f ON f.Codice = d.IDClienteEsterno WHERE t.IDPostura = ? ORDER BY t.rowid",
+    "SELECT m.NMovimento, m.\"Data Molitura\", m.\"Kg Olio\", p.Codice, p.Cognome, p.Nome FROM "
+    "Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.OliveAcquistate = 0 "
+    "AND m.ClienteID = 0 AND m.IDPostura = ? ORDER BY m.rowid",
+    "SELECT m.NMovimento, m.\"Data Molitura\", m.\"Kg Olio\", p.Codice, p.Cognome, p.Nome FROM "
+    "Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.OliveAcquistate <> 0 "
+    "AND m.ClienteID = 0 AND m.IDPostura = ? ORDER BY m.rowid",
+    "SELECT m.NMovimento, m.\"Data Molitura\", m.QuantitaBollettaCDeposito, p.Codice, "
+    "p.Cognome, p.Nome FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE "
+    "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0 AND m.IDPostura = ? ORDER BY m.rowid",
+    "SELECT m.NMovimento, m.\"Data Molitura\", m.QuantitaBollettaCDeposito - m.CDeposito, "
+    "p.Codice, p.Cognome, p.Nome FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = "
+    "m.ClienteID WHERE m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > "
+    "0 AND m.IDPosturaScarico = ? ORDER BY m.rowid",
+    "SELECT m.NMovimento, m.\"Data Molitura\", m.Molenda, p.Codice, p.Cognome, p.Nome FROM "
+    "Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.Pagamento = 'NATURA' "
+    "AND m.IDPosturaMolenda = ? ORDER BY m.rowid",
+    "SELECT t.Data, t.Ora, t.Quantita, s.Descrizione FROM TrasferimentoOlio t LEFT JOIN Posture "
+    "s ON s.ID = t.IDPosturaS WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ? "
+    "ORDER BY t.rowid",
+    "SELECT t.ID, t.Data, t.Ora, t.Quantita FROM TrasferimentoOlio t WHERE t.Causale <> "
+    "'Cambio Categoria' AND t.IDPosturaS = ? ORDER BY t.rowid",
+    "SELECT d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, d.NDDT FROM \"DDT Vendita Olio\" d WHERE "
+    "d.IDPosturaDest = ? ORDER BY d.rowid",
+    "SELECT t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, k.RagioneS FROM "
+    "DDTVenditaOlioPosture t LEFT JOIN \"DDT Vendita Olio\" d ON d.ID = t.IDDDT LEFT JOIN "
+    "\"Clienti Esterni\" k ON k.Codice = COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
+    "WHERE t.IDPostura = ? ORDER BY t.rowid",
+    "SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, k.RagioneS FROM "
+    "FattureVenditaOlio_Tab t LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura LEFT JOIN "
+    "\"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno WHERE t.IDPostura = ? ORDER BY "
+    "t.rowid",
+};
+
+// The raw side: every source read to the end with its values, sorted by date, then the rows
+// written into a TEMP table in one transaction.
+void registroGrezzo(sqlite3 *h, qint64 postura)
+{
+    struct Riga
+    {
+        QString data;
+        QVariantList valori;
+    };
+    std::vector<Riga> righe;
+    for (const char *sql : Fonti) {
+        bench::QueryGrezza q(h, sql);
+        q.bind(1, postura);
+        while (q.next()) {
+            Riga r;
+            for (int i = 0; i < q.columnCount(); ++i)
+                r.valori << q.value(i);
+            r.data = r.valori.value(1).toString();
+            righe.push_back(std::move(r));
+        }
+    }
+    std::stable_sort(righe.begin(), righe.end(),
+                     [](const Riga &a, const Riga &b) { return a.data < b.data; });
+    sqlite3_exec(h,
+                 "CREATE TEMP TABLE IF NOT EXISTS Grezzo (ID INTEGER, Data DATETIME, Ora DATETIME, "
+                 "TipoMov VARCHAR(255), Note VARCHAR(255), Lotto VARCHAR(50), Carico INTEGER, "
+                 "Scarico INTEGER, Quantita INTEGER)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "BEGIN; DELETE FROM temp.Grezzo", nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO temp.Grezzo (ID, Data, Ora, TipoMov, Note, Lotto, Carico, "
+                       "Scarico, Quantita) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &ins, nullptr);
+    qint64 saldo = 0;
+    int id = 0;
+    for (const Riga &r : righe) {
+        const QByteArray data = r.data.toUtf8();
+        const QByteArray testo = r.valori.value(3).toString().toUtf8();
+        sqlite3_bind_int(ins, 1, ++id);
+        sqlite3_bind_text(ins, 2, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 4, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 5, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 6, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        saldo += r.valori.value(2).toLongLong();
+        sqlite3_bind_int64(ins, 7, r.valori.value(2).toLongLong());
+        sqlite3_bind_null(ins, 8);
+        sqlite3_bind_int64(ins, 9, saldo);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::OpzioniStagione opzioni;
+    if (argc > 1)
+        opzioni.lotti = QString::fromLocal8Bit(argv[1]).toInt();
+    QTemporaryDir cartella;
+    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    try {
+        bench::creaStagione(
+            stagione, QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr")), opzioni);
+        auto db = db::Database::open(stagione);
+        // The fullest tank: the most rows across the ledger's sources.
+        const qint64 postura =
+            db->scalar(QStringLiteral(
+                           "SELECT p FROM (SELECT IDPostura AS p FROM Movimenti UNION ALL SELECT "
+                           "IDPosturaScarico FROM Movimenti UNION ALL SELECT IDPosturaMolenda "
+                           "FROM Movimenti UNION ALL SELECT IDPostura FROM DDTVenditaOlioPosture "
+                           "UNION ALL SELECT IDPostura FROM FattureVenditaOlio_Tab UNION ALL "
+                           "SELECT IDPosturaS FROM TrasferimentoOlio UNION ALL SELECT IDPosturaC "
+                           "FROM TrasferimentoOlio) WHERE p > 0 GROUP BY p ORDER BY COUNT(*) DESC "
+                           "LIMIT 1"))
+                .toLongLong();
+        MessaggiMuti messaggi;
+        size_t righe = 0;
+        bench::intestazione("tank ledger");
+        const auto c = bench::confronta(
+            "ledger of the fullest tank", 15,
+            [&] {
+                righe = RegistroPostura::Carica(*db, qint32(postura),
+                                                RegistroPostura::Genere::Tutti, messaggi)
+                            .movimenti.size();
+            },
+            [&] { registroGrezzo(db->handle(), postura); });
+        std::printf("tank %lld: %zu rows; %s (targets: within 3x raw, under 100 ms)\n", postura,
+                    righe,
+                    c.rapportoMediani() <= 3.0 && c.passo.mediano < 100.0 ? "met" : "NOT met");
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_registro_postura: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

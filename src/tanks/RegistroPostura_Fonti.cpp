@@ -1,0 +1,305 @@
+#include "tanks/RegistroPostura_Fonti.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+
+namespace RegistroPostura::Fonti {
+
+namespace {
+
+using Righe = std::vector<QVariantList>;
+
+// Every row of a query, read to its end before the caller shows anything: no message waits on
+// the user while this connection holds a read of the archive.
+Righe leggi(Contesto &c, const QString &sql)
+{
+    Righe righe;
+    db::Statement st(c.db, sql, {c.idPostura});
+    while (st.next())
+        righe.push_back(st.row());
+    return righe;
+}
+
+void avvisa(Contesto &c, const QString &testo)
+{
+    c.messaggi.mostra({testo});
+}
+
+// A stored date as the ledger keeps it: the day alone, ISO; Null when the value is no date.
+QVariant giorno(const QVariant &v)
+{
+    const QDate d = QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), Qt::ISODate);
+    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+}
+
+// A date written into a note: "dd/mm/yyyy"; empty when missing.
+QString data(const QVariant &v)
+{
+    const QVariant g = giorno(v);
+    return g.isNull() ? FUNZIONI::TestoNonNullo(v)
+                      : Formato::data(QDate::fromString(g.toString(), Qt::ISODate));
+}
+
+// A number written into a note as it is stored.
+QString numero(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return Formato::testoNumero(v.toDouble());
+    return FUNZIONI::TestoNonNullo(v);
+}
+
+qint32 kg(double valore)
+{
+    return qint32(Formato::arrotonda(valore, 0));
+}
+
+qint32 kg(const QVariant &v)
+{
+    return kg(FUNZIONI::ValoreNumerico(v));
+}
+
+// A producer's or supplier's name: surname, a blank, name, cut to `lunghezza`.
+QString nominativo(const QVariant &cognome, const QVariant &nome, int lunghezza)
+{
+    return (FUNZIONI::TestoNonNullo(cognome) + QLatin1Char(' ') + FUNZIONI::TestoNonNullo(nome))
+        .left(lunghezza);
+}
+
+Movimento &aggiungi(Contesto &c, const char *tipo, bool carico, qint32 quantita,
+                    const QVariant &data, const QVariant &ora = {})
+{
+    Movimento m;
+    m.ID = qint32(c.movimenti.size()) + 1;
+    m.TipoMov = QString::fromUtf8(tipo);
+    m.carico = carico;
+    (carico ? m.Carico : m.Scarico) = quantita;
+    m.Data = giorno(data);
+    m.Ora = ora.isNull() ? QVariant() : ora;
+    c.movimenti.push_back(std::move(m));
+    return c.movimenti.back();
+}
+
+// The lots of `Movimenti` that name the tank in `campo` under `condizione`, with their producer.
+// Columns: NMovimento, Data Molitura, quantity, producer's Codice, Cognome, Nome.
+Righe lotti(Contesto &c, const char *quantita, const char *campo, const char *condizione)
+{
+    return leggi(
+        c, QStringLiteral("SELECT m.NMovimento, m.\"Data Molitura\", %1, p.Codice, "
+                          "p.Cognome, p.Nome FROM Movimenti m LEFT JOIN Produttori p ON "
+                          "p.Codice = m.ClienteID WHERE %2 AND m.%3 = ? ORDER BY m.rowid")
+               .arg(QLatin1String(quantita), QLatin1String(condizione), QLatin1String(campo)));
+}
+
+// A lot of the mill or of a producer: the kinds that read `Movimenti`.
+void aggiungiLotto(Contesto &c, const QVariantList &r, const char *tipo, bool carico,
+                   qint32 quantita, const char *prefisso, int lunghezzaSoggetto)
+{
+    Movimento &m = aggiungi(c, tipo, carico, quantita, r[1]);
+    m.Lotto = CodiceLotto(QString::fromLatin1(prefisso), r[0]);
+    if (!r[3].isNull())
+        m.ProdCliFor = nominativo(r[4], r[5], lunghezzaSoggetto);
+}
+
+} // namespace
+
+void OlioAcquistatoDaProduttori(Contesto &c)
+{
+    // Columns: ID, date, time, lot found, producer found, Cognome, Nome, quantity, then the note.
+    const Righe documenti = leggi(
+        c, QStringLiteral("SELECT d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, "
+                          "p.Nome, d.Quantita, d.TIPODOC, d.NDoc FROM DocAcquisto d "
+                          "LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(d.IDMovimento, 0) "
+                          "LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE "
+                          "WHERE d.IDPostura = ? ORDER BY d.rowid"));
+    for (const QVariantList &r : documenti) {
+        if (r[3].isNull() || r[4].isNull()) {
+            avvisa(c, QStringLiteral("Errore. Il movimento di acquisto olio da produttori non è "
+                                     "legato a nessuna molitura"));
+            continue;
+        }
+        Movimento &m = aggiungi(c, "OLIO ACQUISTATO DAI PRODUTTORI", true, kg(r[7]), r[1], r[2]);
+        m.Lotto = CodiceLotto(QStringLiteral("AOPF"), r[0]);
+        m.Note = FUNZIONI::TestoNonNullo(r[8]) + QStringLiteral(" N.") + numero(r[9]) +
+                 QStringLiteral(" DEL ") + data(r[1]);
+        m.ProdCliFor = nominativo(r[5], r[6], 50);
+        m.IDMov = r[3];
+        m.IDDocumento = r[0];
+    }
+    const Righe ricevute = leggi(
+        c, QStringLiteral("SELECT r.ID, r.Data, r.Ora, m.NMovimento, p.Codice, p.Cognome, "
+                          "p.Nome, r.Quantita, r.NRicevuta FROM RicevuteAcquistoOlio r "
+                          "LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(r.IDMovimento, 0) "
+                          "LEFT JOIN Produttori p ON p.Codice = r.IDPRODUTTORE "
+                          "WHERE r.IDPostura = ? ORDER BY r.rowid"));
+    for (const QVariantList &r : ricevute) {
+        if (r[3].isNull()) {
+            avvisa(c, QStringLiteral("Errore. il movimento di acquisto olio da produttori non è "
+                                     "legato a nessuna molitura"));
+            continue;
+        }
+        Movimento &m = aggiungi(c, "OLIO ACQUISTATO DAI PRODUTTORI", true, kg(r[7]), r[1], r[2]);
+        m.Lotto = CodiceLotto(QStringLiteral("AOPF"), r[0]);
+        m.Note =
+            QStringLiteral("RICEVUTA N.") + numero(r[8]) + QStringLiteral(" DEL ") + data(r[1]);
+        if (!r[4].isNull())
+            m.ProdCliFor = nominativo(r[5], r[6], 50);
+        m.IDMov = r[3];
+        m.IDDocumento = r[0];
+    }
+}
+
+void OlioAcquistatoDaTerzi(Contesto &c)
+{
+    const Righe righe =
+        leggi(c, QStringLiteral("SELECT t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, "
+                                "f.Cognome, f.Nome FROM DocAcquistoOlioTerzi_Tab t "
+                                "LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc "
+                                "LEFT JOIN Fornitori f ON f.Codice = d.IDClienteEsterno "
+                                "WHERE t.IDPostura = ? ORDER BY t.rowid"));
+    for (const QVariantList &r : righe) {
+        // The row is listed in any case; what cannot be found stays empty.
+        if (r[1].isNull())
+            avvisa(c, QStringLiteral("Documento Acquisto Olio da terzi non trovato"));
+        else if (r[6].isNull())
+            avvisa(c, QStringLiteral("Fornitore non trovato. Acquisto Olio Da Terzi"));
+        Movimento &m = aggiungi(c, "OLIO ACQUISTATO DA TERZI", true, kg(r[0]), r[2], r[3]);
+        m.Lotto = CodiceLotto(QStringLiteral("AOT"), r[1]);
+        m.Note = FUNZIONI::TestoNonNullo(r[4]) + QStringLiteral(" N.") + numero(r[5]) +
+                 QStringLiteral(" DEL ") + data(r[2]);
+        if (!r[6].isNull())
+            m.ProdCliFor = nominativo(r[7], r[8], 50);
+        m.IDDocumento = r[1];
+    }
+}
+
+void OlioDaOliveProprie(Contesto &c)
+{
+    const Righe righe =
+        lotti(c, "m.\"Kg Olio\"", "IDPostura", "m.OliveAcquistate = 0 AND m.ClienteID = 0");
+    for (const QVariantList &r : righe) {
+        // Of the lots' kinds only this one tells the user that the mill's producer is missing.
+        if (r[3].isNull())
+            avvisa(c, QStringLiteral("Produttore non trovato. Olio da olive proprie"));
+        aggiungiLotto(c, r, "OLIO DA OLIVE PROPRIE", true, kg(r[2]), "OP", 20);
+    }
+}
+
+void OlioDaOliveAcquistate(Contesto &c)
+{
+    for (const QVariantList &r :
+         lotti(c, "m.\"Kg Olio\"", "IDPostura", "m.OliveAcquistate <> 0 AND m.ClienteID = 0"))
+        aggiungiLotto(c, r, "OLIO DA OLIVE ACQUISTATE", true, kg(r[2]), "OA", 50);
+}
+
+void OlioCaricatoInCDeposito(Contesto &c)
+{
+    for (const QVariantList &r : lotti(c, "m.QuantitaBollettaCDeposito", "IDPostura",
+                                       "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0"))
+        aggiungiLotto(c, r, "OLIO CARICATO IN C/DEPOSITO", true, kg(r[2]), "CCD", 50);
+}
+
+void OlioScaricatoDaCDeposito(Contesto &c)
+{
+    // The custody oil that has left the lot: what was put in custody less what is still held,
+    // dated on the milling (the withdrawals keep no date of their own here).
+    for (const QVariantList &r :
+         lotti(c, "m.QuantitaBollettaCDeposito - m.CDeposito", "IDPosturaScarico",
+               "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0")) {
+        const double uscito = FUNZIONI::ValoreNumerico(r[2]);
+        if (uscito > 0)
+            aggiungiLotto(c, r, "OLIO SCARICATO DA C/DEPOSITO", false, kg(uscito), "SCD", 50);
+    }
+}
+
+void OlioDaMolenda(Contesto &c)
+{
+    for (const QVariantList &r :
+         lotti(c, "m.Molenda", "IDPosturaMolenda", "m.Pagamento = 'NATURA'"))
+        aggiungiLotto(c, r, "OLIO DA MOLENDA", true, kg(r[2]), "MOL", 50);
+}
+
+void OlioTrasferimentoCarico(Contesto &c)
+{
+    const Righe righe =
+        leggi(c, QStringLiteral("SELECT t.Data, t.Ora, t.Quantita, s.Descrizione FROM "
+                                "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
+                                "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ? "
+                                "ORDER BY t.rowid"));
+    for (const QVariantList &r : righe) {
+        Movimento &m = aggiungi(c, "TRASFERIMENTO DA POSTURA", true, kg(r[2]), r[0], r[1]);
+        // Every transfer into the tank carries the tank's own code.
+        m.Lotto = CodiceLotto(QStringLiteral("TC"), c.idPostura);
+        m.Note = (QStringLiteral("OLIO TRASFERITO DALLA POSTURA ") + FUNZIONI::TestoNonNullo(r[3]))
+                     .left(50);
+    }
+}
+
+void OlioTrasferimentoScarico(Contesto &c)
+{
+    const Righe righe =
+        leggi(c, QStringLiteral("SELECT t.ID, t.Data, t.Ora, t.Quantita FROM "
+                                "TrasferimentoOlio t WHERE t.Causale <> 'Cambio "
+                                "Categoria' AND t.IDPosturaS = ? ORDER BY t.rowid"));
+    for (const QVariantList &r : righe) {
+        Movimento &m = aggiungi(c, "OPERAZIONE SU POSTURA", false, kg(r[3]), r[1], r[2]);
+        m.Lotto = CodiceLotto(QStringLiteral("TS"), r[0]);
+    }
+}
+
+void OlioConfezionato(Contesto &c)
+{
+    const Righe righe = leggi(c, QStringLiteral("SELECT d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, "
+                                                "d.NDDT FROM \"DDT Vendita Olio\" d WHERE "
+                                                "d.IDPosturaDest = ? ORDER BY d.rowid"));
+    for (const QVariantList &r : righe) {
+        Movimento &m = aggiungi(c, "OLIO CONFEZIONATO", true, kg(r[3]), r[1], r[2]);
+        m.Lotto = FUNZIONI::TestoNonNullo(r[4]).left(50);
+        m.Note = QStringLiteral("DDT N.") + numero(r[5]) + QStringLiteral(" DEL ") + data(r[1]);
+        m.IDProdCliFor = 0;
+        m.IDMov = r[0];
+        m.IDDocumento = r[0];
+        m.IDPostura = c.idPostura;
+    }
+}
+
+void OlioVenduto(Contesto &c)
+{
+    // The customer is looked up by the document's code. A transport document's empty code reads
+    // as 0 (the mill), so a tank row whose document is missing lists under the mill, without a
+    // date; an invoice's empty code finds no customer.
+    const auto vendita = [&c](const char *tipo, const Righe &righe, const QString &documento) {
+        for (const QVariantList &r : righe) {
+            Movimento &m = aggiungi(c, tipo, false, kg(r[0]), r[3], r[4]);
+            m.Lotto = FUNZIONI::TestoNonNullo(r[1]).left(50);
+            m.Note = documento + numero(r[5]) + QStringLiteral(" DEL ") + data(r[3]);
+            if (!r[6].isNull()) {
+                m.IDProdCliFor = r[6];
+                m.ProdCliFor = FUNZIONI::TestoNonNullo(r[7]).left(50);
+            }
+            m.IDMov = r[2];
+            m.IDDocumento = r[2];
+            m.IDPostura = c.idPostura;
+        }
+    };
+    vendita("OLIO SCARICATO",
+            leggi(c, QStringLiteral(
+                         "SELECT t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, "
+                         "k.RagioneS FROM DDTVenditaOlioPosture t "
+                         "LEFT JOIN \"DDT Vendita Olio\" d ON d.ID = t.IDDDT "
+                         "LEFT JOIN \"Clienti Esterni\" k ON k.Codice = "
+                         "COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
+                         "WHERE t.IDPostura = ? ORDER BY t.rowid")),
+            QStringLiteral("DDT N."));
+    vendita(
+        "OLIO VENDUTO A TERZI",
+        leggi(c, QStringLiteral("SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, "
+                                "k.RagioneS FROM FattureVenditaOlio_Tab t "
+                                "LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura "
+                                "LEFT JOIN \"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno "
+                                "WHERE t.IDPostura = ? ORDER BY t.rowid")),
+        QStringLiteral("FATTURA N."));
+}
+
+} // namespace RegistroPostura::Fonti
