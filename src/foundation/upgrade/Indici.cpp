@@ -116,14 +116,6 @@ const std::vector<DefIndice> &Indici443()
         {"IX_RicevuteProduttori_Data", "RICEVUTEPRODUTTORI", {"Data", "NRicevuta"}},
         // The latest lot's weighing slip.
         {"IX_Movimenti_DataEntrata_NumeroPesata", "Movimenti", {"Data Entrata", "Numero Pesata"}},
-    };
-    return indici;
-}
-
-const std::vector<DefIndice> &IndiciArchivioBase()
-{
-    static const std::vector<DefIndice> indici = {
-        {"IX_Alias_Terminali_NTerminale", "Alias_Terminali", {"NTerminale"}, true},
         // The fields that name a tank: the content of one tank sums the rows of each, the delete
         // guard and a new tank's number look each of them up, the ledger lists them.
         {"IX_Movimenti_IDPostura", "Movimenti", {"IDPostura"}},
@@ -133,6 +125,14 @@ const std::vector<DefIndice> &IndiciArchivioBase()
         {"IX_FattureVenditaOlio_Tab_IDPostura", "FattureVenditaOlio_Tab", {"IDPostura"}},
         {"IX_TrasferimentoOlio_IDPosturaS", "TrasferimentoOlio", {"IDPosturaS"}},
         {"IX_TrasferimentoOlio_IDPosturaC", "TrasferimentoOlio", {"IDPosturaC"}},
+    };
+    return indici;
+}
+
+const std::vector<DefIndice> &IndiciArchivioBase()
+{
+    static const std::vector<DefIndice> indici = {
+        {"IX_Alias_Terminali_NTerminale", "Alias_Terminali", {"NTerminale"}, true},
     };
     return indici;
 }
