@@ -257,7 +257,7 @@ TEST(FatturaVendita, GliImportiTengonoIPuntiDelleMigliaeIlPrezzoDueDecimali)
     d.Aliquota[1] = QStringLiteral("4");
     Stampa::CalcolaRiepilogoIVA(d, false, true);
     const QStringList vendita = Stampa::LayoutFatturaVendita(d);
-    EXPECT_TRUE(vendita[25].contains(QStringLiteral("|    1,23|      1.234,50|")))
+    EXPECT_TRUE(vendita[25].contains(QStringLiteral("|    1,23 |      1.234,50 |")))
         << vendita[25].toStdString();
     EXPECT_TRUE(vendita[47].contains(QStringLiteral("|1.234,50 | 4  |")));
     EXPECT_TRUE(vendita[53].endsWith(QStringLiteral("(euro)      1.283,88 |")));

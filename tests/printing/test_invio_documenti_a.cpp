@@ -50,8 +50,8 @@ protected:
     QStringList numeri()
     {
         QStringList n;
-        db::Statement s =
-            Stampa::ApriDatiStampa()->query(QStringLiteral("SELECT NDOC FROM DOC ORDER BY ID"));
+        auto dati = Stampa::ApriDatiStampa();
+        db::Statement s = dati->query(QStringLiteral("SELECT NDOC FROM DOC ORDER BY ID"));
         while (s.next())
             n << s.value(0).toString();
         return n;
