@@ -37,7 +37,7 @@ void riempi(db::Database &db, int n)
         "Sede VARCHAR(50), PIVA VARCHAR(11));"
         "INSERT INTO InfoFrantoio VALUES ('OLEIFICIO MONTEVERDE S.R.L.', 'VIA DEGLI ULIVI 12', "
         "'FOLIGNO', '01234567890');"
-        "CREATE TABLE Documenti (NDoc LONG, DataDoc DATETIME, TipoDoc VARCHAR(20), "
+        "CREATE TABLE Documenti (NDoc INTEGER, DataDoc DATETIME, TipoDoc VARCHAR(20), "
         "Cliente VARCHAR(50), Imponibile CURRENCY, Totale CURRENCY);"));
     const QString tipi[] = {QStringLiteral("FATTURA"), QStringLiteral("RICEVUTA"),
                             QStringLiteral("AUTOFATTURA"), QStringLiteral("DDT"),

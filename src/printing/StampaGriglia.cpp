@@ -81,12 +81,11 @@ public:
     {
         if (!svuota())
             return false;
-        if (auto *nuovo = dynamic_cast<QSaveFile *>(m_file.get())) {
-            if (!nuovo->commit())
-                return fallito(*nuovo);
-        } else if (!m_file->flush()) {
+        // A new file replaces the old one only here; an addition is complete once flushed.
+        if (auto *nuovo = dynamic_cast<QSaveFile *>(m_file.get()))
+            return nuovo->commit() || fallito(*nuovo);
+        if (!m_file->flush())
             return fallito(*m_file);
-        }
         m_file->close();
         return true;
     }
@@ -95,10 +94,12 @@ public:
     {
         if (!m_file)
             return;
-        if (auto *nuovo = dynamic_cast<QSaveFile *>(m_file.get()))
+        // The new file is dropped with its object; an addition is cut back to where it began.
+        if (auto *nuovo = dynamic_cast<QSaveFile *>(m_file.get())) {
             nuovo->cancelWriting();
-        else
-            m_file->resize(m_inizio);
+            return;
+        }
+        m_file->resize(m_inizio);
         m_file->close();
     }
 

@@ -380,7 +380,7 @@ TEST(LayoutBollettaCarico, CestelliDallaColonna39)
     ASSERT_EQ(r.size(), 1 + 2 * 35 + 1);
     const QString valori = r[1 + 18];
     EXPECT_EQ(valori.mid(38, 7), QStringLiteral(" 3 4   "));
-    EXPECT_EQ(valori.mid(27, 10), QStringLiteral("|    1250|"));
+    EXPECT_EQ(valori.mid(27, 11), QStringLiteral("|    1250 |"));
     EXPECT_EQ(r.mid(1, 35), r.mid(36, 35));
 }
 

@@ -22,7 +22,7 @@ protected:
             "Sede VARCHAR(50), PIVA VARCHAR(11));"
             "INSERT INTO InfoFrantoio VALUES ('FRANTOIO DEL COLLE', 'VIA ROMA 1', 'TREVI', "
             "'01234567890');"
-            "CREATE TABLE Documenti (NDoc LONG, DataDoc DATETIME, Tipo VARCHAR(20), "
+            "CREATE TABLE Documenti (NDoc INTEGER, DataDoc DATETIME, Tipo VARCHAR(20), "
             "Cliente VARCHAR(50), Pagato BOOLEAN, Imponibile CURRENCY, Totale DOUBLE);"));
         ArchivioAperto::corrente().apri(std::move(archivio),
                                         {QStringLiteral("TORCHIVAR"), QStringLiteral("prova.tvr")});
@@ -179,8 +179,11 @@ class GrigliaFallita : public Griglia, public ::testing::WithParamInterface<Caso
 // (rewritten or appended to), nothing sent, and the program goes on.
 TEST_P(GrigliaFallita, DettoEFileComEra)
 {
-    for (int i = 1; i <= 4; ++i)
+    // Enough rows that the listing has written part of itself into the file before it fails.
+    db().begin();
+    for (int i = 1; i <= 2000; ++i)
         documento({i, QVariant(), QVariant(), QStringLiteral("R%1").arg(i), 0, i, i});
+    db().commit();
     cartella.scrivi(QStringLiteral("tabulato.txt"), "precedente\r\n");
     EXPECT_FALSE(stampa(QLatin1String(GetParam().sql), true, GetParam().modo, false));
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
@@ -197,14 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoFallito{"QueryNonValida", "SELECT NDoc FROM TabellaCheNonCe", 0, "TabellaCheNonCe"},
         CasoFallito{"LetturaInterrottaRiscrivendo",
-                    "SELECT NDoc, NULL, Cliente, CASE WHEN NDoc = 3 THEN abs(NDoc - "
-                    "9223372036854775807 - 4) ELSE Imponibile END, 0, Totale FROM Documenti "
-                    "ORDER BY NDoc",
+                    "SELECT NDoc, NULL, Cliente, CASE WHEN NDoc = 1900 THEN abs(NDoc - 1900 - "
+                    "9223372036854775807 - 1) ELSE Imponibile END, 0, Totale FROM Documenti",
                     0, "integer overflow"},
         CasoFallito{"LetturaInterrottaAccodando",
-                    "SELECT NDoc, NULL, Cliente, CASE WHEN NDoc = 3 THEN abs(NDoc - "
-                    "9223372036854775807 - 4) ELSE Imponibile END, 0, Totale FROM Documenti "
-                    "ORDER BY NDoc",
+                    "SELECT NDoc, NULL, Cliente, CASE WHEN NDoc = 1900 THEN abs(NDoc - 1900 - "
+                    "9223372036854775807 - 1) ELSE Imponibile END, 0, Totale FROM Documenti",
                     1, "integer overflow"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
