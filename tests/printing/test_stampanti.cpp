@@ -318,7 +318,7 @@ const CasoVoce CasiVoce[] = {
     {"AttestatoAggiunto", "CAT4", "ATTESTATO_MOLITURA", "CAT4:ATTESTATO_MOLITURA"},
 };
 INSTANTIATE_TEST_SUITE_P(Voci, VociPersonalizza, ::testing::ValuesIn(CasiVoce),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(FinestreStampanti, VociDelleCategorieSecondoLElencoPoiGliAltriCodici)
 {
@@ -473,7 +473,7 @@ const CasoDesigner CasiDesigner[] = {
     {"CategoriaRegistri", "CAT2", "CATEGORIA - REGISTRI", "CAT2", Stampa::ProgrammaRegistri},
 };
 INSTANTIATE_TEST_SUITE_P(Strumenti, DesignerPersonalizza, ::testing::ValuesIn(CasiDesigner),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(FinestreStampanti, PersonalizzaSenzaLayoutNonAvviaNulla)
 {
