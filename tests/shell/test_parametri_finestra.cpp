@@ -37,6 +37,9 @@ protected:
     {
         finestra = std::make_unique<FrmParametri>();
         finestra->show();
+        // Active, as the user finds it: the focus moves with clicks and keys.
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
     }
 
     QVariant parametro(const char *campo)
