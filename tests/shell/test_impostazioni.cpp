@@ -2,6 +2,7 @@
 // figures, the two forms of PercentualeSu and the default oil type group.
 #include "shell/ImpostazioniParametri.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,11 +104,18 @@ TEST_P(MetriCubi, EttolitriDivisiPerDieci)
 
 INSTANTIATE_TEST_SUITE_P(Casi, MetriCubi,
                          ::testing::Values(CasoMetriCubi{"300", "30"},
-                                           // The decimal comma is part of the number, not its end.
+                                           // The decimal comma is part of the number.
                                            CasoMetriCubi{"12,5", "1,25"},
                                            CasoMetriCubi{"12.5", "1,25"}, CasoMetriCubi{"", "0"},
                                            CasoMetriCubi{"abc", "0"}, CasoMetriCubi{"45 hl", "4,5"},
-                                           CasoMetriCubi{"7,", "0,7"}));
+                                           CasoMetriCubi{"7,", "0,7"}),
+                         [](const auto &info) {
+                             // "12,5" -> "caso1_12_5": the box's text, readable.
+                             std::string nome = "caso" + std::to_string(info.index) + "_";
+                             for (const char *c = info.param.ettolitri; *c; ++c)
+                                 nome += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return nome;
+                         });
 
 TEST(PercentualeSu, DueSoleForme)
 {

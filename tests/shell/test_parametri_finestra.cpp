@@ -4,11 +4,14 @@
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/Parametri.h"
+#include "shell/ui/ComandiFinestre.h"
 #include "shell/ui/FrmParametri.h"
 #include "shell/ui/FrmParametri_Altri.h"
 #include "support/AttesaModale.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +37,9 @@ protected:
     {
         finestra = std::make_unique<FrmParametri>();
         finestra->show();
+        // Active, as the user finds it: the focus moves with clicks and keys.
+        finestra->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
     }
 
     QVariant parametro(const char *campo)
@@ -180,6 +186,24 @@ TEST_F(FinestraParametri, AltriParametriNonSovrascrittiDallaFinestraPrincipale)
     EXPECT_TRUE(parametro("Sansificio").toBool());
     EXPECT_DOUBLE_EQ(parametro("Percentualemolenda").toDouble(), 8);
     EXPECT_TRUE(GLOBALI::ModoSansificio());
+}
+
+TEST_F(FinestraParametri, CtrlF9ApreLaResaMensileAccantoAllaCampagna)
+{
+    apri();
+    ComandiFinestre::registraFinestra(
+        QStringLiteral("FrmResaMese"),
+        [](QWidget *p, const QString &) -> QWidget * { return new QDialog(p); },
+        ComandiFinestre::Modo::Modale);
+    QPoint dove;
+    auto attesa = AttesaModale::su<QDialog>([&dove](QDialog *resa) {
+        dove = resa->pos();
+        resa->reject();
+    });
+    QTest::keyClick(finestra->Text5, Qt::Key_F9, Qt::ControlModifier);
+    ComandiFinestre::rimuovi(QStringLiteral("FrmResaMese"));
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(dove, finestra->FrameCampagna->mapToGlobal(QPoint(0, 0)) + QPoint(7, 27));
 }
 
 TEST_F(FinestraParametri, PulsantiVersoFinestreNonAncoraCostruiteDisattivati)

@@ -120,7 +120,7 @@ void FinestraScheda::impostaRiga(int riga, const Scheda &scheda)
     m_righe[size_t(riga - 1)].scheda = scheda;
 }
 
-const Scheda &FinestraScheda::riga(int riga)
+const Scheda &FinestraScheda::schedaRiga(int riga)
 {
     leggiWidget();
     return schedaDi(riga);

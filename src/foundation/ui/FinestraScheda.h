@@ -62,7 +62,7 @@ public:
     // Sets further row `riga` (from 1) without showing it: mostra() then shows every row.
     void impostaRiga(int riga, const Scheda &scheda);
     // Row `riga` as the widgets hold it now (0 is the window's own row).
-    const Scheda &riga(int riga);
+    const Scheda &schedaRiga(int riga);
 
     // --- binding: each widget shows one field; an edit marks the window modified ---
     // `riga` is the row the field belongs to (0, the window's own, or one of aggiungiRiga).

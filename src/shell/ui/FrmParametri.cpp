@@ -150,7 +150,7 @@ void FrmParametri::carica()
     aggiornaIntestazioniOlio();
     // The fee applies to the olives or to the oil: the field is left in one of its two forms.
     const QString su = ImpostazioniParametri::NormalizzaPercentualeSu(
-        riga(0).valore(QStringLiteral("PercentualeSu")));
+        schedaRiga(0).valore(QStringLiteral("PercentualeSu")));
     (su == QStringLiteral("OLIVE") ? Option1 : Option2)->setChecked(true);
     Text15->setText(su);
     ChkIVAInclusa2->setChecked(ChkIVAInclusa1->isChecked());
