@@ -43,6 +43,11 @@ struct CasoRichiesto
     const char *messaggio;
 };
 
+void PrintTo(const CasoRichiesto &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class ControlloRichiesti : public ::testing::TestWithParam<CasoRichiesto>
 {
 };

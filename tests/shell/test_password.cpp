@@ -41,6 +41,11 @@ struct CasoPassword
     const char *messaggio; // the message shown, or nullptr
 };
 
+void PrintTo(const CasoPassword &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 const std::optional<QString> Esc = std::nullopt;
 
 class FlussiPassword : public ::testing::TestWithParam<CasoPassword>

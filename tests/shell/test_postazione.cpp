@@ -59,6 +59,11 @@ struct CasoRifiuto
     QString (*cartella)(const QString &programma);
 };
 
+void PrintTo(const CasoRifiuto &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
 class CartellaRifiutata : public ::testing::TestWithParam<CasoRifiuto>
 {
 };
@@ -114,6 +119,7 @@ TEST(FrmPercorsoArchivi, MostraLaCartellaESalvaConIlSeparatore)
     ProgrammaProva p;
     p.installaArchivi(false);
     INI_File::ScriviINI("ARCHIVI", "Percorso_Archivi_Base", "/altrove/frantoi/", "Config.ini");
+    GLOBALI::stato().PercorsoArchivi = "/altrove/frantoi/";
     FrmPercorsoArchivi f;
     EXPECT_EQ(f.windowTitle(), "Percorso Archivi");
     EXPECT_EQ(f.TxtArchiviBase->text(), "/altrove/frantoi/");
@@ -129,7 +135,7 @@ TEST(FrmPercorsoArchivi, MostraLaCartellaESalvaConIlSeparatore)
     EXPECT_EQ(f.TxtArchiviBase->text(), cartella + Sep);
     EXPECT_FALSE(f.isVisible());
     // The running program keeps the folder it started with.
-    EXPECT_NE(GLOBALI::stato().PercorsoArchivi, cartella + Sep);
+    EXPECT_EQ(GLOBALI::stato().PercorsoArchivi, "/altrove/frantoi/");
 }
 
 // --- the working date ---
@@ -141,6 +147,11 @@ struct CasoSposta
     int giorni;
     const char *atteso; // nullptr: the box holds no date, nothing moves
 };
+
+void PrintTo(const CasoSposta &c, std::ostream *os)
+{
+    *os << c.nome;
+}
 
 class SpostaData : public ::testing::TestWithParam<CasoSposta>
 {
