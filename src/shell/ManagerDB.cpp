@@ -34,8 +34,14 @@ struct Preparato
 void prepara(sqlite3 *h, const QString &sql, Preparato &p)
 {
     const QByteArray testo = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &p.st, nullptr) != SQLITE_OK)
+    const char *coda = nullptr;
+    if (sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &p.st, &coda) != SQLITE_OK)
         fallisci(h, sql);
+    if (!p.st)
+        throw db::DbError(SQLITE_MISUSE, QStringLiteral("Nessun comando da eseguire."), sql);
+    // Only a statement followed by nothing else is run: never the first of several.
+    if (!SoloSeparatori(QString::fromUtf8(coda)))
+        throw db::DbError(SQLITE_MISUSE, kMessaggioPiuComandi, sql);
 }
 
 // A value as the grid shows and edits it: the engine's own text, Null as Null.
@@ -106,9 +112,28 @@ int leggiRighe(sqlite3 *h, sqlite3_stmt *st, int primaColonna, Risultato &r)
 
 } // namespace
 
+namespace {
+
+// A connection of the console's own to the archive file of `db`, for reading only. The engine
+// applies some settings while it reads a statement (a PRAGMA setting the locking mode takes
+// effect when it is prepared): a text is read there, never on the program's connection.
+db::DatabasePtr connessioneLettura(db::Database &db)
+{
+    return db::Database::open(db.path(), db::Database::OpenMode::ReadOnly);
+}
+
+} // namespace
+
 std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messaggi &messaggi)
 {
-    const Analisi a = Analizza(db, sql);
+    db::DatabasePtr lettura;
+    try {
+        lettura = connessioneLettura(db);
+    } catch (const db::DbError &e) {
+        messaggi.mostra({ErroriDatabase::Testo(e)});
+        return std::nullopt;
+    }
+    const Analisi a = Analizza(*lettura, sql);
     switch (a.genere) {
     case Analisi::Genere::Vuoto:
         return std::nullopt;
@@ -125,10 +150,8 @@ std::optional<Risultato> Visualizza(db::Database &db, const QString &sql, Messag
         break;
     }
     try {
-        // The rows are read on a connection of the reader's own that cannot write: whatever
-        // the text asks of its connection stays there.
-        const db::DatabasePtr lettura =
-            db::Database::open(db.path(), db::Database::OpenMode::ReadOnly);
+        // The rows are read on the console's own connection that cannot write: whatever the
+        // text asks of its connection stays there.
         sqlite3 *h = lettura->handle();
         Risultato r;
         const auto [tabella, rowid] = tabellaERowid(*lettura, sql);
@@ -340,7 +363,16 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
                   Messaggi &messaggi)
 {
     Esecuzione esito;
-    const Analisi a = Analizza(db, sql);
+    // Read first on the console's own connection: answering No must leave the program's
+    // connection untouched. A statement that reads a temporary table of the program's
+    // connection is not understood there, and is read again when it runs.
+    Analisi a;
+    try {
+        a = Analizza(*connessioneLettura(db), sql);
+    } catch (const db::DbError &e) {
+        messaggi.mostra({ErroriDatabase::Testo(e)});
+        return esito;
+    }
     if (a.genere == Analisi::Genere::Vuoto)
         return esito;
     if (a.genere == Analisi::Genere::PiuComandi) {

@@ -40,6 +40,10 @@ struct Analisi
 // statement follows is what the engine leaves after the first.
 Analisi Analizza(db::Database &db, const QString &sql);
 
+// Whether a text holds nothing but blanks, comments and semicolons (what may follow the one
+// statement of a text).
+bool SoloSeparatori(const QString &testo);
+
 // The table a query reads its rows from when they can be written back: one plain table of the
 // archive after FROM, no join, grouping, DISTINCT or compound; empty otherwise.
 QString TabellaModificabile(const QString &sql);

@@ -17,24 +17,6 @@ struct Preparato
     ~Preparato() { sqlite3_finalize(st); }
 };
 
-// What follows the first statement holds another one: anything the engine does not read as
-// blanks, comments or empty statements.
-bool seguonoAltriComandi(sqlite3 *h, const char *coda)
-{
-    while (coda && *coda) {
-        Preparato p;
-        const char *resto = nullptr;
-        if (sqlite3_prepare_v2(h, coda, -1, &p.st, &resto) != SQLITE_OK)
-            return true; // something is there, even if it does not read as SQL
-        if (p.st)
-            return true;
-        if (resto == coda)
-            break;
-        coda = resto;
-    }
-    return false;
-}
-
 // A word of the text, with where it begins.
 struct Parola
 {
@@ -112,6 +94,14 @@ bool segno(const Parola &p, char s)
 
 } // namespace
 
+bool SoloSeparatori(const QString &testo)
+{
+    for (const Parola &p : parole(testo))
+        if (!segno(p, ';'))
+            return false;
+    return true;
+}
+
 Analisi Analizza(db::Database &db, const QString &sql)
 {
     Analisi a;
@@ -130,7 +120,9 @@ Analisi Analizza(db::Database &db, const QString &sql)
         a.genere = Analisi::Genere::Vuoto;
         return a;
     }
-    if (seguonoAltriComandi(db.handle(), coda)) {
+    // Whatever follows is read by the words of the text, not prepared: the engine applies some
+    // settings while it prepares.
+    if (!SoloSeparatori(QString::fromUtf8(coda))) {
         a.genere = Analisi::Genere::PiuComandi;
         return a;
     }

@@ -104,9 +104,15 @@ TEST(AvvioArchivi, ArchivioDiSolaLetturaSegnalatoAllApertura)
             << e.message().toStdString();
     }
     EXPECT_NO_THROW(Database::ApriDatabase(file));
+}
 
+TEST(AvvioArchivi, FileProtettoDaScritturaNonSiApre)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "the file's protection does not hold for the administrator";
+    ProgrammaProva p;
+    p.installaArchivi();
+    const QString file = p.cartella.cartellaArchivi() + "TORCHIVAR.tvr";
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     EXPECT_THROW(Database::ApriDatabase(file), db::DbError);
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

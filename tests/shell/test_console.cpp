@@ -206,9 +206,13 @@ TEST_F(Console, VisualizzaAltriRisultatiSoloLettura)
         ManagerDB::Riga riga = r->righe[0];
         EXPECT_FALSE(ManagerDB::ScriviRiga(*db, *r, riga).ok);
     }
-    // What the text asks of its connection stays on the reader's own.
+    // What the text asks of its connection (some settings take effect as soon as the engine
+    // reads the text) stays on the console's own.
     auto r = ManagerDB::Visualizza(*db, "PRAGMA locking_mode = EXCLUSIVE", messaggi);
     ASSERT_TRUE(r);
+    messaggi.rispondiNo();
+    ManagerDB::Esegui(*db, "PRAGMA locking_mode = EXCLUSIVE", postazione, messaggi);
+    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
     db->execute("UPDATE Fatture SET Note = 'ancora scrivibile'");
     auto altra = db::Database::open(db->path());
     altra->execute("UPDATE Fatture SET Note = 'anche da un altro'");
@@ -289,6 +293,7 @@ TEST_F(Console, EseguiComandoFallitoAnnullatoERegistrato)
     messaggi.pulisci();
     messaggi.rispondiSi();
     EXPECT_FALSE(ManagerDB::Esegui(*db, "BEGIN", postazione, messaggi).eseguita);
+    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
     EXPECT_TRUE(messaggi.contiene("within a transaction"));
     EXPECT_FALSE(db->inTransaction());
 }

@@ -114,6 +114,7 @@ int FrmArchiviRicercaAvanzata::ShowForm(QWidget *principale)
     m_esito = 2;
     TxtNumero->setText(criteri.Numero);
     TxtData->setText(FUNZIONI::DataValida(criteri.Data) ? criteri.Data : QString());
+    TxtData->setCursorPosition(0);
     // The lists of the archive open now.
     db::Database &db = ArchivioAperto::corrente().database();
     riempi(CmbProduttore, RicercaArchivi::Produttori(db), criteri.CodiceProduttore);
