@@ -47,10 +47,9 @@ const char *const Sorgenti[] = {
     "SELECT IDPosturaS, SUM(CASE WHEN Causale <> 'Cambio Categoria' THEN Quantita END)"
     " FROM TrasferimentoOlio %1 GROUP BY IDPosturaS",
 };
-const char *const CampiPostura[] = {"IDPostura",        "IDPosturaScarico", "IDPosturaMolenda",
-                                    "IDPostura",        "IDPostura",        "IDPostura",
-                                    "p.IDPostura",      "IDPosturaDest",    "IDPostura",
-                                    "IDPosturaC",       "IDPosturaS"};
+const char *const CampiPostura[] = {
+    "IDPostura",   "IDPosturaScarico", "IDPosturaMolenda", "IDPostura",  "IDPostura", "IDPostura",
+    "p.IDPostura", "IDPosturaDest",    "IDPostura",        "IDPosturaC", "IDPosturaS"};
 constexpr int N = int(std::size(Sorgenti));
 
 struct Grezzo
@@ -170,9 +169,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
-    const QString cartella =
-        argc > 2 ? QString::fromLocal8Bit(argv[2])
-                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_posture"));
+    const QString cartella = argc > 2
+                                 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_posture"));
     try {
         const QString percorso = bench::StagionePosture(cartella, lotti);
         auto db = db::Database::open(percorso);
