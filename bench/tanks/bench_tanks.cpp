@@ -7,6 +7,7 @@
 #include "Confronto.h"
 #include "StagionePosture.h"
 
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
@@ -47,10 +48,9 @@ const char *const Sorgenti[] = {
     "SELECT IDPosturaS, SUM(CASE WHEN Causale <> 'Cambio Categoria' THEN Quantita END)"
     " FROM TrasferimentoOlio %1 GROUP BY IDPosturaS",
 };
-const char *const CampiPostura[] = {"IDPostura",        "IDPosturaScarico", "IDPosturaMolenda",
-                                    "IDPostura",        "IDPostura",        "IDPostura",
-                                    "p.IDPostura",      "IDPosturaDest",    "IDPostura",
-                                    "IDPosturaC",       "IDPosturaS"};
+const char *const CampiPostura[] = {
+    "IDPostura",   "IDPosturaScarico", "IDPosturaMolenda", "IDPostura",  "IDPostura", "IDPostura",
+    "p.IDPostura", "IDPosturaDest",    "IDPostura",        "IDPosturaC", "IDPosturaS"};
 constexpr int N = int(std::size(Sorgenti));
 
 struct Grezzo
@@ -59,9 +59,16 @@ struct Grezzo
     double esistenza = 0, capacita = 0;
 };
 
+// The program's own roundings: half to even on the decimal value, and the sale-invoice cut.
 double r0(double v)
 {
-    return std::nearbyint(v); // half to even in the default rounding mode
+    return Formato::arrotonda(v, 0);
+}
+
+double taglio(double v)
+{
+    const QString t = Formato::testoNumero(v);
+    return t.section(QLatin1Char(','), 0, 0).toDouble();
 }
 
 void tutteGrezze(sqlite3 *h, bool una, qint64 id, std::map<qint64, Grezzo> &somme)
@@ -109,7 +116,7 @@ Cache totali(const Grezzo &g)
     const double carico = r0(g.esistenza) + r0(g.v[0][0]) + r0(g.v[0][1]) +
                           r0(r0(g.v[3][0]) + g.v[4][0]) + r0(g.v[5][0]) + r0(g.v[0][2]) +
                           r0(g.v[2][0]) + r0(g.v[9][0]) + r0(g.v[7][0]);
-    const double scarico = r0(g.v[1][0] - g.v[1][1]) + r0(g.v[6][0]) + std::trunc(g.v[8][0]) +
+    const double scarico = r0(g.v[1][0] - g.v[1][1]) + r0(g.v[6][0]) + taglio(g.v[8][0]) +
                            r0(g.v[10][0]) + r0(g.v[6][1]);
     const qint64 residua = qint64(r0(g.capacita) + scarico - carico);
     return {residua, qint64(carico), qint64(scarico), g.capacita - double(residua)};
@@ -170,9 +177,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
-    const QString cartella =
-        argc > 2 ? QString::fromLocal8Bit(argv[2])
-                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_posture"));
+    const QString cartella = argc > 2
+                                 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_posture"));
     try {
         const QString percorso = bench::StagionePosture(cartella, lotti);
         auto db = db::Database::open(percorso);
@@ -189,16 +196,16 @@ int main(int argc, char **argv)
                         totali(grezze[piena]).residua, una.CapacitaResidua);
 
         bench::intestazione("Posture");
-        const bench::Confronto aggiorna = bench::confronta(
-            "AggiornaPosture (tutte)", Volte,
-            [&] {
-                invecchia(*db);
-                ElencoPosture::AggiornaPosture(*db);
-            },
-            [&] {
-                invecchia(*db);
-                aggiornaGrezzo(db->handle());
-            });
+        // Each round first makes a tenth of the cached columns stale, untimed.
+        bench::Confronto aggiorna;
+        aggiorna.passo = bench::misura(
+            Volte, [&] { invecchia(*db); }, [&] { ElencoPosture::AggiornaPosture(*db); });
+        aggiorna.grezzo = bench::misura(
+            Volte, [&] { invecchia(*db); }, [&] { aggiornaGrezzo(db->handle()); });
+        std::printf("%-38s %8.1f / %8.1f   %8.1f / %8.1f  %5.2f / %5.2f\n",
+                    "AggiornaPosture (tutte)", aggiorna.passo.minimo, aggiorna.passo.mediano,
+                    aggiorna.grezzo.minimo, aggiorna.grezzo.mediano, aggiorna.rapportoMinimi(),
+                    aggiorna.rapportoMediani());
         const bench::Confronto unaPostura = bench::confronta(
             "CalcolaCapacitaResidua (una)", Volte,
             [&] { ContenutoPostura::CalcolaCapacitaResidua(*db, piena); },

@@ -146,8 +146,7 @@ void leggiSorgenti(db::Database &db, const qint32 *id, std::map<qint32, Somme> &
     }
 }
 
-TotaliPostura totali(qint32 id, const QVariant &esistenza, const QVariant &capacita,
-                     const Somme &s)
+TotaliPostura totali(qint32 id, const QVariant &esistenza, const QVariant &capacita, const Somme &s)
 {
     if (capacita.isNull())
         throw ErroreContenutoPostura(

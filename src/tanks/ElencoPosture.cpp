@@ -56,8 +56,8 @@ int AggiornaPosture(db::Database &db)
         if (uguali(st.value(3), t.CapacitaResidua) && uguali(st.value(4), giacenza) &&
             uguali(st.value(5), t.TotCarico) && uguali(st.value(6), t.TotScarico))
             continue;
-        modifiche.push_back({st.value(0).toLongLong(), t.CapacitaResidua, giacenza, t.TotCarico,
-                             t.TotScarico});
+        modifiche.push_back(
+            {st.value(0).toLongLong(), t.CapacitaResidua, giacenza, t.TotCarico, t.TotScarico});
     }
     st = db::Statement(db, QStringLiteral("SELECT 1")); // the read is over before the writes
     for (const Modifica &m : modifiche) {
@@ -161,9 +161,9 @@ qint32 ProponiNuovoID(db::Database &db)
 {
     qint64 massimo = 0;
     const auto conta = [&](const QString &tabella, const QString &campo) {
-        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
-                                         .arg(db::Database::quoteIdentifier(campo),
-                                              db::Database::quoteIdentifier(tabella)));
+        const QVariant v = db.scalar(
+            QStringLiteral("SELECT MAX(%1) FROM %2")
+                .arg(db::Database::quoteIdentifier(campo), db::Database::quoteIdentifier(tabella)));
         if (!v.isNull())
             massimo = std::max(massimo, qint64(std::floor(v.toDouble())));
     };
@@ -188,12 +188,11 @@ LayoutTabulato LayoutStampa()
 {
     LayoutTabulato l;
     l.NumeroColonne = 11;
-    l.Intestazione = {QStringLiteral("ID"),        QStringLiteral("POSTURA"),
-                      QStringLiteral("TIPO OLIO"), QStringLiteral("CONF"),
-                      QStringLiteral("PSF"),       QStringLiteral("EF"),
-                      QStringLiteral("BIO"),       QStringLiteral("CAPACITA'"),
-                      QStringLiteral("CARICO"),    QStringLiteral("SCARICO"),
-                      QStringLiteral("GIACENZA")};
+    l.Intestazione = {
+        QStringLiteral("ID"),      QStringLiteral("POSTURA"),   QStringLiteral("TIPO OLIO"),
+        QStringLiteral("CONF"),    QStringLiteral("PSF"),       QStringLiteral("EF"),
+        QStringLiteral("BIO"),     QStringLiteral("CAPACITA'"), QStringLiteral("CARICO"),
+        QStringLiteral("SCARICO"), QStringLiteral("GIACENZA")};
     const int larghezze[] = {4, 30, 17, 5, 5, 5, 5, 10, 10, 10, 10};
     int inizio = 2;
     l.Posizione << QString::number(inizio);

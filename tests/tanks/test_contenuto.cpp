@@ -22,7 +22,7 @@ QVariantMap lotto(std::initializer_list<std::pair<const char *, QVariant>> campi
     return m;
 }
 
-QVariantMap trasferimento(const QString &causale, QVariant s, QVariant c, double kg)
+QVariantMap trasferimento(const QVariant &causale, QVariant s, QVariant c, double kg)
 {
     return {{QStringLiteral("Causale"), causale},
             {QStringLiteral("IDPosturaS"), s},
@@ -49,57 +49,77 @@ using P = TotaliPostura;
 const Caso Casi[] = {
     {"OliveProprie",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 0}, {"OliveAcquistate", 0}, {"IDPostura", 1},
-                               {"Kg Olio", 300.4}}));
+         a.inserisci(
+             M,
+             lotto(
+                 {{"ClienteID", 0}, {"OliveAcquistate", 0}, {"IDPostura", 1}, {"Kg Olio", 300.4}}));
      },
      1, &P::TotOlioOliveProprie, 300},
     {"OliveAcquistate",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 0}, {"OliveAcquistate", 1}, {"IDPostura", 1},
-                               {"Kg Olio", 250}}));
+         a.inserisci(
+             M,
+             lotto({{"ClienteID", 0}, {"OliveAcquistate", 1}, {"IDPostura", 1}, {"Kg Olio", 250}}));
      },
      1, &P::TotOlioOliveAcquistate, 250},
-    {"OliveAcquistateNullNonConta",
+    {"ClienteNullNonConta",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 0}, {"OliveAcquistate", QVariant()},
-                               {"IDPostura", 1}, {"Kg Olio", 250}}));
+         a.inserisci(M, lotto({{"ClienteID", QVariant()},
+                               {"OliveAcquistate", 0},
+                               {"IDPostura", 1},
+                               {"Kg Olio", 250},
+                               {"QuantitaBollettaCDeposito", 250}}));
      },
-     1, &P::TotCarico, 0},
+     1, &P::TotCarico, 100},
     {"OlioInCDeposito",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 5}, {"IDPostura", 1},
-                               {"QuantitaBollettaCDeposito", 200}, {"Kg Olio", 230}}));
+         a.inserisci(M, lotto({{"ClienteID", 5},
+                               {"IDPostura", 1},
+                               {"QuantitaBollettaCDeposito", 200},
+                               {"Kg Olio", 230}}));
      },
      1, &P::TotOlioInCDeposito, 200},
     {"OlioDaCDeposito",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 5}, {"IDPosturaScarico", 1},
-                               {"QuantitaBollettaCDeposito", 200}, {"CDeposito", 49.5}}));
+         a.inserisci(M, lotto({{"ClienteID", 5},
+                               {"IDPosturaScarico", 1},
+                               {"QuantitaBollettaCDeposito", 200},
+                               {"CDeposito", 49.5}}));
      },
      1, &P::TotOlioDaCDeposito, 150},
     {"CDepositoNullEscluso",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 5}, {"IDPostura", 1}, {"IDPosturaScarico", 1},
-                               {"QuantitaBollettaCDeposito", 200}, {"CDeposito", QVariant()}}));
+         a.inserisci(M, lotto({{"ClienteID", 5},
+                               {"IDPostura", 1},
+                               {"IDPosturaScarico", 1},
+                               {"QuantitaBollettaCDeposito", 200},
+                               {"CDeposito", QVariant()}}));
      },
      1, &P::TotOlioDaCDeposito, 0},
     {"CDepositoNullContaInCarico",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 5}, {"IDPostura", 1}, {"IDPosturaScarico", 1},
-                               {"QuantitaBollettaCDeposito", 200}, {"CDeposito", QVariant()}}));
+         a.inserisci(M, lotto({{"ClienteID", 5},
+                               {"IDPostura", 1},
+                               {"IDPosturaScarico", 1},
+                               {"QuantitaBollettaCDeposito", 200},
+                               {"CDeposito", QVariant()}}));
      },
      1, &P::TotOlioInCDeposito, 200},
     {"BollettaNegativaEsclusa",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 5}, {"IDPosturaScarico", 1},
-                               {"QuantitaBollettaCDeposito", -10}, {"CDeposito", 0}}));
+         a.inserisci(M, lotto({{"ClienteID", 5},
+                               {"IDPosturaScarico", 1},
+                               {"QuantitaBollettaCDeposito", -10},
+                               {"CDeposito", 0}}));
      },
      1, &P::TotOlioDaCDeposito, 0},
     {"MolendaInNatura",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"Pagamento", QStringLiteral("NATURA")}, {"IDPosturaMolenda", 1},
+         a.inserisci(M, lotto({{"Pagamento", QStringLiteral("NATURA")},
+                               {"IDPosturaMolenda", 1},
                                {"Molenda", 30}}));
-         a.inserisci(M, lotto({{"Pagamento", QStringLiteral("DENARO")}, {"IDPosturaMolenda", 1},
+         a.inserisci(M, lotto({{"Pagamento", QStringLiteral("DENARO")},
+                               {"IDPosturaMolenda", 1},
                                {"Molenda", 70}}));
      },
      1, &P::Molenda, 30},
@@ -138,29 +158,26 @@ const Caso Casi[] = {
      },
      1, &P::OlioTrasferitoC, 80},
     {"CausaleNullNonCarica",
-     [](ArchivioPosture &a) { a.inserisci(T, trasferimento(QString(), 2, 1, 80)); },
-     1, &P::OlioTrasferitoC, 0},
+     [](ArchivioPosture &a) { a.inserisci(T, trasferimento(QVariant(), 2, 1, 80)); }, 1,
+     &P::OlioTrasferitoC, 0},
     {"ConfezionamentoL_Scarico",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("L"), 2, 100), 1, 100); },
-     1, &P::ConfezionamentoS, 100},
+     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("L"), 2, 100), 1, 100); }, 1,
+     &P::ConfezionamentoS, 100},
     {"ConfezionamentoL_Carico",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("L"), 2, 100), 1, 100); },
-     2, &P::ConfezionamentoC, 100},
+     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("L"), 2, 100), 1, 100); }, 2,
+     &P::ConfezionamentoC, 100},
     {"ConfezionamentoL_NonVenduto",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("L"), 2, 100), 1, 100); },
-     1, &P::TotOlioVenduto, 0},
+     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("L"), 2, 100), 1, 100); }, 1,
+     &P::TotOlioVenduto, 0},
     {"TL_Venduto",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("TL"), 2, 100), 1, 100); },
-     1, &P::TotOlioVenduto, 100},
+     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("TL"), 2, 100), 1, 100); }, 1,
+     &P::TotOlioVenduto, 100},
     {"TL_Carico",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("TL"), 2, 100), 1, 100); },
-     2, &P::ConfezionamentoC, 100},
-    {"RigaSenzaDocumento",
-     [](ArchivioPosture &a) { a.rigaDdt(99, 1, 100); },
-     1, &P::TotScarico, 0},
-    {"DocumentoSenzaCausale",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QVariant()), 1, 100); },
-     1, &P::TotScarico, 0},
+     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("TL"), 2, 100), 1, 100); }, 2,
+     &P::ConfezionamentoC, 100},
+    {"RigaSenzaDocumento", [](ArchivioPosture &a) { a.rigaDdt(99, 1, 100); }, 1, &P::TotScarico, 0},
+    {"DocumentoSenzaCausale", [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QVariant()), 1, 100); }, 1,
+     &P::TotScarico, 0},
     {"RigheDdt10e5",
      [](ArchivioPosture &a) {
          const int d = a.ddt(QStringLiteral("CE"));
@@ -168,9 +185,8 @@ const Caso Casi[] = {
          a.rigaDdt(d, 1, 6.25);
      },
      1, &P::TotOlioVenduto, 10},
-    {"RigheDdt11e5",
-     [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("CE")), 1, 11.5); },
-     1, &P::TotOlioVenduto, 12},
+    {"RigheDdt11e5", [](ArchivioPosture &a) { a.rigaDdt(a.ddt(QStringLiteral("CE")), 1, 11.5); }, 1,
+     &P::TotOlioVenduto, 12},
     {"FatturaTroncata10e6",
      [](ArchivioPosture &a) {
          a.inserisci(QStringLiteral("FattureVenditaOlio_Tab"),
@@ -198,8 +214,10 @@ const Caso Casi[] = {
      1, &P::TotOlioVenduto, 20},
     {"OltreCapacita",
      [](ArchivioPosture &a) {
-         a.inserisci(M, lotto({{"ClienteID", 0}, {"OliveAcquistate", 0}, {"IDPostura", 1},
-                               {"Kg Olio", 1250}}));
+         a.inserisci(
+             M,
+             lotto(
+                 {{"ClienteID", 0}, {"OliveAcquistate", 0}, {"IDPostura", 1}, {"Kg Olio", 1250}}));
      },
      1, &P::CapacitaResidua, -350},
     {"NessunDocumento", [](ArchivioPosture &) {}, 1, &P::CapacitaResidua, 900},
@@ -232,7 +250,7 @@ TEST_P(Contenuto, UnaPosturaETutte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipi, Contenuto, ::testing::ValuesIn(Casi),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(ContenutoPostura, SenzaDocumentiContaSoloLEsistenza)
 {
@@ -279,15 +297,16 @@ TEST(ContenutoPostura, UnaETutteConcordanoSuUnaStagioneCasuale)
     const int posture = 6;
     for (int id = 1; id <= posture; ++id)
         a.postura(id, 1000.0 * caso.bounded(1, 10), caso.bounded(0, 200) + 0.5 * caso.bounded(2));
-    const auto kg = [&] { return caso.bounded(0, 40000) / 100.0; };
+    const auto kg = [&] {
+        return caso.bounded(0, 40000) / 100.0;
+    };
     const auto tank = [&]() -> QVariant {
         return caso.bounded(10) == 0 ? QVariant() : QVariant(caso.bounded(1, posture + 2));
     };
-    const QString causali[] = {QStringLiteral("Trasferimento"),
-                               QStringLiteral("Perdite o cali di olio"),
-                               QStringLiteral("Separazione Morchie"),
-                               QStringLiteral("Cambio Categoria"),
-                               QStringLiteral("Conversione Olio in Lampante")};
+    const QString causali[] = {
+        QStringLiteral("Trasferimento"), QStringLiteral("Perdite o cali di olio"),
+        QStringLiteral("Separazione Morchie"), QStringLiteral("Cambio Categoria"),
+        QStringLiteral("Conversione Olio in Lampante")};
     const QString ddt[] = {QStringLiteral("L"), QStringLiteral("TL"), QStringLiteral("CE"),
                            QStringLiteral("T7T8")};
     db::Transaction tx(a.db());

@@ -74,7 +74,7 @@ TEST_P(Scelta, AvvisoELimite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, Scelta, ::testing::ValuesIn(CasiScelta),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoQuantita
 {
@@ -107,19 +107,18 @@ class Quantita : public ::testing::TestWithParam<CasoQuantita>
 
 TEST_P(Quantita, Lettura)
 {
-    EXPECT_EQ(ElencoPosture::LeggiQuantita(QString::fromUtf8(GetParam().testo)),
-              GetParam().atteso);
+    EXPECT_EQ(ElencoPosture::LeggiQuantita(QString::fromUtf8(GetParam().testo)), GetParam().atteso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Testi, Quantita, ::testing::ValuesIn(CasiQuantita),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // The delete guard: one case per field that names a tank.
-class Riferimento_ : public ::testing::TestWithParam<size_t>
+class RiferimentoPostura : public ::testing::TestWithParam<size_t>
 {
 };
 
-TEST_P(Riferimento_, PosturaNominataNonSiElimina)
+TEST_P(RiferimentoPostura, PosturaNominataNonSiElimina)
 {
     const Riferimento &r = ElencoPosture::Riferimenti().at(GetParam());
     ArchivioPosture a;
@@ -135,13 +134,14 @@ TEST_P(Riferimento_, PosturaNominataNonSiElimina)
     EXPECT_EQ(ElencoPosture::ProponiNuovoID(a.db()), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Campi, Riferimento_, ::testing::Range(size_t(0), ElencoPosture::Riferimenti().size()),
-    [](const auto &info) {
-        const Riferimento &r = ElencoPosture::Riferimenti().at(info.param);
-        return (QString(r.tabella).remove(QLatin1Char(' ')) + QLatin1Char('_') + r.campo)
-            .toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Campi, RiferimentoPostura,
+                         ::testing::Range(size_t(0), ElencoPosture::Riferimenti().size()),
+                         [](const auto &caso) {
+                             const Riferimento &r = ElencoPosture::Riferimenti().at(caso.param);
+                             return (QString(r.tabella).remove(QLatin1Char(' ')) +
+                                     QLatin1Char('_') + r.campo)
+                                 .toStdString();
+                         });
 
 TEST(EliminaPostura, NonNominataSiElimina)
 {
@@ -180,7 +180,8 @@ TEST(AggiornaPosture, ScriveSoloLeRigheCambiate)
     EXPECT_EQ(ElencoPosture::AggiornaPosture(a.db()), 1);
     db::Statement st = a.db().query(QStringLiteral(
         "SELECT CapacitaResidua, Giacenza, Carico, Scarico FROM Posture ORDER BY ID"));
-    const QList<QVariantList> attese = {{900, 100.0, 100, 0}, {540, -40.0, 0, 40}, {800, 0.0, 0, 0}};
+    const QList<QVariantList> attese = {
+        {900, 100.0, 100, 0}, {540, -40.0, 0, 40}, {800, 0.0, 0, 0}};
     for (const QVariantList &attesa : attese) {
         ASSERT_TRUE(st.next());
         EXPECT_EQ(st.value(0).toInt(), attesa[0].toInt());
@@ -214,9 +215,9 @@ TEST(StampaElencoPosture, Golden)
     LayoutTabulato l = ElencoPosture::LayoutStampa();
     EXPECT_EQ(l.Posizione.join(QLatin1Char(' ')),
               QStringLiteral("2 8 40 59 66 73 80 87 99 111 123 135"));
-    const Tabulato::EsitoTabulato esito = Tabulato::Componi(
-        a.db(), ElencoPosture::SqlStampa(), l, ElencoPosture::TitoloStampa, true, true, 50,
-        Tabulato::RigaFrantoio(a.db()));
+    const Tabulato::EsitoTabulato esito =
+        Tabulato::Componi(a.db(), ElencoPosture::SqlStampa(), l, ElencoPosture::TitoloStampa, true,
+                          true, 50, Tabulato::RigaFrantoio(a.db()));
     ASSERT_EQ(esito.stato, Tabulato::EsitoTabulato::Stato::Composto) << esito.errore.toStdString();
     EXPECT_DOUBLE_EQ(l.Totale.value(6), 5800);
     EXPECT_DOUBLE_EQ(l.Totale.value(9), 1000);

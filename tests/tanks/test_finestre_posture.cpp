@@ -55,18 +55,18 @@ TEST_F(Finestre, SceltaInScarico)
         EXPECT_EQ(f->LblTotCapacita->text(), QStringLiteral("3000"));
         // No tank is current after the refresh.
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contains(
+        EXPECT_TRUE(a.messaggi.contiene(
             QStringLiteral("Selezionare una postura o crearla utilizzando l'apposito pulsante")));
         scegli(f, 2);
         f->TxtQuantita->setText(QStringLiteral("abc"));
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contains(QStringLiteral("Quantità non valida")));
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Quantità non valida")));
         EXPECT_TRUE(f->isVisible());
         // 440 kg in stock: 1500,7 asks, No keeps the window open.
         f->TxtQuantita->setText(QStringLiteral("1500,7"));
         a.messaggi.rispondiNo();
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contains(
+        EXPECT_TRUE(a.messaggi.contiene(
             QStringLiteral("ATTENZIONE! La quantità inserita supera la giacenza.Continuare?")));
         EXPECT_TRUE(f->isVisible());
         f->TxtQuantita->setText(QStringLiteral("440"));
@@ -116,12 +116,12 @@ TEST_F(Finestre, EliminaChiedeEAggiornaIPiedi)
         EXPECT_EQ(f->LblTotCapacita->text(), QStringLiteral("3700"));
         scegli(f, 2); // named by a sale-invoice row
         QTest::mouseClick(f->CmdElimina, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contains(
-            QStringLiteral("Impossibile eliminare, esistono dei movimenti collegati alla postura")));
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral(
+            "Impossibile eliminare, esistono dei movimenti collegati alla postura")));
         scegli(f, 3);
         a.messaggi.rispondiSi();
         QTest::mouseClick(f->CmdElimina, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contains(QStringLiteral("Eliminare?")));
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Eliminare?")));
         EXPECT_EQ(f->DataPosture->rowCount(), 2);
         EXPECT_EQ(f->LblTotCapacita->text(), QStringLiteral("3000"));
         QTest::mouseClick(f->CmdOK, Qt::LeftButton); // browse: OK closes
@@ -138,8 +138,8 @@ TEST_F(Finestre, RegistrataPerIMenu)
         EXPECT_FALSE(f->FrameQuantita->isVisibleTo(f));
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
     });
-    EXPECT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmSelezionaPostura"), nullptr,
-                                      QStringLiteral("2")));
+    EXPECT_TRUE(
+        ComandiFinestre::apri(QStringLiteral("FrmSelezionaPostura"), nullptr, QStringLiteral("2")));
     EXPECT_TRUE(attesa->eseguita());
 }
 
@@ -171,14 +171,12 @@ TEST_F(Finestre, BloccoSIANEFreddo)
 {
     a.db().execute(QStringLiteral("UPDATE Posture SET TrasmessaSian = 1, MF = 1 WHERE ID = 1"));
     auto attesa = AttesaModale::su<FrmPostura>([](FrmPostura *f) {
-        for (QWidget *w : std::initializer_list<QWidget *>{f->CmbTipoOlio, f->CmbOrigine, f->ChkMF,
-                                                            f->ChkBio, f->TxtEsistenzaI,
-                                                            f->TxtDataEsistenzaI,
-                                                            f->ChkConfezionato})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f->CmbTipoOlio, f->CmbOrigine, f->ChkMF, f->ChkBio, f->TxtEsistenzaI,
+                 f->TxtDataEsistenzaI, f->ChkConfezionato})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         for (QWidget *w : std::initializer_list<QWidget *>{f->ChkPSF, f->TxtDescrizione,
-                                                            f->TxtCapacita,
-                                                            f->TxtDataFineContratto})
+                                                           f->TxtCapacita, f->TxtDataFineContratto})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         // First cold pressing can still be ticked, and unticks the locked cold extraction.
         EXPECT_TRUE(f->ChkMF->isChecked());
@@ -209,7 +207,7 @@ TEST_F(Finestre, ModificaDiUnaPosturaInesistente)
         EXPECT_TRUE(f->TxtID->text().isEmpty());
         EXPECT_FALSE(f->TxtID->isEnabled());
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
-        EXPECT_TRUE(a.messaggi.contains(QStringLiteral("Inserire un ID per la postura")));
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Inserire un ID per la postura")));
         QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
     });
     FrmPostura::Modifica(nullptr, QStringLiteral("9"));

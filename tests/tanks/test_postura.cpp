@@ -49,8 +49,7 @@ const CasoRifiuto Casi[] = {
          d.Descrizione.clear();
      },
      true, "ID Postura già esistente"},
-    {"IDEsistenteInModificaNonControllato", [](auto &d) { d.ID = QStringLiteral("1"); }, false,
-     ""},
+    {"IDEsistenteInModificaNonControllato", [](auto &d) { d.ID = QStringLiteral("1"); }, false, ""},
     {"DescrizioneVuota",
      [](auto &d) {
          d.Descrizione = QStringLiteral("  ");
@@ -91,8 +90,8 @@ protected:
     void SetUp() override
     {
         a.postura(1);
-        a.inserisci(QStringLiteral("Movimenti"), {{QStringLiteral("NMovimento"), 1},
-                                                  {QStringLiteral("IDPosturaMolenda"), 9}});
+        a.inserisci(QStringLiteral("Movimenti"),
+                    {{QStringLiteral("NMovimento"), 1}, {QStringLiteral("IDPosturaMolenda"), 9}});
     }
     ArchivioPosture a;
 };
@@ -111,7 +110,7 @@ TEST_P(Rifiuti, InOrdine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Salva, Rifiuti, ::testing::ValuesIn(Casi),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(SalvaPostura, IDCreatoDaUnAltraPostazioneDopoLApertura)
 {
@@ -151,8 +150,9 @@ TEST(SalvaPostura, CampiScrittiERiletti)
     EXPECT_EQ(letta->EsistenzaI, QStringLiteral("0"));
     EXPECT_EQ(letta->DataEsistenzaI, QStringLiteral("01/10/2024"));
     EXPECT_TRUE(letta->DataFineContratto.isEmpty());
-    EXPECT_TRUE(
-        a.db().scalar(QStringLiteral("SELECT DataFineContratto FROM Posture WHERE ID = 7")).isNull());
+    EXPECT_TRUE(a.db()
+                    .scalar(QStringLiteral("SELECT DataFineContratto FROM Posture WHERE ID = 7"))
+                    .isNull());
     EXPECT_TRUE(letta->PSF);
     EXPECT_FALSE(letta->MF);
     EXPECT_TRUE(letta->bio);

@@ -125,6 +125,29 @@ const std::vector<DefIndice> &Indici443()
         {"IX_FattureVenditaOlio_Tab_IDPostura", "FattureVenditaOlio_Tab", {"IDPostura"}},
         {"IX_TrasferimentoOlio_IDPosturaS", "TrasferimentoOlio", {"IDPosturaS"}},
         {"IX_TrasferimentoOlio_IDPosturaC", "TrasferimentoOlio", {"IDPosturaC"}},
+        // The fields that name a tank: the delete guard and a new tank's number look each of
+        // them up, the ledger lists them, and a tank's content sums their rows. Each index
+        // leads with the tank and carries the fields the content's grouped sums read, so that
+        // summing every tank at once reads the index alone and never the lots' wide rows.
+        {"IX_Movimenti_IDPostura",
+         "Movimenti",
+         {"IDPostura", "ClienteID", "OliveAcquistate", "Kg Olio", "QuantitaBollettaCDeposito"}},
+        {"IX_Movimenti_IDPosturaScarico",
+         "Movimenti",
+         {"IDPosturaScarico", "ClienteID", "QuantitaBollettaCDeposito", "CDeposito"}},
+        {"IX_Movimenti_IDPosturaMolenda",
+         "Movimenti",
+         {"IDPosturaMolenda", "Pagamento", "Molenda"}},
+        {"IX_DDTVenditaOlioPosture_IDPostura",
+         "DDTVenditaOlioPosture",
+         {"IDPostura", "IDDDT", "Quantita"}},
+        {"IX_FattureVenditaOlio_Tab_IDPostura", "FattureVenditaOlio_Tab", {"IDPostura", "Qta"}},
+        {"IX_TrasferimentoOlio_IDPosturaS",
+         "TrasferimentoOlio",
+         {"IDPosturaS", "Causale", "Quantita"}},
+        {"IX_TrasferimentoOlio_IDPosturaC",
+         "TrasferimentoOlio",
+         {"IDPosturaC", "Causale", "Quantita"}},
     };
     return indici;
 }

@@ -26,8 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 qint32 FrmPostura::s_ultimoSalvato = 0;
 
@@ -149,15 +149,14 @@ FrmPostura::FrmPostura(QWidget *parent)
     layout->addLayout(pulsanti);
 
     // The oil types of the installation's kind.
-    for (const Postura::Categoria &c : Postura::Categorie(ArchivioAperto::corrente().database(),
-                                                          GLOBALI::ModoSansificio()))
+    for (const Postura::Categoria &c :
+         Postura::Categorie(ArchivioAperto::corrente().database(), GLOBALI::ModoSansificio()))
         CmbTipoOlio->addItem(c.Descrizione, c.Id);
     CmbTipoOlio->setCurrentIndex(-1);
 
     Guardia::collega(CmdOK, &QPushButton::clicked, this, &FrmPostura::Salva);
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { reject(); });
-    Guardia::collega(ChkTrasmettiSIAN, &QCheckBox::toggled, this,
-                     [this] { applicaBloccoSIAN(); });
+    Guardia::collega(ChkTrasmettiSIAN, &QCheckBox::toggled, this, [this] { applicaBloccoSIAN(); });
     // The two cold-process boxes exclude each other.
     Guardia::collega(ChkMF, &QCheckBox::clicked, this, [this] { ChkPSF->setChecked(false); });
     Guardia::collega(ChkPSF, &QCheckBox::clicked, this, [this] { ChkMF->setChecked(false); });
@@ -189,8 +188,8 @@ void FrmPostura::costruisciCampi(QGridLayout *g)
         t->setObjectName(QString::fromLatin1(nome));
         return t;
     };
-    const auto spunta = [this](const char *testo, const char *nome) {
-        auto *c = new QCheckBox(QString::fromUtf8(testo), this);
+    const auto spunta = [this](const char *testoCasella, const char *nome) {
+        auto *c = new QCheckBox(QString::fromUtf8(testoCasella), this);
         c->setObjectName(QString::fromLatin1(nome));
         return c;
     };
@@ -277,8 +276,8 @@ void FrmPostura::costruisciContenuto(QGridLayout *g)
         const QString membro = QString::fromLatin1(t.membro);
         const int colonna = t.scarico ? 3 : 0;
         int &r = righe[t.scarico ? 1 : 0];
-        QLabel *d = etichetta(this, QString::fromUtf8(t.didascalia),
-                              QString::fromLatin1(t.nomeDidascalia));
+        QLabel *d =
+            etichetta(this, QString::fromUtf8(t.didascalia), QString::fromLatin1(t.nomeDidascalia));
         if (*t.nomeDidascalia) {
             // A clickable caption: the ledger of that kind.
             d->setCursor(Qt::PointingHandCursor);
@@ -428,9 +427,9 @@ void FrmPostura::applicaBloccoSIAN()
     // Data already sent to SIAN stays as sent; description, capacity, suppliers, contract date
     // and the first cold pressing are never locked.
     const bool libero = !ChkTrasmettiSIAN->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{CmbTipoOlio, CmbOrigine, ChkMF, ChkBio,
-                                                        TxtEsistenzaI, TxtDataEsistenzaI,
-                                                        ChkConfezionato})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{CmbTipoOlio, CmbOrigine, ChkMF, ChkBio, TxtEsistenzaI,
+                                          TxtDataEsistenzaI, ChkConfezionato})
         w->setEnabled(libero);
 }
 

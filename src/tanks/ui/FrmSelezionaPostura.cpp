@@ -141,8 +141,8 @@ FrmSelezionaPostura::FrmSelezionaPostura(QWidget *parent)
     CmdOperazioniPosture = pulsante(QStringLiteral("Operazioni"), "CmdOperazioniPosture");
     CmdStampe = pulsante(QStringLiteral("&Stampe"), "CmdStampe");
     auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdAggiungi, CmdModifica, CmdElimina, CmdMovimenti,
-                           CmdOperazioniPosture, CmdStampe})
+    for (QPushButton *p :
+         {CmdAggiungi, CmdModifica, CmdElimina, CmdMovimenti, CmdOperazioniPosture, CmdStampe})
         pulsanti->addWidget(p);
     pulsanti->addStretch();
     pulsanti->addWidget(CmdOK);
@@ -170,8 +170,7 @@ FrmSelezionaPostura::FrmSelezionaPostura(QWidget *parent)
                      &FrmSelezionaPostura::CmdMovimenti_Click);
     Guardia::collega(CmdOperazioniPosture, &QPushButton::clicked, this,
                      &FrmSelezionaPostura::CmdOperazioniPosture_Click);
-    Guardia::collega(CmdStampe, &QPushButton::clicked, this,
-                     &FrmSelezionaPostura::CmdStampe_Click);
+    Guardia::collega(CmdStampe, &QPushButton::clicked, this, &FrmSelezionaPostura::CmdStampe_Click);
 }
 
 QString FrmSelezionaPostura::Seleziona(qint32 &Qta, qint32 ModalitaSel, QWidget *principale,
@@ -212,7 +211,8 @@ void FrmSelezionaPostura::preparaSelezione(qint32 modalita, qint32 quantita)
 
 QString FrmSelezionaPostura::risultato() const
 {
-    return m_scelta > 0 || m_scelta < -1 ? QString::number(m_scelta) : QStringLiteral("-1");
+    // 0 (nothing chosen in browse mode) and -1 (Annulla) both mean no tank.
+    return m_scelta > 0 ? QString::number(m_scelta) : QStringLiteral("-1");
 }
 
 void FrmSelezionaPostura::showEvent(QShowEvent *e)
@@ -372,7 +372,7 @@ void FrmSelezionaPostura::CmdOperazioniPosture_Click()
 void FrmSelezionaPostura::CmdStampe_Click()
 {
     LayoutTabulato layout = ElencoPosture::LayoutStampa();
-    Tabulato::CreaTabulato(ArchivioAperto::corrente().database().path(),
-                           ElencoPosture::SqlStampa(), layout, ElencoPosture::TitoloStampa, true, 0,
-                           true, true, true, Stampa::ImpostaStampa(ElencoPosture::CodiceStampa));
+    Tabulato::CreaTabulato(ArchivioAperto::corrente().database().path(), ElencoPosture::SqlStampa(),
+                           layout, ElencoPosture::TitoloStampa, true, 0, true, true, true,
+                           Stampa::ImpostaStampa(ElencoPosture::CodiceStampa));
 }

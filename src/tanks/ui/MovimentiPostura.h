@@ -12,17 +12,17 @@ namespace MovimentiPostura {
 
 // The ledger's entries, one per clickable kind of the tank window, and the whole ledger.
 enum class Voce {
-    Tutti,                  // CaricaTuttiMovimenti
-    OliveProprie,           // CaricaMovOlioOliveProprie
-    OliveAcquistate,        // CaricaMovOlioOliveAcquistate
-    AcquistatoProduttori,   // CaricaMovAcquistatoProduttori
-    AcquistatoDaTerzi,      // CaricaMovAcquistatoDaTerzi
-    CaricatoCDeposito,      // CaricaMovOlioCaricatoCDeposito
-    Molenda,                // CaricaMovOlioMolenda
-    TransfCarico,           // CaricaMovTransfCarico
-    ScaricatoCDeposito,     // CaricaMovOlioScaricatoCDeposito
-    Venduto,                // CaricaMovOlioVenduto
-    TransfScarico,          // CaricaMovTransfScarico
+    Tutti,                // CaricaTuttiMovimenti
+    OliveProprie,         // CaricaMovOlioOliveProprie
+    OliveAcquistate,      // CaricaMovOlioOliveAcquistate
+    AcquistatoProduttori, // CaricaMovAcquistatoProduttori
+    AcquistatoDaTerzi,    // CaricaMovAcquistatoDaTerzi
+    CaricatoCDeposito,    // CaricaMovOlioCaricatoCDeposito
+    Molenda,              // CaricaMovOlioMolenda
+    TransfCarico,         // CaricaMovTransfCarico
+    ScaricatoCDeposito,   // CaricaMovOlioScaricatoCDeposito
+    Venduto,              // CaricaMovOlioVenduto
+    TransfScarico,        // CaricaMovTransfScarico
 };
 
 // Loads the ledger of `idPostura` with `voce` and shows it modally over `padre`.
