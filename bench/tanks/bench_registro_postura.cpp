@@ -2,9 +2,10 @@
 // same reads (the eleven sources with their lookups) and the same writes (the rows into a TEMP
 // table in one transaction).
 //
-// Usage: bench_registro_postura [lots] (50,000 by default).
+// Usage: bench_registro_postura [lots] [folder] (50,000 lots by default; the season is made
+// once per folder and scale, as for bench_tanks).
 #include "Confronto.h"
-#include "Stagione.h"
+#include "StagionePosture.h"
 
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
@@ -12,9 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <sqlite3.h>
 
@@ -143,43 +144,30 @@ void registroGrezzo(sqlite3 *h, qint64 postura)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bench::OpzioniStagione opzioni;
-    if (argc > 1)
-        opzioni.lotti = QString::fromLocal8Bit(argv[1]).toInt();
-    QTemporaryDir cartella;
-    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2
+                                 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_posture"));
     try {
-        bench::creaStagione(
-            stagione, QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr")), opzioni);
-        auto db = db::Database::open(stagione);
-        // The fullest tank: the most rows across the ledger's sources.
-        const qint64 postura =
-            db->scalar(QStringLiteral(
-                           "SELECT p FROM (SELECT IDPostura AS p FROM Movimenti UNION ALL SELECT "
-                           "IDPosturaScarico FROM Movimenti UNION ALL SELECT IDPosturaMolenda "
-                           "FROM Movimenti UNION ALL SELECT IDPostura FROM DDTVenditaOlioPosture "
-                           "UNION ALL SELECT IDPostura FROM FattureVenditaOlio_Tab UNION ALL "
-                           "SELECT IDPosturaS FROM TrasferimentoOlio UNION ALL SELECT IDPosturaC "
-                           "FROM TrasferimentoOlio) WHERE p > 0 GROUP BY p ORDER BY COUNT(*) DESC "
-                           "LIMIT 1"))
-                .toLongLong();
+        auto db = db::Database::open(bench::StagionePosture(cartella, lotti));
+        const qint32 postura = bench::PosturaPiuPiena(*db);
         MessaggiMuti messaggi;
         size_t righe = 0;
-        bench::intestazione("tank ledger");
+        bench::intestazione("Registro movimenti della postura");
         const auto c = bench::confronta(
-            "ledger of the fullest tank", 15,
+            "Registro della postura più piena", 15,
             [&] {
-                righe = RegistroPostura::Carica(*db, qint32(postura),
-                                                RegistroPostura::Genere::Tutti, messaggi)
-                            .movimenti.size();
+                righe =
+                    RegistroPostura::Carica(*db, postura, RegistroPostura::Genere::Tutti, messaggi)
+                        .movimenti.size();
             },
             [&] { registroGrezzo(db->handle(), postura); });
-        std::printf("tank %lld: %zu rows; %s (targets: within 3x raw, under 100 ms)\n", postura,
-                    righe,
-                    c.rapportoMediani() <= 3.0 && c.passo.mediano < 100.0 ? "met" : "NOT met");
+        const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
+        std::printf("\nPostura %d, %zu righe: %s (mediano %.2f ms, %.2fx grezzo)\n", postura, righe,
+                    ok ? "OK" : "FUORI OBIETTIVO", c.passo.mediano, c.rapportoMediani());
+        return ok ? 0 : 1;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_registro_postura: %s\n", e.what());
-        return 1;
+        std::fprintf(stderr, "Errore: %s\n", e.what());
+        return 2;
     }
-    return 0;
 }

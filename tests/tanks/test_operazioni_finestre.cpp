@@ -6,6 +6,7 @@
 #include "support/AttesaModale.h"
 
 #include "foundation/Globali.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/DataSource.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
@@ -186,6 +187,7 @@ TEST_F(FinestreOperazioni, RegistroIntestazionePiediEFiltro)
 {
     SupportoPosture::operazione(archivio.db(), 4, "2016-11-02", "Trasferimento", 3, 7, 100);
     SupportoPosture::operazione(archivio.db(), 5, "2016-11-03", "Separazione Morchie", 3, 0, 5);
+    ContestoParametri::corrente().imposta("CampagnaOlearia", "2016/2017");
     auto attesa = AttesaModale::su<FrmPosturaContenuto>([&](FrmPosturaContenuto *f) {
         EXPECT_EQ(f->windowTitle(), " Movimenti");
         EXPECT_EQ(f->LblPostura->text(), "SILOS TRE");

@@ -382,7 +382,7 @@ TEST(RegistroPosturaTest, DueConnessioniVedonoSoloIPropriMovimenti)
     EXPECT_EQ(righeRegistro(*altra, SqlElenco()),
               QStringList{"04/11/2016|OLIO DA OLIVE PROPRIE||FRANTOIO |OP000043|70||70"});
     // The archive's own table of that name is not written.
-    EXPECT_EQ(SupportoPosture::conta(db, "TEMP_MovPostura"), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM main.TEMP_MovPostura").toInt(), 0);
 }
 
 TEST(RegistroPosturaTest, CodiciLotto)
