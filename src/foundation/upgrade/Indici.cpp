@@ -116,15 +116,6 @@ const std::vector<DefIndice> &Indici443()
         {"IX_RicevuteProduttori_Data", "RICEVUTEPRODUTTORI", {"Data", "NRicevuta"}},
         // The latest lot's weighing slip.
         {"IX_Movimenti_DataEntrata_NumeroPesata", "Movimenti", {"Data Entrata", "Numero Pesata"}},
-        // The fields that name a tank: the content of one tank sums the rows of each, the delete
-        // guard and a new tank's number look each of them up, the ledger lists them.
-        {"IX_Movimenti_IDPostura", "Movimenti", {"IDPostura"}},
-        {"IX_Movimenti_IDPosturaScarico", "Movimenti", {"IDPosturaScarico"}},
-        {"IX_Movimenti_IDPosturaMolenda", "Movimenti", {"IDPosturaMolenda"}},
-        {"IX_DDTVenditaOlioPosture_IDPostura", "DDTVenditaOlioPosture", {"IDPostura"}},
-        {"IX_FattureVenditaOlio_Tab_IDPostura", "FattureVenditaOlio_Tab", {"IDPostura"}},
-        {"IX_TrasferimentoOlio_IDPosturaS", "TrasferimentoOlio", {"IDPosturaS"}},
-        {"IX_TrasferimentoOlio_IDPosturaC", "TrasferimentoOlio", {"IDPosturaC"}},
         // The fields that name a tank: the delete guard and a new tank's number look each of
         // them up, the ledger lists them, and a tank's content sums their rows. Each index
         // leads with the tank and carries the fields the content's grouped sums read, so that
