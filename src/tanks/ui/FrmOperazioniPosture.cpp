@@ -7,7 +7,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
-#include "registries/ui/ConnessioneFinestra.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 #include "tanks/OperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 

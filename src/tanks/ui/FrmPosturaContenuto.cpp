@@ -12,7 +12,7 @@
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
-#include "registries/ui/ConnessioneFinestra.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

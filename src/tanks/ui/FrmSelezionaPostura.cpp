@@ -9,7 +9,7 @@
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
-#include "registries/ui/ConnessioneFinestra.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 #include "shell/ui/ComandiFinestre.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmPostura.h"
