@@ -45,11 +45,14 @@ void riempi(db::Database &db, int n)
     const QDate inizio(2024, 10, 1);
     db.begin();
     for (int i = 0; i < n; ++i) {
-        const double imponibile = double((i * 7919) % 500000) / 100.0;
+        // Amounts in cents, as documents store them.
+        const qint64 centesimi = (qint64(i) * 7919) % 500000;
+        const double imponibile = double(centesimi) / 100.0;
+        const double totale = double(centesimi * 122 / 100) / 100.0;
         db.execute(QStringLiteral("INSERT INTO Documenti VALUES (?, ?, ?, ?, ?, ?)"),
                    {i + 1, inizio.addDays(i % 120).toString(Qt::ISODate), tipi[i % 5],
                     QStringLiteral("PRODUTTORE %1 DI VIA DEI CAMPI").arg(i % 5000), imponibile,
-                    imponibile * 1.22});
+                    totale});
     }
     db.commit();
 }

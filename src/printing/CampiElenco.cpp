@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <cmath>
+#include <optional>
 
 namespace Elenchi {
 
@@ -51,6 +53,41 @@ Genere GenereValore(const std::vector<Genere> &generi, int campo, const QVariant
     return numero ? Genere::Numerico : Genere::Testo;
 }
 
+namespace {
+
+// The archive's dates ("yyyy-mm-dd") as day/month/year, read by hand: a listing prints one per
+// row, and reading them as date-times would consult the time zone each time. Nullopt for any
+// other shape, which goes the general way.
+std::optional<QString> dataIso(const QString &s)
+{
+    if (s.size() != 10 || s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-'))
+        return std::nullopt;
+    auto cifre = [&s](int da, int n) {
+        int v = 0;
+        for (int i = da; i < da + n; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int a = cifre(0, 4), m = cifre(5, 2), g = cifre(8, 2);
+    if (a < 0 || m < 0 || g < 0 || !QDate::isValid(a, m, g))
+        return std::nullopt;
+    QString t(10, QLatin1Char('/'));
+    const QChar *c = s.constData();
+    t[0] = c[8];
+    t[1] = c[9];
+    t[3] = c[5];
+    t[4] = c[6];
+    for (int i = 0; i < 4; ++i)
+        t[6 + i] = c[i];
+    return t;
+}
+
+} // namespace
+
 QString TestoValore(const QVariant &v, Genere g)
 {
     if (v.isNull())
@@ -59,6 +96,8 @@ QString TestoValore(const QVariant &v, Genere g)
         return Formato::testoNumero(v.toDouble());
     if (g == Genere::Data) {
         const QString s = v.toString();
+        if (auto d = dataIso(s))
+            return *d;
         const QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
         if (dt.isValid() && dt.time() != QTime(0, 0))
             return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -87,6 +126,26 @@ QString ConMaschera(const QString &testo, const QString &maschera)
         return testo;
     const auto v = Stampa::numeroOpzionale(testo);
     return v ? Formato::numero(*v, maschera) : testo;
+}
+
+void Totale::aggiungi(const QVariant &valore)
+{
+    double v = 0;
+    const auto t = valore.typeId();
+    if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double)
+        v = valore.toDouble();
+    else
+        v = Stampa::numero(TestoValore(valore, Genere::Libero));
+    if (!std::isfinite(v))
+        return;
+    // A value already in cents (as amounts are) needs no rounding; any other is rounded half
+    // to even to two decimals first.
+    const double c = v * 100.0;
+    const double intero = std::nearbyint(c);
+    if (std::fabs(c - intero) < 1e-6)
+        m_centesimi += static_cast<qint64>(intero);
+    else
+        m_centesimi += std::llround(Formato::arrotonda(v, 2) * 100.0);
 }
 
 QString Geometria::regola() const

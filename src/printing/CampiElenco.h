@@ -33,6 +33,18 @@ QString TestoSiNo(const QVariant &valore);
 // leaves the text as it is.
 QString ConMaschera(const QString &testo, const QString &maschera);
 
+// The total of a column: each value rounded half to even to two decimals, as the program reads
+// an amount, and added in cents, so that a long listing adds exactly.
+class Totale
+{
+public:
+    void aggiungi(const QVariant &valore);
+    double valore() const { return double(m_centesimi) / 100.0; }
+
+private:
+    qint64 m_centesimi = 0;
+};
+
 // The columns of a ruled listing from their start positions P(0) .. P(N): column k (0 to N - 1)
 // has the room P(k + 1) - P(k) - 2 and its bar at P(k) - k; the closing bar stands at P(N) - N.
 struct Geometria

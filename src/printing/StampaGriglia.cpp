@@ -39,7 +39,6 @@ namespace {
 
 using Elenchi::Genere;
 using Elenchi::Geometria;
-using Stampa::FoglioTesto;
 
 // The print file written line by line as the rows are read. A rewrite goes to a new file that
 // replaces the old one only when complete; an addition that fails is cut back to where it
@@ -54,6 +53,7 @@ public:
 
     bool apri()
     {
+        m_dati.reserve(Blocco + 1024);
         if (m_accoda) {
             auto f = std::make_unique<QFile>(m_percorso);
             if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
@@ -72,9 +72,24 @@ public:
     // False once the file cannot be written.
     bool riga(const QString &testo)
     {
-        m_dati += Win1252::codifica(testo);
+        // Most lines are plain ASCII, the same bytes in the code page.
+        const qsizetype n = m_dati.size();
+        m_dati.resize(n + testo.size());
+        char *p = m_dati.data() + n;
+        bool ascii = true;
+        for (const QChar c : testo) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+            *p++ = char(c.unicode());
+        }
+        if (!ascii) {
+            m_dati.resize(n);
+            m_dati += Win1252::codifica(testo);
+        }
         m_dati += "\r\n";
-        return m_dati.size() < (1 << 16) || svuota();
+        return m_dati.size() < Blocco || svuota();
     }
 
     bool concludi()
@@ -106,13 +121,16 @@ public:
     QString errore() const { return m_errore; }
 
 private:
+    // The file is written in blocks of about this many bytes.
+    static constexpr qsizetype Blocco = 1 << 16;
+
     bool svuota()
     {
         if (m_dati.isEmpty())
             return true;
         if (m_file->write(m_dati) != m_dati.size())
             return fallito(*m_file);
-        m_dati.clear();
+        m_dati.truncate(0); // keeps the buffer for the next lines
         return true;
     }
     bool fallito(const QFileDevice &f)
@@ -145,7 +163,13 @@ QString cella(const QVariant &v, Genere genere, int larghezza, const QString &ma
 {
     switch (genere) {
     case Genere::Numerico: {
-        const QString t = Elenchi::TestoNumerico(v, genere).left(std::max(0, larghezza));
+        QString t = Elenchi::TestoNumerico(v, genere);
+        const auto tipo = v.typeId();
+        if (!maschera.isEmpty() && t.size() <= larghezza &&
+            (tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int))
+            // The whole number: masked straight from its value.
+            return Stampa::R(larghezza - 1, Formato::numero(v.toDouble(), maschera));
+        t.truncate(std::max(0, larghezza));
         return Stampa::R(larghezza - 1, Elenchi::ConMaschera(t, maschera));
     }
     case Genere::SiNo:
@@ -155,15 +179,48 @@ QString cella(const QVariant &v, Genere genere, int larghezza, const QString &ma
     }
 }
 
-// Moves the lines composed so far into the file.
-bool versa(FoglioTesto &f, FileElenco &file)
+// The lines of the listing, composed as the layouts compose theirs (columns counted from 1, a
+// line already past a column ends and the item starts at that column of a new line) and
+// written into the file as each one ends.
+class Righe
 {
-    for (const QString &r : f.righe())
-        if (!file.riga(r))
-            return false;
-    f = FoglioTesto();
-    return true;
-}
+public:
+    explicit Righe(FileElenco &file)
+        : m_file(file)
+    {}
+    Righe &vai(int colonna)
+    {
+        const qsizetype attuale = m_riga.size() + 1;
+        if (attuale > colonna) {
+            fine();
+            m_riga.resize(std::max(0, colonna - 1), QLatin1Char(' '));
+        } else if (attuale < colonna) {
+            m_riga.resize(colonna - 1, QLatin1Char(' '));
+        }
+        return *this;
+    }
+    Righe &testo(const QString &t)
+    {
+        m_riga += t;
+        return *this;
+    }
+    void fine()
+    {
+        m_ok = m_file.riga(m_riga) && m_ok;
+        m_riga.clear();
+    }
+    void riga(const QString &t)
+    {
+        testo(t);
+        fine();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    FileElenco &m_file;
+    QString m_riga;
+    bool m_ok = true;
+};
 
 } // namespace
 
@@ -201,10 +258,10 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
 
     const QString percorso = Stampa::FileStampa(imp);
     FileElenco file(percorso, modo == 1);
+    Righe f(file);
     const QString regola = QString(std::max(0, g.P[0] - 1), QLatin1Char(' ')) + g.regola();
     const int chiusura = g.barra(N);
-    QList<double> totali(N + 1, 0.0);
-    bool scritto = true;
+    std::vector<Elenchi::Totale> totali(N + 1);
     try {
         db::Statement righe = archivio.query(sql);
         const std::vector<Genere> generi = Elenchi::GeneriCampi(righe);
@@ -219,21 +276,19 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
         }
         const int campi = std::min(N, righe.columnCount());
 
-        FoglioTesto f;
-        f.controllo(Stampa::PassoNormale);
-        f.vai(1).testo(Tabulato::RigaFrantoio(archivio)).fine();
-        f.vai(g.P[0]).testo(titolo).fine();
-        f.controllo(Stampa::Condensato);
-        f.testo(regola).fine();
+        f.riga(Stampa::PassoNormale);
+        f.vai(1).riga(Tabulato::RigaFrantoio(archivio));
+        f.vai(g.P[0]).riga(titolo);
+        f.riga(Stampa::Condensato);
+        f.riga(regola);
         for (int j = 1; j <= N; ++j)
             f.vai(g.barra(j - 1))
                 .testo(Stampa::Barra)
                 .testo(colonne.Titolo.value(j).left(std::max(0, g.P[j] - g.P[j - 1])));
-        f.vai(chiusura).testo(Stampa::Barra).fine();
-        f.testo(regola).fine();
-        scritto = versa(f, file);
+        f.vai(chiusura).riga(Stampa::Barra);
+        f.riga(regola);
 
-        while (scritto) {
+        do {
             for (int c = 0; c < campi; ++c) {
                 const int j = c + 1;
                 const QVariant valore = righe.value(c);
@@ -243,34 +298,29 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
                                  colonne.Larghezza.value(j), colonne.Formato.value(j)));
                 // The totals come from the rows listed, in the same reading.
                 if (conTotali && colonne.Totalizza.value(j))
-                    totali[j] += Formato::arrotonda(
-                        Stampa::numero(Elenchi::TestoValore(valore, Genere::Libero)), 2);
+                    totali[j].aggiungi(valore);
             }
-            f.vai(chiusura).testo(Stampa::Barra).fine();
-            f.testo(regola).fine();
-            scritto = versa(f, file);
-            if (!righe.next())
-                break;
-        }
+            f.vai(chiusura).riga(Stampa::Barra);
+            f.riga(regola);
+        } while (f.ok() && righe.next());
 
-        if (scritto) {
+        if (f.ok()) {
             if (conTotali) {
                 f.vai(g.P[0]).testo(QStringLiteral("| TOTALI "));
                 for (int j = 1; j <= N; ++j) {
                     if (!colonne.Totalizza.value(j))
                         continue;
-                    const QString totale = Elenchi::ConMaschera(Formato::testoNumero(totali[j]),
-                                                                colonne.Formato.value(j));
+                    const QString totale = Elenchi::ConMaschera(
+                        Formato::testoNumero(totali[j].valore()), colonne.Formato.value(j));
                     f.vai(g.barra(j - 1))
                         .testo(Stampa::Barra)
                         .testo(Stampa::R(colonne.Larghezza.value(j) - 1, totale));
                 }
-                f.vai(chiusura).testo(Stampa::Barra).fine();
+                f.vai(chiusura).riga(Stampa::Barra);
             }
-            f.testo(regola).fine();
+            f.riga(regola);
             if (saltoPagina)
-                f.controllo(Stampa::FineModulo);
-            scritto = versa(f, file) && file.concludi();
+                f.riga(Stampa::FineModulo);
         }
     } catch (const std::exception &e) {
         // A query that cannot run, or a reading cut short: the file stays as it was.
@@ -279,14 +329,17 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
             Elenchi::MessaggioLetturaFallita(titolo, QString::fromUtf8(e.what())));
         return false;
     }
-    if (!scritto) {
+    if (!f.ok() || !file.concludi()) {
         const QString errore = file.errore();
         file.annulla();
         erroreFile(percorso, errore);
         return false;
     }
-    if (conTotali)
-        colonne.Totale = totali;
+    if (conTotali) {
+        colonne.Totale = QList<double>(N + 1, 0.0);
+        for (int j = 1; j <= N; ++j)
+            colonne.Totale[j] = totali[j].valore();
+    }
     if (stampaAlTermine)
         return Stampa::InviaStampa(imp);
     return true;

@@ -76,7 +76,7 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
         return esito;
     }
     FoglioTesto f;
-    QList<double> totali(g.N + 1, 0.0);
+    std::vector<Elenchi::Totale> totali(g.N + 1);
     try {
         db::Statement righe = archivio.query(sql);
         const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
@@ -125,9 +125,7 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
             if (conTotali)
                 for (int c = 0; c < totalizzati; ++c)
                     if (layout.Totalizza.value(c))
-                        totali[c] += Formato::arrotonda(
-                            Stampa::numero(Elenchi::TestoValore(righe.value(c), Genere::Libero)),
-                            2);
+                        totali[c].aggiungi(righe.value(c));
         } while (righe.next());
     } catch (const std::exception &e) {
         // A query that cannot run, or a reading cut short: never a listing that looks whole,
@@ -138,7 +136,9 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
     }
 
     if (conTotali) {
-        layout.Totale = totali;
+        layout.Totale.clear();
+        for (const Elenchi::Totale &t : totali)
+            layout.Totale.append(t.valore());
         scriviRegola(f, g);
         f.vai(g.P[0]).testo(QStringLiteral("| TOTALI "));
         for (int c = 0; c <= g.N - 2; ++c) {

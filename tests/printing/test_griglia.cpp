@@ -3,6 +3,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/db/Database.h"
+#include "printing/CampiElenco.h"
 #include "printing/StampaGriglia.h"
 
 #include <QFile>
@@ -227,6 +228,33 @@ TEST_F(Griglia, InviataAlTermine)
     ASSERT_TRUE(StampaGriglia::StampaElenco(QString(), Sei, colonne, QStringLiteral("T"), true, 0,
                                             true, true, true, imp));
     EXPECT_EQ(anteprima.mostrati, QStringList{cartella.file(QStringLiteral("tabulato.txt"))});
+}
+
+TEST(CampiElenco, DateDellArchivioGiornoMeseAnno)
+{
+    const std::pair<const char *, const char *> casi[] = {
+        {"2024-11-05", "05/11/2024"},
+        {"2024-02-29", "29/02/2024"},
+        {"2023-02-29", "2023-02-29"}, // no calendar date: as stored
+        {"2024-11-05T10:30:00", "05/11/2024 10:30:00"},
+        {"2024-11-05T00:00:00", "05/11/2024"},
+        {"05/11/2024", "05/11/2024"},
+    };
+    for (const auto &[valore, atteso] : casi)
+        EXPECT_EQ(Elenchi::TestoValore(QString::fromLatin1(valore), Elenchi::Genere::Data),
+                  QLatin1String(atteso))
+            << valore;
+}
+
+// Each value rounded half to even to two decimals, as the program reads an amount, then added.
+TEST(CampiElenco, TotaleArrotondaOgniValoreADueDecimali)
+{
+    Elenchi::Totale t;
+    for (const QVariant &v :
+         {QVariant(0.125), QVariant(0.375), QVariant(1234.5), QVariant(7),
+          QVariant(QStringLiteral("12,5")), QVariant(), QVariant(0.1), QVariant(0.2)})
+        t.aggiungi(v);
+    EXPECT_DOUBLE_EQ(t.valore(), 0.12 + 0.38 + 1234.5 + 7 + 12.5 + 0.3);
 }
 
 } // namespace
