@@ -31,7 +31,8 @@ int main(int argc, char **argv)
         auto db = db::Database::open(stagione);
         const RicercaArchivi::Origine origine{QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"),
                                               QStringLiteral("Data")};
-        const qint64 righe = db->scalar(QStringLiteral("SELECT count(*) FROM DDTSCARICO")).toLongLong();
+        const qint64 righe =
+            db->scalar(QStringLiteral("SELECT count(*) FROM DDTSCARICO")).toLongLong();
         // The last document of the table: a number and a date that exist.
         auto ultimo = db->query(
             QStringLiteral("SELECT NDDT, substr(Data, 1, 10) FROM DDTSCARICO ORDER BY rowid DESC "
@@ -46,13 +47,15 @@ int main(int argc, char **argv)
         std::printf("DDTSCARICO: %lld rows, looking for number %lld and date %s\n", righe, numero,
                     qPrintable(testoData));
 
+        // The names are checked once, when the dialog opens; each search runs this.
+        const auto ricerca = RicercaArchivi::VerificaOrigine(*db, origine);
         bench::intestazione("simple search (FrmArchiviRicerca)");
         bench::QueryGrezza perNumero(db->handle(),
                                      "SELECT NDDT FROM DDTSCARICO WHERE NDDT = ? LIMIT 1");
         bench::confronta(
             "by number", 20,
             [&] {
-                RicercaArchivi::Trova(*db, origine, RicercaArchivi::Modo::Numerico,
+                RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Numerico,
                                       QString::number(numero));
             },
             [&] {
@@ -67,9 +70,7 @@ int main(int argc, char **argv)
                                                  "AND Data < ? LIMIT 1");
         bench::confronta(
             "by date", 20,
-            [&] {
-                RicercaArchivi::Trova(*db, origine, RicercaArchivi::Modo::Data, testoData);
-            },
+            [&] { RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Data, testoData); },
             [&] {
                 perData.reset();
                 sqlite3_bind_text(perData.handle(), 1, dal.constData(), int(dal.size()),

@@ -43,41 +43,45 @@ Nomi nomi(db::Database &db, const Origine &o)
 
 } // namespace
 
-void VerificaOrigine(db::Database &db, const Origine &origine)
-{
-    nomi(db, origine);
-}
-
-Esito Trova(db::Database &db, const Origine &origine, Modo modo, const QString &testo)
+Verificata VerificaOrigine(db::Database &db, const Origine &origine)
 {
     const Nomi n = nomi(db, origine);
     const QString tabella = db::Database::quoteIdentifier(n.tabella);
     const QString numero = db::Database::quoteIdentifier(n.numero);
-    QString dove;
+    const QString data = db::Database::quoteIdentifier(n.data);
+    const QString testa = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(numero, tabella);
+    // By date, a range: the day whole, whether the field keeps a time or not, by its index.
+    return {testa + numero + QStringLiteral(" = ? LIMIT 1"),
+            testa + data + QStringLiteral(" >= ? AND ") + data + QStringLiteral(" < ? LIMIT 1")};
+}
+
+Esito Trova(db::Database &db, const Verificata &ricerca, Modo modo, const QString &testo)
+{
     QVariantList valori;
     if (modo == Modo::Numerico) {
-        if (!FUNZIONI::CampoValido(testo, -1))
+        const std::optional<double> valore = Formato::leggiNumero(testo);
+        if (!valore)
             return {std::nullopt, QStringLiteral("Valore non valido")};
-        const double valore = Formato::leggiNumero(testo).value_or(0);
-        QVariant v = valore;
-        if (valore == std::trunc(valore) && std::fabs(valore) < 9.0e15)
-            v = qlonglong(valore);
-        dove = numero + QStringLiteral(" = ?");
-        valori << v;
+        if (*valore == std::trunc(*valore) && std::fabs(*valore) < 9.0e15)
+            valori << qlonglong(*valore);
+        else
+            valori << *valore;
     } else {
-        if (!FUNZIONI::DataValida(testo))
-            return {std::nullopt, QStringLiteral("data non valido")};
         const QDate giorno = Formato::leggiData(testo);
-        // The day whole, whether the field keeps a time or not, and by its index.
-        const QString data = db::Database::quoteIdentifier(n.data);
-        dove = data + QStringLiteral(" >= ? AND ") + data + QStringLiteral(" < ?");
+        if (!giorno.isValid())
+            return {std::nullopt, QStringLiteral("data non valido")};
         valori << giorno.toString(Qt::ISODate) << giorno.addDays(1).toString(Qt::ISODate);
     }
-    db::Statement st = db.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(numero, tabella, dove), valori);
+    db::Statement st =
+        db.query(modo == Modo::Numerico ? ricerca.perNumero : ricerca.perData, valori);
     if (!st.next())
         return {std::nullopt, QStringLiteral("Nessun documento trovato")};
     return {st.value(0), {}};
+}
+
+Esito Trova(db::Database &db, const Origine &origine, Modo modo, const QString &testo)
+{
+    return Trova(db, VerificaOrigine(db, origine), modo, testo);
 }
 
 Criteri Conferma(const QString &numero, const QString &data, const QString &codiceProduttore,

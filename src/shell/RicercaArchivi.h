@@ -32,14 +32,24 @@ struct Esito
     QString messaggio; // "Valore non valido", "data non valido", "Nessun documento trovato"
 };
 
+// The two statements of a simple search, made from names checked against the archive.
+struct Verificata
+{
+    QString perNumero;
+    QString perData;
+};
+
 // Throws std::invalid_argument, naming it, when the table or one of its two fields is not in
 // the archive: the names come from the opener's constants and are checked before they reach
-// SQL.
-void VerificaOrigine(db::Database &db, const Origine &origine);
+// SQL (once, when the dialog opens).
+Verificata VerificaOrigine(db::Database &db, const Origine &origine);
 
 // The simple search. By number: the text must be a number in the program's sense ("007" is 7,
-// a decimal part is kept and so finds no document); by date: a whole "dd/mm/yyyy" date. The
-// value is bound; the first row the engine returns is taken.
+// a decimal part is kept and so finds no document); by date: a whole "dd/mm/yyyy" date, the
+// whole day whether the field keeps a time or not. The value is bound; the first row the
+// engine returns is taken.
+Esito Trova(db::Database &db, const Verificata &ricerca, Modo modo, const QString &testo);
+// The same, checking the names first.
 Esito Trova(db::Database &db, const Origine &origine, Modo modo, const QString &testo);
 
 // The criteria of the advanced search, as texts: empty means no criterion.

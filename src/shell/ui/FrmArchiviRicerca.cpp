@@ -47,8 +47,10 @@ FrmArchiviRicerca *FrmArchiviRicerca::istanza()
 std::optional<QVariant> FrmArchiviRicerca::Cerca(QWidget *principale,
                                                  const RicercaArchivi::Origine &origine)
 {
-    RicercaArchivi::VerificaOrigine(ArchivioAperto::corrente().database(), origine);
+    const auto ricerca =
+        RicercaArchivi::VerificaOrigine(ArchivioAperto::corrente().database(), origine);
     FrmArchiviRicerca *f = istanza();
+    f->m_ricerca = ricerca;
     f->Tabella = origine.Tabella;
     f->CampoRicercaNumerico = origine.CampoRicercaNumerico;
     f->CampoRicercaData = origine.CampoRicercaData;
@@ -138,10 +140,10 @@ void FrmArchiviRicerca::modoCambiato()
 void FrmArchiviRicerca::CmdTrova_Click()
 {
     const bool numero = Option1->isChecked();
-    const auto esito = RicercaArchivi::Trova(
-        ArchivioAperto::corrente().database(), {Tabella, CampoRicercaNumerico, CampoRicercaData},
-        numero ? RicercaArchivi::Modo::Numerico : RicercaArchivi::Modo::Data,
-        numero ? TxtRicerca->text() : TxtDataRicerca->text());
+    const auto esito =
+        RicercaArchivi::Trova(ArchivioAperto::corrente().database(), m_ricerca,
+                              numero ? RicercaArchivi::Modo::Numerico : RicercaArchivi::Modo::Data,
+                              numero ? TxtRicerca->text() : TxtDataRicerca->text());
     if (!esito.numero) {
         Messaggi::corrente().avviso(esito.messaggio);
         if (esito.messaggio != QLatin1String("Nessun documento trovato"))

@@ -57,4 +57,5 @@ private:
     void modoCambiato();
 
     std::optional<QVariant> m_trovato;
+    RicercaArchivi::Verificata m_ricerca; // the opener's names, checked at opening
 };
