@@ -150,7 +150,20 @@ int main(int argc, char **argv)
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_posture"));
     try {
         auto db = db::Database::open(bench::StagionePosture(cartella, lotti));
-        const qint32 postura = bench::PosturaPiuPiena(*db);
+        // The fullest tank among those of `Posture` (rows naming no tank, 0 among them, have no
+        // ledger).
+        const qint32 postura = qint32(
+            db->scalar(QStringLiteral(
+                           "SELECT p FROM (SELECT IDPostura AS p FROM Movimenti UNION ALL SELECT "
+                           "IDPosturaScarico FROM Movimenti UNION ALL SELECT IDPosturaMolenda "
+                           "FROM Movimenti UNION ALL SELECT IDPostura FROM DDTVenditaOlioPosture "
+                           "UNION ALL SELECT IDPostura FROM FattureVenditaOlio_Tab UNION ALL "
+                           "SELECT IDPosturaS FROM TrasferimentoOlio UNION ALL SELECT IDPosturaC "
+                           "FROM TrasferimentoOlio UNION ALL SELECT IDPostura FROM DocAcquisto "
+                           "UNION ALL SELECT IDPostura FROM RicevuteAcquistoOlio UNION ALL SELECT "
+                           "IDPostura FROM DocAcquistoOlioTerzi_Tab) WHERE p IN (SELECT ID FROM "
+                           "Posture) GROUP BY p ORDER BY COUNT(*) DESC LIMIT 1"))
+                .toLongLong());
         MessaggiMuti messaggi;
         size_t righe = 0;
         bench::intestazione("Registro movimenti della postura");
