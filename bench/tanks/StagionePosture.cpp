@@ -56,9 +56,10 @@ qint32 PosturaPiuPiena(db::Database &db)
         parti << QStringLiteral("SELECT %1 AS p FROM %2")
                      .arg(db::Database::quoteIdentifier(QString::fromLatin1(c[1])),
                           db::Database::quoteIdentifier(QString::fromLatin1(c[0])));
-    const QVariant id = db.scalar(QStringLiteral("SELECT p FROM (%1) WHERE p IN (SELECT ID FROM Posture)"
-                                                 " GROUP BY p ORDER BY COUNT(*) DESC LIMIT 1")
-                                      .arg(parti.join(QStringLiteral(" UNION ALL "))));
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT p FROM (%1) WHERE p IN (SELECT ID FROM Posture)"
+                                 " GROUP BY p ORDER BY COUNT(*) DESC LIMIT 1")
+                      .arg(parti.join(QStringLiteral(" UNION ALL "))));
     return id.isNull() ? 1 : qint32(id.toLongLong());
 }
 

@@ -50,9 +50,11 @@ Verificata VerificaOrigine(db::Database &db, const Origine &origine)
     const QString numero = db::Database::quoteIdentifier(n.numero);
     const QString data = db::Database::quoteIdentifier(n.data);
     const QString testa = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(numero, tabella);
-    // By date, a range: the day whole, whether the field keeps a time or not, by its index.
-    return {testa + numero + QStringLiteral(" = ? LIMIT 1"),
-            testa + data + QStringLiteral(" >= ? AND ") + data + QStringLiteral(" < ? LIMIT 1")};
+    // By date, a range: the day whole, whether the field keeps a time or not, by its index. Of
+    // several rows the first in the table's own order is the one found, as with a plain scan.
+    return {testa + numero + QStringLiteral(" = ? ORDER BY rowid LIMIT 1"),
+            testa + data + QStringLiteral(" >= ? AND ") + data +
+                QStringLiteral(" < ? ORDER BY rowid LIMIT 1")};
 }
 
 Esito Trova(db::Database &db, const Verificata &ricerca, Modo modo, const QString &testo)

@@ -303,7 +303,7 @@ TEST_F(DueConnessioni, ErroreDelDatabaseRiportatoConIlSuoTesto)
     db::Transaction blocco(*b);
     const EsitoScheda esito = vettori.salva(*a, s, {});
     EXPECT_FALSE(esito.ok);
-    EXPECT_TRUE(esito.messaggio.contains(QStringLiteral("locked")))
+    EXPECT_TRUE(esito.messaggio.contains(QStringLiteral("in uso da un'altra postazione")))
         << esito.messaggio.toStdString();
     EXPECT_TRUE(s.isNuova());
     EXPECT_EQ(s.testo(QStringLiteral("RagioneS")), QStringLiteral("ROSSI"));

@@ -169,7 +169,7 @@ TEST_F(Finestra, ScritturaBloccataDaUnAltraPostazioneRiportata)
     {
         db::Transaction blocco(*altra);
         EXPECT_FALSE(finestra->elenco->avanti());
-        EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("locked")));
+        EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("in uso da un'altra postazione")));
         EXPECT_EQ(finestra->ragione->text(), QStringLiteral("ALFA SPA"));
         EXPECT_EQ(finestra->chiaveCorrente(), QVariant(qlonglong(1)));
     }

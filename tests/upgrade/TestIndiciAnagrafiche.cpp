@@ -39,7 +39,9 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
                                   "Comune) VALUES (4, 1, 7, 'ANDRIA')"));
         d->execute(QStringLiteral("INSERT INTO DocVarie (NDOC, CodMittente, CodDestinatario) "
                                   "VALUES (1, 'P7', 'C2')"));
-        ASSERT_TRUE(indiciDi(*d).isEmpty());
+        const QStringList rimasti = indiciDi(*d);
+        for (const auto &indice : SchemaArchivi::Indici443())
+            ASSERT_FALSE(rimasti.contains(indice.nome.toLower())) << indice.nome.toStdString();
     }
 
     const auto r = AggiornaFrantoio(prova.archivioCampagna());

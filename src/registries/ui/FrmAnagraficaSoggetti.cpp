@@ -8,6 +8,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/SceltaComune.h"
 #include "shell/ui/ComandiFinestre.h"
@@ -25,16 +26,7 @@
 
 namespace {
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo,
-                      const QString &tooltip = {})
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    if (!tooltip.isEmpty())
-        p->setToolTip(tooltip);
-    return p;
-}
+using Controlli::pulsante;
 
 bool uscitaVera(const QEvent *evento)
 {

@@ -7,10 +7,11 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/CollegamentoGriglia.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/Catasto.h"
 #include "registries/ui/Anagrafiche.h"
-#include "foundation/ui/ConnessioneFinestra.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,13 +30,7 @@
 
 namespace {
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 // A read-only list marking the whole current row.
 QTableView *elenco(QWidget *padre, const char *nome)

@@ -8,6 +8,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/Comuni.h"
 #include "registries/ElencoComuni.h"
 
@@ -34,13 +35,7 @@ QLineEdit *campo(QWidget *padre, const char *nome, int lunghezza = 0)
     return c;
 }
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 void coloraTesto(QLineEdit *campo, const QColor &colore)
 {

@@ -7,6 +7,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/Produttori.h"
 #include "registries/ui/SceltaComune.h"
 
@@ -50,16 +51,7 @@ QComboBox *tendina(QWidget *padre, const char *nome, const QStringList &voci)
     return c;
 }
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo,
-                      const QString &suggerimento = {})
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    if (!suggerimento.isEmpty())
-        p->setToolTip(suggerimento);
-    return p;
-}
+using Controlli::pulsante;
 
 // Adds a caption and its field on one row of `griglia`, from `colonna`.
 void riga(QGridLayout *griglia, int r, int colonna, const QString &etichetta, QWidget *w,
@@ -335,8 +327,9 @@ void FrmProduttori::costruisciAltriDati(QWidget *pagina)
 
     // The entry lengths of these boxes, where the archive declares no size of its own.
     const std::pair<QLineEdit *, int> lunghezze[] = {
-        {txtEnteCertBio, 50}, {txtTotPagato, 50},      {txtSuperficie, 50},
-        {txtCodColtura, 5},   {txtSconto, 5},          {txtAssociazione, 50},
+        {txtEnteCertBio, 50},    {txtTotPagato, 50},
+        {txtSuperficie, 50},     {txtCodColtura, 5},
+        {txtSconto, 5},          {txtAssociazione, 50},
         {txtCodPassepartout, 5}, {txtCodPassepartout_Fornitore, 5}};
     for (const auto &[casella, lunghezza] : lunghezze)
         casella->setMaxLength(lunghezza);

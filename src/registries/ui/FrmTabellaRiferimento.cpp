@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
+#include "foundation/ui/Pulsanti.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -44,13 +45,7 @@ Aspetto aspetto(Tabella t)
     return {"", "", "", Messaggi::Icona::Nessuna};
 }
 
-QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(QString::fromUtf8(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 } // namespace
 

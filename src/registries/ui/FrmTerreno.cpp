@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/ui/Anagrafiche.h"
 #include "registries/ui/SceltaComune.h"
 
@@ -51,13 +52,7 @@ QComboBox *tendina(QWidget *padre, const char *nome)
     return c;
 }
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 // A drop-down showing `testo`, whether or not its list holds it.
 void mostraTesto(QComboBox *c, const QString &testo)

@@ -6,6 +6,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CentraForm.h"
+#include "foundation/ui/Pulsanti.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -24,13 +25,7 @@ namespace {
 
 QPointer<FrmArchiviRicerca> g_istanza;
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
+#include "foundation/ui/Pulsanti.h"
 #include "shell/ImpostazioniPostazione.h"
 
 #include <QCloseEvent>
@@ -16,13 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 } // namespace
 
 FrmGestioneTerminali::FrmGestioneTerminali(const QString &percorsoBase, QWidget *parent)

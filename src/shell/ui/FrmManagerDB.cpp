@@ -7,6 +7,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CollegamentoModificabile.h"
 #include "foundation/ui/ModelloModificabile.h"
+#include "foundation/ui/Pulsanti.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,13 +20,7 @@
 
 namespace {
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 } // namespace
 

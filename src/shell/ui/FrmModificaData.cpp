@@ -4,6 +4,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/Pulsanti.h"
 #include "shell/ImpostazioniPostazione.h"
 #include "shell/ui/BarraStato.h"
 #include "shell/ui/MDI.h"
@@ -16,13 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 } // namespace
 
 FrmModificaData::FrmModificaData(QWidget *parent)

@@ -4,6 +4,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/Pulsanti.h"
 #include "shell/ui/FrmPasswordConferma.h"
 
 #include <QCheckBox>
@@ -15,13 +16,7 @@
 
 namespace {
 
-QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 // The base archive, opened for each action on a connection of its own.
 db::DatabasePtr apriBase()

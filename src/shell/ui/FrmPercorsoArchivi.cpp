@@ -4,6 +4,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -14,13 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 } // namespace
 
 FrmPercorsoArchivi::FrmPercorsoArchivi(QWidget *parent)

@@ -3,6 +3,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/Pulsanti.h"
 #include "printing/Uscita.h"
 
 #include <QComboBox>
@@ -12,13 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *pulsante(QWidget *parent, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 } // namespace
 
 FrmStampanteCorrente::FrmStampanteCorrente(QWidget *parent)

@@ -8,6 +8,7 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/Pulsanti.h"
 #include "tanks/OperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 
@@ -29,13 +30,7 @@ namespace {
 // Fields of the list's query, by position.
 enum Colonna { Data, ID, Caus, IDPosturaS, IDPosturaC, Quantita, DescrPosturaC, DescrPosturaS };
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 // The preview's page: margins of 600 twips at the sides and 300 at top and bottom, the
 // headings on every page, shown at 95 %.

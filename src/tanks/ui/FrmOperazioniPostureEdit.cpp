@@ -8,6 +8,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "tanks/OperazioniPosture.h"
 #include "tanks/Postura.h"
 
@@ -41,13 +42,7 @@ QLineEdit *casella(QWidget *padre, const char *nome, bool solaLettura = false)
     return c;
 }
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 QLabel *etichetta(QWidget *padre, const char *nome, const QString &testo)
 {

@@ -9,10 +9,11 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
-#include "foundation/ui/ConnessioneFinestra.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,13 +26,7 @@
 
 namespace {
 
-QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setAutoDefault(false);
-    return p;
-}
+using Controlli::pulsante;
 
 QLineEdit *casellaData(QWidget *padre, const char *nome)
 {
