@@ -3,8 +3,8 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/db/DataSource.h"
-#include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/CollegamentoGriglia.h"
+#include "foundation/ui/ConnessioneFinestra.h"
 
 #include <QEvent>
 #include <QHeaderView>

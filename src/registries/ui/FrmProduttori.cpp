@@ -335,8 +335,9 @@ void FrmProduttori::costruisciAltriDati(QWidget *pagina)
 
     // The entry lengths of these boxes, where the archive declares no size of its own.
     const std::pair<QLineEdit *, int> lunghezze[] = {
-        {txtEnteCertBio, 50}, {txtTotPagato, 50},      {txtSuperficie, 50},
-        {txtCodColtura, 5},   {txtSconto, 5},          {txtAssociazione, 50},
+        {txtEnteCertBio, 50},    {txtTotPagato, 50},
+        {txtSuperficie, 50},     {txtCodColtura, 5},
+        {txtSconto, 5},          {txtAssociazione, 50},
         {txtCodPassepartout, 5}, {txtCodPassepartout_Fornitore, 5}};
     for (const auto &[casella, lunghezza] : lunghezze)
         casella->setMaxLength(lunghezza);
