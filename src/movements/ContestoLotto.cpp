@@ -7,7 +7,9 @@
 
 ContestoLotto::ContestoLotto(std::shared_ptr<db::Database> db, ContestoParametri &parametri,
                              QObject *parent)
-    : QObject(parent), m_db(std::move(db)), m_parametri(parametri)
+    : QObject(parent)
+    , m_db(std::move(db))
+    , m_parametri(parametri)
 {
     m_info = leggiRiga(*m_db, QStringLiteral("SELECT * FROM InfoFrantoio LIMIT 1"), {});
     m_tipoOlio = leggiRiga(*m_db, QStringLiteral("SELECT * FROM TipoOlio LIMIT 1"), {});
@@ -94,8 +96,8 @@ void ContestoLotto::mostraTutti(ElencoLotti::Stato stato, const QString &ordine)
 
 bool ContestoLotto::scegliProduttore(qint64 codice, const QString &ordine)
 {
-    auto riga = leggiRiga(*m_db, QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"),
-                          {codice});
+    auto riga =
+        leggiRiga(*m_db, QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"), {codice});
     if (riga.isEmpty()) {
         nessunProduttore(QString::number(codice));
         return false;
@@ -104,14 +106,13 @@ bool ContestoLotto::scegliProduttore(qint64 codice, const QString &ordine)
     Intestazione in;
     in.codice = FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("codice")));
     if (in.codice.trimmed() != QLatin1String("0"))
-        in.ragioneSociale =
-            FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("cognome"))) +
-            QLatin1Char(' ') + FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("nome")));
+        in.ragioneSociale = FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("cognome"))) +
+                            QLatin1Char(' ') +
+                            FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("nome")));
     in.codiceFiscale = ElencoLotti::CodiceFiscaleProduttore(
         m_produttore.value(QStringLiteral("piva")), m_produttore.value(QStringLiteral("cf")));
-    for (const char *campo :
-         {"provproduzione", "provproduzione1", "provproduzione2", "provproduzione3",
-          "provproduzione4"})
+    for (const char *campo : {"provproduzione", "provproduzione1", "provproduzione2",
+                              "provproduzione3", "provproduzione4"})
         in.province << FUNZIONI::TestoNonNullo(m_produttore.value(QLatin1String(campo)));
     in.provProduzione = in.province.first();
     m_intestazione = in;
@@ -216,8 +217,8 @@ void ContestoLotto::leggiCorrente()
 
 void ContestoLotto::leggiProduttore(qint64 codice)
 {
-    auto riga = leggiRiga(*m_db, QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"),
-                          {codice});
+    auto riga =
+        leggiRiga(*m_db, QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"), {codice});
     if (!riga.isEmpty())
         m_produttore = std::move(riga);
 }

@@ -12,26 +12,45 @@ namespace {
 QString chiave(int colonna)
 {
     switch (colonna) {
-    case 0: return QStringLiteral("\"Numero Pesata\"");
-    case 1: return QStringLiteral("\"Data Entrata\"");
-    case 2: return QStringLiteral("\"Kg Olive\"");
-    case 3: return QStringLiteral("\"Data Molitura\"");
-    case 4: return QStringLiteral("\"Kg Olio\"");
-    case 5: return QStringLiteral("CAST(resa AS REAL)");
-    case 6: return QStringLiteral("Sansa");
-    case 7: return QStringLiteral("Molenda");
-    case 8: return QStringLiteral("CDEPOSITO");
-    case 9: return QStringLiteral("\"Data Scarico\"");
-    case 11: return QStringLiteral("OlioRitirato");
-    case 13: return QStringLiteral("ModelloF");
-    default: return {};
+    case 0:
+        return QStringLiteral("\"Numero Pesata\"");
+    case 1:
+        return QStringLiteral("\"Data Entrata\"");
+    case 2:
+        return QStringLiteral("\"Kg Olive\"");
+    case 3:
+        return QStringLiteral("\"Data Molitura\"");
+    case 4:
+        return QStringLiteral("\"Kg Olio\"");
+    case 5:
+        return QStringLiteral("CAST(resa AS REAL)");
+    case 6:
+        return QStringLiteral("Sansa");
+    case 7:
+        return QStringLiteral("Molenda");
+    case 8:
+        return QStringLiteral("CDEPOSITO");
+    case 9:
+        return QStringLiteral("\"Data Scarico\"");
+    case 11:
+        return QStringLiteral("OlioRitirato");
+    case 13:
+        return QStringLiteral("ModelloF");
+    default:
+        return {};
     }
 }
 
 // The next day's start, as the bound upper end of a day: dates are stored as ISO text, with or
 // without a time, so [day, next day) holds every time of the day and uses the date's index.
-QVariant inizio(const QDate &d) { return d.toString(Qt::ISODate); }
-QVariant fine(const QDate &d) { return d.addDays(1).toString(Qt::ISODate); }
+QVariant inizio(const QDate &d)
+{
+    return d.toString(Qt::ISODate);
+}
+QVariant fine(const QDate &d)
+{
+    return d.addDays(1).toString(Qt::ISODate);
+}
 
 } // namespace
 

@@ -101,19 +101,18 @@ TEST_P(FiltroStatoTest, ListsTheStateNewestFirst)
 {
     contesto->mostraTutti(GetParam().stato);
     EXPECT_EQ(elenco(), GetParam().attesi);
-    EXPECT_EQ(db->scalar(contesto->interrogazione().conteggio(),
-                         contesto->interrogazione().parametri)
-                  .toInt(),
-              GetParam().attesi.size());
+    EXPECT_EQ(
+        db->scalar(contesto->interrogazione().conteggio(), contesto->interrogazione().parametri)
+            .toInt(),
+        GetParam().attesi.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stati, FiltroStatoTest,
-    ::testing::Values(CasoFiltro{"Tutti", Stato::Tutti, {4, 3, 2, 1}},
-                      CasoFiltro{"DaMolire", Stato::DaMolire, {3, 2}},
-                      // the mill's own lot 4 is never listed to unload
-                      CasoFiltro{"DaScaricare", Stato::DaScaricare, {1}}),
-    [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Stati, FiltroStatoTest,
+                         ::testing::Values(CasoFiltro{"Tutti", Stato::Tutti, {4, 3, 2, 1}},
+                                           CasoFiltro{"DaMolire", Stato::DaMolire, {3, 2}},
+                                           // the mill's own lot 4 is never listed to unload
+                                           CasoFiltro{"DaScaricare", Stato::DaScaricare, {1}}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(ContestoLottoTest, FieldsByNameWithoutRegardToCase)
 {
@@ -157,8 +156,7 @@ TEST_F(ContestoLottoTest, ProducerChoiceListsItsLotsOldestFirstNewestCurrent)
     EXPECT_EQ(in.ragioneSociale, QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(in.codiceFiscale, QStringLiteral("RSSMRA")); // PIVA "0" gives way to CF
     EXPECT_EQ(in.provProduzione, QStringLiteral("LE"));
-    EXPECT_EQ(in.province,
-              (QStringList{QStringLiteral("LE"), QStringLiteral("BA"), {}, {}, {}}));
+    EXPECT_EQ(in.province, (QStringList{QStringLiteral("LE"), QStringLiteral("BA"), {}, {}, {}}));
     EXPECT_EQ(contesto->produttore(QStringLiteral("NOME")).toString(), QStringLiteral("MARIO"));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "milling/ui/FrmCarico.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -92,6 +93,7 @@ void RegistraComandiModuli()
         return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
     });
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
+    registraFinestra(QStringLiteral("FrmCarico"), &FrmCarico::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
