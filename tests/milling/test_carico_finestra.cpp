@@ -10,6 +10,8 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
