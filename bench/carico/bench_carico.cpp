@@ -64,9 +64,10 @@ void esegui(sqlite3 *h, const char *sql)
 }
 
 // The raw side: the two proposals, then the check and both inserts in one transaction.
-void salvaGrezzo(sqlite3 *h, qint64 &pesata)
+void salvaGrezzo(sqlite3 *h)
 {
     qint64 nbc = 1;
+    qint64 pesata = 1;
     {
         bench::QueryGrezza q(h, "SELECT MAX(NBC) FROM Movimenti");
         if (q.next())
@@ -75,13 +76,12 @@ void salvaGrezzo(sqlite3 *h, qint64 &pesata)
     {
         bench::QueryGrezza q(h, "SELECT NPesata FROM Movimenti_Carico "
                                 "ORDER BY \"Data Entrata\" DESC, NPesata DESC LIMIT 1");
-        if (q.next())
-            q.value(0);
+        pesata = q.next() ? qint64(q.value(0).toDouble()) + 1 : 1;
     }
     esegui(h, "BEGIN IMMEDIATE");
     {
         bench::QueryGrezza q(h, "SELECT 1 FROM Movimenti WHERE \"Numero Pesata\" = ? LIMIT 1");
-        q.bind(1, ++pesata);
+        q.bind(1, pesata);
         q.next();
     }
     qint64 n = 0;
@@ -158,7 +158,6 @@ int main(int argc, char **argv)
                                                    "\"Data Entrata\" DESC, NPesata DESC LIMIT 1");
                 b.next();
             });
-        qint64 pesataGrezza = 9000000;
         const bench::Confronto salva = bench::confronta(
             "Salva (lotto e pesata)", Volte,
             [&] {
@@ -171,7 +170,7 @@ int main(int argc, char **argv)
                 if (!CaricoOlive::Salva(*db, d, parametri, messaggi).salvato())
                     throw std::runtime_error("salvataggio non riuscito");
             },
-            [&] { salvaGrezzo(db->handle(), pesataGrezza); });
+            [&] { salvaGrezzo(db->handle()); });
         std::printf("\n");
         const bool ok = entro("Proposte", proposte) & entro("Salvataggio", salva);
         db.reset();
