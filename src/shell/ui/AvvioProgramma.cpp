@@ -11,7 +11,9 @@
 #include "shell/ui/FrmAvvio.h"
 #include "shell/ui/MDI.h"
 
+#include "foundation/Ambiente.h"
 #include "printing/layouts/LayoutPredefiniti.h"
+#include "shell/ChiusuraCampagna.h"
 #include "printing/ui/ServiziStampaUi.h"
 
 #include <QApplication>
@@ -92,6 +94,7 @@ FrmAvvio *Main(Messaggi &messaggi)
         return nullptr;
     }
     LayoutPredefiniti::installa();
+    ChiusuraCampagna::InstallaFileChiusura(Ambiente::cartellaProgramma());
     ServiziStampaUi::Installa();
 
     auto *login = new FrmAvvio;

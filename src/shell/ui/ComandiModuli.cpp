@@ -9,6 +9,8 @@
 #include "registries/ui/FrmProduttori.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
+#include "shell/ui/FrmCampagne.h"
+#include "shell/ui/FrmChiusuraCampagna.h"
 #include "shell/ui/FrmGestioneTerminali.h"
 #include "shell/ui/FrmINFO.h"
 #include "shell/ui/FrmManagerDB.h"
@@ -92,6 +94,9 @@ void RegistraComandiModuli()
         return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
     });
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
+    registraFinestra(QStringLiteral("FrmCampagne"), &FrmCampagne::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmInputPassword"), &FrmInputPassword::Crea, Modo::Modale);
+    registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
 }
 
 } // namespace ComandiFinestre
