@@ -151,24 +151,27 @@ int main(int argc, char **argv)
     try {
         std::printf("making a season of %d lots...\n", opzioni.lotti);
         const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
-        std::printf("season: %d lots, %d tanks, %lld documents\n", opzioni.lotti,
-                    opzioni.posture(), riepilogo.documenti);
+        std::printf("season: %d lots, %d tanks, %lld documents\n", opzioni.lotti, opzioni.posture(),
+                    riepilogo.documenti);
         QFile::copy(stagione, lavoro);
 
         bench::intestazione("document totals realignment, one transaction");
         qint64 documenti = 0;
-        const bench::Tempi programma =
-            bench::misura(3, [&] { azzeraTotali(lavoro); }, [&] {
+        const bench::Tempi programma = bench::misura(
+            3, [&] { azzeraTotali(lavoro); },
+            [&] {
                 auto db = db::Database::open(lavoro);
                 const auto esito = AllineaTotali::Allinea(*db);
                 documenti = esito.aggiornati;
             });
-        const bench::Tempi grezzo = bench::misura(3, [&] { azzeraTotali(lavoro); }, [&] {
-            sqlite3 *db = nullptr;
-            sqlite3_open(QFile::encodeName(lavoro).constData(), &db);
-            allineaGrezzo(db);
-            sqlite3_close(db);
-        });
+        const bench::Tempi grezzo = bench::misura(
+            3, [&] { azzeraTotali(lavoro); },
+            [&] {
+                sqlite3 *db = nullptr;
+                sqlite3_open(QFile::encodeName(lavoro).constData(), &db);
+                allineaGrezzo(db);
+                sqlite3_close(db);
+            });
         std::printf("realignment   %lld documents written   program %8.0f ms   raw %8.0f ms   "
                     "ratio %.2f (target <= 3)\n",
                     documenti, programma.minimo, grezzo.minimo,

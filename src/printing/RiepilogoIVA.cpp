@@ -64,8 +64,8 @@ int CalcolaRiepilogoIVA(DocumentoStampa &doc, bool prezziIvaInclusa, bool descri
     constexpr int righeRiepilogo = 12;
     std::vector<RigaIVA> righe;
     for (int i = 1; i <= righeRiepilogo; ++i)
-        righe.push_back({numero(doc.Quantita[i]), numero(doc.PrezzoU[i]),
-                         numeroOpzionale(doc.Aliquota[i])});
+        righe.push_back(
+            {numero(doc.Quantita[i]), numero(doc.PrezzoU[i]), numeroOpzionale(doc.Aliquota[i])});
     const TotaliIVA t = CalcolaTotaliIVA(righe, prezziIvaInclusa);
     for (int i = 1; i <= righeRiepilogo; ++i)
         doc.IMPONIBILE[i] = Formato::numero(t.importi[i - 1], MascheraImporti);

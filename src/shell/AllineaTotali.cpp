@@ -90,7 +90,8 @@ Esito Allinea(db::Database &db)
                             db::Database::quoteIdentifier(QString::fromLatin1(t.numero)),
                             db::Database::quoteIdentifier(QString::fromLatin1(t.data)),
                             db::Database::quoteIdentifier(QString::fromLatin1(t.esportato)),
-                            QStringLiteral("TotImponibile"), QStringLiteral("TotIVA"),
+                            QStringLiteral("TotImponibile"),
+                            QStringLiteral("TotIVA"),
                             QStringLiteral("TotDoc")};
         for (const auto &riga : t.righe)
             for (const char *campo : riga)
@@ -123,8 +124,7 @@ Esito Allinea(db::Database &db)
                         nuovi,
                         numero(st.value(3)).value_or(0.0) != 0.0};
             if (!d.esportato) {
-                db.execute(aggiorna,
-                           {nuovi.imponibile, nuovi.iva, nuovi.documento, st.value(0)});
+                db.execute(aggiorna, {nuovi.imponibile, nuovi.iva, nuovi.documento, st.value(0)});
                 ++esito.aggiornati;
             }
             esito.documenti.push_back(std::move(d));
@@ -136,14 +136,14 @@ Esito Allinea(db::Database &db)
 
 QString Descrizione(const Documento &d)
 {
-    QString testo = QStringLiteral("%1 n. %2 del %3: imponibile %4 -> %5, IVA %6 -> %7, "
-                                   "totale %8 -> %9")
-                        .arg(d.tabella)
-                        .arg(d.numero)
-                        .arg(Formato::data(d.data), importo(d.vecchi.imponibile),
-                             importo(d.nuovi.imponibile), importo(d.vecchi.iva),
-                             importo(d.nuovi.iva), importo(d.vecchi.documento),
-                             importo(d.nuovi.documento));
+    QString testo =
+        QStringLiteral("%1 n. %2 del %3: imponibile %4 -> %5, IVA %6 -> %7, "
+                       "totale %8 -> %9")
+            .arg(d.tabella)
+            .arg(d.numero)
+            .arg(Formato::data(d.data), importo(d.vecchi.imponibile), importo(d.nuovi.imponibile),
+                 importo(d.vecchi.iva), importo(d.nuovi.iva), importo(d.vecchi.documento),
+                 importo(d.nuovi.documento));
     if (d.esportato)
         testo += QStringLiteral(" (esportato in contabilità: non modificato)");
     return testo;

@@ -14,9 +14,8 @@ namespace {
 // The entry of `cartella` named `nome` in any letter case, of the kind `filtri` asks for.
 QString trova(const QString &cartella, const QString &nome, QDir::Filters filtri)
 {
-    const QStringList voci =
-        QDir(cartella).entryList(filtri | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                 QDir::Name);
+    const QStringList voci = QDir(cartella).entryList(
+        filtri | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &voce : voci) {
         if (voce.compare(nome, Qt::CaseInsensitive) == 0)
             return voce;

@@ -23,7 +23,7 @@ QString CartellaFrantoio(const QString &percorsoArchivi, const QString &nomeFran
 // capitals, newest season first. A missing folder gives none.
 struct Stagione
 {
-    QString testo;   // "2015_2016"
+    QString testo;    // "2015_2016"
     QString archivio; // the file relative to the archive folder: "Rossi/2015_2016.tvr"
 };
 std::vector<Stagione> ElencoChiuse(const QString &percorsoArchivi, const QString &nomeFrantoio);

@@ -53,8 +53,8 @@ QStringList altriTerminali(const Richiesta &r)
 // A file named `nome` in `cartella` in any letter case.
 bool esisteInCartella(const QString &cartella, const QString &nome)
 {
-    const QStringList voci = QDir(cartella).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList voci = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot);
     for (const QString &voce : voci) {
         if (voce.compare(nome, Qt::CaseInsensitive) == 0)
             return true;
@@ -89,9 +89,9 @@ QString numeroErrore(const db::DbError &e)
 
 QString Password()
 {
-    const QString letta = INI_File::LeggiINI(
-        QStringLiteral("SICUREZZA"), QStringLiteral("PasswordChiusuraCampagna"),
-        QStringLiteral("Config.ini"));
+    const QString letta =
+        INI_File::LeggiINI(QStringLiteral("SICUREZZA"), QStringLiteral("PasswordChiusuraCampagna"),
+                           QStringLiteral("Config.ini"));
     return letta.isEmpty() ? QStringLiteral("tiv@4") : letta;
 }
 
@@ -126,14 +126,14 @@ std::optional<Anni> AnniCampagna(const QString &campagna)
 std::vector<LottoInDeposito> LottiInDeposito(db::Database &archivio)
 {
     std::vector<LottoInDeposito> lotti;
-    db::Statement st = archivio.query(QStringLiteral(
-        "SELECT m.NMovimento, m.ClienteID, TRIM(IFNULL(p.Cognome, '') || ' ' || "
-        "IFNULL(p.Nome, '')), m.\"Data Entrata\", m.CDEPOSITO FROM Movimenti m "
-        "LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.CDEPOSITO > 0 "
-        "ORDER BY m.NMovimento"));
+    db::Statement st = archivio.query(
+        QStringLiteral("SELECT m.NMovimento, m.ClienteID, TRIM(IFNULL(p.Cognome, '') || ' ' || "
+                       "IFNULL(p.Nome, '')), m.\"Data Entrata\", m.CDEPOSITO FROM Movimenti m "
+                       "LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.CDEPOSITO > 0 "
+                       "ORDER BY m.NMovimento"));
     while (st.next())
-        lotti.push_back({st.value(0).toLongLong(), st.value(1).toLongLong(),
-                         st.value(2).toString(), st.value(3).toDate(), st.value(4).toDouble()});
+        lotti.push_back({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString(),
+                         st.value(3).toDate(), st.value(4).toDouble()});
     return lotti;
 }
 
@@ -216,8 +216,8 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
     }
     const auto istruzioni = LeggiIstruzioni(r.fileChiusura);
     if (!istruzioni) {
-        messaggi.errore(QStringLiteral(
-            "File Chiusura.txt mancante o illeggibile: chiusura non eseguita."));
+        messaggi.errore(
+            QStringLiteral("File Chiusura.txt mancante o illeggibile: chiusura non eseguita."));
         return false;
     }
 

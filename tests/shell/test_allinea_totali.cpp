@@ -21,10 +21,10 @@ protected:
 
     QVariantList totali(const QString &tabella, const QString &chiave, int valore)
     {
-        db::Statement st = db->query(
-            QStringLiteral("SELECT TotImponibile, TotIVA, TotDoc FROM %1 WHERE %2 = ?")
-                .arg(tabella, chiave),
-            {valore});
+        db::Statement st =
+            db->query(QStringLiteral("SELECT TotImponibile, TotIVA, TotDoc FROM %1 WHERE %2 = ?")
+                          .arg(tabella, chiave),
+                      {valore});
         return st.next() ? st.row() : QVariantList{};
     }
 
@@ -88,8 +88,8 @@ TEST_F(Allineamento, DocumentoEsportatoLasciatoEdElencato)
         EXPECT_TRUE(d.esportato);
         EXPECT_EQ(d.numero, 3);
         EXPECT_EQ(d.nuovi, (AllineaTotali::Totali{55.5, 5.55, 61.05}));
-        EXPECT_TRUE(AllineaTotali::Descrizione(d).endsWith(
-            "(esportato in contabilità: non modificato)"));
+        EXPECT_TRUE(
+            AllineaTotali::Descrizione(d).endsWith("(esportato in contabilità: non modificato)"));
         EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 3), (QVariantList{55.0, 5.5, 60.5}));
     }
 }

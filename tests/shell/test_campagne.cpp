@@ -51,7 +51,7 @@ TEST(ElencoCampagne, FileTvrInQualsiasiMaiuscoloPiuRecentiPrima)
     tocca(archivi + "Rossi/2015_2016.TVR");
     tocca(archivi + "Rossi/.2013_2014.tvr"); // hidden
     tocca(archivi + "Rossi/note.txt");
-    tocca(archivi + "Rossi/2016_2017.tvr.copia"); // a copy left by an interrupted close
+    tocca(archivi + "Rossi/2016_2017.tvr.copia");   // a copy left by an interrupted close
     QDir().mkpath(archivi + "Rossi/2012_2013.tvr"); // a folder, not an archive
     EXPECT_EQ(testi(Campagne::ElencoChiuse(archivi, "ROSSI")),
               (QStringList{"2015_2016=Rossi/2015_2016.TVR", "2014_2015=Rossi/2014_2015.tvr",
@@ -67,8 +67,7 @@ TEST(ElencoCampagne, FileTvrInQualsiasiMaiuscoloPiuRecentiPrima)
 void impostaCampagna(const QString &percorso, const QString &campagna, const QString &stato)
 {
     auto db = db::Database::open(percorso);
-    db->execute("UPDATE Parametri SET STATOCAMPAGNA = ?, CampagnaOlearia = ?",
-                {stato, campagna});
+    db->execute("UPDATE Parametri SET STATOCAMPAGNA = ?, CampagnaOlearia = ?", {stato, campagna});
     db->execute("DELETE FROM InfoFrantoio");
 }
 

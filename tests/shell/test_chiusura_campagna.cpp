@@ -89,8 +89,8 @@ protected:
     QString copia() const { return cartellaFrantoio() + "/2015_2016.tvr"; }
     QStringList fileNellaCartella() const
     {
-        return QDir(cartellaFrantoio()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot);
+        return QDir(cartellaFrantoio())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     QString errorLog() const { return QString::fromLatin1(p.cartella.leggi("Error.log")); }
 
@@ -120,8 +120,8 @@ TEST_F(Chiusura, ChiudeLaCampagnaERiportaLeGiacenze)
     EXPECT_EQ(db->scalar("SELECT CampagnaOlearia FROM Parametri").toString(), "2016/2017");
     EXPECT_EQ(db->scalar("SELECT PosizioneArchivi_AnnoPrecedente FROM Parametri").toString(),
               "2015_2016.tvr");
-    for (const char *tabella : {"Movimenti", "DocAcquisto", "FattureVenditaOlio_Tab",
-                                "FattureMolitura"})
+    for (const char *tabella :
+         {"Movimenti", "DocAcquisto", "FattureVenditaOlio_Tab", "FattureMolitura"})
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), 0)
             << tabella;
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Produttori").toInt(), 1);
@@ -158,7 +158,8 @@ struct Rifiuto
 };
 
 class ChiusuraRifiutata : public Chiusura, public ::testing::WithParamInterface<Rifiuto>
-{};
+{
+};
 
 TEST_P(ChiusuraRifiutata, NonCambiaNulla)
 {
@@ -227,9 +228,9 @@ TEST_F(Chiusura, IstruzioneCheFallisceAnnullaTutto)
     p.cartella.scrivi("Chiusura.txt",
                       "DELETE FROM \"Movimenti\"\r\n\r\nUPDATE TabellaCheNonEsiste SET a = 1\r\n");
     EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
-    EXPECT_TRUE(p.messaggi.contiene(
-        "Chiusura campagna non eseguita: istruzione 2 di Chiusura.txt \"UPDATE "
-        "TabellaCheNonEsiste SET a = 1\" - "));
+    EXPECT_TRUE(
+        p.messaggi.contiene("Chiusura campagna non eseguita: istruzione 2 di Chiusura.txt \"UPDATE "
+                            "TabellaCheNonEsiste SET a = 1\" - "));
     EXPECT_TRUE(p.messaggi.contiene(". La campagna corrente non è stata modificata."));
     EXPECT_EQ(istantanea(*db), prima);
     EXPECT_TRUE(fileNellaCartella().isEmpty());
@@ -313,9 +314,9 @@ TEST(ChiusuraFile, InstallatoSoloSeManca)
     p.cartella.scrivi("CHIUSURA.TXT", "");
     EXPECT_FALSE(ChiusuraCampagna::InstallaFileChiusura(p.cartella.percorso()));
     EXPECT_EQ(p.cartella.leggi("CHIUSURA.TXT"), QByteArray());
-    EXPECT_EQ(ChiusuraCampagna::LeggiIstruzioni(ChiusuraCampagna::FileChiusura(
-                  p.cartella.percorso())),
-              QStringList());
+    EXPECT_EQ(
+        ChiusuraCampagna::LeggiIstruzioni(ChiusuraCampagna::FileChiusura(p.cartella.percorso())),
+        QStringList());
 }
 
 } // namespace

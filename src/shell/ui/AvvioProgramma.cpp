@@ -1,5 +1,6 @@
 #include "shell/ui/AvvioProgramma.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
 #include "foundation/Database.h"
 #include "foundation/ErroriDatabase.h"
@@ -11,10 +12,9 @@
 #include "shell/ui/FrmAvvio.h"
 #include "shell/ui/MDI.h"
 
-#include "foundation/Ambiente.h"
 #include "printing/layouts/LayoutPredefiniti.h"
-#include "shell/ChiusuraCampagna.h"
 #include "printing/ui/ServiziStampaUi.h"
+#include "shell/ChiusuraCampagna.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "shell/ui/FrmCampagne.h"
 
-#include "foundation/db/Database.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
 #include "foundation/ui/Pulsanti.h"
 #include "shell/Campagne.h"
 #include "shell/ui/MDI.h"
@@ -77,8 +77,7 @@ FrmCampagne::FrmCampagne(QWidget *parent)
     Timer1->setSingleShot(true);
     Timer1->setInterval(50);
     Guardia::collega(Timer1, &QTimer::timeout, this, &FrmCampagne::Timer1_Timer);
-    Guardia::collega(ListView1, &QListWidget::itemClicked, this,
-                     &FrmCampagne::ListView1_ItemClick);
+    Guardia::collega(ListView1, &QListWidget::itemClicked, this, &FrmCampagne::ListView1_ItemClick);
     Guardia::collega(CmdAttiva, &QPushButton::clicked, this, &FrmCampagne::CmdAttiva_Click);
     connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, &FrmCampagne::CMBGUIDA_Click);

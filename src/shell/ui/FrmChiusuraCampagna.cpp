@@ -121,8 +121,7 @@ void FrmChiusuraCampagna::CmdSI_Click()
         FrmLogger::Fine();
     }
     if (!Messaggi::corrente().domanda(ChiusuraCampagna::DomandaConferma(int(lotti.size())),
-                                      QStringLiteral("Torchivar"), Messaggi::Icona::Critico,
-                                      true))
+                                      QStringLiteral("Torchivar"), Messaggi::Icona::Critico, true))
         return;
 
     auto base = db::Database::open(AvvioPrincipale::PercorsoArchivioBase(stato));
