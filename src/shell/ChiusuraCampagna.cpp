@@ -259,6 +259,14 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
             passo = QStringLiteral("istruzione %1 di Chiusura.txt \"%2\"")
                         .arg(i + 1)
                         .arg(istruzioni->at(i));
+            // A statement that ends or leaves the transaction would make the close partial.
+            static const QRegularExpression controllo(
+                QStringLiteral("^\\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE|VACUUM|ATTACH|"
+                               "DETACH)\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            if (controllo.match(istruzioni->at(i)).hasMatch())
+                throw Fallimento{passo, QStringLiteral("0"),
+                                 QStringLiteral("istruzione non ammessa nella chiusura")};
             db.execute(istruzioni->at(i));
         }
 

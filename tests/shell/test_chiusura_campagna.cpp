@@ -223,19 +223,41 @@ TEST_F(Chiusura, ArchivioOccupatoDaUnaScrittura)
     EXPECT_TRUE(fileNellaCartella().isEmpty());
 }
 
-TEST_F(Chiusura, IstruzioneCheFallisceAnnullaTutto)
+// A statement of Chiusura.txt that fails, after one that ran: everything is undone.
+struct IstruzioneErrata
 {
+    const char *nome;
+    const char *istruzione;
+};
+
+class ChiusuraIstruzioneErrata : public Chiusura,
+                                 public ::testing::WithParamInterface<IstruzioneErrata>
+{
+};
+
+TEST_P(ChiusuraIstruzioneErrata, AnnullaTutto)
+{
+    const QString istruzione = QString::fromUtf8(GetParam().istruzione);
     p.cartella.scrivi("Chiusura.txt",
-                      "DELETE FROM \"Movimenti\"\r\n\r\nUPDATE TabellaCheNonEsiste SET a = 1\r\n");
+                      "DELETE FROM \"Movimenti\"\r\n\r\n" + istruzione.toUtf8() + "\r\n");
     EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
-    EXPECT_TRUE(
-        p.messaggi.contiene("Chiusura campagna non eseguita: istruzione 2 di Chiusura.txt \"UPDATE "
-                            "TabellaCheNonEsiste SET a = 1\" - "));
+    EXPECT_TRUE(p.messaggi.contiene("Chiusura campagna non eseguita: istruzione 2 di Chiusura.txt "
+                                    "\"" +
+                                    istruzione + "\" - "))
+        << p.messaggi.testi_mostrati().join('\n').toStdString();
     EXPECT_TRUE(p.messaggi.contiene(". La campagna corrente non è stata modificata."));
+    EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(istantanea(*db), prima);
     EXPECT_TRUE(fileNellaCartella().isEmpty());
     EXPECT_TRUE(errorLog().contains("ChiusuraCampagna - CmdSi_Click")) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, ChiusuraIstruzioneErrata,
+                         ::testing::Values(IstruzioneErrata{"TabellaMancante",
+                                                            "UPDATE TabellaCheNonEsiste SET a = 1"},
+                                           IstruzioneErrata{"SoloSpazi", "   "},
+                                           IstruzioneErrata{"ChiudeLaTransazione", "COMMIT"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Chiusura, CopiaCheFallisceFermaLaChiusura)
 {
