@@ -43,7 +43,7 @@ QString istantanea(db::Database &db)
 // producer with a lot still holding custody oil, a milling invoice of 2016.
 class Chiusura : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         p.installaArchivi();
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     r.fileChiusura = ChiusuraCampagna::FileChiusura(c.p.cartella.percorso());
                 },
                 "File Chiusura.txt mancante o illeggibile: chiusura non eseguita."}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Chiusura, ArchivioOccupatoDaUnaScrittura)
 {
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, ChiusuraIstruzioneErrata,
                                                             "UPDATE TabellaCheNonEsiste SET a = 1"},
                                            IstruzioneErrata{"SoloSpazi", "   "},
                                            IstruzioneErrata{"ChiudeLaTransazione", "COMMIT"}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Chiusura, CopiaCheFallisceFermaLaChiusura)
 {
