@@ -28,7 +28,9 @@ QString istantanea(db::Database &db)
           "Posture ORDER BY ID",
           "SELECT COUNT(*) FROM Movimenti", "SELECT COUNT(*) FROM FattureMolitura",
           "SELECT COUNT(*) FROM DocAcquisto", "SELECT COUNT(*) FROM FattureVenditaOlio_Tab",
-          "SELECT COUNT(*) FROM Produttori", "SELECT COUNT(*) FROM NumeriDocumentoChiusi"}) {
+          "SELECT COUNT(*) FROM Produttori",
+          // The closed numbers' table is made by the first close that needs it.
+          "SELECT COUNT(*) FROM sqlite_master WHERE name = 'NumeriDocumentoChiusi'"}) {
         db::Statement st = db.query(QString::fromLatin1(sql));
         while (st.next())
             for (const QVariant &v : st.row())
