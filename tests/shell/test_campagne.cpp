@@ -155,7 +155,6 @@ TEST_F(FinestreCampagne, SceltaDiUnaCampagnaChiusaEDiNuovoDellaCorrente)
 
 TEST_F(FinestreCampagne, ChiusuraDalMenu)
 {
-    QFile::remove(storica);
     auto chiusura = AttesaModale::su<FrmChiusuraCampagna>([&](FrmChiusuraCampagna *f) {
         p.messaggi.rispondiSi();
         f->CmdSI->click();
@@ -173,7 +172,7 @@ TEST_F(FinestreCampagne, ChiusuraDalMenu)
     EXPECT_TRUE(chiusura->eseguita());
     EXPECT_TRUE(p.messaggi.contiene("Confermi chiusura definitiva?"));
     EXPECT_TRUE(p.messaggi.contiene("Chiusura Campagna effettuata con successo!"));
-    EXPECT_TRUE(QFile::exists(storica));
+    EXPECT_TRUE(QFile::exists(p.cartella.cartellaArchivi() + "TORCHIVAR/2016_2017.tvr"));
     EXPECT_EQ(principale->StatusBar1()->testo(4), "2017/2018");
     EXPECT_EQ(ContestoParametri::corrente().valore("CampagnaOlearia").toString(), "2017/2018");
 }
