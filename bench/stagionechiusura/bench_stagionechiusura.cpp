@@ -40,19 +40,24 @@ public:
 struct TabellaDoc
 {
     const char *nome;
-    const char *campi;
+    const char *campi; // number, date and export flag, then the rows
     int righe;
 };
 
 const TabellaDoc Tabelle[] = {
     {"FattureMolitura",
-     "Quantita1, PrezzoU1, Aliquota1, Quantita2, PrezzoU2, Aliquota2, Quantita3, PrezzoU3, "
+     "NFattura, Data, Flag_Export, Quantita1, PrezzoU1, Aliquota1, Quantita2, PrezzoU2, Aliquota2, "
+     "Quantita3, PrezzoU3, "
      "Aliquota3, Quantita4, PrezzoU4, Aliquota4",
      4},
     {"DocCessioneSansa",
-     "Quantita, PrezzoU, IVA, Quantita2, PrezzoU2, IVA2, Quantita3, PrezzoU3, IVA3", 3},
+     "NDOC, DATADOC, Flag_Export, Quantita, PrezzoU, IVA, Quantita2, PrezzoU2, IVA2, Quantita3, "
+     "PrezzoU3, IVA3",
+     3},
     {"DocAcquistoOlive",
-     "QUANTITA, PREZZOU, IVA, QUANTITA2, PREZZOU2, IVA2, QUANTITA3, PREZZOU3, IVA3", 3},
+     "NDoc, DATADOC, FLAG_EXPORT, QUANTITA, PREZZOU, IVA, QUANTITA2, PREZZOU2, IVA2, QUANTITA3, "
+     "PREZZOU3, IVA3",
+     3},
 };
 
 void esegui(sqlite3 *db, const char *sql)
@@ -82,10 +87,10 @@ void allineaGrezzo(sqlite3 *db)
             double imponibile = 0;
             double iva = 0;
             for (int i = 0; i < t.righe; ++i) {
-                const double importo =
-                    leggi.value(4 + i * 3).toDouble() * leggi.value(5 + i * 3).toDouble();
+                const int c = 7 + i * 3;
+                const double importo = leggi.value(c).toDouble() * leggi.value(c + 1).toDouble();
                 imponibile += importo;
-                iva += importo * leggi.value(6 + i * 3).toDouble() / 100.0;
+                iva += importo * leggi.value(c + 2).toDouble() / 100.0;
             }
             sqlite3_bind_double(scrivi, 1, imponibile);
             sqlite3_bind_double(scrivi, 2, iva);

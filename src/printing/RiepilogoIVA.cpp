@@ -4,7 +4,7 @@
 #include "printing/Numeri.h"
 
 #include <QLocale>
-#include <map>
+#include <algorithm>
 
 namespace Stampa {
 
@@ -26,7 +26,7 @@ double divisore(const std::optional<double> &aliquota)
 // A value as the summary prints it (two decimals, halves away from zero), read back.
 double comeStampato(double v)
 {
-    return Formato::arrotonda(numero(Formato::numero(v, MascheraImporti)), 2);
+    return Formato::arrotonda(Formato::arrotondaComeFormato(v, 2), 2);
 }
 
 } // namespace
@@ -34,8 +34,7 @@ double comeStampato(double v)
 TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaInclusa)
 {
     TotaliIVA t;
-    // One entry per rate, highest first; every row counts, empty rows in the group of rate 0.
-    std::map<double, GruppoIVA, std::greater<>> gruppi;
+    // One entry per rate; every row counts, empty rows in the group of rate 0.
     t.importi.reserve(righe.size());
     for (const RigaIVA &r : righe) {
         const double importo = comeStampato(Formato::arrotonda(r.quantita * r.prezzoU, 2));
@@ -44,13 +43,17 @@ TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaIncl
         double imponibile = importo;
         if (prezziIvaInclusa)
             imponibile /= divisore(r.aliquota);
-        GruppoIVA &g = gruppi[aliquota];
-        g.aliquota = aliquota;
-        g.imponibile += imponibile;
-        g.imposta += aliquota * imponibile / 100.0;
+        auto g = std::find_if(t.gruppi.begin(), t.gruppi.end(),
+                              [aliquota](const GruppoIVA &x) { return x.aliquota == aliquota; });
+        if (g == t.gruppi.end())
+            g = t.gruppi.insert(t.gruppi.end(), GruppoIVA{aliquota, 0.0, 0.0});
+        g->imponibile += imponibile;
+        g->imposta += aliquota * imponibile / 100.0;
     }
-    for (const auto &[aliquota, g] : gruppi) {
-        t.gruppi.push_back(g);
+    // Highest rate first.
+    std::sort(t.gruppi.begin(), t.gruppi.end(),
+              [](const GruppoIVA &a, const GruppoIVA &b) { return a.aliquota > b.aliquota; });
+    for (const GruppoIVA &g : t.gruppi) {
         // The totals add the groups as printed, so that the summary and the totals agree.
         t.totImponibile += comeStampato(g.imponibile);
         t.totIva += comeStampato(g.imposta);
