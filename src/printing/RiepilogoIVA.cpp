@@ -23,10 +23,18 @@ double divisore(const std::optional<double> &aliquota)
     return numero(QStringLiteral("1,") + due);
 }
 
-// A value as the summary prints it (two decimals, halves away from zero), read back.
+// A value as the summary prints it (two decimals, halves away from zero), read back. The
+// rounding works through the value's decimal text, so zero (the empty rows) is kept apart.
 double comeStampato(double v)
 {
-    return Formato::arrotonda(Formato::arrotondaComeFormato(v, 2), 2);
+    return v == 0 ? 0.0 : Formato::arrotondaComeFormato(v, 2);
+}
+
+// A row's amount: rounded as a number, half to even.
+double importoRiga(double quantita, double prezzo)
+{
+    const double importo = quantita * prezzo;
+    return importo == 0 ? 0.0 : Formato::arrotonda(importo, 2);
 }
 
 } // namespace
@@ -37,7 +45,7 @@ TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaIncl
     // One entry per rate; every row counts, empty rows in the group of rate 0.
     t.importi.reserve(righe.size());
     for (const RigaIVA &r : righe) {
-        const double importo = comeStampato(Formato::arrotonda(r.quantita * r.prezzoU, 2));
+        const double importo = importoRiga(r.quantita, r.prezzoU);
         t.importi.push_back(importo);
         const double aliquota = r.aliquota.value_or(0.0);
         double imponibile = importo;

@@ -73,6 +73,11 @@ Totali totaliMemorizzati(const db::Statement &st, int colonna)
             numero(st.value(colonna + 2)).value_or(0.0)};
 }
 
+double dueDecimali(double v)
+{
+    return v == 0 ? 0.0 : Formato::arrotonda(v, 2);
+}
+
 QString importo(double v)
 {
     return Formato::numero(v, QStringLiteral("###,###,##0.00"));
@@ -110,9 +115,9 @@ Esito Allinea(db::Database &db)
                             numero(st.value(c + 1)).value_or(0.0), numero(st.value(c + 2))};
             }
             const Stampa::TotaliIVA calcolo = Stampa::CalcolaTotaliIVA(righe, false);
-            const Totali nuovi{Formato::arrotonda(calcolo.totImponibile, 2),
-                               Formato::arrotonda(calcolo.totIva, 2),
-                               Formato::arrotonda(calcolo.totDocumento, 2)};
+            // Sums of two-decimal values, stored without the binary remainder of the sum.
+            const Totali nuovi{dueDecimali(calcolo.totImponibile), dueDecimali(calcolo.totIva),
+                               dueDecimali(calcolo.totDocumento)};
             const Totali vecchi = totaliMemorizzati(st, 4);
             const bool nulli = st.value(4).isNull() || st.value(5).isNull() || st.value(6).isNull();
             if (vecchi == nuovi && !nulli)
