@@ -4,7 +4,7 @@
 #include "printing/Numeri.h"
 
 #include <QLocale>
-#include <map>
+#include <algorithm>
 
 namespace Stampa {
 
@@ -15,73 +15,93 @@ const QString MascheraImporti = QStringLiteral("###,###,##0.00");
 // The divisor of a VAT-inclusive amount: "1," followed by the rate with the mask "00", read as
 // a number; so a rate with decimals is rounded to a whole number before it divides (8,8 divides
 // by 1,09), while the tax uses the rate with its decimals.
-double divisore(const QString &aliquota)
+double divisore(const std::optional<double> &aliquota)
 {
-    const auto rate = numeroOpzionale(aliquota);
-    if (!rate)
+    if (!aliquota)
         return 1.0;
-    const QString due = Formato::numero(*rate, QStringLiteral("00"));
+    const QString due = Formato::numero(*aliquota, QStringLiteral("00"));
     return numero(QStringLiteral("1,") + due);
 }
 
-struct Gruppo
+// A value as the summary prints it (two decimals, halves away from zero), read back. The
+// rounding works through the value's decimal text, so zero (the empty rows) is kept apart.
+double comeStampato(double v)
 {
-    double imponibile = 0;
-    double imposta = 0;
-};
+    return v == 0 ? 0.0 : Formato::arrotondaComeFormato(v, 2);
+}
+
+// A row's amount: rounded as a number, half to even.
+double importoRiga(double quantita, double prezzo)
+{
+    const double importo = quantita * prezzo;
+    return importo == 0 ? 0.0 : Formato::arrotonda(importo, 2);
+}
 
 } // namespace
+
+TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaInclusa)
+{
+    TotaliIVA t;
+    // One entry per rate; every row counts, empty rows in the group of rate 0.
+    t.importi.reserve(righe.size());
+    for (const RigaIVA &r : righe) {
+        const double importo = importoRiga(r.quantita, r.prezzoU);
+        t.importi.push_back(importo);
+        const double aliquota = r.aliquota.value_or(0.0);
+        double imponibile = importo;
+        if (prezziIvaInclusa)
+            imponibile /= divisore(r.aliquota);
+        auto g = std::find_if(t.gruppi.begin(), t.gruppi.end(),
+                              [aliquota](const GruppoIVA &x) { return x.aliquota == aliquota; });
+        if (g == t.gruppi.end())
+            g = t.gruppi.insert(t.gruppi.end(), GruppoIVA{aliquota, 0.0, 0.0});
+        g->imponibile += imponibile;
+        g->imposta += aliquota * imponibile / 100.0;
+    }
+    // Highest rate first.
+    std::sort(t.gruppi.begin(), t.gruppi.end(),
+              [](const GruppoIVA &a, const GruppoIVA &b) { return a.aliquota > b.aliquota; });
+    for (const GruppoIVA &g : t.gruppi) {
+        // The totals add the groups as printed, so that the summary and the totals agree.
+        t.totImponibile += comeStampato(g.imponibile);
+        t.totIva += comeStampato(g.imposta);
+    }
+    t.totDocumento = comeStampato(t.totImponibile) + comeStampato(t.totIva);
+    return t;
+}
 
 int CalcolaRiepilogoIVA(DocumentoStampa &doc, bool prezziIvaInclusa, bool descrizioniMaiuscole)
 {
     constexpr int righeRiepilogo = 12;
-    for (int i = 1; i <= righeRiepilogo; ++i) {
-        const double importo = numero(doc.Quantita[i]) * numero(doc.PrezzoU[i]);
-        doc.IMPONIBILE[i] = Formato::numero(Formato::arrotonda(importo, 2), MascheraImporti);
-    }
+    std::vector<RigaIVA> righe;
+    for (int i = 1; i <= righeRiepilogo; ++i)
+        righe.push_back(
+            {numero(doc.Quantita[i]), numero(doc.PrezzoU[i]), numeroOpzionale(doc.Aliquota[i])});
+    const TotaliIVA t = CalcolaTotaliIVA(righe, prezziIvaInclusa);
+    for (int i = 1; i <= righeRiepilogo; ++i)
+        doc.IMPONIBILE[i] = Formato::numero(t.importi[i - 1], MascheraImporti);
+
+    int esito = RiepilogoCompleto;
     for (int g = 1; g <= 3; ++g) {
         doc.ripImponibile(g).clear();
         doc.ripAliquota(g).clear();
         doc.ripImposta(g).clear();
     }
-
-    // One entry per rate, highest first; every row counts, empty rows in the group of rate 0.
-    std::map<double, Gruppo, std::greater<>> gruppi;
-    for (int i = 1; i <= righeRiepilogo; ++i) {
-        const double aliquota = numero(doc.Aliquota[i]);
-        double imponibile = numero(doc.IMPONIBILE[i]);
-        if (prezziIvaInclusa)
-            imponibile /= divisore(doc.Aliquota[i]);
-        Gruppo &g = gruppi[aliquota];
-        g.imponibile += imponibile;
-        g.imposta += aliquota * imponibile / 100.0;
-    }
-
-    int esito = RiepilogoCompleto;
-    double totImponibile = 0;
-    double totIva = 0;
     int k = 0;
-    for (const auto &[aliquota, g] : gruppi) {
+    for (const GruppoIVA &g : t.gruppi) {
         ++k;
-        const QString imponibile = Formato::numero(g.imponibile, MascheraImporti);
-        const QString imposta = Formato::numero(g.imposta, MascheraImporti);
-        // The totals add the groups as printed, so that the summary and the totals agree.
-        totImponibile += Formato::arrotonda(numero(imponibile), 2);
-        totIva += Formato::arrotonda(numero(imposta), 2);
         if (k <= 3) {
-            doc.ripImponibile(k) = imponibile;
-            doc.ripAliquota(k) = Formato::testoNumero(aliquota);
-            doc.ripImposta(k) = imposta;
+            doc.ripImponibile(k) = Formato::numero(g.imponibile, MascheraImporti);
+            doc.ripAliquota(k) = Formato::testoNumero(g.aliquota);
+            doc.ripImposta(k) = Formato::numero(g.imposta, MascheraImporti);
         } else if (Formato::arrotonda(g.imponibile, 2) != 0 ||
                    Formato::arrotonda(g.imposta, 2) != 0) {
             esito = RiepilogoTroppeAliquote;
         }
     }
-    doc.Tot_Imponibile = Formato::numero(totImponibile, MascheraImporti);
-    doc.Tot_IVA = Formato::numero(totIva, MascheraImporti);
-    doc.TOT_Fattura = Formato::numero(Formato::arrotonda(numero(doc.Tot_Imponibile), 2) +
-                                          Formato::arrotonda(numero(doc.Tot_IVA), 2),
-                                      MascheraImporti);
+    doc.Tot_Imponibile = Formato::numero(t.totImponibile, MascheraImporti);
+    doc.Tot_IVA = Formato::numero(t.totIva, MascheraImporti);
+    doc.TOT_Fattura = Formato::numero(t.totDocumento, MascheraImporti);
 
     doc.Mittente_Riga4 = VuotoSeZero(doc.Mittente_Riga4);
     doc.Mittente_Riga5 = VuotoSeZero(doc.Mittente_Riga5);

@@ -3,6 +3,8 @@
 #include "printing/DocumentoStampa.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace Stampa {
 
@@ -11,6 +13,44 @@ inline constexpr int RiepilogoCompleto = 0;
 // The document has amounts at more VAT rates than the three summary groups can show: the
 // record is filled (totals over every rate) but must not be printed.
 inline constexpr int RiepilogoTroppeAliquote = 1;
+
+// One row of a document as the VAT summary reads it. A row without a rate (empty or not a
+// number) counts at rate 0.
+struct RigaIVA
+{
+    double quantita = 0;
+    double prezzoU = 0;
+    std::optional<double> aliquota;
+};
+
+// The amounts of one VAT rate, as computed (not rounded).
+struct GruppoIVA
+{
+    double aliquota = 0;
+    double imponibile = 0;
+    double imposta = 0;
+};
+
+// The figures of a document computed from its rows the way it is printed.
+struct TotaliIVA
+{
+    // Each row's amount: quantity x unit price at full precision, rounded half to even to two
+    // decimals.
+    std::vector<double> importi;
+    // One group per rate, highest rate first.
+    std::vector<GruppoIVA> gruppi;
+    // The totals as printed: each group rounded to two decimals and then added.
+    double totImponibile = 0;
+    double totIva = 0;
+    // The taxable total plus the VAT total, each at two decimals.
+    double totDocumento = 0;
+};
+
+// The numeric core of the VAT summary, shared by the prints and by whatever stores a
+// document's totals, so that the stored totals are the printed ones. With `prezziIvaInclusa`
+// the row amounts include VAT: each group's net amount is the amount divided by "1," and the
+// rate with two digits, and its tax the rate of that.
+TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaInclusa);
 
 // Computes the amounts of rows 1 to 12 (quantity x unit price, rounded half to even to two
 // decimals), groups them by VAT rate, highest rate first, into the three summary groups, and

@@ -37,6 +37,35 @@ protected:
     db::DatabasePtr origine;
 };
 
+TEST_F(CopiaArchivio, ConfrontoDelleRigheTrovaUnaScritturaDopoLaCopia)
+{
+    // A workstation writes once the copy is taken: the copy no longer holds the archive's rows.
+    auto altra = db::Database::open(percorso("origine.tvr"));
+    bool scritto = false;
+    try {
+        db::copiaArchivio(
+            *origine, percorso("copia.tvr"),
+            [&](int restanti, int) {
+                if (restanti == 0 && !scritto) {
+                    altra->execute(QStringLiteral("INSERT INTO Lotti (Nota) VALUES ('tardi')"));
+                    scritto = true;
+                }
+            },
+            true);
+        FAIL() << "a copy with fewer rows was accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("la tabella Lotti della copia ha 3000 "
+                                                        "righe invece di 3001")))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(scritto);
+    EXPECT_EQ(fileNellaCartella(), QStringList{"origine.tvr"});
+
+    // Without writes in between the rows agree and the copy is kept.
+    db::copiaArchivio(*origine, percorso("copia.tvr"), {}, true);
+    EXPECT_TRUE(QFileInfo::exists(percorso("copia.tvr")));
+}
+
 TEST_F(CopiaArchivio, CopiaCompletaMentreLArchivioEAperto)
 {
     // Another connection keeps reading the archive while it is copied.

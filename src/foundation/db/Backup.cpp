@@ -62,10 +62,38 @@ void verifica(Database &copia, const QString &destinazione)
                      .arg(problemi.join(QStringLiteral("; "))));
 }
 
+// Every table of `origine` with the same number of rows in `copia`.
+void confronta(Database &origine, Database &copia, const QString &destinazione)
+{
+    QStringList tabelle;
+    Statement elenco = origine.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name"));
+    while (elenco.next())
+        tabelle << elenco.value(0).toString();
+    for (const QString &t : tabelle) {
+        const QString conta =
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoteIdentifier(t));
+        const qint64 attese = origine.scalar(conta).toLongLong();
+        qint64 trovate = -1;
+        try {
+            trovate = copia.scalar(conta).toLongLong();
+        } catch (const DbError &) {
+            // A table missing from the copy is reported below.
+        }
+        if (trovate != attese)
+            fallisci(SQLITE_CORRUPT, destinazione,
+                     QStringLiteral("la tabella %1 della copia ha %2 righe invece di %3.")
+                         .arg(t)
+                         .arg(trovate < 0 ? 0 : trovate)
+                         .arg(attese));
+    }
+}
+
 } // namespace
 
 void copiaArchivio(Database &origine, const QString &destinazione,
-                   const AvanzamentoCopia &avanzamento)
+                   const AvanzamentoCopia &avanzamento, bool confrontaRighe)
 {
     if (QFileInfo::exists(destinazione))
         fallisci(SQLITE_CANTOPEN, destinazione, QStringLiteral("il file esiste già."));
@@ -76,6 +104,8 @@ void copiaArchivio(Database &origine, const QString &destinazione,
             auto d = Database::open(provvisorio, Database::OpenMode::Create);
             copia(origine, *d, destinazione, avanzamento);
             verifica(*d, destinazione);
+            if (confrontaRighe)
+                confronta(origine, *d, destinazione);
         }
         if (!QFile::rename(provvisorio, destinazione))
             fallisci(SQLITE_CANTOPEN, destinazione,

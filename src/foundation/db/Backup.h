@@ -17,7 +17,11 @@ using AvanzamentoCopia = std::function<void(int restanti, int totali)>;
 // good archive. Throws DbError with an Italian message ready to show when `destinazione`
 // already exists, the copy cannot be written, the source stays locked beyond the connection's
 // busy timeout, or the copy fails the check; nothing is left behind then.
+//
+// With `confrontaRighe` the copy must also hold, table by table, as many rows as `origine`
+// holds when the copy is done (for a caller that keeps other workstations from writing
+// meanwhile).
 void copiaArchivio(Database &origine, const QString &destinazione,
-                   const AvanzamentoCopia &avanzamento = {});
+                   const AvanzamentoCopia &avanzamento = {}, bool confrontaRighe = false);
 
 } // namespace db

@@ -128,6 +128,10 @@ sqlite3_stmt *Database::acquire(const QString &sql)
         sqlite3_finalize(st);
         fallisci(m_db, rc, sql);
     }
+    // Text with no statement in it (blanks, a comment) prepares to nothing: running it would
+    // hand the engine a null statement.
+    if (!st)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Nessuna istruzione SQL nel testo"), sql);
     return st;
 }
 

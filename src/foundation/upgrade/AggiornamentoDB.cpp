@@ -16,10 +16,19 @@ namespace {
 
 QString messaggioOccupato()
 {
+    return MessaggioArchivioOccupato();
+}
+
+} // namespace
+
+QString MessaggioArchivioOccupato()
+{
     return QStringLiteral("L'archivio è in uso da un'altra postazione e non può essere "
                           "aggiornato ora. Attendere che le altre postazioni lo chiudano e "
                           "riprovare.");
 }
+
+namespace {
 
 void scriviVersione(db::Database &d, int versione)
 {

@@ -78,4 +78,8 @@ Risultato CompletaVersioneCorrente(db::Database &db,
 // "Frantoio".
 QString MessaggioVersioneSuccessiva();
 
+// The message for an archive that another workstation holds so that it cannot be taken for
+// itself now.
+QString MessaggioArchivioOccupato();
+
 } // namespace AggiornamentoDB

@@ -1,5 +1,6 @@
 #include "shell/ui/AvvioProgramma.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
 #include "foundation/Database.h"
 #include "foundation/ErroriDatabase.h"
@@ -13,6 +14,7 @@
 
 #include "printing/layouts/LayoutPredefiniti.h"
 #include "printing/ui/ServiziStampaUi.h"
+#include "shell/ChiusuraCampagna.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -92,6 +94,7 @@ FrmAvvio *Main(Messaggi &messaggi)
         return nullptr;
     }
     LayoutPredefiniti::installa();
+    ChiusuraCampagna::InstallaFileChiusura(Ambiente::cartellaProgramma());
     ServiziStampaUi::Installa();
 
     auto *login = new FrmAvvio;

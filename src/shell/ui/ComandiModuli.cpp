@@ -10,6 +10,8 @@
 #include "registries/ui/FrmProduttori.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
+#include "shell/ui/FrmCampagne.h"
+#include "shell/ui/FrmChiusuraCampagna.h"
 #include "shell/ui/FrmGestioneTerminali.h"
 #include "shell/ui/FrmINFO.h"
 #include "shell/ui/FrmManagerDB.h"
@@ -94,6 +96,9 @@ void RegistraComandiModuli()
     });
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
     registraFinestra(QStringLiteral("FrmCarico"), &FrmCarico::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmCampagne"), &FrmCampagne::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmInputPassword"), &FrmInputPassword::Crea, Modo::Modale);
+    registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,223 @@
+// The document totals realignment and the season close on a synthetic season, each beside the
+// raw SQLite work it cannot do without: reading and writing the same document rows, and an
+// online backup plus integrity check of the same archive.
+//
+// Usage: bench_stagionechiusura [lots] (50,000 lots, 200 tanks and 100,000 documents by
+// default). Target: the realignment at most 3x its raw side.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "shell/AllineaTotali.h"
+#include "shell/ChiusuraCampagna.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <exception>
+#include <sqlite3.h>
+
+namespace {
+
+// Messages of the close on standard output; questions answer Yes.
+class MessaggiStampati : public Messaggi
+{
+public:
+    Risposta mostra(const Messaggio &m) override
+    {
+        std::printf("  [%s]\n", qPrintable(m.testo.simplified()));
+        return Risposta::Si;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+struct TabellaDoc
+{
+    const char *nome;
+    const char *campi; // number, date and export flag, then the rows
+    int righe;
+};
+
+const TabellaDoc Tabelle[] = {
+    {"FattureMolitura",
+     "NFattura, Data, Flag_Export, Quantita1, PrezzoU1, Aliquota1, Quantita2, PrezzoU2, Aliquota2, "
+     "Quantita3, PrezzoU3, "
+     "Aliquota3, Quantita4, PrezzoU4, Aliquota4",
+     4},
+    {"DocCessioneSansa",
+     "NDOC, DATADOC, Flag_Export, Quantita, PrezzoU, IVA, Quantita2, PrezzoU2, IVA2, Quantita3, "
+     "PrezzoU3, IVA3",
+     3},
+    {"DocAcquistoOlive",
+     "NDoc, DATADOC, FLAG_EXPORT, QUANTITA, PREZZOU, IVA, QUANTITA2, PREZZOU2, IVA2, QUANTITA3, "
+     "PREZZOU3, IVA3",
+     3},
+};
+
+void esegui(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// Raw side of the realignment: every document's rows read and its three totals written, in one
+// transaction.
+void allineaGrezzo(sqlite3 *db)
+{
+    esegui(db, "BEGIN IMMEDIATE");
+    for (const TabellaDoc &t : Tabelle) {
+        const QByteArray select =
+            QStringLiteral("SELECT rowid, TotImponibile, TotIVA, TotDoc, %1 FROM %2")
+                .arg(QString::fromLatin1(t.campi), QString::fromLatin1(t.nome))
+                .toUtf8();
+        const QByteArray update = QStringLiteral("UPDATE %1 SET TotImponibile = ?, TotIVA = ?, "
+                                                 "TotDoc = ? WHERE rowid = ?")
+                                      .arg(QString::fromLatin1(t.nome))
+                                      .toUtf8();
+        sqlite3_stmt *scrivi = nullptr;
+        sqlite3_prepare_v2(db, update.constData(), -1, &scrivi, nullptr);
+        bench::QueryGrezza leggi(db, select.constData());
+        while (leggi.next()) {
+            double imponibile = 0;
+            double iva = 0;
+            for (int i = 0; i < t.righe; ++i) {
+                const int c = 7 + i * 3;
+                const double importo = leggi.value(c).toDouble() * leggi.value(c + 1).toDouble();
+                imponibile += importo;
+                iva += importo * leggi.value(c + 2).toDouble() / 100.0;
+            }
+            sqlite3_bind_double(scrivi, 1, imponibile);
+            sqlite3_bind_double(scrivi, 2, iva);
+            sqlite3_bind_double(scrivi, 3, imponibile + iva);
+            sqlite3_bind_int64(scrivi, 4, leggi.intero(0));
+            sqlite3_step(scrivi);
+            sqlite3_reset(scrivi);
+        }
+        sqlite3_finalize(scrivi);
+    }
+    esegui(db, "COMMIT");
+}
+
+// The stored totals cleared, so that both sides write every document.
+void azzeraTotali(const QString &percorso)
+{
+    auto db = db::Database::open(percorso);
+    db::Transaction tx(*db);
+    for (const TabellaDoc &t : Tabelle)
+        db->execute(QStringLiteral("UPDATE %1 SET TotImponibile = NULL, TotIVA = NULL, "
+                                   "TotDoc = NULL")
+                        .arg(QString::fromLatin1(t.nome)));
+    tx.commit();
+}
+
+// Raw side of the close: the online backup of the archive and the copy's integrity check.
+void copiaGrezza(const QString &origine, const QString &destinazione)
+{
+    sqlite3 *da = nullptr;
+    sqlite3 *a = nullptr;
+    sqlite3_open_v2(QFile::encodeName(origine).constData(), &da, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open(QFile::encodeName(destinazione).constData(), &a);
+    sqlite3_backup *b = sqlite3_backup_init(a, "main", da, "main");
+    while (sqlite3_backup_step(b, 1024) == SQLITE_OK) {
+    }
+    sqlite3_backup_finish(b);
+    bench::QueryGrezza controllo(a, "PRAGMA integrity_check");
+    while (controllo.next()) {
+    }
+    sqlite3_close(a);
+    sqlite3_close(da);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::OpzioniStagione opzioni;
+    if (argc > 1)
+        opzioni.lotti = QString::fromLocal8Bit(argv[1]).toInt();
+    if (opzioni.lotti < 1) {
+        std::fprintf(stderr, "uso: bench_stagionechiusura [lotti]\n");
+        return 2;
+    }
+    QTemporaryDir cartella;
+    const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
+    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    const QString lavoro = QDir(cartella.path()).filePath(QStringLiteral("TORCHIVAR.tvr"));
+    const QString frantoio = QDir(cartella.path()).filePath(QStringLiteral("TORCHIVAR"));
+    MessaggiStampati messaggi;
+    Messaggi::installa(&messaggi);
+    try {
+        std::printf("making a season of %d lots...\n", opzioni.lotti);
+        const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
+        std::printf("season: %d lots, %d tanks, %lld documents\n", opzioni.lotti, opzioni.posture(),
+                    riepilogo.documenti);
+        QFile::copy(stagione, lavoro);
+
+        bench::intestazione("document totals realignment, one transaction");
+        qint64 documenti = 0;
+        const bench::Tempi programma = bench::misura(
+            3, [&] { azzeraTotali(lavoro); },
+            [&] {
+                auto db = db::Database::open(lavoro);
+                const auto esito = AllineaTotali::Allinea(*db);
+                documenti = esito.aggiornati;
+            });
+        const bench::Tempi grezzo = bench::misura(
+            3, [&] { azzeraTotali(lavoro); },
+            [&] {
+                sqlite3 *db = nullptr;
+                sqlite3_open(QFile::encodeName(lavoro).constData(), &db);
+                allineaGrezzo(db);
+                sqlite3_close(db);
+            });
+        std::printf("realignment   %lld documents written   program %8.0f ms   raw %8.0f ms   "
+                    "ratio %.2f (target <= 3)\n",
+                    documenti, programma.minimo, grezzo.minimo,
+                    grezzo.minimo > 0 ? programma.minimo / grezzo.minimo : 0.0);
+
+        bench::intestazione("season close beside a raw backup and integrity check");
+        ChiusuraCampagna::InstallaFileChiusura(cartella.path());
+        auto prepara = [&] {
+            QFile::remove(lavoro);
+            QFile::copy(stagione, lavoro);
+            QDir(frantoio).removeRecursively();
+        };
+        int ultimo = -1;
+        const bench::Tempi chiusura = bench::misura(3, prepara, [&] {
+            auto db = db::Database::open(lavoro);
+            ChiusuraCampagna::Richiesta r;
+            r.archivio = db.get();
+            r.cartellaFrantoio = frantoio;
+            r.fileChiusura = ChiusuraCampagna::FileChiusura(cartella.path());
+            r.nomeFrantoio = QStringLiteral("TORCHIVAR");
+            r.avanzamento = [&ultimo](int restanti, int totali) {
+                const int percento = totali > 0 ? 100 * (totali - restanti) / totali : 100;
+                if (percento / 25 != ultimo / 25 || percento == 100) {
+                    std::printf("  copy %3d%%\n", percento);
+                    ultimo = percento;
+                }
+            };
+            ultimo = -1;
+            if (!ChiusuraCampagna::Esegui(r, messaggi))
+                throw std::runtime_error("season close failed");
+        });
+        const QString copiaRaw = QDir(cartella.path()).filePath(QStringLiteral("grezza.tvr"));
+        const bench::Tempi backup = bench::misura(
+            3, [&] { QFile::remove(copiaRaw); }, [&] { copiaGrezza(stagione, copiaRaw); });
+        std::printf("season close  %d tanks   program %8.0f ms   raw backup+check %8.0f ms   "
+                    "ratio %.2f\n",
+                    opzioni.posture(), chiusura.minimo, backup.minimo,
+                    backup.minimo > 0 ? chiusura.minimo / backup.minimo : 0.0);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_stagionechiusura: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The document totals realignment: the totals the documents are printed with, exported
+// documents left alone and listed, nothing to do the second time.
+#include "ProgrammaProva.h"
+
+#include "foundation/db/Database.h"
+#include "shell/AllineaTotali.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Allineamento : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        p.installaArchivi();
+        db = db::Database::open(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr");
+    }
+
+    QVariantList totali(const QString &tabella, const QString &chiave, int valore)
+    {
+        db::Statement st =
+            db->query(QStringLiteral("SELECT TotImponibile, TotIVA, TotDoc FROM %1 WHERE %2 = ?")
+                          .arg(tabella, chiave),
+                      {valore});
+        return st.next() ? st.row() : QVariantList{};
+    }
+
+    ProgrammaProva p;
+    db::DatabasePtr db;
+};
+
+TEST_F(Allineamento, TotaliComeInStampaAPienaPrecisione)
+{
+    // Unit prices with four decimals: cut to two before multiplying they would give 155 + 31.
+    db->execute("INSERT INTO FattureMolitura (ID, NFattura, Data, Quantita1, PrezzoU1, Aliquota1, "
+                "Quantita2, PrezzoU2, Aliquota2, TotImponibile, TotIVA, TotDoc) "
+                "VALUES (1, 1, ?, 1250, 0.1234, 20, 1, 5, 20, 155, 31, 186)",
+                {QDate(2016, 1, 10)});
+    // Rates as text, two rates and an empty row.
+    db->execute("INSERT INTO DocAcquistoOlive (NDoc, DATADOC, TipoDoc, QUANTITA, PREZZOU, IVA, "
+                "QUANTITA2, PREZZOU2, IVA2) VALUES (4, ?, 'AUTOFATTURA', 333.333, 0.45, '4', "
+                "3, 2.5, '10')",
+                {QDate(2016, 2, 1)});
+    // Nothing in any row and no totals at all.
+    db->execute("INSERT INTO DocCessioneSansa (NDOC, DATADOC, TIPODOC) VALUES (9, ?, 'FATTURA')",
+                {QDate(2016, 3, 1)});
+
+    const auto esito = AllineaTotali::Allinea(*db);
+    EXPECT_EQ(esito.aggiornati, 3);
+    ASSERT_EQ(esito.documenti.size(), 3u);
+
+    // 1250 x 0,1234 = 154,25; + 5 = 159,25; VAT 20% 31,85.
+    EXPECT_EQ(totali("FattureMolitura", "NFattura", 1), (QVariantList{159.25, 31.85, 191.1}));
+    // 333,333 x 0,45 = 149,99985, 150,00 at 4%; 3 x 2,5 = 7,50 at 10%.
+    EXPECT_EQ(totali("DocAcquistoOlive", "NDoc", 4), (QVariantList{157.5, 6.75, 164.25}));
+    EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 9), (QVariantList{0.0, 0.0, 0.0}));
+
+    EXPECT_EQ(AllineaTotali::Descrizione(esito.documenti[0]),
+              "FattureMolitura n. 1 del 10/01/2016: imponibile 155,00 -> 159,25, IVA 31,00 -> "
+              "31,85, totale 186,00 -> 191,10");
+
+    // The second run finds every document in line.
+    const auto seconda = AllineaTotali::Allinea(*db);
+    EXPECT_EQ(seconda.aggiornati, 0);
+    EXPECT_TRUE(seconda.documenti.empty());
+}
+
+TEST_F(Allineamento, DocumentoEsportatoLasciatoEdElencato)
+{
+    db->execute("INSERT INTO DocCessioneSansa (NDOC, DATADOC, TIPODOC, Quantita, PrezzoU, IVA, "
+                "TotImponibile, TotIVA, TotDoc, Flag_Export) VALUES (3, ?, 'AUTOFATTURA', 100, "
+                "0.555, 10, 55, 5.5, 60.5, 1)",
+                {QDate(2016, 1, 20)});
+    db->execute("INSERT INTO DocCessioneSansa (NDOC, DATADOC, TIPODOC, Quantita, PrezzoU, IVA, "
+                "TotImponibile, TotIVA, TotDoc, Flag_Export) VALUES (4, ?, 'AUTOFATTURA', 100, "
+                "0.5, 10, 50, 5, 55, 1)",
+                {QDate(2016, 1, 21)});
+
+    for (int giro = 0; giro < 2; ++giro) {
+        const auto esito = AllineaTotali::Allinea(*db);
+        EXPECT_EQ(esito.aggiornati, 0);
+        // The one in line is not listed; the other is, each time, and keeps its totals.
+        ASSERT_EQ(esito.documenti.size(), 1u);
+        const auto &d = esito.documenti[0];
+        EXPECT_TRUE(d.esportato);
+        EXPECT_EQ(d.numero, 3);
+        EXPECT_EQ(d.nuovi, (AllineaTotali::Totali{55.5, 5.55, 61.05}));
+        EXPECT_TRUE(
+            AllineaTotali::Descrizione(d).endsWith("(esportato in contabilità: non modificato)"));
+        EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 3), (QVariantList{55.0, 5.5, 60.5}));
+    }
+}
+
+} // namespace

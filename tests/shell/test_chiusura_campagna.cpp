@@ -1,0 +1,346 @@
+// The season close: refusals that change nothing, failures that leave the archive as it was and
+// no copy behind, and the close itself.
+#include "ProgrammaProva.h"
+
+#include "foundation/Globali.h"
+#include "foundation/db/Database.h"
+#include "shell/ChiusuraCampagna.h"
+#include "tanks/ContenutoPostura.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ChiusuraCampagna::Esegui;
+using ChiusuraCampagna::Richiesta;
+
+// What the close may change, read as text: a change anywhere shows as a difference.
+QString istantanea(db::Database &db)
+{
+    QString testo;
+    for (const char *sql :
+         {"SELECT CampagnaOlearia, PosizioneArchivi_AnnoPrecedente FROM Parametri",
+          "SELECT ID, Capacita, EsistenzaI, Giacenza, CapacitaResidua, Carico, Scarico FROM "
+          "Posture ORDER BY ID",
+          "SELECT COUNT(*) FROM Movimenti", "SELECT COUNT(*) FROM FattureMolitura",
+          "SELECT COUNT(*) FROM DocAcquisto", "SELECT COUNT(*) FROM FattureVenditaOlio_Tab",
+          "SELECT COUNT(*) FROM Produttori",
+          // The closed numbers' table is made by the first close that needs it.
+          "SELECT COUNT(*) FROM sqlite_master WHERE name = 'NumeriDocumentoChiusi'"}) {
+        db::Statement st = db.query(QString::fromLatin1(sql));
+        while (st.next())
+            for (const QVariant &v : st.row())
+                testo += v.toString() + u'|';
+        testo += u'\n';
+    }
+    return testo;
+}
+
+// A single-archive installation in season 2015/2016: two tanks (the first holds 7500 kg of a
+// 10000 kg capacity: 2000 opening stock, 6000 bought, 500 sold; the second is empty), a
+// producer with a lot still holding custody oil, a milling invoice of 2016.
+class Chiusura : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        p.installaArchivi();
+        GLOBALI::stato().NumeroTerminale = QStringLiteral("1");
+        p.base()->execute("INSERT INTO Terminali (Nterminale, Alias) VALUES (1, 'CASSA')");
+        db = db::Database::open(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr",
+                                db::Database::OpenMode::ReadWrite, 200);
+        db->execute("UPDATE Parametri SET CampagnaOlearia = '2015/2016', "
+                    "PosizioneArchivi_AnnoPrecedente = '2014_2015.tvr'");
+        db->execute("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI, Carico, Scarico) "
+                    "VALUES (1, 'SILOS 1', 10000, 2000, 3, 4), (2, 'SILOS 2', 500, 0, 0, 0)");
+        db->execute("INSERT INTO DocAcquisto (ID, NDOC, DATADOC, IDPostura, Quantita) "
+                    "VALUES (1, 1, ?, 1, 6000)",
+                    {QDate(2015, 11, 10)});
+        db->execute("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura, Data, "
+                    "IDPostura, Qta) VALUES (1, 1, 1, ?, 1, 500)",
+                    {QDate(2015, 12, 1)});
+        db->execute("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (5, 'ROSSI', 'ANNA')");
+        db->execute("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Entrata\", CDEPOSITO) "
+                    "VALUES (10, 5, ?, 120)",
+                    {QDate(2015, 11, 3)});
+        db->execute("INSERT INTO FattureMolitura (ID, NFattura, Data, ProduttoreID) "
+                    "VALUES (1, 7, ?, 5)",
+                    {QDate(2016, 1, 15)});
+        ASSERT_TRUE(ChiusuraCampagna::InstallaFileChiusura(p.cartella.percorso()));
+        prima = istantanea(*db);
+    }
+
+    Richiesta richiesta()
+    {
+        base = p.base();
+        Richiesta r;
+        r.archivio = db.get();
+        r.base = base.get();
+        r.cartellaFrantoio = cartellaFrantoio();
+        r.fileChiusura = ChiusuraCampagna::FileChiusura(p.cartella.percorso());
+        r.nomeFrantoio = QStringLiteral("TORCHIVAR");
+        r.numeroTerminale = QStringLiteral("1");
+        return r;
+    }
+
+    QString cartellaFrantoio() const { return p.cartella.cartellaArchivi() + "TORCHIVAR"; }
+    QString copia() const { return cartellaFrantoio() + "/2015_2016.tvr"; }
+    QStringList fileNellaCartella() const
+    {
+        return QDir(cartellaFrantoio())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QString errorLog() const { return QString::fromLatin1(p.cartella.leggi("Error.log")); }
+
+    ProgrammaProva p;
+    db::DatabasePtr db;
+    db::DatabasePtr base;
+    QString prima;
+};
+
+TEST_F(Chiusura, ChiudeLaCampagnaERiportaLeGiacenze)
+{
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioSuccesso()));
+    EXPECT_EQ(ChiusuraCampagna::MessaggioSuccesso(),
+              QStringLiteral("       Chiusura Campagna effettuata con successo! \r\n"
+                             "              E' già attiva la campagna corrente. \r\n"
+                             "Verificare l'eventuale necessità di modifica dei parametri."));
+
+    // The copy holds the season as it stood, in the mill's folder the close made.
+    {
+        auto storica = db::Database::open(copia(), db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(istantanea(*storica), prima);
+    }
+    EXPECT_EQ(fileNellaCartella(), QStringList{"2015_2016.tvr"});
+
+    // The new season: the shipped statements emptied the documents, master data stay.
+    EXPECT_EQ(db->scalar("SELECT CampagnaOlearia FROM Parametri").toString(), "2016/2017");
+    EXPECT_EQ(db->scalar("SELECT PosizioneArchivi_AnnoPrecedente FROM Parametri").toString(),
+              "2015_2016.tvr");
+    for (const char *tabella :
+         {"Movimenti", "DocAcquisto", "FattureVenditaOlio_Tab", "FattureMolitura"})
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), 0)
+            << tabella;
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Produttori").toInt(), 1);
+
+    // Each tank starts the new season with its stock at the close.
+    db::Statement st = db->query("SELECT ID, EsistenzaI, Giacenza, CapacitaResidua, Carico, "
+                                 "Scarico FROM Posture ORDER BY ID");
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.row(), (QVariantList{1, 7500.0, 7500.0, 2500, 0, 0}));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.row(), (QVariantList{2, 0.0, 0.0, 500, 0, 0}));
+    for (const auto &[id, t] : ContenutoPostura::CalcolaTutte(*db))
+        EXPECT_EQ(t.Contenuto(), t.EsistenzaI) << id;
+
+    // The closed season's invoice number of 2016 stays taken in the new season.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM NumeriDocumentoChiusi WHERE Numero = 7").toInt(), 1);
+}
+
+TEST_F(Chiusura, FileChiusuraVuotoRiportaSoloLeGiacenze)
+{
+    p.cartella.scrivi("Chiusura.txt", "");
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    p.messaggi.pulisci();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Movimenti").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT EsistenzaI FROM Posture WHERE ID = 1").toDouble(), 7500.0);
+}
+
+// A refusal: the message, and neither the archive nor the mill's folder changed.
+struct Rifiuto
+{
+    const char *nome;
+    std::function<void(Chiusura &, Richiesta &)> prepara;
+    const char *messaggio;
+};
+
+class ChiusuraRifiutata : public Chiusura, public ::testing::WithParamInterface<Rifiuto>
+{
+};
+
+TEST_P(ChiusuraRifiutata, NonCambiaNulla)
+{
+    Richiesta r = richiesta();
+    GetParam().prepara(*this, r);
+    const QStringList cartellaPrima = fileNellaCartella();
+    prima = istantanea(*db);
+    EXPECT_FALSE(Esegui(r, p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(QString::fromUtf8(GetParam().messaggio)))
+        << p.messaggi.testi_mostrati().join('\n').toStdString();
+    EXPECT_EQ(istantanea(*db), prima);
+    EXPECT_EQ(fileNellaCartella(), cartellaPrima);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ChiusuraRifiutata,
+    ::testing::Values(
+        Rifiuto{"AltroTerminale",
+                [](Chiusura &c, Richiesta &) {
+                    c.p.base()->execute("INSERT INTO Terminali (Nterminale, Alias) VALUES "
+                                        "(2, 'UFFICIO'), (3, 'PESA')");
+                },
+                "Chiusura campagna non possibile: l'archivio è aperto anche dai terminali 2 "
+                "(UFFICIO), 3 (PESA). Chiudere Torchivar su quelle postazioni e riprovare."},
+        Rifiuto{"CampagnaNonConsecutiva",
+                [](Chiusura &c, Richiesta &) {
+                    c.db->execute("UPDATE Parametri SET CampagnaOlearia = '2015/2017'");
+                },
+                "Campagna olearia non valida: correggerla nei parametri di base."},
+        Rifiuto{"CampagnaMalScritta",
+                [](Chiusura &c, Richiesta &) {
+                    c.db->execute("UPDATE Parametri SET CampagnaOlearia = '15/16'");
+                },
+                "Campagna olearia non valida: correggerla nei parametri di base."},
+        Rifiuto{"CopiaGiaEsistente",
+                [](Chiusura &c, Richiesta &) {
+                    QDir().mkpath(c.cartellaFrantoio());
+                    QFile f(c.cartellaFrantoio() + "/2015_2016.TVR");
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write("stagione chiusa prima");
+                },
+                "Esiste già l'archivio della campagna 2015_2016: chiusura non eseguita."},
+        Rifiuto{"FileChiusuraMancante",
+                [](Chiusura &c, Richiesta &r) {
+                    QFile::remove(r.fileChiusura);
+                    r.fileChiusura = ChiusuraCampagna::FileChiusura(c.p.cartella.percorso());
+                },
+                "File Chiusura.txt mancante o illeggibile: chiusura non eseguita."}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(Chiusura, ArchivioOccupatoDaUnaScrittura)
+{
+    // Another workstation in the middle of a write.
+    auto altra = db::Database::open(db->path());
+    altra->begin(db::Database::TransactionMode::Immediate);
+    EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
+    altra->rollback();
+    EXPECT_TRUE(p.messaggi.contiene("L'archivio è in uso da un'altra postazione"));
+    EXPECT_EQ(istantanea(*db), prima);
+    EXPECT_TRUE(fileNellaCartella().isEmpty());
+}
+
+// A statement of Chiusura.txt that fails, after one that ran: everything is undone.
+struct IstruzioneErrata
+{
+    const char *nome;
+    const char *istruzione;
+};
+
+class ChiusuraIstruzioneErrata : public Chiusura,
+                                 public ::testing::WithParamInterface<IstruzioneErrata>
+{
+};
+
+TEST_P(ChiusuraIstruzioneErrata, AnnullaTutto)
+{
+    const QString istruzione = QString::fromUtf8(GetParam().istruzione);
+    p.cartella.scrivi("Chiusura.txt",
+                      "DELETE FROM \"Movimenti\"\r\n\r\n" + istruzione.toUtf8() + "\r\n");
+    EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene("Chiusura campagna non eseguita: istruzione 2 di Chiusura.txt "
+                                    "\"" +
+                                    istruzione + "\" - "))
+        << p.messaggi.testi_mostrati().join('\n').toStdString();
+    EXPECT_TRUE(p.messaggi.contiene(". La campagna corrente non è stata modificata."));
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(istantanea(*db), prima);
+    EXPECT_TRUE(fileNellaCartella().isEmpty());
+    EXPECT_TRUE(errorLog().contains("ChiusuraCampagna - CmdSi_Click")) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ChiusuraIstruzioneErrata,
+                         ::testing::Values(IstruzioneErrata{"TabellaMancante",
+                                                            "UPDATE TabellaCheNonEsiste SET a = 1"},
+                                           IstruzioneErrata{"SoloSpazi", "   "},
+                                           IstruzioneErrata{"ChiudeLaTransazione", "COMMIT"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(Chiusura, CopiaCheFallisceFermaLaChiusura)
+{
+    // Where the mill's folder should be there is a file: the copy cannot be written.
+    QFile f(cartellaFrantoio());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene("Chiusura campagna non eseguita: copia dell'archivio - "));
+    EXPECT_TRUE(p.messaggi.contiene(". La campagna corrente non è stata modificata."));
+    EXPECT_EQ(istantanea(*db), prima);
+    EXPECT_TRUE(QFileInfo(cartellaFrantoio()).isFile());
+    EXPECT_TRUE(QDir(p.cartella.cartellaArchivi())
+                    .entryList(QStringList{"*.tvr*"}, QDir::Files | QDir::Hidden)
+                    .filter("2015_2016")
+                    .isEmpty());
+    EXPECT_TRUE(errorLog().contains("ChiusuraCampagna - CmdSi_Click"));
+}
+
+TEST_F(Chiusura, TerminaliDiAltriFrantoiNonContano)
+{
+    p.base()->execute("UPDATE Terminali SET Frantoio = 'TORCHIVAR'");
+    p.base()->execute("INSERT INTO Terminali (Nterminale, Alias, Frantoio) VALUES "
+                      "(2, 'UFFICIO', 'ALTRO')");
+    Richiesta r = richiesta();
+    r.multiFrantoio = true;
+    EXPECT_TRUE(Esegui(r, p.messaggi));
+    p.messaggi.pulisci();
+}
+
+TEST_F(Chiusura, LottiConOlioInDepositoNellaDomanda)
+{
+    const auto lotti = ChiusuraCampagna::LottiInDeposito(*db);
+    ASSERT_EQ(lotti.size(), 1u);
+    EXPECT_EQ(ChiusuraCampagna::DescrizioneLotto(lotti[0]),
+              "Lotto 10 del 03/11/2015 - produttore 5 ROSSI ANNA: 120 kg di olio in conto "
+              "deposito");
+    EXPECT_TRUE(ChiusuraCampagna::DomandaConferma(1).startsWith("1 lotto di produttori"));
+    EXPECT_TRUE(ChiusuraCampagna::DomandaConferma(1).endsWith("Confermi chiusura definitiva?"));
+    EXPECT_EQ(ChiusuraCampagna::DomandaConferma(0), "Confermi chiusura definitiva?");
+}
+
+TEST(ChiusuraPassword, DallaConfigurazioneOPredefinita)
+{
+    ProgrammaProva p;
+    EXPECT_TRUE(ChiusuraCampagna::PasswordValida("tiv@4"));
+    for (const char *errata : {"TIV@4", " tiv@4", "tiv@4 ", ""})
+        EXPECT_FALSE(ChiusuraCampagna::PasswordValida(errata)) << errata;
+    p.cartella.scrivi("Config.ini", "[SICUREZZA]\r\nPasswordChiusuraCampagna=Frantoio#1\r\n");
+    EXPECT_TRUE(ChiusuraCampagna::PasswordValida("Frantoio#1"));
+    EXPECT_FALSE(ChiusuraCampagna::PasswordValida("tiv@4"));
+}
+
+TEST(ChiusuraAnni, SoloDueAnniConsecutivi)
+{
+    const auto anni = ChiusuraCampagna::AnniCampagna("2015/2016");
+    ASSERT_TRUE(anni);
+    EXPECT_EQ(anni->nomeCopia(), "2015_2016.tvr");
+    EXPECT_EQ(anni->prossima(), "2016/2017");
+    for (const char *errata : {"2015/2017", "2016/2015", "2015-2016", "2015/2016 ", " 2015/2016",
+                               "15/16", "", "abcd/efgh", "9998/9999"})
+        EXPECT_FALSE(ChiusuraCampagna::AnniCampagna(errata)) << errata;
+}
+
+TEST(ChiusuraFile, InstallatoSoloSeManca)
+{
+    ProgrammaProva p;
+    ASSERT_TRUE(ChiusuraCampagna::InstallaFileChiusura(p.cartella.percorso()));
+    const auto istruzioni =
+        ChiusuraCampagna::LeggiIstruzioni(ChiusuraCampagna::FileChiusura(p.cartella.percorso()));
+    ASSERT_TRUE(istruzioni);
+    EXPECT_TRUE(istruzioni->contains("DELETE FROM \"DDT Vendita Olio\""));
+    EXPECT_FALSE(istruzioni->contains("DELETE FROM \"Produttori\""));
+    // An installation's own file, an empty one too, stays.
+    QFile::remove(p.cartella.file("Chiusura.txt"));
+    p.cartella.scrivi("CHIUSURA.TXT", "");
+    EXPECT_FALSE(ChiusuraCampagna::InstallaFileChiusura(p.cartella.percorso()));
+    EXPECT_EQ(p.cartella.leggi("CHIUSURA.TXT"), QByteArray());
+    EXPECT_EQ(
+        ChiusuraCampagna::LeggiIstruzioni(ChiusuraCampagna::FileChiusura(p.cartella.percorso())),
+        QStringList());
+}
+
+} // namespace
