@@ -175,7 +175,7 @@ void FrmOperazioniPosture::CmdElimina_Click()
         return;
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il movimento corrente?"),
                                       QStringLiteral("Eliminazione"),
-                                      Messaggi::Icona::Esclamazione))
+                                      Messaggi::Icona::Esclamazione, true))
         return;
     OperazioniPosture::Elimina(ArchivioAperto::corrente().database(), id);
     rileggi(-1);
