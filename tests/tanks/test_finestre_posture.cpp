@@ -122,6 +122,7 @@ TEST_F(Finestre, EliminaChiedeEAggiornaIPiedi)
         a.messaggi.rispondiSi();
         QTest::mouseClick(f->CmdElimina, Qt::LeftButton);
         EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Eliminare?")));
+        EXPECT_EQ(a.messaggi.messaggi.back().predefinita, Messaggi::Risposta::No);
         EXPECT_EQ(f->DataPosture->rowCount(), 2);
         EXPECT_EQ(f->LblTotCapacita->text(), QStringLiteral("3000"));
         QTest::mouseClick(f->CmdOK, Qt::LeftButton); // browse: OK closes

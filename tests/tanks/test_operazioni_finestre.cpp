@@ -175,6 +175,7 @@ TEST_F(FinestreOperazioni, EliminaChiedeEToglieLaRiga)
     EXPECT_EQ(elenco.idCorrente(), 5);
     archivio.messaggi.rispondiNo();
     QTest::mouseClick(elenco.CmdElimina, Qt::LeftButton);
+    EXPECT_EQ(archivio.messaggi.messaggi.back().predefinita, Messaggi::Risposta::No);
     EXPECT_EQ(SupportoPosture::conta(archivio.db(), "TrasferimentoOlio"), 2);
     archivio.messaggi.rispondiSi();
     QTest::mouseClick(elenco.CmdElimina, Qt::LeftButton);

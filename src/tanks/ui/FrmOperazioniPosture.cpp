@@ -174,8 +174,8 @@ void FrmOperazioniPosture::CmdElimina_Click()
     if (id < 0)
         return;
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il movimento corrente?"),
-                                      QStringLiteral("Eliminazione"),
-                                      Messaggi::Icona::Esclamazione))
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
         return;
     OperazioniPosture::Elimina(ArchivioAperto::corrente().database(), id);
     rileggi(-1);

@@ -344,7 +344,9 @@ void FrmSelezionaPostura::CmdElimina_Click()
         messaggi.informazione(esito.messaggio);
         return;
     }
-    if (!messaggi.domanda(QStringLiteral("Eliminare?"), QStringLiteral("Vurivavu Rivazuva")))
+    // A delete: Enter answers No.
+    if (!messaggi.domanda(QStringLiteral("Eliminare?"), QStringLiteral("Vurivavu Rivazuva"),
+                          Messaggi::Icona::Domanda, true))
         return;
     // Checked again with the delete: a document saved meanwhile keeps its tank.
     esito = ElencoPosture::Elimina(db, id);
