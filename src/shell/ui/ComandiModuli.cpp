@@ -1,5 +1,6 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "milling/ui/FrmQuantitaLavorazione.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -92,6 +93,8 @@ void RegistraComandiModuli()
         return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
     });
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
+    registraFinestra(QStringLiteral("FrmQuantitaLavorazione"), &FrmQuantitaLavorazione::Crea,
+                     Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
