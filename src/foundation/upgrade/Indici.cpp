@@ -6,7 +6,8 @@ const std::vector<DefIndice> &Indici443()
 {
     static const std::vector<DefIndice> indici = {
         {"IX_Movimenti_ClienteID", "Movimenti", {"ClienteID"}},
-        {"IX_Movimenti_NumeroPesata", "Movimenti", {"Numero Pesata"}},
+        // A weighing number is taken once in a season.
+        {"IX_Movimenti_NumeroPesata", "Movimenti", {"Numero Pesata"}, true},
         {"IX_Movimenti_DataEntrata", "Movimenti", {"Data Entrata"}},
         {"IX_Movimenti_DataMolitura", "Movimenti", {"Data Molitura"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
@@ -118,6 +119,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_RicevuteProduttori_Data", "RICEVUTEPRODUTTORI", {"Data", "NRicevuta"}},
         // The latest lot's weighing slip.
         {"IX_Movimenti_DataEntrata_NumeroPesata", "Movimenti", {"Data Entrata", "Numero Pesata"}},
+        // The intake's proposals: the highest intake note, the latest day's weighing.
+        {"IX_Movimenti_NBC", "Movimenti", {"NBC"}},
+        {"IX_Movimenti_Carico_DataEntrata_NPesata", "Movimenti_Carico", {"Data Entrata", "NPesata"}},
         // The fields that name a tank: the delete guard and a new tank's number look each of
         // them up, the ledger lists them, and a tank's content sums their rows. Each index
         // leads with the tank and carries the fields the content's grouped sums read, so that

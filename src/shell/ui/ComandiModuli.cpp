@@ -1,5 +1,6 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
@@ -95,6 +96,7 @@ void RegistraComandiModuli()
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
     registraFinestra(QStringLiteral("FrmQuantitaLavorazione"), &FrmQuantitaLavorazione::Crea,
                      Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmCarico"), &FrmCarico::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

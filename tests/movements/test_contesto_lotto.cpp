@@ -1,0 +1,318 @@
+#include "support/ArchivioProva.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "movements/ContestoLotto.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using ElencoLotti::Stato;
+
+namespace {
+
+// Two connections to one season archive (two workstations), a few producers and lots.
+class ContestoLottoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(archivio.archivioCampagna());
+        altra = db::Database::open(archivio.archivioCampagna());
+        db->execute(QStringLiteral("DELETE FROM Movimenti"));
+        produttore(0, QStringLiteral("FRANTOIO"), {}, QStringLiteral("01234567890"));
+        produttore(12, QStringLiteral("ROSSI"), QStringLiteral("MARIO"), QStringLiteral("0"),
+                   QStringLiteral("RSSMRA"));
+        produttore(13, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"), {}, {});
+        db->execute(QStringLiteral("UPDATE Produttori SET ProvProduzione = 'LE', "
+                                   "ProvProduzione1 = 'BA' WHERE Codice = 12"));
+        lotto(1, 12, 1, QDate(2024, 11, 10), QStringLiteral("MOLITO"), QDate(2024, 11, 12));
+        lotto(2, 13, 2, QDate(2024, 11, 11), QStringLiteral("CARICATO"));
+        lotto(3, 12, 3, QDate(2024, 11, 12), QStringLiteral("CARICATO"));
+        lotto(4, 0, 4, QDate(2024, 11, 12), QStringLiteral("MOLITO"), QDate(2024, 11, 13));
+        parametri.carica(*db);
+        contesto = std::make_unique<ContestoLotto>(db, parametri);
+    }
+
+    void produttore(int codice, const QString &cognome, const QString &nome, const QVariant &piva,
+                    const QVariant &cf = {})
+    {
+        db->execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = ?"), {codice});
+        db->execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, PIVA, CF) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {codice, cognome, nome, piva, cf});
+    }
+
+    static void lotto(db::Database &d, qint64 n, int cliente, int pesata, const QDate &entrata,
+                      const QString &stato, const QDate &molitura = {})
+    {
+        d.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Numero Pesata\", "
+                                 "\"Data Entrata\", Stato, \"Data Molitura\", \"Kg Olive\") "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {n, cliente, pesata, entrata, stato,
+                   molitura.isValid() ? QVariant(molitura) : QVariant(), 100 * n});
+    }
+    void lotto(qint64 n, int cliente, int pesata, const QDate &entrata, const QString &stato,
+               const QDate &molitura = {})
+    {
+        lotto(*db, n, cliente, pesata, entrata, stato, molitura);
+    }
+
+    QVector<qint64> elenco()
+    {
+        QVector<qint64> n;
+        for (int i = 0; i < contesto->conteggio(); ++i) {
+            contesto->vaiA(i);
+            n << contesto->nMovimento();
+        }
+        return n;
+    }
+
+    ArchivioProva archivio;
+    db::DatabasePtr db, altra;
+    ContestoParametri parametri;
+    std::unique_ptr<ContestoLotto> contesto;
+};
+
+TEST_F(ContestoLottoTest, EmptyAtStartNullFieldsAndNoMove)
+{
+    EXPECT_FALSE(contesto->haLotto());
+    EXPECT_EQ(contesto->conteggio(), 0);
+    EXPECT_TRUE(contesto->campo(QStringLiteral("Stato")).isNull());
+    EXPECT_EQ(contesto->nMovimento(), 0);
+    EXPECT_FALSE(contesto->trova(1));
+    EXPECT_FALSE(contesto->vaiA(0));
+}
+
+struct CasoFiltro
+{
+    const char *nome;
+    Stato stato;
+    QVector<qint64> attesi; // newest first
+};
+
+class FiltroStatoTest : public ContestoLottoTest, public ::testing::WithParamInterface<CasoFiltro>
+{
+};
+
+TEST_P(FiltroStatoTest, ListsTheStateNewestFirst)
+{
+    contesto->mostraTutti(GetParam().stato);
+    EXPECT_EQ(elenco(), GetParam().attesi);
+    EXPECT_EQ(
+        db->scalar(contesto->interrogazione().conteggio(), contesto->interrogazione().parametri)
+            .toInt(),
+        GetParam().attesi.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stati, FiltroStatoTest,
+                         ::testing::Values(CasoFiltro{"Tutti", Stato::Tutti, {4, 3, 2, 1}},
+                                           CasoFiltro{"DaMolire", Stato::DaMolire, {3, 2}},
+                                           // the mill's own lot 4 is never listed to unload
+                                           CasoFiltro{"DaScaricare", Stato::DaScaricare, {1}}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(ContestoLottoTest, FieldsByNameWithoutRegardToCase)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    ASSERT_TRUE(contesto->trova(2));
+    EXPECT_EQ(contesto->campo(QStringLiteral("stato")).toString(), QStringLiteral("CARICATO"));
+    EXPECT_EQ(contesto->campo(QStringLiteral("KG OLIVE")).toDouble(), 200);
+    EXPECT_EQ(contesto->campo(QStringLiteral("Nmovimento")).toLongLong(), 2);
+    EXPECT_EQ(contesto->posizione(), 2);
+}
+
+TEST_F(ContestoLottoTest, AllLotsViewFollowsTheCurrentLotsProducer)
+{
+    contesto->scegliProduttore(12);
+    contesto->impostaProvProduzione(QStringLiteral("BA"));
+    contesto->mostraTutti(Stato::Tutti);
+    EXPECT_TRUE(contesto->intestazione().codice.isEmpty());
+    EXPECT_TRUE(contesto->intestazione().ragioneSociale.isEmpty());
+    EXPECT_TRUE(contesto->intestazione().codiceFiscale.isEmpty());
+    // the province of the last producer chosen stays
+    EXPECT_EQ(contesto->intestazione().provProduzione, QStringLiteral("BA"));
+    ASSERT_TRUE(contesto->trova(2));
+    EXPECT_EQ(contesto->produttore(QStringLiteral("cognome")).toString(),
+              QStringLiteral("BIANCHI"));
+    // a lot whose producer is missing leaves the producer found before
+    lotto(9, 777, 9, QDate(2024, 11, 9), QStringLiteral("CARICATO"));
+    contesto->aggiorna();
+    ASSERT_TRUE(contesto->trova(9));
+    EXPECT_EQ(contesto->produttore(QStringLiteral("Codice")).toInt(), 13);
+}
+
+TEST_F(ContestoLottoTest, ProducerChoiceListsItsLotsOldestFirstNewestCurrent)
+{
+    QSignalSpy elencoCambiato(contesto.get(), &ContestoLotto::elencoCambiato);
+    ASSERT_TRUE(contesto->scegliProduttore(12));
+    EXPECT_EQ(contesto->nMovimento(), 3);
+    EXPECT_EQ(elenco(), (QVector<qint64>{1, 3}));
+    EXPECT_EQ(elencoCambiato.count(), 1);
+    const auto &in = contesto->intestazione();
+    EXPECT_EQ(in.codice, QStringLiteral("12"));
+    EXPECT_EQ(in.ragioneSociale, QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(in.codiceFiscale, QStringLiteral("RSSMRA")); // PIVA "0" gives way to CF
+    EXPECT_EQ(in.provProduzione, QStringLiteral("LE"));
+    EXPECT_EQ(in.province, (QStringList{QStringLiteral("LE"), QStringLiteral("BA"), {}, {}, {}}));
+    EXPECT_EQ(contesto->produttore(QStringLiteral("NOME")).toString(), QStringLiteral("MARIO"));
+}
+
+TEST_F(ContestoLottoTest, TheMillHasNoNameAndAProducerWithoutCodesShowsZero)
+{
+    ASSERT_TRUE(contesto->scegliProduttore(0));
+    EXPECT_EQ(contesto->intestazione().codice, QStringLiteral("0"));
+    EXPECT_TRUE(contesto->intestazione().ragioneSociale.isEmpty());
+    EXPECT_EQ(contesto->intestazione().codiceFiscale, QStringLiteral("01234567890"));
+    ASSERT_TRUE(contesto->scegliProduttore(13));
+    EXPECT_EQ(contesto->intestazione().codiceFiscale, QStringLiteral("0"));
+}
+
+TEST_F(ContestoLottoTest, UnknownProducerOrSearchListsNothing)
+{
+    contesto->scegliProduttore(12);
+    EXPECT_FALSE(contesto->scegliProduttore(555));
+    EXPECT_FALSE(contesto->haLotto());
+    EXPECT_FALSE(contesto->haProduttore());
+    EXPECT_EQ(contesto->intestazione().codice, QStringLiteral("555"));
+    EXPECT_TRUE(contesto->intestazione().provProduzione.isEmpty());
+    contesto->ricercaProduttore(QStringLiteral("*"));
+    EXPECT_EQ(contesto->conteggio(), 0);
+    EXPECT_EQ(contesto->intestazione().codice, QStringLiteral("*"));
+}
+
+TEST_F(ContestoLottoTest, LotStoredByAnotherConnectionShowsAfterRefreshKeepingCurrent)
+{
+    contesto->scegliProduttore(12);
+    ASSERT_TRUE(contesto->trova(1));
+    lotto(*altra, 7, 12, 7, QDate(2024, 11, 14), QStringLiteral("CARICATO"));
+    EXPECT_FALSE(contesto->trova(7)); // not listed before the refresh; nothing moved
+    EXPECT_EQ(contesto->nMovimento(), 1);
+    contesto->aggiorna();
+    EXPECT_EQ(contesto->nMovimento(), 1);
+    EXPECT_EQ(contesto->conteggio(), 3);
+    ASSERT_TRUE(contesto->trova(7));
+    EXPECT_EQ(contesto->campo(QStringLiteral("Numero Pesata")).toInt(), 7);
+}
+
+TEST_F(ContestoLottoTest, RefreshFallsBackToTheFirstRowWhenTheCurrentLotWent)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    ASSERT_TRUE(contesto->trova(2));
+    altra->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 2"));
+    contesto->aggiorna();
+    EXPECT_EQ(contesto->nMovimento(), 4);
+    EXPECT_EQ(contesto->posizione(), 0);
+}
+
+TEST_F(ContestoLottoTest, AppendedLotIsLastAndCurrentUntilTheNextRefresh)
+{
+    contesto->mostraTutti(Stato::Tutti); // newest first: a new lot would sort first
+    lotto(*altra, 8, 13, 8, QDate(2024, 11, 15), QStringLiteral("CARICATO"));
+    QSignalSpy corrente(contesto.get(), &ContestoLotto::lottoCorrenteCambiato);
+    contesto->accoda(8);
+    EXPECT_EQ(corrente.count(), 1);
+    EXPECT_EQ(contesto->posizione(), 4);
+    EXPECT_EQ(contesto->conteggio(), 5);
+    EXPECT_EQ(contesto->campo(QStringLiteral("ClienteID")).toInt(), 13);
+    contesto->aggiorna();
+    EXPECT_EQ(contesto->nMovimento(), 8);
+    EXPECT_EQ(contesto->posizione(), 0);
+}
+
+TEST_F(ContestoLottoTest, RereadShowsTheEditAtOnce)
+{
+    contesto->scegliProduttore(12);
+    altra->execute(QStringLiteral("UPDATE Movimenti SET Stato = 'MOLITO' WHERE NMovimento = 3"));
+    EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("CARICATO"));
+    contesto->rileggiCorrente();
+    EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("MOLITO"));
+}
+
+TEST_F(ContestoLottoTest, DayFilterAppliesAtTheNextListAndIsDropped)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    const auto filtro = ElencoLotti::FiltroGiorno::per(QDate(2024, 11, 12));
+    EXPECT_EQ(filtro.titolo, QStringLiteral("Movimenti effettuati in data : 12/11/2024"));
+    contesto->impostaFiltroGiorno(filtro);
+    EXPECT_EQ(contesto->conteggio(), 4); // not before the next reload
+    contesto->mostraTutti(Stato::Tutti);
+    // taken in on the 12th (3, 4) or milled on it (1)
+    EXPECT_EQ(elenco(), (QVector<qint64>{4, 3, 1}));
+    contesto->mostraTutti(Stato::DaMolire);
+    EXPECT_EQ(elenco(), (QVector<qint64>{3}));
+    contesto->lasciaFiltroGiorno();
+    contesto->mostraTutti(Stato::Tutti);
+    EXPECT_EQ(contesto->conteggio(), 4);
+}
+
+TEST_F(ContestoLottoTest, DayFilterMatchesStoredTimesOfTheDay)
+{
+    db->execute(QStringLiteral("UPDATE Movimenti SET \"Data Entrata\" = '2024-11-20 18:30:00' "
+                               "WHERE NMovimento = 2"));
+    contesto->impostaFiltroGiorno(ElencoLotti::FiltroGiorno::per(QDate(2024, 11, 20)));
+    contesto->mostraTutti(Stato::Tutti);
+    EXPECT_EQ(elenco(), (QVector<qint64>{2}));
+}
+
+TEST_F(ContestoLottoTest, HeadingOrderSortsYieldAsNumbers)
+{
+    db->execute(QStringLiteral("UPDATE Movimenti SET resa = CASE NMovimento WHEN 1 THEN '9,5' "
+                               "WHEN 2 THEN '12' WHEN 3 THEN '' ELSE '15' END"));
+    const QString asc = ElencoLotti::ordineDopoClic(ElencoLotti::ordineIniziale(), 5);
+    contesto->mostraTutti(Stato::Tutti, asc);
+    EXPECT_EQ(elenco(), (QVector<qint64>{3, 1, 2, 4}));
+    contesto->mostraTutti(Stato::Tutti, ElencoLotti::ordineDopoClic(asc, 5));
+    EXPECT_EQ(elenco(), (QVector<qint64>{4, 2, 1, 3}));
+}
+
+TEST(ElencoLotti, HeadingClickTogglesAndNoSortColumnsKeepTheOrder)
+{
+    const QString o = ElencoLotti::ordineIniziale();
+    const QString a = ElencoLotti::ordineDopoClic(o, 0);
+    EXPECT_EQ(a, QStringLiteral("\"Numero Pesata\" ASC"));
+    EXPECT_EQ(ElencoLotti::ordineDopoClic(a, 0), QStringLiteral("\"Numero Pesata\" DESC"));
+    EXPECT_EQ(ElencoLotti::ordineDopoClic(ElencoLotti::ordineDopoClic(a, 0), 0), a);
+    EXPECT_EQ(ElencoLotti::ordineDopoClic(a, 7), QStringLiteral("Molenda ASC"));
+    EXPECT_EQ(ElencoLotti::ordineDopoClic(a, 13), QStringLiteral("ModelloF ASC"));
+    for (int c : {10, 12, 14, 15, 16, 17, -1})
+        EXPECT_EQ(ElencoLotti::ordineDopoClic(a, c), a) << c;
+}
+
+TEST(ElencoLotti, TaxCodeRule)
+{
+    using ElencoLotti::CodiceFiscaleProduttore;
+    EXPECT_EQ(CodiceFiscaleProduttore(QStringLiteral("0123"), QStringLiteral("CF")),
+              QStringLiteral("0123"));
+    EXPECT_EQ(CodiceFiscaleProduttore(QStringLiteral("0"), QStringLiteral("CF")),
+              QStringLiteral("CF"));
+    EXPECT_EQ(CodiceFiscaleProduttore(QVariant(), QStringLiteral("CF")), QStringLiteral("CF"));
+    EXPECT_EQ(CodiceFiscaleProduttore(QString(), QVariant()), QStringLiteral("0"));
+}
+
+// The instance of the open archive is made when it opens and replaced by the next one.
+TEST(ContestoLottoCorrente, FollowsTheOpenArchive)
+{
+    ArchivioProva archivio;
+    ArchivioAperto::corrente().chiudi();
+    GLOBALI::reimposta();
+    GLOBALI::stato().PercorsoArchivi = archivio.cartellaArchivi();
+    EXPECT_EQ(ContestoLotto::corrente(), nullptr);
+    ArchivioAperto::corrente().apri(db::Database::open(archivio.archivioCampagna()),
+                                    {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    ContestoLotto *primo = ContestoLotto::corrente();
+    ASSERT_NE(primo, nullptr);
+    EXPECT_EQ(&primo->database(), &ArchivioAperto::corrente().database());
+    EXPECT_EQ(&primo->parametri(), &ContestoParametri::corrente());
+    ArchivioAperto::corrente().apri(db::Database::open(archivio.archivioCampagna()),
+                                    {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    ASSERT_NE(ContestoLotto::corrente(), nullptr);
+    EXPECT_EQ(&ContestoLotto::corrente()->database(), &ArchivioAperto::corrente().database());
+    EXPECT_TRUE(ArchivioAperto::corrente().chiudi()); // the context kept no copy
+    EXPECT_EQ(ContestoLotto::corrente(), nullptr);
+    GLOBALI::reimposta();
+}
+
+} // namespace
