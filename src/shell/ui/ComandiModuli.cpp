@@ -1,6 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "milling/ui/FrmCarico.h"
+#include "milling/ui/FrmQuantitaLavorazione.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -95,6 +96,8 @@ void RegistraComandiModuli()
         return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
     });
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
+    registraFinestra(QStringLiteral("FrmQuantitaLavorazione"), &FrmQuantitaLavorazione::Crea,
+                     Modo::NonModale);
     registraFinestra(QStringLiteral("FrmCarico"), &FrmCarico::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmCampagne"), &FrmCampagne::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmInputPassword"), &FrmInputPassword::Crea, Modo::Modale);

@@ -6,6 +6,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "printing/ui/StampaGrigliaVista.h"
 #include "shell/AvvioPrincipale.h"
 
 #include <QGroupBox>
@@ -13,11 +14,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -234,20 +232,12 @@ void FrmMultiFrantoio::SSCommand2_Click()
 void FrmMultiFrantoio::CmdStampa_Click()
 {
     // The list of mills and their terminals, without the state column's pictures.
-    QString html = QStringLiteral("<h3>FRANTOI IN GESTIONE</h3><table border=1 cellpadding=3>"
-                                  "<tr><th>NOME FRANTOIO</th><th>TERMINALI</th></tr>");
+    StampaGrigliaVista::Griglia griglia;
+    griglia.intestazione = QStringLiteral("FRANTOI IN GESTIONE");
+    griglia.titoli = {QStringLiteral("NOME FRANTOIO"), QStringLiteral("TERMINALI")};
     for (const auto &f : m_elenco)
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                    .arg(f.nome.toHtmlEscaped(), f.nomeTerminali.toHtmlEscaped());
-    html += QStringLiteral("</table>");
-    QPrinter stampante;
-    QPrintPreviewDialog anteprima(&stampante, this);
-    connect(&anteprima, &QPrintPreviewDialog::paintRequested, this, [html](QPrinter *p) {
-        QTextDocument documento;
-        documento.setHtml(html);
-        documento.print(p);
-    });
-    anteprima.exec();
+        griglia.righe << QStringList{f.nome, f.nomeTerminali};
+    StampaGrigliaVista::Anteprima(this, griglia);
 }
 
 void FrmMultiFrantoio::reject()

@@ -1,0 +1,158 @@
+// Times the daily quantities of the season's busiest month (`AggiornaMese`), for all lines and
+// for one line, beside raw SQLite reading the same rows in the same run: the month's lots, the
+// discharges by day and the fees by day. Targets: each within 3x raw and under 100 ms.
+//
+// Usage: bench_quantita [lots] [folder]. Defaults: 50,000 lots, the season kept in the system's
+// temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/db/Database.h"
+#include "milling/QuantitaLavorazione.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 9;
+
+QString stagione(const QString &cartella, int lotti)
+{
+    QDir().mkpath(cartella);
+    const QString percorso =
+        QDir(cartella).filePath(QStringLiteral("stagione_quantita_%1.tvr").arg(lotti));
+    if (QFileInfo::exists(percorso)) {
+        std::printf("Stagione esistente: %s\n", qPrintable(percorso));
+        return percorso;
+    }
+    std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
+    std::fflush(stdout);
+    bench::OpzioniStagione opzioni;
+    opzioni.lotti = lotti;
+    const QString provvisorio = percorso + QStringLiteral(".nuovo");
+    QFile::remove(provvisorio);
+    bench::creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")),
+                        opzioni);
+    QFile::rename(provvisorio, percorso);
+    return percorso;
+}
+
+// The first day of the month with the most millings.
+QDate mesePiuPieno(db::Database &db)
+{
+    const QString mese =
+        db.scalar(QStringLiteral("SELECT substr(\"Data Molitura\", 1, 7) AS m FROM Movimenti"
+                                 " WHERE \"Data Molitura\" IS NOT NULL GROUP BY m"
+                                 " ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toString();
+    return QDate::fromString(mese + QStringLiteral("-01"), Qt::ISODate);
+}
+
+// The raw side: the three reads of the month, every value converted as the layer does and the
+// lots' figures added up.
+double grezzo(sqlite3 *h, const QDate &primo, const char *linea)
+{
+    const QByteArray dal = primo.toString(Qt::ISODate).toUtf8();
+    const QByteArray al = primo.addMonths(1).toString(Qt::ISODate).toUtf8();
+    const QByteArray condizione = linea ? QByteArray(" AND LINEA = ?") : QByteArray();
+    const auto lega = [&](bench::QueryGrezza &q, int date) {
+        for (int i = 0; i < date; ++i)
+            sqlite3_bind_text(q.handle(), i + 1, i % 2 ? al.constData() : dal.constData(), -1,
+                              SQLITE_STATIC);
+        if (linea)
+            sqlite3_bind_text(q.handle(), date + 1, linea, -1, SQLITE_STATIC);
+    };
+    double somma = 0;
+    {
+        bench::QueryGrezza q(h, "SELECT substr(Data, 1, 10), SUM(Quantita) FROM"
+                                " DDTScaricoAcqueReflue WHERE Data >= ? AND Data < ?"
+                                " GROUP BY substr(Data, 1, 10)");
+        lega(q, 2);
+        while (q.next())
+            somma += q.value(1).toDouble();
+    }
+    {
+        const QByteArray sql =
+            "SELECT substr(\"Data Molitura\", 1, 10), TipoOlive, SUM(\"Kg Olive\") FROM Movimenti"
+            " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ? AND TipoOlive IN (0, 1)"
+            " AND Pagamento <> 'NATURA' AND ClienteID <> 0" +
+            condizione + " GROUP BY substr(\"Data Molitura\", 1, 10), TipoOlive";
+        bench::QueryGrezza q(h, sql.constData());
+        lega(q, 2);
+        while (q.next())
+            somma += q.value(2).toDouble();
+    }
+    {
+        const QByteArray sql =
+            "SELECT Stato, \"Data Entrata\", \"Data Molitura\", LINEA, \"Kg Olive\", \"Kg Olio\","
+            " Sansa, AcqueReflue, Plus, ModelloF, Consumo FROM Movimenti"
+            " WHERE ((\"Data Molitura\" >= ? AND \"Data Molitura\" < ?)"
+            " OR (\"Data Entrata\" >= ? AND \"Data Entrata\" < ?))" +
+            condizione + " ORDER BY NMovimento";
+        bench::QueryGrezza q(h, sql.constData());
+        lega(q, 4);
+        while (q.next())
+            for (int c = 4; c <= 10; ++c)
+                if (c != 9)
+                    somma += q.value(c).toDouble();
+    }
+    return somma;
+}
+
+bool entro(const char *nome, const bench::Confronto &c)
+{
+    const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
+    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
+                c.passo.mediano, c.rapportoMediani());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella =
+        argc > 2 ? QString::fromLocal8Bit(argv[2])
+                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_quantita"));
+    try {
+        auto db = db::Database::open(stagione(cartella, lotti));
+        const QDate primo = mesePiuPieno(*db);
+        if (!primo.isValid())
+            throw std::runtime_error("nessun lotto molito nella stagione");
+        // The season's years around the busiest month, so the month falls in its own year.
+        const int inizio = primo.month() >= 8 ? primo.year() : primo.year() - 1;
+        const QuantitaLavorazione::Impostazioni imp{
+            QStringLiteral("%1/%2").arg(inizio).arg(inizio + 1), 0.12, 0.15};
+        const QString mese = FUNZIONI::NomeMese(primo.month());
+        std::printf("Mese più pieno: %s %d, %lld lotti del mese\n\n", qPrintable(mese),
+                    primo.year(),
+                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE"
+                                              " substr(\"Data Molitura\", 1, 7) = ?"),
+                               {primo.toString(QStringLiteral("yyyy-MM"))})
+                        .toLongLong());
+
+        bench::intestazione("Quantita in lavorazione");
+        const bench::Confronto tutte = bench::confronta(
+            "AggiornaMese (tutte le linee)", Volte,
+            [&] { QuantitaLavorazione::AggiornaMese(*db, mese, QStringLiteral("*"), imp); },
+            [&] { grezzo(db->handle(), primo, nullptr); });
+        const bench::Confronto una = bench::confronta(
+            "AggiornaMese (linea A)", Volte,
+            [&] { QuantitaLavorazione::AggiornaMese(*db, mese, QStringLiteral("A"), imp); },
+            [&] { grezzo(db->handle(), primo, "A"); });
+        std::printf("\n");
+        const bool ok = entro("Mese, tutte le linee", tutte) & entro("Mese, una linea", una);
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Errore: %s\n", e.what());
+        return 2;
+    }
+}
