@@ -1,5 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "milling/ui/FrmContatori.h"
+#include "milling/ui/FrmResaMese.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -92,6 +94,8 @@ void RegistraComandiModuli()
         return FrmSelezionaPostura::Seleziona(qta, modalita, padre);
     });
     MovimentiPostura::registra(&FrmPosturaContenuto::ApriVoce);
+    registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
