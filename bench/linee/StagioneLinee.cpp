@@ -23,8 +23,9 @@ void completa(db::Database &db)
         db.execute(QStringLiteral("UPDATE ContaKW SET TIPO%1 = ?, TIPOLINEA%1 = ?, "
                                   "LetturaI%1 = ?, KgOliveOra%1 = ?, ConsumoLTQL%1 = ?")
                        .arg(i),
-                   {QStringLiteral("CONTINUO"), QStringLiteral(i >= 4 ? "GASOLIO" : "ELETTRICA"),
-                    10000.0 * i, 1500.0, i >= 4 ? 1.2 : 0.0});
+                   {QStringLiteral("CONTINUO"),
+                    i >= 4 ? QStringLiteral("GASOLIO") : QStringLiteral("ELETTRICA"), 10000.0 * i,
+                    1500.0, i >= 4 ? 1.2 : 0.0});
     // Diesel per lot on the diesel lines: litres per quintal of olives, 2 decimals.
     db.execute(QStringLiteral("UPDATE Movimenti SET ConsumoGasolio = ROUND(\"Kg Olive\" * 1.2 / "
                               "100.0, 2) WHERE LINEA IN (?, ?) AND \"Data Molitura\" IS NOT NULL"),

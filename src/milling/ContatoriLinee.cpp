@@ -42,6 +42,27 @@ const QString &aggiornamentoRiga()
     return sql;
 }
 
+// A stored number as the decimal reading gives it; numbers held as such skip the text reading.
+double numeroDi(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        return v.toDouble();
+    return FUNZIONI::ValoreNumerico(v);
+}
+
+// The whole kilograms of a lot: its figure written out and read by its leading number. A whole
+// figure is itself, without the text round trip.
+double interiDi(double v)
+{
+    return v == std::trunc(v) ? v : leggiNumeroIniziale(testo(v));
+}
+
+// The diesel of a lot rounded half to even to 2 decimals.
+double dueDecimali(double v)
+{
+    return v == 0 ? 0 : arrotonda(v, 2);
+}
+
 } // namespace
 
 const std::array<QString, 12> &nomiMesi()
@@ -70,10 +91,13 @@ int meseDellaData(const QVariant &data)
     if (data.typeId() == QMetaType::QDate || data.typeId() == QMetaType::QDateTime)
         return data.toDate().isValid() ? data.toDate().month() : 0;
     const QString t = data.toString().trimmed();
-    // ISO "yyyy-mm-dd", as dates are stored; otherwise the "dd/mm/yyyy" form.
-    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
-        const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? d.month() : 0;
+    // ISO "yyyy-mm-dd", as dates are stored; otherwise the "dd/mm/yyyy" form. Only the month
+    // counts, read straight from its two digits (this runs once per milled lot).
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        if (!t[5].isDigit() || !t[6].isDigit())
+            return 0;
+        const int m = t[5].digitValue() * 10 + t[6].digitValue();
+        return (m >= 1 && m <= 12) ? m : 0;
     }
     const QString nome = mese(t);
     for (int i = 0; i < 12; ++i)
@@ -101,7 +125,7 @@ Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
         const auto linea = LineeLavorazione::indiceDaLettera(st.value(0).toString());
         if (!linea)
             continue;
-        const double consumo = FUNZIONI::ValoreNumerico(st.value(2));
+        const double consumo = numeroDi(st.value(2));
         somma[size_t(*linea)] += consumo;
         const int m = meseDellaData(st.value(1));
         if (m == 0)
@@ -109,9 +133,8 @@ Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
         MesiLinea &r = e.mesi[size_t(*linea)];
         r.kwh[size_t(m - 1)] += consumo;
         // Whole kilograms of each lot: its figure written out and read by its leading number.
-        r.kg[size_t(m - 1)] += leggiNumeroIniziale(
-            testo(FUNZIONI::ValoreNumerico(FUNZIONI::ValoreNonNullo(st.value(3)))));
-        r.gasolio[size_t(m - 1)] += FUNZIONI::ValoreNumerico2(st.value(4));
+        r.kg[size_t(m - 1)] += interiDi(numeroDi(st.value(3)));
+        r.gasolio[size_t(m - 1)] += dueDecimali(numeroDi(st.value(4)));
     }
 
     for (int i = 0; i < 5; ++i) {
