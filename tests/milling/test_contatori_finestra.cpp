@@ -129,14 +129,14 @@ TEST_F(FinestraLinee, ConsumoEffettivoPerK)
     db().execute(QStringLiteral("UPDATE Parametri SET CostanteK = '10'"));
     apri();
     EXPECT_EQ(finestra->TxtTotConsumo->text(), QStringLiteral("20,1"));
-    QTest::mouseClick(finestra->ChkCostanteK, Qt::LeftButton);
+    finestra->ChkCostanteK->click();
     EXPECT_TRUE(finestra->TxtLetturaGeneraleIK->isVisible());
     EXPECT_EQ(finestra->TxtLetturaGeneraleIK->text(), QStringLiteral("10000"));
     EXPECT_EQ(finestra->TxtTotConsumoK->text(), QStringLiteral("201"));
     // A cleared initial reading leaves its product empty.
     digita(finestra->TxtLetturaGeneraleI, QString());
     EXPECT_TRUE(finestra->TxtLetturaGeneraleIK->text().isEmpty());
-    QTest::mouseClick(finestra->ChkCostanteK, Qt::LeftButton);
+    finestra->ChkCostanteK->click();
     EXPECT_FALSE(finestra->TxtLetturaGeneraleIK->isVisible());
     // Typing the initial reading shows initial + the lines' consumption until the next update.
     digita(finestra->TxtLetturaGeneraleI, QStringLiteral("2000"));
