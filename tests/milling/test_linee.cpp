@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, LetteraLinea,
                                            CasoLettera{"F", "F", -1}, CasoLettera{"Vuota", "", -1},
                                            CasoLettera{"Nessuna", "NESSUNA", -1},
                                            CasoLettera{"Cifra", "1", -1}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(IndiceLinea, FuoriDaiLimitiNonHaNomi)
 {
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, LineeInUso,
                                            CasoLinee{"NoveDiventaCinque", 9.0, 5},
                                            CasoLinee{"NegativoDiventaUno", -2.0, 1},
                                            CasoLinee{"TestoConVirgola", QStringLiteral("2,4"), 2}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(LettereInUso, DaAFinoAllaLetteraDelNumero)
 {

@@ -2,6 +2,8 @@
 
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
+#include "milling/ui/FrmContatori.h"
+#include "milling/ui/FrmResaMese.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -102,6 +104,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmCampagne"), &FrmCampagne::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmInputPassword"), &FrmInputPassword::Crea, Modo::Modale);
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
+    registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The synthetic season of the processing-line benchmarks: the common generator's season (lots
+// milled on lines A to E) completed with each milled lot's diesel, the lines' kinds and meter
+// readings, the general meter's settings and the waste-water discharges of every milling day.
+// Made once per folder and scale and reused by later runs.
+namespace bench {
+
+// The season archive of `lotti` lots in `cartella` ("stagione_linee_<lotti>.tvr"), made when
+// missing. Prints what it does.
+QString StagioneLinee(const QString &cartella, int lotti);
+
+} // namespace bench

@@ -1,0 +1,224 @@
+#include "milling/ContatoriLinee.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "milling/LineeLavorazione.h"
+
+#include <QDate>
+#include <QStringList>
+#include <cmath>
+
+namespace ContatoriLinee {
+
+namespace {
+
+using Formato::arrotonda;
+using Formato::leggiNumeroIniziale;
+
+// A number as a box shows it (decimal comma, no grouping).
+QString testo(double v)
+{
+    return Formato::testoNumero(v);
+}
+
+// The monthly table's columns of one line, in the order the update binds them: the twelve
+// consumptions, the twelve kilograms, the twelve diesel figures.
+const QString &aggiornamentoRiga()
+{
+    static const QString sql = [] {
+        QStringList campi;
+        for (const QString &m : nomiMesi())
+            campi << db::Database::quoteIdentifier(m) + QStringLiteral(" = ?");
+        for (const QString &m : nomiMesi())
+            campi << db::Database::quoteIdentifier(m + QStringLiteral("KG")) +
+                         QStringLiteral(" = ?");
+        for (const QString &m : nomiMesi())
+            campi << db::Database::quoteIdentifier(m + QStringLiteral("Gasolio")) +
+                         QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE SituazioneMensileContatori SET %1 WHERE ID = ?")
+            .arg(campi.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+// A stored number as the decimal reading gives it; numbers held as such skip the text reading.
+double numeroDi(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        return v.toDouble();
+    return FUNZIONI::ValoreNumerico(v);
+}
+
+// The whole kilograms of a lot: its figure written out and read by its leading number. A whole
+// figure is itself, without the text round trip.
+double interiDi(double v)
+{
+    return v == std::trunc(v) ? v : leggiNumeroIniziale(testo(v));
+}
+
+// The diesel of a lot rounded half to even to 2 decimals.
+double dueDecimali(double v)
+{
+    return v == 0 ? 0 : arrotonda(v, 2);
+}
+
+} // namespace
+
+const std::array<QString, 12> &nomiMesi()
+{
+    static const std::array<QString, 12> nomi = {
+        QStringLiteral("GENNAIO"), QStringLiteral("FEBBRAIO"), QStringLiteral("MARZO"),
+        QStringLiteral("APRILE"),  QStringLiteral("MAGGIO"),   QStringLiteral("GIUGNO"),
+        QStringLiteral("LUGLIO"),  QStringLiteral("AGOSTO"),   QStringLiteral("SETTEMBRE"),
+        QStringLiteral("OTTOBRE"), QStringLiteral("NOVEMBRE"), QStringLiteral("DICEMBRE")};
+    return nomi;
+}
+
+QString mese(const QString &data)
+{
+    const QString coppia = data.mid(3, 2);
+    if (coppia.size() != 2 || !coppia[0].isDigit() || !coppia[1].isDigit())
+        return QString();
+    const int m = coppia.toInt();
+    return (m >= 1 && m <= 12) ? nomiMesi()[size_t(m - 1)] : QString();
+}
+
+int meseDellaData(const QVariant &data)
+{
+    if (data.isNull())
+        return 0;
+    if (data.typeId() == QMetaType::QDate || data.typeId() == QMetaType::QDateTime)
+        return data.toDate().isValid() ? data.toDate().month() : 0;
+    const QString t = data.toString().trimmed();
+    // ISO "yyyy-mm-dd", as dates are stored; otherwise the "dd/mm/yyyy" form. Only the month
+    // counts, read straight from its two digits (this runs once per milled lot).
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        if (!t[5].isDigit() || !t[6].isDigit())
+            return 0;
+        const int m = t[5].digitValue() * 10 + t[6].digitValue();
+        return (m >= 1 && m <= 12) ? m : 0;
+    }
+    const QString nome = mese(t);
+    for (int i = 0; i < 12; ++i)
+        if (!nome.isEmpty() && nomiMesi()[size_t(i)] == nome)
+            return i + 1;
+    return 0;
+}
+
+Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
+{
+    Esito e;
+    // The initial readings count by their leading number: an empty box becomes "0".
+    for (int i = 0; i < 5; ++i)
+        e.letturaI[size_t(i)] = testo(leggiNumeroIniziale(in.letturaI[size_t(i)]));
+
+    // Every milled lot once; the program adds them up with the per-lot readings.
+    std::array<double, 5> somma{};
+    auto st = db.query(
+        QStringLiteral(
+            "SELECT LINEA, \"Data Molitura\", Consumo, \"Kg Olive\", ConsumoGasolio "
+            "FROM Movimenti WHERE (Stato = ? OR Stato = ?) AND LINEA IN (?, ?, ?, ?, ?)"),
+        {QStringLiteral("MOLITO"), QStringLiteral("SCARICATO"), QStringLiteral("A"),
+         QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
+    while (st.next()) {
+        const auto linea = LineeLavorazione::indiceDaLettera(st.value(0).toString());
+        if (!linea)
+            continue;
+        const double consumo = numeroDi(st.value(2));
+        somma[size_t(*linea)] += consumo;
+        const int m = meseDellaData(st.value(1));
+        if (m == 0)
+            continue; // no milling month: it counts in the meter reading only
+        MesiLinea &r = e.mesi[size_t(*linea)];
+        r.kwh[size_t(m - 1)] += consumo;
+        // Whole kilograms of each lot: its figure written out and read by its leading number.
+        r.kg[size_t(m - 1)] += interiDi(numeroDi(st.value(3)));
+        r.gasolio[size_t(m - 1)] += dueDecimali(numeroDi(st.value(4)));
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        // One rounding on each line's total.
+        e.letturaF[size_t(i)] =
+            arrotonda(somma[size_t(i)] + FUNZIONI::ValoreNumerico(e.letturaI[size_t(i)]), 0);
+        for (double &kwh : e.mesi[size_t(i)].kwh)
+            kwh = arrotonda(kwh, 0);
+    }
+
+    // The consumption of the lines in use only.
+    const int n = int(arrotonda(leggiNumeroIniziale(in.nLinee), 0));
+    double totale = 0;
+    for (int i = 0; i < std::min(n, 5); ++i) {
+        const double diff = leggiNumeroIniziale(testo(e.letturaF[size_t(i)])) -
+                            leggiNumeroIniziale(e.letturaI[size_t(i)]);
+        e.consumo[size_t(i)] = diff;
+        totale = arrotonda(totale + diff, 0);
+    }
+    e.consumoTotaleLinee = qint64(totale);
+
+    e.costanteK = in.costanteK;
+    if (FUNZIONI::ValoreNumerico2(in.costanteK) == 0)
+        e.costanteK = QStringLiteral("1");
+    const double k = FUNZIONI::ValoreNumerico2(e.costanteK);
+    e.totConsumo = totale / k;
+
+    // The percentage applies to the lines' consumption before the division by K.
+    const QString x = in.extra;
+    if (x.startsWith(QLatin1Char('+')))
+        e.totExtra = x.mid(1);
+    else if (x.startsWith(QLatin1Char('-')))
+        e.totExtra = x;
+    else
+        e.totExtra = testo(arrotonda(totale * FUNZIONI::ValoreNumerico(x) / 100.0, 0));
+
+    e.letturaGeneraleF = FUNZIONI::ValoreNumerico2(in.letturaGeneraleI) +
+                         arrotonda(e.totConsumo, 2) + FUNZIONI::ValoreNumerico2(e.totExtra);
+
+    db::Transaction tx(db);
+    for (int i = 0; i < 5; ++i) {
+        QVariantList valori;
+        const MesiLinea &r = e.mesi[size_t(i)];
+        for (double v : r.kwh)
+            valori << v;
+        for (double v : r.kg)
+            valori << v;
+        for (double v : r.gasolio)
+            valori << arrotonda(v, 2);
+        valori << LineeLavorazione::idSituazione(i);
+        if (db.execute(aggiornamentoRiga(), valori) == 0)
+            throw LineeLavorazione::RigaMancante(
+                QStringLiteral("SituazioneMensileContatori"),
+                QStringLiteral("linea %1").arg(LineeLavorazione::letteraDaIndice(i)));
+    }
+    tx.commit();
+    return e;
+}
+
+double letturaGeneraleProvvisoria(const QString &letturaGeneraleI, qint64 consumoTotaleLinee)
+{
+    return leggiNumeroIniziale(letturaGeneraleI) + double(consumoTotaleLinee);
+}
+
+double potenzialita(const QString &kgOliveOra, const QString &oreGiorno)
+{
+    return leggiNumeroIniziale(oreGiorno) * leggiNumeroIniziale(kgOliveOra);
+}
+
+std::optional<double> kgOliveOraDaPotenzialita(const QString &potenzialitaGiorno,
+                                               const QString &kgOliveOra, const QString &oreGiorno)
+{
+    const double ore = leggiNumeroIniziale(oreGiorno);
+    if (leggiNumeroIniziale(kgOliveOra) != 0 || ore == 0)
+        return std::nullopt;
+    return leggiNumeroIniziale(potenzialitaGiorno) / ore;
+}
+
+std::optional<double> valoreEffettivo(const QString &testoBox, double k)
+{
+    const auto v = Formato::leggiNumero(testoBox);
+    if (!v)
+        return std::nullopt;
+    return *v * k;
+}
+
+} // namespace ContatoriLinee
