@@ -38,25 +38,6 @@ public:
     }
 };
 
-QString stagione(const QString &cartella, int lotti)
-{
-    QDir().mkpath(cartella);
-    const QString percorso =
-        QDir(cartella).filePath(QStringLiteral("stagione_carico_%1.tvr").arg(lotti));
-    if (QFileInfo::exists(percorso))
-        return percorso;
-    std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
-    std::fflush(stdout);
-    bench::OpzioniStagione opzioni;
-    opzioni.lotti = lotti;
-    const QString provvisorio = percorso + QStringLiteral(".nuovo");
-    QFile::remove(provvisorio);
-    bench::creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")),
-                        opzioni);
-    QFile::rename(provvisorio, percorso);
-    return percorso;
-}
-
 void esegui(sqlite3 *h, const char *sql)
 {
     if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -113,14 +94,6 @@ void salvaGrezzo(sqlite3 *h)
     esegui(h, "COMMIT");
 }
 
-bool entro(const char *nome, const bench::Confronto &c)
-{
-    const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
-    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
-                c.passo.mediano, c.rapportoMediani());
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,7 +104,7 @@ int main(int argc, char **argv)
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_carico"));
     try {
-        const QString modello = stagione(cartella, lotti);
+        const QString modello = bench::stagioneInCartella(cartella, "carico", lotti);
         // Each run saves into its own copy, so the kept season stays as generated.
         const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
         QFile::remove(percorso);
@@ -172,7 +145,8 @@ int main(int argc, char **argv)
             },
             [&] { salvaGrezzo(db->handle()); });
         std::printf("\n");
-        const bool ok = entro("Proposte", proposte) & entro("Salvataggio", salva);
+        const bool ok = bench::entroObiettivo("Proposte", proposte) &
+                        bench::entroObiettivo("Salvataggio", salva);
         db.reset();
         QFile::remove(percorso);
         return ok ? 0 : 1;

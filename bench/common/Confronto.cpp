@@ -43,6 +43,14 @@ Tempi misura(int volte, const std::function<void()> &prepara, const std::functio
     return riassumi(std::move(tempi));
 }
 
+bool entroObiettivo(const char *nome, const Confronto &c)
+{
+    const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
+    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
+                c.passo.mediano, c.rapportoMediani());
+    return ok;
+}
+
 void intestazione(const char *titolo)
 {
     std::printf("\n%-38s %21s %21s %13s\n", titolo, "step min / median ms", "raw min / median ms",

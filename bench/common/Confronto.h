@@ -41,6 +41,10 @@ struct Confronto
 Confronto confronta(const char *nome, int volte, const std::function<void()> &passo,
                     const std::function<void()> &grezzo);
 
+// Prints whether a comparison meets the usual target (median under 100 ms and at most three
+// times raw SQLite's median) and returns it.
+bool entroObiettivo(const char *nome, const Confronto &c);
+
 // Prints a heading line over the lines of `confronta`.
 void intestazione(const char *titolo);
 

@@ -5,9 +5,12 @@
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/Archivi.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace bench {
@@ -539,6 +542,31 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
     Archivi::NuovoArchivioCampagna(base, percorso);
     auto d = db::Database::open(percorso);
     return riempiStagione(*d, opzioni);
+}
+
+QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
+                           const std::function<void(db::Database &)> &completa)
+{
+    QDir().mkpath(cartella);
+    const QString percorso = QDir(cartella).filePath(
+        QStringLiteral("stagione_%1_%2.tvr").arg(QString::fromLatin1(nome)).arg(lotti));
+    if (QFileInfo::exists(percorso)) {
+        std::printf("Stagione esistente: %s\n", qPrintable(percorso));
+        return percorso;
+    }
+    std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
+    std::fflush(stdout);
+    OpzioniStagione opzioni;
+    opzioni.lotti = lotti;
+    const QString provvisorio = percorso + QStringLiteral(".nuovo");
+    QFile::remove(provvisorio);
+    creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")), opzioni);
+    if (completa) {
+        auto db = db::Database::open(provvisorio);
+        completa(*db);
+    }
+    QFile::rename(provvisorio, percorso);
+    return percorso;
 }
 
 } // namespace bench

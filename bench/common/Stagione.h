@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -54,5 +56,11 @@ RiepilogoStagione riempiStagione(db::Database &db, const OpzioniStagione &opzion
 // must not exist.
 RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
                                const OpzioniStagione &opzioni = {});
+
+// The season of `lotti` lots a benchmark works on, kept in `cartella` as
+// "stagione_<nome>_<lotti>.tvr" between runs: made with creaStagione the first time, then given
+// to `completa` (when set) for what that benchmark adds, and renamed into place only when whole.
+QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
+                           const std::function<void(db::Database &)> &completa = {});
 
 } // namespace bench

@@ -49,26 +49,7 @@ void completa(db::Database &db)
 
 QString StagioneLinee(const QString &cartella, int lotti)
 {
-    QDir().mkpath(cartella);
-    const QString percorso =
-        QDir(cartella).filePath(QStringLiteral("stagione_linee_%1.tvr").arg(lotti));
-    if (QFileInfo::exists(percorso)) {
-        std::printf("Stagione esistente: %s\n", qPrintable(percorso));
-        return percorso;
-    }
-    std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
-    std::fflush(stdout);
-    OpzioniStagione opzioni;
-    opzioni.lotti = lotti;
-    const QString provvisorio = percorso + QStringLiteral(".nuovo");
-    QFile::remove(provvisorio);
-    creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")), opzioni);
-    {
-        auto db = db::Database::open(provvisorio);
-        completa(*db);
-    }
-    QFile::rename(provvisorio, percorso);
-    return percorso;
+    return stagioneInCartella(cartella, "linee", lotti, completa);
 }
 
 } // namespace bench

@@ -22,27 +22,6 @@ namespace {
 
 constexpr int Volte = 9;
 
-QString stagione(const QString &cartella, int lotti)
-{
-    QDir().mkpath(cartella);
-    const QString percorso =
-        QDir(cartella).filePath(QStringLiteral("stagione_quantita_%1.tvr").arg(lotti));
-    if (QFileInfo::exists(percorso)) {
-        std::printf("Stagione esistente: %s\n", qPrintable(percorso));
-        return percorso;
-    }
-    std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
-    std::fflush(stdout);
-    bench::OpzioniStagione opzioni;
-    opzioni.lotti = lotti;
-    const QString provvisorio = percorso + QStringLiteral(".nuovo");
-    QFile::remove(provvisorio);
-    bench::creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")),
-                        opzioni);
-    QFile::rename(provvisorio, percorso);
-    return percorso;
-}
-
 // The first day of the month with the most millings.
 QDate mesePiuPieno(db::Database &db)
 {
@@ -105,14 +84,6 @@ double grezzo(sqlite3 *h, const QDate &primo, const char *linea)
     return somma;
 }
 
-bool entro(const char *nome, const bench::Confronto &c)
-{
-    const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
-    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
-                c.passo.mediano, c.rapportoMediani());
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,7 +94,7 @@ int main(int argc, char **argv)
         argc > 2 ? QString::fromLocal8Bit(argv[2])
                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_quantita"));
     try {
-        auto db = db::Database::open(stagione(cartella, lotti));
+        auto db = db::Database::open(bench::stagioneInCartella(cartella, "quantita", lotti));
         const QDate primo = mesePiuPieno(*db);
         if (!primo.isValid())
             throw std::runtime_error("nessun lotto molito nella stagione");
@@ -149,7 +120,8 @@ int main(int argc, char **argv)
             [&] { QuantitaLavorazione::AggiornaMese(*db, mese, QStringLiteral("A"), imp); },
             [&] { grezzo(db->handle(), primo, "A"); });
         std::printf("\n");
-        const bool ok = entro("Mese, tutte le linee", tutte) & entro("Mese, una linea", una);
+        const bool ok = bench::entroObiettivo("Mese, tutte le linee", tutte) &
+                        bench::entroObiettivo("Mese, una linea", una);
         return ok ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());

@@ -163,14 +163,6 @@ void invecchia(db::Database &db)
     db.execute(QStringLiteral("UPDATE Posture SET Carico = NULL WHERE ID % 10 = 3"));
 }
 
-bool entro(const char *nome, const bench::Confronto &c)
-{
-    const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
-    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
-                c.passo.mediano, c.rapportoMediani());
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,8 +206,8 @@ int main(int argc, char **argv)
                 tutteGrezze(db->handle(), true, piena, s);
             });
         std::printf("\n");
-        const bool ok = entro("Aggiornamento del selettore", aggiorna) &
-                        entro("Contenuto di una postura", unaPostura);
+        const bool ok = bench::entroObiettivo("Aggiornamento del selettore", aggiorna) &
+                        bench::entroObiettivo("Contenuto di una postura", unaPostura);
         return ok ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());

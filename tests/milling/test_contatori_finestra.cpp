@@ -208,7 +208,6 @@ TEST_F(FinestraLinee, FinestreRegistrateEPulsantiDeiParametriAttivi)
     EXPECT_TRUE(ComandiFinestre::disponibile(QStringLiteral("FrmResaMese")));
     FrmParametri parametri;
     EXPECT_TRUE(parametri.CmdContatori->isEnabled());
-    parametri.close();
 }
 
 TEST_F(FinestraLinee, ContaKWMancanteArchivioDanneggiato)

@@ -121,7 +121,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_DataEntrata_NumeroPesata", "Movimenti", {"Data Entrata", "Numero Pesata"}},
         // The intake's proposals: the highest intake note, the latest day's weighing.
         {"IX_Movimenti_NBC", "Movimenti", {"NBC"}},
-        {"IX_Movimenti_Carico_DataEntrata_NPesata", "Movimenti_Carico", {"Data Entrata", "NPesata"}},
+        {"IX_Movimenti_Carico_DataEntrata_NPesata",
+         "Movimenti_Carico",
+         {"Data Entrata", "NPesata"}},
         // The fields that name a tank: the delete guard and a new tank's number look each of
         // them up, the ledger lists them, and a tank's content sums their rows. Each index
         // leads with the tank and carries the fields the content's grouped sums read, so that

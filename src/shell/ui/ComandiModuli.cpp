@@ -1,8 +1,8 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "milling/ui/FrmCarico.h"
-#include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmContatori.h"
+#include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmResaMese.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
