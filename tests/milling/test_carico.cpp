@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoKg{"ArrotondaAZero", "0,4", std::nullopt},
                       CasoKg{"Negativo", "-5", std::nullopt}, CasoKg{"Vuoto", "", std::nullopt},
                       CasoKg{"Testo", "abc", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoCestelli
 {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCestelli{"SoloPrimo", {"3", "", "", "", ""}, "3"},
                       CasoCestelli{"TestoSaltato", {"1", "x", "2", "3", "4"}, "1,2,3,4"},
                       CasoCestelli{"Nessuno", {"", "", "", "", ""}, ""}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- Proposals ---
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Passi, PassoPesataTest,
                          ::testing::Values(CasoPasso{"Dieci", 10, "130"},
                                            CasoPasso{"Vuoto", QVariant(), "121"},
                                            CasoPasso{"Zero", 0, "121"}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(CaricoTest, TypedWeighingNumberKeptUnlessZeroOrEmpty)
 {
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                           d.kgOlive.clear();
                       },
                       "Data di Carico non valida"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- Save ---
 

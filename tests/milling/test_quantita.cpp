@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMese{"LuglioSecondoAnno", "luglio", "2023/2024", 2024, 31, "LUN 1"},
                       CasoMese{"FebbraioBisestile", "FEBBRAIO", "2023/2024", 2024, 29, "GIO 1"},
                       CasoMese{"FebbraioNonBisestile", "Febbraio", "2022/2023", 2023, 28, "MER 1"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(MeseDellaStagioneErrori, MeseOLineaFuoriElencoRifiutati)
 {

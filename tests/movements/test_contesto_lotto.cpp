@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Stati, FiltroStatoTest,
                                            CasoFiltro{"DaMolire", Stato::DaMolire, {3, 2}},
                                            // the mill's own lot 4 is never listed to unload
                                            CasoFiltro{"DaScaricare", Stato::DaScaricare, {1}}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(ContestoLottoTest, FieldsByNameWithoutRegardToCase)
 {

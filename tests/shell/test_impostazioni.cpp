@@ -84,7 +84,7 @@ const CasoControllo CasiControllo[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Casi, Controlli, ::testing::ValuesIn(CasiControllo),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoMetriCubi
 {
@@ -109,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, MetriCubi,
                                            CasoMetriCubi{"12.5", "1,25"}, CasoMetriCubi{"", "0"},
                                            CasoMetriCubi{"abc", "0"}, CasoMetriCubi{"45 hl", "4,5"},
                                            CasoMetriCubi{"7,", "0,7"}),
-                         [](const auto &info) {
+                         [](const auto &caso) {
                              // "12,5" -> "caso1_12_5": the box's text, readable.
-                             std::string nome = "caso" + std::to_string(info.index) + "_";
-                             for (const char *c = info.param.ettolitri; *c; ++c)
+                             std::string nome = "caso" + std::to_string(caso.index) + "_";
+                             for (const char *c = caso.param.ettolitri; *c; ++c)
                                  nome += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return nome;
                          });
