@@ -108,6 +108,10 @@ double arrotonda(double v, int decimali)
 {
     if (!std::isfinite(v))
         return v;
+    // A whole number has nothing to round (the common case of kilograms and counts); adding 0
+    // turns a negative zero into zero, as the rounding below does.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return v + 0.0;
     return componi(v, parti(v, std::max(decimali, 0), Meta::AlPari));
 }
 
@@ -115,6 +119,10 @@ double arrotondaComeFormato(double v, int decimali)
 {
     if (!std::isfinite(v))
         return v;
+    // A whole number has nothing to round (the common case of kilograms and counts); adding 0
+    // turns a negative zero into zero, as the rounding below does.
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return v + 0.0;
     return componi(v, parti(v, std::max(decimali, 0), Meta::LontanoDaZero));
 }
 

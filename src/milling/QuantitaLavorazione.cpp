@@ -28,13 +28,6 @@ QDate dataCampo(const QVariant &v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-// Adds `quanto` to a running text kept with mask `maschera`: the text is read back as the
-// number it shows, so the running value is rounded at every addition.
-void aggiungi(QString &testo, double quanto, const QString &maschera)
-{
-    testo = Formato::numero(FUNZIONI::ValoreNumerico(testo) + quanto, maschera);
-}
-
 // The five lines' settings the diesel needs; with no readable settings no line counts as a
 // diesel line, and the month is computed all the same.
 std::optional<std::array<LineeLavorazione::ImpostazioniLinea, LineeLavorazione::NumeroLinee>>
@@ -128,12 +121,6 @@ QVector<RigaGiorno> AggiornaMese(db::Database &db, const QString &nomeMese,
     righe.reserve(ultimo.day());
     for (QDate g = primo; g <= ultimo; g = g.addDays(1))
         righe.push_back({FUNZIONI::NomeMese(*mese), EtichettaGiorno(g), g, {}});
-    // The row of a lot's date: its month and day, whatever year the date carries.
-    const auto riga = [&](const QDate &d) -> RigaGiorno * {
-        if (!d.isValid() || d.month() != *mese || d.day() > righe.size())
-            return nullptr;
-        return &righe[d.day() - 1];
-    };
 
     const QString condizioneLinea = tutte ? QString() : QStringLiteral(" AND LINEA = ?");
     QVariantList parametriLinea;
@@ -173,6 +160,25 @@ QVector<RigaGiorno> AggiornaMese(db::Database &db, const QString &nomeMese,
 
     const auto linee = lineeGasolio(db);
 
+    // The running values of each day, kept as the numbers their masked texts would show: every
+    // addition is rounded as the mask rounds, so the result is the one of adding text to text,
+    // without formatting and reading back a text per lot.
+    struct Somme
+    {
+        std::array<double, NumeroCampi> v{};
+        std::array<bool, NumeroCampi> usato{};
+        bool molito = false;
+    };
+    std::vector<Somme> somme(size_t(righe.size()));
+    const auto somma = [](Somme &s, Campo c, double valore) {
+        s.v[size_t(c)] = valore;
+        s.usato[size_t(c)] = true;
+    };
+    // A number kept as a plain text (fifteen significant digits) and read back.
+    const auto comeTesto = [](double x) {
+        return QString::number(x, 'g', 15).toDouble();
+    };
+
     db::Statement st = db.query(
         QStringLiteral("SELECT Stato, \"Data Entrata\", \"Data Molitura\", LINEA, \"Kg Olive\","
                        " \"Kg Olio\", Sansa, AcqueReflue, Plus, ModelloF, Consumo FROM Movimenti"
@@ -180,40 +186,79 @@ QVector<RigaGiorno> AggiornaMese(db::Database &db, const QString &nomeMese,
                        " OR (\"Data Entrata\" >= ? AND \"Data Entrata\" < ?))") +
             condizioneLinea + QStringLiteral(" ORDER BY NMovimento"),
         QVariantList{dal, finoA, dal, finoA} + parametriLinea);
+    const auto indice = [&](const QDate &d) -> int {
+        if (!d.isValid() || d.month() != *mese || d.day() > righe.size())
+            return -1;
+        return d.day() - 1;
+    };
     while (st.next()) {
         const double kgOlive = FUNZIONI::ValoreNumerico(st.value(4));
         const QString stato = FUNZIONI::TestoNonNullo(st.value(0));
         if (stato == QLatin1String("MOLITO") || stato == QLatin1String("SCARICATO")) {
-            if (RigaGiorno *r = riga(dataCampo(st.value(2)))) {
-                auto &v = r->valori;
-                aggiungi(v[KgOliveMolite], Formato::arrotonda(kgOlive, 2), MascheraIntera);
-                aggiungi(v[OlioProdotto], FUNZIONI::ValoreNumerico2(st.value(5)), MascheraIntera);
-                aggiungi(v[SansaProdotta], FUNZIONI::ValoreNumerico2(st.value(6)), MascheraIntera);
-                aggiungi(v[AcquaProdotta],
-                         FUNZIONI::ValoreNumerico(st.value(7)) +
-                             FUNZIONI::ValoreNumerico(st.value(8)),
-                         MascheraAcqua);
-                v[AcquaScaricata] = Formato::numero(scaricata.value(r->data.day()), MascheraIntera);
+            const int i = indice(dataCampo(st.value(2)));
+            if (i >= 0) {
+                Somme &s = somme[size_t(i)];
+                const auto &v = s.v;
+                s.molito = true;
+                somma(s, KgOliveMolite,
+                      Formato::arrotondaComeFormato(
+                          v[KgOliveMolite] + Formato::arrotonda(kgOlive, 2), 0));
+                somma(s, OlioProdotto,
+                      Formato::arrotondaComeFormato(
+                          v[OlioProdotto] + FUNZIONI::ValoreNumerico2(st.value(5)), 0));
+                somma(s, SansaProdotta,
+                      Formato::arrotondaComeFormato(
+                          v[SansaProdotta] + FUNZIONI::ValoreNumerico2(st.value(6)), 0));
+                somma(s, AcquaProdotta,
+                      Formato::arrotondaComeFormato(v[AcquaProdotta] +
+                                                        FUNZIONI::ValoreNumerico(st.value(7)) +
+                                                        FUNZIONI::ValoreNumerico(st.value(8)),
+                                                    2));
                 const QString modelloF = FUNZIONI::TestoNonNullo(st.value(9));
                 if (modelloF == QLatin1String("COMPILATO") || modelloF == QLatin1String("STAMPATO"))
-                    aggiungi(v[ModelliFC], 1, MascheraIntera);
+                    somma(s, ModelliFC, Formato::arrotondaComeFormato(v[ModelliFC] + 1, 0));
                 if (modelloF == QLatin1String("STAMPATO"))
-                    aggiungi(v[ModelliFS], 1, MascheraIntera);
-                v[IncassoLire] = Formato::numero(incasso.value(r->data.day()), MascheraIncasso);
-                v[KWConsumati] = Formato::testoNumero(FUNZIONI::ValoreNumerico(v[KWConsumati]) +
-                                                      FUNZIONI::ValoreNumerico(st.value(10)));
+                    somma(s, ModelliFS, Formato::arrotondaComeFormato(v[ModelliFS] + 1, 0));
+                somma(s, KWConsumati,
+                      comeTesto(v[KWConsumati] + FUNZIONI::ValoreNumerico(st.value(10))));
                 const int n = NumeroLinea(FUNZIONI::TestoNonNullo(st.value(3)));
                 if (n > 0 && linee && (*linee)[size_t(n - 1)].gasolio()) {
                     const double litriQuintale = (*linee)[size_t(n - 1)].consumoLTQL;
                     const double litri = Formato::arrotonda(
                         Formato::arrotonda(std::trunc(kgOlive) * litriQuintale, 2) / 100.0, 2);
-                    v[GasolioConsumato] = Formato::testoNumero(Formato::arrotonda(
-                        litri + FUNZIONI::ValoreNumerico(v[GasolioConsumato]), 2));
+                    somma(s, GasolioConsumato,
+                          comeTesto(Formato::arrotonda(litri + v[GasolioConsumato], 2)));
                 }
             }
         }
-        if (RigaGiorno *r = riga(dataCampo(st.value(1))))
-            aggiungi(r->valori[KgOliveEntrate], Formato::arrotonda(kgOlive, 2), MascheraIntera);
+        const int i = indice(dataCampo(st.value(1)));
+        if (i >= 0) {
+            Somme &s = somme[size_t(i)];
+            somma(s, KgOliveEntrate,
+                  Formato::arrotondaComeFormato(
+                      s.v[KgOliveEntrate] + Formato::arrotonda(kgOlive, 2), 0));
+        }
+    }
+
+    // The texts, once per day: the masked columns with their masks, the meters as plain numbers;
+    // the discharged water and the fees on the days with a milled lot.
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const Somme &s = somme[size_t(i)];
+        auto &testi = righe[i].valori;
+        for (const Campo c :
+             {KgOliveMolite, OlioProdotto, SansaProdotta, ModelliFC, ModelliFS, KgOliveEntrate})
+            if (s.usato[size_t(c)])
+                testi[size_t(c)] = Formato::numero(s.v[size_t(c)], MascheraIntera);
+        if (s.usato[AcquaProdotta])
+            testi[AcquaProdotta] = Formato::numero(s.v[AcquaProdotta], MascheraAcqua);
+        for (const Campo c : {KWConsumati, GasolioConsumato})
+            if (s.usato[size_t(c)])
+                testi[size_t(c)] = Formato::testoNumero(s.v[size_t(c)]);
+        if (s.molito) {
+            const int giorno = righe[i].data.day();
+            testi[AcquaScaricata] = Formato::numero(scaricata.value(giorno), MascheraIntera);
+            testi[IncassoLire] = Formato::numero(incasso.value(giorno), MascheraIncasso);
+        }
     }
     return righe;
 }
