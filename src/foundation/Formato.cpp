@@ -3,8 +3,10 @@
 #include "foundation/Ambiente.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -20,53 +22,101 @@ QString senzaZeriIniziali(const QString &cifre, qsizetype minimo = 1)
 }
 
 // |v| rounded to `decimali` decimals, as the integer N of N * 10^-decimali written in decimal
-// digits (no leading zeros, "0" for zero). The rounding looks at the 15 significant digits of
-// v, which is the decimal value a user typed and sees: 0,125 and 1,005 are exact halves here,
-// although their binary values lie a little below or above.
-QString scalato(double v, int decimali, Meta meta)
+// digits (possibly with leading zeros; empty for zero). The rounding looks at the 15 significant
+// digits of v, which is the decimal value a user typed and sees: 0,125 and 1,005 are exact halves
+// here, although their binary values lie a little below or above.
+std::string cifreScalate(double v, int decimali, Meta meta)
 {
     v = std::fabs(v);
     if (v == 0.0 || !std::isfinite(v))
-        return QStringLiteral("0");
+        return {};
 
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    const std::string testo(buf, res.ptr);
-    const auto e = testo.find('e');
-    std::string cifre = testo.substr(0, 1) + testo.substr(2, e - 2); // 15 digits
-    const int esponente = std::stoi(testo.substr(e + 1));
+    // buf holds "d.dddddddddddddde[+-]x": 15 significant digits, then the exponent.
+    char *e = std::find(buf, res.ptr, 'e');
+    std::string cifre;
+    cifre.reserve(40);
+    cifre.push_back(buf[0]);
+    cifre.append(buf + 2, e);
+    int esponente = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, esponente);
 
     // Digit i has weight 10^(esponente - i); the last digit kept has weight 10^-decimali.
     const int tenute = esponente + decimali + 1;
     if (tenute < 0)
-        return QStringLiteral("0");
-    if (tenute >= static_cast<int>(cifre.size()))
-        return QString::fromStdString(cifre + std::string(tenute - cifre.size(), '0'));
+        return {};
+    if (tenute >= static_cast<int>(cifre.size())) {
+        cifre.append(static_cast<size_t>(tenute) - cifre.size(), '0');
+        return cifre;
+    }
 
-    const std::string resto = cifre.substr(tenute);
-    std::string n = cifre.substr(0, tenute);
-    const std::string metaEsatta = "5" + std::string(resto.size() - 1, '0');
-    bool suPiu = false;
-    if (resto > metaEsatta) {
-        suPiu = true;
-    } else if (resto == metaEsatta) {
-        const int ultima = n.empty() ? 0 : n.back() - '0';
+    // Compare the dropped digits with an exact half ("5000...").
+    const char *resto = cifre.data() + tenute;
+    const size_t lunghezzaResto = cifre.size() - static_cast<size_t>(tenute);
+    int confronto = resto[0] < '5' ? -1 : (resto[0] > '5' ? 1 : 0);
+    for (size_t i = 1; confronto == 0 && i < lunghezzaResto; ++i)
+        if (resto[i] != '0')
+            confronto = 1;
+    cifre.resize(static_cast<size_t>(tenute));
+    bool suPiu = confronto > 0;
+    if (confronto == 0) {
+        const int ultima = cifre.empty() ? 0 : cifre.back() - '0';
         suPiu = meta == Meta::LontanoDaZero || (ultima % 2) == 1;
     }
-    if (n.empty())
-        n = "0";
     if (suPiu) {
-        int i = static_cast<int>(n.size()) - 1;
-        while (i >= 0 && n[i] == '9') {
-            n[i] = '0';
+        int i = static_cast<int>(cifre.size()) - 1;
+        while (i >= 0 && cifre[static_cast<size_t>(i)] == '9') {
+            cifre[static_cast<size_t>(i)] = '0';
             --i;
         }
         if (i < 0)
-            n.insert(n.begin(), '1');
+            cifre.insert(cifre.begin(), '1');
         else
-            ++n[i];
+            ++cifre[static_cast<size_t>(i)];
     }
-    return senzaZeriIniziali(QString::fromStdString(n));
+    return cifre;
+}
+
+// The same digits as text without leading zeros ("0" for zero).
+QString scalato(double v, int decimali, Meta meta)
+{
+    const std::string n = cifreScalate(v, decimali, meta);
+    const size_t primo = n.find_first_not_of('0');
+    if (primo == std::string::npos)
+        return QStringLiteral("0");
+    return QString::fromLatin1(n.data() + primo, static_cast<qsizetype>(n.size() - primo));
+}
+
+// v rounded to `decimali` decimals as a double: the nearest double to the rounded decimal value,
+// the same number reading its text would give. When N fits a double's 53 bits, N / 10^decimali
+// is that number, since a correctly rounded division of two exact values is the nearest double
+// to their quotient; larger values go through the text.
+double arrotondato(double v, int decimali, Meta meta)
+{
+    static constexpr double potenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::string n = cifreScalate(v, decimali, meta);
+    const size_t primo = n.find_first_not_of('0');
+    if (primo == std::string::npos)
+        return 0.0;
+    double r;
+    const size_t lunghezza = n.size() - primo;
+    if (lunghezza <= 15 && decimali <= 22) {
+        std::uint64_t intero = 0;
+        std::from_chars(n.data() + primo, n.data() + n.size(), intero);
+        r = static_cast<double>(intero) / potenze[decimali];
+    } else {
+        std::string testo = n.substr(primo);
+        if (decimali > 0) {
+            if (testo.size() <= static_cast<size_t>(decimali))
+                testo.insert(0, static_cast<size_t>(decimali) + 1 - testo.size(), '0');
+            testo.insert(testo.size() - static_cast<size_t>(decimali), 1, '.');
+        }
+        std::from_chars(testo.data(), testo.data() + testo.size(), r);
+    }
+    return v < 0 ? -r : r;
 }
 
 // The rounded value as integer digits and decimal digits.
@@ -89,17 +139,6 @@ Parti parti(double v, int decimali, Meta meta)
     return p;
 }
 
-double componi(double v, const Parti &p)
-{
-    if (p.zero)
-        return 0.0;
-    QString t = p.intera;
-    if (!p.decimali.isEmpty())
-        t += QLatin1Char('.') + p.decimali;
-    const double r = t.toDouble();
-    return v < 0 ? -r : r;
-}
-
 } // namespace
 
 namespace Formato {
@@ -112,7 +151,7 @@ double arrotonda(double v, int decimali)
     // turns a negative zero into zero, as the rounding below does.
     if (v == std::trunc(v) && std::fabs(v) < 1e15)
         return v + 0.0;
-    return componi(v, parti(v, std::max(decimali, 0), Meta::AlPari));
+    return arrotondato(v, std::max(decimali, 0), Meta::AlPari);
 }
 
 double arrotondaComeFormato(double v, int decimali)
@@ -123,7 +162,7 @@ double arrotondaComeFormato(double v, int decimali)
     // turns a negative zero into zero, as the rounding below does.
     if (v == std::trunc(v) && std::fabs(v) < 1e15)
         return v + 0.0;
-    return componi(v, parti(v, std::max(decimali, 0), Meta::LontanoDaZero));
+    return arrotondato(v, std::max(decimali, 0), Meta::LontanoDaZero);
 }
 
 QString numero(double v, const QString &maschera)

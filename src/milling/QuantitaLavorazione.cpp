@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,7 +26,25 @@ QDate dataCampo(const QVariant &v)
 {
     if (v.isNull())
         return {};
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    // Stored dates read "yyyy-MM-dd", possibly followed by a time: read the digits directly,
+    // this runs twice for every lot of the month.
+    const QString t = v.toString();
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return {};
+    int parti[3] = {0, 0, 0};
+    const int inizio[3] = {0, 5, 8}, lunghezza[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = inizio[p]; i < inizio[p] + lunghezza[p]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parti[p] = parti[p] * 10 + (c - u'0');
+        }
+    return QDate(parti[0], parti[1], parti[2]);
 }
 
 // The five lines' settings the diesel needs; with no readable settings no line counts as a
@@ -176,7 +195,11 @@ QVector<RigaGiorno> AggiornaMese(db::Database &db, const QString &nomeMese,
     };
     // A number kept as a plain text (fifteen significant digits) and read back.
     const auto comeTesto = [](double x) {
-        return QString::number(x, 'g', 15).toDouble();
+        char buf[32];
+        const auto fine = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+        double letto = 0;
+        std::from_chars(buf, fine.ptr, letto);
+        return letto;
     };
 
     db::Statement st = db.query(
