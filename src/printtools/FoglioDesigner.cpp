@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
@@ -138,11 +139,34 @@ public:
         return m_geometria.normalized().adjusted(-m, -m, m, m);
     }
 
+    // Where a click takes the object: a text, an image or a filled box anywhere inside; a line
+    // and an empty frame only near their strokes, so that what lies inside a frame can be
+    // taken; a selected object by its handles too.
     QPainterPath shape() const override
     {
+        const double k = std::max(0.01, pxPerMm(&m_f));
+        const Oggetto &g = oggetto();
         QPainterPath p;
-        const double m = 3 / std::max(0.01, pxPerMm(&m_f));
-        p.addRect(m_geometria.normalized().adjusted(-m, -m, m, m));
+        if (g.tipo == TipoOggetto::Linea ||
+            (g.tipo == TipoOggetto::Rettangolo && !g.sfondo.isValid())) {
+            QPainterPath tratto;
+            if (g.tipo == TipoOggetto::Linea) {
+                tratto.moveTo(m_geometria.topLeft());
+                tratto.lineTo(m_geometria.bottomRight());
+            } else {
+                tratto.addRect(m_geometria);
+            }
+            QPainterPathStroker s;
+            s.setWidth(6 / k);
+            p = s.createStroke(tratto);
+        } else {
+            p.addRect(m_geometria.normalized().adjusted(-2 / k, -2 / k, 2 / k, 2 / k));
+        }
+        if (isSelected()) {
+            const double m = ManigliaPx / k;
+            for (QPointF c : maniglie())
+                p.addRect(QRectF(c.x() - m, c.y() - m, 2 * m, 2 * m));
+        }
         return p;
     }
 

@@ -412,7 +412,8 @@ void FrmDesigner::rimuoviBanda(int banda)
         return;
     const Banda &b = layout().bande[std::size_t(banda)];
     if (m_sessione.servizi().messaggi->chiedi(
-            QStringLiteral("Rimuovere la banda %1 con i suoi %2 oggetti?")
+            QStringLiteral(
+                "Rimuovere la banda %1?\nGli oggetti che contiene (%2) saranno eliminati.")
                 .arg(nomeBanda(b.tipo))
                 .arg(b.oggetti.size()),
             false) != MessaggiStrumenti::Risposta::Si)

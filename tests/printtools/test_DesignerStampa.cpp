@@ -159,63 +159,72 @@ TEST(DesignerStampa, FinestraConMouseETastiera)
     prova.servizi.apriDesigner = [&](const QString &percorso, Layout layout, const DatiReport &dati,
                                      Strumento strumento) {
         file = percorso;
-        apriDesignerLayout(percorso, std::move(layout), dati, strumento, prova.servizi,
-                           [&](FrmDesigner &d) {
-                               d.show();
-                               d.activateWindow();
-                               ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-                               EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-                               const std::optional<RifOggetto> r =
-                                   cerca(d.layout(), QStringLiteral("[TbDoc.NDOC]"));
-                               ASSERT_TRUE(r);
-                               FoglioDesigner *foglio = d.foglio();
-                               foglio->setZoom(200);
-                               foglio->ensureVisible(QRectF(90, 0, 60, 60));
-                               const Oggetto prima = *d.editor().oggetto(*r);
-                               const int creati = foglio->elementiCreati();
+        apriDesignerLayout(
+            percorso, std::move(layout), dati, strumento, prova.servizi, [&](FrmDesigner &d) {
+                d.show();
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                const std::optional<RifOggetto> r =
+                    cerca(d.layout(), QStringLiteral("[TbDoc.NDOC]"));
+                ASSERT_TRUE(r);
+                FoglioDesigner *foglio = d.foglio();
+                foglio->setZoom(200);
+                foglio->ensureVisible(QRectF(90, 0, 60, 60));
+                const Oggetto prima = *d.editor().oggetto(*r);
+                const int creati = foglio->elementiCreati();
 
-                               // 10 mm to the right and 4 mm down at 200%.
-                               const double pxMm = foglio->transform().m11();
-                               const QPoint da = foglio->puntoOggetto(*r);
-                               const QPoint a = da + QPoint(qRound(10 * pxMm), qRound(4 * pxMm));
-                               QWidget *vp = foglio->viewport();
-                               QTest::mousePress(vp, Qt::LeftButton, {}, da);
-                               QTest::mouseMove(vp, da + (a - da) / 2);
-                               QTest::mouseMove(vp, a);
-                               EXPECT_TRUE(d.LblStato->text().contains(QStringLiteral("X 110,0")) ||
-                                           d.LblStato->text().contains(QStringLiteral("X 110.0")))
-                                   << d.LblStato->text().toStdString();
-                               QTest::mouseRelease(vp, Qt::LeftButton, {}, a);
-                               const Oggetto spostato = *d.editor().oggetto(*r);
-                               EXPECT_DOUBLE_EQ(spostato.x, prima.x + 10);
-                               EXPECT_DOUBLE_EQ(spostato.y, prima.y + 4);
-                               EXPECT_EQ(d.editor().selezione(), std::vector<RifOggetto>{*r});
-                               // The move redrew the object it touched: no item was made again.
-                               EXPECT_EQ(foglio->elementiCreati(), creati);
+                // 10 mm to the right and 4 mm down at 200%.
+                const double pxMm = foglio->transform().m11();
+                const QPoint da = foglio->puntoOggetto(*r);
+                const QPoint a = da + QPoint(qRound(10 * pxMm), qRound(4 * pxMm));
+                QWidget *vp = foglio->viewport();
+                QTest::mousePress(vp, Qt::LeftButton, {}, da);
+                QTest::mouseMove(vp, da + (a - da) / 2);
+                QTest::mouseMove(vp, a);
+                EXPECT_TRUE(d.LblStato->text().contains(QStringLiteral("X 110,0")) ||
+                            d.LblStato->text().contains(QStringLiteral("X 110.0")))
+                    << d.LblStato->text().toStdString();
+                QTest::mouseRelease(vp, Qt::LeftButton, {}, a);
+                const Oggetto spostato = *d.editor().oggetto(*r);
+                EXPECT_DOUBLE_EQ(spostato.x, prima.x + 10);
+                EXPECT_DOUBLE_EQ(spostato.y, prima.y + 4);
+                EXPECT_EQ(d.editor().selezione(), std::vector<RifOggetto>{*r});
+                // The move redrew the object it touched: no item was made again.
+                EXPECT_EQ(foglio->elementiCreati(), creati);
 
-                               // The arrow keys move by 1 mm, with Ctrl by a tenth.
-                               QTest::keyClick(foglio, Qt::Key_Left);
-                               QTest::keyClick(foglio, Qt::Key_Up, Qt::ControlModifier);
-                               EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->x, prima.x + 9);
-                               EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->y, prima.y + 3.9);
+                // The arrow keys move by 1 mm, with Ctrl by a tenth.
+                QTest::keyClick(foglio, Qt::Key_Left);
+                QTest::keyClick(foglio, Qt::Key_Up, Qt::ControlModifier);
+                EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->x, prima.x + 9);
+                EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->y, prima.y + 3.9);
 
-                               QDoubleSpinBox *dimensione = d.pannello()->TxtDimensione;
-                               EXPECT_DOUBLE_EQ(dimensione->value(), prima.carattere.dimensione);
-                               dimensione->setValue(16);
-                               EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->carattere.dimensione, 16);
+                QDoubleSpinBox *dimensione = d.pannello()->TxtDimensione;
+                EXPECT_DOUBLE_EQ(dimensione->value(), prima.carattere.dimensione);
+                dimensione->setValue(16);
+                EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->carattere.dimensione, 16);
 
-                               QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
-                               EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->carattere.dimensione,
-                                                prima.carattere.dimensione);
-                               EXPECT_DOUBLE_EQ(dimensione->value(), prima.carattere.dimensione);
-                               QTest::keyClick(&d, Qt::Key_Y, Qt::ControlModifier);
-                               EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->carattere.dimensione, 16);
-                               EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("*")));
+                QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->carattere.dimensione,
+                                 prima.carattere.dimensione);
+                EXPECT_DOUBLE_EQ(dimensione->value(), prima.carattere.dimensione);
+                QTest::keyClick(&d, Qt::Key_Y, Qt::ControlModifier);
+                EXPECT_DOUBLE_EQ(d.editor().oggetto(*r)->carattere.dimensione, 16);
+                EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("*")));
 
-                               QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
-                               EXPECT_FALSE(d.editor().modificato());
-                               EXPECT_TRUE(d.close());
-                           });
+                // The band's lower edge dragged 5 mm down makes it 5 mm taller.
+                const double altezza = d.layout().bande[std::size_t(r->banda)].altezza;
+                const QPoint bordo = foglio->puntoBordoBanda(r->banda);
+                QTest::mousePress(vp, Qt::LeftButton, {}, bordo);
+                QTest::mouseMove(vp, bordo + QPoint(0, qRound(5 * pxMm)));
+                QTest::mouseRelease(vp, Qt::LeftButton, {}, bordo + QPoint(0, qRound(5 * pxMm)));
+                EXPECT_DOUBLE_EQ(d.layout().bande[std::size_t(r->banda)].altezza,
+                                 std::round(altezza + 5));
+
+                QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
+                EXPECT_FALSE(d.editor().modificato());
+                EXPECT_TRUE(d.close());
+            });
     };
     ASSERT_EQ(prova.avvia(Strumento::Documenti,
                           {QStringLiteral("PERSONALIZZA"), QStringLiteral("FATTURA_MOLITURA")}),

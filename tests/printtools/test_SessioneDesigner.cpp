@@ -176,6 +176,26 @@ TEST(SessioneDesigner, AvvisaDeiCampiSconosciutiPrimaDiSalvare)
     EXPECT_EQ(leggiLayout(leggi(t.inReport(QStringLiteral("MIO.frf")))), t.s.editor().layout());
 }
 
+TEST(FrmDesigner, RimuoveUnaBandaDopoAverChiesto)
+{
+    StrumentiProva prova;
+    Layout l = conTesto(QStringLiteral("[TbDoc.NDOC]"));
+    Banda piede;
+    piede.tipo = TipoBanda::PiedePagina;
+    l.bande.push_back(piede);
+    FrmDesigner d(QDir(prova.cartellaReport()).filePath(QStringLiteral("MIO.frf")), l, DatiReport{},
+                  Strumento::Documenti, prova.servizi);
+    prova.messaggi.risposte = {Risposta::No, Risposta::Si};
+    d.rimuoviBanda(0);
+    EXPECT_EQ(d.layout(), l);
+    d.rimuoviBanda(0);
+    ASSERT_EQ(d.layout().bande.size(), 1u);
+    EXPECT_EQ(d.layout().bande[0].tipo, TipoBanda::PiedePagina);
+    ASSERT_EQ(prova.messaggi.domande.size(), 2);
+    EXPECT_TRUE(prova.messaggi.domande[0].contains(QStringLiteral("master?")));
+    EXPECT_TRUE(prova.messaggi.domande[0].contains(QStringLiteral("(1)")));
+}
+
 struct CasoChiusura
 {
     const char *nome;
