@@ -133,9 +133,10 @@ public:
         setPos(g.x + delta.x(), g.y + delta.y());
     }
 
+    // Room for the handles at the smallest zoom, so that the box does not change with it.
     QRectF boundingRect() const override
     {
-        const double m = ManigliaPx / std::max(0.01, pxPerMm(&m_f));
+        constexpr double m = 5.0;
         return m_geometria.normalized().adjusted(-m, -m, m, m);
     }
 

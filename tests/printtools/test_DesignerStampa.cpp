@@ -223,6 +223,17 @@ TEST(DesignerStampa, FinestraConMouseETastiera)
 
                 QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
                 EXPECT_FALSE(d.editor().modificato());
+
+                // Ctrl+click adds to the selection; a click on an empty spot clears it.
+                const std::optional<RifOggetto> serie =
+                    cerca(d.layout(), QStringLiteral("[TbDoc.SERIEDOC]"));
+                ASSERT_TRUE(serie);
+                QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier,
+                                  foglio->puntoOggetto(*serie));
+                EXPECT_EQ(d.editor().selezione(), (std::vector<RifOggetto>{*r, *serie}));
+                QTest::mouseClick(vp, Qt::LeftButton, {}, foglio->mapFromScene(QPointF(2, 2)));
+                EXPECT_TRUE(d.editor().selezione().empty());
+                EXPECT_FALSE(d.editor().modificato());
                 EXPECT_TRUE(d.close());
             });
     };
