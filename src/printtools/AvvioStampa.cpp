@@ -149,7 +149,7 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
 
     if (designer) {
         if (s.apriDesigner)
-            s.apriDesigner(layout.percorso, layout.layout, dati);
+            s.apriDesigner(layout.percorso, layout.layout, dati, strumento);
         return EsitoAvvio::Designer;
     }
 

@@ -34,8 +34,10 @@ struct ServiziStampa
     std::function<std::unique_ptr<QPrinter>()> stampante;
     // Shows the preview until the user closes it; tests look at the window and return.
     std::function<void(FinestraAnteprima &)> mostraAnteprima;
-    // Opens the designer on a layout (its file inside Report) until the user closes it.
-    std::function<void(const QString &percorso, Layout layout, const DatiReport &dati)>
+    // Opens the designer of the tool on a layout (its file inside Report) until the user
+    // closes it; `dati` are the last hand-over's, empty when there is none.
+    std::function<void(const QString &percorso, Layout layout, const DatiReport &dati,
+                       Strumento strumento)>
         apriDesigner;
 };
 

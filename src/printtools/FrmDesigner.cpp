@@ -1,329 +1,451 @@
 #include "printtools/FrmDesigner.h"
 
 #include "printtools/AvvioStampa.h"
-#include "printtools/CartellaReport.h"
+#include "printtools/CampiStrumento.h"
+#include "printtools/FinestraAnteprima.h"
+#include "printtools/FoglioDesigner.h"
+#include "printtools/PannelloProprieta.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
-#include <QDoubleSpinBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsView>
+#include <QImageReader>
 #include <QInputDialog>
-#include <QLineEdit>
-#include <QSaveFile>
-#include <QSplitter>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace printtools {
 
 namespace {
 
-constexpr double Scala = 4.0;         // scene units per millimetre
-constexpr double StrisciaBanda = 5.0; // mm of the band's name above it
+constexpr int RuoloTesto = Qt::UserRole + 1; // the text a field item inserts
 
-// A layout object on the sheet: moving it moves the object in the layout.
-class ElementoDesigner : public QGraphicsRectItem
+// The field list: a field dragged out of it carries the text it inserts.
+class ElencoCampi : public QTreeWidget
 {
 public:
-    ElementoDesigner(const QRectF &r, std::function<void(QPointF)> spostato)
-        : QGraphicsRectItem(r)
-        , m_spostato(std::move(spostato))
-    {
-        setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
-    }
+    using QTreeWidget::QTreeWidget;
 
 protected:
-    QVariant itemChange(GraphicsItemChange cambio, const QVariant &valore) override
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &voci) const override
     {
-        if (cambio == ItemPositionHasChanged && m_spostato)
-            m_spostato(valore.toPointF());
-        return QGraphicsRectItem::itemChange(cambio, valore);
+        if (voci.isEmpty() || voci.first()->data(0, RuoloTesto).toString().isEmpty())
+            return nullptr;
+        auto *m = new QMimeData;
+        m->setText(voci.first()->data(0, RuoloTesto).toString());
+        return m;
     }
-
-private:
-    std::function<void(QPointF)> m_spostato;
 };
 
-QDoubleSpinBox *campoNumero(QWidget *parent, const QString &nome, double massimo)
+QAction *azione(QWidget *w, const QString &nome, const QString &testo,
+                const QKeySequence &tasto = {})
 {
-    auto *s = new QDoubleSpinBox(parent);
-    s->setObjectName(nome);
-    s->setDecimals(1);
-    s->setRange(0, massimo);
-    s->setSingleStep(0.5);
-    return s;
+    auto *a = new QAction(testo, w);
+    a->setObjectName(nome);
+    if (!tasto.isEmpty())
+        a->setShortcut(tasto);
+    w->addAction(a);
+    return a;
 }
 
 } // namespace
 
 FrmDesigner::FrmDesigner(QString percorso, Layout layout, const DatiReport &dati,
-                         ServiziStampa &servizi, QWidget *parent)
+                         Strumento strumento, ServiziStampa &servizi, QWidget *parent)
     : QMainWindow(parent)
-    , m_percorso(std::move(percorso))
-    , m_layout(std::move(layout))
-    , m_servizi(servizi)
+    , m_sessione(std::move(percorso), std::move(layout), dati, strumento, servizi)
 {
-    Q_UNUSED(dati);
     setObjectName(QStringLiteral("FrmDesigner"));
-    setWindowTitle(
-        QStringLiteral("Personalizza stampa - %1").arg(QFileInfo(m_percorso).fileName()));
+    m_foglio = new FoglioDesigner(editor(), this);
+    setCentralWidget(m_foglio);
+
+    QStringList tabelle;
+    for (const TabellaCampi &t : tabelleStrumento(strumento))
+        tabelle << t.nome;
+    m_pannello = new PannelloProprieta(editor(), tabelle);
+    auto *scorri = new QScrollArea;
+    scorri->setWidget(m_pannello);
+    scorri->setWidgetResizable(true);
+    auto *destra = new QDockWidget(QStringLiteral("Proprietà"), this);
+    destra->setObjectName(QStringLiteral("DockProprieta"));
+    destra->setWidget(scorri);
+    destra->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    addDockWidget(Qt::RightDockWidgetArea, destra);
+
+    creaCampi();
+    creaAzioni();
+    LblStato = new QLabel;
+    LblStato->setObjectName(QStringLiteral("LblStato"));
+    statusBar()->addWidget(LblStato, 1);
+
+    connect(m_foglio, &FoglioDesigner::stato, LblStato, &QLabel::setText);
+    connect(m_foglio, &FoglioDesigner::testoRilasciato, this,
+            qOverload<int, QPointF, const QString &>(&FrmDesigner::inserisciTesto));
+    connect(m_pannello, &PannelloProprieta::rimozioneBandaChiesta, this,
+            &FrmDesigner::rimuoviBanda);
+    connect(&editor(), &EditorLayout::modificatoCambiato, this, &FrmDesigner::aggiornaTitolo);
+    connect(&editor(), &EditorLayout::selezioneCambiata, this, &FrmDesigner::aggiornaAzioni);
+    connect(&editor(), &EditorLayout::layoutCambiato, this, &FrmDesigner::aggiornaTitolo);
+    aggiornaTitolo();
+    aggiornaAzioni();
+    resize(1300, 900);
+}
+
+FrmDesigner::~FrmDesigner() = default;
+
+void FrmDesigner::creaCampi()
+{
+    m_campi = new ElencoCampi;
+    m_campi->setObjectName(QStringLiteral("ElencoCampi"));
+    m_campi->setHeaderHidden(true);
+    m_campi->setDragEnabled(true);
+    m_campi->setDragDropMode(QAbstractItemView::DragOnly);
+    auto voce = [](QTreeWidgetItem *padre, const QString &testo, const QString &inserito) {
+        auto *v = new QTreeWidgetItem(padre, {testo});
+        v->setData(0, RuoloTesto, inserito);
+        v->setToolTip(0, inserito);
+        return v;
+    };
+    for (const TabellaCampi &t : tabelleStrumento(m_sessione.strumento())) {
+        auto *tabella = new QTreeWidgetItem(m_campi, {t.nome});
+        for (const QString &c : t.campi)
+            voce(tabella, c, testoCampo(t.nome, c));
+        for (const QString &c : t.numerici)
+            voce(tabella, QStringLiteral("SUM(%1)").arg(c), testoSomma(t.nome, c));
+    }
+    auto *pagine = new QTreeWidgetItem(m_campi, {QStringLiteral("Pagine")});
+    voce(pagine, QStringLiteral("Numero di pagina"), QStringLiteral("[Page]"));
+    voce(pagine, QStringLiteral("Numero di pagine"), QStringLiteral("[Pages]"));
+    connect(m_campi, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *v) {
+        const QString t = v->data(0, RuoloTesto).toString();
+        if (!t.isEmpty())
+            inserisciTesto(t);
+    });
+    auto *sinistra = new QDockWidget(QStringLiteral("Campi"), this);
+    sinistra->setObjectName(QStringLiteral("DockCampi"));
+    sinistra->setWidget(m_campi);
+    sinistra->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    addDockWidget(Qt::LeftDockWidgetArea, sinistra);
+}
+
+void FrmDesigner::creaAzioni()
+{
+    EditorLayout &ed = editor();
+    CmdApri =
+        azione(this, QStringLiteral("CmdApri"), QStringLiteral("&Apri..."), QKeySequence::Open);
+    CmdSalva =
+        azione(this, QStringLiteral("CmdSalva"), QStringLiteral("&Salva"), QKeySequence::Save);
+    CmdSalvaConNome =
+        azione(this, QStringLiteral("CmdSalvaConNome"), QStringLiteral("Salva con &nome..."));
+    CmdRipristina =
+        azione(this, QStringLiteral("CmdRipristina"), QStringLiteral("&Ripristina predefinito"));
+    CmdAnteprima = azione(this, QStringLiteral("CmdAnteprima"), QStringLiteral("An&teprima"),
+                          QKeySequence(Qt::Key_F5));
+    CmdChiudi = azione(this, QStringLiteral("CmdChiudi"), QStringLiteral("&Chiudi"));
+
+    CmdAnnulla = ed.pila().createUndoAction(this, QStringLiteral("&Annulla"));
+    CmdAnnulla->setObjectName(QStringLiteral("CmdAnnulla"));
+    CmdAnnulla->setShortcut(QKeySequence::Undo);
+    addAction(CmdAnnulla);
+    CmdRipeti = ed.pila().createRedoAction(this, QStringLiteral("&Ripeti"));
+    CmdRipeti->setObjectName(QStringLiteral("CmdRipeti"));
+    CmdRipeti->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(CmdRipeti);
+    CmdTaglia =
+        azione(this, QStringLiteral("CmdTaglia"), QStringLiteral("&Taglia"), QKeySequence::Cut);
+    CmdCopia =
+        azione(this, QStringLiteral("CmdCopia"), QStringLiteral("&Copia"), QKeySequence::Copy);
+    CmdIncolla =
+        azione(this, QStringLiteral("CmdIncolla"), QStringLiteral("&Incolla"), QKeySequence::Paste);
+    CmdDuplica = azione(this, QStringLiteral("CmdDuplica"), QStringLiteral("&Duplica"),
+                        QKeySequence(Qt::CTRL | Qt::Key_D));
+    CmdElimina = azione(this, QStringLiteral("CmdElimina"), QStringLiteral("&Elimina"));
+
+    CmdTesto = azione(this, QStringLiteral("CmdTesto"), QStringLiteral("&Testo"));
+    CmdNumeroPagina =
+        azione(this, QStringLiteral("CmdNumeroPagina"), QStringLiteral("&Numero di pagina"));
+    CmdLinea = azione(this, QStringLiteral("CmdLinea"), QStringLiteral("&Linea"));
+    CmdRettangolo = azione(this, QStringLiteral("CmdRettangolo"), QStringLiteral("&Rettangolo"));
+    CmdImmagine = azione(this, QStringLiteral("CmdImmagine"), QStringLiteral("&Immagine..."));
+    CmdCodiceBarre =
+        azione(this, QStringLiteral("CmdCodiceBarre"), QStringLiteral("&Codice a barre"));
+    CmdCodiceBarre->setVisible(m_sessione.strumento() == Strumento::Registri);
+
+    CmdAllineaSinistra =
+        azione(this, QStringLiteral("CmdAllineaSinistra"), QStringLiteral("Allinea a sinistra"));
+    CmdAllineaCentro =
+        azione(this, QStringLiteral("CmdAllineaCentro"), QStringLiteral("Allinea al centro"));
+    CmdAllineaDestra =
+        azione(this, QStringLiteral("CmdAllineaDestra"), QStringLiteral("Allinea a destra"));
+    CmdAllineaAlto =
+        azione(this, QStringLiteral("CmdAllineaAlto"), QStringLiteral("Allinea in alto"));
+    CmdAllineaMezzo =
+        azione(this, QStringLiteral("CmdAllineaMezzo"), QStringLiteral("Allinea al mezzo"));
+    CmdAllineaBasso =
+        azione(this, QStringLiteral("CmdAllineaBasso"), QStringLiteral("Allinea in basso"));
+    CmdStessaLarghezza =
+        azione(this, QStringLiteral("CmdStessaLarghezza"), QStringLiteral("Stessa larghezza"));
+    CmdStessaAltezza =
+        azione(this, QStringLiteral("CmdStessaAltezza"), QStringLiteral("Stessa altezza"));
+    CmdPrimoPiano =
+        azione(this, QStringLiteral("CmdPrimoPiano"), QStringLiteral("Porta in primo piano"));
+    CmdSecondoPiano =
+        azione(this, QStringLiteral("CmdSecondoPiano"), QStringLiteral("Manda in secondo piano"));
+    CmdGriglia =
+        azione(this, QStringLiteral("CmdGriglia"), QStringLiteral("Aggancia alla griglia"));
+    CmdGriglia->setCheckable(true);
+    CmdGriglia->setChecked(m_foglio->aggancio());
+    CmdAdatta = azione(this, QStringLiteral("CmdAdatta"), QStringLiteral("Adatta alla larghezza"));
+    CmbZoom = new QComboBox(this);
+    CmbZoom->setObjectName(QStringLiteral("CmbZoom"));
+    for (int z : {50, 75, 100, 150, 200, 300, 400})
+        CmbZoom->addItem(QStringLiteral("%1%").arg(z), z);
+    CmbZoom->setCurrentIndex(2);
+
+    QMenu *menuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    menuFile->addActions({CmdApri, CmdSalva, CmdSalvaConNome, CmdRipristina});
+    menuFile->addSeparator();
+    menuFile->addActions({CmdAnteprima});
+    menuFile->addSeparator();
+    menuFile->addAction(CmdChiudi);
+    QMenu *modifica = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    modifica->addActions({CmdAnnulla, CmdRipeti});
+    modifica->addSeparator();
+    modifica->addActions({CmdTaglia, CmdCopia, CmdIncolla, CmdDuplica, CmdElimina});
+    QMenu *menuInserisci = menuBar()->addMenu(QStringLiteral("&Inserisci"));
+    menuInserisci->addActions(
+        {CmdTesto, CmdNumeroPagina, CmdLinea, CmdRettangolo, CmdImmagine, CmdCodiceBarre});
+    QMenu *disponi = menuBar()->addMenu(QStringLiteral("&Disponi"));
+    disponi->addActions({CmdAllineaSinistra, CmdAllineaCentro, CmdAllineaDestra, CmdAllineaAlto,
+                         CmdAllineaMezzo, CmdAllineaBasso});
+    disponi->addSeparator();
+    disponi->addActions({CmdStessaLarghezza, CmdStessaAltezza, CmdPrimoPiano, CmdSecondoPiano});
+    QMenu *vista = menuBar()->addMenu(QStringLiteral("&Vista"));
+    vista->addActions({CmdGriglia, CmdAdatta});
 
     QToolBar *barra = addToolBar(QStringLiteral("Designer"));
+    barra->setObjectName(QStringLiteral("BarraDesigner"));
     barra->setMovable(false);
-    CmdSalva = barra->addAction(QStringLiteral("&Salva"));
-    CmdSalva->setObjectName(QStringLiteral("CmdSalva"));
-    CmdSalva->setShortcut(QKeySequence::Save);
-    CmdSalvaConNome = barra->addAction(QStringLiteral("Salva con &nome..."));
-    CmdSalvaConNome->setObjectName(QStringLiteral("CmdSalvaConNome"));
+    barra->addActions({CmdSalva, CmdAnteprima});
     barra->addSeparator();
-    CmdNuovoTesto = barra->addAction(QStringLiteral("Nuovo &testo"));
-    CmdNuovoTesto->setObjectName(QStringLiteral("CmdNuovoTesto"));
-    CmdElimina = barra->addAction(QStringLiteral("&Elimina"));
-    CmdElimina->setObjectName(QStringLiteral("CmdElimina"));
+    barra->addActions({CmdAnnulla, CmdRipeti});
     barra->addSeparator();
-    CmdChiudi = barra->addAction(QStringLiteral("&Chiudi"));
-    CmdChiudi->setObjectName(QStringLiteral("CmdChiudi"));
+    barra->addActions({CmdTesto, CmdLinea, CmdRettangolo, CmdImmagine, CmdCodiceBarre});
+    barra->addSeparator();
+    barra->addActions({CmdAllineaSinistra, CmdAllineaAlto});
+    barra->addSeparator();
+    barra->addWidget(CmbZoom);
+    barra->addActions({CmdAdatta, CmdGriglia});
 
-    m_scena = new QGraphicsScene(this);
-    Vista = new QGraphicsView(m_scena);
-    Vista->setObjectName(QStringLiteral("Vista"));
-
-    auto *pannello = new QWidget;
-    auto *form = new QFormLayout(pannello);
-    TxtTesto = new QLineEdit(pannello);
-    TxtTesto->setObjectName(QStringLiteral("TxtTesto"));
-    const QSizeF pagina = m_layout.dimensionePagina();
-    TxtX = campoNumero(pannello, QStringLiteral("TxtX"), pagina.width());
-    TxtY = campoNumero(pannello, QStringLiteral("TxtY"), pagina.height());
-    TxtW = campoNumero(pannello, QStringLiteral("TxtW"), pagina.width());
-    TxtH = campoNumero(pannello, QStringLiteral("TxtH"), pagina.height());
-    TxtDimensione = campoNumero(pannello, QStringLiteral("TxtDimensione"), 72);
-    ChkGrassetto = new QCheckBox(QStringLiteral("Grassetto"), pannello);
-    ChkGrassetto->setObjectName(QStringLiteral("ChkGrassetto"));
-    form->addRow(QStringLiteral("Testo"), TxtTesto);
-    form->addRow(QStringLiteral("X (mm)"), TxtX);
-    form->addRow(QStringLiteral("Y (mm)"), TxtY);
-    form->addRow(QStringLiteral("Larghezza (mm)"), TxtW);
-    form->addRow(QStringLiteral("Altezza (mm)"), TxtH);
-    form->addRow(QStringLiteral("Carattere (pt)"), TxtDimensione);
-    form->addRow(QString(), ChkGrassetto);
-
-    auto *divisore = new QSplitter(this);
-    divisore->addWidget(Vista);
-    divisore->addWidget(pannello);
-    divisore->setStretchFactor(0, 4);
-    setCentralWidget(divisore);
-
-    connect(CmdSalva, &QAction::triggered, this, &FrmDesigner::salva);
+    connect(CmdApri, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString nome = QInputDialog::getItem(this, windowTitle(),
+                                                   QStringLiteral("Modulo di stampa da aprire:"),
+                                                   m_sessione.elencoLayout(), 0, false, &ok);
+        if (ok && !nome.isEmpty())
+            m_sessione.apri(nome);
+        aggiornaTitolo();
+    });
+    connect(CmdSalva, &QAction::triggered, this, [this] { m_sessione.salva(); });
     connect(CmdSalvaConNome, &QAction::triggered, this, [this] {
         bool ok = false;
-        const QString nome =
-            QInputDialog::getText(this, windowTitle(), QStringLiteral("Nome del modulo di stampa:"),
-                                  QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            salvaConNome(nome);
+        const QString nome = QInputDialog::getText(
+            this, windowTitle(), QStringLiteral("Nome del modulo di stampa:"), QLineEdit::Normal,
+            QFileInfo(m_sessione.percorso()).completeBaseName(), &ok);
+        if (ok && m_sessione.salvaConNome(nome))
+            aggiornaTitolo();
     });
-    connect(CmdNuovoTesto, &QAction::triggered, this, &FrmDesigner::aggiungiTesto);
-    connect(CmdElimina, &QAction::triggered, this, &FrmDesigner::eliminaOggetto);
+    connect(CmdRipristina, &QAction::triggered, this,
+            [this] { m_sessione.ripristinaPredefinito(); });
+    connect(CmdAnteprima, &QAction::triggered, this, &FrmDesigner::anteprima);
     connect(CmdChiudi, &QAction::triggered, this, &QWidget::close);
-    connect(m_scena, &QGraphicsScene::selectionChanged, this, [this] {
-        const QList<QGraphicsItem *> scelti = m_scena->selectedItems();
-        if (!scelti.isEmpty())
-            seleziona(scelti.first()->data(0).toInt(), scelti.first()->data(1).toInt());
+    connect(CmdTaglia, &QAction::triggered, &ed, &EditorLayout::taglia);
+    connect(CmdCopia, &QAction::triggered, this, [this] {
+        editor().copia();
+        aggiornaAzioni();
     });
-    connect(TxtTesto, &QLineEdit::editingFinished, this, &FrmDesigner::proprietaCambiate);
-    for (QDoubleSpinBox *s : {TxtX, TxtY, TxtW, TxtH, TxtDimensione})
-        connect(s, &QDoubleSpinBox::editingFinished, this, &FrmDesigner::proprietaCambiate);
-    connect(ChkGrassetto, &QCheckBox::toggled, this, &FrmDesigner::proprietaCambiate);
-
-    ricostruisci();
-    mostraProprieta();
-    resize(1200, 900);
+    connect(CmdIncolla, &QAction::triggered, this,
+            [this] { editor().incolla(bandaPerInserire()); });
+    connect(CmdDuplica, &QAction::triggered, &ed, &EditorLayout::duplica);
+    connect(CmdElimina, &QAction::triggered, &ed, &EditorLayout::elimina);
+    connect(CmdTesto, &QAction::triggered, this, [this] { inserisci(TipoOggetto::Testo); });
+    connect(CmdNumeroPagina, &QAction::triggered, this,
+            [this] { inserisciTesto(QStringLiteral("Pagina [Page] di [Pages]")); });
+    connect(CmdLinea, &QAction::triggered, this, [this] { inserisci(TipoOggetto::Linea); });
+    connect(CmdRettangolo, &QAction::triggered, this,
+            [this] { inserisci(TipoOggetto::Rettangolo); });
+    connect(CmdCodiceBarre, &QAction::triggered, this,
+            [this] { inserisci(TipoOggetto::CodiceBarre); });
+    connect(CmdImmagine, &QAction::triggered, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Immagine"), m_sessione.cartella(),
+            QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        if (!file.isEmpty())
+            inserisciImmagine(file);
+    });
+    const std::pair<QAction *, Allineamento> allinea[] = {
+        {CmdAllineaSinistra, Allineamento::Sinistra},
+        {CmdAllineaCentro, Allineamento::CentroOrizzontale},
+        {CmdAllineaDestra, Allineamento::Destra},
+        {CmdAllineaAlto, Allineamento::Alto},
+        {CmdAllineaMezzo, Allineamento::CentroVerticale},
+        {CmdAllineaBasso, Allineamento::Basso}};
+    for (const auto &[a, modo] : allinea)
+        connect(a, &QAction::triggered, this, [this, m = modo] { editor().allinea(m); });
+    connect(CmdStessaLarghezza, &QAction::triggered, this,
+            [this] { editor().stessaDimensione(true, false); });
+    connect(CmdStessaAltezza, &QAction::triggered, this,
+            [this] { editor().stessaDimensione(false, true); });
+    connect(CmdPrimoPiano, &QAction::triggered, &ed, &EditorLayout::portaInPrimoPiano);
+    connect(CmdSecondoPiano, &QAction::triggered, &ed, &EditorLayout::mandaInSecondoPiano);
+    connect(CmdGriglia, &QAction::toggled, m_foglio, &FoglioDesigner::setAggancio);
+    connect(CmdAdatta, &QAction::triggered, m_foglio, &FoglioDesigner::adattaLarghezza);
+    connect(CmbZoom, &QComboBox::activated, this,
+            [this](int i) { m_foglio->setZoom(CmbZoom->itemData(i).toDouble()); });
 }
 
-double FrmDesigner::inizioBanda(int banda) const
+void FrmDesigner::aggiornaTitolo()
 {
-    double y = 0;
-    for (int i = 0; i < banda; ++i)
-        y += StrisciaBanda + m_layout.bande[std::size_t(i)].altezza;
-    return y + StrisciaBanda;
+    setWindowTitle(
+        QStringLiteral("Personalizza stampa - %1%2")
+            .arg(m_sessione.nomeFile(), editor().modificato() ? QStringLiteral(" *") : QString()));
+    CmdRipristina->setEnabled(m_sessione.haPredefinito());
 }
 
-void FrmDesigner::ricostruisci()
+void FrmDesigner::aggiornaAzioni()
 {
-    m_aggiornando = true;
-    m_scena->clear();
-    const double larghezza = m_layout.dimensionePagina().width();
-    for (int b = 0; b < int(m_layout.bande.size()); ++b) {
-        const Banda &banda = m_layout.bande[std::size_t(b)];
-        const double y0 = inizioBanda(b);
-        auto *nome = m_scena->addSimpleText(nomeBanda(banda.tipo));
-        nome->setPos(0, (y0 - StrisciaBanda) * Scala);
-        auto *fondo = m_scena->addRect(0, y0 * Scala, larghezza * Scala, banda.altezza * Scala,
-                                       QPen(Qt::gray), QBrush(QColor(250, 250, 245)));
-        fondo->setZValue(-1);
-        for (int o = 0; o < int(banda.oggetti.size()); ++o) {
-            const Oggetto &g = banda.oggetti[std::size_t(o)];
-            const QRectF r(0, 0, std::max(1.0, g.w) * Scala, std::max(1.0, g.h) * Scala);
-            auto *e =
-                new ElementoDesigner(r, [this, b, o](QPointF p) { oggettoSpostato(b, o, p); });
-            e->setData(0, b);
-            e->setData(1, o);
-            e->setPen(QPen(g.tipo == TipoOggetto::Testo ? Qt::darkBlue : Qt::black));
-            m_scena->addItem(e);
-            e->setPos((m_layout.margini.left() + g.x) * Scala, (y0 + g.y) * Scala);
-            if (g.tipo == TipoOggetto::Testo || g.tipo == TipoOggetto::CodiceBarre) {
-                auto *t = new QGraphicsSimpleTextItem(g.testo, e);
-                QFont f = t->font();
-                f.setPointSizeF(std::max(4.0, g.carattere.dimensione * Scala * 0.35));
-                f.setBold(g.carattere.grassetto);
-                t->setFont(f);
-            }
-            if (b == m_banda && o == m_oggetto)
-                e->setSelected(true);
-        }
-    }
-    m_aggiornando = false;
+    const std::size_t n = editor().selezione().size();
+    for (QAction *a : {CmdTaglia, CmdCopia, CmdDuplica, CmdElimina, CmdPrimoPiano, CmdSecondoPiano})
+        a->setEnabled(n > 0);
+    for (QAction *a : {CmdAllineaSinistra, CmdAllineaCentro, CmdAllineaDestra, CmdAllineaAlto,
+                       CmdAllineaMezzo, CmdAllineaBasso, CmdStessaLarghezza, CmdStessaAltezza})
+        a->setEnabled(n > 1);
+    CmdIncolla->setEnabled(!editor().appuntiVuoti());
 }
 
-Oggetto *FrmDesigner::selezionato()
+int FrmDesigner::bandaPerInserire()
 {
-    if (m_banda < 0 || m_banda >= int(m_layout.bande.size()))
-        return nullptr;
-    auto &oggetti = m_layout.bande[std::size_t(m_banda)].oggetti;
-    if (m_oggetto < 0 || m_oggetto >= int(oggetti.size()))
-        return nullptr;
-    return &oggetti[std::size_t(m_oggetto)];
+    EditorLayout &ed = editor();
+    if (ed.layout().bande.empty())
+        return ed.aggiungiBanda(ed.layout().master.isEmpty() ? TipoBanda::Master
+                                                             : TipoBanda::IntestazionePagina);
+    return ed.bandaCorrente();
 }
 
-void FrmDesigner::seleziona(int banda, int oggetto)
+void FrmDesigner::inserisciTesto(const QString &testo)
 {
-    m_banda = banda;
-    m_oggetto = oggetto;
-    mostraProprieta();
+    inserisciTesto(bandaPerInserire(), QPointF(0, 0), testo);
 }
 
-void FrmDesigner::mostraProprieta()
+void FrmDesigner::inserisciTesto(int banda, QPointF posizione, const QString &testo)
 {
-    const Oggetto *g = selezionato();
-    m_aggiornando = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{TxtTesto, TxtX, TxtY, TxtW, TxtH,
-                                                       TxtDimensione, ChkGrassetto})
-        w->setEnabled(g != nullptr);
-    if (g) {
-        TxtTesto->setText(g->testo);
-        TxtX->setValue(g->x);
-        TxtY->setValue(g->y);
-        TxtW->setValue(g->w);
-        TxtH->setValue(g->h);
-        TxtDimensione->setValue(g->carattere.dimensione);
-        ChkGrassetto->setChecked(g->carattere.grassetto);
-    }
-    m_aggiornando = false;
-}
-
-void FrmDesigner::proprietaCambiate()
-{
-    Oggetto *g = selezionato();
-    if (m_aggiornando || !g)
-        return;
-    g->testo = TxtTesto->text();
-    g->x = TxtX->value();
-    g->y = TxtY->value();
-    g->w = TxtW->value();
-    g->h = TxtH->value();
-    g->carattere.dimensione = std::max(1.0, TxtDimensione->value());
-    g->carattere.grassetto = ChkGrassetto->isChecked();
-    ricostruisci();
-}
-
-void FrmDesigner::oggettoSpostato(int banda, int oggetto, QPointF posizione)
-{
-    if (m_aggiornando)
-        return;
-    Oggetto &g = m_layout.bande[std::size_t(banda)].oggetti[std::size_t(oggetto)];
-    g.x = std::max(0.0, posizione.x() / Scala - m_layout.margini.left());
-    g.y = std::max(0.0, posizione.y() / Scala - inizioBanda(banda));
-    if (banda == m_banda && oggetto == m_oggetto)
-        mostraProprieta();
-}
-
-void FrmDesigner::aggiungiTesto()
-{
-    if (m_layout.bande.empty()) {
-        Banda b;
-        b.tipo = m_layout.master.isEmpty() ? TipoBanda::Master : TipoBanda::IntestazionePagina;
-        b.altezza = 20;
-        m_layout.bande.push_back(b);
-    }
-    const int banda = m_banda >= 0 ? m_banda : 0;
     Oggetto g;
+    g.x = posizione.x();
+    g.y = posizione.y();
     g.w = 40;
     g.h = 5;
-    g.testo = QStringLiteral("Testo");
-    g.carattere = m_layout.carattere;
-    auto &oggetti = m_layout.bande[std::size_t(banda)].oggetti;
-    oggetti.push_back(g);
-    seleziona(banda, int(oggetti.size()) - 1);
-    ricostruisci();
+    g.testo = testo;
+    g.carattere = layout().carattere;
+    editor().aggiungiOggetto(banda, g);
+    m_foglio->setFocus();
 }
 
-void FrmDesigner::eliminaOggetto()
+void FrmDesigner::inserisci(TipoOggetto tipo)
 {
-    if (!selezionato())
+    Oggetto g;
+    g.tipo = tipo;
+    g.carattere = layout().carattere;
+    switch (tipo) {
+    case TipoOggetto::Testo:
+        g.w = 40;
+        g.h = 5;
+        g.testo = QStringLiteral("Testo");
+        break;
+    case TipoOggetto::Linea:
+        g.w = 40;
+        break;
+    case TipoOggetto::Rettangolo:
+        g.w = 40;
+        g.h = 20;
+        break;
+    case TipoOggetto::CodiceBarre:
+        g.w = 50;
+        g.h = 15;
+        g.testo = QStringLiteral("[TbRegistroMolitura.Giorno]");
+        break;
+    case TipoOggetto::Immagine:
+        g.w = 40;
+        g.h = 20;
+        break;
+    }
+    editor().aggiungiOggetto(bandaPerInserire(), g);
+    m_foglio->setFocus();
+}
+
+void FrmDesigner::inserisciImmagine(const QString &file)
+{
+    const std::optional<QString> nome = m_sessione.importaImmagine(file);
+    if (!nome)
         return;
-    auto &oggetti = m_layout.bande[std::size_t(m_banda)].oggetti;
-    oggetti.erase(oggetti.begin() + m_oggetto);
-    m_oggetto = -1;
-    ricostruisci();
-    mostraProprieta();
+    Oggetto g;
+    g.tipo = TipoOggetto::Immagine;
+    g.testo = *nome;
+    // The image keeps its proportions within a 40 mm width.
+    const QSize dim = QImageReader(file).size();
+    g.w = 40;
+    g.h = dim.isValid() && dim.width() > 0 ? std::round(40.0 * dim.height() / dim.width()) : 20;
+    editor().aggiungiOggetto(bandaPerInserire(), g);
 }
 
-bool FrmDesigner::salva()
+void FrmDesigner::rimuoviBanda(int banda)
 {
-    QSaveFile f(m_percorso);
-    QDir().mkpath(QFileInfo(m_percorso).absolutePath());
-    if (!f.open(QIODevice::WriteOnly) || f.write(scriviLayout(m_layout)) < 0 || !f.commit()) {
-        m_servizi.messaggi->mostra(QStringLiteral("Impossibile salvare il modulo di stampa %1: %2")
-                                       .arg(QFileInfo(m_percorso).fileName(), f.errorString()),
-                                   MessaggiStrumenti::Icona::Errore);
-        return false;
-    }
-    return true;
+    if (banda < 0 || banda >= int(layout().bande.size()))
+        return;
+    const Banda &b = layout().bande[std::size_t(banda)];
+    if (m_sessione.servizi().messaggi->chiedi(
+            QStringLiteral(
+                "Rimuovere la banda %1?\nGli oggetti che contiene (%2) saranno eliminati.")
+                .arg(nomeBanda(b.tipo))
+                .arg(b.oggetti.size()),
+            false) != MessaggiStrumenti::Risposta::Si)
+        return;
+    editor().rimuoviBanda(banda);
 }
 
-bool FrmDesigner::salvaConNome(const QString &nome)
+void FrmDesigner::anteprima()
 {
-    // Layouts are saved in the Report folder only, as they are loaded from there only.
-    if (!nomeLayoutAmmesso(nome)) {
-        m_servizi.messaggi->mostra(
-            QStringLiteral("Il modulo di stampa si può salvare solo nella cartella Report."),
-            MessaggiStrumenti::Icona::Avviso);
-        return false;
-    }
-    m_percorso =
-        QDir(QFileInfo(m_percorso).absolutePath()).filePath(nomeConEstensione(nome.trimmed()));
-    setWindowTitle(
-        QStringLiteral("Personalizza stampa - %1").arg(QFileInfo(m_percorso).fileName()));
-    return salva();
+    const std::optional<ReportPreparato> report = m_sessione.preparaAnteprima();
+    if (!report)
+        return;
+    FinestraAnteprima finestra(*report, layout().titolo, m_sessione.servizi());
+    if (m_sessione.servizi().mostraAnteprima)
+        m_sessione.servizi().mostraAnteprima(finestra);
 }
 
 void FrmDesigner::closeEvent(QCloseEvent *evento)
 {
+    if (!m_sessione.puoChiudere()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
     emit chiusa();
 }
 
 void apriDesignerLayout(const QString &percorso, Layout layout, const DatiReport &dati,
-                        ServiziStampa &servizi, const std::function<void(FrmDesigner &)> &mostra)
+                        Strumento strumento, ServiziStampa &servizi,
+                        const std::function<void(FrmDesigner &)> &mostra)
 {
-    FrmDesigner finestra(percorso, std::move(layout), dati, servizi);
+    FrmDesigner finestra(percorso, std::move(layout), dati, strumento, servizi);
     if (mostra)
         mostra(finestra);
 }

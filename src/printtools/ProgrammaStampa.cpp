@@ -44,8 +44,8 @@ int eseguiProgramma(Strumento strumento, const QStringList &parametri)
         attendiChiusura(f);
     };
     servizi.apriDesigner = [&servizi](const QString &percorso, Layout layout,
-                                      const DatiReport &dati) {
-        apriDesignerLayout(percorso, std::move(layout), dati, servizi,
+                                      const DatiReport &dati, Strumento s) {
+        apriDesignerLayout(percorso, std::move(layout), dati, s, servizi,
                            attendiChiusura<FrmDesigner>);
     };
 

@@ -7,7 +7,20 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <gtest/gtest.h>
 #include <stdexcept>
+
+printtools::MessaggiStrumenti::Risposta MessaggiProva::chiedi(const QString &testo, bool conAnnulla)
+{
+    domande << testo;
+    if (risposte.empty()) {
+        ADD_FAILURE() << "unexpected question: " << testo.toStdString();
+        return conAnnulla ? Risposta::Annulla : Risposta::No;
+    }
+    const Risposta r = risposte.front();
+    risposte.pop_front();
+    return r;
+}
 
 StrumentiProva::StrumentiProva()
 {
@@ -31,7 +44,7 @@ StrumentiProva::StrumentiProva()
         pagineAnteprima = f.pagine();
     };
     servizi.apriDesigner = [this](const QString &, printtools::Layout,
-                                  const printtools::DatiReport &) {
+                                  const printtools::DatiReport &, printtools::Strumento) {
         ++designer;
     };
 }

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <deque>
 #include <vector>
 
-// The scripted message service of the print tools: records every message, shows nothing.
+// The scripted message service of the print tools: records every message and question, shows
+// nothing; a question takes the next scripted answer, and a question nobody scripted fails the
+// test (and is answered Annulla, or No where there is no Annulla).
 class MessaggiProva : public printtools::MessaggiStrumenti
 {
 public:
@@ -17,8 +20,11 @@ public:
         testi << testo;
         icone.push_back(icona);
     }
+    Risposta chiedi(const QString &testo, bool conAnnulla) override;
     QStringList testi;
     std::vector<Icona> icone;
+    QStringList domande;
+    std::deque<Risposta> risposte;
 };
 
 // A word of a PDF page as pdftotext places it, in millimetres from the page's top left corner.

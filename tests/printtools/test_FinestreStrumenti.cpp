@@ -7,11 +7,14 @@
 #include "printtools/FrmStampa.h"
 #include "printtools/ModelloLayout.h"
 #include "printtools/MotoreReport.h"
+#include "printtools/PannelloProprieta.h"
 
 #include <QAction>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <gtest/gtest.h>
 
@@ -73,12 +76,13 @@ TEST(FrmDesigner, SalvaSoloNellaCartellaReport)
 {
     StrumentiProva prova;
     const QString percorso = QDir(prova.cartellaReport()).filePath(QStringLiteral("NUOVO.frf"));
-    FrmDesigner d(percorso, Layout{}, DatiReport{}, prova.servizi);
-    d.aggiungiTesto();
-    d.TxtTesto->setText(QStringLiteral("Intestazione [TbDoc.NDOC]"));
-    d.TxtX->setValue(25);
-    emit d.TxtTesto->editingFinished();
-    ASSERT_TRUE(d.salva());
+    FrmDesigner d(percorso, Layout{}, DatiReport{}, Strumento::Documenti, prova.servizi);
+    d.CmdTesto->trigger();
+    PannelloProprieta *p = d.pannello();
+    p->TxtTesto->setText(QStringLiteral("Intestazione [TbDoc.NDOC]"));
+    emit p->TxtTesto->editingFinished();
+    p->TxtX->setValue(25);
+    ASSERT_TRUE(d.sessione().salva());
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const Layout salvato = leggiLayout(f.readAll());
@@ -89,11 +93,11 @@ TEST(FrmDesigner, SalvaSoloNellaCartellaReport)
 
     for (const QString &nome : {QStringLiteral("../FUORI.frf"), QStringLiteral("/tmp/FUORI.frf"),
                                 QStringLiteral("a\\FUORI.frf")}) {
-        EXPECT_FALSE(d.salvaConNome(nome)) << nome.toStdString();
+        EXPECT_FALSE(d.sessione().salvaConNome(nome)) << nome.toStdString();
     }
     EXPECT_EQ(prova.messaggi.testi.size(), 3);
     EXPECT_FALSE(QFile::exists(QDir(prova.cartella()).filePath(QStringLiteral("FUORI.frf"))));
-    EXPECT_TRUE(d.salvaConNome(QStringLiteral("COPIA")));
+    EXPECT_TRUE(d.sessione().salvaConNome(QStringLiteral("COPIA")));
     EXPECT_TRUE(QFile::exists(QDir(prova.cartellaReport()).filePath(QStringLiteral("COPIA.frf"))));
 }
 
