@@ -186,9 +186,13 @@ bool compilaDaArchivio(DocumentoStampa &doc, db::Database &db, qint64 rowid)
 
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid)
 {
+    return compilaDifferita(doc, db, rowid, leggiFrantoio(db), serie(serieArchivio(db)));
+}
+
+bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,
+                      const Frantoio &frantoio, const QString &serieTesto)
+{
     doc = DocumentoStampa{};
-    const Frantoio frantoio = leggiFrantoio(db);
-    const QString serieTesto = serie(serieArchivio(db));
     auto st = db.query(QStringLiteral("SELECT * FROM DDTSCARICO WHERE rowid = ?"), {rowid});
     if (!st.next())
         return false;

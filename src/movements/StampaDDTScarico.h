@@ -70,7 +70,9 @@ void compilaDaFinestra(DocumentoStampa &doc, const Frantoio &frantoio, const QSt
 
 // A stored document, by its `rowid`, as the archive prints it. False when the row is missing.
 bool compilaDaArchivio(DocumentoStampa &doc, db::Database &db, qint64 rowid);
-// The same for the deferred print.
+// The same for the deferred print; a run reads the mill and the series once and passes them.
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid);
+bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,
+                      const Frantoio &frantoio, const QString &serieTesto);
 
 } // namespace StampaDDTScarico

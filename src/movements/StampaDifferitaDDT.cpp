@@ -70,8 +70,10 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
 {
     Esito e;
     DocumentoStampa doc;
+    const auto frantoio = StampaDDTScarico::leggiFrantoio(db);
+    const QString serie = StampaDDTScarico::serie(StampaDDTScarico::serieArchivio(db));
     for (qint64 r : documenti) {
-        if (!StampaDDTScarico::compilaDifferita(doc, db, r))
+        if (!StampaDDTScarico::compilaDifferita(doc, db, r, frantoio, serie))
             continue;
         if (!invia(doc))
             continue;
