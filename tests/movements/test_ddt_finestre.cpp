@@ -192,6 +192,21 @@ TEST_F(DDTFinestreTest, ArchivioScorreEEliminaDopoLaConferma)
     EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 2"));
     QTest::mouseClick(w->CmdAvanti, Qt::LeftButton);
 
+    // The date takes no typing: after "Modifica" a key asks for the new date, which reaches
+    // the document's rows too.
+    QTest::keyClick(w->Txtdata, Qt::Key_1);
+    EXPECT_EQ(w->Txtdata->text(), QStringLiteral("10/11/2024"));
+    QTest::mouseClick(w->CmdModifica, Qt::LeftButton);
+    messaggi.digita(QStringLiteral("12/11/24"));
+    QTest::keyClick(w->Txtdata, Qt::Key_1);
+    EXPECT_EQ(w->Txtdata->text(), QStringLiteral("12/11/2024"));
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 2 di 2"));
+    EXPECT_EQ(archivio
+                  .campo(QStringLiteral("Movimenti_Scarico"), QStringLiteral("DataScarico"),
+                         QStringLiteral("DocumentoID = 1"))
+                  .toString(),
+              QStringLiteral("2024-11-12"));
+
     messaggi.rispondiNo();
     QTest::mouseClick(w->cmdelimina, Qt::LeftButton);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Eliminare il DDT scarico olio corrente?")));

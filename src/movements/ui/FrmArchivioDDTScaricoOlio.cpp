@@ -437,7 +437,7 @@ bool FrmArchivioDDTScaricoOlio::eventFilter(QObject *oggetto, QEvent *evento)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
             k->key() == Qt::Key_Backtab || k->text().isEmpty())
             return FinestraScheda::eventFilter(oggetto, evento);
-        if (!haScheda())
+        if (!haScheda() || !Frame->isEnabled())
             return true;
         // These three fields are carried into the rows and the lots: a key asks for the value.
         Guardia::esegui(Modulo, QStringLiteral("Modifica"), [this, oggetto] {
