@@ -127,6 +127,26 @@ TEST_F(DDTFinestreTest, QuantitaRipartitaEOkSalvaEChiude)
     EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("SCARICATO"));
 }
 
+TEST_F(DDTFinestreTest, NumeroEDataNonValidiTengonoIlFuoco)
+{
+    FrmDDTRitiro w(*contesto, QString());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.TxtNddt->setFocus();
+    w.TxtNddt->setText(QStringLiteral("0"));
+    w.TxtCausale->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Valore non valido")));
+    EXPECT_TRUE(w.TxtNddt->hasFocus());
+    w.TxtNddt->setText(QStringLiteral("3"));
+    w.Txtdata->setFocus();
+    w.Txtdata->setText(QStringLiteral("31/11/2024"));
+    w.TxtCausale->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Data del documento non valida")));
+    EXPECT_TRUE(w.Txtdata->hasFocus());
+}
+
 TEST_F(DDTFinestreTest, StampaFallitaLasciaIlDocumentoSalvatoEDiceDiRistamparlo)
 {
     stampante(archivio.file(QStringLiteral("manca/porta")));

@@ -621,6 +621,21 @@ bool FrmDDTRitiro::eventFilter(QObject *oggetto, QEvent *evento)
         if (auto *t = qobject_cast<QLineEdit *>(oggetto))
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (evento->type() == QEvent::FocusOut) {
+        // A number that does not begin with a number above 0, or a text that is no date, keeps
+        // the focus in its box.
+        const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
+        const bool lasciato = isVisible() && !m_chiusa && motivo != Qt::ActiveWindowFocusReason &&
+                              motivo != Qt::PopupFocusReason;
+        if (oggetto == TxtNddt && lasciato && Formato::leggiNumeroIniziale(TxtNddt->text()) <= 0) {
+            Messaggi::corrente().informazione(QStringLiteral("Valore non valido"));
+            QMetaObject::invokeMethod(TxtNddt, qOverload<>(&QWidget::setFocus),
+                                      Qt::QueuedConnection);
+        } else if (oggetto == Txtdata && lasciato && Txtdata->isEnabled() &&
+                   !FUNZIONI::DataValida(Txtdata->text())) {
+            Messaggi::corrente().informazione(QStringLiteral("Data del documento non valida"));
+            QMetaObject::invokeMethod(Txtdata, qOverload<>(&QWidget::setFocus),
+                                      Qt::QueuedConnection);
+        }
         if (oggetto == DBGrid2)
             totaleDalleRighe();
         else if (oggetto == txtOLIO && !DBGrid2->hasFocus() &&
