@@ -227,8 +227,53 @@ int main(int argc, char **argv)
                 esegui(h, "UPDATE DDTSCARICO SET NDDT = NDDT WHERE rowid = 1");
                 esegui(h, "COMMIT");
             });
+        const double olio = ArchivioDDTScarico::leggi(*db, ultimo)->olio;
+        const auto quantita = bench::confronta(
+            "Cambio quantita' (aumento)", Volte,
+            [&] {
+                ArchivioDDTScarico::cambiaQuantita(*db, ultimo,
+                                                   QString::number(qint64(olio) + ++giro));
+            },
+            [&] {
+                esegui(h, "BEGIN IMMEDIATE");
+                esegui(h, "SELECT * FROM Movimenti_Scarico WHERE "
+                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO WHERE NMovimento = 1");
+                esegui(h, "UPDATE DDTSCARICO SET OLIO = OLIO WHERE rowid = 1");
+                esegui(h, "COMMIT");
+            });
+        // The delete of a three-lot document saved, untimed, before each round.
+        auto salvaUno = [&] {
+            SalvataggioDDT::Documento d;
+            d.numero = DDTRitiro::proponiNumero(*db);
+            d.data = QDate(2025, 1, 31);
+            d.produttore = Produttore;
+            d.codiceProduttore = QString::number(Produttore);
+            d.nMovimentoCorrente = numeriLotti.front();
+            d.lotti = candidati;
+            d.posturaRicevuta = 1;
+            ultimo = *ArchivioDDTScarico::perID(*db, SalvataggioDDT::salva(*db, d).id);
+        };
+        bench::Confronto eliminazione;
+        eliminazione.passo =
+            bench::misura(Volte, salvaUno, [&] { ArchivioDDTScarico::elimina(*db, ultimo); });
+        eliminazione.grezzo = bench::misura(Volte, salvaUno, [&] {
+            esegui(h, "BEGIN IMMEDIATE");
+            esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
+                      "(SELECT MAX(ID) FROM DDTSCARICO)");
+            esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
+            esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
+                      "(SELECT MAX(ID) FROM DDTSCARICO)");
+            esegui(h, "DELETE FROM DDTSCARICO WHERE ID = (SELECT MAX(ID) FROM DDTSCARICO)");
+            esegui(h, "COMMIT");
+        });
+        std::printf("%-40s %8.1f / %9.1f  %8.1f / %9.1f\n", "Elimina (tre lotti)",
+                    eliminazione.passo.minimo, eliminazione.passo.mediano,
+                    eliminazione.grezzo.minimo, eliminazione.grezzo.mediano);
         std::printf("\n");
         bool ok = bench::entroObiettivo("Preparazione", preparazione);
+        ok = bench::entroObiettivo("Cambio quantita'", quantita) && ok;
+        ok = bench::entroObiettivo("Eliminazione", eliminazione) && ok;
         ok = bench::entroObiettivo("Salvataggio", salvataggio) && ok;
         ok = bench::entroObiettivo("Apertura archivio", apertura) && ok;
         ok = bench::entroObiettivo("Lista", lista) && ok;
