@@ -4,6 +4,9 @@
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmResaMese.h"
+#include "movements/ui/FrmArchivioDDTScaricoOlio.h"
+#include "movements/ui/FrmDDTRitiro.h"
+#include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -106,6 +109,11 @@ void RegistraComandiModuli()
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
     registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre

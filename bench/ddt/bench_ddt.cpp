@@ -1,0 +1,290 @@
+// Times the oil withdrawal documents on a large season, beside raw SQLite doing the reads and
+// writes each step needs: the window's preparation for a producer (number proposal and the
+// lots holding custody oil), the save of a three-lot document with its numbering check, the
+// archive's opening (documents in date order and their count), the list view's count and
+// total, a month's deferred selection with its print records, and the date and number changes
+// of a three-lot document. Targets: each within 3x raw and under 100 ms.
+//
+// Usage: bench_ddt [lots] [folder]. Defaults: 50,000 lots, the season kept in the system's
+// temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/db/Database.h"
+#include "movements/ArchivioDDTScarico.h"
+#include "movements/DDTRitiro.h"
+#include "movements/SalvataggioDDT.h"
+#include "movements/StampaDDTScarico.h"
+#include "movements/StampaDifferitaDDT.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 15;
+constexpr qint64 Produttore = 990001;
+
+void esegui(sqlite3 *h, const char *sql)
+{
+    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+}
+
+// Three milled lots of one producer with plenty of custody oil, so that every save draws from
+// all three.
+void lottiDelProduttore(db::Database &db)
+{
+    const qint64 n =
+        db.scalar(QStringLiteral("SELECT MAX(NMovimento) FROM Movimenti")).toLongLong();
+    const qint64 p =
+        db.scalar(QStringLiteral("SELECT MAX(\"Numero Pesata\") FROM Movimenti")).toLongLong();
+    for (int i = 1; i <= 3; ++i)
+        db.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, TipoOlio, "
+                                  "CDEPOSITO, \"Kg Olive\", \"Data Molitura\", \"Numero Pesata\", "
+                                  "IDPostura) VALUES (?, ?, 'MOLITO', 0, 100000, 5000, ?, ?, 1)"),
+                   {n + i, Produttore, QDate(2024, 11, i), p + i});
+}
+
+void salvaGrezzo(sqlite3 *h, const std::vector<qint64> &lotti, int numero)
+{
+    esegui(h, "BEGIN IMMEDIATE");
+    qint64 id = 1;
+    {
+        bench::QueryGrezza q(h, "SELECT MAX(ID) FROM DDTSCARICO");
+        if (q.next())
+            id = q.intero(0) + 1;
+    }
+    {
+        bench::QueryGrezza q(h, "SELECT 1 FROM DDTSCARICO WHERE NDDT = ? AND Data >= "
+                                "'2025-01-01' LIMIT 1");
+        q.bind(1, numero);
+        q.next();
+    }
+    {
+        bench::QueryGrezza q(h, "INSERT INTO DDTSCARICO (ID, NDDT, Data, IDPRODUTTORE, OLIO) "
+                                "VALUES (?, ?, '2025-01-31', '990001', 1.5)");
+        q.bind(1, id);
+        q.bind(2, numero);
+        q.next();
+    }
+    for (qint64 l : lotti) {
+        {
+            bench::QueryGrezza q(h, "SELECT CDEPOSITO, OlioRitirato, \"Kg Olive\" FROM Movimenti "
+                                    "WHERE NMovimento = ?");
+            q.bind(1, l);
+            q.next();
+        }
+        {
+            bench::QueryGrezza q(h,
+                                 "INSERT INTO Movimenti_Scarico (NMovimento, Olio, NDDT, "
+                                 "DocumentoID, DataScarico) VALUES (?, 0.5, ?, ?, '2025-01-31')");
+            q.bind(1, l);
+            q.bind(2, numero);
+            q.bind(3, id);
+            q.next();
+        }
+        bench::QueryGrezza q(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO - 0.5 "
+                                "WHERE NMovimento = ?");
+        q.bind(1, l);
+        q.next();
+    }
+    esegui(h, "COMMIT");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2
+                                 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_ddt"));
+    try {
+        const QString modello = bench::stagioneInCartella(cartella, "ddt", lotti);
+        const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
+        QFile::remove(percorso);
+        QFile::copy(modello, percorso);
+        auto db = db::Database::open(percorso);
+        lottiDelProduttore(*db);
+        std::printf(
+            "Lotti: %lld, DDT: %lld, righe di scarico: %lld\n\n",
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico")).toLongLong());
+        sqlite3 *h = db->handle();
+
+        bench::intestazione("DDT di scarico olio");
+        const auto preparazione = bench::confronta(
+            "Preparazione (numero, lotti)", Volte,
+            [&] {
+                DDTRitiro::proponiNumero(*db);
+                DDTRitiro::candidati(*db, Produttore, 0);
+            },
+            [&] {
+                bench::QueryGrezza a(h,
+                                     "SELECT MAX(NDDT) FROM DDTSCARICO WHERE Data >= '2024-01-01'");
+                a.next();
+                bench::QueryGrezza b(h, "SELECT * FROM Movimenti WHERE ClienteID = 990001 AND "
+                                        "Stato = 'MOLITO' AND TipoOlio = 0 AND CDEPOSITO > 0 "
+                                        "ORDER BY \"Data Molitura\"");
+                while (b.next()) {
+                }
+            });
+
+        auto candidati = DDTRitiro::candidati(*db, Produttore, 0);
+        std::vector<qint64> numeriLotti;
+        for (auto &l : candidati) {
+            l.daScaricare = 0.5;
+            numeriLotti.push_back(l.nMovimento);
+        }
+        qint64 ultimo = 0;
+        const auto salvataggio = bench::confronta(
+            "Salva (tre lotti)", Volte,
+            [&] {
+                SalvataggioDDT::Documento d;
+                d.numero = DDTRitiro::proponiNumero(*db);
+                d.data = QDate(2025, 1, 31);
+                d.produttore = Produttore;
+                d.codiceProduttore = QString::number(Produttore);
+                d.nMovimentoCorrente = numeriLotti.front();
+                d.lotti = candidati;
+                d.posturaRicevuta = 1;
+                const auto e = SalvataggioDDT::salva(*db, d);
+                if (!e.salvato())
+                    throw std::runtime_error("salvataggio non riuscito");
+                ultimo = *ArchivioDDTScarico::perID(*db, e.id);
+            },
+            [&] { salvaGrezzo(h, numeriLotti, 999999); });
+
+        const auto apertura = bench::confronta(
+            "Archivio (ordine e conteggio)", Volte,
+            [&] {
+                const auto ordine = ArchivioDDTScarico::elenco(*db);
+                ArchivioDDTScarico::leggi(*db, ordine.front());
+            },
+            [&] {
+                bench::QueryGrezza a(h, "SELECT rowid FROM DDTSCARICO ORDER BY Data, NDDT");
+                std::vector<qint64> ordine;
+                while (a.next())
+                    ordine.push_back(a.intero(0));
+                bench::QueryGrezza b(h, "SELECT * FROM DDTSCARICO WHERE rowid = 1");
+                b.next();
+            });
+        const auto lista = bench::confronta(
+            "Lista (conteggio e totale)", Volte, [&] { ArchivioDDTScarico::totali(*db); },
+            [&] {
+                bench::QueryGrezza a(h, "SELECT COUNT(*), SUM(OLIO) FROM DDTSCARICO");
+                a.next();
+            });
+        const auto differita = bench::confronta(
+            "Stampa differita (un mese, record)", 5,
+            [&] {
+                StampaDifferitaDDT::Scelta s;
+                s.dal = QStringLiteral("01/11/2024");
+                s.al = QStringLiteral("30/11/2024");
+                StampaDifferitaDDT::stampa(*db, *StampaDifferitaDDT::selezione(*db, s),
+                                           [](DocumentoStampa &) { return true; });
+            },
+            [&] {
+                bench::QueryGrezza a(h, "SELECT * FROM DDTSCARICO WHERE Data BETWEEN '2024-11-01' "
+                                        "AND '2024-11-30' ORDER BY Data, NDDT");
+                while (a.next()) {
+                    bench::QueryGrezza p(h, "SELECT * FROM Produttori WHERE Codice = ?");
+                    p.bind(1, a.value(3).toString().toLongLong());
+                    p.next();
+                }
+            });
+        int giro = 0;
+        const auto data = bench::confronta(
+            "Cambio data (tre lotti)", Volte,
+            [&] {
+                ArchivioDDTScarico::cambiaData(*db, ultimo,
+                                               (++giro % 2) ? QStringLiteral("30/01/2025")
+                                                            : QStringLiteral("31/01/2025"),
+                                               [](const QDate &) { return true; });
+            },
+            [&] {
+                esegui(h, "BEGIN IMMEDIATE");
+                esegui(h, "UPDATE Movimenti_Scarico SET DataScarico = '2025-01-30' WHERE "
+                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                esegui(h, "UPDATE DDTSCARICO SET Data = Data WHERE rowid = 1");
+                esegui(h, "COMMIT");
+            });
+        const auto numero = bench::confronta(
+            "Cambio numero (tre lotti)", Volte,
+            [&] {
+                ArchivioDDTScarico::cambiaNumero(*db, ultimo, QString::number(800000 + ++giro));
+            },
+            [&] {
+                esegui(h, "BEGIN IMMEDIATE");
+                esegui(h, "SELECT 1 FROM DDTSCARICO WHERE NDDT = 7777777");
+                esegui(h, "UPDATE Movimenti_Scarico SET NDDT = NDDT WHERE "
+                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                esegui(h, "UPDATE DDTSCARICO SET NDDT = NDDT WHERE rowid = 1");
+                esegui(h, "COMMIT");
+            });
+        const double olio = ArchivioDDTScarico::leggi(*db, ultimo)->olio;
+        const auto quantita = bench::confronta(
+            "Cambio quantita' (aumento)", Volte,
+            [&] {
+                ArchivioDDTScarico::cambiaQuantita(*db, ultimo,
+                                                   QString::number(qint64(olio) + ++giro));
+            },
+            [&] {
+                esegui(h, "BEGIN IMMEDIATE");
+                esegui(h, "SELECT * FROM Movimenti_Scarico WHERE "
+                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO WHERE NMovimento = 1");
+                esegui(h, "UPDATE DDTSCARICO SET OLIO = OLIO WHERE rowid = 1");
+                esegui(h, "COMMIT");
+            });
+        // The delete of a three-lot document saved, untimed, before each round.
+        auto salvaUno = [&] {
+            SalvataggioDDT::Documento d;
+            d.numero = DDTRitiro::proponiNumero(*db);
+            d.data = QDate(2025, 1, 31);
+            d.produttore = Produttore;
+            d.codiceProduttore = QString::number(Produttore);
+            d.nMovimentoCorrente = numeriLotti.front();
+            d.lotti = candidati;
+            d.posturaRicevuta = 1;
+            ultimo = *ArchivioDDTScarico::perID(*db, SalvataggioDDT::salva(*db, d).id);
+        };
+        bench::Confronto eliminazione;
+        eliminazione.passo =
+            bench::misura(Volte, salvaUno, [&] { ArchivioDDTScarico::elimina(*db, ultimo); });
+        eliminazione.grezzo = bench::misura(Volte, salvaUno, [&] {
+            esegui(h, "BEGIN IMMEDIATE");
+            esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
+                      "(SELECT MAX(ID) FROM DDTSCARICO)");
+            esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
+            esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
+                      "(SELECT MAX(ID) FROM DDTSCARICO)");
+            esegui(h, "DELETE FROM DDTSCARICO WHERE ID = (SELECT MAX(ID) FROM DDTSCARICO)");
+            esegui(h, "COMMIT");
+        });
+        std::printf("%-40s %8.1f / %9.1f  %8.1f / %9.1f\n", "Elimina (tre lotti)",
+                    eliminazione.passo.minimo, eliminazione.passo.mediano,
+                    eliminazione.grezzo.minimo, eliminazione.grezzo.mediano);
+        std::printf("\n");
+        bool ok = bench::entroObiettivo("Preparazione", preparazione);
+        ok = bench::entroObiettivo("Cambio quantita'", quantita) && ok;
+        ok = bench::entroObiettivo("Eliminazione", eliminazione) && ok;
+        ok = bench::entroObiettivo("Salvataggio", salvataggio) && ok;
+        ok = bench::entroObiettivo("Apertura archivio", apertura) && ok;
+        ok = bench::entroObiettivo("Lista", lista) && ok;
+        ok = bench::entroObiettivo("Stampa differita", differita) && ok;
+        ok = bench::entroObiettivo("Cambio data", data) && ok;
+        ok = bench::entroObiettivo("Cambio numero", numero) && ok;
+        db.reset();
+        QFile::remove(percorso);
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Errore: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,230 @@
+#include "movements/SalvataggioDDT.h"
+
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/DatabaseUtil.h"
+#include "foundation/numbering/Progressivi.h"
+#include "movements/NumeriCDeposito.h"
+#include "movements/RigheScarico.h"
+
+#include <QStringList>
+
+namespace SalvataggioDDT {
+
+namespace {
+
+struct StatoLotto
+{
+    bool trovato = false;
+    double custodia = 0;
+    int ricevuta = 0;
+};
+
+StatoLotto leggiLotto(db::Database &db, qint64 nMovimento)
+{
+    StatoLotto s;
+    auto st = db.query(QStringLiteral("SELECT CDEPOSITO, NBollettaCDeposito FROM Movimenti "
+                                      "WHERE NMovimento = ?"),
+                       {nMovimento});
+    if (st.next()) {
+        s.trovato = true;
+        s.custodia = st.value(0).toDouble();
+        s.ricevuta = st.value(1).toInt();
+    }
+    return s;
+}
+
+double prelievoDi(const Documento &d, qint64 nMovimento)
+{
+    double q = 0;
+    for (const auto &l : d.lotti) {
+        if (l.nMovimento == nMovimento)
+            q = Formato::arrotonda(q + l.daScaricare, 2);
+    }
+    return q;
+}
+
+QVariant testoONull(bool impostato, const char *testo)
+{
+    return impostato ? QVariant(QString::fromUtf8(testo)) : QVariant();
+}
+
+const QString MessaggioLottoMancante =
+    QStringLiteral("Errore imprevisto in generazione bolletta c/deposito. Contattare il fornitore");
+
+} // namespace
+
+QString descrizioneOlive(qint64 kgOlive)
+{
+    return QStringLiteral("OLIVE MOLITE ") + QString::number(kgOlive) + QStringLiteral(" K.G.");
+}
+
+QString descrizionePosture(const QString &elenco)
+{
+    return elenco.isEmpty() ? QString() : QStringLiteral("POSTURA ") + elenco;
+}
+
+Rimanenza rimanenzaCorrente(db::Database &db, const Documento &d)
+{
+    Rimanenza r;
+    const auto s = leggiLotto(db, d.nMovimentoCorrente);
+    if (!s.trovato)
+        return r;
+    r.trovato = true;
+    r.custodia = Formato::arrotonda(s.custodia - prelievoDi(d, d.nMovimentoCorrente), 2);
+    r.serveRicevuta = r.custodia > 0 && s.ricevuta == 0;
+    return r;
+}
+
+Esito salva(db::Database &db, const Documento &d)
+{
+    Esito e;
+    db::Transaction tx(db);
+
+    // What the window read may have changed on another workstation since: the current lot
+    // and each lot's custody are read again under the write lock.
+    const auto corrente = rimanenzaCorrente(db, d);
+    if (!corrente.trovato) {
+        e.stato = Esito::Stato::LottoCorrenteMancante;
+        e.messaggio = MessaggioLottoMancante;
+        return e;
+    }
+    for (const auto &l : d.lotti) {
+        if (l.daScaricare == 0)
+            continue;
+        const auto s = leggiLotto(db, l.nMovimento);
+        if (!s.trovato || l.daScaricare < 0 || Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
+            e.stato = Esito::Stato::CustodiaInsufficiente;
+            e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
+            return e;
+        }
+    }
+    if (corrente.serveRicevuta && !d.posturaRicevuta) {
+        e.stato = Esito::Stato::PosturaRichiesta;
+        return e;
+    }
+
+    const qint64 id =
+        DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTSCARICO"), QStringLiteral("ID"));
+    const double totale = DDTRitiro::totaleDaScaricare(d.lotti);
+    const auto serie =
+        Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, QStringLiteral("DDTSCARICO"));
+    Progressivi::Documento numerato;
+    numerato.data = d.data;
+    numerato.numero = d.numero;
+    numerato.proposto = d.numeroProposto;
+    numerato.stampato = false;
+
+    std::optional<int> ricevuta;
+    const auto esito = Progressivi::memorizza(db, serie, numerato, [&](qint32 n) {
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO DDTSCARICO (ID, NDDT, Data, IDPRODUTTORE, DESTINAZIONE, "
+                "\"Tipo Olio\", OLIO, Descrizione1, Descrizione2, Descrizione3, Descrizione4, "
+                "Descrizione5, Descrizione6, BIO, MF, PSF, TRASPORTO, VETTORE, CAUSALE, "
+                "ANNOTAZIONI, AspettoBeni, Colli) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id,
+             n,
+             d.data,
+             d.codiceProduttore,
+             d.destinazione,
+             d.descrizione,
+             totale,
+             d.descrizione,
+             descrizioneOlive(DDTRitiro::TotaleOliveScaricate(d.lotti)),
+             descrizionePosture(DDTRitiro::ElencoPosture(d.lotti)),
+             testoONull(d.bio, "OLIO PRODOTTO DA OLIVE BIOLOGICHE"),
+             testoONull(d.molituraFreddo, "OLIO OTTENUTO CON MOLITURA A FREDDO"),
+             testoONull(d.psf, "OLIO OTTENUTO CON SPREMITURA A FREDDO"),
+             d.bio,
+             d.molituraFreddo,
+             d.psf,
+             d.trasporto,
+             d.vettore,
+             d.causale,
+             d.annotazioni,
+             d.aspettoBeni,
+             d.colli});
+
+        const QString ora = d.ora.toString(QStringLiteral("HH:mm:ss"));
+        for (const auto &l : d.lotti) {
+            if (l.daScaricare == 0)
+                continue;
+            // The lot's olives and quality as stored now, the custody from the check above.
+            double custodia = 0, ritirato = 0;
+            qint64 olive = 0;
+            QVariant qualita;
+            {
+                auto st = db.query(QStringLiteral("SELECT CDEPOSITO, OlioRitirato, \"Kg Olive\", "
+                                                  "QualitaOliveID FROM Movimenti "
+                                                  "WHERE NMovimento = ?"),
+                                   {l.nMovimento});
+                st.next();
+                custodia = Formato::arrotonda(st.value(0).toDouble() - l.daScaricare, 2);
+                ritirato = Formato::arrotonda(st.value(1).toDouble() + l.daScaricare, 2);
+                olive = static_cast<qint64>(Formato::arrotonda(st.value(2).toDouble(), 0));
+                qualita = st.value(3);
+            }
+
+            db.execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, "
+                                      "Ora, Olio, Olive, NDDT, DocumentoID, QualitaOliveID, "
+                                      "RITIROIMMEDIATO, TipoDocumento) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {l.nMovimento, d.data, ora, l.daScaricare, olive, n, id, qualita,
+                        d.ritiroImmediato, QString::fromLatin1(RigheScarico::TipoDDT)});
+            db.execute(QStringLiteral("UPDATE Movimenti SET CDEPOSITO = ?, OlioRitirato = ?, "
+                                      "\"Data Scarico\" = ?, \"Sansa Ritirata\" = ?, "
+                                      "NDDTSCARICO = ?, "
+                                      "IDPosturaScarico = COALESCE(?, IDPosturaScarico) "
+                                      "WHERE NMovimento = ?"),
+                       {custodia, ritirato, d.data, d.sansa, n,
+                        l.idPosturaScarico ? QVariant(*l.idPosturaScarico) : QVariant(),
+                        l.nMovimento});
+        }
+        // Every milled lot of the producer left without custody oil, on this document or not.
+        db.execute(QStringLiteral("UPDATE Movimenti SET Stato = 'SCARICATO' WHERE ClienteID = ? "
+                                  "AND Stato = 'MOLITO' AND CDEPOSITO = 0"),
+                   {d.produttore});
+
+        if (corrente.serveRicevuta) {
+            const int numero =
+                NumeriCDeposito::Assegna(tx, NumeriCDeposito::Successivo(db), d.nMovimentoCorrente);
+            db.execute(QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = ?, IDPostura = ?, "
+                                      "QuantitaBollettaCDeposito = ? WHERE NMovimento = ?"),
+                       {numero, *d.posturaRicevuta, corrente.custodia, d.nMovimentoCorrente});
+            ricevuta = numero;
+        }
+    });
+    e.numero = esito.numero;
+    e.messaggio = esito.messaggio();
+    if (!esito.memorizzato())
+        return e;
+    tx.commit();
+    e.stato = Esito::Stato::Salvato;
+    e.id = id;
+    e.ricevuta = ricevuta;
+    return e;
+}
+
+QStringList finestreSeguenti(bool fatturaRicevuta, bool autofattura, bool ricevutaFiscale,
+                             bool occasionale)
+{
+    QStringList finestre;
+    if (fatturaRicevuta) {
+        finestre << (ricevutaFiscale || occasionale ? QStringLiteral("FrmRicevuteFiscali")
+                                                    : QStringLiteral("FrmFatturaMoliture"));
+    }
+    if (autofattura) {
+        finestre << (occasionale ? QStringLiteral("FrmRicevuteProduttori")
+                                 : QStringLiteral("FrmAutofattureSansa"));
+    }
+    return finestre;
+}
+
+QString argomentoSeguenti(const QString &codiceProduttore, const QDate &data)
+{
+    return QStringLiteral("DDT|") + codiceProduttore + QLatin1Char('|') + Formato::data(data);
+}
+
+} // namespace SalvataggioDDT

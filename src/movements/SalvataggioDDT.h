@@ -1,0 +1,97 @@
+#pragma once
+
+#include "movements/DDTRitiro.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// Storing an oil withdrawal document: the document, one unloading row per lot drawn, the lots'
+// custody and state, and the custody receipt of the current lot when oil stays behind, all in
+// one BEGIN IMMEDIATE transaction with the document's number checked free inside it.
+namespace SalvataggioDDT {
+
+struct Documento
+{
+    qint32 numero = 0;
+    bool numeroProposto = true; // the window's proposal, not typed by the user
+    QDate data;
+    QString codiceProduttore; // `IDPRODUTTORE`
+    qint64 produttore = 0;    // the lots' `ClienteID`
+    qint64 nMovimentoCorrente = 0;
+    QString destinazione;
+    QString descrizione;
+    QString causale;
+    QString trasporto;
+    QString vettore;
+    QString annotazioni;
+    QString colli;
+    QString aspettoBeni;
+    QString sansa;
+    bool ritiroImmediato = false;
+    // The current lot's flags: they describe the whole document.
+    bool bio = false;
+    bool molituraFreddo = false;
+    bool psf = false;
+    // The window's list with what it draws from each lot (and the unloading tank chosen).
+    std::vector<DDTRitiro::Lotto> lotti;
+    // The tank of the custody receipt, chosen before the save when the current lot keeps oil
+    // and has no receipt.
+    std::optional<qint64> posturaRicevuta;
+    // When the unloading rows were written ("now").
+    QTime ora;
+};
+
+// What the current lot will hold after the document, read before the save: the custody left
+// and whether a receipt must then be made (oil left and no receipt yet).
+struct Rimanenza
+{
+    bool trovato = false;
+    double custodia = 0;
+    bool serveRicevuta = false;
+};
+Rimanenza rimanenzaCorrente(db::Database &db, const Documento &documento);
+
+struct Esito
+{
+    enum class Stato {
+        Salvato,
+        LottoCorrenteMancante, // the current lot is gone: nothing stored
+        CustodiaInsufficiente, // a lot's custody is now below its draw: nothing stored
+        PosturaRichiesta,      // a receipt is needed and no tank was chosen: nothing stored
+        NumeroNonMemorizzato   // the numbering refused the document: nothing stored
+    };
+    Stato stato = Stato::NumeroNonMemorizzato;
+    qint64 id = 0;
+    qint32 numero = 0;
+    // A receipt made for the current lot: its number.
+    std::optional<int> ricevuta;
+    // For the user: why nothing was stored, or that the number changed; empty otherwise.
+    QString messaggio;
+
+    bool salvato() const { return stato == Stato::Salvato; }
+};
+
+// Stores the document. A database error throws db::DbError after rolling everything back.
+Esito salva(db::Database &db, const Documento &documento);
+
+// The descriptive lines stored with the document (2 to 6; empty for a line left unset).
+QString descrizioneOlive(qint64 kgOlive);
+QString descrizionePosture(const QString &elenco);
+
+// The windows that follow the document when its window closes, in order, by name: the milling
+// fee ("FrmRicevuteFiscali" for a producer with fiscal receipts or occasional, else
+// "FrmFatturaMoliture"), then the pomace ("FrmRicevuteProduttori" for an occasional producer,
+// else "FrmAutofattureSansa"), each when its box is ticked.
+QStringList finestreSeguenti(bool fatturaRicevuta, bool autofattura, bool ricevutaFiscale,
+                             bool occasionale);
+// The argument those windows take: "DDT|<producer code>|<dd/mm/yyyy>".
+QString argomentoSeguenti(const QString &codiceProduttore, const QDate &data);
+
+} // namespace SalvataggioDDT

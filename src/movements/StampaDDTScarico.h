@@ -1,0 +1,78 @@
+#pragma once
+
+#include "printing/DocumentoStampa.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace db {
+class Database;
+}
+
+// The print record of an oil withdrawal document, filled three ways that share the sender,
+// the addressee and the series: from the window that has just stored it, from the archive, and
+// by the deferred print. They differ on purpose: the window puts the mill's fiscal code before
+// its VAT number, names the producer as the desk shows him with the province of production,
+// words the three statements its own way and shows the carrier only when a carrier or an agent
+// carries the goods; the deferred print has one description row and no certification headings.
+// Each fill empties the record first.
+namespace StampaDDTScarico {
+
+// The print code of withdrawal documents.
+inline constexpr char CodiceStampa[] = "CAT0:DDT_RITIRO_OLIO";
+
+// The mill (`InfoFrantoio`, first row).
+struct Frantoio
+{
+    QString ragioneSociale, indirizzo, cap, sede, prov, cf, piva, enteCertBio, certBio;
+};
+Frantoio leggiFrantoio(db::Database &db);
+
+// The addressee's fields as `Produttori` holds them.
+struct Produttore
+{
+    bool trovato = false;
+    QString codice, cognome, nome, indirizzo, cap, citta, prov, cf, piva, enteCertBio, certBio;
+};
+// The producer whose `Codice` is `codice` read as a number.
+Produttore leggiProduttore(db::Database &db, const QString &codice);
+
+// "/" followed by the series, or empty when the series is empty or reads as the number zero.
+QString serie(const QVariant &serie);
+// `Parametri.Serie_DDTSCARICOOLIO` of the archive's settings row.
+QVariant serieArchivio(db::Database &db);
+
+// What the withdrawal window prints: its fields, the desk's producer and current-lot flags.
+struct DatiFinestra
+{
+    QString numero;
+    QString data; // as typed, "dd/mm/yyyy"
+    QString destinazione;
+    QString descrizione;
+    QString quantita;
+    QString causale;
+    QString trasporto;
+    QString vettore;
+    QString annotazioni;
+    QString colli;
+    QString aspettoBeni;
+    qint64 totaleOlive = 0;
+    QString elencoPosture;
+    bool bio = false, molituraFreddo = false, psf = false;
+    // The desk's producer: code and name as its header shows them, the province of production.
+    QString codiceProduttore, ragioneSociale, provProduzione;
+    Produttore produttore;
+};
+void compilaDaFinestra(DocumentoStampa &doc, const Frantoio &frantoio, const QString &serieTesto,
+                       const DatiFinestra &dati);
+
+// A stored document, by its `rowid`, as the archive prints it. False when the row is missing.
+bool compilaDaArchivio(DocumentoStampa &doc, db::Database &db, qint64 rowid);
+// The same for the deferred print; a run reads the mill and the series once and passes them.
+bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid);
+bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,
+                      const Frantoio &frantoio, const QString &serieTesto);
+
+} // namespace StampaDDTScarico

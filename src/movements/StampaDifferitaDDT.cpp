@@ -1,0 +1,114 @@
+#include "movements/StampaDifferitaDDT.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/INI_File.h"
+#include "foundation/db/Database.h"
+#include "movements/ArchivioDDTScarico.h"
+#include "movements/StampaDDTScarico.h"
+
+#include <cmath>
+
+namespace StampaDifferitaDDT {
+
+namespace {
+const QString Config = QStringLiteral("Config.ini");
+const QString Varie = QStringLiteral("VARIE");
+const QString ChiaveNumero = QStringLiteral("ULTIMO_N_DDTSCARICOOLIO");
+const QString ChiaveData = QStringLiteral("ULTIMA_DATA_DDTSCARICOOLIO");
+} // namespace
+
+std::optional<QString> Controllo(const Scelta &s,
+                                 const std::function<bool(const QString &)> &dataInCampagna)
+{
+    if (s.perData) {
+        if (!FUNZIONI::DataValida(s.dal) || !dataInCampagna(s.dal))
+            return QStringLiteral("Data Iniziale non valida!");
+        if (!FUNZIONI::DataValida(s.al) || !dataInCampagna(s.al))
+            return QStringLiteral("Data Finale non Valida!");
+        if (!FUNZIONI::DataMaggioreUguale(s.dal, s.al))
+            return QStringLiteral("Data Iniziale Maggiore di quella Finale!");
+        return std::nullopt;
+    }
+    if (s.nDal.trimmed().isEmpty())
+        return QStringLiteral("Numero Iniziale DDT non Valido!");
+    if (s.nAl.trimmed().isEmpty())
+        return QStringLiteral("Numero Finale DDT non Valido!");
+    return std::nullopt;
+}
+
+std::optional<std::vector<qint64>> selezione(db::Database &db, const Scelta &s)
+{
+    QString sql;
+    QVariantList valori;
+    if (s.perData) {
+        const QDate dal = Formato::leggiData(s.dal);
+        const QDate al = Formato::leggiData(s.al);
+        if (!dal.isValid() || !al.isValid())
+            return std::nullopt;
+        sql = QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE substr(Data, 1, 10) BETWEEN ? "
+                             "AND ? ORDER BY Data, NDDT");
+        valori = {dal, al};
+    } else {
+        const auto dal = Formato::leggiNumero(s.nDal);
+        const auto al = Formato::leggiNumero(s.nAl);
+        if (!dal || !al)
+            return std::nullopt;
+        sql = QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE NDDT BETWEEN ? AND ? "
+                             "ORDER BY Data, NDDT");
+        valori = {*dal, *al};
+    }
+    std::vector<qint64> v;
+    auto st = db.query(sql, valori);
+    while (st.next())
+        v.push_back(st.value(0).toLongLong());
+    return v;
+}
+
+Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
+             const std::function<bool(DocumentoStampa &)> &invia)
+{
+    Esito e;
+    DocumentoStampa doc;
+    const auto frantoio = StampaDDTScarico::leggiFrantoio(db);
+    const QString serie = StampaDDTScarico::serie(StampaDDTScarico::serieArchivio(db));
+    for (qint64 r : documenti) {
+        if (!StampaDDTScarico::compilaDifferita(doc, db, r, frantoio, serie))
+            continue;
+        if (!invia(doc))
+            continue;
+        ++e.stampati;
+        e.ultimo = r;
+    }
+    return e;
+}
+
+std::optional<QString> propostaNumero()
+{
+    const auto n = Formato::leggiNumero(INI_File::LeggiINI(Varie, ChiaveNumero, Config));
+    if (!n)
+        return std::nullopt;
+    return QString::number(static_cast<qint64>(std::floor(*n)) + 1);
+}
+
+QString propostaData(const QDate &dataLavoro)
+{
+    const QString d = INI_File::LeggiINI(Varie, ChiaveData, Config);
+    return FUNZIONI::DataValida(d) ? d : Formato::data(dataLavoro);
+}
+
+void ricordaUltimo(db::Database &db, qint64 rowid)
+{
+    const auto d = ArchivioDDTScarico::leggi(db, rowid);
+    if (!d)
+        return;
+    INI_File::ScriviINI(Varie, ChiaveNumero, QString::number(d->numero), Config);
+    INI_File::ScriviINI(Varie, ChiaveData, Formato::data(d->data), Config);
+}
+
+QString messaggioConteggio(int stampati)
+{
+    return QString::number(stampati) + QStringLiteral(" ddt sono stati inviati alla stampa");
+}
+
+} // namespace StampaDifferitaDDT

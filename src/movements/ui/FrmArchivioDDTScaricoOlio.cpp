@@ -1,0 +1,458 @@
+#include "movements/ui/FrmArchivioDDTScaricoOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
+#include "movements/ArchivioDDTScarico.h"
+#include "movements/DDTRitiro.h"
+#include "movements/RigheScarico.h"
+#include "movements/StampaDDTScarico.h"
+#include "printing/StampaDDT.h"
+#include "shell/ui/FrmArchiviRicerca.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString Modulo = QStringLiteral("FrmArchivioDDTScaricoOlio");
+
+db::Database &connessione()
+{
+    return ArchivioAperto::corrente().database();
+}
+} // namespace
+
+FrmArchivioDDTScaricoOlio::FrmArchivioDDTScaricoOlio(qint64 rowid, QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("DDTSCARICO"), QStringLiteral("rowid")), parent)
+{
+    setObjectName(QStringLiteral("FrmArchivioDDTScaricoOlio"));
+    setWindowTitle(QStringLiteral(" Archivio DDT Scarico Olio"));
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    costruisci();
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
+    ricarica(rowid);
+}
+
+QWidget *FrmArchivioDDTScaricoOlio::Crea(QWidget *principale, const QString &argomento)
+{
+    auto &db = connessione();
+    RigheScarico::assicuraTipoDocumento(db);
+    qint64 rowid = 0;
+    const QString a = argomento.trimmed();
+    if (!a.isEmpty() && a.compare(QLatin1String("TIMER"), Qt::CaseInsensitive) != 0) {
+        const auto trovato = ArchivioDDTScarico::perID(db, a.toLongLong());
+        if (!trovato) {
+            Messaggi::corrente().informazione(
+                QStringLiteral("Impossibile aprire il ddt associato"));
+            return nullptr;
+        }
+        rowid = *trovato;
+    }
+    return new FrmArchivioDDTScaricoOlio(rowid, principale);
+}
+
+void FrmArchivioDDTScaricoOlio::costruisci()
+{
+    auto *radice = new QVBoxLayout(this);
+    auto casella = [this](const char *nome, QWidget *padre) {
+        auto *t = new QLineEdit(padre);
+        t->setObjectName(QLatin1String(nome));
+        t->installEventFilter(this);
+        return t;
+    };
+    auto *testa = new QHBoxLayout;
+    TxtNddt = casella("TxtNddt", this);
+    Txtdata = casella("Txtdata", this);
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    testa->addWidget(new QLabel(QStringLiteral("N° DDT :"), this));
+    testa->addWidget(TxtNddt);
+    testa->addWidget(new QLabel(QStringLiteral("DATA DDT :"), this));
+    testa->addWidget(Txtdata);
+    testa->addWidget(LblCurrentRecord);
+    radice->addLayout(testa);
+
+    Frame = new QFrame(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    auto *g = new QGridLayout(Frame);
+    int r = 0;
+    auto riga = [&](const char *etichetta, QWidget *w) {
+        g->addWidget(new QLabel(QString::fromUtf8(etichetta), Frame), r, 0);
+        g->addWidget(w, r, 1);
+        ++r;
+    };
+    txtcodice = casella("txtcodice", Frame);
+    TxtCognome = casella("TxtCognome", Frame);
+    TxtNome = casella("TxtNome", Frame);
+    txtindirizzo = casella("txtindirizzo", Frame);
+    TxtCitta = casella("TxtCitta", Frame);
+    TXTCF = casella("TXTCF", Frame);
+    TxtPiva = casella("TxtPiva", Frame);
+    for (QLineEdit *t : {txtcodice, TxtCognome, TxtNome, txtindirizzo, TxtCitta, TXTCF, TxtPiva})
+        t->setReadOnly(true);
+    riga("Codice :", txtcodice);
+    riga("Cognome :", TxtCognome);
+    riga("Nome :", TxtNome);
+    riga("Indirizzo :", txtindirizzo);
+    riga("Città :", TxtCitta);
+    riga("C.F. :", TXTCF);
+    riga("P.iva :", TxtPiva);
+    TxtQta = casella("TxtQta", Frame);
+    riga("Quantità (Kg ) :", TxtQta);
+    for (int i = 0; i < 6; ++i) {
+        TxtDescrizione[i] = casella("TxtDescrizione", Frame);
+        TxtDescrizione[i]->setObjectName(QStringLiteral("TxtDescrizione%1").arg(i + 1));
+        lega(TxtDescrizione[i], QStringLiteral("Descrizione%1").arg(i + 1));
+        riga("Descrizione :", TxtDescrizione[i]);
+    }
+    TxtDestinazione = casella("TxtDestinazione", Frame);
+    lega(TxtDestinazione, QStringLiteral("DESTINAZIONE"));
+    riga("Destinazione Merci :", TxtDestinazione);
+    TxtTrasportoAMezzo = new QComboBox(Frame);
+    TxtTrasportoAMezzo->setObjectName(QStringLiteral("TxtTrasportoAMezzo"));
+    TxtTrasportoAMezzo->setEditable(true);
+    TxtTrasportoAMezzo->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
+    lega(TxtTrasportoAMezzo, QStringLiteral("TRASPORTO"));
+    riga("Trasporto a mezzo : ", TxtTrasportoAMezzo);
+    TxtVettore = new QComboBox(Frame);
+    TxtVettore->setObjectName(QStringLiteral("TxtVettore"));
+    TxtVettore->setEditable(true);
+    TxtVettore->addItems(DDTRitiro::vettori(connessione()));
+    lega(TxtVettore, QStringLiteral("VETTORE"));
+    riga("Vettore :", TxtVettore);
+    TxtCausale = casella("TxtCausale", Frame);
+    lega(TxtCausale, QStringLiteral("CAUSALE"));
+    riga("Causale Trasporto  :", TxtCausale);
+    TxtAnnotazioni = casella("TxtAnnotazioni", Frame);
+    lega(TxtAnnotazioni, QStringLiteral("ANNOTAZIONI"));
+    riga("Annotazioni             :", TxtAnnotazioni);
+    TxtColli = casella("TxtColli", Frame);
+    lega(TxtColli, QStringLiteral("Colli"));
+    riga("Totale colli  :", TxtColli);
+    txtAspettoBeni = casella("txtAspettoBeni", Frame);
+    lega(txtAspettoBeni, QStringLiteral("AspettoBeni"));
+    riga("Aspetto beni            :", txtAspettoBeni);
+    radice->addWidget(Frame);
+
+    auto *pulsanti = new QHBoxLayout;
+    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
+                                      QStringLiteral("Documento precedente"));
+    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
+                                    QStringLiteral("Documento successivo"));
+    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("Ricerca"),
+                                     QStringLiteral("Ricerca"));
+    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
+                                        QStringLiteral("Visualizza l'archivio in formato lista"));
+    CmdModifica =
+        Controlli::pulsante(this, "CmdModifica", QStringLiteral("Modifica"),
+                            QStringLiteral("Consente la modifica del documento corrente"));
+    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("Elimina"),
+                                     QStringLiteral("Elimina il documento dall'archivio"));
+    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
+                                       QStringLiteral("Anteprima di stampa (F11)"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"),
+                                    QStringLiteral("Stampa il documento corrente (F12)"));
+    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
+                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
+        pulsanti->addWidget(p);
+    radice->addLayout(pulsanti);
+
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+}
+
+qint64 FrmArchivioDDTScaricoOlio::rowidCorrente() const
+{
+    return haScheda() ? chiaveCorrente().toLongLong() : 0;
+}
+
+void FrmArchivioDDTScaricoOlio::ricarica(qint64 rowid)
+{
+    m_ordine = ArchivioDDTScarico::elenco(connessione());
+    if (m_ordine.empty()) {
+        mostraNessuna();
+        riposiziona();
+        return;
+    }
+    if (std::find(m_ordine.begin(), m_ordine.end(), rowid) == m_ordine.end())
+        rowid = m_ordine.front();
+    if (!FinestraScheda::vaiA(rowid))
+        riposiziona();
+}
+
+bool FrmArchivioDDTScaricoOlio::vaiARiga(qint64 rowid)
+{
+    return FinestraScheda::vaiA(rowid);
+}
+
+void FrmArchivioDDTScaricoOlio::riposiziona()
+{
+    const qint64 corrente = rowidCorrente();
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), corrente);
+    const bool vuoto = m_ordine.empty() || !haScheda();
+    LblCurrentRecord->setText(
+        vuoto ? QStringLiteral("Ddt 0 di 0")
+              : QStringLiteral("Ddt %1 di %2").arg(it - m_ordine.begin() + 1).arg(m_ordine.size()));
+    for (QPushButton *p : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdAvanti, CmdIndietro})
+        p->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    Frame->setEnabled(false);
+    for (QLineEdit *t : {TxtNddt, Txtdata, TxtQta, txtcodice, TxtCognome, TxtNome, txtindirizzo,
+                         TxtCitta, TXTCF, TxtPiva})
+        t->clear();
+    if (vuoto)
+        return;
+    const auto d = ArchivioDDTScarico::leggi(connessione(), corrente);
+    if (!d)
+        return;
+    TxtNddt->setText(QString::number(d->numero));
+    Txtdata->setText(Formato::data(d->data));
+    TxtQta->setText(Formato::testoNumero(d->olio));
+    txtcodice->setText(d->produttore);
+    const auto p = StampaDDTScarico::leggiProduttore(connessione(), d->produttore);
+    TxtCognome->setText(p.cognome);
+    TxtNome->setText(p.nome);
+    txtindirizzo->setText(p.indirizzo);
+    TxtCitta->setText(p.cap + QLatin1Char(' ') + p.citta + QLatin1Char(' ') + p.prov);
+    TXTCF->setText(p.cf);
+    TxtPiva->setText(p.piva);
+}
+
+void FrmArchivioDDTScaricoOlio::Avanti()
+{
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
+    if (it != m_ordine.end() && it + 1 != m_ordine.end())
+        vaiARiga(*(it + 1));
+}
+
+void FrmArchivioDDTScaricoOlio::Indietro()
+{
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
+    if (it != m_ordine.end() && it != m_ordine.begin())
+        vaiARiga(*(it - 1));
+}
+
+void FrmArchivioDDTScaricoOlio::CmdModifica_Click()
+{
+    if (!CmdModifica->isEnabled())
+        return;
+    Frame->setEnabled(true);
+    TxtDescrizione[0]->setFocus();
+}
+
+void FrmArchivioDDTScaricoOlio::cmdelimina_Click()
+{
+    if (!cmdelimina->isEnabled() || !assesta())
+        return;
+    const qint64 rowid = rowidCorrente();
+    if (!Messaggi::corrente().domanda(ArchivioDDTScarico::domandaElimina(),
+                                      QStringLiteral("Elimina DDT"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    try {
+        ArchivioDDTScarico::elimina(connessione(), rowid);
+    } catch (const db::DbError &e) {
+        Messaggi::corrente().errore(
+            ErroriDatabase::Registra(e, Modulo, QStringLiteral("cmdelimina_Click")));
+        return;
+    }
+    ricarica(0);
+}
+
+void FrmArchivioDDTScaricoOlio::CmdRicerca_Click()
+{
+    if (!CmdRicerca->isEnabled() || !assesta())
+        return;
+    const auto numero = FrmArchiviRicerca::Cerca(
+        this, {QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"), QStringLiteral("Data")});
+    if (!numero)
+        return;
+    // The first document with that number in the window's order.
+    for (qint64 r : m_ordine) {
+        const auto d = ArchivioDDTScarico::leggi(connessione(), r);
+        if (d && d->numero == FUNZIONI::ValoreNumerico(*numero)) {
+            vaiARiga(r);
+            return;
+        }
+    }
+}
+
+void FrmArchivioDDTScaricoOlio::CmdVisualizza_Click()
+{
+    if (!CmdVisualizza->isEnabled() || !assesta())
+        return;
+    const auto d = ArchivioDDTScarico::leggi(connessione(), rowidCorrente());
+    const auto t = ArchivioDDTScarico::totali(connessione());
+    ElencoDocumenti::Apertura a;
+    a.tipo = 0;
+    a.sql = ArchivioDDTScarico::queryElenco();
+    if (d)
+        a.chiave = {{QStringLiteral("N°DDT"), d->numero},
+                    {QStringLiteral("Data"), d->data.toString(Qt::ISODate)}};
+    a.colonne = {{989, {}, QStringLiteral("Tot Doc :")},
+                 {989, {}, QString::number(t.documenti)},
+                 {2850, {}, {}},
+                 {1365, {}, {}},
+                 {2385, {}, {}},
+                 {795, QStringLiteral("###,###,##0"),
+                  Formato::numero(t.quantita, QStringLiteral("###,###,##0"))}};
+    a.vaiA = [this](const QVariantMap &campi) {
+        const QDate giorno =
+            QDate::fromString(campi.value(QStringLiteral("Data")).toString().left(10), Qt::ISODate);
+        if (const auto r = ArchivioDDTScarico::perNumero(
+                connessione(), campi.value(QStringLiteral("N°DDT")).toLongLong(), giorno))
+            vaiARiga(*r);
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+void FrmArchivioDDTScaricoOlio::stampaDocumento(bool anteprima)
+{
+    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
+    if (!pulsante->isEnabled() || !assesta())
+        return;
+    DocumentoStampa doc;
+    if (!StampaDDTScarico::compilaDaArchivio(doc, connessione(), rowidCorrente()))
+        return;
+    auto impostazioni = Stampa::ImpostaStampa(QString::fromLatin1(StampaDDTScarico::CodiceStampa));
+    impostazioni.ModoAnteprima = anteprima;
+    Stampa::StampaDDT(doc, false, impostazioni);
+}
+
+void FrmArchivioDDTScaricoOlio::cambiaData()
+{
+    if (!assesta())
+        return;
+    const auto risposta =
+        Messaggi::corrente().input(QStringLiteral("Inserire la nuova data per questo ddt :"),
+                                   QStringLiteral("Modifica DATA DDT SCARICO OLIO"), QString());
+    const qint64 rowid = rowidCorrente();
+    const auto &parametri = ContestoParametri::corrente();
+    const auto e = ArchivioDDTScarico::cambiaData(
+        connessione(), rowid, risposta.value_or(QString()), [&parametri](const QDate &d) {
+            return FUNZIONI::DataInCampagna(Formato::data(d), parametri);
+        });
+    if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Avviso)
+        Messaggi::corrente().avviso(e.messaggio);
+    else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
+        Messaggi::corrente().errore(e.messaggio);
+    ricarica(rowid);
+}
+
+void FrmArchivioDDTScaricoOlio::cambiaNumero()
+{
+    if (!assesta())
+        return;
+    const auto risposta =
+        Messaggi::corrente().input(QStringLiteral("Inserire il nuovo numero per questo ddt :"),
+                                   QStringLiteral("Modifica N° DDT SCARICO OLIO"), QString());
+    const qint64 rowid = rowidCorrente();
+    const auto e =
+        ArchivioDDTScarico::cambiaNumero(connessione(), rowid, risposta.value_or(QString()));
+    if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
+        Messaggi::corrente().errore(e.messaggio);
+    ricarica(rowid);
+}
+
+void FrmArchivioDDTScaricoOlio::cambiaQuantita()
+{
+    if (!assesta())
+        return;
+    const qint64 rowid = rowidCorrente();
+    // The two lookups come before the question.
+    const auto prova = ArchivioDDTScarico::cambiaQuantita(connessione(), rowid, QString());
+    if (prova.tipo == ArchivioDDTScarico::Esito::Tipo::Semplice) {
+        Messaggi::corrente().mostra({prova.messaggio});
+        return;
+    }
+    const auto risposta =
+        Messaggi::corrente().input(QStringLiteral("Modifica Quantita di olio scaricato:"),
+                                   QStringLiteral("Modifica"), QString());
+    const auto e =
+        ArchivioDDTScarico::cambiaQuantita(connessione(), rowid, risposta.value_or(QString()));
+    if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Avviso)
+        Messaggi::corrente().avviso(e.messaggio);
+    else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Semplice)
+        Messaggi::corrente().mostra({e.messaggio});
+    ricarica(rowid);
+}
+
+void FrmArchivioDDTScaricoOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F11:
+        Guardia::esegui(Modulo, QStringLiteral("CmdAnteprima_Click"),
+                        [this] { stampaDocumento(true); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(Modulo, QStringLiteral("CmdStampa_Click"),
+                        [this] { stampaDocumento(false); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        FinestraScheda::keyPressEvent(e);
+    }
+}
+
+bool FrmArchivioDDTScaricoOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress &&
+        (oggetto == Txtdata || oggetto == TxtNddt || oggetto == TxtQta)) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
+            k->key() == Qt::Key_Backtab || k->text().isEmpty())
+            return FinestraScheda::eventFilter(oggetto, evento);
+        if (!haScheda() || !Frame->isEnabled())
+            return true;
+        // These three fields are carried into the rows and the lots: a key asks for the value.
+        Guardia::esegui(Modulo, QStringLiteral("Modifica"), [this, oggetto] {
+            if (oggetto == Txtdata)
+                cambiaData();
+            else if (oggetto == TxtNddt)
+                cambiaNumero();
+            else
+                cambiaQuantita();
+        });
+        return true;
+    }
+    if (evento->type() == QEvent::FocusIn) {
+        if (auto *t = qobject_cast<QLineEdit *>(oggetto))
+            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// " Archivio DDT Scarico Olio": the stored oil withdrawal documents one at a time, by date and
+// number. The free texts are edited after "Modifica" and stored when the window moves or
+// closes; the date, number and quantity change only through their input boxes (any key in the
+// box), which carry the change into the unloading rows and the lots; the delete gives the oil
+// back to custody. Opened with a document's `ID` it starts on that document.
+class FrmArchivioDDTScaricoOlio : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    // `rowid` of the document to start on; 0 for the first.
+    FrmArchivioDDTScaricoOlio(qint64 rowid, QWidget *parent = nullptr);
+
+    // The shell's opener: argument empty or "TIMER" (the first document), or a document's
+    // `ID` ("Impossibile aprire il ddt associato" when none has it: nothing opens).
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
+    void Avanti();
+    void Indietro();
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdRicerca_Click();
+    void CmdVisualizza_Click();
+    void stampaDocumento(bool anteprima);
+    void cambiaData();
+    void cambiaNumero();
+    void cambiaQuantita();
+
+    QLineEdit *TxtNddt = nullptr;
+    QLineEdit *Txtdata = nullptr;
+    QLabel *LblCurrentRecord = nullptr;
+    QLineEdit *txtcodice = nullptr;
+    QLineEdit *TxtCognome = nullptr;
+    QLineEdit *TxtNome = nullptr;
+    QLineEdit *txtindirizzo = nullptr;
+    QLineEdit *TxtCitta = nullptr;
+    QLineEdit *TXTCF = nullptr;
+    QLineEdit *TxtPiva = nullptr;
+    QLineEdit *TxtQta = nullptr;
+    QLineEdit *TxtDescrizione[6] = {};
+    QLineEdit *TxtDestinazione = nullptr;
+    QComboBox *TxtTrasportoAMezzo = nullptr;
+    QComboBox *TxtVettore = nullptr;
+    QLineEdit *TxtCausale = nullptr;
+    QLineEdit *TxtAnnotazioni = nullptr;
+    QLineEdit *TxtColli = nullptr;
+    QLineEdit *txtAspettoBeni = nullptr;
+    QFrame *Frame = nullptr;
+    QPushButton *CmdIndietro = nullptr;
+    QPushButton *CmdAvanti = nullptr;
+    QPushButton *CmdRicerca = nullptr;
+    QPushButton *CmdVisualizza = nullptr;
+    QPushButton *CmdModifica = nullptr;
+    QPushButton *cmdelimina = nullptr;
+    QPushButton *CmdAnteprima = nullptr;
+    QPushButton *CmdStampa = nullptr;
+    QPushButton *CMBGUIDA = nullptr;
+    QPushButton *CmdChiudi = nullptr;
+
+    qint64 rowidCorrente() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void costruisci();
+    // Reads the order again and shows `rowid` (the first document when it is gone).
+    void ricarica(qint64 rowid);
+    void riposiziona();
+    bool vaiARiga(qint64 rowid);
+
+    std::vector<qint64> m_ordine;
+};

@@ -1,0 +1,249 @@
+#include "ArchivioDDT.h"
+#include "support/MessaggiScriptati.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/INI_File.h"
+#include "foundation/Parametri.h"
+#include "movements/ContestoLotto.h"
+#include "movements/ui/FrmArchivioDDTScaricoOlio.h"
+#include "movements/ui/FrmDDTRitiro.h"
+#include "movements/ui/ModelloLottiDDT.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The season archive open in the process; producer 7 with two milled lots of 100 kg (1 and 3
+// November) and lot 1 current on the desk's context.
+class DDTFinestreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        auto &stato = GLOBALI::stato();
+        stato.PercorsoArchivi = archivio.cartellaArchivi();
+        stato.PercorsoProgramma = archivio.percorso() + QLatin1Char('/');
+        stato.DataLavoro = QDate(2024, 11, 15);
+        for (int n = 1; n <= 2; ++n) {
+            ArchivioDDT::Lotto l;
+            l.nMovimento = n;
+            l.custodia = 100;
+            l.molitura = QDate(2024, 11, n == 1 ? 1 : 3);
+            l.pesata = n;
+            archivio.lotto(l);
+        }
+        auto &d = archivio.db();
+        d.execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = 7"));
+        d.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, "
+                                 "DestinazioneMerci) VALUES (7, 'ROSSI', 'MARIO', 'VIA ROMA 1')"));
+        d.execute(QStringLiteral("UPDATE Parametri SET FatturaMolituraImmediata = 0, "
+                                 "AutofatturaSansaImmediata = 0"));
+        ArchivioAperto::corrente().apri(
+            db::Database::open(archivio.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        ContestoParametri::corrente().ricarica();
+        contesto = ContestoLotto::corrente();
+        ASSERT_NE(contesto, nullptr);
+        ASSERT_TRUE(contesto->scegliProduttore(7));
+        ASSERT_TRUE(contesto->trova(1));
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+
+    void stampante(const QString &porta)
+    {
+        archivio.scrivi(QStringLiteral("Stampanti.ini"),
+                        QStringLiteral("[CAT0:DDT_RITIRO_OLIO]\r\nTIPOSTAMPA=DIRETTA\r\n"
+                                       "STAMPANTE=%1\r\n")
+                            .arg(porta)
+                            .toUtf8());
+    }
+    QString ini(const char *chiave)
+    {
+        return INI_File::LeggiINI(QStringLiteral("VARIE"), QString::fromLatin1(chiave),
+                                  QStringLiteral("Config.ini"));
+    }
+
+    ArchivioDDT archivio;
+    MessaggiScriptati messaggi;
+    ContestoLotto *contesto = nullptr;
+};
+
+TEST_F(DDTFinestreTest, QuantitaRipartitaEOkSalvaEChiude)
+{
+    FrmDDTRitiro w(*contesto, QString());
+    ASSERT_TRUE(w.pronta());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.TxtNddt->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtOLIO->text(), QStringLiteral("100"));
+    EXPECT_EQ(w.TxtDestinazione->text(), QStringLiteral("VIA ROMA 1"));
+    EXPECT_EQ(w.TxtNColli->maxLength(), 50);
+    EXPECT_EQ(w.txtAspettoBeni->maxLength(), 50);
+
+    w.txtOLIO->setFocus();
+    w.txtOLIO->selectAll();
+    QTest::keyClicks(w.txtOLIO, QStringLiteral("150"));
+    EXPECT_TRUE(w.FrameScarico->isVisible());
+    const auto &lotti = w.modello()->lotti();
+    ASSERT_EQ(lotti.size(), 2u);
+    EXPECT_DOUBLE_EQ(lotti[0].daScaricare, 100);
+    EXPECT_DOUBLE_EQ(lotti[1].daScaricare, 50);
+
+    // A cell above its lot's custody is refused and keeps its value.
+    EXPECT_FALSE(w.modello()->setData(w.modello()->index(1, ModelloLottiDDT::DaScaricare),
+                                      QStringLiteral("120")));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Quantità inserita maggiore del C/Deposito")));
+    EXPECT_DOUBLE_EQ(lotti[1].daScaricare, 50);
+    EXPECT_FALSE(w.modello()->flags(w.modello()->index(1, ModelloLottiDDT::CDeposito)) &
+                 Qt::ItemIsEditable);
+
+    w.TxtCausale->setText(QStringLiteral("RESO C/DEPOSITO"));
+    QTest::mouseClick(w.CmdOk, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    auto &d = archivio.db();
+    EXPECT_DOUBLE_EQ(d.scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO")).toDouble(), 150);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico")), 2);
+    EXPECT_DOUBLE_EQ(archivio.lotto(2, QStringLiteral("CDEPOSITO")).toDouble(), 50);
+    EXPECT_EQ(ini("DDTRITIROOLIO_CASUALETRASPORTO"), QStringLiteral("RESO C/DEPOSITO"));
+    // Nothing printed: the last printed document is not touched.
+    EXPECT_TRUE(ini("ULTIMO_N_DDTSCARICOOLIO").isEmpty());
+    // The context keeps its current lot, read again.
+    EXPECT_EQ(contesto->nMovimento(), 1);
+    EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("SCARICATO"));
+}
+
+TEST_F(DDTFinestreTest, NumeroEDataNonValidiTengonoIlFuoco)
+{
+    FrmDDTRitiro w(*contesto, QString());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.TxtNddt->setFocus();
+    w.TxtNddt->setText(QStringLiteral("0"));
+    w.TxtCausale->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Valore non valido")));
+    EXPECT_TRUE(w.TxtNddt->hasFocus());
+    w.TxtNddt->setText(QStringLiteral("3"));
+    w.Txtdata->setFocus();
+    w.Txtdata->setText(QStringLiteral("31/11/2024"));
+    w.TxtCausale->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Data del documento non valida")));
+    EXPECT_TRUE(w.Txtdata->hasFocus());
+}
+
+TEST_F(DDTFinestreTest, StampaFallitaLasciaIlDocumentoSalvatoEDiceDiRistamparlo)
+{
+    stampante(archivio.file(QStringLiteral("manca/porta")));
+    FrmDDTRitiro w(*contesto, QString());
+    w.show();
+    w.TxtCausale->setText(QStringLiteral("RESO"));
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_TRUE(messaggi.contiene(
+        QStringLiteral("DDT salvato in archivio ma non stampato: ristamparlo dall'archivio.")));
+    messaggi.pulisci(); // the print engine's own reason
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")), 1);
+    EXPECT_TRUE(ini("ULTIMO_N_DDTSCARICOOLIO").isEmpty());
+}
+
+TEST_F(DDTFinestreTest, StampaRiuscitaRicordaLUltimoStampato)
+{
+    stampante(archivio.file(QStringLiteral("porta")));
+    FrmDDTRitiro w(*contesto, QStringLiteral("14/11/2024"));
+    EXPECT_FALSE(w.Txtdata->isEnabled());
+    EXPECT_FALSE(w.cmbannulla->isEnabled());
+    w.show();
+    w.TxtCausale->setText(QStringLiteral("RESO"));
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(archivio.file(QStringLiteral("porta"))));
+    EXPECT_EQ(ini("ULTIMO_N_DDTSCARICOOLIO"), QStringLiteral("1"));
+    EXPECT_EQ(ini("ULTIMA_DATA_DDTSCARICOOLIO"), QStringLiteral("14/11/2024"));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT RITIROIMMEDIATO FROM Movimenti_Scarico")), 1);
+}
+
+TEST_F(DDTFinestreTest, LottoSenzaCustodiaNonApre)
+{
+    archivio.db().execute(
+        QStringLiteral("UPDATE Movimenti SET CDEPOSITO = 0 WHERE NMovimento = 1"));
+    contesto->rileggiCorrente();
+    EXPECT_EQ(FrmDDTRitiro::Crea(nullptr, QString()), nullptr);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile emettere il ddt di scarico")));
+}
+
+TEST_F(DDTFinestreTest, ArchivioScorreEEliminaDopoLaConferma)
+{
+    archivio.db().execute(
+        QStringLiteral("INSERT INTO DDTSCARICO (ID, NDDT, Data, IDPRODUTTORE, OLIO) VALUES "
+                       "(1, 4, '2024-11-10', '7', 30), (2, 2, '2024-11-05', '7', 20)"));
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO Movimenti_Scarico (NMovimento, Olio, NDDT, DocumentoID, TipoDocumento) "
+        "VALUES (1, 30, 4, 1, 'DDT')"));
+    EXPECT_EQ(FrmArchivioDDTScaricoOlio::Crea(nullptr, QStringLiteral("99")), nullptr);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Impossibile aprire il ddt associato")));
+
+    std::unique_ptr<QWidget> finestra(
+        FrmArchivioDDTScaricoOlio::Crea(nullptr, QStringLiteral("1")));
+    auto *w = static_cast<FrmArchivioDDTScaricoOlio *>(finestra.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 2 di 2"));
+    EXPECT_EQ(w->TxtNddt->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->TxtCognome->text(), QStringLiteral("ROSSI"));
+    QTest::mouseClick(w->CmdIndietro, Qt::LeftButton);
+    EXPECT_EQ(w->TxtNddt->text(), QStringLiteral("2"));
+    QTest::mouseClick(w->CmdIndietro, Qt::LeftButton);
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 2"));
+    QTest::mouseClick(w->CmdAvanti, Qt::LeftButton);
+
+    // The date takes no typing: after "Modifica" a key asks for the new date, which reaches
+    // the document's rows too.
+    QTest::keyClick(w->Txtdata, Qt::Key_1);
+    EXPECT_EQ(w->Txtdata->text(), QStringLiteral("10/11/2024"));
+    QTest::mouseClick(w->CmdModifica, Qt::LeftButton);
+    messaggi.digita(QStringLiteral("12/11/24"));
+    QTest::keyClick(w->Txtdata, Qt::Key_1);
+    EXPECT_EQ(w->Txtdata->text(), QStringLiteral("12/11/2024"));
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 2 di 2"));
+    EXPECT_EQ(archivio
+                  .campo(QStringLiteral("Movimenti_Scarico"), QStringLiteral("DataScarico"),
+                         QStringLiteral("DocumentoID = 1"))
+                  .toString(),
+              QStringLiteral("2024-11-12"));
+
+    messaggi.rispondiNo();
+    QTest::mouseClick(w->cmdelimina, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Eliminare il DDT scarico olio corrente?")));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")), 2);
+    messaggi.rispondiSi();
+    QTest::mouseClick(w->cmdelimina, Qt::LeftButton);
+    messaggi.pulisci();
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")), 1);
+    EXPECT_DOUBLE_EQ(archivio.lotto(1, QStringLiteral("CDEPOSITO")).toDouble(), 130);
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 1"));
+
+    messaggi.rispondiSi();
+    QTest::mouseClick(w->cmdelimina, Qt::LeftButton);
+    messaggi.pulisci();
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 0 di 0"));
+    EXPECT_FALSE(w->cmdelimina->isEnabled());
+    EXPECT_FALSE(w->CmdStampa->isEnabled());
+}
+
+} // namespace

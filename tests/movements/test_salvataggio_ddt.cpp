@@ -1,0 +1,327 @@
+#include "ArchivioDDT.h"
+
+#include "foundation/db/DbError.h"
+#include "movements/DDTRitiro.h"
+#include "movements/SalvataggioDDT.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Stato = SalvataggioDDT::Esito::Stato;
+
+// Producer 7 with three milled lots of one oil type (100 kg each in custody, tanks 3, 7, 3),
+// a milled lot already emptied, a lot not yet milled, and another producer's lot holding
+// custody receipt 41.
+class SalvataggioTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto lotto = [&](qint64 n, double custodia, int giorno, qint64 postura, double olive) {
+            ArchivioDDT::Lotto l;
+            l.nMovimento = n;
+            l.custodia = custodia;
+            l.molitura = QDate(2024, 11, giorno);
+            l.pesata = static_cast<int>(n);
+            l.postura = postura;
+            l.kgOlive = olive;
+            l.olioRitirato = 10;
+            archivio.lotto(l);
+        };
+        lotto(1, 100, 1, 3, 500);
+        lotto(2, 100, 2, 7, 700);
+        lotto(3, 100, 3, 3, 400);
+        lotto(4, 0, 1, 0, 300);
+        ArchivioDDT::Lotto caricato;
+        caricato.nMovimento = 5;
+        caricato.stato = QStringLiteral("CARICATO");
+        archivio.lotto(caricato);
+        ArchivioDDT::Lotto altro;
+        altro.nMovimento = 9;
+        altro.cliente = 8;
+        altro.ricevuta = 41;
+        archivio.lotto(altro);
+    }
+
+    SalvataggioDDT::Documento documento(double quantita, qint64 corrente = 3)
+    {
+        SalvataggioDDT::Documento d;
+        d.numero = DDTRitiro::proponiNumero(archivio.db());
+        d.data = QDate(2024, 11, 14);
+        d.codiceProduttore = QStringLiteral("7");
+        d.produttore = 7;
+        d.nMovimentoCorrente = corrente;
+        d.destinazione = QStringLiteral("VIA ROMA 1");
+        d.descrizione = QStringLiteral("OLIO DI OLIVA EXTRAVERGINE");
+        d.causale = QStringLiteral("RESO C/DEPOSITO");
+        d.trasporto = QStringLiteral("VETTORE");
+        d.vettore = QStringLiteral("TRASPORTI SRL");
+        d.annotazioni = QStringLiteral("FRAGILE");
+        d.colli = QStringLiteral("3");
+        d.aspettoBeni = QStringLiteral("TANICHE");
+        d.sansa = QStringLiteral("SI");
+        d.bio = true;
+        d.psf = true;
+        d.ora = QTime(10, 30, 5);
+        d.lotti = DDTRitiro::candidati(archivio.db(), 7, 0);
+        DDTRitiro::ripartisci(d.lotti, quantita);
+        return d;
+    }
+
+    qint64 documenti() { return archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")); }
+    qint64 righe()
+    {
+        return archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico"));
+    }
+
+    ArchivioDDT archivio;
+};
+
+TEST_F(SalvataggioTest, DocumentoRigheLottiERicevutaInUnColpo)
+{
+    auto d = documento(250);
+    d.lotti[1].idPosturaScarico = 12; // "Cambia Postura" on the second lot
+    d.posturaRicevuta = 5;
+    ASSERT_TRUE(SalvataggioDDT::rimanenzaCorrente(archivio.db(), d).serveRicevuta);
+
+    const auto e = SalvataggioDDT::salva(archivio.db(), d);
+    ASSERT_EQ(e.stato, Stato::Salvato) << e.messaggio.toStdString();
+    EXPECT_TRUE(e.messaggio.isEmpty());
+    EXPECT_EQ(e.id, 1);
+    EXPECT_EQ(e.numero, 1);
+    EXPECT_EQ(e.ricevuta, 42);
+
+    auto st = archivio.db().query(QStringLiteral("SELECT * FROM DDTSCARICO"));
+    ASSERT_TRUE(st.next());
+    const QVariantMap atteso{
+        {"ID", 1},
+        {"NDDT", 1},
+        {"Data", "2024-11-14"},
+        {"IDPRODUTTORE", "7"},
+        {"DESTINAZIONE", "VIA ROMA 1"},
+        {"Tipo Olio", "OLIO DI OLIVA EXTRAVERGINE"},
+        {"OLIO", 250.0},
+        {"Descrizione1", "OLIO DI OLIVA EXTRAVERGINE"},
+        {"Descrizione2", "OLIVE MOLITE 1600 K.G."},
+        {"Descrizione3", "POSTURA 3,7"},
+        {"Descrizione4", "OLIO PRODOTTO DA OLIVE BIOLOGICHE"},
+        {"Descrizione5", QVariant()},
+        {"Descrizione6", "OLIO OTTENUTO CON SPREMITURA A FREDDO"},
+        {"BIO", 1},
+        {"MF", 0},
+        {"PSF", 1},
+        {"TRASPORTO", "VETTORE"},
+        {"VETTORE", "TRASPORTI SRL"},
+        {"CAUSALE", "RESO C/DEPOSITO"},
+        {"ANNOTAZIONI", "FRAGILE"},
+        {"COLLI", "3"},
+        {"ASPETTOBENI", "TANICHE"},
+    };
+    for (auto it = atteso.begin(); it != atteso.end(); ++it) {
+        const QVariant v = st.value(it.key());
+        if (it.value().isNull())
+            EXPECT_TRUE(v.isNull()) << it.key().toStdString();
+        else
+            EXPECT_EQ(v.toString(), it.value().toString()) << it.key().toStdString();
+    }
+    st = db::Statement(archivio.db(), QStringLiteral("SELECT 1"));
+
+    // One row per lot drawn, in list order.
+    auto r = archivio.db().query(QStringLiteral(
+        "SELECT NMovimento, Olio, Olive, NDDT, DocumentoID, DataScarico, Ora, QualitaOliveID, "
+        "RITIROIMMEDIATO, TipoDocumento FROM Movimenti_Scarico ORDER BY rowid"));
+    const QVariantList attese[] = {
+        {1, 100.0, 500, 1, 1, "2024-11-14", "10:30:05", 2, 0, "DDT"},
+        {2, 100.0, 700, 1, 1, "2024-11-14", "10:30:05", 2, 0, "DDT"},
+        {3, 50.0, 400, 1, 1, "2024-11-14", "10:30:05", 2, 0, "DDT"},
+    };
+    for (const auto &riga : attese) {
+        ASSERT_TRUE(r.next());
+        for (int i = 0; i < riga.size(); ++i)
+            EXPECT_EQ(r.value(i).toString(), riga[i].toString()) << i;
+    }
+    EXPECT_FALSE(r.next());
+    r = db::Statement(archivio.db(), QStringLiteral("SELECT 1"));
+
+    struct LottoAtteso
+    {
+        qint64 n;
+        double custodia;
+        double ritirato;
+        const char *stato;
+        QVariant nddt;
+        QVariant posturaScarico;
+    };
+    const LottoAtteso lotti[] = {
+        {1, 0, 110, "SCARICATO", 1, QVariant()},
+        {2, 0, 110, "SCARICATO", 1, 12},
+        {3, 50, 60, "MOLITO", 1, QVariant()},
+        {4, 0, 10, "SCARICATO", QVariant(), QVariant()}, // emptied before, off the document
+        {5, 0, 0, "CARICATO", QVariant(), QVariant()},   // not milled: untouched
+    };
+    for (const auto &l : lotti) {
+        SCOPED_TRACE(l.n);
+        EXPECT_DOUBLE_EQ(archivio.lotto(l.n, QStringLiteral("CDEPOSITO")).toDouble(), l.custodia);
+        EXPECT_DOUBLE_EQ(archivio.lotto(l.n, QStringLiteral("OlioRitirato")).toDouble(),
+                         l.ritirato);
+        EXPECT_EQ(archivio.lotto(l.n, QStringLiteral("Stato")).toString(), l.stato);
+        EXPECT_EQ(archivio.lotto(l.n, QStringLiteral("NDDTSCARICO")).toLongLong(),
+                  l.nddt.toLongLong());
+        EXPECT_EQ(archivio.lotto(l.n, QStringLiteral("IDPosturaScarico")).toLongLong(),
+                  l.posturaScarico.toLongLong());
+    }
+    EXPECT_EQ(archivio.lotto(1, QStringLiteral("Data Scarico")).toString().left(10),
+              QStringLiteral("2024-11-14"));
+    EXPECT_EQ(archivio.lotto(1, QStringLiteral("Sansa Ritirata")).toString(), QStringLiteral("SI"));
+    EXPECT_TRUE(archivio.lotto(4, QStringLiteral("Data Scarico")).isNull());
+    // The receipt of the oil left on the current lot.
+    EXPECT_EQ(archivio.lotto(3, QStringLiteral("NBollettaCDeposito")).toInt(), 42);
+    EXPECT_EQ(archivio.lotto(3, QStringLiteral("IDPostura")).toInt(), 5);
+    EXPECT_DOUBLE_EQ(archivio.lotto(3, QStringLiteral("QuantitaBollettaCDeposito")).toDouble(), 50);
+    EXPECT_EQ(DDTRitiro::proponiNumero(archivio.db()), 2);
+}
+
+TEST_F(SalvataggioTest, NessunaRicevutaQuandoIlLottoSiSvuotaOLaHaGia)
+{
+    auto d = documento(100, 1); // lot 1 drawn whole
+    EXPECT_FALSE(SalvataggioDDT::rimanenzaCorrente(archivio.db(), d).serveRicevuta);
+    auto e = SalvataggioDDT::salva(archivio.db(), d);
+    ASSERT_EQ(e.stato, Stato::Salvato);
+    EXPECT_EQ(e.ricevuta, std::nullopt);
+    EXPECT_TRUE(archivio.lotto(1, QStringLiteral("NBollettaCDeposito")).isNull());
+
+    archivio.db().execute(QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = 3, "
+                                         "IDPostura = 4, QuantitaBollettaCDeposito = 100 "
+                                         "WHERE NMovimento = 2"));
+    d = documento(30, 2);
+    d.ritiroImmediato = true;
+    EXPECT_FALSE(SalvataggioDDT::rimanenzaCorrente(archivio.db(), d).serveRicevuta);
+    e = SalvataggioDDT::salva(archivio.db(), d);
+    ASSERT_EQ(e.stato, Stato::Salvato);
+    EXPECT_EQ(archivio.lotto(2, QStringLiteral("NBollettaCDeposito")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(archivio.lotto(2, QStringLiteral("QuantitaBollettaCDeposito")).toDouble(),
+                     100);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT RITIROIMMEDIATO FROM Movimenti_Scarico "
+                                            "WHERE DocumentoID = 2")),
+              1);
+}
+
+TEST_F(SalvataggioTest, SenzaLaPosturaDellaRicevutaNonSalvaNulla)
+{
+    const auto e = SalvataggioDDT::salva(archivio.db(), documento(250));
+    EXPECT_EQ(e.stato, Stato::PosturaRichiesta);
+    EXPECT_EQ(documenti(), 0);
+    EXPECT_EQ(righe(), 0);
+    EXPECT_DOUBLE_EQ(archivio.lotto(1, QStringLiteral("CDEPOSITO")).toDouble(), 100);
+}
+
+TEST_F(SalvataggioTest, LottoCorrenteSparitoNonSalvaNulla)
+{
+    auto d = documento(100, 1);
+    archivio.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 1"));
+    const auto e = SalvataggioDDT::salva(archivio.db(), d);
+    EXPECT_EQ(e.stato, Stato::LottoCorrenteMancante);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Errore imprevisto in generazione bolletta "
+                                          "c/deposito. Contattare il fornitore"));
+    EXPECT_EQ(documenti(), 0);
+}
+
+TEST_F(SalvataggioTest, CustodiaCalataDaUnAltraPostazioneRifiutaTutto)
+{
+    auto d = documento(150, 1);
+    auto altra = db::Database::open(archivio.archivioCampagna());
+    altra->execute(QStringLiteral("UPDATE Movimenti SET CDEPOSITO = 40 WHERE NMovimento = 2"));
+
+    const auto e = SalvataggioDDT::salva(archivio.db(), d);
+    EXPECT_EQ(e.stato, Stato::CustodiaInsufficiente);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Quantità inserita maggiore del C/Deposito"));
+    EXPECT_EQ(documenti(), 0);
+    EXPECT_DOUBLE_EQ(archivio.lotto(1, QStringLiteral("CDEPOSITO")).toDouble(), 100);
+}
+
+TEST_F(SalvataggioTest, NumeroPresoDaUnAltraPostazionePrendeIlSuccessivoEAvvisa)
+{
+    auto d = documento(100, 1);
+    ASSERT_EQ(d.numero, 1);
+    // The other workstation stores its document with number 1 first.
+    {
+        auto altra = db::Database::open(archivio.archivioCampagna());
+        auto prima = documento(0, 3);
+        prima.lotti[2].daScaricare = 20;
+        prima.posturaRicevuta = 1;
+        ASSERT_EQ(SalvataggioDDT::salva(*altra, prima).stato, Stato::Salvato);
+    }
+    const auto e = SalvataggioDDT::salva(archivio.db(), d);
+    ASSERT_EQ(e.stato, Stato::Salvato);
+    EXPECT_EQ(e.numero, 2);
+    EXPECT_EQ(e.id, 2);
+    EXPECT_FALSE(e.messaggio.isEmpty());
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico "
+                                            "WHERE NDDT = 2 AND DocumentoID = 2")),
+              1);
+    EXPECT_EQ(archivio.lotto(1, QStringLiteral("NDDTSCARICO")).toInt(), 2);
+}
+
+TEST_F(SalvataggioTest, UnErroreDopoIlDocumentoNonLasciaNulla)
+{
+    archivio.db().execute(QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE INSERT ON "
+                                         "main.Movimenti_Scarico BEGIN "
+                                         "SELECT RAISE(ABORT, 'guasto'); END"));
+    EXPECT_THROW(SalvataggioDDT::salva(archivio.db(), documento(100, 1)), db::DbError);
+    EXPECT_FALSE(archivio.db().inTransaction());
+    EXPECT_EQ(documenti(), 0);
+    EXPECT_DOUBLE_EQ(archivio.lotto(1, QStringLiteral("CDEPOSITO")).toDouble(), 100);
+    EXPECT_EQ(DDTRitiro::proponiNumero(archivio.db()), 1);
+    archivio.db().execute(QStringLiteral("DROP TRIGGER temp.guasto"));
+    EXPECT_EQ(SalvataggioDDT::salva(archivio.db(), documento(100, 1)).numero, 1);
+}
+
+struct CasoSeguiti
+{
+    const char *nome;
+    bool fattura, autofattura, ricevutaFiscale, occasionale;
+    QStringList attese;
+};
+
+class SeguitiTest : public ::testing::TestWithParam<CasoSeguiti>
+{
+};
+
+TEST_P(SeguitiTest, FinestreChiamateAllaChiusura)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(SalvataggioDDT::finestreSeguenti(c.fattura, c.autofattura, c.ricevutaFiscale,
+                                               c.occasionale),
+              c.attese);
+}
+
+const CasoSeguiti CasiSeguiti[] = {
+    {"Nessuna", false, false, true, true, {}},
+    {"Fattura", true, false, false, false, {"FrmFatturaMoliture"}},
+    {"RicevutaFiscale", true, false, true, false, {"FrmRicevuteFiscali"}},
+    {"OccasionaleEntrambe",
+     true,
+     true,
+     false,
+     true,
+     {"FrmRicevuteFiscali", "FrmRicevuteProduttori"}},
+    {"RicevutaFiscaleNonOccasionale",
+     true,
+     true,
+     true,
+     false,
+     {"FrmRicevuteFiscali", "FrmAutofattureSansa"}},
+    {"SoloAutofattura", false, true, false, false, {"FrmAutofattureSansa"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, SeguitiTest, ::testing::ValuesIn(CasiSeguiti),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST(Seguiti, Argomento)
+{
+    EXPECT_EQ(SalvataggioDDT::argomentoSeguenti(QStringLiteral("7"), QDate(2024, 11, 4)),
+              QStringLiteral("DDT|7|04/11/2024"));
+}
+
+} // namespace
