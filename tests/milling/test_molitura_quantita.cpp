@@ -51,6 +51,7 @@ TEST_P(RegolaOlioCasi, ResaEOlio)
     const CasoOlio &c = GetParam();
     Valori v = lotto(c.kg);
     v.resa = QStringLiteral("18,00");
+    v.olio = c.olio;
     const Esito e = RegolaOlio(v, banda());
     EXPECT_EQ(v.resa, c.resaAttesa);
     EXPECT_EQ(v.olio, c.olioAtteso);
