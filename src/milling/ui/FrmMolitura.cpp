@@ -298,9 +298,9 @@ void FrmMolitura::costruisci()
                      [this](int) { CmbPagamento_Click(); });
     Guardia::collega(CmbMolituraFreddo, &QComboBox::currentIndexChanged, this,
                      [this](int) { CmbMolituraFreddo_Click(); });
-    Guardia::collega(TDBGrid1, &QTableWidget::cellChanged, this, [this](int riga, int colonna) {
+    Guardia::collega(TDBGrid1, &QTableWidget::cellChanged, this, [this](int cella, int colonna) {
         if (colonna == 0)
-            spuntaCambiata(riga);
+            spuntaCambiata(cella);
     });
 
     for (QWidget *w : findChildren<QWidget *>())
@@ -409,9 +409,9 @@ void FrmMolitura::mostraPesate()
         spunta->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         spunta->setCheckState(p.spuntata ? Qt::Checked : Qt::Unchecked);
         TDBGrid1->setItem(i, 0, spunta);
-        const QString data =
+        const QString entrata =
             Formato::data(QDate::fromString(p.dataEntrata.toString().left(10), Qt::ISODate));
-        const QString testi[] = {data,
+        const QString testi[] = {entrata,
                                  FUNZIONI::TestoNonNullo(p.nPesata).isEmpty()
                                      ? QString()
                                      : Formato::testoNumero(p.nPesata.toDouble()),
