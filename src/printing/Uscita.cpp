@@ -256,7 +256,11 @@ QList<QStringList> LavoriTesto(const QByteArray &contenuto)
                 lavori.append(pagina);
             pagina.clear();
         } else if (riga != PassoNormale && riga != Condensato) {
-            pagina.append(riga);
+            // A pitch character placed after blanks (the boxed receipts put it at column 8)
+            // takes a line on paper, as it does on a raw printer: it prints as an empty line.
+            const QString senzaSpazi = riga.trimmed();
+            const bool passoDopoSpazi = senzaSpazi == PassoNormale || senzaSpazi == Condensato;
+            pagina.append(passoDopoSpazi ? QString() : riga);
         }
     }
     if (!pagina.isEmpty())

@@ -68,7 +68,7 @@ TEST_F(CaricoFinestraTest, TypeKilogramsF10StoresTheLotAsTheCurrentOne)
     EXPECT_EQ(w.TxtProvProduzione->currentText(), QStringLiteral("LE"));
     // the producer's usual line is the second kind's
     EXPECT_EQ(w.CmbTipoOlive->currentIndex(), 1);
-    EXPECT_FALSE(w.CmbMolitura->isEnabled());
+    EXPECT_TRUE(w.CmbMolitura->isEnabled());
     EXPECT_FALSE(w.CmdAcquisto->isEnabled()); // its window is not registered
 
     w.TXTKGOLIVE->setFocus();

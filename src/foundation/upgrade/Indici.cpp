@@ -10,6 +10,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_NumeroPesata", "Movimenti", {"Numero Pesata"}, true},
         {"IX_Movimenti_DataEntrata", "Movimenti", {"Data Entrata"}},
         {"IX_Movimenti_DataMolitura", "Movimenti", {"Data Molitura"}},
+        // The day's load of a line, and the highest custody receipt number.
+        {"IX_Movimenti_DataMolituraLinea", "Movimenti", {"Data Molitura", "LINEA"}},
+        {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
         {"IX_Movimenti_Carico_NMovimento", "Movimenti_Carico", {"Nmovimento"}},
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},

@@ -8,7 +8,10 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/Pulsanti.h"
+#include "milling/RicevuteMolitura.h"
+#include "milling/ui/FrmMolitura.h"
 #include "movements/ContestoLotto.h"
+#include "printing/StampaDDT.h"
 #include "registries/ui/Anagrafiche.h"
 #include "shell/ui/ComandiFinestre.h"
 
@@ -27,6 +30,7 @@
 namespace {
 const QString Modulo = QStringLiteral("FrmCarico");
 const QString FinestraAcquisto = QStringLiteral("FrmOliveAcquistate");
+
 } // namespace
 
 FrmCarico::FrmCarico(ContestoLotto &contesto, QWidget *parent)
@@ -156,14 +160,13 @@ void FrmCarico::costruisci()
         pulsanti->addWidget(p);
     radice->addLayout(pulsanti);
 
-    // Milling and the receipt are wired by the milling window; the olive purchase as soon as
-    // its window is registered.
-    CmbMolitura->setEnabled(false);
-    CmdStampa->setEnabled(false);
+    // The olive purchase as soon as its window is registered.
     CmdAcquisto->setEnabled(ComandiFinestre::disponibile(FinestraAcquisto));
 
     Guardia::collega(CmdOK, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
     Guardia::collega(CmdAcquisto, &QPushButton::clicked, this, [this] { CmdAcquisto_Click(); });
+    Guardia::collega(CmbMolitura, &QPushButton::clicked, this, [this] { CmbMolitura_Click(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     Guardia::collega(CmdAggiungiTerreno, &QPushButton::clicked, this,
                      [this] { CmdAggiungiTerreno_Click(); });
     Guardia::collega(cmbannulla, &QPushButton::clicked, this, [this] { reject(); });
@@ -320,6 +323,38 @@ void FrmCarico::CmdAcquisto_Click()
     ComandiFinestre::apri(FinestraAcquisto, parentWidget(), QString::number(m_kgSalvati));
 }
 
+void FrmCarico::CmbMolitura_Click()
+{
+    if (!CmbMolitura->isEnabled())
+        return;
+    QWidget *padre = parentWidget();
+    if (!salva())
+        return;
+    FrmMolitura::Apri(padre, m_contesto, QString::number(m_kgSalvati),
+                      FrmMolitura::LineaProposta(m_contesto), FrmMolitura::Pagamento::ComeTesto);
+}
+
+void FrmCarico::CmdStampa_Click()
+{
+    if (!CmdStampa->isEnabled())
+        return;
+    TXTKGOLIVE_Validate();
+    QString msgErr;
+    if (!Controllo(msgErr)) {
+        Messaggi::corrente().informazione(msgErr);
+        return;
+    }
+    const auto risposta = Messaggi::corrente().input(
+        QStringLiteral("Inserire il numero della bolletta di carico olive: "),
+        QStringLiteral("Stampa Bolletta di Carico Olive"), TxtNBC->text());
+    if (!risposta || risposta->trimmed().isEmpty() || !FUNZIONI::CampoValido(*risposta, -1))
+        return;
+    TxtNBC->setText(*risposta);
+    DocumentoStampa doc = RicevuteMolitura::BollettaCarico(m_contesto, dati(), *risposta);
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(RicevuteMolitura::CodiceBollettaCarico);
+    Stampa::StampaBollettaCarico(doc, imp);
+}
+
 void FrmCarico::CmdAggiungiTerreno_Click()
 {
     const auto id = Anagrafiche::NuovoTerreno(
@@ -356,6 +391,13 @@ void FrmCarico::keyPressEvent(QKeyEvent *e)
         return;
     case Qt::Key_F10:
         Guardia::esegui(Modulo, QStringLiteral("CmdOk_Click"), [this] { CmdOk_Click(); });
+        return;
+    case Qt::Key_F6:
+        Guardia::esegui(Modulo, QStringLiteral("CmbMolitura_Click"),
+                        [this] { CmbMolitura_Click(); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(Modulo, QStringLiteral("CmdStampa_Click"), [this] { CmdStampa_Click(); });
         return;
     case Qt::Key_F2:
         Guardia::esegui(Modulo, QStringLiteral("CmdAggiungiTerreno_Click"),

@@ -31,6 +31,10 @@ public:
     void TXTKGOLIVE_Validate();
     void CmdOk_Click();
     void CmdAcquisto_Click();
+    // "&Produzione" (F6): stores the lot, then opens the milling window on it.
+    void CmbMolitura_Click();
+    // " Stampa Ricevuta" (F12): prints the intake receipt; the window stays open.
+    void CmdStampa_Click();
     void CmdAggiungiTerreno_Click();
     void ScegliTerreno(int id);
 

@@ -2,6 +2,7 @@
 
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
+#include "milling/ui/FrmMolitura.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmResaMese.h"
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
@@ -104,6 +105,7 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmQuantitaLavorazione"), &FrmQuantitaLavorazione::Crea,
                      Modo::NonModale);
     registraFinestra(QStringLiteral("FrmCarico"), &FrmCarico::Crea, Modo::Modale);
+    registra(QStringLiteral("FrmMolitura"), &FrmMolitura::Comando);
     registraFinestra(QStringLiteral("FrmCampagne"), &FrmCampagne::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmInputPassword"), &FrmInputPassword::Crea, Modo::Modale);
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);

@@ -1,0 +1,152 @@
+// The milling window offscreen: opened on a lot, a yield typed, F10 with a scripted tank
+// chooser stores the lot "MOLITO" and closes the window.
+#include "support/ArchivioProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include "ArchivioMolitura.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "milling/ui/FrmMolitura.h"
+#include "movements/ContestoLotto.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MolituraFinestraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        auto &stato = GLOBALI::stato();
+        stato.PercorsoArchivi = archivio.cartellaArchivi();
+        stato.PercorsoProgramma = archivio.percorso() + QLatin1Char('/');
+        stato.DataLavoro = QDate(2024, 11, 15);
+        // The rows are written before the archive opens: the context reads the oil types then.
+        auto preparazione = db::Database::open(archivio.archivioCampagna());
+        auto &d = *preparazione;
+        for (const char *t :
+             {"Movimenti", "Movimenti_Carico", "Posture", "ContaKW", "CategorieOlio", "TipoOlio"})
+            d.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        d.execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = 12"));
+        d.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, PIVA, CF, "
+                                 "Linea, Pagamento) VALUES (12, 'ROSSI', 'MARIO', '0', 'RSSMRA', "
+                                 "'A', 'DENARO')"));
+        d.execute(
+            QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', NContaKW = 2, "
+                           "ResaMin = 10, ResaMax = 25, AttivaConsumo = 'SI', "
+                           "MolituraCumulativa = 1, ResaCasuale = 'NO'"));
+        d.execute(QStringLiteral("INSERT INTO TipoOlio (Standard1, AciditaFrom1) VALUES (1, 0.3)"));
+        d.execute(QStringLiteral("INSERT INTO ContaKW (TIPO1, TIPOLINEA1, Potenzialita1, "
+                                 "ConsumoMin1, ConsumoMax1, Plus1, ResaSansa1, ResaNocciolino1, "
+                                 "ConsumoLTQL1) VALUES ('CONTINUO', 'ELETTRICA', 5000, 0.02, "
+                                 "0.06, 12, 50, '10', 0.85)"));
+        d.execute(QStringLiteral("INSERT INTO CategorieOlio (Id, Descrizione, Frantoio, "
+                                 "Sansificio) VALUES (1, 'EXTRAVERGINE', 1, 0)"));
+        d.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, IDTipoOlio, MF, "
+                                 "PSF, BIO) VALUES (1, 'UNO', 10000, 1, 0, 0, 0)"));
+        d.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Numero Pesata\", "
+                                 "\"Kg Olive\", TipoOlive, Stato) VALUES (7, 12, 31, 1000, 0, "
+                                 "'CARICATO')"));
+        d.execute(
+            QStringLiteral("INSERT INTO Movimenti_Carico (Nmovimento, NPesata, "
+                           "CodProduttore, \"Kg Olive\", Molito) VALUES (7, 31, 12, 1000, 0)"));
+        preparazione.reset();
+        ArchivioAperto::corrente().apri(
+            db::Database::open(archivio.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+
+    ArchivioProva archivio;
+    MessaggiScriptati messaggi;
+};
+
+TEST_F(MolituraFinestraTest, ResaEF10SalvanoIlLottoEChiudono)
+{
+    ContestoLotto *contesto = ContestoLotto::corrente();
+    ASSERT_NE(contesto, nullptr);
+    ASSERT_TRUE(contesto->scegliProduttore(12));
+    ASSERT_TRUE(contesto->trova(7));
+
+    SelettoreScriptato selettore;
+    selettore.risposte = {QStringLiteral("1")};
+    FrmMolitura w(*contesto);
+    w.impostaSelettore(&selettore);
+    w.impostaCasuale([] { return 0.5; });
+    w.preimposta(QStringLiteral("1000"), QStringLiteral("A"), FrmMolitura::Pagamento::ComeDesk);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.caricaDifferito();
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Produzione"));
+    EXPECT_EQ(w.CmdOk->text(), QStringLiteral("C/Desposito"));
+    EXPECT_EQ(w.TxtAcidita->text(), QStringLiteral("0,3"));
+    EXPECT_EQ(w.CmbTipoOlio->currentText(), QStringLiteral("EXTRAVERGINE"));
+    EXPECT_EQ(w.TxtKWConsumati1KG->text(), QStringLiteral("0,040"));
+    EXPECT_EQ(w.TxtSansaPercentuale->text(), QStringLiteral("50"));
+    EXPECT_FALSE(w.CmdSelect->isEnabled()); // one weighing only
+    // The withdrawal and purchase windows are not registered here.
+    EXPECT_FALSE(w.CmdScaricoOlio->isEnabled());
+    EXPECT_FALSE(w.CmdAcquistoOlio->isEnabled());
+
+    w.LblResa->setFocus();
+    QTest::keyClicks(w.LblResa, QStringLiteral("1525"));
+    w.TXTKGOLIO->setFocus(); // leaving the yield computes the oil and the by-products
+    EXPECT_EQ(w.TXTKGOLIO->text(), QStringLiteral("152"));
+    EXPECT_EQ(w.txtsansa->text(), QStringLiteral("500"));
+    EXPECT_EQ(w.TxtTotConsumo->text(), QStringLiteral("40"));
+
+    w.TxtDataMolitura->setFocus(); // takes the working date
+    EXPECT_EQ(w.TxtDataMolitura->displayText(), QStringLiteral("15/11/2024"));
+    QTest::keyClick(&w, Qt::Key_F10);
+
+    EXPECT_EQ(selettore.chiamate,
+              QStringList{QStringLiteral("Seleziona postura per C/deposito|152|0")});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    auto &d = ArchivioAperto::corrente().database();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT Stato FROM Movimenti WHERE NMovimento = 7")),
+              QStringLiteral("MOLITO"));
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT \"Kg Olio\" FROM Movimenti WHERE NMovimento = 7"))
+                  .toDouble(),
+              152);
+    EXPECT_EQ(GLOBALI::stato().LineaMolitura, QStringLiteral("A"));
+    EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("MOLITO"));
+}
+
+TEST_F(MolituraFinestraTest, AnnullaNonScriveNulla)
+{
+    ContestoLotto *contesto = ContestoLotto::corrente();
+    ASSERT_TRUE(contesto->scegliProduttore(12));
+    ASSERT_TRUE(contesto->trova(7));
+    FrmMolitura w(*contesto);
+    w.preimposta(QStringLiteral("1000"), QStringLiteral("Z"), FrmMolitura::Pagamento::ComeDesk);
+    EXPECT_EQ(w.CmbLINEA->currentText(), QStringLiteral("A"));
+    w.show();
+    w.caricaDifferito();
+    w.cmbannulla->click();
+    EXPECT_FALSE(w.isVisible());
+    auto &d = ArchivioAperto::corrente().database();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT Stato FROM Movimenti WHERE NMovimento = 7")),
+              QStringLiteral("CARICATO"));
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Carico WHERE Molisci = 1 "
+                                      "OR Molito = 1"))
+                  .toInt(),
+              0);
+}
+
+} // namespace
