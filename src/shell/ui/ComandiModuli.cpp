@@ -24,6 +24,11 @@
 #include "shell/ui/FrmPercorsoArchivi.h"
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
+#include "movements/ui/ComandiLotto.h"
+#include "movements/ui/FrmImpegni.h"
+#include "movements/ui/FrmMovimentiLotto.h"
+#include "movements/ui/FrmNocciolino.h"
+#include "movements/ui/FrmVediMovimento.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 #include "tanks/ui/FrmPosturaContenuto.h"
@@ -106,6 +111,13 @@ void RegistraComandiModuli()
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
     registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
+    registra(QStringLiteral("FrmMovimenti.CmdVedi_Click"), &FrmVediMovimento::CmdVedi_Click);
+    registra(QStringLiteral("FrmMovimenti.EliminaMovimento"), &ComandiLotto::EliminaMovimento);
+    registraFinestra(QStringLiteral("FrmMovimenti_Carico"), &FrmMovimenti_Carico::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmMovimenti_Scarico"), &FrmMovimenti_Scarico::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmImpegni"), &FrmImpegni::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmNocciolino"), &FrmNocciolino::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
