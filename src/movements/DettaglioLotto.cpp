@@ -144,6 +144,35 @@ QString OrdineDopoClic(const QString &attuale, int colonna)
                                                  : t + QStringLiteral(" Asc");
 }
 
+QVector<Fornitore> CercaFornitori(db::Database &db, const QString &testo)
+{
+    const QString select =
+        QStringLiteral("SELECT Codice, IFNULL(Cognome, '') || ' ' || IFNULL(Nome, '') "
+                       "FROM Fornitori");
+    QString sql;
+    QVariantList parametri;
+    const QString t = testo.trimmed();
+    bool numerico = false;
+    const qint64 codice = t.toLongLong(&numerico);
+    if (numerico) {
+        sql = select + QStringLiteral(" WHERE Codice = ?");
+        parametri << codice;
+    } else if (t.isEmpty()) {
+        sql = select;
+    } else {
+        sql = select + QStringLiteral(" WHERE Cognome") + QLatin1String(FUNZIONI::ClausolaLike);
+        // Jet's "?" stands for one character, as "*" for any run.
+        QString modello = FUNZIONI::ModelloLike(t, FUNZIONI::Corrispondenza::Inizio, true);
+        modello.replace(QLatin1Char('?'), QLatin1Char('_'));
+        parametri << modello;
+    }
+    QVector<Fornitore> r;
+    auto st = db.query(sql + QStringLiteral(" ORDER BY rowid"), parametri);
+    while (st.next())
+        r.push_back({st.value(0).toLongLong(), st.value(1).toString()});
+    return r;
+}
+
 QString ArgomentoRicevutaCDeposito(db::Database &db, qint64 nMovimento, qint64 numeroAttuale,
                                    const QString &quantita)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 class ContestoParametri;
@@ -45,6 +46,17 @@ QString TitoloElenco(const QString &codice, const QString &ragioneSociale,
 QString ChiaveColonna(int colonna);
 // The order after a click on `colonna`'s heading: ascending, descending when it was ascending.
 QString OrdineDopoClic(const QString &attuale, int colonna);
+
+// A supplier of bought olives as the seller search lists it.
+struct Fornitore
+{
+    qint64 codice = 0;
+    QString ragioneSociale; // surname, a blank, first name
+};
+// The seller search: a numeric text finds that code; any other text the suppliers whose surname
+// begins with it ("*" any run, "?" one character; "%" and "_" only themselves); empty text
+// lists every supplier. In the table's order.
+QVector<Fornitore> CercaFornitori(db::Database &db, const QString &testo);
 
 // The argument of the custody receipt window for lot `nMovimento`: "<lot>" when the lot has
 // receipt `numeroAttuale`, else "<lot>|<next number>|<quantity>" to propose a new one (the

@@ -133,6 +133,29 @@ TEST_F(MovimentiLottoTest, CustodyReceiptArgumentAndOilReceiptChecks)
     EXPECT_EQ(DettaglioLotto::RicevutaAcquistoOlio(*db, QStringLiteral("7"), rifiuto, critico), 7);
 }
 
+TEST_F(MovimentiLottoTest, SellerSearchByCodeOrSurnameBoundAsTyped)
+{
+    db->execute(QStringLiteral("DELETE FROM Fornitori"));
+    db->execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome) VALUES "
+                               "(12, 'ROSSI', 'MARIO'), (13, 'rossini', 'ADA'), "
+                               "(14, 'RO%SA', 'EVA'), (15, 'O''NEIL', 'JO')"));
+    auto codici = [&](const char *testo) {
+        QList<qint64> r;
+        for (const auto &f : DettaglioLotto::CercaFornitori(*db, QString::fromUtf8(testo)))
+            r << f.codice;
+        return r;
+    };
+    EXPECT_EQ(codici("12"), (QList<qint64>{12}));
+    EXPECT_EQ(codici("ross"), (QList<qint64>{12, 13}));
+    EXPECT_EQ(codici("RO%"), (QList<qint64>{14}));
+    EXPECT_EQ(codici("R*SA"), (QList<qint64>{14}));
+    EXPECT_EQ(codici("R?SSI"), (QList<qint64>{12, 13}));
+    EXPECT_EQ(codici("O'N"), (QList<qint64>{15}));
+    EXPECT_EQ(codici("").size(), 4);
+    EXPECT_EQ(DettaglioLotto::CercaFornitori(*db, QStringLiteral("12"))[0].ragioneSociale,
+              QStringLiteral("ROSSI MARIO"));
+}
+
 TEST(DettaglioLotto, RefusedValuesNameTheirField)
 {
     struct Caso

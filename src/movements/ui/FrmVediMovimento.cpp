@@ -152,7 +152,20 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     ChkOliveAcquistate->setObjectName(QStringLiteral("ChkOliveAcquistate"));
     lega(ChkOliveAcquistate, QStringLiteral("OliveAcquistate"));
     TxtCodVenditore = nascosta("TxtCodVenditore", "CodVenditoreOlive");
-    TxtVenditoreOlive = linea("TxtVenditoreOlive", nullptr, true);
+    TxtVenditoreOlive = linea("TxtVenditoreOlive", nullptr);
+    TxtVenditoreOlive->installEventFilter(this);
+    FrameRicerca = new QFrame(this);
+    FrameRicerca->setObjectName(QStringLiteral("FrameRicerca"));
+    FrameRicerca->setFrameShape(QFrame::Box);
+    DBGrid2 = new QTableWidget(0, 2, FrameRicerca);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("RagioneS")});
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid2->verticalHeader()->hide();
+    (new QVBoxLayout(FrameRicerca))->addWidget(DBGrid2);
+    FrameRicerca->hide();
 
     TxtDataMolitura = linea("TxtDataMolitura", "Data Molitura");
     TXTKGOLIO = linea("TXTKGOLIO", "Kg Olio", true);
@@ -304,6 +317,7 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     layout->addWidget(LblTitolo);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(sezioni);
+    layout->addWidget(FrameRicerca);
     layout->addLayout(fondo);
 
     // Handlers.
@@ -347,6 +361,10 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
                      [this] { CmdArchivioRicevuteAcquistoOlio_Click(); });
     Guardia::collega(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { CmdChiudi_Click(); });
+    Guardia::collega(TxtVenditoreOlive, &QLineEdit::textEdited, this,
+                     [this](const QString &) { TxtVenditoreOlive_Change(); });
+    Guardia::collega(DBGrid2, &QTableWidget::cellDoubleClicked, this,
+                     [this](int, int) { ScegliFornitore(); });
 
     // The desk's list and its current lot.
     ContestoLotto &ctx = contesto();
@@ -784,4 +802,65 @@ void FrmVediMovimento::keyPressEvent(QKeyEvent *evento)
         return;
     }
     FinestraScheda::keyPressEvent(evento);
+}
+
+void FrmVediMovimento::TxtVenditoreOlive_Change()
+{
+    m_fornitori = DettaglioLotto::CercaFornitori(database(), TxtVenditoreOlive->text());
+    const QSignalBlocker blocco(DBGrid2);
+    DBGrid2->setRowCount(m_fornitori.size());
+    for (int i = 0; i < m_fornitori.size(); ++i) {
+        DBGrid2->setItem(i, 0, new QTableWidgetItem(QString::number(m_fornitori[i].codice)));
+        DBGrid2->setItem(i, 1, new QTableWidgetItem(m_fornitori[i].ragioneSociale));
+    }
+    if (!m_fornitori.isEmpty())
+        DBGrid2->selectRow(0);
+}
+
+void FrmVediMovimento::ScegliFornitore()
+{
+    const int r = DBGrid2->currentRow();
+    FrameRicerca->hide();
+    if (r < 0 || r >= m_fornitori.size())
+        return;
+    const auto &f = m_fornitori[r];
+    TxtCodVenditore->setText(QString::number(f.codice));
+    TxtVenditoreOlive->setText(QString::number(f.codice) + QLatin1Char(' ') + f.ragioneSociale);
+}
+
+bool FrmVediMovimento::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == TxtVenditoreOlive) {
+        if (evento->type() == QEvent::FocusIn && TxtVenditoreOlive->isEnabled()) {
+            TxtVenditoreOlive->clear();
+            FrameRicerca->show();
+            FrameRicerca->raise();
+            Guardia::esegui(Modulo, QStringLiteral("TxtVenditoreOlive_GotFocus"),
+                            [this] { TxtVenditoreOlive_Change(); });
+        } else if (evento->type() == QEvent::KeyPress && FrameRicerca->isVisible()) {
+            const int tasto = static_cast<QKeyEvent *>(evento)->key();
+            const int r = DBGrid2->currentRow();
+            switch (tasto) {
+            case Qt::Key_Up:
+            case Qt::Key_PageUp:
+                if (r > 0)
+                    DBGrid2->selectRow(r - 1);
+                return true;
+            case Qt::Key_Down:
+            case Qt::Key_PageDown:
+                if (r + 1 < DBGrid2->rowCount())
+                    DBGrid2->selectRow(r + 1);
+                return true;
+            case Qt::Key_Tab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Guardia::esegui(Modulo, QStringLiteral("TxtVenditoreOlive_KeyDown"),
+                                [this] { ScegliFornitore(); });
+                return tasto != Qt::Key_Tab;
+            default:
+                break;
+            }
+        }
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ui/FinestraScheda.h"
+#include "movements/DettaglioLotto.h"
 #include "movements/MovimentiLotto.h"
 #include "movements/RicalcoloLotto.h"
 
@@ -70,11 +71,18 @@ public:
     QCheckBox *ChkFatturaMolitura = nullptr, *ChkDocCessioneSansa = nullptr;
     QPushButton *CmdRicevuteCDeposito = nullptr, *CmdArchivioRicevuteAcquistoOlio = nullptr;
     QPushButton *SSCommand3 = nullptr, *CmdChiudi = nullptr;
+    QFrame *FrameRicerca = nullptr;
+    QTableWidget *DBGrid2 = nullptr; // the suppliers of the seller search
+
+    // The seller search: the list follows the text; choosing stores the supplier's code.
+    void TxtVenditoreOlive_Change();
+    void ScegliFornitore();
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void caricaElenco(const QString &sql, const QVariantList &parametri);
@@ -92,6 +100,7 @@ private:
     QLineEdit *m_tipoLinea = nullptr, *m_docCessioneSansa = nullptr;
     QVector<qint64> m_elenco;
     QVector<MovimentiLotto::Scarico> m_scarichi;
+    QVector<DettaglioLotto::Fornitore> m_fornitori;
     int m_pesate = 0;
     int m_indiceLinea = 1;
     double m_consumoUnitario = 0;
