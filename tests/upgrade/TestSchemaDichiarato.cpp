@@ -119,6 +119,7 @@ const CampoAtteso Campi[] = {
     {"Movimenti", "IDFatturaMolitura", T::Long},
     {"Movimenti_Carico", "OliveAcquistate", T::YesNo},
     {"Movimenti_Scarico", "DataScarico", T::DateTime},
+    {"Movimenti_Scarico", "TipoDocumento", T::Text, 20},
     // Registers, listings and work tables.
     {"RegistroCTerzi", "DataEntrata", T::DateTime},
     {"RegistroCTerzi", "DataRitiro", T::DateTime},

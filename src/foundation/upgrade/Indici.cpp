@@ -15,6 +15,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},
         {"IX_Movimenti_Scarico_NMovimento", "Movimenti_Scarico", {"NMovimento"}},
         {"IX_Movimenti_Scarico_NDDT", "Movimenti_Scarico", {"NDDT"}},
+        // A withdrawal document's unloading rows, and the document by its identifier.
+        {"IX_Movimenti_Scarico_DocumentoID", "Movimenti_Scarico", {"DocumentoID"}},
+        {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
         {"IX_Produttori_Codice", "Produttori", {"Codice"}},
         {"IX_ClientiEsterni_Codice", "Clienti Esterni", {"Codice"}},
         {"IX_Fornitori_Codice", "Fornitori", {"Codice"}},

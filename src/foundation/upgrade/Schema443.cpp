@@ -648,11 +648,11 @@ const Campo v44329[] = {{"Nmovimento", T::Long, 0, false},
                         {"OliveAcquistate_CodiceFornitore", T::Long, 0, false},
                         {"OraEntrata", T::DateTime, 0, false}};
 const Campo v44330[] = {
-    {"NMovimento", T::Long, 0, false},     {"Olio", T::Double, 0, false},
-    {"NDDT", T::Double, 0, false},         {"RITIROIMMEDIATO", T::YesNo, 0, false},
-    {"Ora", T::DateTime, 0, false},        {"DocumentoID", T::Long, 0, false},
-    {"Olive", T::Long, 0, false},          {"QualitaOliveID", T::Integer, 0, false},
-    {"DataScarico", T::DateTime, 0, false}};
+    {"NMovimento", T::Long, 0, false},      {"Olio", T::Double, 0, false},
+    {"NDDT", T::Double, 0, false},          {"RITIROIMMEDIATO", T::YesNo, 0, false},
+    {"Ora", T::DateTime, 0, false},         {"DocumentoID", T::Long, 0, false},
+    {"Olive", T::Long, 0, false},           {"QualitaOliveID", T::Integer, 0, false},
+    {"DataScarico", T::DateTime, 0, false}, {"TipoDocumento", T::Text, 20, false}};
 const Campo v44331[] = {{"NDOC", T::Long, 0, false},
                         {"TipoDOC", T::Text, 0, false},
                         {"CodMittente", T::Text, 0, false},

@@ -1,0 +1,121 @@
+#include "support/ArchivioProva.h"
+
+#include "foundation/db/Database.h"
+#include "foundation/db/Schema.h"
+#include "movements/RigheScarico.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Withdrawal documents and oil purchases share the unloading table, with numbers and
+// identifiers that may coincide.
+class RigheScaricoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(archivio.archivioCampagna());
+        db->execute(QStringLiteral("DELETE FROM Movimenti_Scarico"));
+        db->execute(QStringLiteral("DELETE FROM DDTSCARICO"));
+    }
+
+    void documento(const QVariant &id, int numero, const QString &data)
+    {
+        db->execute(QStringLiteral("INSERT INTO DDTSCARICO (ID, NDDT, Data) VALUES (?, ?, ?)"),
+                    {id, numero, data});
+    }
+    qint64 riga(qint64 lotto, double olio, const QVariant &documentoID, int numero,
+                const QVariant &tipo, const QVariant &data = QVariant())
+    {
+        db->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, Olio, DocumentoID, "
+                                   "NDDT, TipoDocumento, DataScarico) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {lotto, olio, documentoID, numero, tipo, data});
+        return db->lastInsertRowId();
+    }
+    static std::vector<double> olii(const std::vector<RigheScarico::Riga> &righe)
+    {
+        std::vector<double> v;
+        for (const auto &r : righe)
+            v.push_back(r.olio);
+        return v;
+    }
+
+    ArchivioProva archivio;
+    db::DatabasePtr db;
+};
+
+TEST_F(RigheScaricoTest, LeRigheDiUnDocumentoEscludonoGliAcquistiConLoStessoIdentificativo)
+{
+    documento(4, 12, QStringLiteral("2024-11-14"));
+    riga(1, 100, 4, 12, QStringLiteral("DDT"));
+    riga(2, 50, 4, 12, QVariant()); // written before rows had a kind
+    riga(3, 30, 4, 7, QVariant());  // an older purchase: same identifier, its own number
+    riga(1, 20, 4, 12, QStringLiteral("ACQUISTO"));
+    riga(5, 10, 5, 12, QStringLiteral("DDT"));
+
+    const auto righe = RigheScarico::righeDocumento(*db, {4, 12, QDate(2024, 11, 14)});
+    EXPECT_EQ(olii(righe), (std::vector<double>{100, 50}));
+    for (const auto &r : righe)
+        EXPECT_TRUE(r.ddt);
+}
+
+TEST_F(RigheScaricoTest, UnDocumentoSenzaIdentificativoPrendeLeRigheDelSuoNumeroEData)
+{
+    documento(QVariant(), 3, QStringLiteral("2023-11-05"));
+    riga(1, 80, QVariant(), 3, QVariant());
+    riga(2, 40, QVariant(), 3, QVariant(), QStringLiteral("2023-11-05"));
+    riga(3, 25, QVariant(), 3, QVariant(), QStringLiteral("2024-01-09")); // another year's 3
+    riga(4, 15, 9, 3, QStringLiteral("DDT"));
+
+    const auto righe = RigheScarico::righeDocumento(*db, {std::nullopt, 3, QDate(2023, 11, 5)});
+    EXPECT_EQ(olii(righe), (std::vector<double>{80, 40}));
+}
+
+TEST_F(RigheScaricoTest, LeRigheDiUnLottoDiconoIlLoroTipo)
+{
+    documento(4, 12, QStringLiteral("2024-11-14"));
+    documento(QVariant(), 2, QStringLiteral("2023-11-02"));
+    const qint64 nuova = riga(1, 100, 4, 12, QStringLiteral("DDT"));
+    const qint64 vecchia = riga(1, 50, 4, 12, QVariant());
+    const qint64 acquistoVecchio = riga(1, 30, 4, 8, QVariant());
+    const qint64 acquisto = riga(1, 20, 4, 12, QStringLiteral("ACQUISTO"));
+    const qint64 senzaId = riga(1, 10, QVariant(), 2, QVariant());
+    const qint64 acquistoSenzaDocumento = riga(1, 5, 77, 2, QVariant());
+
+    const auto righe = RigheScarico::righeLotto(*db, 1);
+    ASSERT_EQ(righe.size(), 6u);
+    std::map<qint64, bool> tipo;
+    for (const auto &r : righe)
+        tipo[r.rowid] = r.ddt;
+    EXPECT_TRUE(tipo[nuova]);
+    EXPECT_TRUE(tipo[vecchia]);
+    EXPECT_FALSE(tipo[acquistoVecchio]);
+    EXPECT_FALSE(tipo[acquisto]);
+    EXPECT_TRUE(tipo[senzaId]);
+    EXPECT_FALSE(tipo[acquistoSenzaDocumento]);
+
+    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, vecchia), 4);
+    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, acquisto), std::nullopt);
+    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, senzaId), std::nullopt);
+    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, 9999), std::nullopt);
+}
+
+TEST_F(RigheScaricoTest, IlTipoSiAggiungeUnaVoltaDoveManca)
+{
+    EXPECT_FALSE(RigheScarico::assicuraTipoDocumento(*db));
+    db::Schema::dropField(*db, QStringLiteral("Movimenti_Scarico"),
+                          QStringLiteral("TipoDocumento"));
+    documento(4, 12, QStringLiteral("2024-11-14"));
+    db->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, Olio, DocumentoID, "
+                               "NDDT) VALUES (1, 60, 4, 12)"));
+
+    EXPECT_TRUE(RigheScarico::assicuraTipoDocumento(*db));
+    EXPECT_FALSE(RigheScarico::assicuraTipoDocumento(*db));
+    const auto righe = RigheScarico::righeDocumento(*db, {4, 12, QDate(2024, 11, 14)});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_TRUE(righe.front().tipoDocumento.isEmpty());
+    EXPECT_TRUE(righe.front().ddt);
+}
+
+} // namespace
