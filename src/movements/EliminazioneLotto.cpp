@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "movements/ContestoLotto.h"
+#include "movements/RigheScarico.h"
 
 namespace EliminazioneLotto {
 
@@ -13,11 +14,6 @@ namespace {
 
 const QString Titolo = QStringLiteral("Eliminazione Movimento");
 
-// 1 for a row drawn by a withdrawal document, 0 for a row of another kind.
-QString espressioneRitiro()
-{
-    return QStringLiteral("1");
-}
 
 // A document field holding an issued document: anything but empty, "0" and "NO".
 bool documentoEmesso(const QVariant &v)
@@ -72,39 +68,32 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
         return e;
 
     // Withdrawals: each withdrawal document loses exactly the oil drawn from this lot and goes
-    // when nothing is left; rows of other kinds (oil purchases) touch no document.
-    struct Ritiro
-    {
-        qint64 rowid;
-        double olio;
-        QVariant documento;
-        bool ddt;
-    };
-    std::vector<Ritiro> ritiri;
-    {
-        auto st = db.query(QStringLiteral("SELECT rowid, Olio, DocumentoID, ") +
-                               espressioneRitiro() +
-                               QStringLiteral(" FROM Movimenti_Scarico WHERE NMovimento = ? "
-                                              "ORDER BY rowid"),
-                           {nMovimento});
-        while (st.next())
-            ritiri.push_back({st.value(0).toLongLong(), FUNZIONI::ValoreNumerico(st.value(1)),
-                              st.value(2), st.value(3).toInt() != 0});
-    }
-    for (const auto &r : ritiri) {
-        if (r.ddt && !r.documento.isNull()) {
-            auto doc = db.query(QStringLiteral("SELECT rowid, OLIO FROM DDTSCARICO WHERE ID = ? "
-                                               "ORDER BY rowid LIMIT 1"),
-                                {r.documento});
-            if (doc.next()) {
-                const qint64 rowidDoc = doc.value(0).toLongLong();
-                const double olioDoc = FUNZIONI::ValoreNumerico(doc.value(1));
+    // when nothing is left. A document is found by the row's `DocumentoID` (an older document
+    // without one by its number and date), never by number alone; an oil purchase's rows touch
+    // no document.
+    for (const auto &r : RigheScarico::righeLotto(db, nMovimento)) {
+        if (r.ddt) {
+            QVariant documento;
+            if (r.documentoID)
+                documento = db.scalar(QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE ID = ? "
+                                                     "ORDER BY rowid LIMIT 1"),
+                                      {*r.documentoID});
+            else
+                documento = db.scalar(
+                    QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE ID IS NULL AND NDDT = ? "
+                                   "AND (? IS NULL OR substr(Data, 1, 10) = ?) "
+                                   "ORDER BY rowid LIMIT 1"),
+                    {r.nddt, r.dataScarico.isValid() ? QVariant(r.dataScarico) : QVariant(),
+                     r.dataScarico.isValid() ? QVariant(r.dataScarico) : QVariant()});
+            if (!documento.isNull()) {
+                const double olioDoc = FUNZIONI::ValoreNumerico(db.scalar(
+                    QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE rowid = ?"), {documento}));
                 if (olioDoc > r.olio)
                     db.execute(QStringLiteral("UPDATE DDTSCARICO SET OLIO = ? WHERE rowid = ?"),
-                               {olioDoc - r.olio, rowidDoc});
+                               {olioDoc - r.olio, documento});
                 else
                     db.execute(QStringLiteral("DELETE FROM DDTSCARICO WHERE rowid = ?"),
-                               {rowidDoc});
+                               {documento});
             }
         }
         db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {r.rowid});

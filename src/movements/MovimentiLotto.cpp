@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "movements/ContestoLotto.h"
+#include "movements/RigheScarico.h"
 #include "movements/ElencoLotti.h"
 
 namespace MovimentiLotto {
@@ -15,12 +16,6 @@ QString testoData(const QVariant &v)
     if (v.isNull())
         return {};
     return Formato::data(QDate::fromString(v.toString().left(10), Qt::ISODate));
-}
-
-// The condition on `s` (a `Movimenti_Scarico` row) of a row drawn by a withdrawal document.
-QString rigaDiRitiro()
-{
-    return QStringLiteral("1");
 }
 
 } // namespace
@@ -92,14 +87,11 @@ QVector<Scarico> Scarichi(db::Database &db, qint64 nMovimento)
 
 std::optional<qint64> DocumentoRitiro(db::Database &db, qint64 rowid)
 {
-    const QVariant id = db.scalar(
-        QStringLiteral("SELECT d.ID FROM Movimenti_Scarico s JOIN DDTSCARICO d "
-                       "ON d.ID = s.DocumentoID WHERE s.rowid = ? AND ") +
-            rigaDiRitiro() + QStringLiteral(" LIMIT 1"),
-        {rowid});
-    if (id.isNull())
+    const auto id = RigheScarico::documentoDellaRiga(db, rowid);
+    if (!id || db.scalar(QStringLiteral("SELECT 1 FROM DDTSCARICO WHERE ID = ? LIMIT 1"), {*id})
+                   .isNull())
         return std::nullopt;
-    return id.toLongLong();
+    return id;
 }
 
 bool InvertiRitiroImmediato(db::Database &db, qint64 rowid)

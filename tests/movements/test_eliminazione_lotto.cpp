@@ -48,14 +48,15 @@ protected:
     void ritiro(qint64 lotto, int numero, qint64 documento, double olio)
     {
         db->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, NDDT, "
-                                   "DocumentoID, Olio) VALUES (?, ?, ?, ?)"),
+                                   "DocumentoID, Olio, TipoDocumento) VALUES (?, ?, ?, ?, 'DDT')"),
                     {lotto, numero, documento, olio});
     }
     // A row of an oil purchase (its number and identifier are the purchase document's).
     void acquisto(qint64 lotto, int numero, qint64 documento, double olio)
     {
         db->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, NDDT, "
-                                   "DocumentoID, Olio) VALUES (?, ?, ?, ?)"),
+                                   "DocumentoID, Olio, TipoDocumento) "
+                                   "VALUES (?, ?, ?, ?, 'RICEVUTA')"),
                     {lotto, numero, documento, olio});
     }
     void pesata(qint64 lotto, int npesata, const QString &tipo = {}, int numero = 0,
@@ -175,8 +176,8 @@ TEST_F(EliminazioneLottoTest, WithdrawalDocumentsReducedExactlyPurchaseUntouched
     ritiro(1, 5, 100, 100);
     ritiro(2, 5, 100, 50.5);
     ritiro(1, 6, 101, 80);
-    // An oil purchase numbered 5, whose identifier equals no withdrawal document's.
-    acquisto(1, 5, 7, 20);
+    // An oil purchase numbered 5 whose identifier is withdrawal document 100's.
+    acquisto(1, 5, 100, 20);
     MessaggiScriptati m;
     m.rispondiSi();
     auto ctx = contesto();
