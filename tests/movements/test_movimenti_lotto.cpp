@@ -113,6 +113,23 @@ TEST_F(MovimentiLottoTest, ImmediateWithdrawalSwitchedTwiceIsBack)
     EXPECT_TRUE(MovimentiLotto::Scarichi(*db, 2).isEmpty());
 }
 
+TEST_F(MovimentiLottoTest, OnlyAWithdrawalRowOpensItsDocument)
+{
+    db->execute(QStringLiteral("DELETE FROM DDTSCARICO"));
+    db->execute(QStringLiteral("INSERT INTO DDTSCARICO (ID, NDDT, Data, OLIO) "
+                               "VALUES (40, 5, '2024-11-20', 100)"));
+    // A withdrawal row, an oil purchase row with the same identifier, a row whose document is
+    // gone.
+    db->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, NDDT, DocumentoID, "
+                               "Olio, TipoDocumento) VALUES (1, 5, 40, 100, 'DDT'), "
+                               "(1, 5, 40, 20, 'RICEVUTA'), (1, 6, 41, 10, 'DDT')"));
+    const auto righe = MovimentiLotto::Scarichi(*db, 1);
+    ASSERT_EQ(righe.size(), 3);
+    EXPECT_EQ(MovimentiLotto::DocumentoRitiro(*db, righe[0].rowid), 40);
+    EXPECT_FALSE(MovimentiLotto::DocumentoRitiro(*db, righe[1].rowid));
+    EXPECT_FALSE(MovimentiLotto::DocumentoRitiro(*db, righe[2].rowid));
+}
+
 TEST_F(MovimentiLottoTest, CustodyReceiptArgumentAndOilReceiptChecks)
 {
     db->execute(QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = 41 WHERE NMovimento = 2"));
