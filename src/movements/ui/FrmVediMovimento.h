@@ -73,6 +73,12 @@ public:
     QPushButton *SSCommand3 = nullptr, *CmdChiudi = nullptr;
     QFrame *FrameRicerca = nullptr;
     QTableWidget *DBGrid2 = nullptr; // the suppliers of the seller search
+    QFrame *FrameCarico = nullptr;
+    QTableWidget *TDBGrid1 = nullptr; // the lot's weighings
+    QFrame *FrameOlioRitirato = nullptr;
+    QTableWidget *DbgridOlioRitirato = nullptr; // the lot's withdrawals
+    // Opens the withdrawal document of the row chosen in the withdrawals list.
+    void DbgridOlioRitirato_DblClick();
 
     // The seller search: the list follows the text; choosing stores the supplier's code.
     void TxtVenditoreOlive_Change();
@@ -90,6 +96,7 @@ private:
     void selezionaRiga(qint64 nMovimento);
     void ordinaColonna(int colonna);
     void riapri(qint64 nMovimento);
+    void apriDocumentoRitiro(int riga);
     RicalcoloLotto::Caselle caselle() const;
     void applica(const RicalcoloLotto::Esito &esito);
     void ricalcola();
