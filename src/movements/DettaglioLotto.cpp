@@ -19,14 +19,23 @@ namespace {
 
 const char *const Date[] = {"Data Entrata", "Data Molitura"};
 // Kilograms and litres the user may type: never negative.
-const char *const Quantita[] = {"Kg Olive",   "Kg Olio",     "Sansa",         "CPROPRIO",
-                                "CDEPOSITO",  "Molenda",     "OlioRitirato",  "OlioAcquistato",
-                                "Consumo",    "AcqueReflue", "Plus",          "Nocciolino",
+const char *const Quantita[] = {"Kg Olive",
+                                "Kg Olio",
+                                "Sansa",
+                                "CPROPRIO",
+                                "CDEPOSITO",
+                                "Molenda",
+                                "OlioRitirato",
+                                "OlioAcquistato",
+                                "Consumo",
+                                "AcqueReflue",
+                                "Plus",
+                                "Nocciolino",
                                 "CORRISPETTIVOMANUALENATURA"};
 // Other numbers the user may type.
-const char *const Numeri[] = {"Numero Pesata",      "NBollettaCDeposito", "NRicevutaAcquistoOlio",
-                              "IDRicevutaFiscale",  "IDPostura",          "IDPosturaScarico",
-                              "CORRISPETTIVOMANUALEDENARO"};
+const char *const Numeri[] = {
+    "Numero Pesata", "NBollettaCDeposito", "NRicevutaAcquistoOlio",     "IDRicevutaFiscale",
+    "IDPostura",     "IDPosturaScarico",   "CORRISPETTIVOMANUALEDENARO"};
 
 bool numero(const QVariant &v)
 {
@@ -101,7 +110,8 @@ TipoLinea LeggiTipoLinea(db::Database &db, int indiceLinea)
 
 RicalcoloLotto::Impostazioni LeggiImpostazioni(const ContestoParametri &parametri)
 {
-    return {parametri.valore(QStringLiteral("ResaMin")), parametri.valore(QStringLiteral("ResaMax")),
+    return {parametri.valore(QStringLiteral("ResaMin")),
+            parametri.valore(QStringLiteral("ResaMax")),
             parametri.valore(QStringLiteral("Percentualemolenda")),
             parametri.valore(QStringLiteral("PercentualeSu"))};
 }
@@ -125,11 +135,19 @@ QString TitoloElenco(const QString &codice, const QString &ragioneSociale,
 
 QString ChiaveColonna(int colonna)
 {
-    static const char *const chiavi[] = {
-        "\"Numero Pesata\"", "\"Data Entrata\"", "\"Kg Olive\"", "\"Data Molitura\"",
-        "\"Kg Olio\"",       "CAST(resa AS REAL)", "Sansa",         "Molenda",
-        "CDEPOSITO",         "\"Data Scarico\"",  "",              "OlioRitirato",
-        "IDPostura"};
+    static const char *const chiavi[] = {"\"Numero Pesata\"",
+                                         "\"Data Entrata\"",
+                                         "\"Kg Olive\"",
+                                         "\"Data Molitura\"",
+                                         "\"Kg Olio\"",
+                                         "CAST(resa AS REAL)",
+                                         "Sansa",
+                                         "Molenda",
+                                         "CDEPOSITO",
+                                         "\"Data Scarico\"",
+                                         "",
+                                         "OlioRitirato",
+                                         "IDPostura"};
     if (colonna < 0 || colonna >= int(std::size(chiavi)))
         return {};
     return QString::fromUtf8(chiavi[colonna]);
@@ -182,8 +200,8 @@ QString ArgomentoRicevutaCDeposito(db::Database &db, qint64 nMovimento, qint64 n
            QString::number(NumeriCDeposito::Successivo(db)) + QLatin1Char('|') + quantita;
 }
 
-std::optional<qint64> RicevutaAcquistoOlio(db::Database &db, const QString &testo,
-                                           QString &rifiuto, bool &critico)
+std::optional<qint64> RicevutaAcquistoOlio(db::Database &db, const QString &testo, QString &rifiuto,
+                                           bool &critico)
 {
     if (testo.trimmed().isEmpty()) {
         rifiuto = QStringLiteral("Nessuna ricevuta acquisto olio associata al movimento");

@@ -68,7 +68,7 @@ QString ArgomentoRicevutaCDeposito(db::Database &db, qint64 nMovimento, qint64 n
 // the refusal ("Nessuna ricevuta acquisto olio associata al movimento" for an empty box,
 // "Impossibile aprire la ricevuta associata" for a number not found) in `rifiuto`, with
 // `critico` telling its icon.
-std::optional<qint64> RicevutaAcquistoOlio(db::Database &db, const QString &testo,
-                                           QString &rifiuto, bool &critico);
+std::optional<qint64> RicevutaAcquistoOlio(db::Database &db, const QString &testo, QString &rifiuto,
+                                           bool &critico);
 
 } // namespace DettaglioLotto

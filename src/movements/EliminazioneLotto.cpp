@@ -14,12 +14,12 @@ namespace {
 
 const QString Titolo = QStringLiteral("Eliminazione Movimento");
 
-
 // A document field holding an issued document: anything but empty, "0" and "NO".
 bool documentoEmesso(const QVariant &v)
 {
     const QString t = FUNZIONI::TestoNonNullo(v).trimmed();
-    return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    return !t.isEmpty() && t != QLatin1String("0") &&
+           t.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
 }
 
 bool numeroPresente(const QVariant &v)
@@ -115,12 +115,10 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
                            {nMovimento});
         while (st.next())
             pesate.push_back({st.value(0).toLongLong(), FUNZIONI::TestoNonNullo(st.value(1)),
-                              st.value(2), st.value(3),
-                              FUNZIONI::ValoreNonNullo(st.value(4))});
+                              st.value(2), st.value(3), FUNZIONI::ValoreNonNullo(st.value(4))});
     }
     for (const auto &p : pesate) {
-        const QVariant giorno =
-            p.data.isNull() ? QVariant() : QVariant(p.data.toString().left(10));
+        const QVariant giorno = p.data.isNull() ? QVariant() : QVariant(p.data.toString().left(10));
         if (p.tipo == QLatin1String("RICEVUTA")) {
             const int n = db.execute(
                 QStringLiteral("DELETE FROM RicevuteAcquistoOlive WHERE NRicevuta = ? AND "

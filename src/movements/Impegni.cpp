@@ -131,8 +131,7 @@ QString Totale(const QVector<Impegno> &righe)
 {
     qint64 totale = 0;
     for (const auto &r : righe)
-        totale += static_cast<qint64>(
-            Formato::arrotonda(FUNZIONI::ValoreNumerico2(r.quantita), 0));
+        totale += static_cast<qint64>(Formato::arrotonda(FUNZIONI::ValoreNumerico2(r.quantita), 0));
     return Formato::numero(static_cast<double>(totale), QStringLiteral("###,###,###"));
 }
 

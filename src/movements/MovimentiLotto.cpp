@@ -4,8 +4,8 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "movements/ContestoLotto.h"
-#include "movements/RigheScarico.h"
 #include "movements/ElencoLotti.h"
+#include "movements/RigheScarico.h"
 
 namespace MovimentiLotto {
 
@@ -88,8 +88,8 @@ QVector<Scarico> Scarichi(db::Database &db, qint64 nMovimento)
 std::optional<qint64> DocumentoRitiro(db::Database &db, qint64 rowid)
 {
     const auto id = RigheScarico::documentoDellaRiga(db, rowid);
-    if (!id || db.scalar(QStringLiteral("SELECT 1 FROM DDTSCARICO WHERE ID = ? LIMIT 1"), {*id})
-                   .isNull())
+    if (!id ||
+        db.scalar(QStringLiteral("SELECT 1 FROM DDTSCARICO WHERE ID = ? LIMIT 1"), {*id}).isNull())
         return std::nullopt;
     return id;
 }
@@ -106,8 +106,8 @@ bool InvertiRitiroImmediato(db::Database &db, qint64 rowid)
                .toInt() != 0;
 }
 
-DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto,
-                               qint64 nMovimento, const Pesata &pesata)
+DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto, qint64 nMovimento,
+                               const Pesata &pesata)
 {
     DocumentoStampa doc;
     auto info = [&](const char *campo) {
@@ -115,8 +115,8 @@ DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto,
     };
     doc.Mittente_Riga1 = info("RagioneSociale");
     doc.Mittente_Riga2 = info("Indirizzo");
-    doc.Mittente_Riga3 = info("Cap") + QLatin1Char(' ') + info("Sede") + QLatin1Char(' ') +
-                         info("Prov");
+    doc.Mittente_Riga3 =
+        info("Cap") + QLatin1Char(' ') + info("Sede") + QLatin1Char(' ') + info("Prov");
     doc.Mittente_Riga4 = QStringLiteral("C.F.  : ") + info("CF");
     doc.Mittente_Riga5 = QStringLiteral("P.IVA : ") + info("PIVA");
 
@@ -127,10 +127,11 @@ DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto,
                           {nMovimento});
     if (lotto.next()) {
         const qint64 codice = lotto.value(0).toLongLong();
-        auto t = [&](int i) { return FUNZIONI::TestoNonNullo(lotto.value(i)); };
+        auto t = [&](int i) {
+            return FUNZIONI::TestoNonNullo(lotto.value(i));
+        };
         // The mill's own lots carry the mill's name, as the desk shows it.
-        const QString nome =
-            codice == 0 ? info("RagioneSociale") : t(2) + QLatin1Char(' ') + t(3);
+        const QString nome = codice == 0 ? info("RagioneSociale") : t(2) + QLatin1Char(' ') + t(3);
         doc.Destinatario_Riga1 = QString::number(codice) + QLatin1Char(' ') + nome +
                                  QStringLiteral("     ") + testoData(lotto.value(4));
         doc.Destinatario_Riga2 = t(5);
@@ -140,8 +141,8 @@ DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto,
     }
     doc.NDOC = FUNZIONI::TestoNonNullo(pesata.nRicevuta);
     doc.DataDoc = testoData(pesata.dataEntrata);
-    doc.Quantita[1] = pesata.kgOlive.isNull() ? QString()
-                                              : Formato::testoNumero(pesata.kgOlive.toDouble());
+    doc.Quantita[1] =
+        pesata.kgOlive.isNull() ? QString() : Formato::testoNumero(pesata.kgOlive.toDouble());
     doc.DESCRIZIONE[1] =
         pesata.nPesata.isNull() ? QString() : Formato::testoNumero(pesata.nPesata.toDouble());
     return doc;

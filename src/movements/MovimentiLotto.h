@@ -27,7 +27,7 @@ struct Pesata
     QString tipoDoc;
     QVariant numeroDoc;
     QVariant dataDoc;
-    QString fornitore; // surname and name, empty when none or missing
+    QString fornitore;  // surname and name, empty when none or missing
     QVariant nRicevuta; // NRicevutaCaricoOlive
 };
 
@@ -60,7 +60,7 @@ bool InvertiRitiroImmediato(db::Database &db, qint64 rowid);
 
 // The intake receipt of weighing `pesata` of lot `nMovimento`, its producer and province taken
 // from the lot itself (whatever the desk shows) and the mill from the context.
-DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto,
-                               qint64 nMovimento, const Pesata &pesata);
+DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto, qint64 nMovimento,
+                               const Pesata &pesata);
 
 } // namespace MovimentiLotto

@@ -47,7 +47,9 @@ QString testoImpostazione(const QVariant &v)
 
 Estrazione estrazioneCasuale()
 {
-    return [](double minimo, double massimo) { return FUNZIONI::NumeroCasuale(minimo, massimo); };
+    return [](double minimo, double massimo) {
+        return FUNZIONI::NumeroCasuale(minimo, massimo);
+    };
 }
 
 QString testoResa(double resa)
@@ -92,8 +94,7 @@ Esito RicalcolaOlio(const Caselle &caselle, const Linea &linea, const Impostazio
 
     if (c.pagamento == QLatin1String("NATURA")) {
         const double f = valore2(testoImpostazione(imp.percentualeMolenda));
-        const bool suOlive =
-            FUNZIONI::TestoNonNullo(imp.percentualeSu) == QLatin1String("OLIVE");
+        const bool suOlive = FUNZIONI::TestoNonNullo(imp.percentualeSu) == QLatin1String("OLIVE");
         const double base = suOlive ? kg : iniziale(c.olio);
         c.molenda = testo(Formato::arrotonda(f * base / 100, 0));
     } else {
@@ -115,7 +116,8 @@ Esito RicalcolaOlio(const Caselle &caselle, const Linea &linea, const Impostazio
 
 std::optional<QString> CompletaResa(const QString &testo)
 {
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,3})(?:,([\\d_]{0,2}))?\\s*$"));
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*(\\d{1,3})(?:,([\\d_]{0,2}))?\\s*$"));
     const auto m = forma.match(testo);
     if (!m.hasMatch())
         return std::nullopt;
@@ -167,8 +169,8 @@ QString ImportoMolitura(const QString &stato, const QVariant &kgOlive, double pr
 {
     if (stato == QLatin1String("CARICATO"))
         return QStringLiteral("0,00");
-    const double kg = iniziale(FUNZIONI::TestoNonNullo(kgOlive).replace(QLatin1Char('.'),
-                                                                         QLatin1Char(',')));
+    const double kg =
+        iniziale(FUNZIONI::TestoNonNullo(kgOlive).replace(QLatin1Char('.'), QLatin1Char(',')));
     return Formato::numero(Formato::arrotonda(kg * prezzo, 2), QStringLiteral("###,###,##0.00"));
 }
 

@@ -140,19 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "fattura/autofattura cessione sansa"},
         CasoDocumento{"FiscalReceipt", "IDRicevutaFiscale", 4, "ricevuta fiscale"},
         CasoDocumento{"ProducerReceipt", "IDRICEVUTAPRODUTTORE", 9, "ricevuta produttore"},
-        CasoDocumento{"OilPurchaseReceipt", "NRicevutaAcquistoOlio", 3,
-                      "ricevuta acquisto olio"},
+        CasoDocumento{"OilPurchaseReceipt", "NRicevutaAcquistoOlio", 3, "ricevuta acquisto olio"},
         CasoDocumento{"OilPurchaseReceiptZero", "NRicevutaAcquistoOlio", 0, nullptr}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(EliminazioneLottoTest, SeveralDocumentsNamedTogetherInOrder)
 {
-    db->execute(QStringLiteral("UPDATE Movimenti SET NRicevutaAcquistoOlio = 2, "
-                               "FATTURAMOLITURA = '3', IDRicevutaFiscale = 5 WHERE NMovimento = 1"));
-    EXPECT_EQ(EliminazioneLotto::DocumentiFiscali(*db, 1),
-              (QStringList{QStringLiteral("fattura di molitura"),
-                           QStringLiteral("ricevuta fiscale"),
-                           QStringLiteral("ricevuta acquisto olio")}));
+    db->execute(
+        QStringLiteral("UPDATE Movimenti SET NRicevutaAcquistoOlio = 2, "
+                       "FATTURAMOLITURA = '3', IDRicevutaFiscale = 5 WHERE NMovimento = 1"));
+    EXPECT_EQ(
+        EliminazioneLotto::DocumentiFiscali(*db, 1),
+        (QStringList{QStringLiteral("fattura di molitura"), QStringLiteral("ricevuta fiscale"),
+                     QStringLiteral("ricevuta acquisto olio")}));
 }
 
 TEST_F(EliminazioneLottoTest, DocumentAppearingBeforeTheWriteStillRefuses)
@@ -183,13 +183,11 @@ TEST_F(EliminazioneLottoTest, WithdrawalDocumentsReducedExactlyPurchaseUntouched
     auto ctx = contesto();
     ASSERT_TRUE(EliminazioneLotto::Esegui(*ctx, m));
     m.pulisci();
-    EXPECT_DOUBLE_EQ(db->scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = 100"))
-                         .toDouble(),
-                     50.5);
+    EXPECT_DOUBLE_EQ(
+        db->scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = 100")).toDouble(), 50.5);
     EXPECT_EQ(conta(QStringLiteral("DDTSCARICO WHERE ID = 101")), 0);
-    EXPECT_DOUBLE_EQ(db->scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = 102"))
-                         .toDouble(),
-                     40);
+    EXPECT_DOUBLE_EQ(
+        db->scalar(QStringLiteral("SELECT OLIO FROM DDTSCARICO WHERE ID = 102")).toDouble(), 40);
     EXPECT_EQ(conta(QStringLiteral("Movimenti_Scarico WHERE NMovimento = 1")), 0);
     EXPECT_EQ(conta(QStringLiteral("Movimenti_Scarico WHERE NMovimento = 2")), 1);
 }

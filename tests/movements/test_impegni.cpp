@@ -52,18 +52,18 @@ TEST(ImpegniControllo, RefusalsInOrderAndTimeForms)
         {"10/11/2024", "9:05", "1200", "", Campo::Nessuno},
     };
     for (const auto &c : casi) {
-        const auto r = Impegni::Controlla({QString::fromUtf8(c.data), QString::fromUtf8(c.ora),
-                                           QString::fromUtf8(c.quantita)});
+        const auto r = Impegni::Controlla(
+            {QString::fromUtf8(c.data), QString::fromUtf8(c.ora), QString::fromUtf8(c.quantita)});
         EXPECT_EQ(r.messaggio, QString::fromUtf8(c.messaggio)) << c.data << " " << c.ora;
         EXPECT_EQ(r.campo, c.campo) << c.data << " " << c.ora;
     }
     // Whole kilograms, halves to even.
-    EXPECT_EQ(Impegni::Controlla({QStringLiteral("10/11/2024"), QStringLiteral("10.30"),
-                                  QStringLiteral("350,5")})
+    EXPECT_EQ(Impegni::Controlla(
+                  {QStringLiteral("10/11/2024"), QStringLiteral("10.30"), QStringLiteral("350,5")})
                   .quantita,
               350);
-    EXPECT_EQ(Impegni::Controlla({QStringLiteral("10/11/2024"), QStringLiteral("10.30"),
-                                  QStringLiteral("351,5")})
+    EXPECT_EQ(Impegni::Controlla(
+                  {QStringLiteral("10/11/2024"), QStringLiteral("10.30"), QStringLiteral("351,5")})
                   .quantita,
               352);
 }
@@ -80,7 +80,8 @@ TEST_F(ImpegniTest, StoredTimeAndNewIdOnEverySave)
     const qint64 cambiato = salva(12, "10/11/2024", "11.00", "1300", primo);
     EXPECT_EQ(cambiato, 3);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Impegni")).toInt(), 2);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Quantita FROM Impegni WHERE ID = 3")).toInt(), 1300);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Quantita FROM Impegni WHERE ID = 3")).toInt(),
+              1300);
     const auto lista = Impegni::DelProduttore(*db, 12);
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista[0].ora, QStringLiteral("11:00:00"));

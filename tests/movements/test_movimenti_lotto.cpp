@@ -132,7 +132,8 @@ TEST_F(MovimentiLottoTest, OnlyAWithdrawalRowOpensItsDocument)
 
 TEST_F(MovimentiLottoTest, CustodyReceiptArgumentAndOilReceiptChecks)
 {
-    db->execute(QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = 41 WHERE NMovimento = 2"));
+    db->execute(
+        QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = 41 WHERE NMovimento = 2"));
     EXPECT_EQ(DettaglioLotto::ArgomentoRicevutaCDeposito(*db, 1, 0, QStringLiteral("120,5")),
               QStringLiteral("1|42|120,5"));
     EXPECT_EQ(DettaglioLotto::ArgomentoRicevutaCDeposito(*db, 2, 41, QStringLiteral("9")),

@@ -68,24 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, RicalcoloOlio,
     ::testing::Values(
         // 1234,6 kg from 7000: yield from the unrounded oil, then whole kg.
-        CasoOlio{"OilRoundedAfterYield", lotto("7000", "", "1234,6"), "17,64", "1235", "3150",
-                 "0", "26,15", impostazioni()},
+        CasoOlio{"OilRoundedAfterYield", lotto("7000", "", "1234,6"), "17,64", "1235", "3150", "0",
+                 "26,15", impostazioni()},
         // Olives 7000, oil 1225, pomace 3150: waste water 26,25 hl.
         CasoOlio{"WasteWaterBalance", lotto("7000", "", "1225"), "17,50", "1225", "3150", "0",
                  "26,25", impostazioni()},
         // 5 % of the olives when the fee is taken on the olives, else of the oil.
         CasoOlio{"FeeOnOlives", lotto("7000", "", "1225", QStringLiteral("NATURA")), "17,50",
                  "1225", "3150", "350", "26,25", impostazioni(QStringLiteral("OLIVE"))},
-        CasoOlio{"FeeOnOil", lotto("7000", "", "1225", QStringLiteral("NATURA")), "17,50",
-                 "1225", "3150", "61", "26,25", impostazioni()},
+        CasoOlio{"FeeOnOil", lotto("7000", "", "1225", QStringLiteral("NATURA")), "17,50", "1225",
+                 "3150", "61", "26,25", impostazioni()},
         CasoOlio{"FeeZeroForMoney", lotto("7000", "", "1225", QStringLiteral("CORRISPETTIVO")),
                  "17,50", "1225", "3150", "0", "26,25", impostazioni(QStringLiteral("OLIVE"))},
         // A pomace percentage of 45,5 counts 45: 1000 kg give 450.
-        CasoOlio{"PomaceLeadingNumber", lotto("1000", "", "180"), "18,00", "180", "450", "0",
-                 "3,7", impostazioni()},
+        CasoOlio{"PomaceLeadingNumber", lotto("1000", "", "180"), "18,00", "180", "450", "0", "3,7",
+                 impostazioni()},
         // A yield under 10 % keeps one integer digit and two decimals.
-        CasoOlio{"LowYieldTwoDecimals", lotto("1000", "", "95"), "9,50", "95", "450", "0",
-                 "4,55", impostazioni()}),
+        CasoOlio{"LowYieldTwoDecimals", lotto("1000", "", "95"), "9,50", "95", "450", "0", "4,55",
+                 impostazioni()}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(RicalcoloLotto, UnmilledLotLeftAloneAndEmptyOilBecomesZero)
@@ -120,7 +120,7 @@ TEST(RicalcoloLotto, ConsumptionDrawnAnewEveryTimeAndExtraWater)
     EXPECT_DOUBLE_EQ(e.consumoUnitario, 0.03);
     EXPECT_EQ(e.caselle.consumo, QStringLiteral("210"));
     EXPECT_EQ(e.caselle.plus, QStringLiteral("7")); // 7000 x 10 % = 700 kg = 7 hl
-    prossima = 0.0315;                               // a half rounds away from zero
+    prossima = 0.0315;                              // a half rounds away from zero
     e = RicalcolaOlio(e.caselle, linea(), impostazioni(), estrai);
     EXPECT_EQ(estrazioni, 2);
     EXPECT_DOUBLE_EQ(e.consumoUnitario, 0.032);
@@ -130,8 +130,7 @@ TEST(RicalcoloLotto, ConsumptionDrawnAnewEveryTimeAndExtraWater)
 TEST(RicalcoloLotto, YieldWarningsTypedExactRecomputedOnWholeParts)
 {
     // 12,30 is under 12,5: the typed yield warns; the recomputation compares 12 with 12.
-    const EsitoResa r =
-        ResaDigitata(lotto("7000", "12,30", "0"), linea(), impostazioni(), medio);
+    const EsitoResa r = ResaDigitata(lotto("7000", "12,30", "0"), linea(), impostazioni(), medio);
     EXPECT_EQ(r.avvisoDigitato,
               QStringLiteral("Attenzione resa non compresa tra 12,5% e 25% come da intervallo "
                              "indicato nei parametri di base!"));
@@ -159,7 +158,7 @@ TEST(RicalcoloLotto, TypedYieldGivesTheOil)
 TEST(RicalcoloLotto, YieldCompletionAndRefusal)
 {
     const std::pair<const char *, const char *> casi[] = {
-        {"17,__", "17,00"}, {"17,5_", "17,50"}, {"17", "17,00"},   {"9,5", "9,50"},
+        {"17,__", "17,00"},   {"17,5_", "17,50"}, {"17", "17,00"},     {"9,5", "9,50"},
         {"100,00", "100,00"}, {"17,55", "17,55"}, {"1234,5", nullptr}, {"abc", nullptr},
         {"17,5_5", nullptr},  {"", nullptr},      {"17.5", nullptr}};
     for (const auto &[testo, atteso] : casi) {
@@ -174,12 +173,12 @@ TEST(RicalcoloLotto, YieldCompletionAndRefusal)
 TEST(RicalcoloLotto, OlivesCorrectedKeepTheYieldOfAMilledLot)
 {
     // 7000 kg at 17,50 corrected to 8000: the oil becomes 1400, the yield stays.
-    const Esito e = OliveCambiate(lotto("8000", "17,50", "1225"), true, linea(), impostazioni(),
-                                  medio);
+    const Esito e =
+        OliveCambiate(lotto("8000", "17,50", "1225"), true, linea(), impostazioni(), medio);
     EXPECT_EQ(e.caselle.olio, QStringLiteral("1400"));
     EXPECT_EQ(e.caselle.resa, QStringLiteral("17,50"));
-    const Esito nonMolito = OliveCambiate(lotto("8000", "", "0"), false, linea(),
-                                          impostazioni(), medio);
+    const Esito nonMolito =
+        OliveCambiate(lotto("8000", "", "0"), false, linea(), impostazioni(), medio);
     EXPECT_FALSE(nonMolito.ricalcolato);
     EXPECT_EQ(nonMolito.caselle.olio, QStringLiteral("0"));
 }

@@ -125,8 +125,7 @@ FrmImpegni::FrmImpegni(qint64 idProduttore, QWidget *parent)
     Guardia::collega(CmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
     Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { CmdAnnulla_Click(); });
     Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this,
-                     [this] { CmdVisualizza_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
     connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     Guardia::collega(DBGrid1, &QTableWidget::itemSelectionChanged, this,
                      [this] { mostraCorrente(); });
@@ -201,9 +200,9 @@ void FrmImpegni::cmdSalva_Click()
     const auto c = Impegni::Controlla({TxtData->text(), TxtOra->text(), TxtQuantita->text()});
     if (!c.messaggio.isEmpty()) {
         Messaggi::corrente().mostra({c.messaggio});
-        QLineEdit *campo = c.campo == Impegni::Controllo::Campo::Data   ? TxtData
+        QLineEdit *campo = c.campo == Impegni::Controllo::Campo::Data  ? TxtData
                            : c.campo == Impegni::Controllo::Campo::Ora ? TxtOra
-                                                                        : TxtQuantita;
+                                                                       : TxtQuantita;
         campo->setFocus();
         return;
     }
@@ -232,8 +231,8 @@ void FrmImpegni::cmdelimina_Click()
     if (r < 0 || r >= m_righe.size())
         return;
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare?"),
-                                      QStringLiteral("Vurivavu Rivazuva"),
-                                      Messaggi::Icona::Domanda, true))
+                                      QStringLiteral("Vurivavu Rivazuva"), Messaggi::Icona::Domanda,
+                                      true))
         return;
     Impegni::Elimina(ArchivioAperto::corrente().database(), m_righe[r].id);
     caricaProduttore();

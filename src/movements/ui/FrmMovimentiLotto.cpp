@@ -178,8 +178,7 @@ void FrmMovimenti_Scarico::CmdRitiroImmediato_Click()
     const int r = DbgridOlioRitirato->currentRow();
     if (r < 0 || r >= m_righe.size())
         return;
-    MovimentiLotto::InvertiRitiroImmediato(ArchivioAperto::corrente().database(),
-                                           m_righe[r].rowid);
+    MovimentiLotto::InvertiRitiroImmediato(ArchivioAperto::corrente().database(), m_righe[r].rowid);
     Mostra(m_nMovimento);
 }
 
@@ -194,8 +193,7 @@ void FrmMovimenti_Scarico::ApriDocumento()
         Messaggi::corrente().errore(QStringLiteral("Impossibile aprire il ddt associato"));
         return;
     }
-    ComandiFinestre::apri(QStringLiteral("FrmArchivioDDTScaricoOlio"), this,
-                          QString::number(*id));
+    ComandiFinestre::apri(QStringLiteral("FrmArchivioDDTScaricoOlio"), this, QString::number(*id));
     Mostra(m_nMovimento);
 }
 

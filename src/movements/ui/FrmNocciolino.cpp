@@ -16,7 +16,7 @@ FrmNocciolino::FrmNocciolino(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmNocciolino"));
     setWindowTitle(GLOBALI::ModoSansificio() ? QStringLiteral("Sansa destinata all'autoconsumo")
-                                    : QStringLiteral("Nocciolino"));
+                                             : QStringLiteral("Nocciolino"));
     auto *griglia = new QGridLayout;
     auto riga = [&](int r, const char *nomeEtichetta, const QString &testo, const char *nome) {
         auto *etichetta = new QLabel(testo, this);

@@ -33,7 +33,6 @@
 
 using namespace VediMovimento;
 
-
 FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     : FinestraScheda(ArchivioSchede(QStringLiteral("Movimenti"), QStringLiteral("NMovimento")),
                      parent)
@@ -43,8 +42,8 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     setModal(false);
     setPoliticaSpostamento(Politica::ControllaEScrivi);
     setPoliticaChiusura(Politica::ControllaEScrivi);
-    m_rigaPesata = aggiungiRiga(ArchivioSchede(QStringLiteral("Movimenti_Carico"),
-                                               QStringLiteral("rowid")));
+    m_rigaPesata =
+        aggiungiRiga(ArchivioSchede(QStringLiteral("Movimenti_Carico"), QStringLiteral("rowid")));
 
     auto linea = [this](const char *nome, const char *campo, bool solaLettura = false) {
         auto *e = new QLineEdit(this);
@@ -159,16 +158,15 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     TxtIDPosturaScarico = linea("TxtIDPosturaScarico", "IDPosturaScarico");
 
     CmbLINEA = combo("CmbLINEA",
-                     DettaglioLotto::LettereLinee(par.valore(QStringLiteral("NContaKw"))),
-                     "LINEA");
+                     DettaglioLotto::LettereLinee(par.valore(QStringLiteral("NContaKw"))), "LINEA");
     m_tipoMolitura = nascosta("TxtTipoMolitura", "Tipo Molitura");
     m_tipoLinea = nascosta("TxtTipoLinea", "TipoLinea");
     CmbSansaRestituita =
         combo("CmbSansaRestituita", {QStringLiteral("SI"), QStringLiteral("NO")}, "Sansa Ritirata");
-    CmbPagamento = combo("CmbPagamento",
-                         {QStringLiteral("DENARO"), QStringLiteral("NATURA"),
-                          QStringLiteral("CORRISPETTIVO")},
-                         "Pagamento");
+    CmbPagamento =
+        combo("CmbPagamento",
+              {QStringLiteral("DENARO"), QStringLiteral("NATURA"), QStringLiteral("CORRISPETTIVO")},
+              "Pagamento");
     TxtTotConsumo = linea("TxtTotConsumo", "Consumo", true);
     TxtImportoMolitura = linea("TxtImportoMolitura", nullptr, true);
 
@@ -240,13 +238,13 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     manuale->addWidget(new QLabel(QStringLiteral("Natura"), FrameCorrispettivoManuale), 1, 0);
     manuale->addWidget(TxtCorrispettivoNatura, 1, 1);
     FrameCorrispettivoManuale->hide();
-    auto *parametri = sezione(QStringLiteral("PARAMETRI DI MOLITURA"),
-                              {{QStringLiteral("Linea utilizzata"), CmbLINEA},
-                               {QStringLiteral("Sansa restituita al produttore"),
-                                CmbSansaRestituita},
-                               {QStringLiteral("Pagamento"), CmbPagamento},
-                               {QStringLiteral("KW Consumati"), TxtTotConsumo},
-                               {QStringLiteral("Importo Molitura"), TxtImportoMolitura}});
+    auto *parametri =
+        sezione(QStringLiteral("PARAMETRI DI MOLITURA"),
+                {{QStringLiteral("Linea utilizzata"), CmbLINEA},
+                 {QStringLiteral("Sansa restituita al produttore"), CmbSansaRestituita},
+                 {QStringLiteral("Pagamento"), CmbPagamento},
+                 {QStringLiteral("KW Consumati"), TxtTotConsumo},
+                 {QStringLiteral("Importo Molitura"), TxtImportoMolitura}});
     auto conPulsante = [this](QWidget *w, QPushButton *p) {
         auto *f = new QWidget(this);
         auto *l = new QHBoxLayout(f);
@@ -255,16 +253,17 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
         l->addWidget(p);
         return f;
     };
-    auto *documenti = sezione(
-        QStringLiteral("DOCUMENTI ALLEGATI "),
-        {{QStringLiteral("Fattura di Molitura "), TxtNFatturaMolitura},
-         {QStringLiteral("Ricevuta Fiscale "), TxtNricevutafiscale},
-         {QStringLiteral("Ricevuta C/Deposito"), conPulsante(TxtNBollettaCDEPosito, CmdRicevuteCDeposito)},
-         {QStringLiteral("Ricevuta Acq. Olio"),
-          conPulsante(TxtNRicevutaAcquistoOlio, CmdArchivioRicevuteAcquistoOlio)},
-         {QStringLiteral("DDT Scarico Olio"), conPulsante(TxtDdtRitiro, SSCommand3)},
-         {QStringLiteral("Documenti Stampati :"), ChkFatturaMolitura},
-         {QString(), ChkDocCessioneSansa}});
+    auto *documenti =
+        sezione(QStringLiteral("DOCUMENTI ALLEGATI "),
+                {{QStringLiteral("Fattura di Molitura "), TxtNFatturaMolitura},
+                 {QStringLiteral("Ricevuta Fiscale "), TxtNricevutafiscale},
+                 {QStringLiteral("Ricevuta C/Deposito"),
+                  conPulsante(TxtNBollettaCDEPosito, CmdRicevuteCDeposito)},
+                 {QStringLiteral("Ricevuta Acq. Olio"),
+                  conPulsante(TxtNRicevutaAcquistoOlio, CmdArchivioRicevuteAcquistoOlio)},
+                 {QStringLiteral("DDT Scarico Olio"), conPulsante(TxtDdtRitiro, SSCommand3)},
+                 {QStringLiteral("Documenti Stampati :"), ChkFatturaMolitura},
+                 {QString(), ChkDocCessioneSansa}});
     auto *sezioni = new QHBoxLayout;
     sezioni->addWidget(entrata);
     sezioni->addWidget(molitura);
@@ -343,9 +342,8 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     // The desk's list and its current lot.
     ContestoLotto &ctx = contesto();
     const auto &intestazione = ctx.intestazione();
-    LblTitolo->setText(DettaglioLotto::TitoloElenco(intestazione.codice,
-                                                    intestazione.ragioneSociale,
-                                                    intestazione.codiceFiscale));
+    LblTitolo->setText(DettaglioLotto::TitoloElenco(
+        intestazione.codice, intestazione.ragioneSociale, intestazione.codiceFiscale));
     const auto q = ctx.interrogazione();
     caricaElenco(q.righe(), q.parametri);
     riapri(ctx.nMovimento());
@@ -393,8 +391,9 @@ void FrmVediMovimento::caricaElenco(const QString &sql, const QVariantList &para
         DBGrid1->insertRow(r);
         m_elenco << st.value(QStringLiteral("NMovimento")).toLongLong();
         for (int c = 0; c < int(std::size(CampiElenco)); ++c)
-            DBGrid1->setItem(r, c, new QTableWidgetItem(testoCella(
-                                       c, st.value(QString::fromUtf8(CampiElenco[c])))));
+            DBGrid1->setItem(
+                r, c,
+                new QTableWidgetItem(testoCella(c, st.value(QString::fromUtf8(CampiElenco[c])))));
     }
 }
 
@@ -435,15 +434,16 @@ void FrmVediMovimento::mostraLotto()
     const Scheda &s = scheda();
     ContestoLotto &ctx = contesto();
     db::Database &db = database();
-    auto v = [&](const char *campo) { return s.valore(QString::fromUtf8(campo)); };
+    auto v = [&](const char *campo) {
+        return s.valore(QString::fromUtf8(campo));
+    };
 
     // The withdrawals of the lot; the box shows the first one's number, 0 without any.
     m_scarichi = MovimentiLotto::Scarichi(db, lottoMostrato());
     TxtDdtRitiro->clear();
     for (const auto &r : m_scarichi)
-        TxtDdtRitiro->addItem(FUNZIONI::TestoNonNullo(r.nddt.isNull()
-                                                          ? QVariant()
-                                                          : Formato::testoNumero(r.nddt.toDouble())));
+        TxtDdtRitiro->addItem(FUNZIONI::TestoNonNullo(
+            r.nddt.isNull() ? QVariant() : Formato::testoNumero(r.nddt.toDouble())));
     if (m_scarichi.isEmpty())
         TxtDdtRitiro->addItem(QStringLiteral("0"));
     DbgridOlioRitirato->setRowCount(m_scarichi.size());
@@ -480,10 +480,11 @@ void FrmVediMovimento::mostraLotto()
                               "ProvProduzione3", "ProvProduzione4"})
             province << FUNZIONI::TestoNonNullo(ctx.produttore(QString::fromUtf8(c)));
     } else {
-        auto st = db.query(QStringLiteral("SELECT ProvProduzione, ProvProduzione1, "
-                                          "ProvProduzione2, ProvProduzione3, ProvProduzione4 "
-                                          "FROM Fornitori WHERE Codice = ?"),
-                           {Formato::leggiNumeroIniziale(s.testo(QStringLiteral("CodVenditoreOlive")))});
+        auto st =
+            db.query(QStringLiteral("SELECT ProvProduzione, ProvProduzione1, "
+                                    "ProvProduzione2, ProvProduzione3, ProvProduzione4 "
+                                    "FROM Fornitori WHERE Codice = ?"),
+                     {Formato::leggiNumeroIniziale(s.testo(QStringLiteral("CodVenditoreOlive")))});
         trovate = st.next();
         if (trovate)
             for (int i = 0; i < 5; ++i)
@@ -508,9 +509,10 @@ void FrmVediMovimento::mostraLotto()
     TxtVenditoreOlive->setEnabled(acquistate);
     TxtVenditoreOlive->clear();
     if (acquistate) {
-        auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome FROM Fornitori "
-                                          "WHERE Codice = ?"),
-                           {Formato::leggiNumeroIniziale(s.testo(QStringLiteral("CodVenditoreOlive")))});
+        auto st =
+            db.query(QStringLiteral("SELECT Codice, Cognome, Nome FROM Fornitori "
+                                    "WHERE Codice = ?"),
+                     {Formato::leggiNumeroIniziale(s.testo(QStringLiteral("CodVenditoreOlive")))});
         if (st.next())
             TxtVenditoreOlive->setText(FUNZIONI::TestoNonNullo(st.value(0)) + QLatin1Char(' ') +
                                        FUNZIONI::TestoNonNullo(st.value(1)) + QLatin1Char(' ') +
@@ -535,4 +537,3 @@ void FrmVediMovimento::mostraLotto()
                                                 : QStringLiteral("color: #000000"));
     selezionaRiga(lottoMostrato());
 }
-

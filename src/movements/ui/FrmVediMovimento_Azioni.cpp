@@ -64,10 +64,10 @@ void FrmVediMovimento::applica(const RicalcoloLotto::Esito &e)
 
 void FrmVediMovimento::ricalcola()
 {
-    const auto e = RicalcoloLotto::RicalcolaOlio(
-        caselle(), lineaLotto(m_indiceLinea),
-        DettaglioLotto::LeggiImpostazioni(contesto().parametri()),
-        RicalcoloLotto::estrazioneCasuale(), m_consumoUnitario);
+    const auto e =
+        RicalcoloLotto::RicalcolaOlio(caselle(), lineaLotto(m_indiceLinea),
+                                      DettaglioLotto::LeggiImpostazioni(contesto().parametri()),
+                                      RicalcoloLotto::estrazioneCasuale(), m_consumoUnitario);
     TXTKGOLIO->setText(e.caselle.olio);
     if (e.ricalcolato)
         applica(e);
@@ -94,10 +94,10 @@ void FrmVediMovimento::TXTKGOLIVE_Validate()
                        Formato::leggiNumeroIniziale(TXTKGOLIVE->text()));
         impostaRiga(m_rigaPesata, pesata);
     }
-    const auto e = RicalcoloLotto::OliveCambiate(
-        caselle(), molito(), lineaLotto(m_indiceLinea),
-        DettaglioLotto::LeggiImpostazioni(contesto().parametri()),
-        RicalcoloLotto::estrazioneCasuale(), m_consumoUnitario);
+    const auto e =
+        RicalcoloLotto::OliveCambiate(caselle(), molito(), lineaLotto(m_indiceLinea),
+                                      DettaglioLotto::LeggiImpostazioni(contesto().parametri()),
+                                      RicalcoloLotto::estrazioneCasuale(), m_consumoUnitario);
     if (e.ricalcolato)
         applica(e);
 }
@@ -108,10 +108,10 @@ void FrmVediMovimento::LblResa_Validate()
     if (!completa)
         return; // refused when the lot is written
     LblResa->setText(*completa);
-    const auto r = RicalcoloLotto::ResaDigitata(
-        caselle(), lineaLotto(m_indiceLinea),
-        DettaglioLotto::LeggiImpostazioni(contesto().parametri()),
-        RicalcoloLotto::estrazioneCasuale(), m_consumoUnitario);
+    const auto r =
+        RicalcoloLotto::ResaDigitata(caselle(), lineaLotto(m_indiceLinea),
+                                     DettaglioLotto::LeggiImpostazioni(contesto().parametri()),
+                                     RicalcoloLotto::estrazioneCasuale(), m_consumoUnitario);
     if (!r.avvisoDigitato.isEmpty()) {
         Messaggi::corrente().avviso(r.avvisoDigitato);
         LblResa->setFocus();
@@ -157,8 +157,8 @@ void FrmVediMovimento::ordinaColonna(int colonna)
         return;
     m_ordinamento = DettaglioLotto::OrdineDopoClic(m_ordinamento, colonna);
     // From now on the window moves among all lots of the desk's producer.
-    const qint64 produttore = static_cast<qint64>(
-        Formato::leggiNumeroIniziale(FUNZIONI::TestoNonNullo(contesto().produttore(QStringLiteral("Codice")))));
+    const qint64 produttore = static_cast<qint64>(Formato::leggiNumeroIniziale(
+        FUNZIONI::TestoNonNullo(contesto().produttore(QStringLiteral("Codice")))));
     QString sql = QStringLiteral("SELECT * FROM Movimenti WHERE ClienteID = ?");
     if (!m_ordinamento.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_ordinamento;
@@ -173,8 +173,8 @@ void FrmVediMovimento::CmdRicevuteCDeposito_Click()
     if (!assesta())
         return;
     const qint64 n = lottoMostrato();
-    const auto numero = static_cast<qint64>(
-        Formato::leggiNumeroIniziale(TxtNBollettaCDEPosito->text()));
+    const auto numero =
+        static_cast<qint64>(Formato::leggiNumeroIniziale(TxtNBollettaCDEPosito->text()));
     if (numero == 0 &&
         !Messaggi::corrente().domanda(
             QStringLiteral("Nessuna ricevuta di C/Deposito legata al movimento. Emettere "
@@ -183,9 +183,9 @@ void FrmVediMovimento::CmdRicevuteCDeposito_Click()
         riapri(n);
         return;
     }
-    ComandiFinestre::apri(CDeposito, this,
-                          DettaglioLotto::ArgomentoRicevutaCDeposito(database(), n, numero,
-                                                                     TxtCDeposito->text()));
+    ComandiFinestre::apri(
+        CDeposito, this,
+        DettaglioLotto::ArgomentoRicevutaCDeposito(database(), n, numero, TxtCDeposito->text()));
     if (contesto().nMovimento() == n)
         contesto().rileggiCorrente();
     riapri(n);
@@ -276,7 +276,8 @@ void FrmVediMovimento::showEvent(QShowEvent *evento)
     if (auto *sottoBanco = banco ? qobject_cast<QMdiSubWindow *>(banco->parentWidget()) : nullptr)
         sotto->move(sottoBanco->pos());
     if (banco)
-        connect(banco, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
+        connect(
+            banco, &QObject::destroyed, this, [this] { close(); }, Qt::QueuedConnection);
     if (QMdiArea *area = sotto->mdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this, sotto](QMdiSubWindow *w) {
             if (w && w != sotto)

@@ -22,15 +22,14 @@ inline const QString AcquistoOlio = QStringLiteral("FrmArchivioRicevuteAcquistoO
 inline const QString ArchivioDDT = QStringLiteral("FrmArchivioDDTScaricoOlio");
 
 // The fields of the lot list, in column order, and their headings.
-inline const char *const CampiElenco[] = {"Numero Pesata", "Data Entrata", "Kg Olive", "Data Molitura",
-                                   "Kg Olio",       "resa",         "Sansa",    "CPROPRIO",
-                                   "CDEPOSITO",     "Data Scarico", "NDDTSCARICO",
-                                   "OlioRitirato",  "IDPostura"};
-inline const char *const TitoliElenco[] = {"Numero Pesata", "Data Entrata", "Olive",
-                                    "Data Molitura", "Olio",         "Resa%",
-                                    "Sansa",         "C/Proprio",    "C/Deposito",
-                                    "Data Ritiro",   "N° Ddt Ritiro", "Olio Ritirato",
-                                    "Pos"};
+inline const char *const CampiElenco[] = {
+    "Numero Pesata", "Data Entrata", "Kg Olive", "Data Molitura", "Kg Olio",
+    "resa",          "Sansa",        "CPROPRIO", "CDEPOSITO",     "Data Scarico",
+    "NDDTSCARICO",   "OlioRitirato", "IDPostura"};
+inline const char *const TitoliElenco[] = {
+    "Numero Pesata", "Data Entrata",  "Olive",     "Data Molitura", "Olio",
+    "Resa%",         "Sansa",         "C/Proprio", "C/Deposito",    "Data Ritiro",
+    "N° Ddt Ritiro", "Olio Ritirato", "Pos"};
 
 inline ContestoLotto &contesto()
 {

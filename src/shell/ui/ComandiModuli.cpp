@@ -4,6 +4,11 @@
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmResaMese.h"
+#include "movements/ui/ComandiLotto.h"
+#include "movements/ui/FrmImpegni.h"
+#include "movements/ui/FrmMovimentiLotto.h"
+#include "movements/ui/FrmNocciolino.h"
+#include "movements/ui/FrmVediMovimento.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -24,11 +29,6 @@
 #include "shell/ui/FrmPercorsoArchivi.h"
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
-#include "movements/ui/ComandiLotto.h"
-#include "movements/ui/FrmImpegni.h"
-#include "movements/ui/FrmMovimentiLotto.h"
-#include "movements/ui/FrmNocciolino.h"
-#include "movements/ui/FrmVediMovimento.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 #include "tanks/ui/FrmPosturaContenuto.h"
@@ -114,8 +114,10 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
     registra(QStringLiteral("FrmMovimenti.CmdVedi_Click"), &FrmVediMovimento::CmdVedi_Click);
     registra(QStringLiteral("FrmMovimenti.EliminaMovimento"), &ComandiLotto::EliminaMovimento);
-    registraFinestra(QStringLiteral("FrmMovimenti_Carico"), &FrmMovimenti_Carico::Crea, Modo::Modale);
-    registraFinestra(QStringLiteral("FrmMovimenti_Scarico"), &FrmMovimenti_Scarico::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmMovimenti_Carico"), &FrmMovimenti_Carico::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmMovimenti_Scarico"), &FrmMovimenti_Scarico::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmImpegni"), &FrmImpegni::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmNocciolino"), &FrmNocciolino::Crea, Modo::Modale);
 }
