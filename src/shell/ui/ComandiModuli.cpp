@@ -8,6 +8,11 @@
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
 #include "movements/ui/FrmDDTRitiro.h"
 #include "movements/ui/FrmStampaDDTScaricoOLio.h"
+#include "movements/ui/ComandiLotto.h"
+#include "movements/ui/FrmImpegni.h"
+#include "movements/ui/FrmMovimentiLotto.h"
+#include "movements/ui/FrmNocciolino.h"
+#include "movements/ui/FrmVediMovimento.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -116,6 +121,15 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
+    registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
+    registra(QStringLiteral("FrmMovimenti.CmdVedi_Click"), &FrmVediMovimento::CmdVedi_Click);
+    registra(QStringLiteral("FrmMovimenti.EliminaMovimento"), &ComandiLotto::EliminaMovimento);
+    registraFinestra(QStringLiteral("FrmMovimenti_Carico"), &FrmMovimenti_Carico::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmMovimenti_Scarico"), &FrmMovimenti_Scarico::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmImpegni"), &FrmImpegni::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmNocciolino"), &FrmNocciolino::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,222 @@
+#include "movements/DettaglioLotto.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/schede/Scheda.h"
+#include "milling/LineeLavorazione.h"
+#include "movements/NumeriCDeposito.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+#include <iterator>
+
+namespace DettaglioLotto {
+
+namespace {
+
+const char *const Date[] = {"Data Entrata", "Data Molitura"};
+// Kilograms and litres the user may type: never negative.
+const char *const Quantita[] = {"Kg Olive",
+                                "Kg Olio",
+                                "Sansa",
+                                "CPROPRIO",
+                                "CDEPOSITO",
+                                "Molenda",
+                                "OlioRitirato",
+                                "OlioAcquistato",
+                                "Consumo",
+                                "AcqueReflue",
+                                "Plus",
+                                "Nocciolino",
+                                "CORRISPETTIVOMANUALENATURA"};
+// Other numbers the user may type.
+const char *const Numeri[] = {
+    "Numero Pesata", "NBollettaCDeposito", "NRicevutaAcquistoOlio",     "IDRicevutaFiscale",
+    "IDPostura",     "IDPosturaScarico",   "CORRISPETTIVOMANUALEDENARO"};
+
+bool numero(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo)
+{
+    for (const char *c : Date) {
+        const QString nome = QString::fromUtf8(c);
+        const QVariant v = lotto.valore(nome);
+        if (!v.isNull() && v.typeId() != QMetaType::QDate && v.typeId() != QMetaType::QDateTime) {
+            messaggio = QStringLiteral("Data non valida");
+            campo = nome;
+            return false;
+        }
+    }
+    for (const char *c : Quantita) {
+        const QString nome = QString::fromUtf8(c);
+        const QVariant v = lotto.valore(nome);
+        if (!numero(v) || (!v.isNull() && v.toDouble() < 0)) {
+            messaggio = QStringLiteral("Valore non valido");
+            campo = nome;
+            return false;
+        }
+    }
+    for (const char *c : Numeri) {
+        const QString nome = QString::fromUtf8(c);
+        if (!numero(lotto.valore(nome))) {
+            messaggio = QStringLiteral("Valore non valido");
+            campo = nome;
+            return false;
+        }
+    }
+    const QString resa = lotto.testo(QStringLiteral("resa"));
+    if (!resa.isEmpty() && RicalcoloLotto::CompletaResa(resa) != resa) {
+        messaggio = QStringLiteral("Valore non valido");
+        campo = QStringLiteral("resa");
+        return false;
+    }
+    return true;
+}
+
+RicalcoloLotto::Linea LeggiLinea(db::Database &db, int indiceLinea)
+{
+    const auto l = LineeLavorazione::leggiLinea(db, qBound(1, indiceLinea, 5) - 1);
+    RicalcoloLotto::Linea r;
+    r.resaSansa = l.resaSansa;
+    r.plus = l.plus;
+    r.consumoMin = l.consumoMin;
+    r.consumoMax = l.consumoMax;
+    return r;
+}
+
+TipoLinea LeggiTipoLinea(db::Database &db, int indiceLinea)
+{
+    const auto l = LineeLavorazione::leggiLinea(db, qBound(1, indiceLinea, 5) - 1);
+    return {l.tipo, l.gasolio() ? 1 : 0};
+}
+
+RicalcoloLotto::Impostazioni LeggiImpostazioni(const ContestoParametri &parametri)
+{
+    return {parametri.valore(QStringLiteral("ResaMin")),
+            parametri.valore(QStringLiteral("ResaMax")),
+            parametri.valore(QStringLiteral("Percentualemolenda")),
+            parametri.valore(QStringLiteral("PercentualeSu"))};
+}
+
+QStringList LettereLinee(const QVariant &nContaKw)
+{
+    const double n = FUNZIONI::ValoreNumerico(nContaKw);
+    if (n < 1 || n > 5 || n != std::floor(n))
+        return {};
+    return LineeLavorazione::lettereInUso(int(n));
+}
+
+QString TitoloElenco(const QString &codice, const QString &ragioneSociale,
+                     const QString &codiceFiscale)
+{
+    if (codice == QLatin1String("0"))
+        return QStringLiteral("Movimenti del Frantoio");
+    return QStringLiteral("Movimenti del Produttore : ") + ragioneSociale +
+           QStringLiteral(" P.IVA/C.F. ") + codiceFiscale;
+}
+
+QString ChiaveColonna(int colonna)
+{
+    static const char *const chiavi[] = {"\"Numero Pesata\"",
+                                         "\"Data Entrata\"",
+                                         "\"Kg Olive\"",
+                                         "\"Data Molitura\"",
+                                         "\"Kg Olio\"",
+                                         "CAST(resa AS REAL)",
+                                         "Sansa",
+                                         "Molenda",
+                                         "CDEPOSITO",
+                                         "\"Data Scarico\"",
+                                         "",
+                                         "OlioRitirato",
+                                         "IDPostura"};
+    if (colonna < 0 || colonna >= int(std::size(chiavi)))
+        return {};
+    return QString::fromUtf8(chiavi[colonna]);
+}
+
+QString OrdineDopoClic(const QString &attuale, int colonna)
+{
+    const QString t = ChiaveColonna(colonna);
+    if (t.isEmpty())
+        return attuale;
+    return attuale == t + QStringLiteral(" Asc") ? t + QStringLiteral(" Desc")
+                                                 : t + QStringLiteral(" Asc");
+}
+
+QVector<Fornitore> CercaFornitori(db::Database &db, const QString &testo)
+{
+    const QString select =
+        QStringLiteral("SELECT Codice, IFNULL(Cognome, '') || ' ' || IFNULL(Nome, '') "
+                       "FROM Fornitori");
+    QString sql;
+    QVariantList parametri;
+    const QString t = testo.trimmed();
+    bool numerico = false;
+    const qint64 codice = t.toLongLong(&numerico);
+    if (numerico) {
+        sql = select + QStringLiteral(" WHERE Codice = ?");
+        parametri << codice;
+    } else if (t.isEmpty()) {
+        sql = select;
+    } else {
+        sql = select + QStringLiteral(" WHERE Cognome") + QLatin1String(FUNZIONI::ClausolaLike);
+        // Jet's "?" stands for one character, as "*" for any run.
+        QString modello = FUNZIONI::ModelloLike(t, FUNZIONI::Corrispondenza::Inizio, true);
+        modello.replace(QLatin1Char('?'), QLatin1Char('_'));
+        parametri << modello;
+    }
+    QVector<Fornitore> r;
+    auto st = db.query(sql + QStringLiteral(" ORDER BY rowid"), parametri);
+    while (st.next())
+        r.push_back({st.value(0).toLongLong(), st.value(1).toString()});
+    return r;
+}
+
+QString ArgomentoRicevutaCDeposito(db::Database &db, qint64 nMovimento, qint64 numeroAttuale,
+                                   const QString &quantita)
+{
+    if (numeroAttuale != 0)
+        return QString::number(nMovimento);
+    return QString::number(nMovimento) + QLatin1Char('|') +
+           QString::number(NumeriCDeposito::Successivo(db)) + QLatin1Char('|') + quantita;
+}
+
+std::optional<qint64> RicevutaAcquistoOlio(db::Database &db, const QString &testo, QString &rifiuto,
+                                           bool &critico)
+{
+    if (testo.trimmed().isEmpty()) {
+        rifiuto = QStringLiteral("Nessuna ricevuta acquisto olio associata al movimento");
+        critico = false;
+        return std::nullopt;
+    }
+    const auto numero = static_cast<qint64>(Formato::leggiNumeroIniziale(testo));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM RicevuteAcquistoOlio WHERE NRicevuta = ? LIMIT 1"),
+                  {numero})
+            .isNull()) {
+        rifiuto = QStringLiteral("Impossibile aprire la ricevuta associata");
+        critico = true;
+        return std::nullopt;
+    }
+    return numero;
+}
+
+} // namespace DettaglioLotto

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "movements/RicalcoloLotto.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+class ContestoParametri;
+class Scheda;
+namespace db {
+class Database;
+}
+
+// What the lot detail checks and reads beside the recomputation: the check of the lot as typed
+// before it is written, the settings of the lot's line and the linked documents.
+namespace DettaglioLotto {
+
+// The check of a lot row as typed: dates must be dates ("Data non valida"), numbers numbers
+// and kilograms not negative, the yield one to three integer digits and two decimals ("Valore
+// non valido"). False with the message and the field that failed.
+bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo);
+
+// The settings of line `indiceLinea` (1 to 5) that the recomputation reads.
+RicalcoloLotto::Linea LeggiLinea(db::Database &db, int indiceLinea);
+// The kind of line `indiceLinea` (`TIPO`) and 1 when it runs on diesel, else 0.
+struct TipoLinea
+{
+    QString tipo;
+    int gasolio = 0;
+};
+TipoLinea LeggiTipoLinea(db::Database &db, int indiceLinea);
+RicalcoloLotto::Impostazioni LeggiImpostazioni(const ContestoParametri &parametri);
+
+// The line letters offered: one per line in use ("A" up to "E"), none for a value of
+// `NContaKw` outside 1 to 5.
+QStringList LettereLinee(const QVariant &nContaKw);
+
+// The title of the detail's lot list.
+QString TitoloElenco(const QString &codice, const QString &ragioneSociale,
+                     const QString &codiceFiscale);
+
+// The sort key of a column of the detail's lot list (0 to 12): "C/Proprio" sorts by the fee
+// kept in oil, the yield by its leading number; empty for column 10, which keeps the order.
+QString ChiaveColonna(int colonna);
+// The order after a click on `colonna`'s heading: ascending, descending when it was ascending.
+QString OrdineDopoClic(const QString &attuale, int colonna);
+
+// A supplier of bought olives as the seller search lists it.
+struct Fornitore
+{
+    qint64 codice = 0;
+    QString ragioneSociale; // surname, a blank, first name
+};
+// The seller search: a numeric text finds that code; any other text the suppliers whose surname
+// begins with it ("*" any run, "?" one character; "%" and "_" only themselves); empty text
+// lists every supplier. In the table's order.
+QVector<Fornitore> CercaFornitori(db::Database &db, const QString &testo);
+
+// The argument of the custody receipt window for lot `nMovimento`: "<lot>" when the lot has
+// receipt `numeroAttuale`, else "<lot>|<next number>|<quantity>" to propose a new one (the
+// number 1 + the highest, the window storing it when it closes).
+QString ArgomentoRicevutaCDeposito(db::Database &db, qint64 nMovimento, qint64 numeroAttuale,
+                                   const QString &quantita);
+
+// The oil purchase receipt the detail opens: the number when it is among the receipts; else
+// the refusal ("Nessuna ricevuta acquisto olio associata al movimento" for an empty box,
+// "Impossibile aprire la ricevuta associata" for a number not found) in `rifiuto`, with
+// `critico` telling its icon.
+std::optional<qint64> RicevutaAcquistoOlio(db::Database &db, const QString &testo, QString &rifiuto,
+                                           bool &critico);
+
+} // namespace DettaglioLotto

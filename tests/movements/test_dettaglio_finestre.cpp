@@ -1,0 +1,168 @@
+#include "support/ArchivioProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "movements/ContestoLotto.h"
+#include "movements/ui/FrmImpegni.h"
+#include "movements/ui/FrmVediMovimento.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The season archive open in the process: producer 12 with lot 1 (taken in) and lot 2
+// (milled, 7000 kg at 17,50), one weighing each.
+class DettaglioFinestreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        auto &stato = GLOBALI::stato();
+        stato.PercorsoArchivi = archivio.cartellaArchivi();
+        stato.PercorsoProgramma = archivio.percorso() + QLatin1Char('/');
+        stato.DataLavoro = QDate(2024, 11, 15);
+        ArchivioAperto::corrente().apri(
+            db::Database::open(archivio.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        auto &d = db();
+        for (const char *t : {"Movimenti", "Movimenti_Carico", "Movimenti_Scarico", "Impegni"})
+            d.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        d.execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = 12"));
+        d.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, PIVA, CF, "
+                                 "ProvProduzione) VALUES (12, 'ROSSI', 'MARIO', '0', 'RSSMRA', "
+                                 "'LE')"));
+        d.execute(QStringLiteral(
+            "INSERT INTO Movimenti (NMovimento, ClienteID, \"Numero Pesata\", \"Data Entrata\", "
+            "\"Kg Olive\", Stato, ModelloF, LINEA, resa, \"Kg Olio\", \"Data Molitura\", "
+            "Pagamento) VALUES "
+            "(1, 12, 1, '2024-11-10', 1000, 'CARICATO', 'COMPILATO', NULL, NULL, 0, NULL, "
+            "'DENARO'), "
+            "(2, 12, 2, '2024-11-11', 7000, 'MOLITO', 'STAMPATO', 'A', '17,50', 1225, "
+            "'2024-11-12', 'DENARO')"));
+        d.execute(QStringLiteral("INSERT INTO Movimenti_Carico (Nmovimento, NPesata, "
+                                 "\"Data Entrata\", \"Kg Olive\") VALUES "
+                                 "(1, 1, '2024-11-10', 1000), (2, 2, '2024-11-11', 7000)"));
+        d.execute(QStringLiteral("UPDATE Parametri SET NContaKw = 2, ResaMin = 10, ResaMax = 30"));
+        ContestoParametri::corrente().ricarica();
+        contesto = ContestoLotto::corrente();
+        ASSERT_NE(contesto, nullptr);
+        ASSERT_TRUE(contesto->scegliProduttore(12));
+        ASSERT_TRUE(contesto->trova(1));
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+
+    static db::Database &db() { return ArchivioAperto::corrente().database(); }
+    static QVariant campo(const char *sql) { return db().scalar(QString::fromUtf8(sql)); }
+
+    ArchivioProva archivio;
+    MessaggiScriptati messaggi;
+    ContestoLotto *contesto = nullptr;
+};
+
+TEST_F(DettaglioFinestreTest, EditsWrittenOnMoveRefusalKeepsItOpenCloseKeepsLastLot)
+{
+    QSignalSpy totali(contesto, &ContestoLotto::totaliRichiesti);
+    auto *w = new FrmVediMovimento;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->lottoMostrato(), 1);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->TxtImportoMolitura->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->CmbLINEA->count(), 2);
+
+    // The other-weighings mark goes to its own field; the declaration state stays.
+    w->TxtAltrePesate->setText(QStringLiteral("P. 7"));
+    w->DBGrid1->setCurrentCell(1, 0);
+    EXPECT_EQ(w->lottoMostrato(), 2);
+    EXPECT_EQ(campo("SELECT ALTREPESATE FROM Movimenti WHERE NMovimento = 1").toString(),
+              QStringLiteral("P. 7"));
+    EXPECT_EQ(campo("SELECT ModelloF FROM Movimenti WHERE NMovimento = 1").toString(),
+              QStringLiteral("COMPILATO"));
+
+    // Olives corrected on the milled lot: its weighing follows, the yield stays.
+    w->TXTKGOLIVE->setText(QStringLiteral("8000"));
+    w->TXTKGOLIVE_Validate();
+    EXPECT_EQ(w->TXTKGOLIO->text(), QStringLiteral("1400"));
+    EXPECT_EQ(w->LblResa->text(), QStringLiteral("17,50"));
+
+    // A date that is no date: the write is refused and the window stays open on it.
+    w->TxtDataMolitura->setText(QStringLiteral("31/02/2024"));
+    w->CmdChiudi_Click();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Data non valida")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(campo("SELECT \"Kg Olive\" FROM Movimenti_Carico WHERE Nmovimento = 2").toDouble(),
+              7000);
+
+    w->TxtDataMolitura->setText(QStringLiteral("12/11/2024"));
+    w->CmdChiudi_Click();
+    EXPECT_EQ(campo("SELECT \"Kg Olive\" FROM Movimenti_Carico WHERE Nmovimento = 2").toDouble(),
+              8000);
+    EXPECT_EQ(campo("SELECT \"Kg Olio\" FROM Movimenti WHERE NMovimento = 2").toDouble(), 1400);
+    EXPECT_EQ(campo("SELECT ModelloF FROM Movimenti WHERE NMovimento = 2").toString(),
+              QStringLiteral("STAMPATO"));
+    // The lot shown last is the desk's current lot, and "Chiudi" asked for the totals.
+    EXPECT_EQ(contesto->nMovimento(), 2);
+    EXPECT_EQ(totali.count(), 1);
+}
+
+TEST_F(DettaglioFinestreTest, DetailsFromAllLotsChoosesTheProducerFirst)
+{
+    contesto->mostraTutti(ElencoLotti::Stato::Tutti);
+    ASSERT_TRUE(contesto->trova(1));
+    FrmVediMovimento::CmdVedi_Click(nullptr, {});
+    EXPECT_EQ(contesto->intestazione().codice, QStringLiteral("12"));
+    EXPECT_EQ(contesto->nMovimento(), 1);
+
+    contesto->ricercaProduttore(QStringLiteral("*"));
+    FrmVediMovimento::CmdVedi_Click(nullptr, {});
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun movimento presente!")));
+}
+
+TEST_F(DettaglioFinestreTest, AppointmentNewSaveAndList)
+{
+    FrmImpegni w(12);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    EXPECT_TRUE(w.LblTotale1->text().isEmpty());
+    EXPECT_FALSE(w.FrameEdit->isEnabled());
+
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_TRUE(w.FrameEdit->isEnabled());
+    EXPECT_EQ(w.TxtData->text(), QStringLiteral("15/11/2024"));
+    w.TxtOra->setText(QStringLiteral("10.30"));
+    w.TxtQuantita->setText(QStringLiteral("1200"));
+    w.cmdSalva_Click();
+    EXPECT_FALSE(w.FrameEdit->isEnabled());
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid1->item(0, 1)->text(), QStringLiteral("10.30"));
+    EXPECT_EQ(w.LblTotale1->text(), QStringLiteral("1.200"));
+    EXPECT_EQ(w.DBGrid2->rowCount(), 1); // the working day is in the range
+    EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), QStringLiteral("ROSSI"));
+
+    w.cmdnew_Click();
+    w.TxtOra->setText(QStringLiteral("9.00"));
+    w.TxtQuantita->setText(QStringLiteral("tanti"));
+    w.cmdSalva_Click();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Quantità non valida")));
+    EXPECT_EQ(campo("SELECT count(*) FROM Impegni").toInt(), 1);
+}
+
+} // namespace
