@@ -187,8 +187,11 @@ QString ModelloLike(const QString &testo, Corrispondenza corrispondenza, bool as
     for (const QChar c : testo) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
             modello += QLatin1Char('\\');
-        else if (c == QLatin1Char('*') && asteriscoJolly) {
+        else if (asteriscoJolly && c == QLatin1Char('*')) {
             modello += QLatin1Char('%');
+            continue;
+        } else if (asteriscoJolly && c == QLatin1Char('?')) {
+            modello += QLatin1Char('_');
             continue;
         }
         modello += c;

@@ -110,12 +110,12 @@ enum class Corrispondenza {
 // "Cognome" + FUNZIONI::ClausolaLike.
 inline constexpr char ClausolaLike[] = " LIKE ? ESCAPE '\\'";
 
-// The pattern to bind to ClausolaLike for what the user typed in a search box. The text is taken
-// literally: "%", "_" and "\" match only themselves, so "10%" finds "10% SCONTO" and not every
-// field that begins with "10". With `asteriscoJolly` a "*" stands for any text, as the search
-// boxes have always read it ("ROS*I" finds "ROSSI" and "ROSSINI"); without it "*" is a plain
-// character. SQLite's LIKE ignores the case of ASCII letters only: accented letters match their
-// own case.
+// The pattern to bind to ClausolaLike for what the user typed in a search box. "%", "_" and "\"
+// match only themselves ("10%" finds "10% SCONTO", not all that begins with "10"). With
+// `asteriscoJolly` the search boxes' own wildcards keep the meaning they always had: "*" any
+// text ("ROS*I" finds "ROSSI" and "ROSSINI"), "?" any one character ("ROSS?" finds "ROSSI");
+// without it both are plain characters. SQLite's LIKE ignores the case of ASCII letters only:
+// accented letters match their own case.
 QString ModelloLike(const QString &testo, Corrispondenza corrispondenza = Corrispondenza::Inizio,
                     bool asteriscoJolly = true);
 

@@ -120,6 +120,23 @@ QStringList lettereInUso(int n)
     return l;
 }
 
+QString lineaProposta(const DatiProposta &dati)
+{
+    const auto nessuna = [](const QVariant &linea) {
+        return FUNZIONI::TestoNonNullo(linea).trimmed().compare(QLatin1String("NESSUNA"),
+                                                                Qt::CaseInsensitive) == 0;
+    };
+    QString scelta;
+    if (!nessuna(dati.lineaProduttore)) {
+        scelta = FUNZIONI::TestoNonNullo(dati.lineaProduttore);
+    } else {
+        const bool tipoA = FUNZIONI::ValoreNumerico(dati.tipoOlive) == 0;
+        const QVariant &linea = tipoA ? dati.lineaTipoOliveA : dati.lineaTipoOliveB;
+        scelta = nessuna(linea) ? dati.lineaMolitura : FUNZIONI::TestoNonNullo(linea);
+    }
+    return letteraDaIndice(indiceDaLettera(scelta).value_or(0));
+}
+
 bool inUso(const QString &lettera, int n)
 {
     const auto i = indiceDaLettera(lettera);

@@ -56,6 +56,26 @@ QStringList lettereInUso(int n);
 // True when `lettera` is one of the first `n` lines. A letter outside A-E is never in use.
 bool inUso(const QString &lettera, int n);
 
+// --- The line proposed for milling a lot ---
+
+// What the proposal reads: the producer's `Linea`, the lot's `TipoOlive` (0 is kind A, any
+// other value kind B; empty counts as 0), the settings' `LineaTipoOliveA` and
+// `LineaTipoOliveB`, and the line of the last milling saved (`GLOBALI::stato().LineaMolitura`).
+struct DatiProposta
+{
+    QVariant lineaProduttore;
+    QVariant tipoOlive;
+    QVariant lineaTipoOliveA;
+    QVariant lineaTipoOliveB;
+    QString lineaMolitura;
+};
+
+// The line to propose: the producer's line unless it is "NESSUNA"; otherwise the line of the
+// lot's olive kind unless that is "NESSUNA"; otherwise the last milling's line. The result is
+// always a letter A-E: a text that names no line (an empty producer line, for one) proposes
+// "A", the line the milling falls back on. It is not checked against the lines in use.
+QString lineaProposta(const DatiProposta &dati);
+
 // --- Settings of one line in `ContaKW` ---
 
 // The per-line columns of `ContaKW`. Their names are built from this fixed list and the

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoModello{"BarraRovescia", "C:\\X", Corrispondenza::Esatta, true, "C:\\\\X"},
         CasoModello{"AsteriscoJolly", "ROS*I", Corrispondenza::Inizio, true, "ROS%I%"},
         CasoModello{"AsteriscoLetterale", "ROS*I", Corrispondenza::Inizio, false, "ROS*I%"},
+        CasoModello{"InterrogativoJolly", "ROSS?", Corrispondenza::Inizio, true, "ROSS_%"},
+        CasoModello{"InterrogativoLetterale", "ROSS?", Corrispondenza::Esatta, false, "ROSS?"},
+        CasoModello{"JollyEPercentuale", "*10%?", Corrispondenza::Esatta, true, "%10\\%_"},
         CasoModello{"SoloAsterisco", "*", Corrispondenza::Esatta, true, "%"},
         CasoModello{"Vuoto", "", Corrispondenza::Inizio, true, "%"},
         CasoModello{"Apostrofo", "D'ANGELO", Corrispondenza::Inizio, true, "D'ANGELO%"}),
@@ -94,6 +97,9 @@ TEST_F(RicercaNelDatabase, AsteriscoEInizioDelCognome)
               (QStringList{"ROS*I", "ROSSI", "ROSSINI", "rossetti"}));
     EXPECT_EQ(trova(QStringLiteral("ROS*I"), Corrispondenza::Esatta, false), QStringList{"ROS*I"});
     EXPECT_EQ(trova(QStringLiteral("SCONTO"), Corrispondenza::Ovunque), QStringList{"10% SCONTO"});
+    // "?" is any one character, while a typed "_" stays itself.
+    EXPECT_EQ(trova(QStringLiteral("ross?"), Corrispondenza::Esatta), QStringList{"ROSSI"});
+    EXPECT_EQ(trova(QStringLiteral("A?B"), Corrispondenza::Esatta), (QStringList{"A_B", "AXB"}));
     // "*" alone, as a filter that lists everything: every row with a name.
     EXPECT_EQ(trova(QStringLiteral("*"), Corrispondenza::Esatta).size(), 10);
 }

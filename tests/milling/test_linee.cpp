@@ -90,6 +90,40 @@ TEST(LettereInUso, DaAFinoAllaLetteraDelNumero)
     EXPECT_FALSE(inUso(QStringLiteral("D"), 3));
 }
 
+struct CasoProposta
+{
+    const char *nome;
+    DatiProposta dati;
+    const char *attesa;
+};
+
+class LineaProposta : public ::testing::TestWithParam<CasoProposta>
+{
+};
+
+TEST_P(LineaProposta, PrimaRegolaCheVale)
+{
+    EXPECT_EQ(lineaProposta(GetParam().dati), QString::fromLatin1(GetParam().attesa));
+}
+
+const QVariant Nessuna = QStringLiteral("NESSUNA");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LineaProposta,
+    ::testing::Values(
+        // The producer's line wins over the olive kind's, even beyond the lines in use.
+        CasoProposta{"DelProduttore", {QStringLiteral("D"), 0, QStringLiteral("B"), "C", "E"}, "D"},
+        CasoProposta{"ProduttoreVuotoDiventaA", {QString(), 1, "B", "C", "E"}, "A"},
+        CasoProposta{"ProduttoreNullDiventaA", {QVariant(), 0, "B", "C", "E"}, "A"},
+        CasoProposta{"TipoA", {Nessuna, 0, QStringLiteral("B"), "C", "E"}, "B"},
+        CasoProposta{"TipoVuotoComeA", {Nessuna, QVariant(), QStringLiteral("B"), "C", "E"}, "B"},
+        CasoProposta{"TipoB", {Nessuna, 1, QStringLiteral("B"), QStringLiteral("C"), "E"}, "C"},
+        CasoProposta{"TipoAnessunaUltimaMolitura", {Nessuna, 0, Nessuna, "C", "E"}, "E"},
+        CasoProposta{"TipoBNessunaUltimaMolitura", {Nessuna, 1, "A", Nessuna, "C"}, "C"},
+        CasoProposta{"MinuscoleEBianchi", {QStringLiteral(" nessuna "), 1, "A", " d ", "C"}, "D"},
+        CasoProposta{"UltimaMolituraVuota", {Nessuna, 1, "A", Nessuna, ""}, "A"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
 TEST(NomeColonna, CifraDellaLinea)
 {
     EXPECT_EQ(nomeColonna(Colonna::KgOliveOra, 0), QStringLiteral("KgOliveOra1"));
