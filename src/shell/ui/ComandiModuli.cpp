@@ -4,6 +4,7 @@
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmResaMese.h"
+#include "movements/ui/FrmMovimenti.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -106,6 +107,7 @@ void RegistraComandiModuli()
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
     registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmMovimenti"), &FrmMovimenti::Crea, Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
