@@ -109,21 +109,21 @@ TEST_P(RicercaProduttoriTest, ElencaIProduttoriDelTesto)
 
 INSTANTIATE_TEST_SUITE_P(Casi, RicercaProduttoriTest,
                          ::testing::Values(
-                             // "+" searches the alias, ordered by surname and name.
-                             CasoRicerca{"Alias", "+ros", {"ROSSI/12", "rossetti/13"}},
+                             // "+" searches the alias; surnames sort without regard to case.
+                             CasoRicerca{"Alias", "+ros", {"rossetti/13", "ROSSI/12"}},
                              CasoRicerca{"AliasMaiuscolo", "+ROSA", {"rossetti/13"}},
                              CasoRicerca{"Codice", "12", {"ROSSI/12"}},
                              CasoRicerca{"CodiceConBianchi", " 14 ", {"BIANCHI/14"}},
                              CasoRicerca{"CodiceDelFrantoio", "0", {"FRANTOIO/0"}},
                              CasoRicerca{"CodiceInesistente", "99", {}},
-                             CasoRicerca{"CognomeInOgniCaso", "ROSS", {"ROSSI/12", "rossetti/13"}},
+                             CasoRicerca{"CognomeInOgniCaso", "ROSS", {"rossetti/13", "ROSSI/12"}},
                              CasoRicerca{"Interrogativo", "r?ssi", {"ROSSI/12"}},
-                             CasoRicerca{"AsteriscoInMezzo", "r*i", {"ROSSI/12", "rossetti/13"}},
+                             CasoRicerca{"AsteriscoInMezzo", "r*i", {"rossetti/13", "ROSSI/12"}},
                              // "*" alone lists every producer that has a surname.
                              CasoRicerca{"Asterisco",
                                          "*",
-                                         {"10% SCONTI/16", "AXB/18", "A_B/17", "BIANCHI/14",
-                                          "D'ANGELO/15", "FRANTOIO/0", "ROSSI/12", "rossetti/13"}},
+                                         {"10% SCONTI/16", "A_B/17", "AXB/18", "BIANCHI/14",
+                                          "D'ANGELO/15", "FRANTOIO/0", "rossetti/13", "ROSSI/12"}},
                              CasoRicerca{"Apostrofo", "d'a", {"D'ANGELO/15"}},
                              CasoRicerca{"PercentualeLetterale", "10%", {"10% SCONTI/16"}},
                              CasoRicerca{"SottolineatoLetterale", "A_", {"A_B/17"}},
