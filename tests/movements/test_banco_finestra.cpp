@@ -197,7 +197,7 @@ TEST_F(BancoFinestra, CercaSceglieRifiutaEApreIlDettaglio)
             return f;
         },
         ComandiFinestre::Modo::NonModale);
-    QTest::mouseClick(w.txtcodice, Qt::LeftButton); // a new search, then the same producer
+    w.txtcodice->setFocus(); // a new search, then the same producer by its code
     QTest::keyClicks(w.txtcodice, QStringLiteral("12"));
     QTest::keyClick(w.txtcodice, Qt::Key_Return);
     ASSERT_TRUE(w.CmdVedi->isEnabled());
