@@ -105,10 +105,13 @@ bool ContestoLotto::scegliProduttore(qint64 codice, const QString &ordine)
     m_produttore = std::move(riga);
     Intestazione in;
     in.codice = FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("codice")));
+    // The mill itself (code "0") is named by its own company data.
     if (in.codice.trimmed() != QLatin1String("0"))
         in.ragioneSociale = FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("cognome"))) +
                             QLatin1Char(' ') +
                             FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("nome")));
+    else
+        in.ragioneSociale = FUNZIONI::TestoNonNullo(infoFrantoio(QStringLiteral("RagioneSociale")));
     in.codiceFiscale = ElencoLotti::CodiceFiscaleProduttore(
         m_produttore.value(QStringLiteral("piva")), m_produttore.value(QStringLiteral("cf")));
     for (const char *campo : {"provproduzione", "provproduzione1", "provproduzione2",

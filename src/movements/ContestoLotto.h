@@ -34,7 +34,7 @@ public:
     {
         QString codice;         // the chosen producer's code; "*" or the typed text while
                                 // searching; empty in the list of all lots
-        QString ragioneSociale; // surname + " " + name (empty for the mill's code "0")
+        QString ragioneSociale; // surname + " " + name; the mill's name for its code "0"
         QString codiceFiscale;  // ElencoLotti::CodiceFiscaleProduttore of the producer
         QString provProduzione; // the province of production shown
         QStringList province;   // the producer's five provinces of production
@@ -78,6 +78,11 @@ public:
     // The current lot's place in the list (from 0; -1 without one) and the list's length.
     int posizione() const { return m_posizione; }
     int conteggio() const { return static_cast<int>(m_chiavi.size()); }
+    // `NMovimento` of the lot at `posizione` in the list (0 outside it), for the desk's grid.
+    qint64 chiave(int posizione) const
+    {
+        return posizione >= 0 && posizione < conteggio() ? m_chiavi.at(posizione) : 0;
+    }
     // Makes the lot at `posizione` current; false, nothing moved, outside the list.
     bool vaiA(int posizione);
     // Makes lot `nMovimento` current; false, nothing moved, when it is not listed.

@@ -60,16 +60,27 @@ FiltroGiorno FiltroGiorno::per(const QDate &giorno)
                         giorno.toString(QStringLiteral("dd/MM/yyyy"))};
 }
 
+namespace {
+// Lots equal in the order's keys follow their number, in the direction of the order's last key,
+// so that an index on the keys (which ends with the lot's number) streams the list unsorted.
+QString spareggio(const QString &ordine)
+{
+    return ordine.trimmed().endsWith(QLatin1String("DESC"), Qt::CaseInsensitive)
+               ? QStringLiteral("NMovimento DESC")
+               : QStringLiteral("NMovimento");
+}
+} // namespace
+
 QString Interrogazione::chiavi() const
 {
-    return QStringLiteral("SELECT NMovimento FROM Movimenti WHERE %1 ORDER BY %2, NMovimento")
-        .arg(condizione, ordine);
+    return QStringLiteral("SELECT NMovimento FROM Movimenti WHERE %1 ORDER BY %2, %3")
+        .arg(condizione, ordine, spareggio(ordine));
 }
 
 QString Interrogazione::righe() const
 {
-    return QStringLiteral("SELECT * FROM Movimenti WHERE %1 ORDER BY %2, NMovimento")
-        .arg(condizione, ordine);
+    return QStringLiteral("SELECT * FROM Movimenti WHERE %1 ORDER BY %2, %3")
+        .arg(condizione, ordine, spareggio(ordine));
 }
 
 QString Interrogazione::conteggio() const

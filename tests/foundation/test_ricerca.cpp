@@ -99,7 +99,7 @@ TEST_F(RicercaNelDatabase, AsteriscoEInizioDelCognome)
     EXPECT_EQ(trova(QStringLiteral("SCONTO"), Corrispondenza::Ovunque), QStringList{"10% SCONTO"});
     // "?" is any one character, while a typed "_" stays itself.
     EXPECT_EQ(trova(QStringLiteral("ross?"), Corrispondenza::Esatta), QStringList{"ROSSI"});
-    EXPECT_EQ(trova(QStringLiteral("A?B"), Corrispondenza::Esatta), (QStringList{"A_B", "AXB"}));
+    EXPECT_EQ(trova(QStringLiteral("A?B"), Corrispondenza::Esatta), (QStringList{"AXB", "A_B"}));
     // "*" alone, as a filter that lists everything: every row with a name.
     EXPECT_EQ(trova(QStringLiteral("*"), Corrispondenza::Esatta).size(), 10);
 }

@@ -32,6 +32,7 @@ protected:
         lotto(2, 13, 2, QDate(2024, 11, 11), QStringLiteral("CARICATO"));
         lotto(3, 12, 3, QDate(2024, 11, 12), QStringLiteral("CARICATO"));
         lotto(4, 0, 4, QDate(2024, 11, 12), QStringLiteral("MOLITO"), QDate(2024, 11, 13));
+        db->execute(QStringLiteral("UPDATE InfoFrantoio SET RagioneSociale = 'OLEIFICIO PROVA'"));
         parametri.carica(*db);
         contesto = std::make_unique<ContestoLotto>(db, parametri);
     }
@@ -160,11 +161,11 @@ TEST_F(ContestoLottoTest, ProducerChoiceListsItsLotsOldestFirstNewestCurrent)
     EXPECT_EQ(contesto->produttore(QStringLiteral("NOME")).toString(), QStringLiteral("MARIO"));
 }
 
-TEST_F(ContestoLottoTest, TheMillHasNoNameAndAProducerWithoutCodesShowsZero)
+TEST_F(ContestoLottoTest, TheMillIsNamedByItsCompanyDataAndAProducerWithoutCodesShowsZero)
 {
     ASSERT_TRUE(contesto->scegliProduttore(0));
     EXPECT_EQ(contesto->intestazione().codice, QStringLiteral("0"));
-    EXPECT_TRUE(contesto->intestazione().ragioneSociale.isEmpty());
+    EXPECT_EQ(contesto->intestazione().ragioneSociale, QStringLiteral("OLEIFICIO PROVA"));
     EXPECT_EQ(contesto->intestazione().codiceFiscale, QStringLiteral("01234567890"));
     ASSERT_TRUE(contesto->scegliProduttore(13));
     EXPECT_EQ(contesto->intestazione().codiceFiscale, QStringLiteral("0"));

@@ -94,7 +94,7 @@ TEST(Finestre, LoginMenuUscita)
     EXPECT_EQ(principale->barraPulsanti()->CmdProduttori->text(), QStringLiteral("Produttori"));
     EXPECT_EQ(principale->voce("mnVenditaOlive")->text(), QStringLiteral("Vendita Olive"));
     // A window not built yet: its item is there and disabled.
-    EXPECT_FALSE(principale->voce("mnregistrazione")->isEnabled());
+    EXPECT_FALSE(principale->voce("modellif")->isEnabled());
     EXPECT_EQ(principale->voce("mnvettori")->text(),
               QStringLiteral("Vettori                          "));
 

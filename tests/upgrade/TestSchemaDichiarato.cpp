@@ -113,7 +113,7 @@ const CampoAtteso Campi[] = {
     {"Catasto", "Conduzione", T::Text, 1},
     // Lots and their movements.
     {"Movimenti", "DataVendita", T::DateTime},
-    {"Movimenti", "NDocVendita", T::Double},
+    {"Movimenti", "NDocVendita", T::Text, 255},
     {"Movimenti", "OlioVenduto", T::Double},
     {"Movimenti", "DataAcquistoOlio", T::DateTime},
     {"Movimenti", "IDFatturaMolitura", T::Long},

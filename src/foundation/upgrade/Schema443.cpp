@@ -621,7 +621,7 @@ const Campo v44328[] = {{"NMovimento", T::Long, 0, true},
                         {"OliveAcquistate_CodiceFornitore", T::Long, 0, false},
                         {"OraEntrata", T::DateTime, 0, false},
                         {"DataVendita", T::DateTime, 0, false},
-                        {"NDocVendita", T::Double, 0, false},
+                        {"NDocVendita", T::Text, 255, false},
                         {"OlioVenduto", T::Double, 0, false},
                         {"DataAcquistoOlio", T::DateTime, 0, false},
                         {"IDFatturaMolitura", T::Long, 0, false}};

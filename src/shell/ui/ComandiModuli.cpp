@@ -13,6 +13,7 @@
 #include "movements/ui/FrmMovimentiLotto.h"
 #include "movements/ui/FrmNocciolino.h"
 #include "movements/ui/FrmVediMovimento.h"
+#include "movements/ui/FrmMovimenti.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -130,6 +131,7 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmImpegni"), &FrmImpegni::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmNocciolino"), &FrmNocciolino::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmMovimenti"), &FrmMovimenti::Crea, Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
