@@ -167,17 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "6", "0", "0", "anteriore"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
-TEST_F(RunRicevute, CodiceInesistenteResta)
+// A remembered bound whose next producer does not exist: the message at opening, the bare
+// number kept.
+TEST_F(RunRicevute, LimiteRicordatoInesistente)
 {
-    auto f = finestra();
-    f->txtDalProduttore()->setText("77");
-    f->txtDalProduttore()->setFocus();
-    f->show();
-    f->txtDalProduttore()->setFocus();
-    QApplication::processEvents();
-    f->TxtUltimo()->setFocus();
-    QApplication::processEvents();
+    INI_File::ScriviINI("VARIE", "AL_PRODUTTORE2", "76", "Config.ini");
+    FrmRicevuteFiscali f;
+    f.Proposte();
     EXPECT_TRUE(a.messaggi.contiene("Codice produttore inesistente!"));
+    EXPECT_EQ(f.txtDalProduttore()->text(), QStringLiteral("77"));
 }
 
 TEST_F(RunRicevute, PreimpostazioniDalDocumentoDiRitiro)
