@@ -123,12 +123,10 @@ TEST_F(ElencoFinestra, TastiEDoppioClicComeDocumento)
         FrmElencoDocumenti lista(nullptr, a);
         lista.show();
         QTableView *g = lista.DBGrid1();
-        if (tasto == 0) {
-            const QRect r = g->visualRect(g->model()->index(1, 0));
-            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
-        } else {
+        if (tasto == 0)
+            Q_EMIT g->doubleClicked(g->model()->index(1, 0));
+        else
             QTest::keyClick(g, Qt::Key(tasto));
-        }
         EXPECT_EQ(preso.toInt(), 41) << tasto;
         EXPECT_FALSE(lista.isVisible());
     }
