@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const ArchivioSchede &archivio()
+const ArchivioSchede &archivioRicevute()
 {
     static const ArchivioSchede a(QStringLiteral("RicevuteFiscali"), QStringLiteral("ID"));
     return a;
@@ -33,7 +33,7 @@ const char *const Pulsanti[] = {"CmdStampa",  "CmdAnteprima", "CmdModifica", "cm
 } // namespace
 
 FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
-    : FinestraScheda(archivio(), parent)
+    : FinestraScheda(archivioRicevute(), parent)
     , m_etichetta(new QLabel(this))
     , m_frame(new QWidget(this))
 {
