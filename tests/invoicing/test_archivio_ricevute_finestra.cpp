@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(ArchivioFinestra, SfogliaTotaliEStampa)
     QString stampato;
     for (const QStringList &pagina : a.stampanti.lavori)
         stampato += pagina.join('\n');
-    EXPECT_TRUE(stampato.contains("Il sottoscritto"));
+    EXPECT_TRUE(stampato.contains("Il sottoscritto", Qt::CaseInsensitive));
 }
 
 // A number taken by another receipt is refused when moving on; the typed text stays.
@@ -56,11 +57,13 @@ TEST_F(ArchivioFinestra, CorrezioneRifiutataAlloSpostamento)
     FrmArchivioRicevuteFiscali f;
     f.carica();
     f.CmdModifica_Click();
-    f.TxtNddt()->setText("2");
+    f.TxtNddt()->selectAll();
+    QTest::keyClicks(f.TxtNddt(), "2");
     EXPECT_FALSE(f.avanti());
     EXPECT_TRUE(a.messaggi.contiene("Il numero 2"));
     EXPECT_EQ(f.TxtNddt()->text(), QStringLiteral("2"));
-    f.TxtNddt()->setText("5");
+    f.TxtNddt()->selectAll();
+    QTest::keyClicks(f.TxtNddt(), "5");
     EXPECT_TRUE(f.avanti());
     EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 5);
 }

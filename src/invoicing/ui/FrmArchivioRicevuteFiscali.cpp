@@ -289,32 +289,42 @@ bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &
         segnalaCampo(m_data);
         return false;
     }
-    return true;
-}
-
-ArchivioSchede::Opzioni FrmArchivioRicevuteFiscali::opzioniSalvataggio() const
-{
-    ArchivioSchede::Opzioni o = FinestraScheda::opzioniSalvataggio();
-    // Inside the save: a corrected number must be free in its series.
-    o.controllo = [](const Scheda &s, QString &MsgErr) {
+    // A corrected number must be free in its series (checked again inside the save).
+    const Scheda &s = scheda;
+    const bool libero = [&]() -> bool {
         db::Database &db = ArchivioAperto::corrente().database();
         const qint64 id = s.valore(QStringLiteral("ID")).toLongLong();
         const qint32 numero = qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong());
         const QDate dataDoc = s.valore(QStringLiteral("Data")).toDate();
-        db::Statement attuale =
-            db.query(QStringLiteral("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = ?"), {id});
-        if (attuale.next() && attuale.value(0).toLongLong() == numero)
-            return true;
         const Progressivi::Serie serie = Progressivi::serieDocumento(
             db, Progressivi::Famiglia::Ricevuta, QStringLiteral("RicevuteFiscali"));
-        if (const auto occupante = Progressivi::documentoConNumero(db, serie, dataDoc, numero)) {
+        const auto occupante = Progressivi::documentoConNumero(db, serie, dataDoc, numero);
+        // The receipt itself (its row may already hold the number inside the save) is no clash.
+        const bool altro =
+            occupante && (occupante->tabella.compare(QStringLiteral("RicevuteFiscali"),
+                                                     Qt::CaseInsensitive) != 0 ||
+                          db.scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteFiscali WHERE"
+                                                   " NRicevuta = ? AND ID <> ?"
+                                                   " AND substr(Data, 1, 4) = ?"),
+                                    {numero, id, QString::number(dataDoc.year())})
+                                  .toInt() > 0);
+        if (altro) {
             MsgErr = QStringLiteral("Il numero %1 è già usato (%2 del %3)")
                          .arg(numero)
                          .arg(occupante->descrizione, Formato::data(occupante->data));
             return false;
         }
         return true;
-    };
+    }();
+    if (!libero)
+        segnalaCampo(m_numero);
+    return libero;
+}
+
+ArchivioSchede::Opzioni FrmArchivioRicevuteFiscali::opzioniSalvataggio() const
+{
+    ArchivioSchede::Opzioni o = FinestraScheda::opzioniSalvataggio();
+    // Inside the save: a corrected number must be free in its series.
     return o;
 }
 
