@@ -237,7 +237,8 @@ void CalcolaPosizioni(ColonneGriglia &c)
 
 bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia &colonne,
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
-                  bool avvisaSeVuoto, bool saltoPagina, const Stampa::ImpostazioniStampa &imp)
+                  bool avvisaSeVuoto, bool saltoPagina, const Stampa::ImpostazioniStampa &imp,
+                  const QVariantList &valori)
 {
     Q_UNUSED(percorsoDb);
     CalcolaPosizioni(colonne);
@@ -263,7 +264,7 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
     const int chiusura = g.barra(N);
     std::vector<Elenchi::Totale> totali(N + 1);
     try {
-        db::Statement righe = archivio.query(sql);
+        db::Statement righe = archivio.query(sql, valori);
         const std::vector<Genere> generi = Elenchi::GeneriCampi(righe);
         if (!righe.next()) {
             if (avvisaSeVuoto)
@@ -274,7 +275,7 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
             erroreFile(percorso, file.errore());
             return false;
         }
-        const int campi = std::min(N, righe.columnCount());
+        const int campi = righe.columnCount();
 
         f.riga(Stampa::PassoNormale);
         f.vai(1).riga(Tabulato::RigaFrantoio(archivio));
@@ -289,9 +290,9 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
         f.riga(regola);
 
         do {
-            for (int c = 0; c < campi; ++c) {
+            for (int c = 0; c < N; ++c) {
                 const int j = c + 1;
-                const QVariant valore = righe.value(c);
+                const QVariant valore = c < campi ? righe.value(c) : QVariant();
                 f.vai(g.barra(c))
                     .testo(Stampa::Barra)
                     .testo(cella(valore, Elenchi::GenereValore(generi, c, valore),

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The column set of a grid listing. Column j (1 to NumeroColonne) shows query field j - 1; the
 // lists are indexed by column from 1, as the listing numbers its columns (index 0 unused), and
@@ -39,14 +40,15 @@ namespace StampaGriglia {
 // (Stampa::InviaStampa). Rows are written as they are read, none is held.
 //
 // `percorsoDb` is the archive's path that callers pass; the open archive is used and no
-// connection is replaced. False when the query gave no rows ("Nessun movimento da stampare"
-// when `avvisaSeVuoto`; the file is not touched), when the query fails or its reading stops
-// part-way, when the file cannot be written (the user is told; a rewritten file keeps its
+// connection is replaced. `valori` are the query's bound values. A query with fewer fields than
+// columns leaves the further columns empty. False when the query gave no rows ("Nessun movimento da
+// stampare" when `avvisaSeVuoto`; the file is not touched), when the query fails or its reading
+// stops part-way, when the file cannot be written (the user is told; a rewritten file keeps its
 // previous contents, an appended one is put back as it was) or when the print did not go out.
 bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia &colonne,
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
                   bool avvisaSeVuoto, bool saltoPagina,
-                  const Stampa::ImpostazioniStampa &impostazioni);
+                  const Stampa::ImpostazioniStampa &impostazioni, const QVariantList &valori = {});
 
 // Fills colonne.Posizione from the rooms.
 void CalcolaPosizioni(ColonneGriglia &colonne);

@@ -14,6 +14,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_DataMolituraLinea", "Movimenti", {"Data Molitura", "LINEA"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
+        // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
+        {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
+        {"IX_RicevuteFiscali_Data", "RicevuteFiscali", {"Data", "NRicevuta"}},
         {"IX_Movimenti_Carico_NMovimento", "Movimenti_Carico", {"Nmovimento"}},
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},
         {"IX_Movimenti_Scarico_NMovimento", "Movimenti_Scarico", {"NMovimento"}},

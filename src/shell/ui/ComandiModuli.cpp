@@ -1,5 +1,10 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "foundation/ui/ElencoDocumenti.h"
+#include "invoicing/ui/FrmArchivioRicevuteFiscali.h"
+#include "invoicing/ui/FrmElencoDocumenti.h"
+#include "invoicing/ui/FrmRegistroCorrispettivi.h"
+#include "invoicing/ui/FrmRicevuteFiscali.h"
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmMolitura.h"
@@ -54,6 +59,12 @@ QWidget *crea(QWidget *principale, const QString &)
 // Each subsystem adds here the call that registers its windows' openers, as it is built.
 void RegistraComandiModuli()
 {
+    ElencoDocumenti::registra(&FrmElencoDocumenti::Apri);
+    registraFinestra(QStringLiteral("FrmRicevuteFiscali"), &FrmRicevuteFiscali::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioRicevuteFiscali"),
+                     &FrmArchivioRicevuteFiscali::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmRegistroCorrispettivi"), &crea<FrmRegistroCorrispettivi>,
+                     Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
     registraFinestra(
         QStringLiteral("FrmClientiEsterni"),

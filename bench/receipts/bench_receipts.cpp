@@ -1,0 +1,151 @@
+// Times the fiscal receipts' reads on a synthetic season (50,000 lots, 5,000 producers, 20,000
+// receipts, 100,000 listed documents), each beside raw SQLite doing the same reads:
+// - preparing a run for every producer over a month (one grouped read of the period's lots);
+// - the register of takings over the whole season;
+// - the document list up to its first screen (its data source opened, the first rows read);
+// - the export of those rows to CSV.
+// Targets: within 3x raw each, the first two and the list under 100 ms.
+//
+// Usage: bench_receipts [lots] [folder]
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/db/DataSource.h"
+#include "foundation/db/Database.h"
+#include "invoicing/EsportazioneCSV.h"
+#include "invoicing/RegistroCorrispettivi.h"
+#include "invoicing/RicevuteFiscali.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 7;
+constexpr int Ricevute = 20000;
+constexpr int Documenti = 100000;
+
+const char *const SqlElenco = "SELECT NDoc, DataDoc, TipoDoc, CodMittente, CodDestinatario "
+                              "FROM DocVarie ORDER BY DataDoc, NDoc";
+
+// Every producer paid by receipt, 20,000 receipts over the season, the listed documents topped
+// up to 100,000.
+void completa(db::Database &db)
+{
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE Produttori SET RicevutaFiscale = 1"));
+    const QDate inizio(2024, 10, 1);
+    for (int i = 0; i < Ricevute; ++i)
+        db.execute(QStringLiteral("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data,"
+                                  " CodProduttore, Quantita1, Prezzo1, Aliquota1, Quantita3,"
+                                  " Prezzo3, Aliquota3) VALUES (?, ?, ?, ?, ?, 0.12, '4', ?, 0.5,"
+                                  " '10')"),
+                   {i + 1, i + 1, inizio.addDays(i % 120).toString(Qt::ISODate), i % 5000 + 1,
+                    1000 + i % 700, 10 + i % 40});
+    const qint64 presenti = db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocVarie")).toLongLong();
+    for (qint64 i = presenti; i < Documenti; ++i)
+        db.execute(
+            QStringLiteral("INSERT INTO DocVarie (NDoc, DataDoc, TipoDoc, CodMittente,"
+                           " CodDestinatario) VALUES (?, ?, 'DDT', '1', ?)"),
+            {i + 1, inizio.addDays(int(i % 120)).toString(Qt::ISODate), QString::number(i % 300)});
+    tx.commit();
+}
+
+volatile double pozzo = 0;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella =
+        argc > 2 ? QString::fromLocal8Bit(argv[2])
+                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_ricevute"));
+    try {
+        const QString percorso = bench::stagioneInCartella(cartella, "ricevute", lotti, completa);
+        auto db = db::Database::open(percorso);
+        sqlite3 *h = db->handle();
+        bool ok = true;
+
+        bench::intestazione("Ricevute fiscali");
+        RicevuteFiscali::ValoriRun v;
+        v.dal = QDate(2024, 11, 1);
+        v.al = QDate(2024, 11, 30);
+        v.prezzi = {"0,12", "0,15", "0,5", "0,02"};
+        const bench::Confronto prepara = bench::confronta(
+            "Prepara (un mese, tutti)", Volte,
+            [&] { pozzo = double(RicevuteFiscali::Prepara(*db, v, 0, 0).size()); },
+            [&] {
+                bench::QueryGrezza p(h, "SELECT Codice, Occasionale, Autofattura FROM Produttori"
+                                        " WHERE (RicevutaFiscale <> 0 OR Occasionale <> 0) AND"
+                                        " Codice <> 0 ORDER BY Codice");
+                while (p.next())
+                    pozzo = pozzo + double(p.intero(0));
+                bench::QueryGrezza m(
+                    h, "SELECT ClienteID, SUM(\"Kg Olive\"), SUM(Molenda), SUM(Sansa),"
+                       " group_concat(NMovimento) FROM Movimenti WHERE \"Data Molitura\" >="
+                       " '2024-11-01' AND \"Data Molitura\" < '2024-12-01' AND Stato IN"
+                       " ('MOLITO', 'SCARICATO') GROUP BY ClienteID");
+                while (m.next())
+                    pozzo = pozzo + m.value(1).toDouble();
+            });
+        ok = bench::entroObiettivo("Prepara", prepara) && ok;
+
+        const bench::Confronto registro = bench::confronta(
+            "Registro corrispettivi (stagione)", Volte,
+            [&] {
+                const auto g =
+                    RegistroCorrispettivi::Leggi(*db, QDate(2024, 10, 1), QDate(2025, 1, 31));
+                pozzo = double(RegistroCorrispettivi::Layout(g, "22", "4").size());
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT Data, Quantita1, Prezzo1, Aliquota1, Quantita2,"
+                                        " Prezzo2, Aliquota2, Quantita3, Prezzo3, Aliquota3,"
+                                        " Quantita4, Prezzo4, Aliquota4 FROM RicevuteFiscali"
+                                        " WHERE Data >= '2024-10-01' AND Data < '2025-02-01'");
+                while (q.next())
+                    for (int i = 0; i < 13; ++i)
+                        pozzo = pozzo + q.value(i).toDouble();
+            });
+        std::printf("  entro 3x: %s\n", registro.rapportoMediani() <= 3 ? "si" : "NO");
+
+        const bench::Confronto elenco = bench::confronta(
+            "Elenco documenti (prima schermata)", Volte,
+            [&] {
+                db::DataSource s;
+                s.setDatabase(db);
+                s.setRecordSource(QString::fromLatin1(SqlElenco));
+                s.refresh();
+                db::DataSourceModel m(&s);
+                for (int r = 0; r < 40; ++r)
+                    pozzo = pozzo + m.data(m.index(r, 0)).toDouble();
+            },
+            [&] {
+                bench::QueryGrezza q(h, SqlElenco);
+                while (q.next())
+                    pozzo = pozzo + double(q.intero(0));
+            });
+        ok = bench::entroObiettivo("Elenco", elenco) && ok;
+
+        const QString csv = QDir(cartella).filePath(QStringLiteral("elenco.csv"));
+        const bench::Confronto esporta = bench::confronta(
+            "Esporta CSV", Volte,
+            [&] { EsportazioneCSV::Scrivi(*db, QString::fromLatin1(SqlElenco), {}, csv); },
+            [&] {
+                bench::QueryGrezza q(h, SqlElenco);
+                while (q.next())
+                    for (int i = 0; i < q.columnCount(); ++i)
+                        pozzo = pozzo + double(q.value(i).toString().size());
+            });
+        std::printf("  entro 3x: %s\n", esporta.rapportoMediani() <= 3 ? "si" : "NO");
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,374 @@
+#include "invoicing/RicevuteFiscali.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaRicevute.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace RicevuteFiscali {
+
+namespace {
+
+const QString Tabella = QStringLiteral("RicevuteFiscali");
+
+QString testoDi(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+double numero(const QString &t)
+{
+    return Formato::leggiNumero(t).value_or(0.0);
+}
+
+Progressivi::Serie serie(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, Tabella);
+}
+
+} // namespace
+
+Impostazioni Impostazioni::leggi(db::Database &db)
+{
+    Impostazioni i;
+    db::Statement s = db.query(QStringLiteral(
+        "SELECT \"Iva Normale\", \"IVA Olio\", \"Iva sansa normale\", \"Iva sansa ridotta\","
+        " RigaSansaFTMolitura FROM Parametri ORDER BY rowid LIMIT 1"));
+    if (s.next()) {
+        i.ivaNormale = testoDi(s.value(0));
+        i.ivaOlio = testoDi(s.value(1));
+        i.ivaSansaNormale = testoDi(s.value(2));
+        i.ivaSansaRidotta = testoDi(s.value(3));
+        i.rigaSansa = s.value(4).toLongLong() != 0;
+    }
+    return i;
+}
+
+TipoProduttore Tipo(bool occasionale, const QString &autofattura)
+{
+    if (occasionale)
+        return TipoProduttore::Occasionale;
+    if (autofattura == QLatin1String("SI"))
+        return TipoProduttore::Autofattura;
+    return TipoProduttore::Ordinario;
+}
+
+qint64 Chilogrammi(double somma)
+{
+    return qint64(Formato::arrotonda(Formato::arrotonda(somma, 2), 0));
+}
+
+std::array<Riga, Righe> Linee(TipoProduttore tipo, const std::array<qint64, Righe> &q,
+                              const ValoriRun &valori, const Impostazioni &imp)
+{
+    // The rate of each slot for an ordinary or self-invoicing producer, and the rate an
+    // occasional producer's gross price includes.
+    const std::array<QString, Righe> aliquote{
+        imp.ivaNormale, imp.ivaNormale, imp.ivaOlio,
+        tipo == TipoProduttore::Autofattura ? imp.ivaSansaNormale : imp.ivaSansaRidotta};
+    const std::array<QString, Righe> lorde{imp.ivaNormale, imp.ivaNormale, imp.ivaOlio,
+                                           imp.ivaSansaNormale};
+    std::array<Riga, Righe> righe;
+    for (int i = 0; i < Righe; ++i) {
+        Riga &r = righe[size_t(i)];
+        const QString &prezzo = valori.prezzi[size_t(i)];
+        // Only a price field holding exactly "0" leaves its line out.
+        r.presente = q[size_t(i)] != 0 && prezzo != QLatin1String("0") && (i < 3 || imp.rigaSansa);
+        if (!r.presente)
+            continue;
+        r.descrizione = valori.descrizioni[size_t(i)];
+        r.quantita = q[size_t(i)];
+        if (tipo == TipoProduttore::Occasionale) {
+            const double p = numero(prezzo);
+            const double aliquota = numero(lorde[size_t(i)]);
+            r.prezzo = i < 2 ? p + p * (aliquota / 100.0) : p + aliquota * p / 100.0;
+            r.prezzoTesto = Formato::testoNumero(r.prezzo);
+            r.aliquota = QStringLiteral("0");
+        } else {
+            r.prezzoTesto = prezzo;
+            r.prezzo = numero(prezzo);
+            r.aliquota = aliquote[size_t(i)];
+        }
+    }
+    return righe;
+}
+
+std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 dalProduttore,
+                              qint64 alProduttore)
+{
+    // The producers of the run, in ascending code.
+    QString sql = QStringLiteral(
+        "SELECT Codice, Occasionale, Autofattura FROM Produttori WHERE"
+        " (IFNULL(RicevutaFiscale, 0) <> 0 OR IFNULL(Occasionale, 0) <> 0) AND Codice <> 0");
+    QVariantList parametri;
+    if (dalProduttore != 0) {
+        sql += QStringLiteral(" AND Codice >= ?");
+        parametri << dalProduttore;
+    }
+    if (alProduttore != 0) {
+        sql += QStringLiteral(" AND Codice <= ?");
+        parametri << alProduttore;
+    }
+    sql += QStringLiteral(" ORDER BY Codice");
+    std::vector<Ricevuta> produttori;
+    QHash<qint64, size_t> indice;
+    {
+        db::Statement s = db.query(sql, parametri);
+        while (s.next()) {
+            Ricevuta r;
+            r.codProduttore = s.value(0).toLongLong();
+            r.tipo = Tipo(s.value(1).toLongLong() != 0, testoDi(s.value(2)));
+            indice.insert(r.codProduttore, produttori.size());
+            produttori.push_back(std::move(r));
+        }
+    }
+    if (produttori.empty())
+        return {};
+
+    // One grouped read of the period's lots not yet covered, by producer.
+    std::vector<std::array<double, Righe>> somme(produttori.size(), {0, 0, 0, 0});
+    {
+        db::Statement s = db.query(
+            QStringLiteral(
+                "SELECT ClienteID,"
+                " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0 THEN \"Kg Olive\" END),"
+                " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1 THEN \"Kg Olive\" END),"
+                " SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END),"
+                " SUM(CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
+                " THEN Sansa END),"
+                " group_concat(NMovimento)"
+                " FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
+                " AND Stato IN ('MOLITO', 'SCARICATO') AND IFNULL(IDRicevutaFiscale, 0) = 0"
+                " GROUP BY ClienteID"),
+            {FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1))});
+        while (s.next()) {
+            const auto it = indice.constFind(s.value(0).toLongLong());
+            if (it == indice.constEnd())
+                continue;
+            Ricevuta &r = produttori[*it];
+            for (int i = 0; i < Righe; ++i)
+                r.quantita[size_t(i)] = Chilogrammi(s.value(i + 1).toDouble());
+            const QStringList lotti =
+                s.value(5).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            r.lotti.reserve(size_t(lotti.size()));
+            for (const QString &l : lotti)
+                r.lotti.push_back(l.toLongLong());
+            std::sort(r.lotti.begin(), r.lotti.end());
+        }
+    }
+
+    const Impostazioni imp = Impostazioni::leggi(db);
+    std::vector<Ricevuta> ricevute;
+    for (Ricevuta &r : produttori) {
+        if (std::all_of(r.quantita.begin(), r.quantita.end(), [](qint64 q) { return q == 0; }))
+            continue;
+        r.righe = Linee(r.tipo, r.quantita, valori, imp);
+        ricevute.push_back(std::move(r));
+    }
+    return ricevute;
+}
+
+DocumentoStampa Documento(db::Database &db, const Ricevuta &r, const QString &data)
+{
+    DocumentoStampa d;
+    {
+        db::Statement s = db.query(QStringLiteral(
+            "SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF FROM InfoFrantoio"
+            " ORDER BY rowid LIMIT 1"));
+        if (s.next()) {
+            d.Mittente_Riga1 = testoDi(s.value(0));
+            d.Mittente_Riga2 = testoDi(s.value(1));
+            d.Mittente_Riga3 = testoDi(s.value(2)) + QLatin1Char(' ') + testoDi(s.value(3)) +
+                               QLatin1Char(' ') + testoDi(s.value(4));
+            d.Mittente_Riga4 = testoDi(s.value(5));
+            d.Mittente_Riga5 = testoDi(s.value(6));
+        } else {
+            d.Mittente_Riga3 = QStringLiteral("  ");
+        }
+    }
+    {
+        db::Statement s = db.query(
+            QStringLiteral("SELECT Cognome, Nome, Indirizzo, Cap, Citta, ProvProduzione, CF, PIVA"
+                           " FROM Produttori WHERE Codice = ?"),
+            {r.codProduttore});
+        const bool c = s.next();
+        auto v = [&](int i) {
+            return c ? testoDi(s.value(i)) : QString();
+        };
+        d.Destinatario_Riga1 =
+            QString::number(r.codProduttore) + QLatin1Char(' ') + v(0) + QLatin1Char(' ') + v(1);
+        d.Destinatario_Riga2 = v(2);
+        d.Destinatario_Riga3 = v(3) + QStringLiteral(" - ") + v(4) + QLatin1Char(' ') + v(5);
+        d.Destinatario_Riga4 = v(6);
+        d.Destinatario_Riga5 = v(7);
+    }
+    d.NDOC = QString::number(r.numero);
+    d.DataDoc = data;
+    for (int i = 0; i < Righe; ++i) {
+        const Riga &riga = r.righe[size_t(i)];
+        if (!riga.presente)
+            continue;
+        d.Quantita[size_t(i + 1)] = QString::number(riga.quantita);
+        d.DESCRIZIONE[size_t(i + 1)] = riga.descrizione;
+        d.PrezzoU[size_t(i + 1)] = riga.prezzoTesto;
+        d.Aliquota[size_t(i + 1)] = riga.aliquota;
+    }
+    return d;
+}
+
+qint64 CodiceCampo(const QString &testo)
+{
+    const QString parola = FUNZIONI::EstraiCampo(testo.trimmed(), 1, QLatin1Char(' '));
+    if (!FUNZIONI::CampoValido(parola, -1))
+        return 0;
+    return qint64(Formato::arrotonda(Formato::leggiNumero(parola).value_or(0), 0));
+}
+
+CampoProduttore ValidaProduttore(db::Database &db, const QString &testo, bool primo)
+{
+    CampoProduttore c;
+    c.codice = CodiceCampo(testo);
+    if (c.codice == 0 || Formato::leggiNumeroIniziale(testo.trimmed()) == 0) {
+        c.codice = 0;
+        c.testo =
+            primo ? QStringLiteral("0 Primo produttore") : QStringLiteral("0 Ultimo produttore");
+        return c;
+    }
+    db::Statement s = db.query(
+        QStringLiteral("SELECT Cognome, Nome FROM Produttori WHERE Codice = ?"), {c.codice});
+    if (!s.next()) {
+        c.trovato = false;
+        c.testo = testo;
+        return c;
+    }
+    c.testo = QString::number(c.codice) + QLatin1Char(' ') + testoDi(s.value(0)) +
+              QLatin1Char(' ') + testoDi(s.value(1));
+    return c;
+}
+
+bool StampaRicevuta(db::Database &db, const Ricevuta &r, const QString &data)
+{
+    DocumentoStampa d = Documento(db, r, data);
+    return Stampa::StampaRicevutaFiscale(d, false, true, Stampa::ImpostaStampa(CodiceStampa));
+}
+
+qint32 NumeroProposto(db::Database &db)
+{
+    return Progressivi::proponi(
+        db, Progressivi::Famiglia::Ricevuta,
+        Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta, Tabella));
+}
+
+QString ControllaNumeri(db::Database &db, const QDate &data, qint32 primo, int quante)
+{
+    const Progressivi::Serie s = serie(db);
+    const QDate ultima = Progressivi::dataUltimoDocumento(db, s, data);
+    if (ultima.isValid() && data < ultima)
+        return Progressivi::messaggioDataAnteriore(ultima);
+    if (primo < 1)
+        return QStringLiteral("Il numero della prima ricevuta deve essere maggiore di 0");
+    for (int i = 0; i < quante; ++i) {
+        const qint32 n = primo + i;
+        if (const auto occupante = Progressivi::documentoConNumero(db, s, data, n))
+            return QStringLiteral("Il numero %1 è già usato (%2 del %3): indicare un altro "
+                                  "numero di inizio")
+                .arg(n)
+                .arg(occupante->descrizione, Formato::data(occupante->data));
+    }
+    return {};
+}
+
+Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data)
+{
+    Esito esito;
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const Progressivi::Serie s = serie(db);
+
+    // Each receipt's lots must still be free: a receipt another one took a lot of is not stored.
+    std::vector<const Ricevuta *> libere;
+    std::vector<Progressivi::Documento> documenti;
+    for (const Ricevuta &r : ricevute) {
+        bool occupata = false;
+        for (qint64 lotto : r.lotti) {
+            const QVariant id =
+                db.scalar(QStringLiteral("SELECT IFNULL(IDRicevutaFiscale, 0) FROM Movimenti"
+                                         " WHERE NMovimento = ?"),
+                          {lotto});
+            if (!id.isNull() && id.toLongLong() != 0) {
+                occupata = true;
+                break;
+            }
+        }
+        if (occupata) {
+            esito.scartate << QStringLiteral("ricevuta n. %1 (produttore %2): un suo lotto è già "
+                                             "coperto da un'altra ricevuta")
+                                  .arg(r.numero)
+                                  .arg(r.codProduttore);
+            continue;
+        }
+        libere.push_back(&r);
+        Progressivi::Documento d;
+        d.data = data;
+        d.numero = r.numero;
+        d.proposto = false;
+        d.stampato = true;
+        documenti.push_back(d);
+    }
+
+    const std::vector<Progressivi::Esito> esiti =
+        Progressivi::memorizzaLotto(tx, s, documenti, [&](std::size_t i, qint32 numero) {
+            const Ricevuta &r = *libere[i];
+            // A new ID past every ID of the table and of the lots' marks, so a deleted
+            // receipt's ID never comes back to adopt lots left stamped with it.
+            const qint64 id =
+                db.scalar(QStringLiteral(
+                              "SELECT MAX(IFNULL((SELECT MAX(ID) FROM RicevuteFiscali), 0),"
+                              " IFNULL((SELECT MAX(IDRicevutaFiscale) FROM Movimenti), 0)) + 1"))
+                    .toLongLong();
+            QVariantList v{id, numero, FUNZIONI::DataSQL(data), r.codProduttore};
+            for (const Riga &riga : r.righe) {
+                if (riga.presente)
+                    v << riga.quantita << riga.descrizione << riga.prezzo << riga.aliquota;
+                else
+                    v << QVariant() << QVariant() << QVariant() << QVariant();
+            }
+            db.execute(QStringLiteral(
+                           "INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore,"
+                           " Quantita1, Descrizione1, Prezzo1, Aliquota1,"
+                           " Quantita2, Descrizione2, Prezzo2, Aliquota2,"
+                           " Quantita3, Descrizione3, Prezzo3, Aliquota3,"
+                           " Quantita4, Descrizione4, Prezzo4, Aliquota4)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       v);
+            for (qint64 lotto : r.lotti)
+                db.execute(QStringLiteral("UPDATE Movimenti SET IDRicevutaFiscale = ?"
+                                          " WHERE NMovimento = ?"),
+                           {id, lotto});
+        });
+    for (std::size_t i = 0; i < esiti.size(); ++i) {
+        if (esiti[i].memorizzato())
+            esito.memorizzate.push_back(esiti[i].numero);
+        else
+            esito.scartate << QStringLiteral("ricevuta n. %1 (produttore %2): %3")
+                                  .arg(libere[i]->numero)
+                                  .arg(libere[i]->codProduttore)
+                                  .arg(esiti[i].messaggio());
+    }
+    tx.commit();
+    return esito;
+}
+
+QString MessaggioEsito(const Esito &esito)
+{
+    if (esito.scartate.isEmpty())
+        return {};
+    return QStringLiteral("Ricevute stampate ma non salvate in archivio:\n") +
+           esito.scartate.join(QLatin1Char('\n'));
+}
+
+} // namespace RicevuteFiscali

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "printing/DocumentoStampa.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+// The fiscal receipts for milling: who gets one in a run, what it charges, its print record and
+// its store. The content is computed once per run (`Prepara`), before printing: the print and
+// the store both use it, so the stored receipt is the printed one.
+namespace RicevuteFiscali {
+
+// The kind of receipt a producer gets, from his registry row.
+enum class TipoProduttore { Ordinario = 1, Autofattura = 2, Occasionale = 3 };
+
+// The four line slots: olives A, olives B, oil kept in kind, pomace.
+inline constexpr int Righe = 4;
+
+// What the user sets for a run: the period of milling dates (both days included), the
+// descriptions and the price texts of the four lines.
+struct ValoriRun
+{
+    QDate dal;
+    QDate al;
+    std::array<QString, Righe> descrizioni;
+    std::array<QString, Righe> prezzi; // as typed, decimal comma
+};
+
+// The VAT rates and the pomace switch of the settings.
+struct Impostazioni
+{
+    QString ivaNormale;
+    QString ivaOlio;
+    QString ivaSansaNormale;
+    QString ivaSansaRidotta;
+    bool rigaSansa = false;
+    static Impostazioni leggi(db::Database &db);
+};
+
+struct Riga
+{
+    bool presente = false;
+    QString descrizione;
+    qint64 quantita = 0;
+    QString prezzoTesto; // as printed: the typed text, or the occasional gross price
+    double prezzo = 0;   // as stored
+    QString aliquota;
+};
+
+struct Ricevuta
+{
+    qint64 codProduttore = 0;
+    TipoProduttore tipo = TipoProduttore::Ordinario;
+    std::array<qint64, Righe> quantita{}; // Q1..Q4, whole kilograms
+    std::array<Riga, Righe> righe;
+    std::vector<qint64> lotti; // NMovimento of every lot the receipt covers
+    qint32 numero = 0;
+};
+
+// The kind of a producer from his `Occasionale` and `Autofattura` fields.
+TipoProduttore Tipo(bool occasionale, const QString &autofattura);
+
+// A sum of kilograms as the receipt holds it: rounded to two decimals, then to a whole number,
+// halves to even both times.
+qint64 Chilogrammi(double somma);
+
+// The lines of a receipt from its quantities, the run's values and the settings.
+std::array<Riga, Righe> Linee(TipoProduttore tipo, const std::array<qint64, Righe> &q,
+                              const ValoriRun &valori, const Impostazioni &imp);
+
+// The receipts of a run, in ascending producer code: every producer paid by receipt
+// (`RicevutaFiscale` or `Occasionale`, code not 0, within the bounds; 0 is no bound) with some
+// quantity to charge in the period, from one grouped read of the period's lots not yet covered.
+// Numbers are not set.
+std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 dalProduttore,
+                              qint64 alProduttore);
+
+// The print record of a receipt: the mill as sender, the producer as addressee, number, date
+// and the rows of the lines present.
+DocumentoStampa Documento(db::Database &db, const Ricevuta &r, const QString &data);
+
+// A producer bound as the window shows it: "<code> <surname> <name>", or "0 Primo produttore" /
+// "0 Ultimo produttore" for no bound.
+struct CampoProduttore
+{
+    qint64 codice = 0;
+    QString testo;
+    bool trovato = true; // false: no producer has the code (the text is left as typed)
+};
+CampoProduttore ValidaProduttore(db::Database &db, const QString &testo, bool primo);
+// The code of a bound field: the value of its first word (0 when it is not a number).
+qint64 CodiceCampo(const QString &testo);
+
+// Prints one receipt under "CAT0:RICEVUTE_FISCALI".
+bool StampaRicevuta(db::Database &db, const Ricevuta &r, const QString &data);
+inline const QString CodiceStampa = QStringLiteral("CAT0:RICEVUTE_FISCALI");
+
+// The first number a run proposes: the next of the receipts' series.
+qint32 NumeroProposto(db::Database &db);
+
+// Checks before printing: the receipt date not before the series' latest receipt, and every
+// number from `primo` for `quante` receipts free in the series. The message, empty when the run
+// may go.
+QString ControllaNumeri(db::Database &db, const QDate &data, qint32 primo, int quante);
+
+// What a store did.
+struct Esito
+{
+    std::vector<qint32> memorizzate;
+    // Printed receipts left out, with the reason, for the closing message.
+    QStringList scartate;
+};
+
+// Stores the printed receipts of a run (numbers set) dated `data`, in one BEGIN IMMEDIATE
+// transaction: each receipt whose lots are all still free and whose number is still free gets
+// a new `ID` (past every ID of the table and of the lots' marks) and its lines, and stamps
+// exactly its lots. The others are not stored and are named in `scartate`.
+Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data);
+
+// The closing message of a store that left receipts out; empty when it stored all of them.
+QString MessaggioEsito(const Esito &esito);
+
+} // namespace RicevuteFiscali

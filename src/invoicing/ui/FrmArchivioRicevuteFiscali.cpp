@@ -1,0 +1,405 @@
+#include "invoicing/ui/FrmArchivioRicevuteFiscali.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
+#include "shell/ui/FrmArchiviRicerca.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const ArchivioSchede &archivioRicevute()
+{
+    static const ArchivioSchede a(QStringLiteral("RicevuteFiscali"), QStringLiteral("ID"));
+    return a;
+}
+
+const char *const Pulsanti[] = {"CmdStampa",  "CmdAnteprima", "CmdModifica", "cmdelimina",
+                                "CmdRicerca", "CmdAvanti",    "CmdIndietro"};
+} // namespace
+
+FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
+    : FinestraScheda(archivioRicevute(), parent)
+    , m_etichetta(new QLabel(this))
+    , m_frame(new QWidget(this))
+{
+    setObjectName(QStringLiteral("FrmArchivioRicevuteFiscali"));
+    setWindowTitle(QStringLiteral(" Archivio Ricevute Fiscali"));
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    m_etichetta->setObjectName(QStringLiteral("LblCurrentRecord"));
+
+    auto campo = [this](const char *nome, QWidget *padre) {
+        auto *c = new QLineEdit(padre);
+        c->setObjectName(QString::fromLatin1(nome));
+        return c;
+    };
+    auto *frame3 = new QGroupBox(m_frame);
+    m_numero = campo("TxtNddt", frame3);
+    m_data = campo("TxtData", frame3);
+    m_data->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto *g3 = new QGridLayout(frame3);
+    g3->addWidget(new QLabel(QStringLiteral("N° RICEVUTA  :")), 0, 0);
+    g3->addWidget(m_numero, 0, 1);
+    g3->addWidget(new QLabel(QStringLiteral("DATA  :")), 0, 2);
+    g3->addWidget(m_data, 0, 3);
+    g3->addWidget(m_etichetta, 0, 4);
+
+    auto *frame2 = new QGroupBox(QStringLiteral("DESTINATARIO"), m_frame);
+    m_codice = campo("txtcodice", frame2);
+    m_cognome = campo("TxtCognome", frame2);
+    m_nome = campo("TxtNome", frame2);
+    m_indirizzo = campo("txtindirizzo", frame2);
+    m_cap = campo("TxtCap", frame2);
+    m_citta = campo("TxtCitta", frame2);
+    m_prov = campo("txtprov", frame2);
+    m_cf = campo("TXTCF", frame2);
+    m_piva = campo("TxtPiva", frame2);
+    auto *g2 = new QGridLayout(frame2);
+    const std::pair<const char *, QLineEdit *> destinatario[] = {
+        {"Codice :", m_codice},       {"Cognome :", m_cognome}, {"Nome :", m_nome},
+        {"Indirizzo :", m_indirizzo}, {"Cap :", m_cap},         {"Città :", m_citta},
+        {"Prov :", m_prov},           {"C.F. :", m_cf},         {"P.iva :", m_piva}};
+    int n = 0;
+    for (const auto &[etichetta, c] : destinatario) {
+        // The addressee is the registry's: never typed here.
+        c->setReadOnly(true);
+        g2->addWidget(new QLabel(QString::fromUtf8(etichetta)), n / 3, (n % 3) * 2);
+        g2->addWidget(c, n / 3, (n % 3) * 2 + 1);
+        ++n;
+    }
+
+    auto *frame1 = new QGroupBox(QStringLiteral("TABELLARE"), m_frame);
+    auto *g1 = new QGridLayout(frame1);
+    const char *titoli[] = {"Descrizione", "Quantità (Kg)", "Prezzo Unitario", "IVA"};
+    const char *prefissi[] = {"TxtTipoOlio", "TxtQta", "TxtPrezzoU", "TxtAliquota"};
+    const char *campi[] = {"Descrizione", "Quantita", "Prezzo", "Aliquota"};
+    for (int c = 0; c < 4; ++c) {
+        g1->addWidget(new QLabel(QString::fromUtf8(titoli[c])), 0, c);
+        for (int i = 0; i < 4; ++i) {
+            auto *box = new QLineEdit(frame1);
+            box->setObjectName(QString::fromLatin1(prefissi[c]) + QString::number(i + 1));
+            m_righe[size_t(c)][size_t(i)] = box;
+            g1->addWidget(box, i + 1, c);
+            lega(box, QString::fromLatin1(campi[c]) + QString::number(i + 1));
+        }
+    }
+    const char *nomiTotali[] = {"TxtTotImponibile", "TxtTotIva", "TxtTotRicevuta"};
+    const char *etichetteTotali[] = {"Tot. Imponibile :", "Tot. Iva :", "Tot. Fattura :"};
+    for (int t = 0; t < 3; ++t) {
+        m_totali[size_t(t)] = new QLineEdit(this);
+        m_totali[size_t(t)]->setObjectName(QString::fromLatin1(nomiTotali[t]));
+        m_totali[size_t(t)]->setReadOnly(true);
+        g1->addWidget(new QLabel(QString::fromLatin1(etichetteTotali[t])), 5 + t, 2);
+        g1->addWidget(m_totali[size_t(t)], 5 + t, 3);
+    }
+    lega(m_numero, QStringLiteral("NRicevuta"));
+    legaData(m_data, QStringLiteral("Data"));
+    lega(m_codice, QStringLiteral("CodProduttore"));
+
+    auto *frameLayout = new QVBoxLayout(m_frame);
+    frameLayout->addWidget(frame3);
+    frameLayout->addWidget(frame2);
+    frameLayout->addWidget(frame1);
+    m_frame->setEnabled(false);
+
+    auto *pulsanti = new QHBoxLayout;
+    auto *btnIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
+                                            QStringLiteral("Documento precedente"));
+    auto *btnAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
+                                          QStringLiteral("Documento successivo"));
+    auto *modifica =
+        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
+                            QStringLiteral("Consente la modifica del documento corrente"));
+    auto *elimina_ = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
+                                         QStringLiteral("Elimina il documento dall'archivio"));
+    auto *ricerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    auto *lista = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
+                                      QStringLiteral("Visualizza l'archivio in formato lista"));
+    auto *stampa_ = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
+                                        QStringLiteral("Stampa il documento corrente (F12)"));
+    auto *anteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
+                                          QStringLiteral("Anteprima di stampa (F11)"));
+    auto *guida = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    auto *chiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
+    for (QPushButton *p : {btnIndietro, btnAvanti, modifica, elimina_, ricerca, lista, stampa_,
+                           anteprima, guida, chiudi})
+        pulsanti->addWidget(p);
+    lista->setEnabled(ElencoDocumenti::disponibile());
+    Guardia::collega(btnIndietro, &QPushButton::clicked, this, [this] { indietro(); });
+    Guardia::collega(btnAvanti, &QPushButton::clicked, this, [this] { avanti(); });
+    Guardia::collega(modifica, &QPushButton::clicked, this,
+                     &FrmArchivioRicevuteFiscali::CmdModifica_Click);
+    Guardia::collega(elimina_, &QPushButton::clicked, this,
+                     &FrmArchivioRicevuteFiscali::cmdelimina_Click);
+    Guardia::collega(ricerca, &QPushButton::clicked, this,
+                     &FrmArchivioRicevuteFiscali::CmdRicerca_Click);
+    Guardia::collega(lista, &QPushButton::clicked, this,
+                     &FrmArchivioRicevuteFiscali::CmdVisualizza_Click);
+    Guardia::collega(stampa_, &QPushButton::clicked, this, [this] { stampa(false); });
+    Guardia::collega(anteprima, &QPushButton::clicked, this, [this] { stampa(true); });
+    connect(guida, &QPushButton::clicked, this,
+            [] { Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile")); });
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
+        Guardia::esegui(objectName(), QStringLiteral("mostra"), [this] { mostraRicevuta(); });
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame);
+    layout->addLayout(pulsanti);
+    GLOBALI::stato().ModoAnteprima = false;
+    QTimer::singleShot(200, this, [this] {
+        Guardia::esegui(objectName(), QStringLiteral("Timer1"), [this] {
+            if (m_posizione < 0)
+                carica();
+        });
+    });
+}
+
+QWidget *FrmArchivioRicevuteFiscali::Crea(QWidget *principale, const QString &)
+{
+    return new FrmArchivioRicevuteFiscali(principale);
+}
+
+QPushButton *FrmArchivioRicevuteFiscali::pulsante(const char *nome) const
+{
+    return findChild<QPushButton *>(QString::fromLatin1(nome));
+}
+
+void FrmArchivioRicevuteFiscali::carica()
+{
+    m_id.clear();
+    db::Statement s = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
+    while (s.next())
+        m_id.push_back(s.value(0).toLongLong());
+    m_posizione = -1;
+    if (m_id.empty()) {
+        mostraNessuna();
+        mostraRicevuta();
+    } else {
+        m_posizione = 0;
+        vaiA(m_id.front());
+    }
+    abilita();
+}
+
+void FrmArchivioRicevuteFiscali::abilita()
+{
+    for (const char *nome : Pulsanti)
+        pulsante(nome)->setEnabled(!m_id.empty());
+}
+
+bool FrmArchivioRicevuteFiscali::avanti()
+{
+    if (m_posizione < 0 || m_posizione + 1 >= conteggio())
+        return false;
+    if (!vaiA(m_id[size_t(m_posizione + 1)]))
+        return false;
+    ++m_posizione;
+    mostraRicevuta();
+    return true;
+}
+
+bool FrmArchivioRicevuteFiscali::indietro()
+{
+    if (m_posizione <= 0)
+        return false;
+    if (!vaiA(m_id[size_t(m_posizione - 1)]))
+        return false;
+    --m_posizione;
+    mostraRicevuta();
+    return true;
+}
+
+bool FrmArchivioRicevuteFiscali::posiziona(qint64 id)
+{
+    const auto it = std::find(m_id.begin(), m_id.end(), id);
+    if (it == m_id.end() || !vaiA(id))
+        return false;
+    m_posizione = int(it - m_id.begin());
+    mostraRicevuta();
+    return true;
+}
+
+void FrmArchivioRicevuteFiscali::mostraRicevuta()
+{
+    m_etichetta->setText(QStringLiteral("Ricevuta %1 di %2")
+                             .arg(m_posizione < 0 ? 0 : m_posizione + 1)
+                             .arg(conteggio()));
+    QLineEdit *const destinatario[] = {m_cognome, m_nome, m_indirizzo, m_cap,
+                                       m_citta,   m_prov, m_cf,        m_piva};
+    for (QLineEdit *c : destinatario)
+        c->clear();
+    const qint64 codice = m_codice->text().trimmed().toLongLong();
+    if (codice != 0 && haScheda()) {
+        db::Statement s = ArchivioAperto::corrente().database().query(
+            QStringLiteral("SELECT Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA"
+                           " FROM Produttori WHERE Codice = ?"),
+            {codice});
+        if (s.next())
+            for (int i = 0; i < 8; ++i)
+                destinatario[i]->setText(s.value(i).toString());
+    }
+    const ArchivioRicevuteFiscali::Totali t =
+        ArchivioRicevuteFiscali::CalcolaTotali(ricevutaMostrata().righe);
+    m_totali[0]->setText(t.imponibile);
+    m_totali[1]->setText(t.iva);
+    m_totali[2]->setText(t.totale);
+}
+
+ArchivioRicevuteFiscali::Ricevuta FrmArchivioRicevuteFiscali::ricevutaMostrata()
+{
+    ArchivioRicevuteFiscali::Ricevuta r;
+    r.numero = m_numero->text().trimmed();
+    r.data = Formato::leggiData(m_data->text());
+    r.codProduttore = m_codice->text().trimmed().toLongLong();
+    for (int i = 0; i < 4; ++i)
+        r.righe[size_t(i)] = {m_righe[0][size_t(i)]->text(), m_righe[1][size_t(i)]->text(),
+                              m_righe[2][size_t(i)]->text(), m_righe[3][size_t(i)]->text()};
+    return r;
+}
+
+bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &MsgErr)
+{
+    const QVariant numero = scheda.valore(QStringLiteral("NRicevuta"));
+    if (numero.isNull() || numero.toLongLong() < 1) {
+        MsgErr = QStringLiteral("Il numero della ricevuta deve essere un numero intero maggiore "
+                                "di 0");
+        segnalaCampo(m_numero);
+        return false;
+    }
+    if (!scheda.valore(QStringLiteral("Data")).toDate().isValid()) {
+        MsgErr = QStringLiteral("Data non valida");
+        segnalaCampo(m_data);
+        return false;
+    }
+    // A corrected number must be free in its series (checked again inside the save).
+    const Scheda &s = scheda;
+    const bool libero = [&]() -> bool {
+        db::Database &db = ArchivioAperto::corrente().database();
+        const qint64 id = s.valore(QStringLiteral("ID")).toLongLong();
+        const qint32 numero = qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong());
+        const QDate dataDoc = s.valore(QStringLiteral("Data")).toDate();
+        const Progressivi::Serie serie = Progressivi::serieDocumento(
+            db, Progressivi::Famiglia::Ricevuta, QStringLiteral("RicevuteFiscali"));
+        const auto occupante = Progressivi::documentoConNumero(db, serie, dataDoc, numero);
+        // The receipt itself (its row may already hold the number inside the save) is no clash.
+        const bool altro =
+            occupante && (occupante->tabella.compare(QStringLiteral("RicevuteFiscali"),
+                                                     Qt::CaseInsensitive) != 0 ||
+                          db.scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteFiscali WHERE"
+                                                   " NRicevuta = ? AND ID <> ?"
+                                                   " AND substr(Data, 1, 4) = ?"),
+                                    {numero, id, QString::number(dataDoc.year())})
+                                  .toInt() > 0);
+        if (altro) {
+            MsgErr = QStringLiteral("Il numero %1 è già usato (%2 del %3)")
+                         .arg(numero)
+                         .arg(occupante->descrizione, Formato::data(occupante->data));
+            return false;
+        }
+        return true;
+    }();
+    if (!libero)
+        segnalaCampo(m_numero);
+    return libero;
+}
+
+ArchivioSchede::Opzioni FrmArchivioRicevuteFiscali::opzioniSalvataggio() const
+{
+    ArchivioSchede::Opzioni o = FinestraScheda::opzioniSalvataggio();
+    // Inside the save: a corrected number must be free in its series.
+    return o;
+}
+
+void FrmArchivioRicevuteFiscali::CmdModifica_Click()
+{
+    m_frame->setEnabled(true);
+    m_data->setFocus();
+}
+
+void FrmArchivioRicevuteFiscali::cmdelimina_Click()
+{
+    if (m_posizione < 0)
+        return;
+    if (!Messaggi::corrente().domanda(
+            QStringLiteral("Eliminare la ricevuta fiscale corrente corrente?"),
+            QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
+        return;
+    const qint64 id = m_id[size_t(m_posizione)];
+    scarta();
+    ArchivioRicevuteFiscali::Elimina(ArchivioAperto::corrente().database(), id);
+    carica();
+}
+
+void FrmArchivioRicevuteFiscali::CmdVisualizza_Click()
+{
+    if (m_id.empty() || !assesta())
+        return;
+    ElencoDocumenti::Apertura a;
+    a.tipo = 10;
+    a.sql = QStringLiteral(
+        "SELECT r.ID, r.NRicevuta, r.Data, p.Cognome || ' ' || p.Nome AS Produttore"
+        " FROM RicevuteFiscali r LEFT JOIN Produttori p ON r.CodProduttore = p.Codice"
+        " ORDER BY r.Data, r.NRicevuta");
+    a.chiave = {{QStringLiteral("ID"), m_id[size_t(m_posizione)]}};
+    a.colonne = {{}, {945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
+    a.vaiA = [this](const QVariantMap &campi) {
+        posiziona(campi.value(QStringLiteral("ID")).toLongLong());
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+void FrmArchivioRicevuteFiscali::CmdRicerca_Click()
+{
+    if (m_id.empty() || !assesta())
+        return;
+    const auto numero =
+        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteFiscali"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
+    if (!numero)
+        return;
+    db::Statement s = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT ID FROM RicevuteFiscali WHERE NRicevuta = ?"
+                       " ORDER BY Data, NRicevuta LIMIT 1"),
+        {*numero});
+    if (s.next())
+        posiziona(s.value(0).toLongLong());
+}
+
+void FrmArchivioRicevuteFiscali::stampa(bool anteprima)
+{
+    const char *nome = anteprima ? "CmdAnteprima" : "CmdStampa";
+    if (!pulsante(nome)->isEnabled() || m_posizione < 0)
+        return;
+    GLOBALI::stato().ModoAnteprima = anteprima;
+    ArchivioRicevuteFiscali::StampaRicevuta(ArchivioAperto::corrente().database(),
+                                            ricevutaMostrata(), anteprima);
+}
+
+void FrmArchivioRicevuteFiscali::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_F11 || evento->key() == Qt::Key_F12) {
+        const bool anteprima = evento->key() == Qt::Key_F11;
+        Guardia::esegui(objectName(), QStringLiteral("F11F12"),
+                        [this, anteprima] { stampa(anteprima); });
+        return;
+    }
+    FinestraScheda::keyPressEvent(evento);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+#include "invoicing/ArchivioRicevuteFiscali.h"
+
+#include <array>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// " Archivio Ricevute Fiscali": the stored fiscal receipts in date and number order, one at a
+// time ("Ricevuta n di N"), with arrows, search, the shared document list (kind 10), correction
+// ("&Modifica"), deletion and print or preview (F12, F11). Edits are checked and written when
+// another receipt becomes current or the window closes (the frame's ControllaEScrivi); the
+// number checked free in its series inside the save. The addressee is the producer's registry
+// row, read-only.
+class FrmArchivioRicevuteFiscali : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    explicit FrmArchivioRicevuteFiscali(QWidget *parent = nullptr);
+    static QWidget *Crea(QWidget *principale, const QString &);
+
+    // Reads the receipts again and shows the first (or the empty state).
+    void carica();
+    int posizione() const { return m_posizione; }
+    int conteggio() const { return int(m_id.size()); }
+    QLabel *LblCurrentRecord() const { return m_etichetta; }
+    QLineEdit *TxtNddt() const { return m_numero; }
+    QLineEdit *TxtData() const { return m_data; }
+    QLineEdit *riga(int campo, int i) const { return m_righe[size_t(campo)][size_t(i)]; }
+    QLineEdit *TxtTotImponibile() const { return m_totali[0]; }
+    QLineEdit *TxtTotIva() const { return m_totali[1]; }
+    QLineEdit *TxtTotRicevuta() const { return m_totali[2]; }
+    QLineEdit *TxtCognome() const { return m_cognome; }
+    QPushButton *pulsante(const char *nome) const;
+
+    bool avanti();
+    bool indietro();
+    // Stands on receipt `id` (the document list's pick); false when it is not listed.
+    bool posiziona(qint64 id);
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdVisualizza_Click();
+    void CmdRicerca_Click();
+    void stampa(bool anteprima);
+    // The receipt as the boxes show it.
+    ArchivioRicevuteFiscali::Ricevuta ricevutaMostrata();
+
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
+protected:
+    ArchivioSchede::Opzioni opzioniSalvataggio() const override;
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void mostraRicevuta();
+    void abilita();
+
+    std::vector<qint64> m_id;
+    int m_posizione = -1;
+    QLabel *m_etichetta;
+    QWidget *m_frame;
+    QLineEdit *m_numero;
+    QLineEdit *m_data;
+    QLineEdit *m_codice;
+    QLineEdit *m_cognome;
+    QLineEdit *m_nome;
+    QLineEdit *m_indirizzo;
+    QLineEdit *m_cap;
+    QLineEdit *m_citta;
+    QLineEdit *m_prov;
+    QLineEdit *m_cf;
+    QLineEdit *m_piva;
+    // [0] description, [1] quantity, [2] price, [3] rate; four lines each.
+    std::array<std::array<QLineEdit *, 4>, 4> m_righe{};
+    std::array<QLineEdit *, 3> m_totali{};
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "registries/ArchivioAnagrafiche.h"
+
+#include "printing/Uscita.h"
+
+#include <QList>
+#include <QStringList>
+
+// Printers that keep what they are given: the lines of every job printed as text.
+class StampantiProva : public Stampa::ServizioStampanti
+{
+public:
+    QStringList installate() override { return {QStringLiteral("Prova")}; }
+    QString predefinita() override { return QStringLiteral("Prova"); }
+    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &,
+                     const QList<QStringList> &pagine, QString &) override
+    {
+        lavori << pagine;
+        return true;
+    }
+    // Every page printed, in order.
+    QList<QStringList> lavori;
+};
+
+// The season archive of the tests of the receipts: settings with known rates, producers and lots
+// added by each test, text printing into StampantiProva.
+class ArchivioRicevute : public ArchivioAnagrafiche
+{
+public:
+    ArchivioRicevute();
+    ~ArchivioRicevute();
+
+    // A producer: kind by flags; `autofattura` the registry's text.
+    void produttore(qint64 codice, const QString &cognome, bool ricevuta, bool occasionale = false,
+                    const QString &autofattura = QString());
+    // A lot; returns its NMovimento.
+    qint64 lotto(qint64 produttore, const QString &dataMolitura, const QString &stato,
+                 const QString &pagamento, int tipoOlive, double kgOlive, double molenda = 0,
+                 double sansa = 0, const QString &sansaRitirata = QStringLiteral("SI"),
+                 QVariant idRicevuta = QVariant());
+    QVariant idRicevuta(qint64 nMovimento);
+
+    StampantiProva stampanti;
+
+private:
+    Stampa::ServiziStampa m_originali;
+    qint64 m_prossimo = 1;
+};

@@ -1,0 +1,86 @@
+// The export of the document list.
+#include "support/CartellaProva.h"
+#include "support/Golden.h"
+
+#include "foundation/db/Database.h"
+#include "invoicing/EsportazioneCSV.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EsportazioneElenco : public ::testing::Test
+{
+protected:
+    EsportazioneElenco()
+        : db(db::Database::open(cartella.file(QStringLiteral("elenco.db")),
+                                db::Database::OpenMode::Create))
+    {
+        db->executeScript(QStringLiteral(
+            "CREATE TABLE Doc (NDoc INTEGER, Data DATETIME, Cliente VARCHAR(50), "
+            "Totale DOUBLE, Note VARCHAR(50));"
+            "INSERT INTO Doc VALUES (7, '2024-11-05', 'Rossi; Bianchi', 1234.5, NULL);"
+            "INSERT INTO Doc VALUES (8, '2024-11-06 00:00:00', 'Oleificio \"Il Colle\"', 20, "
+            "'prima riga\nseconda');"
+            "INSERT INTO Doc VALUES (9, '2024-11-07', 'Società Agricola Né', 0.1, '');"));
+    }
+    QByteArray letto(const QString &percorso)
+    {
+        QFile f(percorso);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    CartellaProva cartella;
+    db::DatabasePtr db;
+    const QString Sql = QStringLiteral(
+        "SELECT NDoc AS \"N°Doc\", Data, Cliente, Totale, Note FROM Doc WHERE NDoc >= ? "
+        "ORDER BY NDoc");
+};
+
+TEST(CampoCSV, RacchiudeSoloIValoriCheLoRichiedono)
+{
+    EXPECT_EQ(EsportazioneCSV::Campo(QStringLiteral("semplice")), QStringLiteral("semplice"));
+    EXPECT_EQ(EsportazioneCSV::Campo(QStringLiteral("a;b")), QStringLiteral("\"a;b\""));
+    EXPECT_EQ(EsportazioneCSV::Campo(QStringLiteral("il \"colle\"")),
+              QStringLiteral("\"il \"\"colle\"\"\""));
+    EXPECT_EQ(EsportazioneCSV::Campo(QStringLiteral("a\r\nb")), QStringLiteral("\"a\r\nb\""));
+    EXPECT_EQ(EsportazioneCSV::Campo(QString()), QString());
+}
+
+// Plain values with a decimal comma, dates day first, ";" after every value, CRLF, Windows-1252;
+// a ";", a double quote and a line break each kept inside their value.
+TEST_F(EsportazioneElenco, FileComeGolden)
+{
+    const QString percorso = cartella.file(QStringLiteral("torchivar.csv"));
+    ASSERT_EQ(EsportazioneCSV::Scrivi(*db, Sql, {7}, percorso), QString());
+    confrontaGolden(QStringLiteral("invoicing/golden/elenco_documenti.csv"), letto(percorso));
+}
+
+TEST_F(EsportazioneElenco, ElencoVuotoScriveLaSolaIntestazione)
+{
+    const QString percorso = cartella.file(QStringLiteral("vuoto.csv"));
+    ASSERT_EQ(EsportazioneCSV::Scrivi(*db, Sql, {100}, percorso), QString());
+    EXPECT_EQ(letto(percorso), QByteArray("N\xb0"
+                                          "Doc;Data;Cliente;Totale;Note;\r\n"));
+}
+
+// A failure leaves no half file: a file already there stays as it was.
+TEST_F(EsportazioneElenco, UnErroreNonLasciaMezzoFile)
+{
+    const QString percorso = cartella.file(QStringLiteral("esistente.csv"));
+    {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio");
+    }
+    EXPECT_NE(EsportazioneCSV::Scrivi(*db, QStringLiteral("SELECT Manca FROM Doc"), {}, percorso),
+              QString());
+    EXPECT_EQ(letto(percorso), QByteArray("vecchio"));
+    EXPECT_NE(EsportazioneCSV::Scrivi(*db, Sql, {7},
+                                      cartella.file(QStringLiteral("manca/cartella/x.csv"))),
+              QString());
+    EXPECT_FALSE(QFile::exists(cartella.file(QStringLiteral("manca/cartella/x.csv"))));
+}
+
+} // namespace

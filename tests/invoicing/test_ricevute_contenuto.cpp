@@ -1,0 +1,275 @@
+// The content of the fiscal receipts: who gets one, the quantities, the lines and their prices.
+#include "ArchivioRicevute.h"
+
+#include "invoicing/RicevuteFiscali.h"
+
+#include <gtest/gtest.h>
+
+using namespace RicevuteFiscali;
+
+namespace {
+
+Impostazioni impostazioni(bool rigaSansa = true)
+{
+    Impostazioni i;
+    i.ivaNormale = QStringLiteral("4");
+    i.ivaOlio = QStringLiteral("10");
+    i.ivaSansaNormale = QStringLiteral("22");
+    i.ivaSansaRidotta = QStringLiteral("5");
+    i.rigaSansa = rigaSansa;
+    return i;
+}
+
+ValoriRun valori(std::array<QString, Righe> prezzi = {"0,12", "0,15", "0,5", "0,02"})
+{
+    ValoriRun v;
+    v.dal = QDate(2024, 11, 1);
+    v.al = QDate(2024, 11, 30);
+    v.descrizioni = {"OLIVE A", "OLIVE B", "OLIO", "SANSA"};
+    v.prezzi = prezzi;
+    return v;
+}
+
+struct CasoRiga
+{
+    const char *nome;
+    TipoProduttore tipo;
+    int slot;       // 0..3
+    QString prezzo; // the price field
+    bool rigaSansa;
+    bool presente;
+    QString prezzoTesto; // as printed
+    double prezzo_;      // as stored
+    QString aliquota;
+};
+
+class RigheRicevuta : public ::testing::TestWithParam<CasoRiga>
+{
+};
+
+TEST_P(RigheRicevuta, PrezzoEAliquota)
+{
+    const CasoRiga &c = GetParam();
+    std::array<QString, Righe> prezzi{"1", "1", "1", "1"};
+    prezzi[size_t(c.slot)] = c.prezzo;
+    std::array<qint64, Righe> q{1500, 1500, 30, 200};
+    const auto righe = Linee(c.tipo, q, valori(prezzi), impostazioni(c.rigaSansa));
+    const Riga &r = righe[size_t(c.slot)];
+    ASSERT_EQ(r.presente, c.presente);
+    if (!c.presente)
+        return;
+    EXPECT_EQ(r.quantita, q[size_t(c.slot)]);
+    EXPECT_EQ(r.prezzoTesto, c.prezzoTesto);
+    EXPECT_DOUBLE_EQ(r.prezzo, c.prezzo_);
+    EXPECT_EQ(r.aliquota, c.aliquota);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linee, RigheRicevuta,
+    ::testing::Values(
+        CasoRiga{"OrdinarioOliveA", TipoProduttore::Ordinario, 0, "0,12", true, true, "0,12", 0.12,
+                 "4"},
+        CasoRiga{"OccasionaleOliveALordo", TipoProduttore::Occasionale, 0, "0,12", true, true,
+                 "0,1248", 0.12 + 0.12 * (4.0 / 100.0), "0"},
+        CasoRiga{"OccasionaleOlioLordo", TipoProduttore::Occasionale, 2, "0,5", true, true, "0,55",
+                 0.5 + 10 * 0.5 / 100, "0"},
+        CasoRiga{"OccasionaleSansaConIvaNormale", TipoProduttore::Occasionale, 3, "0,02", true,
+                 true, "0,0244", 0.02 + 22 * 0.02 / 100, "0"},
+        CasoRiga{"OrdinarioOlio", TipoProduttore::Ordinario, 2, "0,5", true, true, "0,5", 0.5,
+                 "10"},
+        CasoRiga{"OrdinarioSansaRidotta", TipoProduttore::Ordinario, 3, "0,02", true, true, "0,02",
+                 0.02, "5"},
+        CasoRiga{"AutofatturaSansaNormale", TipoProduttore::Autofattura, 3, "0,02", true, true,
+                 "0,02", 0.02, "22"},
+        CasoRiga{"SenzaRigaSansa", TipoProduttore::Ordinario, 3, "0,02", false, false, "", 0, ""},
+        CasoRiga{"PrezzoZeroEsclude", TipoProduttore::Ordinario, 0, "0", true, false, "", 0, ""},
+        CasoRiga{"PrezzoZeroVirgolaZeroNonEsclude", TipoProduttore::Ordinario, 0, "0,00", true,
+                 true, "0,00", 0, "4"},
+        CasoRiga{"PrezzoVuotoNonEsclude", TipoProduttore::Ordinario, 1, "", true, true, "", 0,
+                 "4"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST(QuantitaRicevuta, ArrotondateDueVolteMetaAlPari)
+{
+    EXPECT_EQ(Chilogrammi(1500), 1500);
+    EXPECT_EQ(Chilogrammi(1000.5), 1000);
+    EXPECT_EQ(Chilogrammi(1001.5), 1002);
+    // 2,5049 goes to 2,50 first, then to the even 2 (once rounded it would be 3).
+    EXPECT_EQ(Chilogrammi(2.5049), 2);
+    EXPECT_EQ(Chilogrammi(0), 0);
+}
+
+TEST(TipoRicevuta, DalRegistro)
+{
+    EXPECT_EQ(Tipo(true, "SI"), TipoProduttore::Occasionale);
+    EXPECT_EQ(Tipo(false, "SI"), TipoProduttore::Autofattura);
+    EXPECT_EQ(Tipo(false, "si"), TipoProduttore::Ordinario);
+    EXPECT_EQ(Tipo(false, QString()), TipoProduttore::Ordinario);
+}
+
+// The period's lots of several producers: who gets a receipt, with which quantities and lots.
+class PreparaRicevute : public ::testing::Test
+{
+protected:
+    PreparaRicevute()
+    {
+        a.produttore(0, "FRANTOIO", true);
+        a.produttore(1, "ROSSI", true);
+        a.produttore(2, "BIANCHI", false);
+        a.produttore(3, "VERDI", false, true);
+        a.produttore(4, "NERI", true);
+        a.produttore(5, "GIALLI", true, false, "SI");
+        a.lotto(0, "2024-11-10", "MOLITO", "DENARO", 0, 900);
+        l1 = a.lotto(1, "2024-11-01", "MOLITO", "DENARO", 0, 1000);
+        l2 = a.lotto(1, "2024-11-30 18:00:00", "SCARICATO", "DENARO", 0, 500, 0, 0, "SI", 0);
+        l3 = a.lotto(1, "2024-11-15", "MOLITO", "NATURA", 1, 700, 30.4, 200, "NO");
+        l4 = a.lotto(1, "2024-11-16", "MOLITO", "ALTRO", 0, 100);
+        a.lotto(1, "2024-11-16", "CARICATO", "DENARO", 0, 10);
+        a.lotto(1, "2024-11-16", "MOLITO", "DENARO", 0, 10, 0, 0, "SI", 7);
+        a.lotto(1, "2024-10-31", "MOLITO", "DENARO", 0, 10);
+        a.lotto(1, "2024-12-01", "MOLITO", "DENARO", 0, 10);
+        a.lotto(2, "2024-11-10", "MOLITO", "DENARO", 0, 900);
+        a.lotto(3, "2024-11-10", "MOLITO", "ALTRO", 0, 900);
+        a.lotto(4, "2024-11-10", "MOLITO", "DENARO", 1, 800);
+        a.lotto(5, "2024-11-11", "MOLITO", "DENARO", 0, 300, 0, 50, "NO");
+    }
+    std::vector<qint64> codici(const std::vector<Ricevuta> &r)
+    {
+        std::vector<qint64> c;
+        for (const Ricevuta &x : r)
+            c.push_back(x.codProduttore);
+        return c;
+    }
+    ArchivioRicevute a;
+    qint64 l1 = 0, l2 = 0, l3 = 0, l4 = 0;
+};
+
+TEST_F(PreparaRicevute, QuantitaLottiELineeDaUnaLettura)
+{
+    const auto r = Prepara(a.db(), valori(), 0, 0);
+    ASSERT_EQ(codici(r), (std::vector<qint64>{1, 4, 5}));
+    const Ricevuta &rossi = r[0];
+    EXPECT_EQ(rossi.quantita, (std::array<qint64, Righe>{1500, 0, 30, 200}));
+    // Every lot of the period not yet covered, also the one that fed no line.
+    EXPECT_EQ(rossi.lotti, (std::vector<qint64>{l1, l2, l3, l4}));
+    EXPECT_TRUE(rossi.righe[0].presente);
+    EXPECT_FALSE(rossi.righe[1].presente);
+    EXPECT_EQ(rossi.righe[3].aliquota, QStringLiteral("5"));
+    EXPECT_EQ(r[2].tipo, TipoProduttore::Autofattura);
+    EXPECT_EQ(r[2].righe[3].aliquota, QStringLiteral("22"));
+}
+
+// A quantity whose only price field is "0": a receipt without lines.
+TEST_F(PreparaRicevute, QuantitaSenzaRigheDaComunqueRicevuta)
+{
+    const auto r = Prepara(a.db(), valori({"0,12", "0", "0,5", "0,02"}), 4, 4);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].quantita[1], 800);
+    for (const Riga &riga : r[0].righe)
+        EXPECT_FALSE(riga.presente);
+    EXPECT_EQ(r[0].lotti.size(), 1u);
+}
+
+struct CasoLimiti
+{
+    const char *nome;
+    qint64 dal;
+    qint64 al;
+    std::vector<qint64> attesi;
+};
+
+class LimitiProduttori : public PreparaRicevute, public ::testing::WithParamInterface<CasoLimiti>
+{
+};
+
+TEST_P(LimitiProduttori, Selezione)
+{
+    EXPECT_EQ(codici(Prepara(a.db(), valori(), GetParam().dal, GetParam().al)), GetParam().attesi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limiti, LimitiProduttori,
+                         ::testing::Values(CasoLimiti{"Nessuno", 0, 0, {1, 4, 5}},
+                                           CasoLimiti{"Dal", 4, 0, {4, 5}},
+                                           CasoLimiti{"Al", 0, 4, {1, 4}},
+                                           CasoLimiti{"Uguali", 4, 4, {4}},
+                                           CasoLimiti{"Intervallo", 2, 4, {4}}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(PreparaRicevute, DocumentoDiStampa)
+{
+    auto r = Prepara(a.db(), valori(), 1, 1);
+    ASSERT_EQ(r.size(), 1u);
+    r[0].numero = 15;
+    const DocumentoStampa d = Documento(a.db(), r[0], "20/11/2024");
+    EXPECT_EQ(d.Destinatario_Riga1, QStringLiteral("1 ROSSI ANNA"));
+    EXPECT_EQ(d.Destinatario_Riga3, QStringLiteral("06034 - FOLIGNO PG"));
+    EXPECT_EQ(d.Destinatario_Riga4, QStringLiteral("CF123"));
+    EXPECT_EQ(d.NDOC, QStringLiteral("15"));
+    EXPECT_EQ(d.Quantita[1], QStringLiteral("1500"));
+    EXPECT_EQ(d.PrezzoU[1], QStringLiteral("0,12"));
+    EXPECT_EQ(d.Aliquota[1], QStringLiteral("4"));
+    EXPECT_TRUE(d.Quantita[2].isEmpty());
+    EXPECT_EQ(d.DESCRIZIONE[3], QStringLiteral("OLIO"));
+}
+
+// The store: rows as printed, exactly their lots stamped, an ID past every stamped ID; a receipt
+// whose lot was taken meanwhile or whose number was taken is not stored and is named.
+TEST_F(PreparaRicevute, MemorizzaComeStampate)
+{
+    a.lotto(9, "2024-10-01", "MOLITO", "DENARO", 0, 1, 0, 0, "SI", 40);
+    auto r = Prepara(a.db(), valori(), 0, 0);
+    ASSERT_EQ(r.size(), 3u);
+    qint32 n = 15;
+    for (auto &x : r)
+        x.numero = n++;
+    EXPECT_EQ(ControllaNumeri(a.db(), QDate(2024, 11, 20), 15, 3), QString());
+
+    // Between print and store: a lot of producer 4 taken by another receipt, number 17 used.
+    a.db().execute("UPDATE Movimenti SET IDRicevutaFiscale = 99 WHERE NMovimento = ?",
+                   {r[1].lotti.front()});
+    a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
+                   "(100, 17, '2024-11-19', 8)");
+    const Esito e = Memorizza(a.db(), r, QDate(2024, 11, 20));
+    EXPECT_EQ(e.memorizzate, (std::vector<qint32>{15}));
+    ASSERT_EQ(e.scartate.size(), 2);
+    EXPECT_TRUE(e.scartate[0].contains("n. 16"));
+    EXPECT_TRUE(e.scartate[1].contains("n. 17"));
+    EXPECT_FALSE(MessaggioEsito(e).isEmpty());
+
+    db::Statement s = a.db().query(
+        "SELECT ID, CodProduttore, Quantita1, Prezzo1, Aliquota1, Quantita2, Quantita3,"
+        " Aliquota4 FROM RicevuteFiscali WHERE NRicevuta = 15");
+    ASSERT_TRUE(s.next());
+    const qint64 id = s.value(0).toLongLong();
+    EXPECT_EQ(id, 101);
+    EXPECT_EQ(s.value(1).toInt(), 1);
+    EXPECT_EQ(s.value(2).toInt(), 1500);
+    EXPECT_DOUBLE_EQ(s.value(3).toDouble(), 0.12);
+    EXPECT_EQ(s.value(4).toString(), QStringLiteral("4"));
+    EXPECT_TRUE(s.value(5).isNull());
+    EXPECT_EQ(s.value(6).toInt(), 30);
+    EXPECT_EQ(s.value(7).toString(), QStringLiteral("5"));
+    for (qint64 l : {l1, l2, l3, l4})
+        EXPECT_EQ(a.idRicevuta(l).toLongLong(), id);
+    EXPECT_EQ(
+        a.db().scalar("SELECT COUNT(*) FROM Movimenti WHERE IDRicevutaFiscale = ?", {id}).toInt(),
+        4);
+    // Producer 5 kept his lot free: his receipt was not stored.
+    EXPECT_EQ(a.db()
+                  .scalar("SELECT IFNULL(IDRicevutaFiscale, 0) FROM Movimenti "
+                          "WHERE ClienteID = 5")
+                  .toInt(),
+              0);
+}
+
+TEST_F(PreparaRicevute, NumeriEDataControllatiPrimaDiStampare)
+{
+    a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
+                   "(1, 16, '2024-11-19', 8)");
+    EXPECT_TRUE(ControllaNumeri(a.db(), QDate(2024, 11, 20), 15, 3).contains("16"));
+    EXPECT_EQ(ControllaNumeri(a.db(), QDate(2024, 11, 20), 17, 3), QString());
+    EXPECT_FALSE(ControllaNumeri(a.db(), QDate(2024, 11, 18), 17, 1).isEmpty());
+    EXPECT_EQ(NumeroProposto(a.db()), 17);
+}
+
+} // namespace

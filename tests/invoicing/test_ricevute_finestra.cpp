@@ -1,0 +1,196 @@
+// The fiscal receipts window: the run with scripted answers.
+#include "ArchivioRicevute.h"
+
+#include "foundation/INI_File.h"
+#include "invoicing/ui/FrmRicevuteFiscali.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RunRicevute : public ::testing::Test
+{
+protected:
+    RunRicevute()
+    {
+        a.produttore(1, "ROSSI", true);
+        a.produttore(2, "BIANCHI", true, true);
+        a.produttore(3, "VERDI", true);
+        a.lotto(1, "2024-11-05", "MOLITO", "DENARO", 0, 1000);
+        a.lotto(2, "2024-11-06", "MOLITO", "DENARO", 1, 400);
+        a.lotto(3, "2024-10-06", "MOLITO", "DENARO", 1, 400);
+    }
+    // A window as the menu opens it, its proposals made, the period of November.
+    std::unique_ptr<FrmRicevuteFiscali> finestra()
+    {
+        auto f = std::make_unique<FrmRicevuteFiscali>();
+        f->Proposte();
+        f->TxtDataFrom()->setText("01/11/2024");
+        f->TxtDataTo()->setText("30/11/2024");
+        return f;
+    }
+    int ricevute() { return a.db().scalar("SELECT COUNT(*) FROM RicevuteFiscali").toInt(); }
+    QString alProduttore2() { return INI_File::LeggiINI("VARIE", "AL_PRODUTTORE2", "Config.ini"); }
+    const QString Domanda = QStringLiteral(
+        "Le Ricevute fiscali sono state inviate alla stampa, salvare in archivio ? ");
+
+    ArchivioRicevute a;
+};
+
+TEST_F(RunRicevute, ProposteAllApertura)
+{
+    auto f = finestra();
+    EXPECT_EQ(f->TxtUltimo()->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->descrizione(0)->text(), QStringLiteral("PER MOLITURA OLIVE A. VS/CONTO "));
+    EXPECT_EQ(f->descrizione(1)->text(), QStringLiteral("PER MOLITURA OLIVE b. VS/CONTO "));
+    EXPECT_EQ(f->descrizione(2)->text(), QStringLiteral("OLIO DI OLIVE CORRISP.IN NATURA"));
+    EXPECT_EQ(f->prezzo(0)->text(), QStringLiteral("0,12"));
+    EXPECT_EQ(f->txtDalProduttore()->text(), QStringLiteral("0 Primo produttore"));
+    EXPECT_EQ(f->txtAlProduttore()->text(), QStringLiteral("0 Ultimo produttore"));
+}
+
+// Two producers printed, Yes: rows equal the printed receipts, their lots stamped, the bound
+// remembered, and the next opening continues after it.
+TEST_F(RunRicevute, DueProduttoriSi)
+{
+    auto f = finestra();
+    f->TxtUltimo()->setText("15");
+    f->txtAlProduttore()->setText("2");
+    a.messaggi.rispondiSi();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(a.stampanti.lavori.size(), 2);
+    EXPECT_EQ(ricevute(), 2);
+    EXPECT_EQ(
+        a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE CodProduttore = 2").toInt(), 16);
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM Movimenti WHERE IDRicevutaFiscale > 0").toInt(),
+              2);
+    EXPECT_EQ(alProduttore2(), QStringLiteral("2"));
+
+    FrmRicevuteFiscali dopo;
+    dopo.Proposte();
+    EXPECT_EQ(dopo.txtDalProduttore()->text(), QStringLiteral("3 VERDI ANNA"));
+    EXPECT_EQ(dopo.TxtUltimo()->text(), QStringLiteral("17"));
+}
+
+TEST_F(RunRicevute, NoLasciaLArchivioEScriveIlLimite)
+{
+    auto f = finestra();
+    a.messaggi.rispondiNo();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(ricevute(), 0);
+    EXPECT_EQ(alProduttore2(), QStringLiteral("0"));
+    EXPECT_FALSE(f->inCorso());
+}
+
+TEST_F(RunRicevute, NienteDaStampareNonScriveConfig)
+{
+    auto f = finestra();
+    f->TxtDataFrom()->setText("01/12/2024");
+    f->TxtDataTo()->setText("31/12/2024");
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene("Nessuna ricevuta da stampare"));
+    EXPECT_EQ(alProduttore2(), QString());
+}
+
+// Annulla: Yes stops without storing or remembering; the flag stays set, so the next run asks
+// at its first producer; No lets the run finish.
+TEST_F(RunRicevute, Annulla)
+{
+    auto f = finestra();
+    f->CmdAnnulla_Click();
+    a.messaggi.rispondiSi();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene("Annullare l'operazione di stampa delle ricevute?"));
+    EXPECT_EQ(a.stampanti.lavori.size(), 0);
+    EXPECT_EQ(alProduttore2(), QString());
+
+    a.messaggi.rispondiNo();
+    a.messaggi.rispondiNo();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene("Annullare l'operazione di stampa delle ricevute?"));
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(a.stampanti.lavori.size(), 2);
+    EXPECT_EQ(ricevute(), 0);
+}
+
+struct CasoRifiuto
+{
+    const char *nome;
+    QString dal, al, data, ultimo, dalProduttore, alProduttore;
+    QString messaggio;
+};
+
+class RifiutiRun : public RunRicevute, public ::testing::WithParamInterface<CasoRifiuto>
+{
+};
+
+// Refused before anything prints.
+TEST_P(RifiutiRun, PrimaDiStampare)
+{
+    a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
+                   "(1, 5, '2024-11-10', 9)");
+    const CasoRifiuto &c = GetParam();
+    auto f = finestra();
+    f->TxtDataFrom()->setText(c.dal);
+    f->TxtDataTo()->setText(c.al);
+    f->TxtData()->setText(c.data);
+    f->TxtUltimo()->setText(c.ultimo);
+    f->txtDalProduttore()->setText(c.dalProduttore);
+    f->txtAlProduttore()->setText(c.alProduttore);
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(c.messaggio))
+        << a.messaggi.testi_mostrati().join("|").toStdString();
+    EXPECT_EQ(a.stampanti.lavori.size(), 0);
+    EXPECT_EQ(ricevute(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controlli, RifiutiRun,
+    ::testing::Values(CasoRifiuto{"DataInizialeNonValida", "32/11/2024", "30/11/2024", "20/11/2024",
+                                  "6", "0", "0", "Data non valida"},
+                      CasoRifiuto{"PeriodoInvertito", "30/11/2024", "01/11/2024", "20/11/2024", "6",
+                                  "0", "0", "Data Iniziale Maggiore Di Quella Finale!"},
+                      CasoRifiuto{"DataFuoriCampagna", "01/11/2024", "30/11/2024", "20/11/2023",
+                                  "6", "0", "0", "Data non valida"},
+                      CasoRifiuto{"ProduttoriInvertiti", "01/11/2024", "30/11/2024", "20/11/2024",
+                                  "6", "3", "1",
+                                  "Errore produttore iniziale maggiore di quello finale"},
+                      CasoRifiuto{"NumeroUsato", "01/11/2024", "30/11/2024", "20/11/2024", "4", "0",
+                                  "0", "Il numero 5"},
+                      CasoRifiuto{"DataPrimaDellUltima", "01/11/2024", "30/11/2024", "09/11/2024",
+                                  "6", "0", "0", "anteriore"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+// A remembered bound whose next producer does not exist: the message at opening, the bare
+// number kept.
+TEST_F(RunRicevute, LimiteRicordatoInesistente)
+{
+    INI_File::ScriviINI("VARIE", "AL_PRODUTTORE2", "76", "Config.ini");
+    FrmRicevuteFiscali f;
+    f.Proposte();
+    EXPECT_TRUE(a.messaggi.contiene("Codice produttore inesistente!"));
+    EXPECT_EQ(f.txtDalProduttore()->text(), QStringLiteral("77"));
+}
+
+TEST_F(RunRicevute, PreimpostazioniDalDocumentoDiRitiro)
+{
+    std::unique_ptr<QWidget> w(FrmRicevuteFiscali::Crea(nullptr, "DDT|2|06/11/2024"));
+    auto *f = static_cast<FrmRicevuteFiscali *>(w.get());
+    f->Proposte();
+    EXPECT_EQ(f->TxtDataFrom()->text(), QStringLiteral("06/11/2024"));
+    EXPECT_EQ(f->TxtData()->text(), QStringLiteral("06/11/2024"));
+    EXPECT_EQ(f->txtDalProduttore()->text(), QStringLiteral("2 BIANCHI ANNA"));
+    EXPECT_EQ(f->txtAlProduttore()->text(), QStringLiteral("2 BIANCHI ANNA"));
+    a.messaggi.rispondiSi();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(ricevute(), 1);
+}
+
+} // namespace
