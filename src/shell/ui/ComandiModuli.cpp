@@ -1,5 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
+#include "invoicing/ui/FrmAnnullaFatturazione.h"
+#include "invoicing/ui/FrmFatturaMoliture.h"
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
@@ -44,6 +46,9 @@ QWidget *crea(QWidget *principale, const QString &)
 // Each subsystem adds here the call that registers its windows' openers, as it is built.
 void RegistraComandiModuli()
 {
+    registraFinestra(QStringLiteral("FrmFatturaMoliture"), &FrmFatturaMoliture::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
+                     Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
     registraFinestra(
         QStringLiteral("FrmClientiEsterni"),
