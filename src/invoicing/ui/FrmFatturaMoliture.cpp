@@ -226,6 +226,9 @@ void FrmFatturaMoliture::sceltaProduttori()
 
 void FrmFatturaMoliture::Timer1_Timer()
 {
+    if (m_proposto)
+        return;
+    m_proposto = true;
     db::Database &db = ArchivioAperto::corrente().database();
     const ContestoParametri &p = ContestoParametri::corrente();
     TxtUltimo->setText(QString::number(FatturazioneMoliture::proponiNumero(db)));

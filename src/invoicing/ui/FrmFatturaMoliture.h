@@ -64,4 +64,5 @@ private:
     void fuoco(CorsaFatture::Campo campo);
     bool m_annulla = false;
     bool m_dateImpostate = false;
+    bool m_proposto = false;
 };
