@@ -32,8 +32,9 @@ protected:
         GLOBALI::stato().DataLavoro = QDate(2016, 11, 30);
         GLOBALI::stato().PercorsoArchivi = a.cartellaArchivi();
         GLOBALI::stato().PercorsoProgramma = a.percorso() + QLatin1Char('/');
-        ArchivioAperto::corrente().apri(db::Database::open(a.archivioCampagna()),
-                                        {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        ArchivioAperto::corrente().apri(
+            db::Database::open(a.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
     }
     void TearDown() override
     {

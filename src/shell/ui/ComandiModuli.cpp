@@ -2,6 +2,7 @@
 
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
 #include "invoicing/ui/FrmFatturaMoliture.h"
+#include "invoicing/ui/FrmStampaMovimentiCorr.h"
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
@@ -47,6 +48,8 @@ QWidget *crea(QWidget *principale, const QString &)
 void RegistraComandiModuli()
 {
     registraFinestra(QStringLiteral("FrmFatturaMoliture"), &FrmFatturaMoliture::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaMovimentiCorr"), &FrmStampaMovimentiCorr::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
                      Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
