@@ -1,6 +1,7 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
+#include "invoicing/ui/FrmArchivioFattureMolitura.h"
 #include "invoicing/ui/FrmFatturaMoliture.h"
 #include "invoicing/ui/FrmStampaMovimentiCorr.h"
 #include "milling/ui/FrmCarico.h"
@@ -50,6 +51,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmFatturaMoliture"), &FrmFatturaMoliture::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaMovimentiCorr"), &FrmStampaMovimentiCorr::Crea,
                      Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureMolitura"),
+                     &FrmArchivioFattureMolitura::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
                      Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
