@@ -5,6 +5,12 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
+#include "invoicing/ui/FrmArchivioFattureMolitura.h"
+#include "foundation/numbering/Progressivi.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
 #include "invoicing/ui/FrmFatturaMoliture.h"
 #include "support/MessaggiScriptati.h"
 
@@ -104,6 +110,50 @@ TEST_F(FinestreFatture, AnnullaChiedeConIConteggi)
     m.pulisci();
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 0);
+}
+
+// Browsing every invoice writes nothing; a correction to a number already used is refused on
+// the move, keeps what was typed, and the invoice stays as stored.
+TEST_F(FinestreFatture, ArchivioScorsoECorrezioneRifiutata)
+{
+    for (qint32 n : {1, 2}) {
+        Progressivi::memorizza(a.db(), FatturazioneMoliture::serie(a.db()),
+                               {QDate(2016, 11, 20), n, false, false}, [&](qint32 numero) {
+                                   a.db().execute(
+                                       QStringLiteral(
+                                           "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
+                                           "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", "
+                                           "\"Aliquota1\", \"TotImponibile\") VALUES (?, ?, 10, 10, "
+                                           "0.125, 22, 1.3)"),
+                                       {numero, QDate(2016, 11, 20)});
+                               });
+    }
+    auto impronta = [this] {
+        QFile f(a.archivioCampagna());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray prima = impronta();
+    FrmArchivioFattureMolitura w;
+    w.show();
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 2"));
+    EXPECT_TRUE(w.LblTotali->text().contains(QStringLiteral("1,25")));
+    w.CmdAvanti->click();
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Fattura 2 di 2"));
+    w.CmdIndietro->click();
+    EXPECT_EQ(impronta(), prima);
+
+    w.CmdModifica->click();
+    w.TxtNDoc->setText(QStringLiteral("2"));
+    w.TxtNDoc->setModified(true);
+    Q_EMIT w.TxtNDoc->textEdited(QStringLiteral("2"));
+    w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 2 è già usato")));
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 2"));
+    EXPECT_EQ(w.TxtNDoc->text(), QStringLiteral("2"));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\" WHERE \"NFattura\" = 1")), 1);
+    w.scarta();
+    w.close();
 }
 
 } // namespace
