@@ -52,9 +52,10 @@ int main(int argc, char **argv)
                                    "\"IDFatturaMolitura\" = NULL"));
         ContestoParametri parametri;
         parametri.carica(*db);
-        std::printf("Lotti: %lld, fatture di molitura: %lld\n\n",
-                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong(),
-                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")).toLongLong());
+        std::printf(
+            "Lotti: %lld, fatture di molitura: %lld\n\n",
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")).toLongLong());
 
         FatturazioneMoliture::Richiesta r;
         r.dal = QDate(2024, 11, 1);
@@ -95,8 +96,8 @@ int main(int argc, char **argv)
         // Storing: every round stores 1,000 invoices on 1,000 lots not yet used.
         std::vector<qint64> lottiLiberi;
         {
-            db::Statement st = db->query(QStringLiteral(
-                "SELECT \"NMovimento\" FROM \"Movimenti\" ORDER BY \"NMovimento\""));
+            db::Statement st = db->query(
+                QStringLiteral("SELECT \"NMovimento\" FROM \"Movimenti\" ORDER BY \"NMovimento\""));
             while (st.next())
                 lottiLiberi.push_back(st.value(0).toLongLong());
         }
@@ -182,7 +183,8 @@ int main(int argc, char **argv)
                 if (r1.next())
                     for (int i = 0; i < r1.columnCount(); ++i)
                         r1.value(i);
-                bench::QueryGrezza p(db->handle(), "SELECT * FROM \"Produttori\" WHERE \"Codice\" = 1");
+                bench::QueryGrezza p(db->handle(),
+                                     "SELECT * FROM \"Produttori\" WHERE \"Codice\" = 1");
                 p.next();
             });
         std::printf("\n");
