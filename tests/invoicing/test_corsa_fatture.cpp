@@ -248,6 +248,7 @@ TEST_F(Corsa, SecondaConnessioneTraStampaEConferma)
     EXPECT_TRUE(m.contiene(QStringLiteral("Produttore 10: lotti 1, 2")));
     EXPECT_EQ(fatture(), 1);
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    m.pulisci();
 }
 
 TEST_F(Corsa, DataAnterioreRifiutataPrimaDiStampare)
@@ -295,6 +296,7 @@ TEST_F(Corsa, UnSoloProduttore)
     EXPECT_EQ(esegui(in).fine, Fine::Memorizzata);
     EXPECT_EQ(stampate, QStringList{QStringLiteral("1:20 VERDI A")});
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    m.pulisci();
 }
 
 } // namespace

@@ -90,7 +90,8 @@ TEST_F(PerLotto, MemorizzaMarcaCollegaEStampa)
               QStringLiteral("Rif. Campagna olearia 2016/2017"));
 }
 
-// With unified numbering the number follows the invoice family, not the milling invoices only.
+// With unified numbering the number follows the invoice family; without it, the milling
+// invoices alone.
 TEST_F(PerLotto, NumerazioneUnificata)
 {
     a.imposta(QStringLiteral("NumeratoreUnico"), 1);
@@ -100,7 +101,8 @@ TEST_F(PerLotto, NumerazioneUnificata)
     EXPECT_EQ(emetti().numero, 6);
     a.imposta(QStringLiteral("NumeratoreUnico"), 0);
     a.lotto(2, 10, kMolitura, QStringLiteral("DENARO"), 100);
-    EXPECT_EQ(emetti(2).numero, 2);
+    a.db().execute(QStringLiteral("UPDATE \"FatturaScaricoSansa\" SET \"NFattura\" = 9"));
+    EXPECT_EQ(emetti(2).numero, 7);
 }
 
 TEST_F(PerLotto, MolituraAnterioreAllUltimaFattura)
