@@ -10,7 +10,7 @@ namespace {
 
 const QDate kGiorno(2016, 11, 30);
 
-class Annulla : public ::testing::Test
+class AnnullaFatturazioneLotti : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -56,7 +56,7 @@ protected:
     ArchivioFatture a;
 };
 
-TEST_F(Annulla, ContaSenzaCambiareNulla)
+TEST_F(AnnullaFatturazioneLotti, ContaSenzaCambiareNulla)
 {
     const auto c = AnnullaFatturazione::conta(a.db(), richiesta);
     EXPECT_EQ(c.documenti, 1);
@@ -68,7 +68,7 @@ TEST_F(Annulla, ContaSenzaCambiareNulla)
 }
 
 // Lot 2 stays invoiced (its invoice remains); lot 4 is outside the period and keeps its mark.
-TEST_F(Annulla, SoloLottiNonCopertiDaAltreFatture)
+TEST_F(AnnullaFatturazioneLotti, SoloLottiNonCopertiDaAltreFatture)
 {
     AnnullaFatturazione::esegui(a.db(), richiesta);
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
@@ -82,7 +82,7 @@ TEST_F(Annulla, SoloLottiNonCopertiDaAltreFatture)
     EXPECT_EQ(sansa(1), QStringLiteral("SI"));
 }
 
-TEST_F(Annulla, DocumentiSansaAzzeratiPerPeriodo)
+TEST_F(AnnullaFatturazioneLotti, DocumentiSansaAzzeratiPerPeriodo)
 {
     richiesta.fattureMolitura = false;
     richiesta.autofattureSansa = true;
@@ -95,7 +95,7 @@ TEST_F(Annulla, DocumentiSansaAzzeratiPerPeriodo)
     EXPECT_EQ(a.marca(1), QStringLiteral("SI"));
 }
 
-TEST_F(Annulla, ErroreAnnullaTutto)
+TEST_F(AnnullaFatturazioneLotti, ErroreAnnullaTutto)
 {
     richiesta.autofattureSansa = true;
     a.db().execute(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON \"DocCessioneSansa\" "

@@ -76,12 +76,12 @@ struct CasoControllo
     Campo campo;
 };
 
-class Controllo : public ::testing::TestWithParam<CasoControllo>
+class ControlloCorsa : public ::testing::TestWithParam<CasoControllo>
 {
 };
 
 // The first wrong input wins, in the window's order.
-TEST_P(Controllo, PrimoErrore)
+TEST_P(ControlloCorsa, PrimoErrore)
 {
     const auto &c = GetParam();
     ArchivioFatture a;
@@ -101,7 +101,7 @@ TEST_P(Controllo, PrimoErrore)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Corsa, Controllo,
+    Corsa, ControlloCorsa,
     ::testing::Values(CasoControllo{"Valido", "01/11/2016", "30/11/2016", "1", "30/11/2016", "0,12",
                                     "", "", Campo::Nessuno},
                       CasoControllo{"DalNonData", "31/11/2016", "x", "x", "x", "", "",

@@ -41,11 +41,11 @@ struct CasoDecisione
     bool emessa;
 };
 
-class Decisione : public ::testing::TestWithParam<CasoDecisione>
+class DecisioneFatturaLotto : public ::testing::TestWithParam<CasoDecisione>
 {
 };
 
-TEST_P(Decisione, SecondoImpostazione)
+TEST_P(DecisioneFatturaLotto, SecondoImpostazione)
 {
     const auto &c = GetParam();
     ArchivioFatture a;
@@ -64,7 +64,7 @@ TEST_P(Decisione, SecondoImpostazione)
     EXPECT_EQ(a.marca(1), c.emessa ? QStringLiteral("1") : QStringLiteral("NO"));
 }
 
-INSTANTIATE_TEST_SUITE_P(PerLotto, Decisione,
+INSTANTIATE_TEST_SUITE_P(PerLotto, DecisioneFatturaLotto,
                          ::testing::Values(CasoDecisione{"Si", "SI", -1, true},
                                            CasoDecisione{"Vuota", "", -1, false},
                                            CasoDecisione{"Altro", "NO", -1, false},

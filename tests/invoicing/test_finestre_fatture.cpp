@@ -4,15 +4,15 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
-#include "invoicing/ui/FrmAnnullaFatturazione.h"
-#include "invoicing/ui/FrmArchivioFattureMolitura.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/ui/FrmAnnullaFatturazione.h"
+#include "invoicing/ui/FrmArchivioFattureMolitura.h"
+#include "invoicing/ui/FrmFatturaMoliture.h"
+#include "support/MessaggiScriptati.h"
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
-#include "invoicing/ui/FrmFatturaMoliture.h"
-#include "support/MessaggiScriptati.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,16 +117,16 @@ TEST_F(FinestreFatture, AnnullaChiedeConIConteggi)
 TEST_F(FinestreFatture, ArchivioScorsoECorrezioneRifiutata)
 {
     for (qint32 n : {1, 2}) {
-        Progressivi::memorizza(a.db(), FatturazioneMoliture::serie(a.db()),
-                               {QDate(2016, 11, 20), n, false, false}, [&](qint32 numero) {
-                                   a.db().execute(
-                                       QStringLiteral(
-                                           "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
-                                           "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", "
-                                           "\"Aliquota1\", \"TotImponibile\") VALUES (?, ?, 10, 10, "
-                                           "0.125, 22, 1.3)"),
-                                       {numero, QDate(2016, 11, 20)});
-                               });
+        Progressivi::memorizza(
+            a.db(), FatturazioneMoliture::serie(a.db()), {QDate(2016, 11, 20), n, false, false},
+            [&](qint32 numero) {
+                a.db().execute(
+                    QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
+                                   "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", "
+                                   "\"Aliquota1\", \"TotImponibile\") VALUES (?, ?, 10, 10, "
+                                   "0.125, 22, 1.3)"),
+                    {numero, QDate(2016, 11, 20)});
+            });
     }
     auto impronta = [this] {
         QFile f(a.archivioCampagna());
@@ -151,7 +151,9 @@ TEST_F(FinestreFatture, ArchivioScorsoECorrezioneRifiutata)
     EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 2 è già usato")));
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 2"));
     EXPECT_EQ(w.TxtNDoc->text(), QStringLiteral("2"));
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\" WHERE \"NFattura\" = 1")), 1);
+    EXPECT_EQ(
+        a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\" WHERE \"NFattura\" = 1")),
+        1);
     w.scarta();
     w.close();
 }

@@ -2,6 +2,7 @@
 
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
 #include "invoicing/ui/FrmArchivioFattureMolitura.h"
+#include "invoicing/ui/FrmArchivioRicevuteCDeposito.h"
 #include "invoicing/ui/FrmFatturaMoliture.h"
 #include "invoicing/ui/FrmStampaMovimentiCorr.h"
 #include "milling/ui/FrmCarico.h"
@@ -53,6 +54,8 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioFattureMolitura"),
                      &FrmArchivioFattureMolitura::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioRicevuteCDeposito"),
+                     &FrmArchivioRicevuteCDeposito::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
                      Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
