@@ -66,7 +66,7 @@ QString RigaFrantoio(db::Database &archivio)
 
 EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato &layout,
                       const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
-                      const QString &rigaFrantoio)
+                      const QString &rigaFrantoio, const QVariantList &parametri)
 {
     EsitoTabulato esito;
     const Geometria g = Elenchi::GeometriaDaPosizioni(layout.Posizione, layout.NumeroColonne);
@@ -78,7 +78,7 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
     FoglioTesto f;
     std::vector<Elenchi::Totale> totali(g.N + 1);
     try {
-        db::Statement righe = archivio.query(sql);
+        db::Statement righe = archivio.query(sql, parametri);
         const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
         if (!righe.next()) {
             esito.stato = EsitoTabulato::Stato::Vuoto;
@@ -161,7 +161,8 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
 
 bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato &layout,
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
-                  bool avvisaSeVuoto, bool saltoPagina, const Stampa::ImpostazioniStampa &imp)
+                  bool avvisaSeVuoto, bool saltoPagina, const Stampa::ImpostazioniStampa &imp,
+                  const QVariantList &parametri)
 {
     Q_UNUSED(percorsoDb);
     const auto &archivio = GLOBALI::stato().DatabaseCampagna;
@@ -172,7 +173,7 @@ bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato 
     } else {
         const int perPagina = imp.RighePerPagina.trimmed().toInt();
         esito = Componi(*archivio, sql, layout, titolo, conTotali, saltoPagina,
-                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio));
+                        perPagina > 0 ? perPagina : 50, RigaFrantoio(*archivio), parametri);
     }
     switch (esito.stato) {
     case EsitoTabulato::Stato::Errore:

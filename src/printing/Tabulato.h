@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace db {
 class Database;
@@ -47,9 +48,10 @@ struct EsitoTabulato
 // `saltoPagina`), an optional totals line, and the closing rule (and form feed). With
 // `conTotali` the layout's Totale is filled from the rows listed. Vuoto when the query gives
 // no rows; Errore when it cannot run or its reading fails part-way (no lines, no totals).
+// `parametri` are bound to the query's placeholders.
 EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato &layout,
                       const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
-                      const QString &rigaFrantoio);
+                      const QString &rigaFrantoio, const QVariantList &parametri = {});
 
 // The mill line of the listings: " RagioneSociale Indirizzo Sede P.IVA PIVA", from the one row
 // of InfoFrantoio (missing values empty).
@@ -65,6 +67,7 @@ QString RigaFrantoio(db::Database &archivio);
 bool CreaTabulato(const QString &percorsoDb, const QString &sql, LayoutTabulato &layout,
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
                   bool avvisaSeVuoto, bool saltoPagina,
-                  const Stampa::ImpostazioniStampa &impostazioni);
+                  const Stampa::ImpostazioniStampa &impostazioni,
+                  const QVariantList &parametri = {});
 
 } // namespace Tabulato

@@ -113,6 +113,17 @@ Serie serieTabella(const TabellaSerie &tabella)
     return {chiave, {tabella}};
 }
 
+Serie serieValoriFissi(const TabellaSerie &tabella,
+                       const std::vector<std::pair<QString, QVariant>> &valori)
+{
+    Serie s = serieTabella(tabella);
+    s.tabelle.front().valoriFissi = valori;
+    s.tutteLeDate = true;
+    for (const auto &[campo, valore] : valori)
+        s.chiave += QLatin1Char(':') + campo + QLatin1Char('=') + valore.toString().toUpper();
+    return s;
+}
+
 Serie serieDocumento(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella)
 {
     return IsNumeratoreUnico(db) ? serieFamiglia(famiglia) : serieTabella(tabella);

@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Document numbering. The mill numbers its documents by family (self-invoices, transport
@@ -43,6 +45,9 @@ struct TabellaSerie
     // `campoTipo` is one of `tipi` (without regard to case; "" stands for an empty field).
     QString campoTipo;
     QStringList tipi;
+    // Further fields the rows of the series must hold with exactly these values (text without
+    // regard to case), e.g. the two parties of a miscellaneous document.
+    std::vector<std::pair<QString, QVariant>> valoriFissi;
 };
 
 // A numbering series: the tables whose documents share one sequence, and the key under which
@@ -51,6 +56,9 @@ struct Serie
 {
     QString chiave;
     std::vector<TabellaSerie> tabelle;
+    // Counted over all dates instead of per numbering year: its numbers are registered under
+    // year 0 and a number is taken whatever the date of the document holding it.
+    bool tutteLeDate = false;
 };
 
 // The tables of a family, in the order they are scanned. A table whose rows are of several
@@ -65,6 +73,11 @@ const TabellaSerie &tabellaCorrispettivi();
 Serie serieFamiglia(Famiglia famiglia);
 // The own series of one table (and kind), used when numbering is not unified.
 Serie serieTabella(const TabellaSerie &tabella);
+// The series of the rows of `tabella` (and kind) whose fields hold `valori`, counted over all
+// dates (miscellaneous documents numbered per kind and pair of parties). Numbers kept from
+// closed seasons do not count in it: they do not record those fields.
+Serie serieValoriFissi(const TabellaSerie &tabella,
+                       const std::vector<std::pair<QString, QVariant>> &valori);
 // The series a document of `tabella` belongs to: its family's when unified numbering is on,
 // otherwise its own table's.
 Serie serieDocumento(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella);
@@ -113,6 +126,10 @@ std::optional<DocumentoNumerato> documentoConNumero(db::Database &db, const Seri
 // The date of the latest document of the series in the numbering year of `data`; invalid when
 // there is none. A new document may not be dated before it.
 QDate dataUltimoDocumento(db::Database &db, const Serie &serie, const QDate &data);
+// The latest document of the series in the numbering year of `data` (the highest number on
+// its date); nothing when there is none. For messages that name it.
+std::optional<DocumentoNumerato> ultimoDocumento(db::Database &db, const Serie &serie,
+                                                 const QDate &data);
 // "La data del documento non può essere anteriore al <dd/MM/yyyy>, data dell'ultimo ...".
 QString messaggioDataAnteriore(const QDate &ultima);
 
@@ -134,16 +151,19 @@ struct Esito
     enum class Stato {
         Memorizzato,    // stored, with `numero`
         NumeroOccupato, // not stored: `numeroInConflitto` is held by `occupante`
-        DataAnteriore   // not stored: dated before `dataUltimoDocumento`
+        DataAnteriore,  // not stored: dated before `dataUltimoDocumento`
+        Escluso         // not stored: the caller's check refused it, `motivo` says why
     };
     Stato stato = Stato::NumeroOccupato;
     qint32 numero = 0;            // the number the document was stored with
+    qint32 numeroRichiesto = 0;   // the number the document came with
     qint32 numeroInConflitto = 0; // the number asked for when it was found taken, or 0
     // A proposed number taken meanwhile by another workstation (or another window): never set
     // for a number the user typed, nor for one held by a closed season's document.
     bool altraPostazione = false;
     std::optional<DocumentoNumerato> occupante; // the document holding `numeroInConflitto`
     QDate dataUltimoDocumento;                  // DataAnteriore: the date not to precede
+    QString motivo;                             // Escluso: the caller's reason
     bool stampato = false;
 
     bool memorizzato() const { return stato == Stato::Memorizzato; }
@@ -175,6 +195,39 @@ Esito memorizza(db::Database &db, const Serie &serie, const Documento &documento
 std::vector<Esito>
 memorizzaLotto(db::Database &db, const Serie &serie, const std::vector<Documento> &documenti,
                const std::function<void(std::size_t indice, qint32 numero)> &scrivi);
+
+// Stores several documents of one series in one transaction, with a check of the caller's made
+// inside it before each document's number: `ammesso(indice)` returns an empty text to go on, or
+// the reason why document `indice` must not be stored (its Esito is then `Escluso`, with that
+// reason in `motivo`, and nothing of it is registered or written). Used to hold back a
+// printed document whose subject changed meanwhile on another workstation.
+std::vector<Esito>
+memorizzaLotto(db::Database &db, const Serie &serie, const std::vector<Documento> &documenti,
+               const std::function<QString(std::size_t indice)> &ammesso,
+               const std::function<void(std::size_t indice, qint32 numero)> &scrivi);
+
+// The numbers of the documents of a run that were not stored, each with its message, one a
+// line ("" when every document was stored): for the report after a run.
+QString rapportoNonMemorizzati(const std::vector<Esito> &esiti);
+
+// A stored document whose number or date the user corrects.
+struct Correzione
+{
+    QDate dataPrecedente;
+    qint32 numeroPrecedente = 0;
+    QDate data;
+    qint32 numero = 0;
+};
+
+// Corrects a stored document's number or date inside the transaction the caller holds (a
+// BEGIN IMMEDIATE one: throws std::logic_error without one). When the number or its numbering
+// year changes, the new number must be free in the series (else `NumeroOccupato`, nothing
+// changed); the old registration is released and the new one made; then `scrivi(numero)`
+// writes the document, which must then hold the number (checked; throws otherwise). A date
+// correction alone keeps the number. The date rule of new documents does not apply: the
+// document already has its place in the series.
+Esito correggi(db::Database &db, const Serie &serie, const Correzione &correzione,
+               const std::function<void(qint32 numero)> &scrivi);
 
 // Releases a number of the series when its document is deleted, so that it can be issued again.
 // Works inside the caller's transaction when there is one.

@@ -88,7 +88,9 @@ std::vector<Fonte> fonti(db::Database &db, const Serie &serie)
     std::vector<Fonte> f;
     for (const TabellaSerie &t : serie.tabelle) {
         f.push_back({&t, false});
-        if (chiusi)
+        // Closed seasons keep table, kind, number and date only: they cannot tell which rows
+        // held the fixed values.
+        if (chiusi && t.valoriFissi.empty())
             f.push_back({&t, true});
     }
     return f;
@@ -124,8 +126,20 @@ QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString 
         condizioni << QStringLiteral("COALESCE(%1, '') COLLATE NOCASE IN (%2)")
                           .arg(tipo, segnaposto.join(QStringLiteral(", ")));
     }
-    condizioni << data + QStringLiteral(" >= ?");
-    params << w.dal;
+    if (!f.chiusi) {
+        for (const auto &[campo, valore] : t.valoriFissi) {
+            const QString c = db::Database::quoteIdentifier(campo);
+            if (valore.typeId() == QMetaType::QString)
+                condizioni << QStringLiteral("COALESCE(%1, '') COLLATE NOCASE = ?").arg(c);
+            else
+                condizioni << c + QStringLiteral(" = ?");
+            params << valore;
+        }
+    }
+    if (w.dal.isValid()) {
+        condizioni << data + QStringLiteral(" >= ?");
+        params << w.dal;
+    }
     if (w.al.isValid()) {
         condizioni << data + QStringLiteral(" < ?");
         params << w.al;
@@ -144,8 +158,19 @@ QDate dataDa(const QVariant &v)
 
 } // namespace
 
-qint32 massimo(db::Database &db, const Serie &serie, const Finestra &w)
+Finestra finestraSerie(const Serie &serie, const Finestra &w)
 {
+    return serie.tutteLeDate ? Finestra{} : w;
+}
+
+int annoSerie(const Serie &serie, const QDate &inizio, const QDate &data)
+{
+    return serie.tutteLeDate ? 0 : annoNumerazione(inizio, data);
+}
+
+qint32 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
+{
+    const Finestra w = finestraSerie(serie, finestraAnno);
     qint64 n = 1;
     for (const Fonte &f : fonti(db, serie)) {
         QVariantList params;
@@ -158,8 +183,9 @@ qint32 massimo(db::Database &db, const Serie &serie, const Finestra &w)
     return static_cast<qint32>(n);
 }
 
-QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w)
+QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
 {
+    const Finestra w = finestraSerie(serie, finestraAnno);
     QDate ultima;
     for (const Fonte &f : fonti(db, serie)) {
         QVariantList params;
@@ -172,9 +198,34 @@ QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w)
     return ultima;
 }
 
-std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie, const Finestra &w,
-                                           qint32 numero)
+std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie,
+                                        const Finestra &finestraAnno)
 {
+    const QDate data = ultimaData(db, serie, finestraAnno);
+    if (!data.isValid())
+        return std::nullopt;
+    const Finestra w = finestraSerie(serie, finestraAnno);
+    std::optional<DocumentoNumerato> u;
+    for (const Fonte &f : fonti(db, serie)) {
+        QVariantList params;
+        QString numero, campoData;
+        const QString da = daDove(f, w, params, numero, campoData);
+        params << data.toString(Qt::ISODate);
+        const QVariant v =
+            db.scalar(QStringLiteral("SELECT MAX(%1)").arg(numero) + da +
+                          QStringLiteral(" AND substr(%1, 1, 10) = ?").arg(campoData),
+                      params);
+        if (!v.isNull() && (!u || v.toLongLong() > u->numero))
+            u = DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione,
+                                  static_cast<qint32>(v.toLongLong()), data, f.chiusi};
+    }
+    return u;
+}
+
+std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
+                                           const Finestra &finestraAnno, qint32 numero)
+{
+    const Finestra w = finestraSerie(serie, finestraAnno);
     for (const Fonte &f : fonti(db, serie)) {
         QVariantList params;
         QString campoNumero, data;

@@ -57,15 +57,25 @@ struct Fonte
 // The sources of a series, closed seasons' numbers included when the archive keeps any.
 std::vector<Fonte> fonti(db::Database &db, const Serie &serie);
 
-// "FROM <table> WHERE <kind> AND <date window>" of a source, with its parameters appended.
+// "FROM <table> WHERE <kind> AND <fixed values> AND <date window>" of a source (no date
+// condition for an open window without start), with its parameters appended.
 // `numero` and `data` receive the source's number and date expressions.
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
                QString &data);
 
+// The window a series reads: `w`, or every date for a series counted over all dates.
+Finestra finestraSerie(const Serie &serie, const Finestra &w);
+// The year a document dated `data` registers its number under: its numbering year, or 0 in a
+// series counted over all dates.
+int annoSerie(const Serie &serie, const QDate &inizio, const QDate &data);
+
+// The window is widened to every date for a series counted over all dates (`finestraSerie`).
 // The highest number of the series in the window plus one (at least 1).
 qint32 massimo(db::Database &db, const Serie &serie, const Finestra &w);
 // The date of the latest document of the series in the window; invalid when none.
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w);
+// The latest document of the series in the window (highest number on the latest date).
+std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie, const Finestra &w);
 // The first document of the series holding `numero` in the window.
 std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie, const Finestra &w,
                                            qint32 numero);

@@ -4,6 +4,7 @@
 #include "foundation/numbering/ProgressiviInterno.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QVariant>
 #include <stdexcept>
 
@@ -39,10 +40,11 @@ public:
 
     Esito memorizza(const Documento &doc, const std::function<void(qint32)> &scrivi)
     {
-        const int anno = annoNumerazione(m_inizio, doc.data);
-        const Finestra w = finestra(m_inizio, anno);
+        const Finestra w = finestra(m_inizio, annoNumerazione(m_inizio, doc.data));
+        const int anno = annoSerie(m_serie, m_inizio, doc.data);
         Esito esito;
         esito.stampato = doc.stampato;
+        esito.numeroRichiesto = doc.numero;
 
         const QDate ultima = ultimaData(m_db, m_serie, w);
         if (doc.data.isValid() && ultima.isValid() && doc.data < ultima) {
@@ -119,6 +121,13 @@ QDate dataUltimoDocumento(db::Database &db, const Serie &serie, const QDate &dat
     return ultimaData(db, serie, finestra(inizio, annoNumerazione(inizio, data)));
 }
 
+std::optional<DocumentoNumerato> ultimoDocumento(db::Database &db, const Serie &serie,
+                                                 const QDate &data)
+{
+    const QDate inizio = inizioNumerazione(db);
+    return ultimo(db, serie, finestra(inizio, annoNumerazione(inizio, data)));
+}
+
 QString messaggioDataAnteriore(const QDate &ultima)
 {
     return QStringLiteral("La data del documento non può essere anteriore al %1, data "
@@ -128,6 +137,8 @@ QString messaggioDataAnteriore(const QDate &ultima)
 
 QString Esito::messaggio() const
 {
+    if (stato == Stato::Escluso)
+        return motivo;
     if (stato == Stato::DataAnteriore)
         return messaggioDataAnteriore(dataUltimoDocumento);
     if (numeroInConflitto == 0)
@@ -166,20 +177,88 @@ std::vector<Esito> memorizzaLotto(db::Database &db, const Serie &serie,
                                   const std::vector<Documento> &documenti,
                                   const std::function<void(std::size_t, qint32)> &scrivi)
 {
+    return memorizzaLotto(db, serie, documenti, {}, scrivi);
+}
+
+std::vector<Esito> memorizzaLotto(db::Database &db, const Serie &serie,
+                                  const std::vector<Documento> &documenti,
+                                  const std::function<QString(std::size_t)> &ammesso,
+                                  const std::function<void(std::size_t, qint32)> &scrivi)
+{
     AmbitoScrittura ambito(db);
     Memorizzatore m(db, serie);
     std::vector<Esito> esiti;
     esiti.reserve(documenti.size());
-    for (std::size_t i = 0; i < documenti.size(); ++i)
+    for (std::size_t i = 0; i < documenti.size(); ++i) {
+        const QString motivo = ammesso ? ammesso(i) : QString();
+        if (!motivo.isEmpty()) {
+            Esito escluso;
+            escluso.stato = Esito::Stato::Escluso;
+            escluso.motivo = motivo;
+            escluso.numeroRichiesto = documenti[i].numero;
+            escluso.stampato = documenti[i].stampato;
+            esiti.push_back(escluso);
+            continue;
+        }
         esiti.push_back(m.memorizza(documenti[i], [&](qint32 n) { scrivi(i, n); }));
+    }
     ambito.commit();
     return esiti;
+}
+
+QString rapportoNonMemorizzati(const std::vector<Esito> &esiti)
+{
+    QStringList righe;
+    for (const Esito &e : esiti)
+        if (!e.memorizzato())
+            righe
+                << QStringLiteral("Documento n. %1: %2").arg(e.numeroRichiesto).arg(e.messaggio());
+    return righe.join(QLatin1Char('\n'));
+}
+
+Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
+               const std::function<void(qint32)> &scrivi)
+{
+    if (!db.inTransaction())
+        throw std::logic_error("a correction runs inside the caller's transaction");
+    creaRegistri(db);
+    const QDate inizio = inizioNumerazione(db);
+    const Finestra w = finestra(inizio, annoNumerazione(inizio, c.data));
+    const int annoPrima = annoSerie(serie, inizio, c.dataPrecedente);
+    const int anno = annoSerie(serie, inizio, c.data);
+    Esito esito;
+    esito.numeroRichiesto = c.numero;
+    const bool stessoPosto = c.numero == c.numeroPrecedente && anno == annoPrima;
+    if (!stessoPosto) {
+        if (auto chi = occupante(db, serie, w, c.numero)) {
+            esito.stato = Esito::Stato::NumeroOccupato;
+            esito.numeroInConflitto = c.numero;
+            esito.occupante = chi;
+            return esito;
+        }
+        dimenticaRegistrazione(db, serie, annoPrima, c.numeroPrecedente);
+        dimenticaRegistrazione(db, serie, anno, c.numero);
+    }
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", "
+                              "\"Numero\") VALUES (?, ?, ?)"),
+               {serie.chiave, anno, c.numero});
+    scrivi(c.numero);
+    if (!occupante(db, serie, w, c.numero))
+        throw std::logic_error(
+            QStringLiteral("Il documento numero %1 del %2 non è stato scritto in una tabella "
+                           "della serie %3.")
+                .arg(c.numero)
+                .arg(testoData(c.data), serie.chiave)
+                .toStdString());
+    esito.stato = Esito::Stato::Memorizzato;
+    esito.numero = c.numero;
+    return esito;
 }
 
 void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)
 {
     AmbitoScrittura ambito(db);
-    dimenticaRegistrazione(db, serie, annoNumerazione(inizioNumerazione(db), data), numero);
+    dimenticaRegistrazione(db, serie, annoSerie(serie, inizioNumerazione(db), data), numero);
     ambito.commit();
 }
 

@@ -390,9 +390,8 @@ bool FinestraScheda::scrivi()
     primaDiScrivere(daScrivere);
     opzioni.controllo = nullptr; // already run on the row as typed
     const EsitoScheda esito =
-        m_righe.empty()
-            ? m_archivio.salva(ArchivioAperto::corrente().database(), daScrivere, opzioni)
-            : scriviRighe(daScrivere);
+        m_righe.empty() ? scriviScheda(ArchivioAperto::corrente().database(), daScrivere, opzioni)
+                        : scriviRighe(daScrivere);
     if (!esito.ok) {
         messaggi.mostra({esito.messaggio, QStringLiteral("Torchivar"), esito.icona});
         if (QWidget *w = widgetDi(esito.campo); w && w->isEnabled())
@@ -404,6 +403,12 @@ bool FinestraScheda::scrivi()
         messaggi.informazione(avviso);
     Q_EMIT salvata(esito.chiave);
     return true;
+}
+
+EsitoScheda FinestraScheda::scriviScheda(db::Database &db, Scheda &scheda,
+                                         const ArchivioSchede::Opzioni &opzioni)
+{
+    return m_archivio.salva(db, scheda, opzioni);
 }
 
 EsitoScheda FinestraScheda::scriviRighe(Scheda &daScrivere)
@@ -419,7 +424,7 @@ EsitoScheda FinestraScheda::scriviRighe(Scheda &daScrivere)
     {
         db::Transaction tx(db, db::Database::TransactionMode::Immediate);
         if (daScrivere.modificata() || daScrivere.isNuova()) {
-            esito = m_archivio.salva(db, daScrivere, opzioni);
+            esito = scriviScheda(db, daScrivere, opzioni);
             if (!esito.ok)
                 return esito;
         }

@@ -146,6 +146,12 @@ protected:
     // Called before the row is written, with the widgets already read (an empty Nome becomes
     // one blank, an empty accounting code takes the code...).
     virtual void primaDiScrivere(Scheda &scheda);
+    // Writes the window's own row; by default ArchivioSchede::salva. A window whose row carries
+    // more than its fields (a document number registered in its series) writes it here, in the
+    // same way: one transaction (nested in the caller's when there is one), a refusal returned
+    // with nothing written.
+    virtual EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                                     const ArchivioSchede::Opzioni &opzioni);
     // Inside ControlloScheda: the widget of the field that failed, focused after the message.
     void segnalaCampo(QWidget *campo) { m_campoSegnalato = campo; }
 

@@ -5,6 +5,11 @@
 #include "invoicing/ui/FrmElencoDocumenti.h"
 #include "invoicing/ui/FrmRegistroCorrispettivi.h"
 #include "invoicing/ui/FrmRicevuteFiscali.h"
+#include "invoicing/ui/FrmAnnullaFatturazione.h"
+#include "invoicing/ui/FrmArchivioFattureMolitura.h"
+#include "invoicing/ui/FrmArchivioRicevuteCDeposito.h"
+#include "invoicing/ui/FrmFatturaMoliture.h"
+#include "invoicing/ui/FrmStampaMovimentiCorr.h"
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmMolitura.h"
@@ -64,6 +69,14 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmArchivioRicevuteFiscali"),
                      &FrmArchivioRicevuteFiscali::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroCorrispettivi"), &crea<FrmRegistroCorrispettivi>,
+    registraFinestra(QStringLiteral("FrmFatturaMoliture"), &FrmFatturaMoliture::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaMovimentiCorr"), &FrmStampaMovimentiCorr::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureMolitura"),
+                     &FrmArchivioFattureMolitura::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioRicevuteCDeposito"),
+                     &FrmArchivioRicevuteCDeposito::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
                      Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
     registraFinestra(

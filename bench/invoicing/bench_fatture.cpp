@@ -1,0 +1,201 @@
+// Times the milling invoices on a large season, beside raw SQLite doing the same reads and
+// writes in the same run: preparing a batch over a month (selection with producers and
+// suppliers, groups, invoices, numbers checked), storing a confirmed run of 1,000 invoices in
+// one transaction (rows, marks, links, number registrations), and opening the archive up to
+// its first invoice with the count. Targets: within 3x raw; the first and last under 100 ms.
+//
+// Usage: bench_fatture [lots] [folder].
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "invoicing/ArchivioFattureMolitura.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/LettureFattura.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 5;
+constexpr int FattureLotto = 1000;
+
+void esegui(sqlite3 *h, const char *sql)
+{
+    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2
+                                 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_fatture"));
+    try {
+        const QString modello = bench::stagioneInCartella(cartella, "fatture", lotti);
+        const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
+        QFile::remove(percorso);
+        QFile::copy(modello, percorso);
+        auto db = db::Database::open(percorso);
+        db->execute(QStringLiteral("UPDATE \"Parametri\" SET \"CampagnaOlearia\" = '2024/2025', "
+                                   "\"PrezzoMolituraOliveA\" = 0.12, \"Prezzo Molenda\" = 4"));
+        db->execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                   "\"IDFatturaMolitura\" = NULL"));
+        ContestoParametri parametri;
+        parametri.carica(*db);
+        std::printf(
+            "Lotti: %lld, fatture di molitura: %lld\n\n",
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM FattureMolitura")).toLongLong());
+
+        FatturazioneMoliture::Richiesta r;
+        r.dal = QDate(2024, 11, 1);
+        r.al = QDate(2024, 11, 30);
+        r.dataFattura = QDate(2025, 12, 31);
+        r.primoNumero = FatturazioneMoliture::proponiNumero(*db);
+        r.prezzi = FatturazioneMoliture::impostazioni(parametri);
+        r.prezzi.prezzoOliveA = 0.12;
+        r.prezzi.prezzoMolenda = 4;
+        r.scelta.riferimenti = 1;
+
+        bench::intestazione("Fatture di molitura");
+        const bench::Confronto prepara = bench::confronta(
+            "Prepara (un mese)", Volte,
+            [&] {
+                const auto p = FatturazioneMoliture::prepara(*db, r);
+                FatturazioneMoliture::controllaNumerazione(*db, r.dataFattura, r.primoNumero,
+                                                           p.fatture.size());
+            },
+            [&] {
+                bench::QueryGrezza q(
+                    db->handle(),
+                    (LettureFattura::selezioneLotti() +
+                     QStringLiteral(" WHERE m.\"Data Molitura\" >= '2024-11-01' AND "
+                                    "m.\"Data Molitura\" < '2024-12-01' ORDER BY m.\"ClienteID\", "
+                                    "m.\"NMovimento\""))
+                        .toUtf8()
+                        .constData());
+                while (q.next())
+                    for (int i = 0; i < q.columnCount(); ++i)
+                        q.value(i);
+                bench::QueryGrezza u(db->handle(),
+                                     "SELECT MAX(\"Data\") FROM \"FattureMolitura\" WHERE \"Data\" "
+                                     ">= '2025-01-01'");
+                u.next();
+            });
+
+        // Storing: every round stores 1,000 invoices on 1,000 lots not yet used.
+        std::vector<qint64> lottiLiberi;
+        {
+            db::Statement st = db->query(
+                QStringLiteral("SELECT \"NMovimento\" FROM \"Movimenti\" ORDER BY \"NMovimento\""));
+            while (st.next())
+                lottiLiberi.push_back(st.value(0).toLongLong());
+        }
+        std::size_t prossimo = 0;
+        qint32 numero = 900000;
+        auto preparazione = [&] {
+            FatturazioneMoliture::Preparazione p;
+            for (int i = 0; i < FattureLotto && prossimo < lottiLiberi.size(); ++i) {
+                FatturazioneMoliture::FatturaPronta f;
+                f.fattura.numero = numero++;
+                f.fattura.data = QDate(2025, 12, 31);
+                f.fattura.produttoreId = 1;
+                f.fattura.righe[0] = {true, 1000, QStringLiteral("MOLITURA"), 0.12, 22};
+                f.lotti = {lottiLiberi[prossimo++]};
+                p.fatture.push_back(std::move(f));
+            }
+            return p;
+        };
+        const bench::Confronto memorizza = bench::confronta(
+            "Memorizza 1.000 fatture", Volte,
+            [&] { FatturazioneMoliture::memorizza(*db, preparazione()); },
+            [&] {
+                sqlite3 *h = db->handle();
+                esegui(h, "BEGIN IMMEDIATE");
+                for (int i = 0; i < FattureLotto && prossimo < lottiLiberi.size(); ++i) {
+                    const qint64 lotto = lottiLiberi[prossimo++];
+                    const qint32 n = numero++;
+                    bench::QueryGrezza c(h, "SELECT \"FATTURAMOLITURA\" FROM \"Movimenti\" WHERE "
+                                            "\"NMovimento\" = ?");
+                    c.bind(1, lotto);
+                    c.next();
+                    for (const char *sql :
+                         {"SELECT 1 FROM \"FattureMolitura\" WHERE \"Data\" >= '2025-01-01' AND "
+                          "\"NFattura\" = ? LIMIT 1",
+                          "SELECT 1 FROM \"FatturaScaricoSansa\" WHERE \"Data\" >= '2025-01-01' "
+                          "AND \"NFattura\" = ? LIMIT 1"}) {
+                        bench::QueryGrezza o(h, sql);
+                        o.bind(1, n);
+                        o.next();
+                    }
+                    bench::QueryGrezza reg(h, "INSERT OR IGNORE INTO \"NumeriDocumento\" "
+                                              "(\"Serie\", \"Anno\", \"Numero\") VALUES "
+                                              "('GREZZO', 2025, ?)");
+                    reg.bind(1, n);
+                    reg.next();
+                    bench::QueryGrezza ins(
+                        h, "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
+                           "\"ProduttoreID\", \"Quantita1\", \"Descrizione1\", \"PrezzoU1\", "
+                           "\"Aliquota1\", \"TotImponibile\", \"TotIVA\", \"TotDoc\") VALUES (?, "
+                           "'2025-12-31', 1, 1000, 'MOLITURA', 0.12, 22, 120, 26.4, 146.4)");
+                    ins.bind(1, n);
+                    ins.next();
+                    const qint64 id = sqlite3_last_insert_rowid(h);
+                    bench::QueryGrezza m(h, "UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI', "
+                                            "\"IDFatturaMolitura\" = ? WHERE \"NMovimento\" = ?");
+                    m.bind(1, id);
+                    m.bind(2, lotto);
+                    m.next();
+                }
+                esegui(h, "COMMIT");
+            });
+
+        const bench::Confronto archivio = bench::confronta(
+            "Apri archivio (prima fattura e conteggio)", Volte,
+            [&] {
+                const auto ids = ArchivioFattureMolitura::elenco(*db);
+                if (!ids.empty())
+                    ArchivioFattureMolitura::leggi(*db, ids.front());
+            },
+            [&] {
+                bench::QueryGrezza q(db->handle(), "SELECT \"ID\" FROM \"FattureMolitura\" ORDER "
+                                                   "BY \"Data\", \"NFattura\"");
+                qint64 primo = 0;
+                bool uno = false;
+                while (q.next()) {
+                    if (!uno)
+                        primo = q.intero(0);
+                    uno = true;
+                }
+                bench::QueryGrezza r1(db->handle(),
+                                      "SELECT * FROM \"FattureMolitura\" WHERE \"ID\" = ?");
+                r1.bind(1, primo);
+                if (r1.next())
+                    for (int i = 0; i < r1.columnCount(); ++i)
+                        r1.value(i);
+                bench::QueryGrezza p(db->handle(),
+                                     "SELECT * FROM \"Produttori\" WHERE \"Codice\" = 1");
+                p.next();
+            });
+        std::printf("\n");
+        const bool ok = bench::entroObiettivo("Prepara", prepara) &
+                        (memorizza.rapportoMediani() <= 3.0) &
+                        bench::entroObiettivo("Archivio", archivio);
+        db.reset();
+        QFile::remove(percorso);
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Errore: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,162 @@
+#include "invoicing/CorsaFatture.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaFattura.h"
+
+#include <cmath>
+
+namespace CorsaFatture {
+
+namespace {
+
+std::optional<double> numeroDi(const QString &testo)
+{
+    return Formato::leggiNumero(testo);
+}
+
+double prezzo(const QString &testo)
+{
+    return numeroDi(testo).value_or(0.0);
+}
+
+} // namespace
+
+EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)
+{
+    auto rifiuta = [](const char *testo, Campo campo) {
+        return EsitoControllo{false, QString::fromUtf8(testo), campo};
+    };
+    if (!FUNZIONI::DataInCampagna(in.dal, p))
+        return rifiuta("Data Errata!", Campo::DataDal);
+    if (!FUNZIONI::DataInCampagna(in.al, p))
+        return rifiuta("Data Errata!", Campo::DataAl);
+    if (Formato::leggiData(in.al) < Formato::leggiData(in.dal))
+        return rifiuta("Data Iniziale Maggiore Di Quella Finale!", Campo::DataDal);
+    const auto ultimo = numeroDi(in.ultimo);
+    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo || *ultimo > 2147483647.0)
+        return rifiuta("Inizio Numerazione Errato!", Campo::Ultimo);
+    if (!FUNZIONI::DataInCampagna(in.dataFattura, p))
+        return rifiuta("Data Fattura Errata!", Campo::DataFattura);
+    if (!numeroDi(in.prezzoA) && !numeroDi(in.prezzoB) && in.prezzoOlio.trimmed().isEmpty() &&
+        in.prezzoSansa.trimmed().isEmpty())
+        return rifiuta("dati Non Validi!", Campo::Prezzi);
+    return {};
+}
+
+FatturazioneMoliture::Richiesta richiesta(const Ingressi &in, const ContestoParametri &p)
+{
+    FatturazioneMoliture::Richiesta r;
+    r.dal = Formato::leggiData(in.dal);
+    r.al = Formato::leggiData(in.al);
+    r.dataFattura = Formato::leggiData(in.dataFattura);
+    r.primoNumero = static_cast<qint32>(prezzo(in.ultimo));
+    if (in.unSoloProduttore)
+        r.produttore = in.produttore;
+    r.perProvincia = in.perProvincia;
+    r.perFornitore = in.perFornitore;
+    r.scelta = {in.tipoMoliture, in.dettaglio, in.riferimenti};
+    r.prezzi = FatturazioneMoliture::impostazioni(p);
+    r.prezzi.prezzoOliveA = prezzo(in.prezzoA);
+    r.prezzi.prezzoOliveB = prezzo(in.prezzoB);
+    r.prezzi.prezzoMolenda = prezzo(in.prezzoOlio);
+    r.prezzi.prezzoMolendaB = prezzo(in.prezzoOlioBio);
+    r.prezzi.prezzoSansa = prezzo(in.prezzoSansa);
+    r.prezzi.descrizioneA = in.descrizioneA;
+    r.prezzi.descrizioneB = in.descrizioneB;
+    r.prezzi.descrizioneMolenda = in.descrizioneMolenda;
+    r.prezzi.descrizioneMolendaB = in.descrizioneMolendaBio;
+    r.prezzi.descrizioneSansa = in.descrizioneSansa;
+    return r;
+}
+
+bool stampaFattura(DocumentoStampa &documento)
+{
+    const Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
+    return Stampa::StampaFattura(documento, false, true, false, imp);
+}
+
+Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &p,
+                 Messaggi &messaggi, const Osservatore &o)
+{
+    Risultato ris;
+    const EsitoControllo c = controllo(in, p);
+    if (!c.ok) {
+        messaggi.informazione(c.messaggio);
+        ris.campo = c.campo;
+        return ris;
+    }
+    if (in.unSoloProduttore && !in.produttore) {
+        messaggi.avviso(QStringLiteral("Specificare il produttore"));
+        ris.campo = Campo::Produttore;
+        return ris;
+    }
+    const FatturazioneMoliture::Richiesta r = richiesta(in, p);
+    const FatturazioneMoliture::Preparazione prep = FatturazioneMoliture::prepara(db, r);
+    if (prep.gruppi == 0) {
+        messaggi.informazione(
+            QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!"));
+        ris.fine = Fine::NienteDaFatturare;
+        ris.campo = Campo::DataDal;
+        return ris;
+    }
+    if (!prep.fatture.empty()) {
+        const QString numerazione = FatturazioneMoliture::controllaNumerazione(
+            db, r.dataFattura, r.primoNumero, prep.fatture.size());
+        if (!numerazione.isEmpty()) {
+            messaggi.avviso(numerazione);
+            ris.campo = numerazione.startsWith(QLatin1String("La data")) ? Campo::DataFattura
+                                                                         : Campo::Ultimo;
+            return ris;
+        }
+    }
+
+    const int totale = static_cast<int>(prep.fatture.size());
+    for (int i = 0; i < totale; ++i) {
+        if (o.avanzamento)
+            o.avanzamento(i + 1, totale);
+        if (o.annullaRichiesto && o.annullaRichiesto()) {
+            if (o.ritiraAnnulla)
+                o.ritiraAnnulla();
+            if (messaggi.domanda(QStringLiteral("Annullare l'operazione di stampa delle fatture "
+                                                "di molitura?"),
+                                 QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione)) {
+                ris.fine = Fine::Annullata;
+                return ris;
+            }
+        }
+        DocumentoStampa d = prep.fatture[i].documento;
+        const bool stampata = o.stampa ? o.stampa(d) : stampaFattura(d);
+        if (!stampata) {
+            // The print engine has told the user; nothing of the run is stored, so the numbers
+            // are offered again by the next run.
+            ris.fine = Fine::Annullata;
+            return ris;
+        }
+        ++ris.stampate;
+    }
+    if (ris.stampate == 0) {
+        messaggi.avviso(QStringLiteral("Nessuna Fattura da stampare"));
+        ris.fine = Fine::NessunaStampata;
+        return ris;
+    }
+    if (!messaggi.domanda(
+            QStringLiteral("La stampa delle fatture di molitura è avvenuta correttamente?"),
+            QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
+        ris.fine = Fine::NonConfermata;
+        ris.campo = Campo::DataDal;
+        return ris;
+    }
+    ris.esito = FatturazioneMoliture::memorizza(db, prep);
+    ris.fine = Fine::Memorizzata;
+    const QString rapporto = ris.esito.rapporto();
+    if (!rapporto.isEmpty())
+        messaggi.avviso(rapporto);
+    return ris;
+}
+
+} // namespace CorsaFatture

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "invoicing/FatturazioneMoliture.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+class ContestoParametri;
+class Messaggi;
+
+// The batch run of the milling invoices as the window starts it: the input check, the run's
+// messages and questions in their order, the print pass and, after the user confirms it, the
+// storing of exactly what was printed.
+namespace CorsaFatture {
+
+// The window's inputs as typed.
+struct Ingressi
+{
+    QString dal, al, dataFattura, ultimo;
+    bool unSoloProduttore = false;
+    std::optional<qint64> produttore; // the producer chosen in the list, when any
+    bool perProvincia = false, perFornitore = false, dettaglio = false;
+    int tipoMoliture = 0, riferimenti = 0;
+    QString prezzoA, prezzoB, prezzoOlio, prezzoOlioBio, prezzoSansa;
+    QString descrizioneA, descrizioneB, descrizioneMolenda, descrizioneMolendaBio, descrizioneSansa;
+};
+
+// The box a refusal or an end sends the focus to.
+enum class Campo { Nessuno, DataDal, DataAl, Ultimo, DataFattura, Prezzi, Produttore };
+
+struct EsitoControllo
+{
+    bool ok = true;
+    QString messaggio;
+    Campo campo = Campo::Nessuno;
+};
+
+// The input check, failing at the first wrong input in the window's order: "Data Errata!" for
+// either period date outside the season's two years, "Data Iniziale Maggiore Di Quella
+// Finale!", "Inizio Numerazione Errato!" (also for a number that is not a whole number above
+// 0), "Data Fattura Errata!", "dati Non Validi!" when no price can charge anything.
+EsitoControllo controllo(const Ingressi &in, const ContestoParametri &parametri);
+
+// The run's request from checked inputs and the settings.
+FatturazioneMoliture::Richiesta richiesta(const Ingressi &in, const ContestoParametri &parametri);
+
+enum class Fine {
+    Rifiutata, // inputs refused, or numbering refused before printing
+    NienteDaFatturare,
+    Annullata, // cancelled during the print pass, or a print failed
+    NessunaStampata,
+    NonConfermata, // No at the final question
+    Memorizzata    // stored: the window closes
+};
+
+struct Risultato
+{
+    Fine fine = Fine::Rifiutata;
+    Campo campo = Campo::Nessuno;
+    int stampate = 0;
+    FatturazioneMoliture::Esito esito;
+};
+
+// What the window lends the run: the progress (position, total; events are processed there
+// once per invoice), the cancel request and its withdrawal, and the print of one invoice.
+struct Osservatore
+{
+    std::function<void(int posizione, int totale)> avanzamento;
+    std::function<bool()> annullaRichiesto;
+    std::function<void()> ritiraAnnulla;
+    std::function<bool(DocumentoStampa &)> stampa;
+};
+
+Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &parametri,
+                 Messaggi &messaggi, const Osservatore &osservatore);
+
+// The invoice print of the run ("CAT0:FATTURA_MOLITURA", recomputed, prices net of VAT).
+bool stampaFattura(DocumentoStampa &documento);
+
+} // namespace CorsaFatture

@@ -1,0 +1,140 @@
+#include "invoicing/FatturaLotto.h"
+
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "invoicing/FatturaMolitura.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/LettureFattura.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaFattura.h"
+
+namespace FatturaLotto {
+
+bool stampa(DocumentoStampa &documento)
+{
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
+    imp.ModoAnteprima = false;
+    return Stampa::StampaFattura(documento, false, true, false, imp);
+}
+
+namespace {
+
+QString messaggioData(qint64 lotto, const QDate &data, const Progressivi::DocumentoNumerato &u)
+{
+    return QStringLiteral("La fattura di molitura del lotto %1 non è stata emessa: la data di "
+                          "molitura %2 è anteriore al %3, data della fattura n. %4 (%5). Il lotto "
+                          "resta da fatturare.")
+        .arg(lotto)
+        .arg(Formato::data(data), Formato::data(u.data))
+        .arg(u.numero)
+        .arg(u.descrizione);
+}
+
+} // namespace
+
+Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &parametri,
+             Messaggi &messaggi, const std::function<bool(DocumentoStampa &)> &stampaFn)
+{
+    Esito esito;
+    const QString quando =
+        FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("FM_dopo_ModelloF"))).trimmed();
+    if (quando.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0) {
+        // issued without asking
+    } else if (quando.compare(QLatin1String("RICHIESTA"), Qt::CaseInsensitive) == 0) {
+        if (!messaggi.domanda(QStringLiteral("Stampare la Fattura di Molitura?"),
+                              QStringLiteral("Torchivar"), Messaggi::Icona::Informazione))
+            return esito;
+    } else {
+        return esito;
+    }
+
+    db::Statement st =
+        db.query(LettureFattura::selezioneLotti() + QStringLiteral(" WHERE m.\"NMovimento\" = ?"),
+                 {nMovimento});
+    if (!st.next()) {
+        esito.risultato = Risultato::LottoNonTrovato;
+        messaggi.avviso(QStringLiteral("Il lotto %1 non è in archivio: la fattura di molitura "
+                                       "non è stata emessa.")
+                            .arg(nMovimento));
+        return esito;
+    }
+    const FatturaMolitura::Lotto lotto = LettureFattura::lotto(st);
+    const auto produttore = LettureFattura::produttore(st);
+    if (!produttore) {
+        esito.risultato = Risultato::LottoNonTrovato;
+        messaggi.avviso(QStringLiteral("Il produttore %1 del lotto %2 non è in archivio: la "
+                                       "fattura di molitura non è stata emessa.")
+                            .arg(lotto.clienteId)
+                            .arg(nMovimento));
+        return esito;
+    }
+    const FatturaMolitura::Impostazioni imp = LettureFattura::impostazioni(parametri);
+    const Progressivi::Serie serie = FatturazioneMoliture::serie(db);
+
+    if (auto u = Progressivi::ultimoDocumento(db, serie, lotto.dataMolitura);
+        u && lotto.dataMolitura < u->data) {
+        esito.risultato = Risultato::DataAnteriore;
+        messaggi.avviso(messaggioData(nMovimento, lotto.dataMolitura, *u));
+        return esito;
+    }
+
+    FatturaMolitura::Fattura fattura = FatturaMolitura::componiLotto(
+        *produttore, lotto, imp, FatturazioneMoliture::proponiNumero(db));
+    if (!fattura.prezzata() &&
+        !messaggi.domanda(QStringLiteral("Il lotto %1 non ha importi da fatturare. Emettere "
+                                         "comunque la fattura?")
+                              .arg(nMovimento),
+                          QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true)) {
+        esito.risultato = Risultato::SenzaImporti;
+        return esito;
+    }
+
+    Progressivi::Esito registrato;
+    try {
+        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        registrato = Progressivi::memorizza(
+            db, serie, {fattura.data, fattura.numero, true, false}, [&](qint32 n) {
+                fattura.numero = n;
+                const qint64 id = FatturaMolitura::nuovoId(db);
+                FatturaMolitura::scrivi(tx, fattura, id);
+                const int righe =
+                    db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = ?, "
+                                              "\"IDFatturaMolitura\" = ? WHERE \"NMovimento\" = ?"),
+                               {QString::number(n), id, nMovimento});
+                if (righe != 1)
+                    throw db::DbError(
+                        0, QStringLiteral("Il lotto %1 non è più in archivio.").arg(nMovimento));
+            });
+        if (!registrato.memorizzato()) {
+            tx.rollback();
+            esito.risultato = registrato.stato == Progressivi::Esito::Stato::DataAnteriore
+                                  ? Risultato::DataAnteriore
+                                  : Risultato::ErroreScrittura;
+            messaggi.avviso(registrato.messaggio());
+            return esito;
+        }
+        tx.commit();
+    } catch (const db::DbError &e) {
+        esito.risultato = Risultato::ErroreScrittura;
+        messaggi.errore(QStringLiteral("La fattura di molitura del lotto %1 non è stata salvata "
+                                       "e il lotto resta da fatturare.\n")
+                            .arg(nMovimento) +
+                        ErroriDatabase::Testo(e));
+        return esito;
+    }
+    if (!registrato.messaggio().isEmpty())
+        messaggi.informazione(registrato.messaggio());
+    esito.risultato = Risultato::Emessa;
+    esito.numero = fattura.numero;
+    DocumentoStampa documento =
+        FatturaMolitura::documento(fattura, LettureFattura::frantoio(db), *produttore, imp.serie);
+    esito.stampata = stampaFn(documento);
+    return esito;
+}
+
+} // namespace FatturaLotto

@@ -1,0 +1,300 @@
+#include "invoicing/FatturaMolitura.h"
+
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "printing/Numeri.h"
+#include "printing/RiepilogoIVA.h"
+
+#include <QVariant>
+
+namespace FatturaMolitura {
+
+namespace {
+
+QString testo(double v)
+{
+    return Formato::testoNumero(v);
+}
+
+QString testoData(const QDate &d)
+{
+    return Formato::data(d);
+}
+
+double scontato(double prezzo, double sconto)
+{
+    return prezzo - prezzo * sconto / 100.0;
+}
+
+// The pomace rate: reduced for a producer who self-invoices.
+double aliquotaSansa(const Produttore &p, const Impostazioni &imp)
+{
+    return p.autofattura.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0
+               ? imp.ivaSansaRidotta
+               : imp.ivaSansaNormale;
+}
+
+bool uguale(const QString &a, const char *b)
+{
+    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each further lot.
+QString riferimenti(const std::vector<Lotto> &lotti, int scelta)
+{
+    if (scelta != 0 && scelta != 1)
+        return {};
+    QString r;
+    for (const Lotto &l : lotti) {
+        const QString numero = scelta == 0 ? l.nddtScarico : l.nbc;
+        const QDate data = scelta == 0 ? l.dataScarico : l.dataEntrata;
+        r += (r.isEmpty() ? QStringLiteral("Rif. DDT N.") : QStringLiteral(",")) + numero +
+             QStringLiteral(" del ") + testoData(data);
+    }
+    return r;
+}
+
+} // namespace
+
+bool Fattura::prezzata() const
+{
+    for (const Riga &r : righe)
+        if (r.presente)
+            return true;
+    return false;
+}
+
+QString descrizioneTipo(const QString &tipoOlive)
+{
+    return QStringLiteral("PER MOLITURA OLIVE ") + tipoOlive.trimmed().left(5) +
+           QStringLiteral(" VS/CONTO ");
+}
+
+QString rigaCampagna(const QString &campagna)
+{
+    return QStringLiteral("Rif. Campagna olearia ") + campagna;
+}
+
+QString rigaDescrittiva(bool perProvincia, bool perFornitore, const QString &prov,
+                        const QString &codVenditore, const std::optional<Fornitore> &fornitore)
+{
+    const QString provincia = QStringLiteral("PER MOLITURA OLIVE NELLA PROVINCIA DI ") + prov;
+    auto rigaFornitore = [&] {
+        return QStringLiteral("PER MOLITURA OLIVE RELATIVA AL FORNITORE ") + fornitore->cognome +
+               QLatin1Char(' ') + fornitore->nome;
+    };
+    if (perProvincia && !perFornitore)
+        return provincia;
+    if (perFornitore && !perProvincia)
+        return fornitore ? rigaFornitore() : QString();
+    if (perFornitore && perProvincia) {
+        const QString codice = codVenditore.trimmed();
+        if (codice.isEmpty() || codice == QLatin1String("0"))
+            return provincia;
+        return fornitore ? rigaFornitore() + QStringLiteral(" - ") + prov : QString();
+    }
+    return {};
+}
+
+Fattura componiLotti(const Produttore &produttore, const std::vector<Lotto> &lotti,
+                     const std::vector<Lotto> &lottiRiferimento, const Impostazioni &imp,
+                     const SceltaLotti &scelta, const QString &descrittiva, qint32 numero,
+                     const QDate &data)
+{
+    Fattura f;
+    f.numero = numero;
+    f.data = data;
+    f.produttoreId = produttore.codice;
+    f.certificazioni = true;
+    f.rigaDescrittiva = descrittiva;
+    if (lotti.empty())
+        return f;
+    const int tipo = lotti.front().tipoOlive == 1 ? 1 : 0;
+    const bool freddo = lotti.front().molituraFreddo;
+
+    double denaro = 0, natura = 0, sansa = 0, olive = 0, olio = 0, sansaTotale = 0;
+    for (const Lotto &l : lotti) {
+        if (uguale(l.pagamento, "DENARO"))
+            denaro += l.kgOlive;
+        if (uguale(l.pagamento, "NATURA"))
+            natura += l.molenda;
+        if (uguale(l.sansaRitirata, "NO"))
+            sansa += l.sansa;
+        olive += l.kgOlive;
+        olio += l.kgOlio;
+        sansaTotale += l.sansa;
+    }
+
+    const double prezzoOlive = tipo == 0 ? imp.prezzoOliveA : imp.prezzoOliveB;
+    if (prezzoOlive != 0 && denaro > 0) {
+        Riga &r = f.righe[tipo];
+        r = {true, denaro, tipo == 0 ? imp.descrizioneA : imp.descrizioneB,
+             scontato(prezzoOlive, produttore.sconto), imp.ivaOlive};
+    }
+    if (imp.prezzoMolenda != 0 && natura > 0) {
+        QString descrizione = tipo == 0 ? imp.descrizioneMolenda : imp.descrizioneMolendaB;
+        if (freddo)
+            descrizione += QStringLiteral(" MEF");
+        f.righe[2] = {true, natura, descrizione, tipo == 0 ? imp.prezzoMolenda : imp.prezzoMolendaB,
+                      imp.ivaOlio};
+    }
+    if (imp.prezzoSansa != 0 && (imp.rigaSansaSempre || f.righe[2].presente) && sansa > 0) {
+        double aliquota = aliquotaSansa(produttore, imp);
+        if (imp.ricevutaAutofattura && produttore.piva.trimmed().isEmpty())
+            aliquota = imp.ivaSansaNormale;
+        f.righe[3] = {true, sansa, imp.descrizioneSansa, imp.prezzoSansa, aliquota};
+    }
+
+    if (scelta.tipoMoliture == 1)
+        f.descrizione5 = QStringLiteral("OLIO OTTENUTO CON MOLITURA A FREDDO");
+    else if (scelta.tipoMoliture == 2)
+        f.descrizione5 = QStringLiteral("OLIO OTTENUTO CON SPREMITURA A FREDDO");
+    f.descrizione6 = rigaCampagna(imp.campagna);
+
+    if (scelta.dettaglio) {
+        const double o = Formato::arrotonda(olive, 2);
+        if (o > 0) {
+            const double l = Formato::arrotonda(olio, 2);
+            const double resa = Formato::arrotonda(l * 100.0 / o, 2);
+            f.descrizione9 =
+                QStringLiteral("OLIVE MOLITE: ") + testo(olive) + QStringLiteral(" KG ");
+            f.descrizione10 = QStringLiteral("OLIO OTTENUTO: ") + testo(olio) +
+                              QStringLiteral(" KG (") + testo(resa) + QStringLiteral("%)");
+            f.descrizione11 =
+                QStringLiteral("SANSA OTTENUTA: ") + testo(sansaTotale) + QStringLiteral(" KG ");
+        }
+    }
+    f.note = riferimenti(lottiRiferimento, scelta.riferimenti);
+    f.annotazioni = f.note;
+    return f;
+}
+
+Fattura componiLotto(const Produttore &produttore, const Lotto &l, const Impostazioni &imp,
+                     qint32 numero)
+{
+    Fattura f;
+    f.numero = numero;
+    f.data = l.dataMolitura;
+    f.produttoreId = l.clienteId;
+    const bool denaro = uguale(l.pagamento, "DENARO");
+    if (denaro && l.tipoOlive == 0 && imp.prezzoOliveA != 0)
+        f.righe[0] = {true, l.kgOlive, imp.descrizioneA,
+                      scontato(imp.prezzoOliveA, produttore.sconto), imp.ivaOlive};
+    if (denaro && l.tipoOlive == 1 && imp.prezzoOliveB != 0)
+        f.righe[1] = {true, l.kgOlive, imp.descrizioneB,
+                      scontato(imp.prezzoOliveB, produttore.sconto), imp.ivaOlive};
+    if (imp.prezzoMolenda != 0 && uguale(l.pagamento, "NATURA"))
+        f.righe[2] = {true, l.molenda, QStringLiteral("OLIO DI OLIVE CORRISP. IN NATURA"),
+                      imp.prezzoMolenda, imp.ivaOlio};
+    if (imp.prezzoSansa != 0 && uguale(l.sansaRitirata, "NO"))
+        f.righe[3] = {true, l.sansa, QStringLiteral("SANSA VERGINE DI OLIVA"), imp.prezzoSansa,
+                      aliquotaSansa(produttore, imp)};
+    f.descrizione5 = rigaCampagna(imp.campagna);
+    f.note = f.descrizione5;
+    return f;
+}
+
+DocumentoStampa documento(const Fattura &f, const Frantoio &m, const Produttore &p,
+                          const QString &serie)
+{
+    DocumentoStampa d;
+    d.Mittente_Riga1 = m.ragioneSociale;
+    d.Mittente_Riga2 = m.indirizzo;
+    d.Mittente_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;
+    d.Mittente_Riga4 = m.piva;
+    d.Mittente_Riga5 = m.cf;
+    d.Destinatario_Riga1 =
+        QString::number(p.codice) + QLatin1Char(' ') + p.cognome + QLatin1Char(' ') + p.nome;
+    d.Destinatario_Riga2 = p.indirizzo;
+    d.Destinatario_Riga3 = p.cap + QStringLiteral(" - ") + p.citta + QLatin1Char(' ') + p.prov;
+    d.Destinatario_Riga4 = p.cf;
+    d.Destinatario_Riga5 = p.piva;
+    if (f.certificazioni) {
+        d.Header1 = m.certBio;
+        d.Header2 = m.enteCertBio;
+        d.Header3 = p.certBio;
+        d.Header4 = p.enteCertBio;
+    }
+    d.Riga_Descrittiva = f.rigaDescrittiva;
+    d.NDOC = QString::number(f.numero);
+    d.DataDoc = testoData(f.data);
+    d.SERIEDOC = serie.isEmpty() ? QString() : QStringLiteral("/") + serie;
+    for (int i = 0; i < 4; ++i) {
+        const Riga &r = f.righe[i];
+        if (!r.presente)
+            continue;
+        d.Quantita[i + 1] = testo(r.quantita);
+        d.DESCRIZIONE[i + 1] = r.descrizione;
+        d.PrezzoU[i + 1] = testo(r.prezzoU);
+        d.Aliquota[i + 1] = testo(r.aliquota);
+    }
+    d.DESCRIZIONE[5] = f.descrizione5;
+    d.DESCRIZIONE[6] = f.descrizione6;
+    d.DESCRIZIONE[9] = f.descrizione9;
+    d.DESCRIZIONE[10] = f.descrizione10;
+    d.DESCRIZIONE[11] = f.descrizione11;
+    d.Annotazioni = f.annotazioni;
+    return d;
+}
+
+Totali totali(const DocumentoStampa &doc)
+{
+    // The rows as the invoice print reads them (rows 1 to 12 of the document).
+    std::vector<Stampa::RigaIVA> righe;
+    for (int i = 1; i <= 12; ++i)
+        righe.push_back({Stampa::numero(doc.Quantita[i]), Stampa::numero(doc.PrezzoU[i]),
+                         Stampa::numeroOpzionale(doc.Aliquota[i])});
+    const Stampa::TotaliIVA t = Stampa::CalcolaTotaliIVA(righe, false);
+    return {t.totImponibile, t.totIva, t.totDocumento};
+}
+
+Totali totali(const Fattura &f)
+{
+    return totali(documento(f, {}, {}, {}));
+}
+
+qint64 nuovoId(db::Database &db)
+{
+    const qint64 a =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(\"ID\"), 0) FROM \"FattureMolitura\""))
+            .toLongLong();
+    const qint64 b = db.scalar(QStringLiteral("SELECT COALESCE(MAX(\"IDFatturaMolitura\"), 0) "
+                                              "FROM \"Movimenti\""))
+                         .toLongLong();
+    return std::max(a, b) + 1;
+}
+
+void scrivi(db::Transaction &tx, const Fattura &f, qint64 id)
+{
+    db::Database &db = tx;
+    const Totali t = totali(f);
+    QVariantList v{id, f.numero, f.data, f.produttoreId,
+                   f.rigaDescrittiva.isEmpty() ? QVariant() : QVariant(f.rigaDescrittiva)};
+    for (const Riga &r : f.righe) {
+        if (r.presente)
+            v << r.quantita << r.descrizione << r.prezzoU << r.aliquota;
+        else
+            v << QVariant() << QVariant() << QVariant() << QVariant();
+    }
+    auto testoONull = [](const QString &s) {
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    };
+    v << testoONull(f.descrizione5) << testoONull(f.descrizione6) << testoONull(f.descrizione9)
+      << testoONull(f.descrizione10) << testoONull(f.descrizione11) << testoONull(f.note)
+      << t.imponibile << t.iva << t.documento;
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", \"Data\", \"ProduttoreID\", "
+            "\"Riga_Descrittiva\", "
+            "\"Quantita1\", \"Descrizione1\", \"PrezzoU1\", \"Aliquota1\", "
+            "\"Quantita2\", \"Descrizione2\", \"PrezzoU2\", \"Aliquota2\", "
+            "\"Quantita3\", \"Descrizione3\", \"PrezzoU3\", \"Aliquota3\", "
+            "\"Quantita4\", \"Descrizione4\", \"PrezzoU4\", \"Aliquota4\", "
+            "\"Descrizione5\", \"Descrizione6\", \"Descrizione9\", \"Descrizione10\", "
+            "\"Descrizione11\", \"Note\", \"TotImponibile\", \"TotIVA\", \"TotDoc\") VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?)"),
+        v);
+}
+
+} // namespace FatturaMolitura

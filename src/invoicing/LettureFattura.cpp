@@ -1,0 +1,184 @@
+#include "invoicing/LettureFattura.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+
+#include <QVariant>
+
+namespace LettureFattura {
+
+namespace {
+
+QDate dataDa(const QVariant &v)
+{
+    return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString testo(const db::Statement &st, const char *campo)
+{
+    return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
+}
+
+double numero(const db::Statement &st, const char *campo)
+{
+    return FUNZIONI::ValoreNumerico(st.value(QString::fromLatin1(campo)));
+}
+
+bool vero(const QVariant &v)
+{
+    return !v.isNull() && v.toDouble() != 0;
+}
+
+// A number field as the documents quote it: its plain text, "" when empty.
+QString numeroTesto(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? Formato::testoNumero(d) : v.toString();
+}
+
+const QString CampiProduttore = QStringLiteral(
+    "p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" AS p_Nome, "
+    "p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, p.\"Citta\" AS p_Citta, "
+    "p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, "
+    "p.\"Autofattura\" AS p_Autofattura, p.\"CertBio\" AS p_CertBio, "
+    "p.\"EnteCertBio\" AS p_EnteCertBio");
+
+FatturaMolitura::Produttore leggiProduttore(const db::Statement &st)
+{
+    FatturaMolitura::Produttore p;
+    p.codice = st.value(QStringLiteral("p_Codice")).toLongLong();
+    p.cognome = testo(st, "p_Cognome");
+    p.nome = testo(st, "p_Nome");
+    p.indirizzo = testo(st, "p_Indirizzo");
+    p.cap = testo(st, "p_Cap");
+    p.citta = testo(st, "p_Citta");
+    p.prov = testo(st, "p_Prov");
+    p.cf = testo(st, "p_CF");
+    p.piva = testo(st, "p_PIVA");
+    p.sconto = numero(st, "p_Sconto");
+    p.autofattura = testo(st, "p_Autofattura");
+    p.certBio = testo(st, "p_CertBio");
+    p.enteCertBio = testo(st, "p_EnteCertBio");
+    return p;
+}
+
+} // namespace
+
+QString selezioneLotti()
+{
+    return QStringLiteral(
+               "SELECT m.\"NMovimento\", m.\"ClienteID\", m.\"TipoOlive\", m.\"Pagamento\", "
+               "m.\"Kg Olive\", m.\"Kg Olio\", m.\"Molenda\", m.\"Sansa\", m.\"Sansa Ritirata\", "
+               "m.\"MolituraFreddo\", m.\"PSF\", m.\"Prov\", m.\"CodVenditoreOlive\", "
+               "m.\"Data Molitura\", m.\"NBC\", m.\"Data Entrata\", m.\"NDDTSCARICO\", "
+               "m.\"Data Scarico\", ") +
+           CampiProduttore +
+           QStringLiteral(", f.\"Codice\" AS f_Codice, f.\"Cognome\" AS f_Cognome, "
+                          "f.\"Nome\" AS f_Nome FROM \"Movimenti\" m "
+                          "LEFT JOIN \"Produttori\" p ON p.\"Codice\" = m.\"ClienteID\" "
+                          "LEFT JOIN \"Fornitori\" f ON f.\"Codice\" = "
+                          "CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)");
+}
+
+FatturaMolitura::Lotto lotto(const db::Statement &st)
+{
+    FatturaMolitura::Lotto l;
+    l.nMovimento = st.value(QStringLiteral("NMovimento")).toLongLong();
+    l.clienteId = st.value(QStringLiteral("ClienteID")).toLongLong();
+    l.tipoOlive = static_cast<int>(numero(st, "TipoOlive"));
+    l.pagamento = testo(st, "Pagamento").trimmed().toUpper();
+    l.kgOlive = numero(st, "Kg Olive");
+    l.kgOlio = numero(st, "Kg Olio");
+    l.molenda = numero(st, "Molenda");
+    l.sansa = numero(st, "Sansa");
+    l.sansaRitirata = testo(st, "Sansa Ritirata");
+    l.molituraFreddo = vero(st.value(QStringLiteral("MolituraFreddo")));
+    l.psf = vero(st.value(QStringLiteral("PSF")));
+    l.prov = testo(st, "Prov");
+    l.codVenditore = testo(st, "CodVenditoreOlive");
+    l.dataMolitura = dataDa(st.value(QStringLiteral("Data Molitura")));
+    l.nbc = numeroTesto(st.value(QStringLiteral("NBC")));
+    l.dataEntrata = dataDa(st.value(QStringLiteral("Data Entrata")));
+    l.nddtScarico = numeroTesto(st.value(QStringLiteral("NDDTSCARICO")));
+    l.dataScarico = dataDa(st.value(QStringLiteral("Data Scarico")));
+    return l;
+}
+
+std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st)
+{
+    if (st.value(QStringLiteral("p_Codice")).isNull())
+        return std::nullopt;
+    return leggiProduttore(st);
+}
+
+std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
+{
+    if (st.value(QStringLiteral("f_Codice")).isNull())
+        return std::nullopt;
+    return FatturaMolitura::Fornitore{testo(st, "f_Cognome"), testo(st, "f_Nome")};
+}
+
+std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice)
+{
+    db::Statement st = db.query(QStringLiteral("SELECT ") + CampiProduttore +
+                                    QStringLiteral(" FROM \"Produttori\" p WHERE p.\"Codice\" = ?"),
+                                {codice});
+    if (!st.next())
+        return std::nullopt;
+    return leggiProduttore(st);
+}
+
+FatturaMolitura::Frantoio frantoio(db::Database &db)
+{
+    FatturaMolitura::Frantoio f;
+    db::Statement st = db.query(QStringLiteral("SELECT * FROM \"InfoFrantoio\" LIMIT 1"));
+    if (!st.next())
+        return f;
+    f.ragioneSociale = testo(st, "RagioneSociale");
+    f.indirizzo = testo(st, "Indirizzo");
+    f.cap = testo(st, "Cap");
+    f.sede = testo(st, "Sede");
+    f.prov = testo(st, "Prov");
+    f.piva = testo(st, "PIVA");
+    f.cf = testo(st, "CF");
+    f.certBio = testo(st, "CertBio");
+    f.enteCertBio = testo(st, "EnteCertBio");
+    return f;
+}
+
+FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &p)
+{
+    using FUNZIONI::ValoreNumerico;
+    auto num = [&p](const char *campo) {
+        return ValoreNumerico(p.valore(QString::fromLatin1(campo)));
+    };
+    auto si = [&p](const char *campo) {
+        return vero(p.valore(QString::fromLatin1(campo)));
+    };
+    FatturaMolitura::Impostazioni i;
+    i.prezzoOliveA = num("PrezzoMolituraOliveA");
+    i.prezzoOliveB = num("PrezzoMolituraOliveB");
+    i.descrizioneA = FatturaMolitura::descrizioneTipo(
+        FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveA"))));
+    i.descrizioneB = FatturaMolitura::descrizioneTipo(
+        FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveB"))));
+    i.prezzoMolenda = num("Prezzo Molenda");
+    i.prezzoMolendaB = i.prezzoMolenda;
+    i.prezzoSansa = num("PrezzoFatturazioneSansa");
+    i.ivaOlive = num("IVA Olive");
+    i.ivaOlio = num("IVA Olio");
+    i.ivaSansaNormale = num("Iva sansa normale");
+    i.ivaSansaRidotta = num("Iva sansa ridotta");
+    i.ricevutaAutofattura = si("RicevutaAutofattura");
+    i.rigaSansaSempre = si("RigaSansaFTMolitura");
+    i.campagna = FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("CampagnaOlearia")));
+    i.serie = FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("Serie_FATTUREMOLITURA"))).trimmed();
+    return i;
+}
+
+} // namespace LettureFattura

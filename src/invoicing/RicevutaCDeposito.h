@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The custody receipt of one lot: its number and the oil put in custody under it
+// (`Movimenti.NBollettaCDeposito`, `QuantitaBollettaCDeposito`).
+namespace RicevutaCDeposito {
+
+struct Ricevuta
+{
+    qint64 nMovimento = 0;
+    qint32 numero = 0; // 0: the lot has no receipt
+    double quantita = 0;
+};
+
+// The lot's receipt; nothing when the lot is not in the archive.
+std::optional<Ricevuta> leggi(db::Database &db, qint64 nMovimento);
+
+// Stores the receipt as typed on the lot in one write transaction: a number above 0 goes
+// through the custody receipt sequence (kept when still free, else the next free one), 0 or
+// an empty number deletes the receipt (0 and 0). Returns what was stored; the refusal in
+// `errore` (a number or quantity that is not a number, the lot missing), nothing written then.
+struct Esito
+{
+    Ricevuta ricevuta;
+    QString errore;
+};
+Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita);
+
+} // namespace RicevutaCDeposito

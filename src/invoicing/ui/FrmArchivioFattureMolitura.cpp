@@ -1,0 +1,457 @@
+#include "invoicing/ui/FrmArchivioFattureMolitura.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
+#include "invoicing/ArchivioFattureMolitura.h"
+#include "invoicing/FatturaMolitura.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/LettureFattura.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaFattura.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *casella(QWidget *padre, const QString &nome)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    return c;
+}
+
+QString serieFatture()
+{
+    const QString s = FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(
+                                                  QStringLiteral("Serie_FATTUREMOLITURA")))
+                          .trimmed();
+    return s == QLatin1String("0") ? QString() : s;
+}
+
+} // namespace
+
+FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("FattureMolitura"), QStringLiteral("ID")),
+                     parent)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmArchivioFattureMolitura"));
+    setWindowTitle(QStringLiteral(" Archivio Fatture di Molitura"));
+    TxtNDoc = casella(this, QStringLiteral("TxtNDoc"));
+    TxtData = casella(this, QStringLiteral("TxtData"));
+    txtcodice = casella(this, QStringLiteral("txtcodice"));
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    LblDestinatario = new QLabel(this);
+    LblDestinatario->setObjectName(QStringLiteral("LblDestinatario"));
+    LblTotali = new QLabel(this);
+    LblTotali->setObjectName(QStringLiteral("LblTotali"));
+    auto *corpo = new QGridLayout;
+    corpo->addWidget(new QLabel(QStringLiteral("Quantità (Kg)"), this), 0, 0);
+    corpo->addWidget(new QLabel(QStringLiteral("Descrizione"), this), 0, 1);
+    corpo->addWidget(new QLabel(QStringLiteral("Prezzo U"), this), 0, 2);
+    corpo->addWidget(new QLabel(QStringLiteral("IVA"), this), 0, 3);
+    for (int i = 0; i < 11; ++i) {
+        const QString n = QString::number(i + 1);
+        TxtDescrizione[i] = casella(this, QStringLiteral("TxtDescrizione") + n);
+        corpo->addWidget(TxtDescrizione[i], i + 1, 1);
+        if (i < 4) {
+            TxtQta[i] = casella(this, QStringLiteral("TxtQta") + n);
+            TxtPrezzoU[i] = casella(this, QStringLiteral("TxtPrezzoU") + n);
+            TxtAliquota[i] = casella(this, QStringLiteral("TxtAliquota") + n);
+            corpo->addWidget(TxtQta[i], i + 1, 0);
+            corpo->addWidget(TxtPrezzoU[i], i + 1, 2);
+            corpo->addWidget(TxtAliquota[i], i + 1, 3);
+            lega(TxtQta[i], QStringLiteral("Quantita") + n);
+            lega(TxtPrezzoU[i], QStringLiteral("PrezzoU") + n);
+            lega(TxtAliquota[i], QStringLiteral("Aliquota") + n);
+        }
+        lega(TxtDescrizione[i], QStringLiteral("Descrizione") + n);
+    }
+    TxtRigaDescrittiva = casella(this, QStringLiteral("TxtRigaDescrittiva"));
+    TxtAnnotazioni = new QPlainTextEdit(this);
+    TxtAnnotazioni->setObjectName(QStringLiteral("TxtAnnotazioni"));
+    lega(TxtNDoc, QStringLiteral("NFattura"));
+    legaData(TxtData, QStringLiteral("Data"));
+    lega(txtcodice, QStringLiteral("ProduttoreID"));
+    lega(TxtRigaDescrittiva, QStringLiteral("Riga_Descrittiva"));
+    lega(TxtAnnotazioni, QStringLiteral("Note"));
+
+    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
+    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
+    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
+    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
+    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
+    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+
+    auto *testa = new QFormLayout;
+    testa->addRow(QStringLiteral("N° Fattura :"), TxtNDoc);
+    testa->addRow(QStringLiteral("Data :"), TxtData);
+    testa->addRow(QStringLiteral("Codice :"), txtcodice);
+    testa->addRow(QStringLiteral("DESTINATARIO"), LblDestinatario);
+    auto *pulsanti = new QHBoxLayout;
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdVisualizza,
+                           CmdAnteprima, CmdStampa, CmdChiudi})
+        pulsanti->addWidget(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblCurrentRecord);
+    layout->addLayout(testa);
+    layout->addWidget(TxtRigaDescrittiva);
+    layout->addLayout(corpo);
+    layout->addWidget(new QLabel(QStringLiteral("Annotazioni"), this));
+    layout->addWidget(TxtAnnotazioni);
+    layout->addWidget(LblTotali);
+    layout->addLayout(pulsanti);
+
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    setPulsanteChiudi(CmdChiudi);
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
+                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
+                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { modifica(true); });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] {
+        if (!assesta())
+            return;
+        FrmArchivioFattureMolituraStampa(this).exec();
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
+    CmdVisualizza->setEnabled(ElencoDocumenti::disponibile());
+    rileggi({});
+}
+
+QWidget *FrmArchivioFattureMolitura::Crea(QWidget *principale, const QString &)
+{
+    return new FrmArchivioFattureMolitura(principale);
+}
+
+void FrmArchivioFattureMolitura::rileggi(const QVariant &chiave)
+{
+    m_ids = ArchivioFattureMolitura::elenco(ArchivioAperto::corrente().database());
+    int p = 0;
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        if (chiave.isValid() && m_ids[i] == chiave.toLongLong())
+            p = static_cast<int>(i);
+    m_posizione = -1;
+    if (m_ids.empty()) {
+        mostraNessuna();
+        riposiziona();
+        return;
+    }
+    vaiAPosizione(p);
+}
+
+bool FrmArchivioFattureMolitura::vaiAPosizione(int posizione)
+{
+    if (posizione < 0 || posizione >= quante())
+        return false;
+    if (posizione == m_posizione)
+        return assesta();
+    if (!vaiA(m_ids[posizione]))
+        return false;
+    m_posizione = posizione;
+    modifica(false);
+    riposiziona();
+    return true;
+}
+
+void FrmArchivioFattureMolitura::modifica(bool attiva)
+{
+    for (QLineEdit *c : findChildren<QLineEdit *>())
+        c->setReadOnly(!attiva);
+    TxtAnnotazioni->setReadOnly(!attiva);
+}
+
+void FrmArchivioFattureMolitura::riposiziona()
+{
+    LblCurrentRecord->setText(
+        m_posizione < 0 ? QString()
+                        : QStringLiteral("Fattura %1 di %2").arg(m_posizione + 1).arg(quante()));
+    if (!haScheda()) {
+        LblDestinatario->clear();
+        LblTotali->clear();
+        return;
+    }
+    // The addressee as the registry holds it now, and the totals as the print computes them
+    // from the rows shown: nothing is written by looking.
+    db::Database &db = ArchivioAperto::corrente().database();
+    const Scheda &s = scheda();
+    const auto p = Formato::leggiNumero(txtcodice->text());
+    QString destinatario;
+    if (p) {
+        if (const auto prod = LettureFattura::produttore(db, static_cast<qint64>(*p)))
+            destinatario = prod->cognome + QLatin1Char(' ') + prod->nome + QLatin1Char('\n') +
+                           prod->indirizzo + QLatin1Char('\n') + prod->cap + QStringLiteral(" - ") +
+                           prod->citta + QLatin1Char(' ') + prod->prov +
+                           QStringLiteral("\nC.F. : ") + prod->cf + QStringLiteral("  P.iva : ") +
+                           prod->piva;
+    }
+    LblDestinatario->setText(destinatario);
+    FatturaMolitura::Fattura f;
+    for (int i = 0; i < 4; ++i) {
+        const QVariant q = s.valore(QStringLiteral("Quantita") + QString::number(i + 1));
+        f.righe[i].presente = !q.isNull() && !q.toString().isEmpty();
+        f.righe[i].quantita = FUNZIONI::ValoreNumerico(q);
+        f.righe[i].prezzoU =
+            FUNZIONI::ValoreNumerico(s.valore(QStringLiteral("PrezzoU") + QString::number(i + 1)));
+        f.righe[i].aliquota =
+            FUNZIONI::ValoreNumerico(s.valore(QStringLiteral("Aliquota") + QString::number(i + 1)));
+    }
+    const auto t = FatturaMolitura::totali(f);
+    const QString maschera = QStringLiteral("###,###,##0.00");
+    LblTotali->setText(QStringLiteral("Tot. Imponibile : %1   Tot. Iva : %2   Tot. Fattura : %3")
+                           .arg(Formato::numero(t.imponibile, maschera),
+                                Formato::numero(t.iva, maschera),
+                                Formato::numero(t.documento, maschera)));
+}
+
+bool FrmArchivioFattureMolitura::ControlloScheda(const Scheda &s, QString &MsgErr)
+{
+    if (!s.valore(QStringLiteral("Data")).toDate().isValid()) {
+        MsgErr = QStringLiteral("La data della fattura non è valida.");
+        segnalaCampo(TxtData);
+        return false;
+    }
+    const auto n = Formato::leggiNumero(TxtNDoc->text());
+    if (!n || *n < 1 || *n != static_cast<double>(static_cast<qint64>(*n)) || *n > 2147483647.0) {
+        MsgErr =
+            QStringLiteral("Il numero della fattura deve essere un numero intero maggiore di 0.");
+        segnalaCampo(TxtNDoc);
+        return false;
+    }
+    const auto p = Formato::leggiNumero(txtcodice->text());
+    if (!p || !LettureFattura::produttore(ArchivioAperto::corrente().database(),
+                                          static_cast<qint64>(*p))) {
+        MsgErr =
+            QStringLiteral("Il produttore %1 non è in archivio.").arg(txtcodice->text().trimmed());
+        segnalaCampo(txtcodice);
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        for (QLineEdit *c : {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]})
+            if (!c->text().trimmed().isEmpty() && !Formato::leggiNumero(c->text())) {
+                MsgErr = QStringLiteral("Valore non numerico: ") + c->text();
+                segnalaCampo(c);
+                return false;
+            }
+    return true;
+}
+
+namespace {
+// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
+struct RifiutoScheda
+{
+    EsitoScheda esito;
+};
+} // namespace
+
+EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s,
+                                                     const ArchivioSchede::Opzioni &opzioni)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto letta = archivio().leggi(db, s.chiaveLetta());
+    if (!letta) {
+        EsitoScheda e;
+        e.messaggio = QStringLiteral("La fattura non è più in archivio.");
+        return e;
+    }
+    // The totals as the print computes them from the rows as corrected.
+    FatturaMolitura::Fattura f;
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        f.righe[i].presente = !s.valore(QStringLiteral("Quantita") + n).isNull();
+        f.righe[i].quantita = FUNZIONI::ValoreNumerico(s.valore(QStringLiteral("Quantita") + n));
+        f.righe[i].prezzoU = FUNZIONI::ValoreNumerico(s.valore(QStringLiteral("PrezzoU") + n));
+        f.righe[i].aliquota = FUNZIONI::ValoreNumerico(s.valore(QStringLiteral("Aliquota") + n));
+    }
+    const auto t = FatturaMolitura::totali(f);
+    s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
+    s.imposta(QStringLiteral("TotIVA"), t.iva);
+    s.imposta(QStringLiteral("TotDoc"), t.documento);
+    const Progressivi::Correzione c{
+        letta->valore(QStringLiteral("Data")).toDate(),
+        static_cast<qint32>(letta->valore(QStringLiteral("NFattura")).toLongLong()),
+        s.valore(QStringLiteral("Data")).toDate(),
+        static_cast<qint32>(s.valore(QStringLiteral("NFattura")).toLongLong())};
+    EsitoScheda esito;
+    try {
+        const Progressivi::Esito e =
+            Progressivi::correggi(db, FatturazioneMoliture::serie(db), c, [&](qint32) {
+                esito = archivio().salva(db, s, opzioni);
+                if (!esito.ok)
+                    throw RifiutoScheda{esito};
+            });
+        if (!e.memorizzato()) {
+            EsitoScheda rifiuto;
+            rifiuto.messaggio = e.messaggio();
+            rifiuto.campo = QStringLiteral("NFattura");
+            return rifiuto;
+        }
+    } catch (const RifiutoScheda &r) {
+        return r.esito;
+    }
+    tx.commit();
+    return esito;
+}
+
+void FrmArchivioFattureMolitura::elimina()
+{
+    if (!haScheda() || isNuova())
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    scarta();
+    ArchivioFattureMolitura::elimina(ArchivioAperto::corrente().database(),
+                                     chiaveCorrente().toLongLong());
+    rileggi({});
+}
+
+void FrmArchivioFattureMolitura::lista()
+{
+    if (!assesta())
+        return;
+    ElencoDocumenti::Apertura a;
+    a.tipo = 7;
+    a.sql = QStringLiteral(
+        "SELECT f.\"NFattura\", f.\"Data\", COALESCE(p.\"Cognome\", '') || ' ' || "
+        "COALESCE(p.\"Nome\", '') AS \"Produttore\", f.\"TotImponibile\", f.\"TotIVA\", "
+        "f.\"TotDoc\" FROM \"FattureMolitura\" f LEFT JOIN \"Produttori\" p ON p.\"Codice\" = "
+        "f.\"ProduttoreID\" ORDER BY f.\"Data\", f.\"NFattura\"");
+    if (haScheda())
+        a.chiave = {{QStringLiteral("NFattura"), scheda().valore(QStringLiteral("NFattura"))},
+                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
+    a.filtro = true;
+    a.vaiA = [this](const QVariantMap &campi) {
+        db::Database &db = ArchivioAperto::corrente().database();
+        const QVariant id = db.scalar(
+            QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" WHERE \"NFattura\" = ? AND "
+                           "substr(\"Data\", 1, 10) = ? ORDER BY \"Data\", \"NFattura\" LIMIT 1"),
+            {campi.value(QStringLiteral("NFattura")),
+             campi.value(QStringLiteral("Data")).toString().left(10)});
+        for (std::size_t i = 0; i < m_ids.size(); ++i)
+            if (id.isValid() && !id.isNull() && m_ids[i] == id.toLongLong())
+                vaiAPosizione(static_cast<int>(i));
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+bool FrmArchivioFattureMolitura::StampaDocumento(bool anteprima)
+{
+    if (!haScheda() || isNuova() || !assesta())
+        return false;
+    db::Database &db = ArchivioAperto::corrente().database();
+    const auto m = ArchivioFattureMolitura::leggi(db, chiaveCorrente().toLongLong());
+    if (!m)
+        return false;
+    DocumentoStampa d = ArchivioFattureMolitura::documento(db, *m, serieFatture());
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
+    imp.ModoAnteprima = anteprima;
+    return Stampa::StampaFattura(d, false, true, false, imp);
+}
+
+std::vector<qint32> FrmArchivioFattureMolitura::numeriDaCorrente()
+{
+    std::vector<qint32> numeri;
+    db::Database &db = ArchivioAperto::corrente().database();
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, m_posizione)); i < m_ids.size(); ++i)
+        numeri.push_back(static_cast<qint32>(
+            db.scalar(
+                  QStringLiteral("SELECT \"NFattura\" FROM \"FattureMolitura\" WHERE \"ID\" = ?"),
+                  {m_ids[i]})
+                .toLongLong()));
+    return numeri;
+}
+
+void FrmArchivioFattureMolitura::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12) {
+        CmdStampa->click();
+        return;
+    }
+    if (e->key() == Qt::Key_F11) {
+        CmdAnteprima->click();
+        return;
+    }
+    FinestraScheda::keyPressEvent(e);
+}
+
+FrmArchivioFattureMolituraStampa::FrmArchivioFattureMolituraStampa(
+    FrmArchivioFattureMolitura *archivio)
+    : QDialog(archivio)
+    , m_archivio(archivio)
+{
+    setObjectName(QStringLiteral("FrmArchivioFattureMolituraStampa"));
+    setWindowTitle(QStringLiteral("Stampa Fatture"));
+    OptCorrente = new QRadioButton(QStringLiteral("Fattura Corrente"), this);
+    OptCorrente->setObjectName(QStringLiteral("OptCorrente"));
+    OptCorrente->setChecked(true);
+    OptIntervallo =
+        new QRadioButton(QStringLiteral("Dalla Fattura Corrente alla Fattura Numero:"), this);
+    OptIntervallo->setObjectName(QStringLiteral("OptIntervallo"));
+    TxtFinale = new QLineEdit(this);
+    TxtFinale->setObjectName(QStringLiteral("TxtFinale"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(OptCorrente);
+    auto *riga = new QHBoxLayout;
+    riga->addWidget(OptIntervallo);
+    riga->addWidget(TxtFinale);
+    layout->addLayout(riga);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdStampa);
+    pulsanti->addWidget(CmdChiudi);
+    layout->addLayout(pulsanti);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this,
+                     &FrmArchivioFattureMolituraStampa::CmdStampa_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmArchivioFattureMolituraStampa::CmdStampa_Click()
+{
+    if (OptCorrente->isChecked()) {
+        m_archivio->StampaDocumento();
+        accept();
+        return;
+    }
+    const auto r =
+        ArchivioFattureMolitura::intervallo(m_archivio->numeriDaCorrente(), TxtFinale->text());
+    if (!r.errore.isEmpty()) {
+        Messaggi::corrente().informazione(r.errore);
+        return;
+    }
+    const int inizio = m_archivio->posizione();
+    for (int i = 0; i < r.quante; ++i) {
+        m_archivio->vaiAPosizione(inizio + i);
+        if (!m_archivio->StampaDocumento())
+            break;
+    }
+    accept();
+}

@@ -1,0 +1,391 @@
+#include "invoicing/ui/FrmFatturaMoliture.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/ui/Pulsanti.h"
+#include "invoicing/FatturaMolitura.h"
+#include "invoicing/FatturazioneMoliture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *casella(QWidget *padre, const char *nome)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+QString testoDi(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
+}
+
+} // namespace
+
+FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento)
+    : QDialog(parent)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmFatturaMoliture"));
+    setWindowTitle(QStringLiteral(" Fatturazione Moliture"));
+    TxtDataFrom = casella(this, "TxtDataFrom");
+    TxtDataTo = casella(this, "TxtDataTo");
+    TxtDataFattura = casella(this, "TxtDataFattura");
+    TxtUltimo = casella(this, "TxtUltimo");
+    OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
+    OptSingoloProduttore->setObjectName(QStringLiteral("OptSingoloProduttore"));
+    OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
+    OptTuttiProduttori->setObjectName(QStringLiteral("OptTuttiProduttori"));
+    CmbProduttore = new QComboBox(this);
+    CmbProduttore->setObjectName(QStringLiteral("CmbProduttore"));
+    ChkProvProduzione =
+        new QCheckBox(QStringLiteral("Stampa Fattura di Molitura  x Prov. di Produzione"), this);
+    ChkProvProduzione->setObjectName(QStringLiteral("ChkProvProduzione"));
+    ChkFatturaFornitore =
+        new QCheckBox(QStringLiteral("Stampa Fattura di Molitura x Fornitore"), this);
+    ChkFatturaFornitore->setObjectName(QStringLiteral("ChkFatturaFornitore"));
+    ChkStampaDettaglioMol = new QCheckBox(QStringLiteral("Stampa Dettagli Molitura"), this);
+    ChkStampaDettaglioMol->setObjectName(QStringLiteral("ChkStampaDettaglioMol"));
+    CmbTipoMoliture = new QComboBox(this);
+    CmbTipoMoliture->setObjectName(QStringLiteral("CmbTipoMoliture"));
+    CmbTipoMoliture->addItems({QStringLiteral("Standard"),
+                               QStringLiteral("Prima spremitura a freddo"),
+                               QStringLiteral("Estratto a freddo!")});
+    CmbRifDocOrigine = new QComboBox(this);
+    CmbRifDocOrigine->setObjectName(QStringLiteral("CmbRifDocOrigine"));
+    CmbRifDocOrigine->addItems({QStringLiteral("DDT scarico olio"),
+                                QStringLiteral("Bolle di carico olive"),
+                                QStringLiteral("Non riportare!")});
+    TxtPrezzoMolituraOlive0 = casella(this, "TxtPrezzoMolituraOlive0");
+    TxtTipoOliveA = casella(this, "TxtTipoOliveA");
+    TxtPrezzoMolituraOlive1 = casella(this, "TxtPrezzoMolituraOlive1");
+    TxtTipoOliveB = casella(this, "TxtTipoOliveB");
+    TxtPrezzoOlio = casella(this, "TxtPrezzoOlio");
+    TxtDescrizioneMolenda = casella(this, "TxtDescrizioneMolenda");
+    TxtDescrizioneMolenda->setText(QStringLiteral("OLIO CORR. IN NATURA"));
+    TxtPrezzoOlioBio = casella(this, "TxtPrezzoOlioBio");
+    TxtDescrizioneMolendaBio = casella(this, "TxtDescrizioneMolendaBio");
+    TxtDescrizioneMolendaBio->setText(QStringLiteral("OLIO BIOLOGICO CORR. IN NATURA"));
+    TxtPrezzoSansa = casella(this, "TxtPrezzoSansa");
+    TxtDescrizioneSansa = casella(this, "TxtDescrizioneSansa");
+    TxtDescrizioneSansa->setText(QStringLiteral("SANSA VERGINE DI OLIVA"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    FrameProgresso = new QFrame(this);
+    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
+    Bar1 = new QProgressBar(FrameProgresso);
+    Bar1->setObjectName(QStringLiteral("Bar1"));
+    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
+    auto *progresso = new QHBoxLayout(FrameProgresso);
+    progresso->addWidget(Bar1, 1);
+    progresso->addWidget(CmdAnnulla);
+
+    auto *date = new QFormLayout;
+    date->addRow(QStringLiteral("Stampa Fatture di molitura dalla data"), TxtDataFrom);
+    date->addRow(QStringLiteral("alla data "), TxtDataTo);
+    date->addRow(QStringLiteral("Data Fatturazione "), TxtDataFattura);
+    date->addRow(QStringLiteral("Inizio numerazione fatturazione "), TxtUltimo);
+    auto *produttori = new QHBoxLayout;
+    produttori->addWidget(OptSingoloProduttore);
+    produttori->addWidget(OptTuttiProduttori);
+    produttori->addWidget(CmbProduttore, 1);
+    auto *opzioni = new QFormLayout;
+    opzioni->addRow(ChkProvProduzione);
+    opzioni->addRow(ChkFatturaFornitore);
+    opzioni->addRow(ChkStampaDettaglioMol);
+    opzioni->addRow(QStringLiteral("Tipo Moliture da fatturare"), CmbTipoMoliture);
+    opzioni->addRow(QStringLiteral("Rif. documenti origine"), CmbRifDocOrigine);
+    auto *prezzi = new QGridLayout;
+    prezzi->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
+    prezzi->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
+    const std::pair<QLineEdit *, QLineEdit *> righe[] = {
+        {TxtTipoOliveA, TxtPrezzoMolituraOlive0},
+        {TxtTipoOliveB, TxtPrezzoMolituraOlive1},
+        {TxtDescrizioneMolenda, TxtPrezzoOlio},
+        {TxtDescrizioneMolendaBio, TxtPrezzoOlioBio},
+        {TxtDescrizioneSansa, TxtPrezzoSansa}};
+    int r = 1;
+    for (const auto &[descrizione, prezzo] : righe) {
+        prezzi->addWidget(descrizione, r, 0);
+        prezzi->addWidget(prezzo, r, 1);
+        ++r;
+    }
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(CMBGUIDA);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdStampa);
+    pulsanti->addWidget(CmdChiudi);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(date);
+    layout->addLayout(produttori);
+    layout->addLayout(opzioni);
+    layout->addLayout(prezzi);
+    layout->addWidget(FrameProgresso);
+    layout->addLayout(pulsanti);
+
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmFatturaMoliture::CmdStampa_Click);
+    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this,
+                     &FrmFatturaMoliture::CmdAnnulla_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(
+            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
+    });
+    Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
+                     [this](bool) { sceltaProduttori(); });
+    for (QLineEdit *c :
+         {TxtPrezzoMolituraOlive0, TxtPrezzoMolituraOlive1, TxtPrezzoOlio, TxtPrezzoSansa})
+        connect(c, &QLineEdit::textEdited, this, [c](const QString &t) {
+            if (t.contains(QLatin1Char('.'))) {
+                const int pos = c->cursorPosition();
+                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+                c->setCursorPosition(pos);
+            }
+        });
+    for (QLineEdit *c : {TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo})
+        c->installEventFilter(this);
+
+    caricaProduttori();
+    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+    TxtDataFrom->setText(oggi);
+    TxtDataTo->setText(oggi);
+    OptTuttiProduttori->setChecked(true);
+    sceltaProduttori();
+    const QStringList parti = argomento.split(QLatin1Char('|'));
+    if (parti.size() == 3 && parti[0] == QLatin1String("DDT")) {
+        TxtDataFrom->setText(parti[2]);
+        TxtDataTo->setText(parti[2]);
+        TxtDataFattura->setText(parti[2]);
+        m_dateImpostate = true;
+        OptSingoloProduttore->setChecked(true);
+        const int i = CmbProduttore->findData(parti[1].toLongLong());
+        CmbProduttore->setCurrentIndex(i);
+        ChkStampaDettaglioMol->setChecked(true);
+    }
+    FrameProgresso->hide();
+    QTimer::singleShot(200, this, [this] {
+        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
+    });
+}
+
+QWidget *FrmFatturaMoliture::Crea(QWidget *principale, const QString &argomento)
+{
+    return new FrmFatturaMoliture(principale, argomento);
+}
+
+void FrmFatturaMoliture::caricaProduttori()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT \"Codice\", COALESCE(\"Cognome\", '') || ' ' || COALESCE(\"Nome\", ''), "
+        "\"DataNascita\" FROM \"Produttori\" ORDER BY \"Cognome\", \"Nome\", \"Codice\""));
+    while (st.next()) {
+        QString testo = st.value(1).toString();
+        const QString nascita = st.value(2).toString().left(10);
+        if (!nascita.isEmpty())
+            testo += QStringLiteral("  ") + Formato::data(QDate::fromString(nascita, Qt::ISODate));
+        CmbProduttore->addItem(testo, st.value(0).toLongLong());
+    }
+    CmbProduttore->setCurrentIndex(-1);
+}
+
+void FrmFatturaMoliture::sceltaProduttori()
+{
+    const bool uno = OptSingoloProduttore->isChecked();
+    QFont grassetto = OptSingoloProduttore->font();
+    grassetto.setBold(uno);
+    OptSingoloProduttore->setFont(grassetto);
+    grassetto.setBold(!uno);
+    OptTuttiProduttori->setFont(grassetto);
+    CmbProduttore->setEnabled(uno);
+    if (!uno)
+        CmbProduttore->setCurrentIndex(-1);
+}
+
+void FrmFatturaMoliture::Timer1_Timer()
+{
+    if (m_proposto)
+        return;
+    m_proposto = true;
+    db::Database &db = ArchivioAperto::corrente().database();
+    const ContestoParametri &p = ContestoParametri::corrente();
+    TxtUltimo->setText(QString::number(FatturazioneMoliture::proponiNumero(db)));
+    if (!m_dateImpostate)
+        TxtDataFattura->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    TxtPrezzoMolituraOlive0->setText(testoDi(p.valore(QStringLiteral("PrezzoMolituraOliveA"))));
+    TxtPrezzoMolituraOlive1->setText(testoDi(p.valore(QStringLiteral("PrezzoMolituraOliveB"))));
+    TxtPrezzoOlio->setText(testoDi(p.valore(QStringLiteral("Prezzo Molenda"))));
+    TxtPrezzoOlioBio->setText(testoDi(p.valore(QStringLiteral("Prezzo Molenda"))));
+    TxtPrezzoSansa->setText(testoDi(p.valore(QStringLiteral("PrezzoFatturazioneSansa"))));
+    TxtTipoOliveA->setText(FatturaMolitura::descrizioneTipo(
+        FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveA")))));
+    TxtTipoOliveB->setText(FatturaMolitura::descrizioneTipo(
+        FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveB")))));
+}
+
+CorsaFatture::Ingressi FrmFatturaMoliture::ingressi() const
+{
+    CorsaFatture::Ingressi in;
+    in.dal = TxtDataFrom->text();
+    in.al = TxtDataTo->text();
+    in.dataFattura = TxtDataFattura->text();
+    in.ultimo = TxtUltimo->text();
+    in.unSoloProduttore = OptSingoloProduttore->isChecked();
+    if (CmbProduttore->currentIndex() >= 0 && !CmbProduttore->currentText().isEmpty())
+        in.produttore = CmbProduttore->currentData().toLongLong();
+    in.perProvincia = ChkProvProduzione->isChecked();
+    in.perFornitore = ChkFatturaFornitore->isChecked();
+    in.dettaglio = ChkStampaDettaglioMol->isChecked();
+    in.tipoMoliture = CmbTipoMoliture->currentIndex();
+    in.riferimenti = CmbRifDocOrigine->currentIndex();
+    in.prezzoA = TxtPrezzoMolituraOlive0->text();
+    in.prezzoB = TxtPrezzoMolituraOlive1->text();
+    in.prezzoOlio = TxtPrezzoOlio->text();
+    in.prezzoOlioBio = TxtPrezzoOlioBio->text();
+    in.prezzoSansa = TxtPrezzoSansa->text();
+    in.descrizioneA = TxtTipoOliveA->text();
+    in.descrizioneB = TxtTipoOliveB->text();
+    in.descrizioneMolenda = TxtDescrizioneMolenda->text();
+    in.descrizioneMolendaBio = TxtDescrizioneMolendaBio->text();
+    in.descrizioneSansa = TxtDescrizioneSansa->text();
+    return in;
+}
+
+void FrmFatturaMoliture::MostraProgressBar()
+{
+    FrameProgresso->show();
+}
+
+void FrmFatturaMoliture::NascondiProgressBar()
+{
+    FrameProgresso->hide();
+}
+
+void FrmFatturaMoliture::CmdAnnulla_Click()
+{
+    m_annulla = true;
+}
+
+void FrmFatturaMoliture::bloccaIngressi(bool blocca)
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == FrameProgresso || w == Bar1 || w == CmdAnnulla || !w->parentWidget() ||
+            w->parentWidget() != this)
+            continue;
+        w->setEnabled(!blocca);
+    }
+    if (!blocca)
+        sceltaProduttori();
+}
+
+void FrmFatturaMoliture::fuoco(CorsaFatture::Campo campo)
+{
+    using CorsaFatture::Campo;
+    QWidget *w = nullptr;
+    switch (campo) {
+    case Campo::DataDal:
+        w = TxtDataFrom;
+        break;
+    case Campo::DataAl:
+        w = TxtDataTo;
+        break;
+    case Campo::Ultimo:
+        w = TxtUltimo;
+        break;
+    case Campo::DataFattura:
+        w = TxtDataFattura;
+        break;
+    case Campo::Prezzi:
+        w = TxtPrezzoMolituraOlive0;
+        break;
+    case Campo::Produttore:
+        w = CmbProduttore;
+        break;
+    case Campo::Nessuno:
+        break;
+    }
+    if (w)
+        w->setFocus();
+}
+
+void FrmFatturaMoliture::CmdStampa_Click()
+{
+    if (!CmdStampa->isEnabled())
+        return;
+    CorsaFatture::Osservatore o;
+    o.avanzamento = [this](int posizione, int totale) {
+        Bar1->setRange(0, totale);
+        Bar1->setValue(posizione);
+        QApplication::processEvents();
+    };
+    o.annullaRichiesto = [this] {
+        return m_annulla;
+    };
+    o.ritiraAnnulla = [this] {
+        m_annulla = false;
+    };
+    o.stampa = stampa;
+    m_annulla = false;
+    MostraProgressBar();
+    bloccaIngressi(true);
+    CorsaFatture::Risultato r;
+    try {
+        r = CorsaFatture::esegui(ArchivioAperto::corrente().database(), ingressi(),
+                                 ContestoParametri::corrente(), Messaggi::corrente(), o);
+    } catch (...) {
+        bloccaIngressi(false);
+        NascondiProgressBar();
+        throw;
+    }
+    bloccaIngressi(false);
+    NascondiProgressBar();
+    if (r.fine == CorsaFatture::Fine::Memorizzata) {
+        accept();
+        return;
+    }
+    fuoco(r.campo);
+}
+
+void FrmFatturaMoliture::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12) {
+        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
+                        [this] { CmdStampa_Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool FrmFatturaMoliture::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        auto *c = qobject_cast<QLineEdit *>(oggetto);
+        if (c && c != TxtUltimo && !FUNZIONI::DataValida(c->text()))
+            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
+        if (c)
+            QTimer::singleShot(0, c, [c] { c->selectAll(); });
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,302 @@
+// The batch run of the milling invoices: its checks and messages in order, the print pass, the
+// final question and the storing of what was printed.
+#include "ArchivioFatture.h"
+
+#include "foundation/numbering/Progressivi.h"
+#include "invoicing/CorsaFatture.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "support/MessaggiScriptati.h"
+
+#include <gtest/gtest.h>
+
+using CorsaFatture::Campo;
+using CorsaFatture::Fine;
+
+namespace {
+
+const QDate kNovembre(2016, 11, 10);
+
+CorsaFatture::Ingressi ingressi()
+{
+    CorsaFatture::Ingressi in;
+    in.dal = QStringLiteral("01/11/2016");
+    in.al = QStringLiteral("30/11/2016");
+    in.dataFattura = QStringLiteral("30/11/2016");
+    in.ultimo = QStringLiteral("1");
+    in.prezzoA = QStringLiteral("0,12");
+    in.prezzoB = QStringLiteral("0");
+    in.prezzoOlio = QStringLiteral("4");
+    in.prezzoOlioBio = QStringLiteral("4");
+    in.prezzoSansa = QStringLiteral("0");
+    in.descrizioneA = QStringLiteral("PER MOLITURA OLIVE Comun VS/CONTO ");
+    in.descrizioneMolenda = QStringLiteral("OLIO CORR. IN NATURA");
+    in.descrizioneSansa = QStringLiteral("SANSA VERGINE DI OLIVA");
+    return in;
+}
+
+class Corsa : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Producer 10: a kind A lot paid in money (invoiced) and a kind B one whose price is
+        // empty (nothing to charge). Producer 20: a lot paid in oil. Producer 30 is not in the
+        // registry.
+        a.produttore(10, QStringLiteral("ROSSI"), QStringLiteral("111"));
+        a.produttore(20, QStringLiteral("VERDI"), QStringLiteral("222"));
+        a.lotto(1, 10, kNovembre, QStringLiteral("DENARO"), 1000, 0);
+        a.lotto(2, 10, kNovembre, QStringLiteral("DENARO"), 500, 1);
+        a.lotto(3, 20, kNovembre, QStringLiteral("NATURA"), 800, 0, 30);
+        a.lotto(4, 30, kNovembre, QStringLiteral("DENARO"), 700, 0);
+        osservatore.stampa = [this](DocumentoStampa &d) {
+            stampate << d.NDOC + QLatin1Char(':') + d.Destinatario_Riga1;
+            if (dopoStampa)
+                dopoStampa();
+            return true;
+        };
+    }
+    CorsaFatture::Risultato esegui(const CorsaFatture::Ingressi &in = ingressi())
+    {
+        return CorsaFatture::esegui(a.db(), in, a.parametri(), m, osservatore);
+    }
+    qint64 fatture() { return a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")); }
+
+    ArchivioFatture a;
+    MessaggiScriptati m;
+    CorsaFatture::Osservatore osservatore;
+    QStringList stampate;
+    std::function<void()> dopoStampa;
+};
+
+struct CasoControllo
+{
+    const char *nome;
+    const char *dal, *al, *ultimo, *dataFattura, *prezzoA, *prezzoOlio;
+    const char *messaggio;
+    Campo campo;
+};
+
+class ControlloCorsa : public ::testing::TestWithParam<CasoControllo>
+{
+};
+
+// The first wrong input wins, in the window's order.
+TEST_P(ControlloCorsa, PrimoErrore)
+{
+    const auto &c = GetParam();
+    ArchivioFatture a;
+    CorsaFatture::Ingressi in = ingressi();
+    in.dal = QString::fromLatin1(c.dal);
+    in.al = QString::fromLatin1(c.al);
+    in.ultimo = QString::fromLatin1(c.ultimo);
+    in.dataFattura = QString::fromLatin1(c.dataFattura);
+    in.prezzoA = QString::fromLatin1(c.prezzoA);
+    in.prezzoB.clear();
+    in.prezzoOlio = QString::fromLatin1(c.prezzoOlio);
+    in.prezzoSansa.clear();
+    const auto e = CorsaFatture::controllo(in, a.parametri());
+    EXPECT_EQ(e.ok, QString::fromLatin1(c.messaggio).isEmpty());
+    EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio));
+    EXPECT_EQ(e.campo, c.campo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corsa, ControlloCorsa,
+    ::testing::Values(CasoControllo{"Valido", "01/11/2016", "30/11/2016", "1", "30/11/2016", "0,12",
+                                    "", "", Campo::Nessuno},
+                      CasoControllo{"DalNonData", "31/11/2016", "x", "x", "x", "", "",
+                                    "Data Errata!", Campo::DataDal},
+                      CasoControllo{"DalFuoriCampagna", "01/11/2015", "30/11/2016", "1",
+                                    "30/11/2016", "1", "", "Data Errata!", Campo::DataDal},
+                      CasoControllo{"AlErrato", "01/11/2016", "", "x", "x", "", "", "Data Errata!",
+                                    Campo::DataAl},
+                      CasoControllo{"DateInvertite", "02/11/2016", "01/11/2016", "x", "x", "", "",
+                                    "Data Iniziale Maggiore Di Quella Finale!", Campo::DataDal},
+                      CasoControllo{"UltimoNonNumero", "01/11/2016", "30/11/2016", "a", "x", "", "",
+                                    "Inizio Numerazione Errato!", Campo::Ultimo},
+                      CasoControllo{"UltimoZero", "01/11/2016", "30/11/2016", "0", "x", "", "",
+                                    "Inizio Numerazione Errato!", Campo::Ultimo},
+                      CasoControllo{"UltimoDecimale", "01/11/2016", "30/11/2016", "2,5", "x", "",
+                                    "", "Inizio Numerazione Errato!", Campo::Ultimo},
+                      CasoControllo{"DataFattura", "01/11/2016", "30/11/2016", "3", "01/01/2018",
+                                    "", "", "Data Fattura Errata!", Campo::DataFattura},
+                      CasoControllo{"NessunPrezzo", "01/11/2016", "30/11/2016", "3", "30/11/2016",
+                                    "x", "", "dati Non Validi!", Campo::Prezzi},
+                      CasoControllo{"SoloMolenda", "01/11/2016", "30/11/2016", "3", "30/11/2016",
+                                    "", "4", "", Campo::Nessuno}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST_F(Corsa, ControlloFallitoMostraIlMessaggio)
+{
+    CorsaFatture::Ingressi in = ingressi();
+    in.ultimo = QStringLiteral("x");
+    const auto r = esegui(in);
+    EXPECT_EQ(r.fine, Fine::Rifiutata);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Inizio Numerazione Errato!")));
+    EXPECT_TRUE(stampate.isEmpty());
+}
+
+TEST_F(Corsa, UnSoloProduttoreSenzaScelta)
+{
+    CorsaFatture::Ingressi in = ingressi();
+    in.unSoloProduttore = true;
+    const auto r = esegui(in);
+    EXPECT_EQ(r.campo, Campo::Produttore);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Specificare il produttore")));
+}
+
+TEST_F(Corsa, NienteDaFatturare)
+{
+    CorsaFatture::Ingressi in = ingressi();
+    in.dal = in.al = QStringLiteral("01/12/2016");
+    EXPECT_EQ(esegui(in).fine, Fine::NienteDaFatturare);
+    EXPECT_TRUE(
+        m.contiene(QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!")));
+}
+
+// Only groups with something to charge print; producer 30 (missing) and the kind B lot of 10
+// give none. Yes stores exactly the two invoices printed, marks and links only their lots and
+// reports the others by producer.
+TEST_F(Corsa, SiMemorizzaQuantoStampato)
+{
+    m.rispondiSi();
+    const auto r = esegui();
+    ASSERT_EQ(r.fine, Fine::Memorizzata);
+    EXPECT_EQ(stampate,
+              (QStringList{QStringLiteral("1:10 ROSSI A"), QStringLiteral("2:20 VERDI A")}));
+    EXPECT_TRUE(m.contiene(QStringLiteral("La stampa delle fatture di molitura è avvenuta "
+                                          "correttamente?")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Lotti rimasti da fatturare:\nProduttore 10: lotti 2\n"
+                                          "Produttore 30: lotti 4")));
+    EXPECT_EQ(fatture(), 2);
+    EXPECT_EQ(a.marca(1), QStringLiteral("SI"));
+    EXPECT_EQ(a.marca(3), QStringLiteral("SI"));
+    EXPECT_EQ(a.marca(2), QStringLiteral("NO"));
+    EXPECT_EQ(a.marca(4), QStringLiteral("NO"));
+    EXPECT_EQ(
+        a.collegamento(1),
+        a.conta(QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" WHERE \"NFattura\" = 1")));
+    EXPECT_NE(a.collegamento(1), a.collegamento(3));
+    // The stored totals are the printed ones: 1000 kg at 0,12 and 22 %.
+    EXPECT_DOUBLE_EQ(a.db()
+                         .scalar(QStringLiteral("SELECT \"TotDoc\" FROM \"FattureMolitura\" "
+                                                "WHERE \"NFattura\" = 1"))
+                         .toDouble(),
+                     146.4);
+}
+
+TEST_F(Corsa, NoNonMemorizzaEIlNumeroResta)
+{
+    m.rispondiNo();
+    const auto r = esegui();
+    EXPECT_EQ(r.fine, Fine::NonConfermata);
+    EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+    EXPECT_EQ(fatture(), 0);
+    EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    EXPECT_EQ(FatturazioneMoliture::proponiNumero(a.db()), 1);
+}
+
+TEST_F(Corsa, AnnullaSiONo)
+{
+    bool richiesto = true;
+    osservatore.annullaRichiesto = [&] {
+        return richiesto;
+    };
+    osservatore.ritiraAnnulla = [&] {
+        richiesto = false;
+    };
+    m.rispondiSi();
+    EXPECT_EQ(esegui().fine, Fine::Annullata);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Annullare l'operazione di stampa delle fatture di "
+                                          "molitura?")));
+    EXPECT_TRUE(stampate.isEmpty());
+
+    richiesto = true;
+    m.rispondiNo(); // go on
+    m.rispondiNo(); // the final question
+    EXPECT_EQ(esegui().fine, Fine::NonConfermata);
+    EXPECT_EQ(stampate.size(), 2);
+    m.pulisci();
+    EXPECT_EQ(fatture(), 0);
+}
+
+// Between the print and the Yes, a second workstation invoices lot 3 and stores invoice number
+// 1: both printed invoices stay unstored and are named; their lots stay to invoice.
+TEST_F(Corsa, SecondaConnessioneTraStampaEConferma)
+{
+    auto altra = db::Database::open(a.archivioCampagna());
+    dopoStampa = [&] {
+        if (stampate.size() != 2)
+            return;
+        altra->execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI' "
+                                      "WHERE \"NMovimento\" = 3"));
+        Progressivi::memorizza(*altra, FatturazioneMoliture::serie(*altra),
+                               {QDate(2016, 11, 30), 1, true, false}, [&](qint32 n) {
+                                   altra->execute(
+                                       QStringLiteral("INSERT INTO \"FattureMolitura\" "
+                                                      "(\"NFattura\", \"Data\") VALUES (?, ?)"),
+                                       {n, QDate(2016, 11, 30)});
+                               });
+    };
+    m.rispondiSi();
+    const auto r = esegui();
+    ASSERT_EQ(r.fine, Fine::Memorizzata);
+    EXPECT_TRUE(r.esito.memorizzate.empty());
+    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: Il numero 1 è stato assegnato nel "
+                                          "frattempo da un'altra postazione")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 2: il lotto 3 è stato fatturato")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Produttore 10: lotti 1, 2")));
+    EXPECT_EQ(fatture(), 1);
+    EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    m.pulisci();
+}
+
+TEST_F(Corsa, DataAnterioreRifiutataPrimaDiStampare)
+{
+    a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\") "
+                                  "VALUES (7, ?)"),
+                   {QDate(2016, 12, 5)});
+    const auto r = esegui();
+    EXPECT_EQ(r.fine, Fine::Rifiutata);
+    EXPECT_EQ(r.campo, Campo::DataFattura);
+    EXPECT_TRUE(m.contiene(QStringLiteral("La data fattura non può essere anteriore al "
+                                          "05/12/2016: la fattura n. 7 (Fatture di molitura)")));
+    EXPECT_TRUE(stampate.isEmpty());
+}
+
+TEST_F(Corsa, PrimoNumeroGiaUsatoRifiutatoPrimaDiStampare)
+{
+    a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\") "
+                                  "VALUES (2, ?)"),
+                   {QDate(2016, 11, 1)});
+    const auto r = esegui();
+    EXPECT_EQ(r.campo, Campo::Ultimo);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 2 è già usato dal documento del 01/11/2016")));
+    EXPECT_TRUE(stampate.isEmpty());
+}
+
+// A run whose groups charge nothing: the lots are read but no invoice prints.
+TEST_F(Corsa, NessunaFatturaDaStampare)
+{
+    CorsaFatture::Ingressi in = ingressi();
+    in.prezzoA = QStringLiteral("0");
+    in.prezzoOlio = QStringLiteral("");
+    in.prezzoSansa = QStringLiteral("1");
+    EXPECT_EQ(esegui(in).fine, Fine::NessunaStampata);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Nessuna Fattura da stampare")));
+}
+
+// One producer: only his lots, never the mill's own (code 0).
+TEST_F(Corsa, UnSoloProduttore)
+{
+    CorsaFatture::Ingressi in = ingressi();
+    in.unSoloProduttore = true;
+    in.produttore = 20;
+    m.rispondiSi();
+    EXPECT_EQ(esegui(in).fine, Fine::Memorizzata);
+    EXPECT_EQ(stampate, QStringList{QStringLiteral("1:20 VERDI A")});
+    EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    m.pulisci();
+}
+
+} // namespace

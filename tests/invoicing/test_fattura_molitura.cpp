@@ -1,0 +1,327 @@
+// The milling invoice rule: rows, lines, references, the print document and the totals stored.
+#include "invoicing/FatturaMolitura.h"
+
+#include "foundation/Formato.h"
+#include "printing/RiepilogoIVA.h"
+
+#include <gtest/gtest.h>
+
+using namespace FatturaMolitura;
+
+namespace {
+
+Produttore produttore()
+{
+    Produttore p;
+    p.codice = 12;
+    p.cognome = QStringLiteral("ROSSI");
+    p.nome = QStringLiteral("MARIO");
+    p.indirizzo = QStringLiteral("VIA ROMA 1");
+    p.cap = QStringLiteral("70100");
+    p.citta = QStringLiteral("BARI");
+    p.prov = QStringLiteral("BA");
+    p.piva = QStringLiteral("01234567890");
+    return p;
+}
+
+Lotto lotto(qint64 n, const char *pagamento, double kgOlive, int tipo = 0)
+{
+    Lotto l;
+    l.nMovimento = n;
+    l.clienteId = 12;
+    l.pagamento = QString::fromLatin1(pagamento);
+    l.kgOlive = kgOlive;
+    l.tipoOlive = tipo;
+    l.dataMolitura = QDate(2016, 11, 10);
+    return l;
+}
+
+Impostazioni impostazioni()
+{
+    Impostazioni i;
+    i.prezzoOliveA = 0.12;
+    i.prezzoOliveB = 0.15;
+    i.descrizioneA = descrizioneTipo(QStringLiteral(" Biologico "));
+    i.descrizioneB = descrizioneTipo(QStringLiteral("Comune"));
+    i.prezzoMolenda = 4;
+    i.prezzoMolendaB = 6;
+    i.prezzoSansa = 0.02;
+    i.ivaOlive = 22;
+    i.ivaOlio = 4;
+    i.ivaSansaNormale = 22;
+    i.ivaSansaRidotta = 10;
+    i.campagna = QStringLiteral("2015/2016");
+    return i;
+}
+
+Fattura batch(const std::vector<Lotto> &lotti, const Impostazioni &imp = impostazioni(),
+              const Produttore &p = produttore(), const SceltaLotti &s = {})
+{
+    return componiLotti(p, lotti, lotti, imp, s, {}, 7, QDate(2016, 11, 30));
+}
+
+TEST(FatturaMolitura, DescrizioneDelTipo)
+{
+    EXPECT_EQ(descrizioneTipo(QStringLiteral(" Biologico ")),
+              QStringLiteral("PER MOLITURA OLIVE Biolo VS/CONTO "));
+    EXPECT_EQ(descrizioneTipo({}), QStringLiteral("PER MOLITURA OLIVE  VS/CONTO "));
+}
+
+// 10 % off 0,12 is 0,108 on the print and in the row; 1 000 kg store the 108,00 the print shows.
+TEST(FatturaMolitura, ScontoSenzaArrotondareEImportiComeStampati)
+{
+    Produttore p = produttore();
+    p.sconto = 10;
+    const Fattura f = batch({lotto(1, "DENARO", 1000)}, impostazioni(), p);
+    ASSERT_TRUE(f.righe[0].presente);
+    EXPECT_DOUBLE_EQ(f.righe[0].prezzoU, 0.108);
+    DocumentoStampa d = documento(f, {}, p, {});
+    EXPECT_EQ(d.PrezzoU[1], QStringLiteral("0,108"));
+    EXPECT_EQ(d.Quantita[1], QStringLiteral("1000"));
+    const Totali t = totali(f);
+    EXPECT_DOUBLE_EQ(t.imponibile, 108.0);
+    EXPECT_DOUBLE_EQ(t.iva, 23.76);
+    EXPECT_DOUBLE_EQ(t.documento, 131.76);
+    // The figures the print engine writes are the ones stored.
+    Stampa::CalcolaRiepilogoIVA(d, false, true);
+    EXPECT_EQ(d.Tot_Imponibile, Formato::numero(t.imponibile, QStringLiteral("###,###,##0.00")));
+    EXPECT_EQ(d.TOT_Fattura, Formato::numero(t.documento, QStringLiteral("###,###,##0.00")));
+}
+
+struct CasoRighe
+{
+    const char *nome;
+    double prezzoA;
+    double sconto;
+    const char *pagamento;
+    const char *sansaRitirata;
+    const char *autofattura;
+    const char *piva;
+    bool ricevutaAutofattura;
+    bool rigaSansaSempre;
+    // Expected: rows present, row 1 price, row 4 rate.
+    bool riga1, riga3, riga4;
+    double prezzo1;
+    double aliquota4;
+};
+
+class Righe : public ::testing::TestWithParam<CasoRighe>
+{
+};
+
+TEST_P(Righe, ComeLaRegola)
+{
+    const CasoRighe &c = GetParam();
+    Impostazioni imp = impostazioni();
+    imp.prezzoOliveA = c.prezzoA;
+    imp.ricevutaAutofattura = c.ricevutaAutofattura;
+    imp.rigaSansaSempre = c.rigaSansaSempre;
+    Produttore p = produttore();
+    p.sconto = c.sconto;
+    p.autofattura = QString::fromLatin1(c.autofattura);
+    p.piva = QString::fromLatin1(c.piva);
+    Lotto l = lotto(1, c.pagamento, 1000);
+    l.molenda = 30;
+    l.sansa = 400;
+    l.sansaRitirata = QString::fromLatin1(c.sansaRitirata);
+    const Fattura f = batch({l}, imp, p);
+    EXPECT_EQ(f.righe[0].presente, c.riga1);
+    EXPECT_FALSE(f.righe[1].presente);
+    EXPECT_EQ(f.righe[2].presente, c.riga3);
+    EXPECT_EQ(f.righe[3].presente, c.riga4);
+    if (c.riga1) {
+        EXPECT_DOUBLE_EQ(f.righe[0].prezzoU, c.prezzo1);
+    }
+    if (c.riga4) {
+        EXPECT_DOUBLE_EQ(f.righe[3].aliquota, c.aliquota4);
+        EXPECT_DOUBLE_EQ(f.righe[3].quantita, 400);
+        EXPECT_EQ(f.righe[3].descrizione, QStringLiteral("SANSA VERGINE DI OLIVA"));
+    }
+    EXPECT_EQ(f.prezzata(), c.riga1 || c.riga3 || c.riga4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FatturaMolitura, Righe,
+    ::testing::Values(CasoRighe{"PrezzoPieno", 0.12, 0, "DENARO", "SI", "", "1", false, false, true,
+                                false, false, 0.12, 0},
+                      CasoRighe{"Sconto100PrezzoZero", 0.12, 100, "DENARO", "SI", "", "1", false,
+                                false, true, false, false, 0, 0},
+                      CasoRighe{"PrezzoZeroNessunaRiga", 0, 0, "DENARO", "SI", "", "1", false,
+                                false, false, false, false, 0, 0},
+                      CasoRighe{"SansaSoloConRiga3", 0.12, 0, "DENARO", "NO", "", "1", false, false,
+                                true, false, false, 0.12, 0},
+                      CasoRighe{"SansaSempre", 0.12, 0, "DENARO", "NO", "", "1", false, true, true,
+                                false, true, 0.12, 22},
+                      CasoRighe{"NaturaConSansaRidotta", 0.12, 0, "NATURA", "NO", "SI", "1", true,
+                                false, false, true, true, 0, 10},
+                      CasoRighe{"SenzaPartitaIvaAliquotaNormale", 0.12, 0, "NATURA", "NO", "SI", "",
+                                true, false, false, true, true, 0, 22},
+                      CasoRighe{"SenzaPartitaIvaSenzaOpzione", 0.12, 0, "NATURA", "NO", "SI", "",
+                                false, false, false, true, true, 0, 10},
+                      CasoRighe{"SansaRitirataNonFatturata", 0.12, 0, "NATURA", "SI", "", "1",
+                                false, true, false, true, false, 0, 0}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+// Fee in kind: kind A takes the plain wording and price, kind B the organic ones, " MEF" on
+// cold-milled lots.
+TEST(FatturaMolitura, Riga3PerTipoEMef)
+{
+    Lotto a = lotto(1, "NATURA", 500);
+    a.molenda = 20;
+    Lotto b = a;
+    b.tipoOlive = 1;
+    b.molituraFreddo = true;
+    const Fattura fa = batch({a});
+    const Fattura fb = batch({b});
+    EXPECT_EQ(fa.righe[2].descrizione, QStringLiteral("OLIO CORR. IN NATURA"));
+    EXPECT_DOUBLE_EQ(fa.righe[2].prezzoU, 4);
+    EXPECT_EQ(fb.righe[2].descrizione, QStringLiteral("OLIO BIOLOGICO CORR. IN NATURA MEF"));
+    EXPECT_DOUBLE_EQ(fb.righe[2].prezzoU, 6);
+    EXPECT_DOUBLE_EQ(fb.righe[2].aliquota, 4);
+}
+
+TEST(FatturaMolitura, LineeFreddoCampagnaEDettaglio)
+{
+    Lotto l = lotto(1, "DENARO", 10000);
+    l.kgOlio = 1850;
+    l.sansa = 4000;
+    SceltaLotti s;
+    s.tipoMoliture = 1;
+    s.dettaglio = true;
+    Fattura f = batch({l}, impostazioni(), produttore(), s);
+    EXPECT_EQ(f.descrizione5, QStringLiteral("OLIO OTTENUTO CON MOLITURA A FREDDO"));
+    EXPECT_EQ(f.descrizione6, QStringLiteral("Rif. Campagna olearia 2015/2016"));
+    EXPECT_EQ(f.descrizione9, QStringLiteral("OLIVE MOLITE: 10000 KG "));
+    EXPECT_EQ(f.descrizione10, QStringLiteral("OLIO OTTENUTO: 1850 KG (18,5%)"));
+    EXPECT_EQ(f.descrizione11, QStringLiteral("SANSA OTTENUTA: 4000 KG "));
+    s.tipoMoliture = 2;
+    l.kgOlive = 0;
+    f = batch({l}, impostazioni(), produttore(), s);
+    EXPECT_EQ(f.descrizione5, QStringLiteral("OLIO OTTENUTO CON SPREMITURA A FREDDO"));
+    EXPECT_TRUE(f.descrizione9.isEmpty() && f.descrizione10.isEmpty() && f.descrizione11.isEmpty());
+}
+
+TEST(FatturaMolitura, RiferimentiDeiDueTipi)
+{
+    Lotto a = lotto(1, "DENARO", 100);
+    a.nddtScarico = QStringLiteral("12");
+    a.dataScarico = QDate(2016, 11, 1);
+    a.nbc = QStringLiteral("5");
+    a.dataEntrata = QDate(2016, 10, 30);
+    Lotto b = lotto(2, "DENARO", 100);
+    b.nbc = QStringLiteral("6");
+    b.dataEntrata = QDate(2016, 10, 31);
+    SceltaLotti s;
+    s.riferimenti = 0;
+    EXPECT_EQ(batch({a, b}, impostazioni(), produttore(), s).note,
+              QStringLiteral("Rif. DDT N.12 del 01/11/2016, del "));
+    s.riferimenti = 1;
+    const Fattura f = batch({a, b}, impostazioni(), produttore(), s);
+    EXPECT_EQ(f.note, QStringLiteral("Rif. DDT N.5 del 30/10/2016,6 del 31/10/2016"));
+    EXPECT_EQ(documento(f, {}, produttore(), {}).Annotazioni, f.note);
+    s.riferimenti = 2;
+    EXPECT_TRUE(batch({a, b}, impostazioni(), produttore(), s).note.isEmpty());
+}
+
+struct CasoDescrittiva
+{
+    const char *nome;
+    bool provincia;
+    bool fornitore;
+    const char *codice;
+    bool trovato;
+    const char *attesa;
+};
+
+class Descrittiva : public ::testing::TestWithParam<CasoDescrittiva>
+{
+};
+
+TEST_P(Descrittiva, PerOpzioni)
+{
+    const auto &c = GetParam();
+    std::optional<Fornitore> f;
+    if (c.trovato)
+        f = Fornitore{QStringLiteral("BIANCHI"), QStringLiteral("LUCA")};
+    EXPECT_EQ(rigaDescrittiva(c.provincia, c.fornitore, QStringLiteral("LE"),
+                              QString::fromLatin1(c.codice), f),
+              QString::fromLatin1(c.attesa));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FatturaMolitura, Descrittiva,
+    ::testing::Values(CasoDescrittiva{"Nessuna", false, false, "3", true, ""},
+                      CasoDescrittiva{"Provincia", true, false, "3", true,
+                                      "PER MOLITURA OLIVE NELLA PROVINCIA DI LE"},
+                      CasoDescrittiva{"Fornitore", false, true, "3", true,
+                                      "PER MOLITURA OLIVE RELATIVA AL FORNITORE BIANCHI LUCA"},
+                      CasoDescrittiva{"FornitoreNonTrovato", false, true, "3", false, ""},
+                      CasoDescrittiva{"EntrambiSenzaFornitore", true, true, "0", false,
+                                      "PER MOLITURA OLIVE NELLA PROVINCIA DI LE"},
+                      CasoDescrittiva{"Entrambi", true, true, "3", true,
+                                      "PER MOLITURA OLIVE RELATIVA AL FORNITORE BIANCHI LUCA - LE"},
+                      CasoDescrittiva{"EntrambiNonTrovato", true, true, "3", false, ""}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST(FatturaMolitura, DocumentoDiStampa)
+{
+    Frantoio m;
+    m.ragioneSociale = QStringLiteral("FRANTOIO SRL");
+    m.cap = QStringLiteral("73100");
+    m.sede = QStringLiteral("LECCE");
+    m.prov = QStringLiteral("LE");
+    m.certBio = QStringLiteral("CERT-F");
+    Produttore p = produttore();
+    p.indirizzo.clear();
+    p.certBio = QStringLiteral("CERT-P");
+    const Fattura f = batch({lotto(1, "DENARO", 10)});
+    DocumentoStampa d = documento(f, m, p, QStringLiteral("A"));
+    EXPECT_EQ(d.Mittente_Riga3, QStringLiteral("73100 LECCE LE"));
+    EXPECT_EQ(d.Destinatario_Riga1, QStringLiteral("12 ROSSI MARIO"));
+    EXPECT_TRUE(d.Destinatario_Riga2.isEmpty());
+    EXPECT_EQ(d.Destinatario_Riga3, QStringLiteral("70100 - BARI BA"));
+    EXPECT_EQ(d.Header1, QStringLiteral("CERT-F"));
+    EXPECT_EQ(d.Header3, QStringLiteral("CERT-P"));
+    EXPECT_EQ(d.NDOC, QStringLiteral("7"));
+    EXPECT_EQ(d.DataDoc, QStringLiteral("30/11/2016"));
+    EXPECT_EQ(d.SERIEDOC, QStringLiteral("/A"));
+    EXPECT_EQ(d.Aliquota[1], QStringLiteral("22"));
+    EXPECT_EQ(d.DESCRIZIONE[6], QStringLiteral("Rif. Campagna olearia 2015/2016"));
+    EXPECT_TRUE(documento(f, m, p, {}).SERIEDOC.isEmpty());
+}
+
+// The per-lot invoice: plain fee-in-kind wording whatever the kind, no " MEF", the season line
+// in row 5 and the notes, no certificate, reference or descriptive line, the milling date.
+TEST(FatturaMolitura, FatturaDelLotto)
+{
+    Impostazioni imp = impostazioni();
+    imp.ivaOlive = 4.5;
+    Lotto l = lotto(9, "NATURA", 800, 1);
+    l.molituraFreddo = true;
+    l.molenda = 25;
+    l.sansa = 300;
+    l.sansaRitirata = QStringLiteral("NO");
+    l.nddtScarico = QStringLiteral("4");
+    Produttore p = produttore();
+    p.autofattura = QStringLiteral("SI");
+    p.certBio = QStringLiteral("CERT-P");
+    const Fattura f = componiLotto(p, l, imp, 3);
+    EXPECT_EQ(f.data, QDate(2016, 11, 10));
+    EXPECT_EQ(f.righe[2].descrizione, QStringLiteral("OLIO DI OLIVE CORRISP. IN NATURA"));
+    EXPECT_DOUBLE_EQ(f.righe[2].prezzoU, 4);
+    EXPECT_DOUBLE_EQ(f.righe[3].aliquota, 10);
+    EXPECT_EQ(f.descrizione5, QStringLiteral("Rif. Campagna olearia 2015/2016"));
+    EXPECT_EQ(f.note, f.descrizione5);
+    const DocumentoStampa d = documento(f, {}, p, {});
+    EXPECT_TRUE(d.Header3.isEmpty());
+    EXPECT_TRUE(d.Annotazioni.isEmpty());
+    EXPECT_TRUE(d.DESCRIZIONE[6].isEmpty());
+
+    Lotto denaro = lotto(10, "DENARO", 800, 0);
+    const Fattura g = componiLotto(p, denaro, imp, 4);
+    EXPECT_DOUBLE_EQ(g.righe[0].aliquota, 4.5);
+    imp.prezzoOliveA = 0;
+    EXPECT_FALSE(componiLotto(p, denaro, imp, 5).prezzata());
+}
+
+} // namespace
