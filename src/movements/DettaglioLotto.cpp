@@ -179,10 +179,7 @@ QVector<Fornitore> CercaFornitori(db::Database &db, const QString &testo)
         sql = select;
     } else {
         sql = select + QStringLiteral(" WHERE Cognome") + QLatin1String(FUNZIONI::ClausolaLike);
-        // Jet's "?" stands for one character, as "*" for any run.
-        QString modello = FUNZIONI::ModelloLike(t, FUNZIONI::Corrispondenza::Inizio, true);
-        modello.replace(QLatin1Char('?'), QLatin1Char('_'));
-        parametri << modello;
+        parametri << FUNZIONI::ModelloLike(t, FUNZIONI::Corrispondenza::Inizio, true);
     }
     QVector<Fornitore> r;
     auto st = db.query(sql + QStringLiteral(" ORDER BY rowid"), parametri);
