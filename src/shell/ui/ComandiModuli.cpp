@@ -1,29 +1,29 @@
 #include "shell/ui/ComandiFinestre.h"
 
 #include "foundation/ui/ElencoDocumenti.h"
-#include "invoicing/ui/FrmArchivioRicevuteFiscali.h"
-#include "invoicing/ui/FrmElencoDocumenti.h"
-#include "invoicing/ui/FrmRegistroCorrispettivi.h"
-#include "invoicing/ui/FrmRicevuteFiscali.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
 #include "invoicing/ui/FrmArchivioFattureMolitura.h"
 #include "invoicing/ui/FrmArchivioRicevuteCDeposito.h"
+#include "invoicing/ui/FrmArchivioRicevuteFiscali.h"
+#include "invoicing/ui/FrmElencoDocumenti.h"
 #include "invoicing/ui/FrmFatturaMoliture.h"
+#include "invoicing/ui/FrmRegistroCorrispettivi.h"
+#include "invoicing/ui/FrmRicevuteFiscali.h"
 #include "invoicing/ui/FrmStampaMovimentiCorr.h"
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmMolitura.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
 #include "milling/ui/FrmResaMese.h"
+#include "movements/ui/ComandiLotto.h"
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
 #include "movements/ui/FrmDDTRitiro.h"
-#include "movements/ui/FrmStampaDDTScaricoOLio.h"
-#include "movements/ui/ComandiLotto.h"
 #include "movements/ui/FrmImpegni.h"
+#include "movements/ui/FrmMovimenti.h"
 #include "movements/ui/FrmMovimentiLotto.h"
 #include "movements/ui/FrmNocciolino.h"
+#include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "movements/ui/FrmVediMovimento.h"
-#include "movements/ui/FrmMovimenti.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -69,6 +69,7 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmArchivioRicevuteFiscali"),
                      &FrmArchivioRicevuteFiscali::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroCorrispettivi"), &crea<FrmRegistroCorrispettivi>,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmFatturaMoliture"), &FrmFatturaMoliture::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaMovimentiCorr"), &FrmStampaMovimentiCorr::Crea,
                      Modo::Modale);
