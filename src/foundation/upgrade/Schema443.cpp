@@ -624,8 +624,7 @@ const Campo v44328[] = {{"NMovimento", T::Long, 0, true},
                         {"NDocVendita", T::Text, 255, false},
                         {"OlioVenduto", T::Double, 0, false},
                         {"DataAcquistoOlio", T::DateTime, 0, false},
-                        {"IDFatturaMolitura", T::Long, 0, false},
-                        {"IDRicevutaFiscale", T::Long, 0, false}};
+                        {"IDFatturaMolitura", T::Long, 0, false}};
 const Campo v44329[] = {{"Nmovimento", T::Long, 0, false},
                         {"NPesata", T::Double, 0, false},
                         {"CodProduttore", T::Double, 0, false},

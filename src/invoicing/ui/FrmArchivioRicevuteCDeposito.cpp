@@ -108,7 +108,8 @@ void FrmArchivioRicevuteCDeposito::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    QDialog::closeEvent(e);
+    // Accepted here: QDialog's own close handling would call reject(), which closes again.
+    e->accept();
 }
 
 void FrmArchivioRicevuteCDeposito::reject()
