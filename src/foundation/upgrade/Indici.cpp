@@ -16,7 +16,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
-        {"IX_RicevuteFiscali_Data", "RicevuteFiscali", {"Data", "NRicevuta"}},
+        // A milling invoice's lots, and a new invoice's ID past every stored one and every mark.
+        {"IX_Movimenti_IDFatturaMolitura", "Movimenti", {"IDFatturaMolitura"}},
+        {"IX_FattureMolitura_ID", "FattureMolitura", {"ID"}},
         {"IX_Movimenti_Carico_NMovimento", "Movimenti_Carico", {"Nmovimento"}},
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},
         {"IX_Movimenti_Scarico_NMovimento", "Movimenti_Scarico", {"NMovimento"}},
