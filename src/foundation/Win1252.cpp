@@ -1,5 +1,7 @@
 #include "foundation/Win1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace {

@@ -5,6 +5,7 @@
 #include "shell/RegistroMessaggi.h"
 #include "shell/ui/FrmLogger.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
