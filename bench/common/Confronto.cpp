@@ -51,6 +51,14 @@ bool entroObiettivo(const char *nome, const Confronto &c)
     return ok;
 }
 
+bool entroRapporto(const char *nome, const Confronto &c)
+{
+    const bool ok = c.rapportoMediani() <= 3;
+    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
+                c.passo.mediano, c.rapportoMediani());
+    return ok;
+}
+
 void intestazione(const char *titolo)
 {
     std::printf("\n%-38s %21s %21s %13s\n", titolo, "step min / median ms", "raw min / median ms",

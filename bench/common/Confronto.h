@@ -45,6 +45,10 @@ Confronto confronta(const char *nome, int volte, const std::function<void()> &pa
 // times raw SQLite's median) and returns it.
 bool entroObiettivo(const char *nome, const Confronto &c);
 
+// Prints whether a comparison is at most three times raw SQLite's median, for steps whose target
+// is the ratio alone (long runs over a whole season), and returns it.
+bool entroRapporto(const char *nome, const Confronto &c);
+
 // Prints a heading line over the lines of `confronta`.
 void intestazione(const char *titolo);
 

@@ -112,7 +112,7 @@ int main(int argc, char **argv)
                     for (int i = 0; i < 13; ++i)
                         pozzo = pozzo + q.value(i).toDouble();
             });
-        std::printf("  entro 3x: %s\n", registro.rapportoMediani() <= 3 ? "si" : "NO");
+        ok = bench::entroRapporto("Registro", registro) && ok;
 
         const bench::Confronto elenco = bench::confronta(
             "Elenco documenti (prima schermata)", Volte,
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
                     for (int i = 0; i < q.columnCount(); ++i)
                         pozzo = pozzo + double(q.value(i).toString().size());
             });
-        std::printf("  entro 3x: %s\n", esporta.rapportoMediani() <= 3 ? "si" : "NO");
+        ok = bench::entroRapporto("Esporta", esporta) && ok;
         return ok ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
