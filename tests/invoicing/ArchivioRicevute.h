@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Printers that keep what they are given: the lines of every job printed as text.
 class StampantiProva : public Stampa::ServizioStampanti
 {
@@ -17,10 +19,14 @@ public:
                      const QList<QStringList> &pagine, QString &) override
     {
         lavori << pagine;
+        if (durante)
+            durante();
         return true;
     }
     // Every page printed, in order.
     QList<QStringList> lavori;
+    // Called inside every job, while the caller waits on the printer.
+    std::function<void()> durante;
 };
 
 // The season archive of the tests of the receipts: settings with known rates, producers and lots

@@ -127,6 +127,19 @@ TEST_F(ArchivioRicevuteProva, EliminaLiberaEsattamenteISuoiLotti)
     EXPECT_FALSE(Elimina(a.db(), 10));
 }
 
+// A failure while freeing the lots leaves the receipt and every stamp as they were: the three
+// writes of a deletion are one transaction.
+TEST_F(ArchivioRicevuteProva, EliminaFallitaNonToccaNulla)
+{
+    a.db().execute("CREATE TRIGGER blocca BEFORE UPDATE OF IDRicevutaFiscale ON Movimenti"
+                   " WHEN NEW.IDRicevutaFiscale = 0 BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+    EXPECT_ANY_THROW(Elimina(a.db(), 10));
+    EXPECT_FALSE(a.db().inTransaction());
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM RicevuteFiscali WHERE ID = 10").toInt(), 1);
+    EXPECT_EQ(a.idRicevuta(l1).toInt(), 10);
+    EXPECT_EQ(a.idRicevuta(l2).toInt(), 10);
+}
+
 TEST_F(ArchivioRicevuteProva, CorrezioniRifiutateNonScrivonoNulla)
 {
     Correzione c;

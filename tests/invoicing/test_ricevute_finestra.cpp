@@ -119,6 +119,33 @@ TEST_F(RunRicevute, Annulla)
     EXPECT_EQ(ricevute(), 0);
 }
 
+// While the run waits on the printer nothing starts it again or closes the window: Stampa, F12,
+// Chiudi and the title bar are all refused, and the run ends with its two receipts stored once.
+TEST_F(RunRicevute, NonRientraDuranteLaCorsa)
+{
+    auto f = finestra();
+    auto *stampa = f->findChild<QPushButton *>(QStringLiteral("CmdStampa"));
+    auto *chiudi = f->findChild<QPushButton *>(QStringLiteral("CmdChiudi"));
+    int durante = 0;
+    a.stampanti.durante = [&] {
+        ++durante;
+        EXPECT_FALSE(stampa->isEnabled());
+        EXPECT_FALSE(chiudi->isEnabled());
+        f->CmdStampa_Click();
+        QTest::keyClick(f.get(), Qt::Key_F12);
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        EXPECT_FALSE(f->close());
+    };
+    a.messaggi.rispondiSi();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(durante, 2);
+    EXPECT_EQ(a.stampanti.lavori.size(), 2);
+    EXPECT_EQ(ricevute(), 2);
+    EXPECT_TRUE(stampa->isEnabled());
+    EXPECT_TRUE(chiudi->isEnabled());
+}
+
 struct CasoRifiuto
 {
     const char *nome;
