@@ -2,6 +2,9 @@
 // final question and the storing of what was printed.
 #include "ArchivioFatture.h"
 
+#include "consegna/LetturaConsegna.h"
+#include "printing/ConsegnaGrafica.h"
+#include "printing/Uscita.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/CorsaFatture.h"
 #include "invoicing/FatturazioneMoliture.h"
@@ -183,6 +186,48 @@ TEST_F(Corsa, SiMemorizzaQuantoStampato)
                                                 "WHERE \"NFattura\" = 1"))
                          .toDouble(),
                      146.4);
+}
+
+// A print tool that claims every hand-over as soon as it is started and keeps the invoice
+// numbers each one carried.
+class StrumentoCheLegge : public Stampa::AvvioProgrammi
+{
+public:
+    bool avvia(const QString &, const QStringList &, QString &) override
+    {
+        const auto letta =
+            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti);
+        QStringList numeri;
+        if (letta)
+            for (const auto &t : letta->tabelle)
+                if (const auto c = t.colonne.indexOf(QStringLiteral("NDOC")); c >= 0)
+                    for (const auto &r : t.righe)
+                        numeri << r.value(int(c)).toString();
+        consegne << numeri.join(QLatin1Char(','));
+        return true;
+    }
+    QStringList consegne;
+};
+
+// In graphic mode each invoice is its own hand-over, taken by the tool before the next one is
+// written; the run then stores both as usual.
+TEST_F(Corsa, GraficaUnaConsegnaPerFattura)
+{
+    a.scrivi(QStringLiteral("Stampanti.ini"),
+             "[CAT0:FATTURA_MOLITURA]\r\nTIPOSTAMPA=GRAFICA\r\n"
+             "FILE_STAMPA_GRAFICA=FATTURA.FRF\r\n");
+    const Stampa::ServiziStampa originali = Stampa::servizi();
+    StrumentoCheLegge strumento;
+    Stampa::servizi().avvio = &strumento;
+    osservatore.stampa = nullptr;
+    m.rispondiSi();
+    const auto r = esegui();
+    Stampa::servizi() = originali;
+    EXPECT_EQ(r.fine, Fine::Memorizzata);
+    EXPECT_EQ(strumento.consegne, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(fatture(), 2);
+    EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+    m.contiene(QStringLiteral("Lotti rimasti da fatturare"));
 }
 
 TEST_F(Corsa, NoNonMemorizzaEIlNumeroResta)
