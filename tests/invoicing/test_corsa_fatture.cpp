@@ -3,11 +3,11 @@
 #include "ArchivioFatture.h"
 
 #include "consegna/LetturaConsegna.h"
-#include "printing/ConsegnaGrafica.h"
-#include "printing/Uscita.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/CorsaFatture.h"
 #include "invoicing/FatturazioneMoliture.h"
+#include "printing/ConsegnaGrafica.h"
+#include "printing/Uscita.h"
 #include "support/MessaggiScriptati.h"
 
 #include <gtest/gtest.h>
@@ -213,9 +213,8 @@ public:
 // written; the run then stores both as usual.
 TEST_F(Corsa, GraficaUnaConsegnaPerFattura)
 {
-    a.scrivi(QStringLiteral("Stampanti.ini"),
-             "[CAT0:FATTURA_MOLITURA]\r\nTIPOSTAMPA=GRAFICA\r\n"
-             "FILE_STAMPA_GRAFICA=FATTURA.FRF\r\n");
+    a.scrivi(QStringLiteral("Stampanti.ini"), "[CAT0:FATTURA_MOLITURA]\r\nTIPOSTAMPA=GRAFICA\r\n"
+                                              "FILE_STAMPA_GRAFICA=FATTURA.FRF\r\n");
     const Stampa::ServiziStampa originali = Stampa::servizi();
     StrumentoCheLegge strumento;
     Stampa::servizi().avvio = &strumento;

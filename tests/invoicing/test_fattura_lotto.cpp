@@ -132,6 +132,19 @@ TEST_F(PerLotto, SenzaImportiChiedePrima)
         a.db().scalar(QStringLiteral("SELECT \"TotDoc\" FROM \"FattureMolitura\"")).toDouble(), 0);
 }
 
+// A print that does not go out leaves the invoice stored, marked and linked, to be reprinted
+// from the archive.
+TEST_F(PerLotto, StampaFallitaLasciaLaFatturaMemorizzata)
+{
+    const auto e =
+        FatturaLotto::emetti(a.db(), 1, a.parametri(), m, [](DocumentoStampa &) { return false; });
+    EXPECT_EQ(e.risultato, Risultato::Emessa);
+    EXPECT_FALSE(e.stampata);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 1);
+    EXPECT_EQ(a.marca(1), QStringLiteral("1"));
+    EXPECT_EQ(a.collegamento(1), a.conta(QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\"")));
+}
+
 // The lot cannot be written: neither invoice nor mark stays, and the user is told.
 TEST_F(PerLotto, ScritturaFallitaNonLasciaNulla)
 {
