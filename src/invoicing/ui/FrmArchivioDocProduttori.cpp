@@ -110,8 +110,9 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
         lega(TxtQta[r], QStringLiteral("QUANTITA") + campo);
         lega(TxtPrezzoU[r], QStringLiteral("PREZZOU") + campo);
         lega(TxtAliquota[r], QStringLiteral("IVA") + campo);
+        // The totals follow the lines as they are typed (nothing is written by that).
         for (QLineEdit *c : {TxtQta[r], TxtPrezzoU[r], TxtAliquota[r]})
-            connect(c, &QLineEdit::editingFinished, this, [this] { mostraDocumento(); });
+            connect(c, &QLineEdit::textEdited, this, [this] { mostraDocumento(); });
     }
     // The totals follow the lines; they are written only with a correction.
     TxtTotImponibile = casella(gruppo3, QStringLiteral("TxtTotImponibile"), true);

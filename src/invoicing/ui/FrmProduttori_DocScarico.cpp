@@ -158,6 +158,8 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     });
     Guardia::collega(Destinatario->elenco(), &ElencoRicerca::rigaCorrenteCambiata, this,
                      [this] { mostraDestinatario(); });
+    Guardia::collega(Destinatario, &SceltaCliente::confermato, this,
+                     [this] { mostraDestinatario(); });
     Calcoli();
     mostraDestinatario();
 }
