@@ -72,15 +72,16 @@ std::optional<qint32> numeroIntero(const QString &testo)
 
 Progressivi::Serie serie(qint64 codProduttore)
 {
-    return Progressivi::serieValoriFissi(tabella(),
-                                         {{QStringLiteral("CodMittente"), codiceTesto(codProduttore)}});
+    return Progressivi::serieValoriFissi(
+        tabella(), {{QStringLiteral("CodMittente"), codiceTesto(codProduttore)}});
 }
 
 qint32 PropostaNumero(db::Database &db, qint64 codProduttore)
 {
-    db::Statement s = db.query(QStringLiteral("SELECT NDOC FROM MovScProduttori WHERE CodMittente = ?"
-                                              " ORDER BY DataDoc DESC, NDOC DESC LIMIT 1"),
-                               {codiceTesto(codProduttore)});
+    db::Statement s =
+        db.query(QStringLiteral("SELECT NDOC FROM MovScProduttori WHERE CodMittente = ?"
+                                " ORDER BY DataDoc DESC, NDOC DESC LIMIT 1"),
+                 {codiceTesto(codProduttore)});
     if (!s.next())
         return 1;
     return qint32(s.value(0).toLongLong()) + 1;
@@ -168,11 +169,8 @@ EsitoMemorizza Memorizza(db::Database &db, const Fattura &f, qint32 proposta)
     const Totali t = TotaliFattura(f.righe);
     Progressivi::Esito e =
         Progressivi::memorizza(db, serie(f.codProduttore), doc, [&](qint32 numero) {
-            QVariantList v{numero,
-                           FUNZIONI::DataSQL(doc.data),
-                           QStringLiteral("FATTURA"),
-                           codiceTesto(f.codProduttore),
-                           codiceTesto(*f.codDestinatario)};
+            QVariantList v{numero, FUNZIONI::DataSQL(doc.data), QStringLiteral("FATTURA"),
+                           codiceTesto(f.codProduttore), codiceTesto(*f.codDestinatario)};
             for (const Riga &r : f.righe)
                 v << testoOpzionale(r.descrizione) << numeroOpzionale(r.quantita)
                   << numeroOpzionale(r.prezzo) << numeroOpzionale(r.aliquota);
@@ -272,8 +270,7 @@ bool Elimina(db::Database &db, qint64 riga)
         return false;
     const qint64 produttore = s.value(0).toLongLong();
     const qint32 numero = qint32(s.value(1).toLongLong());
-    const QDate data =
-        QDate::fromString(FUNZIONI::TestoNonNullo(s.value(2)).left(10), Qt::ISODate);
+    const QDate data = QDate::fromString(FUNZIONI::TestoNonNullo(s.value(2)).left(10), Qt::ISODate);
     db.execute(QStringLiteral("DELETE FROM MovScProduttori WHERE rowid = ?"), {riga});
     Progressivi::libera(db, serie(produttore), data, numero);
     tx.commit();
@@ -292,11 +289,11 @@ Lista ListaDocumenti(db::Database &db, qint64 codProduttore)
                            " ON CAST(m.CodDestinatario AS INTEGER) = c.Codice"
                            " WHERE m.CodMittente = ? ORDER BY m.DataDoc, m.NDOC");
     l.valori = {codiceTesto(codProduttore)};
-    db::Statement t = db.query(
-        QStringLiteral("SELECT COUNT(*), SUM(") + quantita +
-            QStringLiteral("), SUM(m.TotImponibile), SUM(m.TotIva), SUM(m.TotFattura)"
-                           " FROM MovScProduttori m WHERE m.CodMittente = ?"),
-        l.valori);
+    db::Statement t =
+        db.query(QStringLiteral("SELECT COUNT(*), SUM(") + quantita +
+                     QStringLiteral("), SUM(m.TotImponibile), SUM(m.TotIva), SUM(m.TotFattura)"
+                                    " FROM MovScProduttori m WHERE m.CodMittente = ?"),
+                 l.valori);
     t.next();
     const QString intero = QStringLiteral("###,###,##0");
     const QString importo = QStringLiteral("###,###,##0.00");

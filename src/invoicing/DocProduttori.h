@@ -72,7 +72,7 @@ struct Fattura
 {
     qint64 codProduttore = 0;
     QString numero;
-    QString data; // "dd/mm/yyyy"
+    QString data;                          // "dd/mm/yyyy"
     std::optional<qint64> codDestinatario; // the customer the picker stands on
     RigheFattura righe;
     QString note;

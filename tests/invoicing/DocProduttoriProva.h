@@ -15,8 +15,7 @@ public:
 
     // A stored invoice of `produttore` to `cliente` with one line; returns its row number.
     qint64 fattura(qint64 produttore, qint32 numero, const QString &data, qint64 cliente = 1,
-                   QVariant quantita = 100, double prezzo = 5, double iva = 4,
-                   double totale = 520);
+                   QVariant quantita = 100, double prezzo = 5, double iva = 4, double totale = 520);
     QVariant campo(qint64 riga, const QString &nome);
     int conteggio();
 };

@@ -82,8 +82,10 @@ struct CasoControllo
     QString campo;
 };
 
-class ControlloFattura : public DocProduttoriTest, public ::testing::WithParamInterface<CasoControllo>
-{};
+class ControlloFattura : public DocProduttoriTest,
+                         public ::testing::WithParamInterface<CasoControllo>
+{
+};
 
 TEST_P(ControlloFattura, PrimoControlloCheFallisce)
 {
@@ -122,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"DataVuota", 2, "3", "__/__/____", "10", "4", "Data non valida", "DataDoc"},
         CasoControllo{"QuantitaTesto", 2, "3", "20/11/2024", "dieci", "4",
                       "Valore non numerico: dieci", "QUANTITA1"},
-        CasoControllo{"AliquotaTesto", 2, "3", "20/11/2024", "10", "x",
-                      "Valore non numerico: x", "IVA1"}),
+        CasoControllo{"AliquotaTesto", 2, "3", "20/11/2024", "10", "x", "Valore non numerico: x",
+                      "IVA1"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(DocProduttoriSenzaNome, DestinatarioSenzaRagioneSociale)
@@ -171,7 +173,8 @@ TEST_F(DocProduttoriTest, NumerazionePerMittenteSuTutteLeDate)
     const EsitoMemorizza spostata = Memorizza(a.db(), nuova("8"), 8);
     ASSERT_TRUE(spostata.ok);
     EXPECT_EQ(spostata.numero, 9);
-    EXPECT_TRUE(spostata.messaggio.contains("Il numero 8 è già usato")) << spostata.messaggio.toStdString();
+    EXPECT_TRUE(spostata.messaggio.contains("Il numero 8 è già usato"))
+        << spostata.messaggio.toStdString();
     EXPECT_TRUE(spostata.messaggio.contains("numero 9"));
     EXPECT_EQ(a.campo(spostata.riga, "NDOC").toInt(), 9);
 
@@ -251,7 +254,8 @@ TEST_F(DocProduttoriTest, ListaNonScriveNulla)
     a.fattura(5, 1, "2024-11-02", 1, 100, 5, 4, 520);
     a.fattura(5, 2, "2024-11-03", 2, QVariant(), 5, 4, 0);
     a.fattura(6, 1, "2024-11-03", 2, 1000, 5, 4, 5200);
-    a.db().execute("UPDATE MovScProduttori SET QUANTITA1 = 20 WHERE NDOC = 1 AND CodMittente = '5'");
+    a.db().execute(
+        "UPDATE MovScProduttori SET QUANTITA1 = 20 WHERE NDOC = 1 AND CodMittente = '5'");
     const Lista l = ListaDocumenti(a.db(), 5);
     EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM MovScProduttori WHERE QUANTITA1 IS NULL").toInt(),
               2);

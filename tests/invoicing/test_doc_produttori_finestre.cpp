@@ -177,11 +177,10 @@ TEST_F(FatturaFinestra, NuovoClienteEsterno)
     EXPECT_FALSE(f->CmdNuovo->isEnabled());
 
     QString daScegliere = QStringLiteral("3");
-    ComandiFinestre::registra(QStringLiteral("FrmClientiEsterni"),
-                              [&](QWidget *, const QString &) {
-                                  if (!daScegliere.isEmpty())
-                                      GLOBALI::stato().CodiceScelto = daScegliere;
-                              });
+    ComandiFinestre::registra(QStringLiteral("FrmClientiEsterni"), [&](QWidget *, const QString &) {
+        if (!daScegliere.isEmpty())
+            GLOBALI::stato().CodiceScelto = daScegliere;
+    });
     auto g = apri();
     EXPECT_TRUE(g->CmdNuovo->isEnabled());
     GLOBALI::stato().CodiceScelto = QStringLiteral("2");
@@ -329,8 +328,7 @@ TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)
 TEST_F(ArchivioFinestra, ListaAppartiene9ENonScrive)
 {
     std::optional<ElencoDocumenti::Apertura> aperta;
-    ElencoDocumenti::registra(
-        [&](QWidget *, const ElencoDocumenti::Apertura &ap) { aperta = ap; });
+    ElencoDocumenti::registra([&](QWidget *, const ElencoDocumenti::Apertura &ap) { aperta = ap; });
     auto f = apri();
     f->CmdVisualizza->click();
     ElencoDocumenti::registra({});

@@ -30,9 +30,9 @@ void ApriFatturaVendita(QWidget *parent, qint64 codProduttore)
 FrmArchivioDocProduttori *PreparaArchivio(QWidget *parent, qint64 codProduttore)
 {
     auto *f = new FrmArchivioDocProduttori(codProduttore, parent);
-    f->setWindowTitle(QStringLiteral("Archivio Fatture del Produttore : ") +
-                      DocProduttori::NomeProduttore(ArchivioAperto::corrente().database(),
-                                                    codProduttore));
+    f->setWindowTitle(
+        QStringLiteral("Archivio Fatture del Produttore : ") +
+        DocProduttori::NomeProduttore(ArchivioAperto::corrente().database(), codProduttore));
     return f;
 }
 

@@ -79,9 +79,10 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     TxtCF = casella(gruppo2, QStringLiteral("TxtCF"), true);
     auto *g2 = new QGridLayout(gruppo2);
     const std::pair<const char *, QLineEdit *> destinatario[] = {
-        {"Codice :", txtcodice}, {"Ragione Sociale :", TxtCognome}, {"Indirizzo :", txtindirizzo},
-        {"Cap :", TxtCap},       {"Città :", TxtCitta},             {"Prov :", TxtProv},
-        {"P.iva :", TxtPiva},    {"C.F. :", TxtCF}};
+        {"Codice :", txtcodice},       {"Ragione Sociale :", TxtCognome},
+        {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},
+        {"Città :", TxtCitta},         {"Prov :", TxtProv},
+        {"P.iva :", TxtPiva},          {"C.F. :", TxtCF}};
     int n = 0;
     for (const auto &[etichetta, c] : destinatario) {
         g2->addWidget(new QLabel(QString::fromUtf8(etichetta)), n / 2, (n % 2) * 2);
@@ -140,10 +141,10 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("Chiudi"));
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"),
                          QStringLiteral("Stampa il documento corrente (F12)"));
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"),
-                           QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"),
-                         QStringLiteral("Documento successivo"));
+    CmdIndietro =
+        pulsante(this, "CmdIndietro", QStringLiteral("<"), QStringLiteral("Documento precedente"));
+    CmdAvanti =
+        pulsante(this, "CmdAvanti", QStringLiteral(">"), QStringLiteral("Documento successivo"));
     cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("Elimina"),
                           QStringLiteral("Elimina il documento dall'archivio"));
     CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("Ricerca"));
@@ -335,11 +336,10 @@ EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
     s.imposta(QStringLiteral("TotIva"), t.iva);
     s.imposta(QStringLiteral("TotFattura"), t.totale);
-    const Progressivi::Correzione c{
-        letta->valore(QStringLiteral("DataDoc")).toDate(),
-        qint32(letta->valore(QStringLiteral("NDOC")).toLongLong()),
-        s.valore(QStringLiteral("DataDoc")).toDate(),
-        qint32(s.valore(QStringLiteral("NDOC")).toLongLong())};
+    const Progressivi::Correzione c{letta->valore(QStringLiteral("DataDoc")).toDate(),
+                                    qint32(letta->valore(QStringLiteral("NDOC")).toLongLong()),
+                                    s.valore(QStringLiteral("DataDoc")).toDate(),
+                                    qint32(s.valore(QStringLiteral("NDOC")).toLongLong())};
     EsitoScheda esito;
     try {
         Progressivi::Esito e =
@@ -379,8 +379,9 @@ void FrmArchivioDocProduttori::CmdRicerca_Click()
 {
     if (m_righe.empty() || !assesta())
         return;
-    const auto numero = FrmArchiviRicerca::Cerca(
-        this, {QStringLiteral("MovScProduttori"), QStringLiteral("NDOC"), QStringLiteral("DataDoc")});
+    const auto numero =
+        FrmArchiviRicerca::Cerca(this, {QStringLiteral("MovScProduttori"), QStringLiteral("NDOC"),
+                                        QStringLiteral("DataDoc")});
     if (!numero)
         return;
     db::Statement s = ArchivioAperto::corrente().database().query(
@@ -415,7 +416,8 @@ void FrmArchivioDocProduttori::CmdVisualizza_Click()
     a.filtro = true;
     a.codProduttore = m_codProduttore;
     // The list positions nothing for these invoices: "Documento" only closes it.
-    a.vaiA = [](const QVariantMap &) {};
+    a.vaiA = [](const QVariantMap &) {
+    };
     ElencoDocumenti::apri(this, a);
 }
 

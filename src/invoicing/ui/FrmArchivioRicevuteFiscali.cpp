@@ -312,22 +312,21 @@ EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s
         e.messaggio = QStringLiteral("La ricevuta non è più in archivio");
         return e;
     }
-    const Progressivi::Correzione c{
-        letta->valore(QStringLiteral("Data")).toDate(),
-        qint32(letta->valore(QStringLiteral("NRicevuta")).toLongLong()),
-        s.valore(QStringLiteral("Data")).toDate(),
-        qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
+    const Progressivi::Correzione c{letta->valore(QStringLiteral("Data")).toDate(),
+                                    qint32(letta->valore(QStringLiteral("NRicevuta")).toLongLong()),
+                                    s.valore(QStringLiteral("Data")).toDate(),
+                                    qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
     EsitoScheda esito;
     try {
-        const Progressivi::Esito e = Progressivi::correggi(
-            db,
-            Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
-                                        QStringLiteral("RicevuteFiscali")),
-            c, [&](qint32) {
-                esito = archivio().salva(db, s, opzioni);
-                if (!esito.ok)
-                    throw RifiutoScheda{esito};
-            });
+        const Progressivi::Esito e =
+            Progressivi::correggi(db,
+                                  Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                                                              QStringLiteral("RicevuteFiscali")),
+                                  c, [&](qint32) {
+                                      esito = archivio().salva(db, s, opzioni);
+                                      if (!esito.ok)
+                                          throw RifiutoScheda{esito};
+                                  });
         if (!e.memorizzato()) {
             EsitoScheda rifiuto;
             rifiuto.messaggio = e.messaggio();

@@ -79,8 +79,9 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     ga->addWidget(Destinatario, 0, 0, 1, 4);
     ga->addWidget(CmdNuovo, 1, 0);
     const std::pair<const char *, QLineEdit *> campi[] = {
-        {"Comune  :", TxtCitta}, {"Prov :", TxtProv},         {"Cap :", TxtCap},
-        {"Partita Iva :", TxtPIVA}, {"Codice Fisc :", TxtCF}, {"Dest. Merci :", TxtDestinazioneMerci}};
+        {"Comune  :", TxtCitta},  {"Prov :", TxtProv},
+        {"Cap :", TxtCap},        {"Partita Iva :", TxtPIVA},
+        {"Codice Fisc :", TxtCF}, {"Dest. Merci :", TxtDestinazioneMerci}};
     int n = 0;
     for (const auto &[etichetta, c] : campi) {
         ga->addWidget(new QLabel(QString::fromUtf8(etichetta)), 2 + n / 2, (n % 2) * 2);
@@ -271,9 +272,9 @@ bool FrmProduttori_DocScarico::CmdStampa_Click()
     if (!memorizza())
         return false;
     const DocProduttori::Fattura f = fattura();
-    DocProduttori::StampaEntrata(DocProduttori::Documento(
-        ArchivioAperto::corrente().database(), f.codProduttore, f.codDestinatario, f.numero,
-        f.data, f.righe, f.note));
+    DocProduttori::StampaEntrata(DocProduttori::Documento(ArchivioAperto::corrente().database(),
+                                                          f.codProduttore, f.codDestinatario,
+                                                          f.numero, f.data, f.righe, f.note));
     accept();
     return true;
 }

@@ -10,8 +10,8 @@ class QLineEdit;
 // (`txtcodice`) over a list of the outside customers, a grey name box (`TxtRagioneS`). A number
 // in the box looks for that code, any other text for names that begin with it; Up, Down, Page Up
 // and Page Down move the list. Leaving the box confirms the list's current customer (its code in
-// the box, its name beside it) or, when the list is empty, empties both and chooses none. The customer used is
-// always the list's current row, not the typed text.
+// the box, its name beside it) or, when the list is empty, empties both and chooses none. The
+// customer used is always the list's current row, not the typed text.
 class SceltaCliente : public QWidget
 {
     Q_OBJECT
