@@ -11,6 +11,8 @@
 #include "invoicing/ui/FrmProduttori_DocScarico.h"
 #include "invoicing/ui/SceltaCliente.h"
 #include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/FrmArchiviRicerca.h"
+#include "support/AttesaModale.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -164,6 +166,16 @@ TEST_F(FatturaFinestra, SceltaDelDestinatario)
     EXPECT_EQ(f->TxtQta[0]->text(), "1,5");
     f->TxtPrezzoU[0]->setText("2");
     EXPECT_EQ(f->TxtTotImponibile->text(), "3,00");
+    // A prefix that names no customer, confirmed, leaves no addressee.
+    f->txtcodice()->setFocus();
+    f->txtcodice()->selectAll();
+    QTest::keyClicks(f->txtcodice(), "ZZZ");
+    f->Destinatario->conferma();
+    EXPECT_TRUE(f->Destinatario->TxtRagioneS()->text().trimmed().isEmpty());
+    EXPECT_TRUE(f->TxtProv->text().isEmpty());
+    EXPECT_FALSE(f->CmdSalva_Click());
+    EXPECT_TRUE(a.messaggi.contiene("Selezionare destinatario fattura"));
+    f->txtcodice()->setText("2");
     EXPECT_TRUE(f->CmdSalva_Click());
     EXPECT_EQ(a.db().scalar("SELECT CodDestinatario FROM MovScProduttori").toString(), "2");
 }
@@ -321,6 +333,28 @@ TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)
         EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
     QTest::keyClick(f.get(), Qt::Key_F12);
     EXPECT_TRUE(a.messaggi.contiene("N° Fattura Non Valido!"));
+}
+
+// The search dialog looks over every producer's invoices: a number found only among another
+// producer's leaves the invoice shown.
+TEST_F(ArchivioFinestra, RicercaSoloFraLeFattureDelProduttore)
+{
+    auto f = apri();
+    auto cerca = [&](const char *numero) {
+        return AttesaModale::su<FrmArchiviRicerca>([numero](FrmArchiviRicerca *r) {
+            QTest::keyClicks(r->TxtRicerca, numero);
+            QTest::keyClick(r->TxtRicerca, Qt::Key_Return);
+        });
+    };
+    auto attesa = cerca("2");
+    f->CmdRicerca->click();
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(f->LblCurrentRecord->text(), "Fattura 2 di 2");
+    f->CmdIndietro->click();
+    attesa = cerca("1");
+    f->CmdRicerca->click();
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(f->TxtNDoc->text(), "3");
 }
 
 // "Lista" hands the shared list the producer's invoices, positioned on the one shown, and
