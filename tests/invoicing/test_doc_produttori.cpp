@@ -191,6 +191,18 @@ TEST_F(DocProduttoriTest, NumerazionePerMittenteSuTutteLeDate)
     EXPECT_TRUE(Memorizza(a.db(), altro, 10).ok);
 }
 
+// The producer's invoices follow the order of their dates: one dated before his latest is
+// refused, naming that date.
+TEST_F(DocProduttoriTest, DataAnterioreAllUltimaFatturaRifiutata)
+{
+    a.fattura(5, 1, "2024-11-25");
+    const EsitoMemorizza e = Memorizza(a.db(), nuova("2", "20/11/2024"), 2);
+    EXPECT_FALSE(e.ok);
+    EXPECT_TRUE(e.messaggio.contains("25/11/2024")) << e.messaggio.toStdString();
+    EXPECT_EQ(a.conteggio(), 1);
+    EXPECT_TRUE(Memorizza(a.db(), nuova("2", "25/11/2024"), 2).ok);
+}
+
 TEST_F(DocProduttoriTest, MemorizzaRifiutaCioCheIlControlloRifiuta)
 {
     Fattura f = nuova("1");
