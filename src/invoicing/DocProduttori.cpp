@@ -9,6 +9,7 @@
 #include "printing/StampaFattureVendita.h"
 
 #include <cmath>
+#include <utility>
 
 namespace DocProduttori {
 

@@ -6,6 +6,7 @@
 #include "invoicing/DocProduttori.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace DocProduttori;
 
