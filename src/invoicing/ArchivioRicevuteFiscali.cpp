@@ -205,23 +205,14 @@ QString Correggi(db::Database &db, const Correzione &c)
                    v);
     };
 
-    if (nuovo == vecchioNumero && data == vecchiaData) {
-        scriviRighe(nuovo);
-        tx.commit();
-        return {};
-    }
-    const Progressivi::Serie se = serie(db);
-    // The row must not hold its old number while the new one is checked.
-    db.execute(QStringLiteral("UPDATE RicevuteFiscali SET NRicevuta = NULL WHERE ID = ?"), {c.id});
-    if (const auto occupante = Progressivi::documentoConNumero(db, se, data, nuovo)) {
+    // The number is checked free in its series and registered by the numbering, inside this
+    // transaction; a refusal undoes everything.
+    const Progressivi::Esito e = Progressivi::correggi(
+        db, serie(db), {vecchiaData, vecchioNumero, data, nuovo}, scriviRighe);
+    if (!e.memorizzato()) {
         tx.rollback();
-        return QStringLiteral("Il numero %1 è già usato (%2 del %3)")
-            .arg(nuovo)
-            .arg(occupante->descrizione, Formato::data(occupante->data));
+        return e.messaggio();
     }
-    if (vecchiaData.isValid())
-        Progressivi::libera(db, se, vecchiaData, vecchioNumero);
-    scriviRighe(nuovo);
     tx.commit();
     return {};
 }

@@ -162,6 +162,7 @@ TEST_F(ArchivioRicevuteProva, CorrezioniRifiutateNonScrivonoNulla)
     c.righe[0] = {"OLIVE", "100", "0,12", "4"};
     EXPECT_EQ(Correggi(a.db(), c), QString());
     EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 3);
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM NumeriDocumento WHERE Numero = 3").toInt(), 1);
     EXPECT_DOUBLE_EQ(a.db().scalar("SELECT Prezzo1 FROM RicevuteFiscali WHERE ID = 10").toDouble(),
                      0.12);
     EXPECT_EQ(a.idRicevuta(l1).toInt(), 10);

@@ -66,6 +66,8 @@ TEST_F(ArchivioFinestra, CorrezioneRifiutataAlloSpostamento)
     QTest::keyClicks(f.TxtNddt(), "5");
     EXPECT_TRUE(f.avanti());
     EXPECT_EQ(a.db().scalar("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 10").toInt(), 5);
+    // The corrected number is registered in its series, so no new receipt can take it.
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM NumeriDocumento WHERE Numero = 5").toInt(), 1);
 }
 
 TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)

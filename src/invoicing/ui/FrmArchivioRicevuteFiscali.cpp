@@ -289,43 +289,55 @@ bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &
         segnalaCampo(m_data);
         return false;
     }
-    // A corrected number must be free in its series (checked again inside the save).
-    const Scheda &s = scheda;
-    const bool libero = [&]() -> bool {
-        db::Database &db = ArchivioAperto::corrente().database();
-        const qint64 id = s.valore(QStringLiteral("ID")).toLongLong();
-        const qint32 numero = qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong());
-        const QDate dataDoc = s.valore(QStringLiteral("Data")).toDate();
-        const Progressivi::Serie serie = Progressivi::serieDocumento(
-            db, Progressivi::Famiglia::Ricevuta, QStringLiteral("RicevuteFiscali"));
-        const auto occupante = Progressivi::documentoConNumero(db, serie, dataDoc, numero);
-        // The receipt itself (its row may already hold the number inside the save) is no clash.
-        const bool altro =
-            occupante && (occupante->tabella.compare(QStringLiteral("RicevuteFiscali"),
-                                                     Qt::CaseInsensitive) != 0 ||
-                          db.scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteFiscali WHERE"
-                                                   " NRicevuta = ? AND ID <> ?"
-                                                   " AND substr(Data, 1, 4) = ?"),
-                                    {numero, id, QString::number(dataDoc.year())})
-                                  .toInt() > 0);
-        if (altro) {
-            MsgErr = QStringLiteral("Il numero %1 è già usato (%2 del %3)")
-                         .arg(numero)
-                         .arg(occupante->descrizione, Formato::data(occupante->data));
-            return false;
-        }
-        return true;
-    }();
-    if (!libero)
-        segnalaCampo(m_numero);
-    return libero;
+    return true;
 }
 
-ArchivioSchede::Opzioni FrmArchivioRicevuteFiscali::opzioniSalvataggio() const
+namespace {
+// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
+struct RifiutoScheda
 {
-    ArchivioSchede::Opzioni o = FinestraScheda::opzioniSalvataggio();
-    // Inside the save: a corrected number must be free in its series.
-    return o;
+    EsitoScheda esito;
+};
+} // namespace
+
+EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s,
+                                                     const ArchivioSchede::Opzioni &opzioni)
+{
+    // A corrected number must be free in its series: checked and registered by the numbering
+    // inside the save's transaction.
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto letta = archivio().leggi(db, s.chiaveLetta());
+    if (!letta) {
+        EsitoScheda e;
+        e.messaggio = QStringLiteral("La ricevuta non è più in archivio");
+        return e;
+    }
+    const Progressivi::Correzione c{letta->valore(QStringLiteral("Data")).toDate(),
+                                    qint32(letta->valore(QStringLiteral("NRicevuta")).toLongLong()),
+                                    s.valore(QStringLiteral("Data")).toDate(),
+                                    qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
+    EsitoScheda esito;
+    try {
+        const Progressivi::Esito e =
+            Progressivi::correggi(db,
+                                  Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                                                              QStringLiteral("RicevuteFiscali")),
+                                  c, [&](qint32) {
+                                      esito = archivio().salva(db, s, opzioni);
+                                      if (!esito.ok)
+                                          throw RifiutoScheda{esito};
+                                  });
+        if (!e.memorizzato()) {
+            EsitoScheda rifiuto;
+            rifiuto.messaggio = e.messaggio();
+            rifiuto.campo = QStringLiteral("NRicevuta");
+            return rifiuto;
+        }
+    } catch (const RifiutoScheda &r) {
+        return r.esito;
+    }
+    tx.commit();
+    return esito;
 }
 
 void FrmArchivioRicevuteFiscali::CmdModifica_Click()

@@ -53,7 +53,8 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
-    ArchivioSchede::Opzioni opzioniSalvataggio() const override;
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:

@@ -39,6 +39,8 @@ SceltaCliente::SceltaCliente(QWidget *parent)
     m_elenco->setColonne({{QStringLiteral("Codice"), QStringLiteral("Cod.")},
                           {QStringLiteral("RagioneS"), QStringLiteral("Ragione Sociale")}});
     m_elenco->casella()->installEventFilter(this);
+    // Typing or moving the list chooses its current row again.
+    connect(m_elenco, &ElencoRicerca::rigaCorrenteCambiata, this, [this] { m_nessuno = false; });
     Guardia::collega(m_elenco->griglia(), &QTableView::doubleClicked, this, [this] { conferma(); });
 }
 
@@ -50,7 +52,7 @@ QLineEdit *SceltaCliente::txtcodice() const
 std::optional<qint64> SceltaCliente::codice() const
 {
     const QVariant c = m_elenco->chiaveCorrente();
-    if (c.isNull())
+    if (c.isNull() || m_nessuno)
         return std::nullopt;
     return c.toLongLong();
 }
@@ -61,6 +63,7 @@ void SceltaCliente::conferma()
     if (!c || m_elenco->righe() == 0) {
         m_elenco->mostraTutti();
         m_nome->clear();
+        m_nessuno = true;
     } else {
         const QString nome = m_elenco->DataRicerca()->value(QStringLiteral("RagioneS")).toString();
         const QString testo = QString::number(*c);

@@ -1,0 +1,496 @@
+#include "invoicing/ui/FrmArchivioDocProduttori.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
+#include "shell/ui/FrmArchiviRicerca.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QLineEdit *casella(QWidget *padre, const QString &nome, bool solaLettura = false)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    c->setReadOnly(solaLettura);
+    return c;
+}
+
+bool interoPositivo(const QString &testo)
+{
+    const auto n = Formato::leggiNumero(testo);
+    return n && *n >= 1 && *n == std::trunc(*n) && *n <= 2147483647.0;
+}
+
+// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
+struct RifiutoScheda
+{
+    EsitoScheda esito;
+};
+
+} // namespace
+
+FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("MovScProduttori"), QStringLiteral("rowid")),
+                     parent)
+    , m_codProduttore(codProduttore)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmArchivioDocProduttori"));
+    setWindowTitle(QStringLiteral(" Archivio Fatture Produttori"));
+    GLOBALI::stato().ModoAnteprima = false;
+
+    auto *gruppo1 = new QGroupBox(this);
+    TxtNDoc = casella(gruppo1, QStringLiteral("TxtNDoc"));
+    TxtData = casella(gruppo1, QStringLiteral("TxtData"));
+    TxtData->setInputMask(QStringLiteral("99/99/9999;_"));
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    auto *g1 = new QGridLayout(gruppo1);
+    g1->addWidget(new QLabel(QStringLiteral("N° Fattura :")), 0, 0);
+    g1->addWidget(TxtNDoc, 0, 1);
+    g1->addWidget(new QLabel(QStringLiteral("Data :")), 0, 2);
+    g1->addWidget(TxtData, 0, 3);
+
+    auto *gruppo2 = new QGroupBox(QStringLiteral("DESTINATARIO"), this);
+    txtcodice = casella(gruppo2, QStringLiteral("txtcodice"));
+    TxtCognome = casella(gruppo2, QStringLiteral("TxtCognome"), true);
+    txtindirizzo = casella(gruppo2, QStringLiteral("txtindirizzo"), true);
+    TxtCap = casella(gruppo2, QStringLiteral("TxtCap"), true);
+    TxtCitta = casella(gruppo2, QStringLiteral("TxtCitta"), true);
+    TxtProv = casella(gruppo2, QStringLiteral("TxtProv"), true);
+    TxtPiva = casella(gruppo2, QStringLiteral("TxtPiva"), true);
+    TxtCF = casella(gruppo2, QStringLiteral("TxtCF"), true);
+    auto *g2 = new QGridLayout(gruppo2);
+    const std::pair<const char *, QLineEdit *> destinatario[] = {
+        {"Codice :", txtcodice},       {"Ragione Sociale :", TxtCognome},
+        {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},
+        {"Città :", TxtCitta},         {"Prov :", TxtProv},
+        {"P.iva :", TxtPiva},          {"C.F. :", TxtCF}};
+    int n = 0;
+    for (const auto &[etichetta, c] : destinatario) {
+        g2->addWidget(new QLabel(QString::fromUtf8(etichetta)), n / 2, (n % 2) * 2);
+        g2->addWidget(c, n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+
+    auto *gruppo3 = new QGroupBox(QStringLiteral("TABELLARE"), this);
+    auto *g3 = new QGridLayout(gruppo3);
+    const char *titoli[] = {"Descrizione", "Quantità (Kg)", "Prezzo Unitario", "IVA"};
+    for (int c = 0; c < 4; ++c)
+        g3->addWidget(new QLabel(QString::fromUtf8(titoli[c])), 0, c);
+    for (int i = 0; i < DocProduttori::Righe; ++i) {
+        const QString k = QString::number(i + 1);
+        const QString campo = QString::number(i);
+        const size_t r = size_t(i);
+        TxtTipoOlio[r] = casella(gruppo3, QStringLiteral("TxtTipoOlio") + k);
+        TxtQta[r] = casella(gruppo3, QStringLiteral("TxtQta") + k);
+        TxtPrezzoU[r] = casella(gruppo3, QStringLiteral("TxtPrezzoU") + k);
+        TxtAliquota[r] = casella(gruppo3, QStringLiteral("TxtAliquota") + k);
+        g3->addWidget(TxtTipoOlio[r], i + 1, 0);
+        g3->addWidget(TxtQta[r], i + 1, 1);
+        g3->addWidget(TxtPrezzoU[r], i + 1, 2);
+        g3->addWidget(TxtAliquota[r], i + 1, 3);
+        lega(TxtTipoOlio[r], QStringLiteral("DESCRIZIONE") + campo);
+        lega(TxtQta[r], QStringLiteral("QUANTITA") + campo);
+        lega(TxtPrezzoU[r], QStringLiteral("PREZZOU") + campo);
+        lega(TxtAliquota[r], QStringLiteral("IVA") + campo);
+        // The totals follow the lines as they are typed (nothing is written by that).
+        for (QLineEdit *c : {TxtQta[r], TxtPrezzoU[r], TxtAliquota[r]})
+            connect(c, &QLineEdit::textEdited, this, [this] { mostraDocumento(); });
+    }
+    // The totals follow the lines; they are written only with a correction.
+    TxtTotImponibile = casella(gruppo3, QStringLiteral("TxtTotImponibile"), true);
+    TxtTotIva = casella(gruppo3, QStringLiteral("TxtTotIva"), true);
+    TxtTotAutofattura = casella(gruppo3, QStringLiteral("TxtTotAutofattura"), true);
+    TxtAnnotazioni = casella(gruppo3, QStringLiteral("TxtAnnotazioni"));
+    const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
+                                                           {"Tot. Iva :", TxtTotIva},
+                                                           {"Tot. Fattura :", TxtTotAutofattura}};
+    n = 0;
+    for (const auto &[etichetta, c] : totali) {
+        g3->addWidget(new QLabel(QString::fromLatin1(etichetta)), 4 + n, 2);
+        g3->addWidget(c, 4 + n, 3);
+        ++n;
+    }
+    g3->addWidget(new QLabel(QStringLiteral("Note :")), 7, 0);
+    g3->addWidget(TxtAnnotazioni, 7, 1, 1, 3);
+    lega(TxtNDoc, QStringLiteral("NDOC"));
+    legaData(TxtData, QStringLiteral("DataDoc"));
+    lega(txtcodice, QStringLiteral("CodDestinatario"));
+    lega(TxtAnnotazioni, QStringLiteral("Note"));
+    connect(txtcodice, &QLineEdit::editingFinished, this, [this] { mostraDocumento(); });
+    m_gruppi = {gruppo1, gruppo2, gruppo3};
+
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("Chiudi"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"),
+                         QStringLiteral("Stampa il documento corrente (F12)"));
+    CmdIndietro =
+        pulsante(this, "CmdIndietro", QStringLiteral("<"), QStringLiteral("Documento precedente"));
+    CmdAvanti =
+        pulsante(this, "CmdAvanti", QStringLiteral(">"), QStringLiteral("Documento successivo"));
+    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("Elimina"),
+                          QStringLiteral("Elimina il documento dall'archivio"));
+    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("Ricerca"));
+    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("Guida"));
+    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("Modifica"),
+                           QStringLiteral("Consente la modifica del documento corrente"));
+    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
+                             QStringLiteral("Visualizza l'archivio in formato lista"));
+    auto *pulsanti = new QHBoxLayout;
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdStampa, CMBGUIDA, CmdChiudi}) {
+        p->setAutoDefault(false);
+        pulsanti->addWidget(p);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblCurrentRecord);
+    layout->addWidget(gruppo1);
+    layout->addWidget(gruppo2);
+    layout->addWidget(gruppo3);
+    layout->addLayout(pulsanti);
+
+    for (QLineEdit *c : findChildren<QLineEdit *>())
+        c->installEventFilter(this);
+
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    setPulsanteChiudi(CmdChiudi);
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
+                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
+                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this,
+                     &FrmArchivioDocProduttori::CmdModifica_Click);
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this,
+                     &FrmArchivioDocProduttori::cmdelimina_Click);
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this,
+                     &FrmArchivioDocProduttori::CmdRicerca_Click);
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this,
+                     &FrmArchivioDocProduttori::CmdVisualizza_Click);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
+    connect(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
+    });
+    connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { mostraDocumento(); });
+    // Only this producer's invoices, from the first showing on.
+    rileggi(0);
+}
+
+void FrmArchivioDocProduttori::rileggi(qint64 riga)
+{
+    m_righe = DocProduttori::Elenco(ArchivioAperto::corrente().database(), m_codProduttore);
+    m_posizione = -1;
+    int p = 0;
+    for (size_t i = 0; i < m_righe.size(); ++i)
+        if (m_righe[i] == riga)
+            p = int(i);
+    if (m_righe.empty()) {
+        mostraNessuna();
+        mostraDocumento();
+    } else {
+        vaiAPosizione(p);
+    }
+    abilitaGruppi(false);
+    abilitaPulsanti();
+}
+
+bool FrmArchivioDocProduttori::vaiAPosizione(int posizione)
+{
+    if (posizione < 0 || posizione >= quante())
+        return false;
+    if (posizione == m_posizione) {
+        if (!assesta())
+            return false;
+    } else {
+        if (!vaiA(m_righe[size_t(posizione)]))
+            return false;
+        m_posizione = posizione;
+    }
+    abilitaGruppi(false);
+    mostraDocumento();
+    return true;
+}
+
+void FrmArchivioDocProduttori::abilitaGruppi(bool abilita)
+{
+    for (QGroupBox *g : m_gruppi)
+        g->setEnabled(abilita);
+}
+
+void FrmArchivioDocProduttori::abilitaPulsanti()
+{
+    const bool ci = !m_righe.empty();
+    for (QPushButton *p :
+         {CmdStampa, CmdModifica, cmdelimina, CmdRicerca, CmdVisualizza, CmdAvanti, CmdIndietro})
+        p->setEnabled(ci);
+    if (ci && !ElencoDocumenti::disponibile())
+        CmdVisualizza->setEnabled(false);
+}
+
+DocProduttori::RigheFattura FrmArchivioDocProduttori::righeMostrate() const
+{
+    DocProduttori::RigheFattura r;
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = {TxtTipoOlio[i]->text(), TxtQta[i]->text(), TxtPrezzoU[i]->text(),
+                TxtAliquota[i]->text()};
+    return r;
+}
+
+void FrmArchivioDocProduttori::mostraDocumento()
+{
+    LblCurrentRecord->setText(QStringLiteral("Fattura %1 di %2")
+                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
+                                  .arg(quante()));
+    for (QLineEdit *c : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, TxtProv, TxtPiva, TxtCF,
+                         TxtTotImponibile, TxtTotIva, TxtTotAutofattura})
+        c->clear();
+    if (!haScheda())
+        return;
+    // The addressee as the registry holds it now; a code 0, empty or not a number shows none.
+    const auto codice = Formato::leggiNumero(txtcodice->text());
+    if (codice && *codice != 0) {
+        if (const auto c = DocProduttori::LeggiCliente(ArchivioAperto::corrente().database(),
+                                                       qint64(*codice))) {
+            TxtCognome->setText(c->ragioneS);
+            txtindirizzo->setText(c->indirizzo);
+            TxtCap->setText(c->cap);
+            TxtCitta->setText(c->citta);
+            TxtProv->setText(c->prov);
+            TxtPiva->setText(c->piva);
+            TxtCF->setText(c->cf);
+        }
+    }
+    const DocProduttori::Totali t = DocProduttori::TotaliArchivio(righeMostrate());
+    TxtTotImponibile->setText(DocProduttori::Importo(t.imponibile));
+    TxtTotIva->setText(DocProduttori::Importo(t.iva));
+    TxtTotAutofattura->setText(DocProduttori::Importo(t.totale));
+}
+
+void FrmArchivioDocProduttori::CmdModifica_Click()
+{
+    if (!haScheda())
+        return;
+    abilitaGruppi(true);
+    TxtNDoc->setFocus();
+}
+
+bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
+{
+    if (!interoPositivo(TxtNDoc->text())) {
+        MsgErr = QStringLiteral("Il numero della fattura deve essere un numero intero maggiore "
+                                "di 0.");
+        segnalaCampo(TxtNDoc);
+        return false;
+    }
+    if (!Formato::leggiData(TxtData->text()).isValid()) {
+        MsgErr = QStringLiteral("Data non valida");
+        segnalaCampo(TxtData);
+        return false;
+    }
+    if (!Formato::leggiNumero(txtcodice->text())) {
+        MsgErr = QStringLiteral("Codice Non Valido!");
+        segnalaCampo(txtcodice);
+        return false;
+    }
+    for (size_t i = 0; i < TxtQta.size(); ++i)
+        for (QLineEdit *c : {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]})
+            if (!c->text().trimmed().isEmpty() && !Formato::leggiNumero(c->text())) {
+                MsgErr = QStringLiteral("Valore non numerico: ") + c->text();
+                segnalaCampo(c);
+                return false;
+            }
+    return true;
+}
+
+EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
+                                                   const ArchivioSchede::Opzioni &opzioni)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto letta = archivio().leggi(db, s.chiaveLetta());
+    if (!letta) {
+        EsitoScheda e;
+        e.messaggio = QStringLiteral("La fattura non è più in archivio.");
+        return e;
+    }
+    // A corrected invoice stores the totals of its lines by the archive's rule.
+    const DocProduttori::Totali t = DocProduttori::TotaliArchivio(righeMostrate());
+    s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
+    s.imposta(QStringLiteral("TotIva"), t.iva);
+    s.imposta(QStringLiteral("TotFattura"), t.totale);
+    const Progressivi::Correzione c{letta->valore(QStringLiteral("DataDoc")).toDate(),
+                                    qint32(letta->valore(QStringLiteral("NDOC")).toLongLong()),
+                                    s.valore(QStringLiteral("DataDoc")).toDate(),
+                                    qint32(s.valore(QStringLiteral("NDOC")).toLongLong())};
+    EsitoScheda esito;
+    try {
+        Progressivi::Esito e =
+            Progressivi::correggi(db, DocProduttori::serie(m_codProduttore), c, [&](qint32) {
+                esito = archivio().salva(db, s, opzioni);
+                if (!esito.ok)
+                    throw RifiutoScheda{esito};
+            });
+        if (!e.memorizzato()) {
+            EsitoScheda rifiuto;
+            rifiuto.messaggio = e.messaggio();
+            rifiuto.campo = QStringLiteral("NDOC");
+            return rifiuto;
+        }
+    } catch (const RifiutoScheda &r) {
+        return r.esito;
+    }
+    tx.commit();
+    return esito;
+}
+
+void FrmArchivioDocProduttori::cmdelimina_Click()
+{
+    if (m_posizione < 0)
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    const qint64 riga = m_righe[size_t(m_posizione)];
+    scarta();
+    DocProduttori::Elimina(ArchivioAperto::corrente().database(), riga);
+    rileggi(0);
+}
+
+void FrmArchivioDocProduttori::CmdRicerca_Click()
+{
+    if (m_righe.empty() || !assesta())
+        return;
+    const auto numero =
+        FrmArchiviRicerca::Cerca(this, {QStringLiteral("MovScProduttori"), QStringLiteral("NDOC"),
+                                        QStringLiteral("DataDoc")});
+    if (!numero)
+        return;
+    db::Statement s = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT rowid FROM MovScProduttori WHERE CodMittente = ? AND NDOC = ?"
+                       " ORDER BY DataDoc, NDOC, rowid LIMIT 1"),
+        {QString::number(m_codProduttore), *numero});
+    if (!s.next())
+        return;
+    const auto it = std::find(m_righe.begin(), m_righe.end(), s.value(0).toLongLong());
+    if (it != m_righe.end())
+        vaiAPosizione(int(it - m_righe.begin()));
+}
+
+void FrmArchivioDocProduttori::CmdVisualizza_Click()
+{
+    if (m_righe.empty() || !assesta())
+        return;
+    const DocProduttori::Lista l =
+        DocProduttori::ListaDocumenti(ArchivioAperto::corrente().database(), m_codProduttore);
+    ElencoDocumenti::Apertura a;
+    a.tipo = 9;
+    a.sql = l.sql;
+    a.valori = l.valori;
+    a.chiave = {{QStringLiteral("NDOC"), scheda().valore(QStringLiteral("NDOC"))},
+                {QStringLiteral("DataDoc"), scheda().valore(QStringLiteral("DataDoc"))}};
+    const QString intero = QStringLiteral("###,###,##0");
+    const QString importo = QStringLiteral("###,###,##0.00");
+    const int larghezze[] = {900, 945, 2250, 1154, 1844, 1785, 1695};
+    const QString formati[] = {{}, {}, {}, intero, importo, importo, importo};
+    for (int i = 0; i < 7; ++i)
+        a.colonne.append({larghezze[i], formati[i], l.piedi[size_t(i)]});
+    a.filtro = true;
+    a.codProduttore = m_codProduttore;
+    // The list positions nothing for these invoices: "Documento" only closes it.
+    a.vaiA = [](const QVariantMap &) {
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+bool FrmArchivioDocProduttori::Controllo(QString &MsgErr)
+{
+    const auto valido = [](QLineEdit *c) {
+        return Formato::leggiNumero(c->text()).has_value();
+    };
+    if (!valido(TxtNDoc))
+        MsgErr = QStringLiteral("N° Fattura Non Valido!");
+    else if (!Formato::leggiData(TxtData->text()).isValid() ||
+             !FUNZIONI::DataInCampagna(TxtData->text()))
+        MsgErr = QStringLiteral("Data Non Valida!");
+    else if (!valido(txtcodice))
+        MsgErr = QStringLiteral("Codice Non Valido!");
+    else if (!valido(TxtTotImponibile))
+        MsgErr = QStringLiteral("Tot.Imponibile Non Valido!");
+    else if (!valido(TxtTotIva))
+        MsgErr = QStringLiteral("Tot.Iva Non Valida!");
+    else if (!valido(TxtTotAutofattura))
+        MsgErr = QStringLiteral("Tot.Autofattura Non Valida!");
+    else
+        return true;
+    return false;
+}
+
+bool FrmArchivioDocProduttori::CmdStampa_Click()
+{
+    QString messaggio;
+    if (!Controllo(messaggio)) {
+        Messaggi::corrente().informazione(messaggio);
+        return false;
+    }
+    if (!CmdStampa->isEnabled() || !haScheda())
+        return false;
+    // What is printed is what is stored: a correction is written (or refused) first.
+    if (!assesta())
+        return false;
+    const auto codice = Formato::leggiNumero(txtcodice->text());
+    DocumentoStampa d = DocProduttori::Documento(
+        ArchivioAperto::corrente().database(), m_codProduttore,
+        codice ? std::optional<qint64>(qint64(*codice)) : std::nullopt, TxtNDoc->text().trimmed(),
+        Formato::data(Formato::leggiData(TxtData->text())), righeMostrate(),
+        TxtAnnotazioni->text());
+    return DocProduttori::StampaArchivio(d);
+}
+
+bool FrmArchivioDocProduttori::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    auto *casella = qobject_cast<QLineEdit *>(oggetto);
+    if (casella && evento->type() == QEvent::FocusIn)
+        casella->selectAll();
+    if (casella && evento->type() == QEvent::KeyPress) {
+        auto *tasto = static_cast<QKeyEvent *>(evento);
+        if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (std::find(TxtPrezzoU.begin(), TxtPrezzoU.end(), casella) != TxtPrezzoU.end() &&
+            tasto->text() == QLatin1String(".")) {
+            casella->insert(QStringLiteral(","));
+            return true;
+        }
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}
+
+void FrmArchivioDocProduttori::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_F12) {
+        Guardia::esegui(objectName(), QStringLiteral("F12"), [this] { CmdStampa_Click(); });
+        return;
+    }
+    FinestraScheda::keyPressEvent(evento);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+#include "invoicing/DocProduttori.h"
+
+#include <array>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// " Archivio Fatture Produttori": one producer's oil-sale invoices, one at a time ("Fattura n di
+// N"), by date then number. Browsed with the arrows and the search, corrected after "Modifica"
+// (checked and written when another invoice becomes current or the window closes, through the
+// frame's check-and-write rule: a corrected number checked in the producer's series, the totals
+// by the archive's rule), deleted, reprinted (F12) and listed in the shared document list. An
+// invoice only looked at is never written. The totals shown are computed from the lines.
+class FrmArchivioDocProduttori : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    FrmArchivioDocProduttori(qint64 codProduttore, QWidget *parent = nullptr);
+
+    qint64 CodProduttore() const { return m_codProduttore; }
+    QLabel *LblCurrentRecord = nullptr;
+    QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *txtcodice = nullptr;
+    QLineEdit *TxtCognome = nullptr, *txtindirizzo = nullptr, *TxtCap = nullptr,
+              *TxtCitta = nullptr, *TxtProv = nullptr, *TxtPiva = nullptr, *TxtCF = nullptr;
+    std::array<QLineEdit *, DocProduttori::Righe> TxtTipoOlio{}, TxtQta{}, TxtPrezzoU{},
+        TxtAliquota{};
+    QLineEdit *TxtTotImponibile = nullptr, *TxtTotIva = nullptr, *TxtTotAutofattura = nullptr,
+              *TxtAnnotazioni = nullptr;
+    QPushButton *CmdChiudi = nullptr, *CmdStampa = nullptr, *CmdIndietro = nullptr,
+                *CmdAvanti = nullptr, *cmdelimina = nullptr, *CmdRicerca = nullptr,
+                *CMBGUIDA = nullptr, *CmdModifica = nullptr, *CmdVisualizza = nullptr;
+
+    int posizione() const { return m_posizione; }
+    int quante() const { return int(m_righe.size()); }
+    // Moves to invoice `posizione` (from 0) after settling edits; false when it could not.
+    bool vaiAPosizione(int posizione);
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdRicerca_Click();
+    void CmdVisualizza_Click();
+    // Checks and prints the current invoice (the corrections written first); false when
+    // nothing was printed.
+    bool CmdStampa_Click();
+    // The checks before a print; false with the message of the first that fails.
+    bool Controllo(QString &MsgErr);
+
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
+protected:
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void rileggi(qint64 riga);
+    void mostraDocumento();
+    void abilitaGruppi(bool abilita);
+    void abilitaPulsanti();
+    DocProduttori::RigheFattura righeMostrate() const;
+
+    qint64 m_codProduttore;
+    std::vector<qint64> m_righe;
+    int m_posizione = -1;
+    std::array<QGroupBox *, 3> m_gruppi{};
+};
