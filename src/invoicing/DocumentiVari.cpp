@@ -272,6 +272,62 @@ void libera(db::Database &db, const Documento &doc)
         Progressivi::libera(db, *s, data, *numero);
 }
 
+std::vector<qint64> elenco(db::Database &db)
+{
+    std::vector<qint64> righe;
+    db::Statement st = db.query(
+        QStringLiteral("SELECT rowid FROM \"DocVarie\" ORDER BY \"DataDoc\", \"NDOC\", rowid"));
+    while (st.next())
+        righe.push_back(st.value(0).toLongLong());
+    return righe;
+}
+
+std::optional<Documento> leggi(db::Database &db, qint64 rowid)
+{
+    db::Statement st =
+        db.query(QStringLiteral("SELECT * FROM \"DocVarie\" WHERE rowid = ?"), {rowid});
+    if (!st.next())
+        return std::nullopt;
+    return daValori([&](const QString &campo) { return st.value(campo); });
+}
+
+std::optional<qint64> primoConNumero(db::Database &db, qint64 numero)
+{
+    const QVariant r = db.scalar(QStringLiteral("SELECT rowid FROM \"DocVarie\" WHERE \"NDOC\" = ? "
+                                                "ORDER BY \"DataDoc\", \"NDOC\", rowid LIMIT 1"),
+                                 {numero});
+    if (r.isNull() || !r.isValid())
+        return std::nullopt;
+    return r.toLongLong();
+}
+
+std::optional<qint64> trova(db::Database &db, const QVariant &numero, const QVariant &data,
+                            const QVariant &tipo)
+{
+    const QVariant giorno = data.typeId() == QMetaType::QDate || data.typeId() == QMetaType::QDateTime
+                                ? QVariant(data.toDate().toString(Qt::ISODate))
+                                : QVariant(data.toString().left(10));
+    const QVariant r = db.scalar(
+        QStringLiteral("SELECT rowid FROM \"DocVarie\" WHERE \"NDOC\" = ? AND "
+                       "substr(\"DataDoc\", 1, 10) = ? AND IFNULL(\"TipoDOC\", '') = ? "
+                       "ORDER BY \"DataDoc\", \"NDOC\", rowid LIMIT 1"),
+        {numero, giorno, FUNZIONI::TestoNonNullo(tipo)});
+    if (r.isNull() || !r.isValid())
+        return std::nullopt;
+    return r.toLongLong();
+}
+
+void elimina(db::Database &db, qint64 rowid)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto doc = leggi(db, rowid);
+    if (!doc)
+        return;
+    libera(db, *doc);
+    db.execute(QStringLiteral("DELETE FROM \"DocVarie\" WHERE rowid = ?"), {rowid});
+    tx.commit();
+}
+
 std::optional<DocumentoStampa> compila(db::Database &db, const Documento &doc, QString *motivo)
 {
     const auto mittente = PartiDocumento::leggi(db, doc.mittente);

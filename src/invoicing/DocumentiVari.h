@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -83,6 +85,18 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
 
 // Releases the number of a deleted document.
 void libera(db::Database &db, const Documento &doc);
+
+// The stored documents (row numbers), oldest date first, then by number.
+std::vector<qint64> elenco(db::Database &db);
+// The stored document `rowid`; nothing when it is gone.
+std::optional<Documento> leggi(db::Database &db, qint64 rowid);
+// The first stored document (in the archive's order) with number `numero`, whatever its type.
+std::optional<qint64> primoConNumero(db::Database &db, qint64 numero);
+// The first stored document with that number, date and type (the document list's pick).
+std::optional<qint64> trova(db::Database &db, const QVariant &numero, const QVariant &data,
+                            const QVariant &tipo);
+// Deletes a stored document and releases its number, in one transaction.
+void elimina(db::Database &db, qint64 rowid);
 
 // The print document: both parties from their registries, the family's series after "/", the
 // number and date, the rows and the note as typed. Nothing when a party names no registry row
