@@ -307,12 +307,12 @@ bool FrmArchivioDocVarie::StampaDocumento(bool anteprima)
     db::Database &db = ArchivioAperto::corrente().database();
     const DocumentiVari::Documento d = Pannello->documento();
     QString motivo = DocumentiVari::controlla(db, d);
-    std::optional<DocumentoStampa> stampa;
+    std::optional<DocumentoStampa> documento;
     if (motivo.isEmpty())
-        stampa = DocumentiVari::compila(db, d, &motivo);
-    if (!stampa) {
+        documento = DocumentiVari::compila(db, d, &motivo);
+    if (!documento) {
         Messaggi::corrente().informazione(motivo);
         return false;
     }
-    return DocumentiVari::stampa(*stampa, d.tipo, anteprima);
+    return stampa(*documento, d.tipo, anteprima);
 }

@@ -3,6 +3,7 @@
 #include "foundation/ui/FinestraScheda.h"
 #include "invoicing/DocumentiVari.h"
 
+#include <functional>
 #include <vector>
 
 class PannelloDocVarie;
@@ -22,6 +23,9 @@ public:
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
     PannelloDocVarie *Pannello = nullptr;
+    // How a document goes out (tests replace it): by default the print services.
+    std::function<bool(DocumentoStampa &, const QString &tipo, bool anteprima)> stampa =
+        &DocumentiVari::stampa;
     QLabel *LblCurrentRecord = nullptr;
     QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdModifica = nullptr,
                 *cmdelimina = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,

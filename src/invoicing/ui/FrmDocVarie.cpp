@@ -125,8 +125,8 @@ bool FrmDocVarie::Stampa()
     db::Database &db = ArchivioAperto::corrente().database();
     const DocumentiVari::Documento d = Pannello->documento();
     QString motivo;
-    if (auto stampa = DocumentiVari::compila(db, d, &motivo))
-        DocumentiVari::stampa(*stampa, d.tipo, false);
+    if (auto documento = DocumentiVari::compila(db, d, &motivo))
+        stampa(*documento, d.tipo, false);
     else
         Messaggi::corrente().informazione(motivo);
     accept();

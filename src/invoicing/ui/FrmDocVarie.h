@@ -1,6 +1,9 @@
 #pragma once
 
+#include "invoicing/DocumentiVari.h"
+
 #include <QDialog>
+#include <functional>
 
 class PannelloDocVarie;
 class QPushButton;
@@ -17,6 +20,9 @@ public:
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
     PannelloDocVarie *Pannello = nullptr;
+    // How a document goes out (tests replace it): by default the print services.
+    std::function<bool(DocumentoStampa &, const QString &tipo, bool anteprima)> stampa =
+        &DocumentiVari::stampa;
     QPushButton *CmdSalva = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr,
                 *CmdGuida = nullptr;
 
