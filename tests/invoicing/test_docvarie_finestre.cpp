@@ -10,6 +10,8 @@
 #include "invoicing/ui/FrmArchivioDocVarie.h"
 #include "invoicing/ui/FrmDocVarie.h"
 #include "invoicing/ui/PannelloDocVarie.h"
+#include "shell/ui/FrmArchiviRicerca.h"
+#include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 
 #include <QComboBox>
@@ -210,11 +212,6 @@ TEST_F(FinestreDocVarie, ArchivioCorrezioneENumero)
     memorizza("FATTURA", "C3", "P12", "01/11/2016");
     memorizza("FATTURA", "C3", "P13", "02/11/2016");
     memorizza("DDT", "C3", "P12", "03/11/2016");
-    const QByteArray prima = a.db()
-                                 .scalar(QStringLiteral("SELECT group_concat(NDOC || TipoDOC || "
-                                                        "CodDestinatario || DataDoc, ';') FROM "
-                                                        "DocVarie"))
-                                 .toByteArray();
     FrmArchivioDocVarie w;
     mostra(w);
     PannelloDocVarie *p = w.Pannello;
@@ -252,7 +249,6 @@ TEST_F(FinestreDocVarie, ArchivioCorrezioneENumero)
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 2 di 3"));
     EXPECT_EQ(conta("TipoDOC = 'DDT' AND NDOC = 2 AND CodDestinatario = 'P12'"), 1);
     EXPECT_EQ(conta("TipoDOC = 'FATTURA' AND CodDestinatario = 'P12'"), 0);
-    EXPECT_NE(prima, QByteArray());
 
     // Delete asks first.
     m.rispondiSi();
@@ -290,6 +286,27 @@ TEST_F(FinestreDocVarie, ArchivioSfogliatoNonScriveNulla)
                                          "FROM DocVarie"))
                   .toString(),
               prima);
+}
+
+// The search takes the first document with the number found, whatever its type.
+TEST_F(FinestreDocVarie, RicercaPerNumero)
+{
+    memorizza("DDT", "C3", "P12", "01/11/2016");
+    memorizza("FATTURA", "C3", "P13", "02/11/2016");
+    a.db().execute(QStringLiteral("UPDATE DocVarie SET NDOC = 5 WHERE TipoDOC = 'FATTURA'"));
+    memorizza("FATTURA", "C3", "P12", "03/11/2016");
+    FrmArchivioDocVarie w;
+    mostra(w);
+    auto attesa = AttesaModale::su<FrmArchiviRicerca>([](FrmArchiviRicerca *r) {
+        r->Option1->setChecked(true);
+        r->TxtRicerca->setText(QStringLiteral("5"));
+        r->CmdTrova->click();
+    });
+    w.CmdRicerca->click();
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 2 di 3"));
+    EXPECT_EQ(w.Pannello->TxtNDOC->text(), QStringLiteral("5"));
+    w.close();
 }
 
 TEST_F(FinestreDocVarie, ArchivioVuoto)
