@@ -109,8 +109,9 @@ QString controlla(db::Database &db, const Documento &doc, QString *campo)
     if (doc.destinatario.trimmed().isEmpty())
         return rifiuta("destinatario", QStringLiteral("Scegliere il destinatario del documento."));
     if (!PartiDocumento::leggi(db, doc.mittente))
-        return rifiuta("mittente", QStringLiteral("Il mittente %1 non è in archivio.")
-                                       .arg(doc.mittente.trimmed()));
+        return rifiuta(
+            "mittente",
+            QStringLiteral("Il mittente %1 non è in archivio.").arg(doc.mittente.trimmed()));
     if (!PartiDocumento::leggi(db, doc.destinatario))
         return rifiuta("destinatario", QStringLiteral("Il destinatario %1 non è in archivio.")
                                            .arg(doc.destinatario.trimmed()));
@@ -130,9 +131,9 @@ QString controlla(db::Database &db, const Documento &doc, QString *campo)
                                                   "numeri.")
                                        .arg(i + 1));
         if (!numeroOVuoto(r.iva))
-            return rifiuta("riga",
-                           QStringLiteral("Riga %1: l'aliquota IVA deve essere un numero.")
-                               .arg(i + 1));
+            return rifiuta(
+                "riga",
+                QStringLiteral("Riga %1: l'aliquota IVA deve essere un numero.").arg(i + 1));
         if (i >= massimo && !r.vuota())
             return rifiuta("riga", QStringLiteral("Il documento di tipo %1 stampa al massimo "
                                                   "%2 righe: la riga %3 non verrebbe stampata.")
@@ -171,7 +172,9 @@ QVariantMap valori(const Documento &doc, qint32 numero)
 Documento daValori(const std::function<QVariant(const QString &)> &valore)
 {
     Documento d;
-    auto testo = [&](const QString &c) { return FUNZIONI::TestoNonNullo(valore(c)); };
+    auto testo = [&](const QString &c) {
+        return FUNZIONI::TestoNonNullo(valore(c));
+    };
     d.tipo = testo(QStringLiteral("TipoDOC"));
     d.numero = testo(QStringLiteral("NDOC"));
     const QVariant data = valore(QStringLiteral("DataDoc"));
@@ -231,8 +234,8 @@ bool cambiaSerie(const Documento &prima, const Documento &dopo)
 {
     return prima.tipo != dopo.tipo ||
            prima.mittente.trimmed().compare(dopo.mittente.trimmed(), Qt::CaseInsensitive) != 0 ||
-           prima.destinatario.trimmed().compare(dopo.destinatario.trimmed(),
-                                                Qt::CaseInsensitive) != 0;
+           prima.destinatario.trimmed().compare(dopo.destinatario.trimmed(), Qt::CaseInsensitive) !=
+               0;
 }
 
 Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
@@ -304,14 +307,15 @@ std::optional<qint64> primoConNumero(db::Database &db, qint64 numero)
 std::optional<qint64> trova(db::Database &db, const QVariant &numero, const QVariant &data,
                             const QVariant &tipo)
 {
-    const QVariant giorno = data.typeId() == QMetaType::QDate || data.typeId() == QMetaType::QDateTime
-                                ? QVariant(data.toDate().toString(Qt::ISODate))
-                                : QVariant(data.toString().left(10));
-    const QVariant r = db.scalar(
-        QStringLiteral("SELECT rowid FROM \"DocVarie\" WHERE \"NDOC\" = ? AND "
-                       "substr(\"DataDoc\", 1, 10) = ? AND IFNULL(\"TipoDOC\", '') = ? "
-                       "ORDER BY \"DataDoc\", \"NDOC\", rowid LIMIT 1"),
-        {numero, giorno, FUNZIONI::TestoNonNullo(tipo)});
+    const QVariant giorno =
+        data.typeId() == QMetaType::QDate || data.typeId() == QMetaType::QDateTime
+            ? QVariant(data.toDate().toString(Qt::ISODate))
+            : QVariant(data.toString().left(10));
+    const QVariant r =
+        db.scalar(QStringLiteral("SELECT rowid FROM \"DocVarie\" WHERE \"NDOC\" = ? AND "
+                                 "substr(\"DataDoc\", 1, 10) = ? AND IFNULL(\"TipoDOC\", '') = ? "
+                                 "ORDER BY \"DataDoc\", \"NDOC\", rowid LIMIT 1"),
+                  {numero, giorno, FUNZIONI::TestoNonNullo(tipo)});
     if (r.isNull() || !r.isValid())
         return std::nullopt;
     return r.toLongLong();
@@ -343,8 +347,8 @@ std::optional<DocumentoStampa> compila(db::Database &db, const Documento &doc, Q
     DocumentoStampa d;
     d.Mittente_Riga1 = mittente->ragioneS;
     d.Mittente_Riga2 = mittente->indirizzo;
-    d.Mittente_Riga3 = mittente->cap + QLatin1Char(' ') + mittente->citta + QLatin1Char(' ') +
-                       mittente->prov;
+    d.Mittente_Riga3 =
+        mittente->cap + QLatin1Char(' ') + mittente->citta + QLatin1Char(' ') + mittente->prov;
     d.Mittente_Riga4 = mittente->piva;
     d.Mittente_Riga5 = mittente->cf;
     d.Destinatario_Riga1 = destinatario->ragioneS;
@@ -353,14 +357,13 @@ std::optional<DocumentoStampa> compila(db::Database &db, const Documento &doc, Q
                            QLatin1Char(' ') + destinatario->prov;
     d.Destinatario_Riga4 = destinatario->cf;
     d.Destinatario_Riga5 = destinatario->piva;
-    const QString campoSerie = doc.tipo == QLatin1String("FATTURA")
-                                   ? QStringLiteral("Serie_FATTUREVARIE")
-                               : doc.tipo == QLatin1String("AUTOFATTURA")
-                                   ? QStringLiteral("Serie_AUTOFATTUREVARIE")
-                                   : QStringLiteral("Serie_DDTVARIE");
-    const QString serieTesto = FUNZIONI::TestoNonNullo(db.scalar(
-        QStringLiteral("SELECT ") + db::Database::quoteIdentifier(campoSerie) +
-        QStringLiteral(" FROM \"Parametri\" LIMIT 1")));
+    const QString campoSerie =
+        doc.tipo == QLatin1String("FATTURA")       ? QStringLiteral("Serie_FATTUREVARIE")
+        : doc.tipo == QLatin1String("AUTOFATTURA") ? QStringLiteral("Serie_AUTOFATTUREVARIE")
+                                                   : QStringLiteral("Serie_DDTVARIE");
+    const QString serieTesto = FUNZIONI::TestoNonNullo(
+        db.scalar(QStringLiteral("SELECT ") + db::Database::quoteIdentifier(campoSerie) +
+                  QStringLiteral(" FROM \"Parametri\" LIMIT 1")));
     d.SERIEDOC = serieTesto.isEmpty() ? QString() : QLatin1Char('/') + serieTesto;
     d.DataDoc = doc.data;
     d.NDOC = doc.numero;

@@ -31,9 +31,9 @@ struct Riga
 
 struct Documento
 {
-    QString tipo;   // "FATTURA", "AUTOFATTURA" or "DDT"
-    QString numero; // the number box's text
-    QString data;   // "dd/mm/yyyy"
+    QString tipo;                   // "FATTURA", "AUTOFATTURA" or "DDT"
+    QString numero;                 // the number box's text
+    QString data;                   // "dd/mm/yyyy"
     QString mittente, destinatario; // party codes ("P12", "C3")
     std::array<Riga, Righe> righe;
     QString note;

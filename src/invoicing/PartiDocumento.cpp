@@ -43,9 +43,9 @@ StatementiRicerca statementi(QChar lettera)
     s.perNumero = QStringLiteral(" WHERE \"Codice\" = ? ORDER BY \"Codice\"");
     const QString ordine = cliente ? QStringLiteral(" ORDER BY \"RagioneS\"")
                                    : QStringLiteral(" ORDER BY \"Cognome\", \"Nome\"");
-    s.perTesto = (cliente ? QStringLiteral(" WHERE \"RagioneS\"")
-                          : QStringLiteral(" WHERE \"Cognome\"")) +
-                 QString::fromLatin1(FUNZIONI::ClausolaLike) + ordine;
+    s.perTesto =
+        (cliente ? QStringLiteral(" WHERE \"RagioneS\"") : QStringLiteral(" WHERE \"Cognome\"")) +
+        QString::fromLatin1(FUNZIONI::ClausolaLike) + ordine;
     s.tutti = ordine;
     return s;
 }

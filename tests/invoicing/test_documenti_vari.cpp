@@ -74,14 +74,15 @@ void PrintTo(const CasoRicerca &c, std::ostream *os)
 }
 
 class RicercaParti : public DocumentiVariTest, public ::testing::WithParamInterface<CasoRicerca>
-{};
+{
+};
 
 TEST_P(RicercaParti, TrovaLeRigheAttese)
 {
     const CasoRicerca &c = GetParam();
     std::vector<qint64> trovati;
-    for (const auto &r : PartiDocumento::elenco(a.db(), QLatin1Char(c.lettera),
-                                                QString::fromUtf8(c.testo)))
+    for (const auto &r :
+         PartiDocumento::elenco(a.db(), QLatin1Char(c.lettera), QString::fromUtf8(c.testo)))
         trovati.push_back(r.codice);
     EXPECT_EQ(trovati, c.codici);
 }
@@ -119,12 +120,12 @@ TEST_F(DocumentiVariTest, LaParteLettaDalCodice)
 struct Scelta
 {
     const char *nome;
-    bool toccata;             // typed or moved in the list since entering
+    bool toccata; // typed or moved in the list since entering
     StatoCasella::Modo modo;
-    bool riga;                // the list stands on a row (code 12, "ROSSI A")
-    const char *altraParte;   // the sender's code, for the addressee box
+    bool riga;              // the list stands on a row (code 12, "ROSSI A")
+    const char *altraParte; // the sender's code, for the addressee box
     StatoCasella::Esito esito;
-    const char *codice;       // the code box afterwards
+    const char *codice; // the code box afterwards
 };
 void PrintTo(const Scelta &c, std::ostream *os)
 {
@@ -132,7 +133,8 @@ void PrintTo(const Scelta &c, std::ostream *os)
 }
 
 class SceltaParte : public ::testing::TestWithParam<Scelta>
-{};
+{
+};
 
 TEST_P(SceltaParte, ConfermaSoloUnaSceltaEsplicita)
 {
@@ -161,18 +163,16 @@ using M = StatoCasella::Modo;
 using E = StatoCasella::Esito;
 INSTANTIATE_TEST_SUITE_P(
     DocumentiVari, SceltaParte,
-    ::testing::Values(Scelta{"AttraversataSenzaToccare", false, M::Uscita, true, "", E::Invariata, "P5"},
-                      Scelta{"DigitataEUscita", true, M::Uscita, true, "", E::Confermata, "P12"},
-                      Scelta{"NessunaCorrispondenzaNonDaCodiceZero", true, M::Uscita, false, "",
-                             E::Invariata, "P5"},
-                      Scelta{"InvioSenzaRigaLasciaLaParte", false, M::Invio, false, "", E::Invariata,
-                             "P5"},
-                      Scelta{"InvioSullaRiga", false, M::Invio, true, "", E::Confermata, "P12"},
-                      Scelta{"DoppioClick", false, M::DoppioClick, true, "", E::Confermata, "P12"},
-                      Scelta{"DestinatarioUgualeAlMittente", true, M::Invio, true, "P12",
-                             E::Rifiutata, "P5"},
-                      Scelta{"StessoCodiceAltroRegistro", true, M::Invio, true, "C12",
-                             E::Confermata, "P12"}),
+    ::testing::Values(
+        Scelta{"AttraversataSenzaToccare", false, M::Uscita, true, "", E::Invariata, "P5"},
+        Scelta{"DigitataEUscita", true, M::Uscita, true, "", E::Confermata, "P12"},
+        Scelta{"NessunaCorrispondenzaNonDaCodiceZero", true, M::Uscita, false, "", E::Invariata,
+               "P5"},
+        Scelta{"InvioSenzaRigaLasciaLaParte", false, M::Invio, false, "", E::Invariata, "P5"},
+        Scelta{"InvioSullaRiga", false, M::Invio, true, "", E::Confermata, "P12"},
+        Scelta{"DoppioClick", false, M::DoppioClick, true, "", E::Confermata, "P12"},
+        Scelta{"DestinatarioUgualeAlMittente", true, M::Invio, true, "P12", E::Rifiutata, "P5"},
+        Scelta{"StessoCodiceAltroRegistro", true, M::Invio, true, "C12", E::Confermata, "P12"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // --- the check before a save ---
@@ -188,9 +188,9 @@ void PrintTo(const Rifiuto &c, std::ostream *os)
     *os << c.nome;
 }
 
-class ControlloDocumento : public DocumentiVariTest,
-                           public ::testing::WithParamInterface<Rifiuto>
-{};
+class ControlloDocumento : public DocumentiVariTest, public ::testing::WithParamInterface<Rifiuto>
+{
+};
 
 TEST_P(ControlloDocumento, RifiutaONonRifiuta)
 {
@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rifiuto{"Valido", [](Documento &) {}, ""},
         Rifiuto{"TipoVuoto", [](Documento &d) { d.tipo.clear(); }, "tipo"},
-        Rifiuto{"TipoSconosciuto", [](Documento &d) { d.tipo = QStringLiteral("fattura"); }, "tipo"},
+        Rifiuto{"TipoSconosciuto", [](Documento &d) { d.tipo = QStringLiteral("fattura"); },
+                "tipo"},
         Rifiuto{"SenzaMittente", [](Documento &d) { d.mittente.clear(); }, "mittente"},
         Rifiuto{"SenzaDestinatario", [](Documento &d) { d.destinatario.clear(); }, "destinatario"},
         Rifiuto{"MittenteNonInArchivio", [](Documento &d) { d.mittente = QStringLiteral("C0"); },
@@ -269,7 +270,8 @@ void PrintTo(const CasoTotali &c, std::ostream *os)
 }
 
 class TotaliDocumento : public ::testing::TestWithParam<CasoTotali>
-{};
+{
+};
 
 TEST_P(TotaliDocumento, ComeLaFinestraLiMostra)
 {
@@ -286,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     DocumentiVari, TotaliDocumento,
     ::testing::Values(CasoTotali{"Ordinario", riga("3", "2,5", "22"), true, 7.5, 1.65, 9.15},
                       CasoTotali{"MetaAlPari", riga("1", "0,125", "0"), true, 0.12, 0, 0.12},
-                      CasoTotali{"AliquotaArrotondataNuovo", riga("1000", "1", "4,125"), true,
-                                 1000, 41.2, 1041.2},
+                      CasoTotali{"AliquotaArrotondataNuovo", riga("1000", "1", "4,125"), true, 1000,
+                                 41.2, 1041.2},
                       CasoTotali{"AliquotaComeScrittaArchivio", riga("1000", "1", "4,125"), false,
                                  1000, 41.25, 1041.25},
                       CasoTotali{"AliquotaTestoContaZero", riga("2", "10", "esente"), true, 20, 0,

@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 

@@ -51,7 +51,8 @@ CasellaParte::CasellaParte(const QString &titolo, const QString &ruolo, const QS
     Frame->setObjectName(QStringLiteral("Frame") + ruolo + QStringLiteral("i"));
     Griglia = new QTableWidget(0, 2, Frame);
     Griglia->setObjectName(QStringLiteral("DbGrid") + ruolo + QStringLiteral("i"));
-    Griglia->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")});
+    Griglia->setHorizontalHeaderLabels(
+        {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")});
     Griglia->horizontalHeader()->setStretchLastSection(true);
     Griglia->verticalHeader()->setVisible(false);
     Griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,9 +64,8 @@ CasellaParte::CasellaParte(const QString &titolo, const QString &ruolo, const QS
     lf->setContentsMargins(0, 0, 0, 0);
     lf->addWidget(Griglia);
     Frame->setVisible(false);
-    Guardia::collega(Griglia, &QTableWidget::cellClicked, this, [this](int, int) {
-        m_stato.tocca();
-    });
+    Guardia::collega(Griglia, &QTableWidget::cellClicked, this,
+                     [this](int, int) { m_stato.tocca(); });
     Guardia::collega(Griglia, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         conferma(PartiDocumento::StatoCasella::Modo::DoppioClick);
     });
@@ -209,13 +209,13 @@ bool CasellaParte::eventFilter(QObject *oggetto, QEvent *evento)
         return QGroupBox::eventFilter(oggetto, evento);
     switch (evento->type()) {
     case QEvent::FocusIn:
-        Guardia::esegui(QStringLiteral("CasellaParte"), QStringLiteral("entra"), [this] { entra(); });
+        Guardia::esegui(QStringLiteral("CasellaParte"), QStringLiteral("entra"),
+                        [this] { entra(); });
         break;
     case QEvent::FocusOut:
         if (Frame->isVisible())
-            Guardia::esegui(QStringLiteral("CasellaParte"), QStringLiteral("esce"), [this] {
-                conferma(PartiDocumento::StatoCasella::Modo::Uscita);
-            });
+            Guardia::esegui(QStringLiteral("CasellaParte"), QStringLiteral("esce"),
+                            [this] { conferma(PartiDocumento::StatoCasella::Modo::Uscita); });
         break;
     case QEvent::KeyPress: {
         auto *tasto = static_cast<QKeyEvent *>(evento);
@@ -230,9 +230,8 @@ bool CasellaParte::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            Guardia::esegui(QStringLiteral("CasellaParte"), QStringLiteral("invio"), [this] {
-                conferma(PartiDocumento::StatoCasella::Modo::Invio);
-            });
+            Guardia::esegui(QStringLiteral("CasellaParte"), QStringLiteral("invio"),
+                            [this] { conferma(PartiDocumento::StatoCasella::Modo::Invio); });
             return true;
         case Qt::Key_Escape:
             Q_EMIT esc();

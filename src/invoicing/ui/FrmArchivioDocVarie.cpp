@@ -229,8 +229,8 @@ EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
     }
     EsitoScheda esito;
     try {
-        const Progressivi::Esito e = DocumentiVari::registraCorrezione(
-            db, daScheda(*letta), daScheda(s), [&](qint32) {
+        const Progressivi::Esito e =
+            DocumentiVari::registraCorrezione(db, daScheda(*letta), daScheda(s), [&](qint32) {
                 esito = archivio().salva(db, s, opzioni);
                 if (!esito.ok)
                     throw RifiutoScheda{esito};
@@ -290,10 +290,9 @@ void FrmArchivioDocVarie::lista()
     a.colonne = {{945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
     a.stampa = false;
     a.vaiA = [this](const QVariantMap &campi) {
-        if (const auto r = DocumentiVari::trova(ArchivioAperto::corrente().database(),
-                                                campi.value(QStringLiteral("NDoc")),
-                                                campi.value(QStringLiteral("DataDoc")),
-                                                campi.value(QStringLiteral("TipoDoc"))))
+        if (const auto r = DocumentiVari::trova(
+                ArchivioAperto::corrente().database(), campi.value(QStringLiteral("NDoc")),
+                campi.value(QStringLiteral("DataDoc")), campi.value(QStringLiteral("TipoDoc"))))
             vaiARiga(*r);
     };
     ElencoDocumenti::apri(this, a);

@@ -26,9 +26,8 @@ FrmDocVarie::FrmDocVarie(QWidget *parent, const QString &argomento)
 {
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmDocVarie"));
-    setWindowTitle(argomento == QLatin1String("NUOVA")
-                       ? QStringLiteral("NUOVA FATTURA/AUTOFATTURA")
-                       : QStringLiteral("Documenti Vari"));
+    setWindowTitle(argomento == QLatin1String("NUOVA") ? QStringLiteral("NUOVA FATTURA/AUTOFATTURA")
+                                                       : QStringLiteral("Documenti Vari"));
     Pannello = new PannelloDocVarie(false, this);
     Pannello->setArrotondaAliquota(true);
     CmdSalva = pulsante(this, "CmdSalva", QStringLiteral("Salva"));
@@ -92,9 +91,9 @@ bool FrmDocVarie::memorizza()
     try {
         e = DocumentiVari::salvaNuovo(db, d);
     } catch (const db::DbError &errore) {
-        Messaggi::corrente().errore(
-            QStringLiteral("Il documento non è stato salvato: ") +
-            ErroriDatabase::Registra(errore, QStringLiteral("FrmDocVarie"), QStringLiteral("Salva")));
+        Messaggi::corrente().errore(QStringLiteral("Il documento non è stato salvato: ") +
+                                    ErroriDatabase::Registra(errore, QStringLiteral("FrmDocVarie"),
+                                                             QStringLiteral("Salva")));
         return false;
     }
     if (!e.memorizzato()) {

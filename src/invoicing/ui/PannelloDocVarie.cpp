@@ -43,8 +43,8 @@ PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
     CmbTipoDOC = new QComboBox(FrameNdoc);
     CmbTipoDOC->setObjectName(QStringLiteral("CmbTipoDOC"));
     CmbTipoDOC->setEditable(true);
-    CmbTipoDOC->addItems({QStringLiteral("FATTURA"), QStringLiteral("AUTOFATTURA"),
-                          QStringLiteral("DDT")});
+    CmbTipoDOC->addItems(
+        {QStringLiteral("FATTURA"), QStringLiteral("AUTOFATTURA"), QStringLiteral("DDT")});
     CmbTipoDOC->setCurrentIndex(-1);
     CmbTipoDOC->installEventFilter(this);
     TxtNDOC = casella(FrameNdoc, QStringLiteral("TxtNDOC"));
@@ -97,9 +97,9 @@ PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
                                                    : QStringLiteral("Tot. Imponibile"),
                                  FrameTabellare));
     totali->addWidget(TxtTotImponibile);
-    totali->addWidget(new QLabel(etichetteArchivio ? QStringLiteral("Tot. Iva :")
-                                                   : QStringLiteral("Tot. Iva"),
-                                 FrameTabellare));
+    totali->addWidget(
+        new QLabel(etichetteArchivio ? QStringLiteral("Tot. Iva :") : QStringLiteral("Tot. Iva"),
+                   FrameTabellare));
     totali->addWidget(TxtTotIva);
     totali->addWidget(new QLabel(etichetteArchivio ? QStringLiteral("Tot. Docum. :")
                                                    : QStringLiteral("Tot. Documento"),
