@@ -25,6 +25,8 @@ CasellaParte::CasellaParte(const QString &titolo, const QString &ruolo, const QS
     : QGroupBox(titolo, parent)
 {
     setObjectName(QStringLiteral("Frame") + ruolo);
+    // The list's controls are named in the plural: FrameMittenti, DbGridDestinatari.
+    const QString elenco = ruolo.chopped(1) + QLatin1Char('i');
     const char *didascalie[] = {"Produttore", "Fornitore", "Cliente"};
     auto *opzioni = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
@@ -48,9 +50,9 @@ CasellaParte::CasellaParte(const QString &titolo, const QString &ruolo, const QS
     TxtCodice->setFocusPolicy(Qt::NoFocus);
 
     Frame = new QWidget(this);
-    Frame->setObjectName(QStringLiteral("Frame") + ruolo + QStringLiteral("i"));
+    Frame->setObjectName(QStringLiteral("Frame") + elenco);
     Griglia = new QTableWidget(0, 2, Frame);
-    Griglia->setObjectName(QStringLiteral("DbGrid") + ruolo + QStringLiteral("i"));
+    Griglia->setObjectName(QStringLiteral("DbGrid") + elenco);
     Griglia->setHorizontalHeaderLabels(
         {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")});
     Griglia->horizontalHeader()->setStretchLastSection(true);
@@ -71,6 +73,8 @@ CasellaParte::CasellaParte(const QString &titolo, const QString &ruolo, const QS
     });
     Guardia::collega(TxtNome, &QLineEdit::textEdited, this, [this](const QString &t) {
         m_stato.tocca();
+        Frame->setVisible(true);
+        Frame->raise();
         ricarica(t);
     });
 
