@@ -180,6 +180,29 @@ TEST_F(FinestreDocVarie, RifiutoLasciaLaFinestraAperta)
     EXPECT_EQ(conta(), 0);
 }
 
+// A write the archive refuses is reported, nothing is stored and the window stays open; the
+// print does not go out.
+TEST_F(FinestreDocVarie, ScritturaFallitaLasciaLaFinestraAperta)
+{
+    FrmDocVarie w(nullptr, QStringLiteral("NUOVA"));
+    mostra(w);
+    PannelloDocVarie *p = w.Pannello;
+    scegli(p->Mittente, 2, "OLE");
+    scegli(p->Destinatario, 0, "ROS");
+    lasciaTipo(p, "FATTURA");
+    ArchivioAperto::corrente().database().execute(
+        QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON \"DocVarie\" "
+                       "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END"));
+    bool stampato = false;
+    w.stampa = [&](DocumentoStampa &, const QString &, bool) { return stampato = true; };
+    w.CmdStampa->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il documento non è stato salvato")));
+    EXPECT_FALSE(stampato);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(conta(), 0);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"NumeriDocumento\"")), 0);
+}
+
 // "Stampa" stores first: a number taken meanwhile moves on, is told, and the stored number is
 // the one printed.
 TEST_F(FinestreDocVarie, StampaMemorizzaPrimaDiStampare)

@@ -49,6 +49,7 @@ PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
     CmbTipoDOC->installEventFilter(this);
     TxtNDOC = casella(FrameNdoc, QStringLiteral("TxtNDOC"));
     TxtDataDOC = casella(FrameNdoc, QStringLiteral("TxtDataDOC"));
+    TxtDataDOC->setInputMask(QStringLiteral("99/99/9999"));
     auto *testa = new QFormLayout(FrameNdoc);
     testa->addRow(QStringLiteral("Tipo Documento  :"), CmbTipoDOC);
     testa->addRow(QStringLiteral("N° Documento     :"), TxtNDOC);
