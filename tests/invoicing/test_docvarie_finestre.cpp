@@ -5,6 +5,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
+#include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/DocumentiVari.h"
 #include "invoicing/ui/CasellaParte.h"
 #include "invoicing/ui/FrmArchivioDocVarie.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -194,7 +196,9 @@ TEST_F(FinestreDocVarie, ScritturaFallitaLasciaLaFinestraAperta)
         QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON \"DocVarie\" "
                        "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END"));
     bool stampato = false;
-    w.stampa = [&](DocumentoStampa &, const QString &, bool) { return stampato = true; };
+    w.stampa = [&](DocumentoStampa &, const QString &, bool) {
+        return stampato = true;
+    };
     w.CmdStampa->click();
     EXPECT_TRUE(m.contiene(QStringLiteral("Il documento non è stato salvato")));
     EXPECT_FALSE(stampato);
@@ -329,6 +333,42 @@ TEST_F(FinestreDocVarie, RicercaPerNumero)
     EXPECT_TRUE(attesa->eseguita());
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 2 di 3"));
     EXPECT_EQ(w.Pannello->TxtNDOC->text(), QStringLiteral("5"));
+    w.close();
+}
+
+// "Lista" hands the shared list kind 16 positioned on the current document, and the document
+// picked there becomes current; preview and print send the document shown and leave the
+// window open.
+TEST_F(FinestreDocVarie, ListaAnteprimaEStampa)
+{
+    memorizza("FATTURA", "C3", "P12", "01/11/2016");
+    memorizza("DDT", "C3", "P12", "02/11/2016");
+    ElencoDocumenti::Apertura aperta;
+    ElencoDocumenti::registra([&](QWidget *, const ElencoDocumenti::Apertura &ap) {
+        aperta = ap;
+        ap.vaiA({{QStringLiteral("NDoc"), 1},
+                 {QStringLiteral("DataDoc"), QStringLiteral("2016-11-02 00:00:00")},
+                 {QStringLiteral("TipoDoc"), QStringLiteral("DDT")}});
+    });
+    FrmArchivioDocVarie w;
+    mostra(w);
+    ASSERT_TRUE(w.CmdVisualizza->isEnabled());
+    w.CmdVisualizza->click();
+    EXPECT_EQ(aperta.tipo, 16);
+    EXPECT_FALSE(aperta.stampa);
+    EXPECT_EQ(aperta.chiave.value(QStringLiteral("TipoDoc")).toString(), QStringLiteral("FATTURA"));
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 2 di 2"));
+
+    std::vector<std::pair<QString, bool>> inviati;
+    w.stampa = [&](DocumentoStampa &d, const QString &tipo, bool anteprima) {
+        inviati.emplace_back(tipo + d.NDOC + d.Destinatario_Riga1, anteprima);
+        return true;
+    };
+    w.CmdAnteprima->click();
+    w.CmdStampa->click();
+    const QString atteso = QStringLiteral("DDT1ROSSI A");
+    EXPECT_EQ(inviati, (std::vector<std::pair<QString, bool>>{{atteso, true}, {atteso, false}}));
+    EXPECT_TRUE(w.isVisible());
     w.close();
 }
 
