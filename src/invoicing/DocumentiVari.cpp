@@ -248,6 +248,12 @@ Progressivi::Esito registraCorrezione(db::Database &db, const Documento &prima,
     const qint32 numero = numeroDocumento(dopo.numero).value_or(0);
     const auto serieDopo = serie(db, dopo);
     const auto seriePrima = serie(db, prima);
+    if (!serieDopo) {
+        Progressivi::Esito e;
+        e.stato = Progressivi::Esito::Stato::Escluso;
+        e.motivo = controlla(db, dopo);
+        return e;
+    }
     if (!cambiaSerie(prima, dopo) || !seriePrima || seriePrima->chiave == serieDopo->chiave)
         return Progressivi::correggi(db, *serieDopo, {dataPrima, numeroPrima, data, numero},
                                      scrivi);

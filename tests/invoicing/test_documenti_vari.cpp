@@ -357,17 +357,20 @@ TEST_F(DocumentiVariTest, NumeroPresoNelFrattempoPassaAlSuccessivo)
     EXPECT_EQ(quanti(), 3);
 }
 
-// With the family counters a document may not be dated before the family's latest.
+// A document may not be dated before the latest of its series, by family or by pair.
 TEST_F(DocumentiVariTest, DataAnterioreAllUltimoDellaSerieRifiutata)
 {
-    a.imposta(QStringLiteral("NumeratoreSeparatoDocVarie"), 0);
-    Documento primo = documento();
-    ASSERT_TRUE(DocumentiVari::salvaNuovo(a.db(), primo).memorizzato());
-    Documento prima = documento("FATTURA", "C3", "P12", "2");
-    prima.data = QStringLiteral("10/11/2016");
-    const auto e = DocumentiVari::salvaNuovo(a.db(), prima);
-    EXPECT_EQ(e.stato, Progressivi::Esito::Stato::DataAnteriore);
-    EXPECT_EQ(quanti(), 1);
+    for (int separato : {0, 1}) {
+        a.db().execute(QStringLiteral("DELETE FROM \"DocVarie\""));
+        a.imposta(QStringLiteral("NumeratoreSeparatoDocVarie"), separato);
+        Documento primo = documento();
+        ASSERT_TRUE(DocumentiVari::salvaNuovo(a.db(), primo).memorizzato());
+        Documento prima = documento("FATTURA", "C3", "P12", "2");
+        prima.data = QStringLiteral("10/11/2016");
+        const auto e = DocumentiVari::salvaNuovo(a.db(), prima);
+        EXPECT_EQ(e.stato, Progressivi::Esito::Stato::DataAnteriore) << separato;
+        EXPECT_EQ(quanti(), 1);
+    }
 }
 
 // --- corrections and deletes ---
