@@ -301,10 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentiVariTest, SalvaTuttiICampi)
 {
     Documento d = documento();
-    d.righe[19] = {QStringLiteral(""), QStringLiteral("ultima"), QStringLiteral(""),
-                   QStringLiteral("")};
-    d.tipo = QStringLiteral("FATTURA");
-    d.righe[19] = {};
     d.righe[11] = {QStringLiteral("1,5"), QStringLiteral("SACCHI"), QStringLiteral("0,108"),
                    QStringLiteral("4")};
     d.note = QStringLiteral("consegna a mano");
