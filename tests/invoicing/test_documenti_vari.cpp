@@ -6,8 +6,12 @@
 #include "invoicing/NumerazioneDocVarie.h"
 #include "invoicing/PartiDocumento.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
