@@ -2,9 +2,11 @@
 
 #include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
+#include "invoicing/ui/FrmArchivioDocVarie.h"
 #include "invoicing/ui/FrmArchivioFattureMolitura.h"
 #include "invoicing/ui/FrmArchivioRicevuteCDeposito.h"
 #include "invoicing/ui/FrmArchivioRicevuteFiscali.h"
+#include "invoicing/ui/FrmDocVarie.h"
 #include "invoicing/ui/FrmElencoDocumenti.h"
 #include "invoicing/ui/FrmFatturaMoliture.h"
 #include "invoicing/ui/FrmRegistroCorrispettivi.h"
@@ -78,6 +80,9 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmArchivioRicevuteCDeposito"),
                      &FrmArchivioRicevuteCDeposito::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmDocVarie"), &FrmDocVarie::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioDocVarie"), &FrmArchivioDocVarie::Crea,
                      Modo::Modale);
     registra(QStringLiteral("FrmCodiceFiscale"), &FrmCodiceFiscale::ApriDalMenu);
     registraFinestra(

@@ -1,0 +1,317 @@
+#include "invoicing/ui/FrmArchivioDocVarie.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
+#include "invoicing/NumerazioneDocVarie.h"
+#include "invoicing/ui/CasellaParte.h"
+#include "invoicing/ui/PannelloDocVarie.h"
+#include "shell/ui/FrmArchiviRicerca.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmArchivioDocVarie::FrmArchivioDocVarie(QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("DocVarie"), QStringLiteral("rowid")), parent)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmArchivioDocVarie"));
+    setWindowTitle(QStringLiteral(" Archivio Documenti Varie"));
+    Pannello = new PannelloDocVarie(true, this);
+    Pannello->setArrotondaAliquota(false);
+    Pannello->Mittente->setFocusDopoOpzione(false);
+    Pannello->Destinatario->setFocusDopoOpzione(false);
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+
+    lega(Pannello->Mittente->TxtCodice, QStringLiteral("CodMittente"));
+    lega(Pannello->Destinatario->TxtCodice, QStringLiteral("CodDestinatario"));
+    lega(Pannello->CmbTipoDOC, QStringLiteral("TipoDOC"));
+    lega(Pannello->TxtNDOC, QStringLiteral("NDOC"));
+    legaData(Pannello->TxtDataDOC, QStringLiteral("DataDoc"));
+    for (int i = 0; i < DocumentiVari::Righe; ++i) {
+        const QString n = QString::number(i);
+        lega(Pannello->TxtQta[i], QStringLiteral("QUANTITA") + n);
+        lega(Pannello->TxtDescrizione[i], QStringLiteral("DESCRIZIONE") + n);
+        lega(Pannello->TxtPrezzoU[i], QStringLiteral("PREZZOU") + n);
+        lega(Pannello->TxtAliquota[i], QStringLiteral("IVA") + n);
+    }
+    lega(Pannello->TxtAnnotazioni, QStringLiteral("Note"));
+
+    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
+    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
+    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
+    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
+    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
+    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    auto *pulsanti = new QHBoxLayout;
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdAnteprima, CmdStampa, CmdChiudi})
+        pulsanti->addWidget(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblCurrentRecord);
+    layout->addWidget(Pannello, 1);
+    layout->addLayout(pulsanti);
+
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    setPulsanteChiudi(CmdChiudi);
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] {
+        if (m_posizione > 0)
+            vaiAPosizione(m_posizione - 1);
+    });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] {
+        if (m_posizione >= 0 && m_posizione + 1 < quanti())
+            vaiAPosizione(m_posizione + 1);
+    });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
+        if (!haScheda())
+            return;
+        modifica(true);
+        Pannello->TxtNDOC->setFocus(Qt::OtherFocusReason);
+    });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { StampaDocumento(false); });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
+    Guardia::collega(Pannello, &PannelloDocVarie::tipoLasciato, this, [this] { proponiNumero(); });
+    Guardia::collega(Pannello, &PannelloDocVarie::esc, this, [this] { close(); });
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
+    ConvenzioniTastiera::installa(this);
+    resize(860, 680);
+    rileggi(std::nullopt);
+}
+
+QWidget *FrmArchivioDocVarie::Crea(QWidget *principale, const QString &)
+{
+    return new FrmArchivioDocVarie(principale);
+}
+
+void FrmArchivioDocVarie::rileggi(std::optional<qint64> rowid)
+{
+    m_ids = DocumentiVari::elenco(ArchivioAperto::corrente().database());
+    int p = 0;
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        if (rowid && m_ids[i] == *rowid)
+            p = static_cast<int>(i);
+    m_posizione = -1;
+    const bool vuoto = m_ids.empty();
+    // An empty archive leaves only "&Chiudi" with an action.
+    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdAvanti, CmdIndietro})
+        b->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    if (vuoto) {
+        mostraNessuna();
+        riposiziona();
+        return;
+    }
+    vaiAPosizione(p);
+}
+
+bool FrmArchivioDocVarie::vaiAPosizione(int posizione)
+{
+    if (posizione < 0 || posizione >= quanti())
+        return false;
+    if (posizione == m_posizione) {
+        const bool ok = assesta();
+        if (ok)
+            modifica(false);
+        return ok;
+    }
+    if (!vaiA(m_ids[static_cast<std::size_t>(posizione)]))
+        return false;
+    m_posizione = posizione;
+    riposiziona();
+    return true;
+}
+
+void FrmArchivioDocVarie::vaiARiga(qint64 rowid)
+{
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        if (m_ids[i] == rowid) {
+            vaiAPosizione(static_cast<int>(i));
+            return;
+        }
+}
+
+void FrmArchivioDocVarie::modifica(bool attiva)
+{
+    Pannello->setModificabile(attiva);
+}
+
+void FrmArchivioDocVarie::riposiziona()
+{
+    LblCurrentRecord->setText(QStringLiteral("Documento %1 di %2")
+                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
+                                  .arg(m_posizione < 0 ? 0 : quanti()));
+    if (haScheda()) {
+        // The party boxes show the stored codes again; nothing stored changes by looking.
+        Pannello->Mittente->mostraCodice(Pannello->Mittente->codice());
+        Pannello->Destinatario->mostraCodice(Pannello->Destinatario->codice());
+    } else {
+        Pannello->Mittente->TxtNome->clear();
+        Pannello->Destinatario->TxtNome->clear();
+    }
+    Pannello->Calcoli();
+    modifica(false);
+}
+
+void FrmArchivioDocVarie::proponiNumero()
+{
+    if (!haScheda() || Pannello->TxtNDOC->isReadOnly())
+        return;
+    db::Database &db = ArchivioAperto::corrente().database();
+    const auto memorizzato = DocumentiVari::leggi(db, chiaveCorrente().toLongLong());
+    const DocumentiVari::Documento ora = Pannello->documento();
+    // The stored number stays unless the document moves to another series.
+    if (!memorizzato || !DocumentiVari::cambiaSerie(*memorizzato, ora))
+        return;
+    const auto n = NumerazioneDocVarie::proponi(db, ora.tipo, ora.mittente, ora.destinatario);
+    if (!n || QString::number(*n) == ora.numero)
+        return;
+    if (Messaggi::corrente().domanda(
+            QStringLiteral("Il tipo o le parti del documento sono cambiati. Sostituire il numero "
+                           "%1 con il numero %2 proposto?")
+                .arg(ora.numero)
+                .arg(*n),
+            QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        Pannello->TxtNDOC->setText(QString::number(*n));
+}
+
+bool FrmArchivioDocVarie::ControlloScheda(const Scheda &, QString &MsgErr)
+{
+    QString campo;
+    MsgErr = DocumentiVari::controlla(ArchivioAperto::corrente().database(), Pannello->documento(),
+                                      &campo);
+    if (MsgErr.isEmpty())
+        return true;
+    if (QWidget *w = Pannello->campo(campo))
+        segnalaCampo(w);
+    return false;
+}
+
+namespace {
+// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
+struct RifiutoScheda
+{
+    EsitoScheda esito;
+};
+
+DocumentiVari::Documento daScheda(const Scheda &s)
+{
+    return DocumentiVari::daValori([&](const QString &campo) { return s.valore(campo); });
+}
+} // namespace
+
+EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
+                                              const ArchivioSchede::Opzioni &opzioni)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto letta = archivio().leggi(db, s.chiaveLetta());
+    if (!letta) {
+        EsitoScheda e;
+        e.messaggio = QStringLiteral("Il documento non è più in archivio.");
+        return e;
+    }
+    EsitoScheda esito;
+    try {
+        const Progressivi::Esito e =
+            DocumentiVari::registraCorrezione(db, daScheda(*letta), daScheda(s), [&](qint32) {
+                esito = archivio().salva(db, s, opzioni);
+                if (!esito.ok)
+                    throw RifiutoScheda{esito};
+            });
+        if (!e.memorizzato()) {
+            EsitoScheda rifiuto;
+            rifiuto.messaggio = e.messaggio();
+            rifiuto.campo = QStringLiteral("NDOC");
+            return rifiuto;
+        }
+    } catch (const RifiutoScheda &r) {
+        return r.esito;
+    }
+    tx.commit();
+    return esito;
+}
+
+void FrmArchivioDocVarie::elimina()
+{
+    if (!haScheda())
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il documento Corrente?"),
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    scarta();
+    DocumentiVari::elimina(ArchivioAperto::corrente().database(), chiaveCorrente().toLongLong());
+    rileggi(std::nullopt);
+}
+
+void FrmArchivioDocVarie::CmdRicerca_Click()
+{
+    if (m_ids.empty() || !assesta())
+        return;
+    const auto numero = FrmArchiviRicerca::Cerca(
+        this, {QStringLiteral("DOCVARIE"), QStringLiteral("NDOC"), QStringLiteral("DataDOC")});
+    if (!numero)
+        return;
+    if (const auto r = DocumentiVari::primoConNumero(ArchivioAperto::corrente().database(),
+                                                     numero->toLongLong()))
+        vaiARiga(*r);
+}
+
+void FrmArchivioDocVarie::lista()
+{
+    if (m_ids.empty() || !assesta())
+        return;
+    ElencoDocumenti::Apertura a;
+    a.tipo = 16;
+    a.sql = QStringLiteral("SELECT \"NDOC\" AS \"NDoc\", \"DataDoc\", \"TipoDOC\" AS \"TipoDoc\", "
+                           "\"CodMittente\", \"CodDestinatario\" FROM \"DocVarie\" "
+                           "ORDER BY \"DataDoc\", \"NDOC\"");
+    if (haScheda())
+        a.chiave = {{QStringLiteral("NDoc"), scheda().valore(QStringLiteral("NDOC"))},
+                    {QStringLiteral("DataDoc"), scheda().valore(QStringLiteral("DataDoc"))},
+                    {QStringLiteral("TipoDoc"), scheda().valore(QStringLiteral("TipoDOC"))}};
+    a.colonne = {{945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
+    a.stampa = false;
+    a.vaiA = [this](const QVariantMap &campi) {
+        if (const auto r = DocumentiVari::trova(
+                ArchivioAperto::corrente().database(), campi.value(QStringLiteral("NDoc")),
+                campi.value(QStringLiteral("DataDoc")), campi.value(QStringLiteral("TipoDoc"))))
+            vaiARiga(*r);
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+bool FrmArchivioDocVarie::StampaDocumento(bool anteprima)
+{
+    if (!haScheda())
+        return false;
+    // The document as the window shows it, corrections not yet written included.
+    db::Database &db = ArchivioAperto::corrente().database();
+    const DocumentiVari::Documento d = Pannello->documento();
+    QString motivo = DocumentiVari::controlla(db, d);
+    std::optional<DocumentoStampa> documento;
+    if (motivo.isEmpty())
+        documento = DocumentiVari::compila(db, d, &motivo);
+    if (!documento) {
+        Messaggi::corrente().informazione(motivo);
+        return false;
+    }
+    return stampa(*documento, d.tipo, anteprima);
+}
