@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,6 +272,14 @@ TEST_F(RicevuteDifferite, FinestraRicevutaStampaQuantoMostra)
     FrmArchivioRicevuteCDeposito w(nullptr, QStringLiteral("1"));
     w.show();
     w.TxtQuantita->setText(QStringLiteral("45,5"));
+    // Enter in a box moves on: it neither prints nor closes.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.TxtNRicevuta->setFocus();
+    QTest::keyClick(w.TxtNRicevuta, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtQuantita->hasFocus());
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+    EXPECT_TRUE(w.isVisible());
     w.CmdStampa->click();
     ASSERT_EQ(stampanti.lavori.size(), 1);
     const auto &r = stampanti.lavori[0];

@@ -136,5 +136,10 @@ void FrmArchivioRicevuteCDeposito::keyPressEvent(QKeyEvent *e)
         close();
         return;
     }
+    // Enter moves to the next box, as Tab does: it never presses a button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
