@@ -1,9 +1,11 @@
 #include "invoicing/StampaDifferitaRicevute.h"
 
+#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
 #include "invoicing/RicevutaCDeposito.h"
 
 #include <QDate>
@@ -100,7 +102,16 @@ int stampa(db::Database &db, const std::vector<qint64> &lotti,
     impostazioni.ModoAnteprima = false;
     int inviate = 0;
     for (const qint64 lotto : lotti) {
-        const auto r = ricevuta(db, lotto);
+        std::optional<Ricevuta> r;
+        try {
+            r = ricevuta(db, lotto);
+        } catch (const db::DbError &e) {
+            // One lot that cannot be read does not stop the others; it is not counted.
+            messaggi.errore(
+                QStringLiteral("La ricevuta del lotto %1 non è stata stampata.\n").arg(lotto) +
+                ErroriDatabase::Testo(e));
+            continue;
+        }
         if (!r)
             continue;
         if (!r->produttoreTrovato)

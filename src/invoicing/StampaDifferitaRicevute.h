@@ -43,8 +43,8 @@ struct Ricevuta
 std::optional<Ricevuta> ricevuta(db::Database &db, qint64 nMovimento);
 
 // Prints the receipts of `lotti` in order, each as its own job with `impostazioni` ("GRAFICA"
-// goes out as text); a missing producer is reported and its receipt printed all the same.
-// Returns the receipts sent to the printer.
+// goes out as text); a missing producer is reported and its receipt printed all the same; a lot
+// the archive fails to read is reported and skipped. Returns the receipts sent to the printer.
 int stampa(db::Database &db, const std::vector<qint64> &lotti,
            Stampa::ImpostazioniStampa impostazioni, Messaggi &messaggi);
 

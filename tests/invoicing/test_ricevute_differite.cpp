@@ -228,6 +228,20 @@ TEST_F(RicevuteDifferite, ProduttoreMancanteRigheVuote)
     EXPECT_FALSE(riga(mancante, QStringLiteral("RESIDENTE  :  -  - ")).isEmpty());
 }
 
+// A lot the archive fails to read is reported and skipped; the run goes on and counts only
+// what was sent.
+TEST_F(RicevuteDifferite, LettoreInErroreSaltaIlLotto)
+{
+    Stampa::ImpostazioniStampa imp;
+    imp.StampanteCorrente = QStringLiteral("Prova");
+    imp.FileTabulato = a.percorso() + QStringLiteral("/ricevute.txt");
+    a.db().execute(QStringLiteral("ALTER TABLE \"Produttori\" RENAME TO \"ProduttoriAltrove\""));
+    EXPECT_EQ(StampaDifferitaRicevute::stampa(a.db(), {3, 1}, imp, m), 0);
+    EXPECT_TRUE(m.contiene(QStringLiteral("La ricevuta del lotto 3 non è stata stampata.")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("La ricevuta del lotto 1 non è stata stampata.")));
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+}
+
 // The window: a reversed range stays open with its message; an empty selection says so; a
 // range of numbers prints each receipt and closes with the count.
 TEST_F(RicevuteDifferite, FinestraStampaEChiude)
