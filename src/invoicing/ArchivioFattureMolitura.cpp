@@ -7,8 +7,11 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
+#include <QDate>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace ArchivioFattureMolitura {
 
@@ -37,6 +40,45 @@ std::vector<qint64> elenco(db::Database &db)
     while (st.next())
         ids.push_back(st.value(0).toLongLong());
     return ids;
+}
+
+std::optional<int> cerca(db::Database &db, const std::vector<qint64> &elenco, int corrente,
+                         const Ricerca &r)
+{
+    QString sql = QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" WHERE 1 = 1");
+    QVariantList valori;
+    const auto numero = [](const QString &testo) -> QVariant {
+        // A text that is not a number binds as itself and so matches no number.
+        const auto n = Formato::leggiNumero(testo.trimmed());
+        return n ? QVariant(*n) : QVariant(testo);
+    };
+    if (!r.numero.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND \"NFattura\" = ?");
+        valori << numero(r.numero);
+    }
+    if (!r.data.trimmed().isEmpty()) {
+        const QDate d = Formato::leggiData(r.data.trimmed());
+        if (!d.isValid())
+            return std::nullopt;
+        sql += QStringLiteral(" AND \"Data\" >= ? AND \"Data\" < ?");
+        valori << d << d.addDays(1);
+    }
+    if (!r.produttore.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND \"ProduttoreID\" = ?");
+        valori << numero(r.produttore);
+    }
+    std::unordered_set<qint64> trovate;
+    db::Statement st = db.query(sql, valori);
+    while (st.next())
+        trovate.insert(st.value(0).toLongLong());
+    const int quante = static_cast<int>(elenco.size());
+    for (int i = std::max(0, corrente + 1); i < quante; ++i)
+        if (trovate.count(elenco[static_cast<std::size_t>(i)]))
+            return i;
+    for (int i = 0; i < quante; ++i)
+        if (trovate.count(elenco[static_cast<std::size_t>(i)]))
+            return i;
+    return std::nullopt;
 }
 
 std::optional<Memorizzata> leggi(db::Database &db, qint64 id)

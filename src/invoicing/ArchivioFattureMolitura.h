@@ -47,6 +47,20 @@ QString correggi(db::Database &db, const Correzione &c);
 // Deletes a stored invoice and releases its number; its lots keep their mark.
 void elimina(db::Database &db, qint64 id);
 
+// The advanced search's criteria the archive uses, as texts; empty means no criterion. A
+// number or code that is not a number, or a date that is no whole date, matches nothing.
+struct Ricerca
+{
+    QString numero;     // NFattura
+    QString data;       // "dd/mm/yyyy": the whole day
+    QString produttore; // ProduttoreID
+};
+// The position in `elenco` (the archive's order) of the first invoice after `corrente` that
+// meets the criteria, else of the first one from the top; nothing when none does. Every
+// criterion empty: the next invoice, the first after the last.
+std::optional<int> cerca(db::Database &db, const std::vector<qint64> &elenco, int corrente,
+                         const Ricerca &ricerca);
+
 // The range reprint: from the current invoice (numbers of the invoices from the current one
 // on, in the archive's order) up to the final number typed. The positions to print (counted
 // from the current one), or the refusal "Numero Fattura Finale non valido!" for a final number

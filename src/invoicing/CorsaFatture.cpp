@@ -129,7 +129,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
                 return ris;
             }
         }
-        DocumentoStampa d = prep.fatture[i].documento;
+        DocumentoStampa d = prep.documento(static_cast<std::size_t>(i));
         const bool stampata = o.stampa ? o.stampa(d) : stampaFattura(d);
         if (!stampata) {
             // The print engine has told the user; nothing of the run is stored, so the numbers

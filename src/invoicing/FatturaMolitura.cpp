@@ -250,7 +250,17 @@ Totali totali(const DocumentoStampa &doc)
 
 Totali totali(const Fattura &f)
 {
-    return totali(documento(f, {}, {}, {}));
+    // The rows exactly as `documento` writes them and `totali(doc)` reads them back (rows 5 to
+    // 12 hold only descriptions), without building the whole document.
+    std::vector<Stampa::RigaIVA> righe;
+    for (int i = 0; i < 12; ++i) {
+        const Riga *r = i < 4 && f.righe[i].presente ? &f.righe[i] : nullptr;
+        righe.push_back({Stampa::numero(r ? testo(r->quantita) : QString()),
+                         Stampa::numero(r ? testo(r->prezzoU) : QString()),
+                         Stampa::numeroOpzionale(r ? testo(r->aliquota) : QString())});
+    }
+    const Stampa::TotaliIVA t = Stampa::CalcolaTotaliIVA(righe, false);
+    return {t.totImponibile, t.totIva, t.totDocumento};
 }
 
 qint64 nuovoId(db::Database &db)

@@ -7,6 +7,7 @@
 #include "invoicing/LettureFattura.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -106,8 +107,15 @@ QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 
             .arg(Formato::data(u->data))
             .arg(u->numero)
             .arg(u->descrizione);
-    for (std::size_t k = 0; k < quante; ++k) {
-        const qint32 n = primo + static_cast<qint32>(k);
+    // No document of the numbering year holds a number above the series' highest since the
+    // year's start: only the run's numbers up to it need looking up, one by one.
+    const QDate inizio = Progressivi::inizioNumerazione(db);
+    const QDate dal =
+        std::min(inizio, QDate(Progressivi::annoNumerazione(inizio, dataFattura), 1, 1));
+    const qint64 ultimoUsato = qint64(Progressivi::prossimoNumero(db, s, dal)) - 1;
+    const qint64 fine = std::min<qint64>(qint64(primo) + qint64(quante) - 1, ultimoUsato);
+    for (qint64 k = primo; k <= fine; ++k) {
+        const qint32 n = static_cast<qint32>(k);
         if (auto chi = Progressivi::documentoConNumero(db, s, dataFattura, n))
             return QStringLiteral("Il numero %1 è già usato dal documento del %2 (%3): indicare "
                                   "un altro inizio numerazione.")
@@ -131,7 +139,8 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
         perProduttore[x.clienteId].push_back(x);
     }
     p.gruppi = static_cast<int>(gruppi.size());
-    const FatturaMolitura::Frantoio frantoio = LettureFattura::frantoio(db);
+    p.frantoio = LettureFattura::frantoio(db);
+    p.serie = r.prezzi.serie;
     qint32 n = r.primoNumero;
     std::map<qint64, std::vector<qint64>> senza;
     for (const auto &[chiave, lotti] : gruppi) {
@@ -158,14 +167,18 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
             v.insert(v.end(), numeri.begin(), numeri.end());
             continue;
         }
-        DocumentoStampa d =
-            FatturaMolitura::documento(f, frantoio, *primo.produttore, r.prezzi.serie);
-        p.fatture.push_back({std::move(f), std::move(d), std::move(numeri)});
+        p.fatture.push_back({std::move(f), *primo.produttore, std::move(numeri)});
         ++n;
     }
     for (auto &[codice, lotti] : senza)
         p.senzaFattura.emplace_back(codice, std::move(lotti));
     return p;
+}
+
+DocumentoStampa Preparazione::documento(std::size_t i) const
+{
+    const FatturaPronta &f = fatture.at(i);
+    return FatturaMolitura::documento(f.fattura, frantoio, f.produttore, serie);
 }
 
 Esito memorizza(db::Database &db, const Preparazione &p)

@@ -42,17 +42,23 @@ FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &parametri);
 struct FatturaPronta
 {
     FatturaMolitura::Fattura fattura;
-    DocumentoStampa documento;
-    std::vector<qint64> lotti; // the lots it covers
+    FatturaMolitura::Produttore produttore; // the addressee as read with the lots
+    std::vector<qint64> lotti;              // the lots it covers
 };
 
 // A prepared run: the priced invoices in order, numbered from the first number, and the lots
-// of the groups that give no invoice (producer missing, nothing to charge) by producer.
+// of the groups that give no invoice (producer missing, nothing to charge) by producer. The
+// print documents are built one at a time, when each invoice is printed.
 struct Preparazione
 {
     std::vector<FatturaPronta> fatture;
     int gruppi = 0;
     std::vector<std::pair<qint64, std::vector<qint64>>> senzaFattura;
+    FatturaMolitura::Frantoio frantoio; // the mill, read once for the run
+    QString serie;                      // the series printed after the number
+
+    // The print document of invoice `i`.
+    DocumentoStampa documento(std::size_t i) const;
 };
 
 // Reads the period's lots with their producers and suppliers in one query, forms the groups,

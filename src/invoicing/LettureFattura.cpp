@@ -21,11 +21,6 @@ QString testo(const db::Statement &st, const char *campo)
     return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
 }
 
-double numero(const db::Statement &st, const char *campo)
-{
-    return FUNZIONI::ValoreNumerico(st.value(QString::fromLatin1(campo)));
-}
-
 bool vero(const QVariant &v)
 {
     return !v.isNull() && v.toDouble() != 0;
@@ -41,6 +36,50 @@ QString numeroTesto(const QVariant &v)
     return ok ? Formato::testoNumero(d) : v.toString();
 }
 
+// The columns of `selezioneLotti`, in order, read by position: a lot's fields, then its
+// producer's (from `PrimoProduttore`), then its supplier's (from `PrimoFornitore`). A name
+// lookup per field and row would cost more than reading the rows.
+enum ColonnaLotto {
+    NMovimento,
+    ClienteID,
+    TipoOlive,
+    Pagamento,
+    KgOlive,
+    KgOlio,
+    Molenda,
+    Sansa,
+    SansaRitirata,
+    MolituraFreddo,
+    PSF,
+    Prov,
+    CodVenditoreOlive,
+    DataMolitura,
+    NBC,
+    DataEntrata,
+    NDDTSCARICO,
+    DataScarico,
+    PrimoProduttore
+};
+
+// The producer's columns, in order, from the first one of a statement.
+enum ColonnaProduttore {
+    P_Codice,
+    P_Cognome,
+    P_Nome,
+    P_Indirizzo,
+    P_Cap,
+    P_Citta,
+    P_Prov,
+    P_CF,
+    P_PIVA,
+    P_Sconto,
+    P_Autofattura,
+    P_CertBio,
+    P_EnteCertBio,
+    QuanteProduttore
+};
+constexpr int PrimoFornitore = static_cast<int>(PrimoProduttore) + QuanteProduttore;
+
 const QString CampiProduttore = QStringLiteral(
     "p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" AS p_Nome, "
     "p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, p.\"Citta\" AS p_Citta, "
@@ -48,22 +87,33 @@ const QString CampiProduttore = QStringLiteral(
     "p.\"Autofattura\" AS p_Autofattura, p.\"CertBio\" AS p_CertBio, "
     "p.\"EnteCertBio\" AS p_EnteCertBio");
 
-FatturaMolitura::Produttore leggiProduttore(const db::Statement &st)
+QString testo(const db::Statement &st, int colonna)
+{
+    return FUNZIONI::TestoNonNullo(st.value(colonna));
+}
+
+double numero(const db::Statement &st, int colonna)
+{
+    return FUNZIONI::ValoreNumerico(st.value(colonna));
+}
+
+// The producer whose columns start at `primo`.
+FatturaMolitura::Produttore leggiProduttore(const db::Statement &st, int primo)
 {
     FatturaMolitura::Produttore p;
-    p.codice = st.value(QStringLiteral("p_Codice")).toLongLong();
-    p.cognome = testo(st, "p_Cognome");
-    p.nome = testo(st, "p_Nome");
-    p.indirizzo = testo(st, "p_Indirizzo");
-    p.cap = testo(st, "p_Cap");
-    p.citta = testo(st, "p_Citta");
-    p.prov = testo(st, "p_Prov");
-    p.cf = testo(st, "p_CF");
-    p.piva = testo(st, "p_PIVA");
-    p.sconto = numero(st, "p_Sconto");
-    p.autofattura = testo(st, "p_Autofattura");
-    p.certBio = testo(st, "p_CertBio");
-    p.enteCertBio = testo(st, "p_EnteCertBio");
+    p.codice = st.value(primo + P_Codice).toLongLong();
+    p.cognome = testo(st, primo + P_Cognome);
+    p.nome = testo(st, primo + P_Nome);
+    p.indirizzo = testo(st, primo + P_Indirizzo);
+    p.cap = testo(st, primo + P_Cap);
+    p.citta = testo(st, primo + P_Citta);
+    p.prov = testo(st, primo + P_Prov);
+    p.cf = testo(st, primo + P_CF);
+    p.piva = testo(st, primo + P_PIVA);
+    p.sconto = numero(st, primo + P_Sconto);
+    p.autofattura = testo(st, primo + P_Autofattura);
+    p.certBio = testo(st, primo + P_CertBio);
+    p.enteCertBio = testo(st, primo + P_EnteCertBio);
     return p;
 }
 
@@ -71,6 +121,7 @@ FatturaMolitura::Produttore leggiProduttore(const db::Statement &st)
 
 QString selezioneLotti()
 {
+    // The order of the columns is the order of ColonnaLotto.
     return QStringLiteral(
                "SELECT m.\"NMovimento\", m.\"ClienteID\", m.\"TipoOlive\", m.\"Pagamento\", "
                "m.\"Kg Olive\", m.\"Kg Olio\", m.\"Molenda\", m.\"Sansa\", m.\"Sansa Ritirata\", "
@@ -88,39 +139,40 @@ QString selezioneLotti()
 FatturaMolitura::Lotto lotto(const db::Statement &st)
 {
     FatturaMolitura::Lotto l;
-    l.nMovimento = st.value(QStringLiteral("NMovimento")).toLongLong();
-    l.clienteId = st.value(QStringLiteral("ClienteID")).toLongLong();
-    l.tipoOlive = static_cast<int>(numero(st, "TipoOlive"));
-    l.pagamento = testo(st, "Pagamento").trimmed().toUpper();
-    l.kgOlive = numero(st, "Kg Olive");
-    l.kgOlio = numero(st, "Kg Olio");
-    l.molenda = numero(st, "Molenda");
-    l.sansa = numero(st, "Sansa");
-    l.sansaRitirata = testo(st, "Sansa Ritirata");
-    l.molituraFreddo = vero(st.value(QStringLiteral("MolituraFreddo")));
-    l.psf = vero(st.value(QStringLiteral("PSF")));
-    l.prov = testo(st, "Prov");
-    l.codVenditore = testo(st, "CodVenditoreOlive");
-    l.dataMolitura = dataDa(st.value(QStringLiteral("Data Molitura")));
-    l.nbc = numeroTesto(st.value(QStringLiteral("NBC")));
-    l.dataEntrata = dataDa(st.value(QStringLiteral("Data Entrata")));
-    l.nddtScarico = numeroTesto(st.value(QStringLiteral("NDDTSCARICO")));
-    l.dataScarico = dataDa(st.value(QStringLiteral("Data Scarico")));
+    l.nMovimento = st.value(NMovimento).toLongLong();
+    l.clienteId = st.value(ClienteID).toLongLong();
+    l.tipoOlive = static_cast<int>(numero(st, TipoOlive));
+    l.pagamento = testo(st, Pagamento).trimmed().toUpper();
+    l.kgOlive = numero(st, KgOlive);
+    l.kgOlio = numero(st, KgOlio);
+    l.molenda = numero(st, Molenda);
+    l.sansa = numero(st, Sansa);
+    l.sansaRitirata = testo(st, SansaRitirata);
+    l.molituraFreddo = vero(st.value(MolituraFreddo));
+    l.psf = vero(st.value(PSF));
+    l.prov = testo(st, Prov);
+    l.codVenditore = testo(st, CodVenditoreOlive);
+    l.dataMolitura = dataDa(st.value(DataMolitura));
+    l.nbc = numeroTesto(st.value(NBC));
+    l.dataEntrata = dataDa(st.value(DataEntrata));
+    l.nddtScarico = numeroTesto(st.value(NDDTSCARICO));
+    l.dataScarico = dataDa(st.value(DataScarico));
     return l;
 }
 
 std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st)
 {
-    if (st.value(QStringLiteral("p_Codice")).isNull())
+    constexpr int primo = PrimoProduttore;
+    if (st.value(primo + P_Codice).isNull())
         return std::nullopt;
-    return leggiProduttore(st);
+    return leggiProduttore(st, primo);
 }
 
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
 {
-    if (st.value(QStringLiteral("f_Codice")).isNull())
+    if (st.value(PrimoFornitore).isNull())
         return std::nullopt;
-    return FatturaMolitura::Fornitore{testo(st, "f_Cognome"), testo(st, "f_Nome")};
+    return FatturaMolitura::Fornitore{testo(st, PrimoFornitore + 1), testo(st, PrimoFornitore + 2)};
 }
 
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice)
@@ -130,7 +182,7 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
                                 {codice});
     if (!st.next())
         return std::nullopt;
-    return leggiProduttore(st);
+    return leggiProduttore(st, 0);
 }
 
 FatturaMolitura::Frantoio frantoio(db::Database &db)

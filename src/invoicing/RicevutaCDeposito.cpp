@@ -5,6 +5,7 @@
 #include "foundation/db/Database.h"
 #include "movements/NumeriCDeposito.h"
 
+#include <QDate>
 #include <QVariant>
 #include <cmath>
 
@@ -51,6 +52,76 @@ Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QS
     tx.commit();
     e.ricevuta = {nMovimento, numeroFinale, quantitaFinale};
     return e;
+}
+
+} // namespace RicevutaCDeposito
+
+namespace RicevutaCDeposito {
+
+namespace {
+
+bool vero(const QVariant &v)
+{
+    return FUNZIONI::ValoreNumerico(v) != 0;
+}
+
+} // namespace
+
+std::optional<Stampa::ProduttoreRicevuta> produttore(db::Database &db, qint64 codice)
+{
+    db::Statement st = db.query(
+        QStringLiteral("SELECT \"Cognome\", \"Nome\", \"DataNascita\", \"Citta\", \"Cap\", "
+                       "\"Prov\", \"CF\", \"PIVA\" FROM \"Produttori\" WHERE \"Codice\" = ?"),
+        {codice});
+    if (!st.next())
+        return std::nullopt;
+    const auto t = [&st](int i) {
+        return FUNZIONI::TestoNonNullo(st.value(i));
+    };
+    return Stampa::ProduttoreRicevuta{t(0) + QLatin1Char(' ') + t(1),
+                                      Formato::data(QDate::fromString(t(2).left(10), Qt::ISODate)),
+                                      t(3),
+                                      t(4),
+                                      t(5),
+                                      t(6),
+                                      t(7)};
+}
+
+std::optional<Stampa::RicevutaCDeposito>
+testoFinestra(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita)
+{
+    db::Statement st = db.query(
+        QStringLiteral("SELECT \"Data Molitura\", \"ClienteID\", \"TipoOlioDesc\", "
+                       "\"IDPostura\", \"BIO\", \"MolituraFreddo\", \"PSF\" FROM \"Movimenti\" "
+                       "WHERE \"NMovimento\" = ?"),
+        {nMovimento});
+    if (!st.next())
+        return std::nullopt;
+    Stampa::RicevutaCDeposito r;
+    r.variante = Stampa::RicevutaCDeposito::Variante::Archivio;
+    r.numero = numero;
+    r.quantita = quantita;
+    r.data = Formato::data(
+        QDate::fromString(FUNZIONI::TestoNonNullo(st.value(0)).left(10), Qt::ISODate));
+    r.tipoOlio = FUNZIONI::TestoNonNullo(st.value(2));
+    r.idPostura = static_cast<long long>(FUNZIONI::ValoreNumerico(st.value(3)));
+    r.biologico = vero(st.value(4));
+    r.molituraFreddo = vero(st.value(5));
+    r.primaSpremitura = vero(st.value(6));
+    r.produttore = produttore(db, static_cast<qint64>(FUNZIONI::ValoreNumerico(st.value(1))));
+    return r;
+}
+
+bool stampaFinestra(db::Database &db, qint64 nMovimento, const QString &numero,
+                    const QString &quantita)
+{
+    const auto r = testoFinestra(db, nMovimento, numero, quantita);
+    if (!r)
+        return false;
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(Stampa::CodiceRicevutaCDeposito);
+    imp.TipoStampa = QStringLiteral("TESTO");
+    imp.ModoAnteprima = false;
+    return Stampa::StampaRicevutaCDeposito(*r, imp);
 }
 
 } // namespace RicevutaCDeposito

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/layouts/RicevutaCDeposito.h"
+
 #include <QString>
 #include <optional>
 
@@ -31,5 +33,20 @@ struct Esito
     QString errore;
 };
 Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita);
+
+// The producer with `Produttori.Codice` equal to `codice`, as the receipt prints it; nothing
+// when the registry has none.
+std::optional<Stampa::ProduttoreRicevuta> produttore(db::Database &db, qint64 codice);
+
+// The receipt window's text of the lot: number and quantity as the window shows them (also
+// when changed and not yet stored), the rest from the lot and its producer as they stand; a
+// producer not in the registry leaves its three lines out. Nothing when the lot is missing.
+std::optional<Stampa::RicevutaCDeposito>
+testoFinestra(db::Database &db, qint64 nMovimento, const QString &numero, const QString &quantita);
+
+// Prints the receipt window's text of the lot under "CAT0:RICEVUTA_CDEPOSITO", always as a
+// text print. False when the lot is missing or the print did not go out (the user told).
+bool stampaFinestra(db::Database &db, qint64 nMovimento, const QString &numero,
+                    const QString &quantita);
 
 } // namespace RicevutaCDeposito

@@ -138,6 +138,12 @@ TEST_P(Righe, ComeLaRegola)
         EXPECT_EQ(f.righe[3].descrizione, QStringLiteral("SANSA VERGINE DI OLIVA"));
     }
     EXPECT_EQ(f.prezzata(), c.riga1 || c.riga3 || c.riga4);
+    // The stored totals are those of the document the invoice prints.
+    const Totali daFattura = totali(f);
+    const Totali daDocumento = totali(documento(f, {}, p, {}));
+    EXPECT_DOUBLE_EQ(daFattura.imponibile, daDocumento.imponibile);
+    EXPECT_DOUBLE_EQ(daFattura.iva, daDocumento.iva);
+    EXPECT_DOUBLE_EQ(daFattura.documento, daDocumento.documento);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,7 @@
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaFattura.h"
+#include "shell/ui/FrmArchiviRicercaAvanzata.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -98,6 +99,7 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
     CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
     cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
+    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
     CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
     CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
@@ -109,8 +111,8 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     testa->addRow(QStringLiteral("Codice :"), txtcodice);
     testa->addRow(QStringLiteral("DESTINATARIO"), LblDestinatario);
     auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdVisualizza,
-                           CmdAnteprima, CmdStampa, CmdChiudi})
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdAnteprima, CmdStampa, CmdChiudi})
         pulsanti->addWidget(p);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
@@ -131,6 +133,7 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
                      [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
     Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { modifica(true); });
     Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
     Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
     Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] {
@@ -177,6 +180,24 @@ bool FrmArchivioFattureMolitura::vaiAPosizione(int posizione)
     modifica(false);
     riposiziona();
     return true;
+}
+
+void FrmArchivioFattureMolitura::CmdRicerca_Click()
+{
+    if (m_ids.empty() || !assesta())
+        return;
+    auto *dialogo = FrmArchiviRicercaAvanzata::istanza();
+    if (dialogo->ShowForm(this) != 1)
+        return;
+    const auto &c = dialogo->criteri;
+    const auto trovata =
+        ArchivioFattureMolitura::cerca(ArchivioAperto::corrente().database(), m_ids, m_posizione,
+                                       {c.Numero, c.Data, c.CodiceProduttore});
+    if (!trovata) {
+        Messaggi::corrente().informazione(QStringLiteral("Non trovato."));
+        return;
+    }
+    vaiAPosizione(*trovata);
 }
 
 void FrmArchivioFattureMolitura::modifica(bool attiva)

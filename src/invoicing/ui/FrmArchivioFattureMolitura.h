@@ -27,8 +27,8 @@ public:
     QLineEdit *TxtRigaDescrittiva = nullptr;
     QPlainTextEdit *TxtAnnotazioni = nullptr;
     QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdModifica = nullptr,
-                *cmdelimina = nullptr, *CmdVisualizza = nullptr, *CmdAnteprima = nullptr,
-                *CmdStampa = nullptr, *CmdChiudi = nullptr;
+                *cmdelimina = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,
+                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr;
 
     // Moves to invoice `posizione` (from 0) after settling edits; false when it could not.
     bool vaiAPosizione(int posizione);
@@ -38,6 +38,10 @@ public:
     bool StampaDocumento(bool anteprima = false);
     // The numbers of the invoices from the current one on (for the range reprint).
     std::vector<qint32> numeriDaCorrente();
+
+    // "&Ricerca": the advanced search dialog's number, date and producer; moves to the next
+    // invoice that meets them, else the first from the top, else says "Non trovato.".
+    void CmdRicerca_Click();
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 

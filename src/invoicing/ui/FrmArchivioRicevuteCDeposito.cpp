@@ -28,18 +28,22 @@ FrmArchivioRicevuteCDeposito::FrmArchivioRicevuteCDeposito(QWidget *parent,
     TxtNRicevuta->setObjectName(QStringLiteral("TxtNRicevuta"));
     TxtQuantita = new QLineEdit(this);
     TxtQuantita->setObjectName(QStringLiteral("TxtQuantita"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("&Stampa "));
     cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
     CmdOK = Controlli::pulsante(this, "CmdOK", QStringLiteral("&Ok"));
     auto *campi = new QFormLayout;
     campi->addRow(QStringLiteral("N° Ricevuta  :"), TxtNRicevuta);
     campi->addRow(QStringLiteral("Quantità C/Deposito :"), TxtQuantita);
     auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(CmdStampa);
     pulsanti->addWidget(cmdelimina);
     pulsanti->addStretch();
     pulsanti->addWidget(CmdOK);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campi);
     layout->addLayout(pulsanti);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this,
+                     &FrmArchivioRicevuteCDeposito::CmdStampa_Click);
     Guardia::collega(cmdelimina, &QPushButton::clicked, this,
                      &FrmArchivioRicevuteCDeposito::cmdelimina_Click);
     Guardia::collega(CmdOK, &QPushButton::clicked, this, &QDialog::close);
@@ -53,6 +57,7 @@ FrmArchivioRicevuteCDeposito::FrmArchivioRicevuteCDeposito(QWidget *parent,
             QStringLiteral("Il lotto %1 non è in archivio.").arg(parti.value(0)));
         TxtNRicevuta->setEnabled(false);
         TxtQuantita->setEnabled(false);
+        CmdStampa->setEnabled(false);
         cmdelimina->setEnabled(false);
         return;
     }
@@ -89,6 +94,14 @@ bool FrmArchivioRicevuteCDeposito::memorizza()
     }
 }
 
+void FrmArchivioRicevuteCDeposito::CmdStampa_Click()
+{
+    if (!m_trovato)
+        return;
+    RicevutaCDeposito::stampaFinestra(ArchivioAperto::corrente().database(), m_lotto,
+                                      TxtNRicevuta->text(), TxtQuantita->text());
+}
+
 void FrmArchivioRicevuteCDeposito::cmdelimina_Click()
 {
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta corrente ? "),
@@ -121,6 +134,11 @@ void FrmArchivioRicevuteCDeposito::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F10) {
         close();
+        return;
+    }
+    // Enter moves to the next box, as Tab does: it never presses a button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -11,6 +11,7 @@
 #include "invoicing/ui/FrmFatturaMoliture.h"
 #include "invoicing/ui/FrmRegistroCorrispettivi.h"
 #include "invoicing/ui/FrmRicevuteFiscali.h"
+#include "invoicing/ui/FrmStampaDifferitaRicevuteCDeposito.h"
 #include "invoicing/ui/FrmStampaMovimentiCorr.h"
 #include "milling/ui/FrmCarico.h"
 #include "milling/ui/FrmContatori.h"
@@ -79,6 +80,8 @@ void RegistraComandiModuli()
                      &FrmArchivioFattureMolitura::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioRicevuteCDeposito"),
                      &FrmArchivioRicevuteCDeposito::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaDifferitaRicevuteCDeposito"),
+                     &FrmStampaDifferitaRicevuteCDeposito::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmAnnullaFatturazione"), &FrmAnnullaFatturazione::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmDocVarie"), &FrmDocVarie::Crea, Modo::Modale);
