@@ -411,6 +411,51 @@ EsitoScheda FinestraScheda::scriviScheda(db::Database &db, Scheda &scheda,
     return m_archivio.salva(db, scheda, opzioni);
 }
 
+Progressivi::Correzione FinestraScheda::correzione(const Scheda &letta, const Scheda &corretta,
+                                                   const QString &campoData,
+                                                   const QString &campoNumero)
+{
+    return {letta.valore(campoData).toDate(), qint32(letta.valore(campoNumero).toLongLong()),
+            corretta.valore(campoData).toDate(), qint32(corretta.valore(campoNumero).toLongLong())};
+}
+
+EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,
+                                           const ArchivioSchede::Opzioni &opzioni,
+                                           const QString &campoNumero, const QString &assente,
+                                           const RegistraNumero &registra)
+{
+    // Carries a refusal of the row's own write out of the numbering's callback, undoing both.
+    struct Rifiuto
+    {
+        EsitoScheda esito;
+    };
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const auto letta = m_archivio.leggi(db, scheda.chiaveLetta());
+    if (!letta) {
+        EsitoScheda rifiuto;
+        rifiuto.messaggio = assente;
+        return rifiuto;
+    }
+    EsitoScheda esito;
+    try {
+        const Progressivi::Esito e = registra(*letta, [&](qint32) {
+            esito = m_archivio.salva(db, scheda, opzioni);
+            if (!esito.ok)
+                throw Rifiuto{esito};
+        });
+        if (!e.memorizzato()) {
+            EsitoScheda rifiuto;
+            rifiuto.messaggio = e.messaggio();
+            rifiuto.campo = campoNumero;
+            return rifiuto;
+        }
+    } catch (const Rifiuto &r) {
+        return r.esito;
+    }
+    tx.commit();
+    return esito;
+}
+
 EsitoScheda FinestraScheda::scriviRighe(Scheda &daScrivere)
 {
     db::Database &db = ArchivioAperto::corrente().database();

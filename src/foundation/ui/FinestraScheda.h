@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/numbering/Progressivi.h"
 #include "foundation/schede/ArchivioSchede.h"
 
 #include <QDialog>
@@ -152,6 +153,20 @@ protected:
     // with nothing written.
     virtual EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                                      const ArchivioSchede::Opzioni &opzioni);
+    // For scriviScheda of a numbered document the user corrected: in one write transaction the
+    // stored row is read again (gone: refused with `assente`), then `registra`, given the stored
+    // row, checks and registers the number in its series (Progressivi::correggi or a
+    // document kind's own form of it) and writes the row through the callback it is handed.
+    // A refusal of the numbering comes back on `campoNumero`, a refusal of the row as it is;
+    // either leaves nothing written.
+    using RegistraNumero = std::function<Progressivi::Esito(
+        const Scheda &letta, const std::function<void(qint32)> &scrivi)>;
+    // The correction of a document's date and number from its stored row to the row as typed.
+    static Progressivi::Correzione correzione(const Scheda &letta, const Scheda &corretta,
+                                              const QString &campoData, const QString &campoNumero);
+    EsitoScheda scriviNumerata(db::Database &db, Scheda &scheda,
+                               const ArchivioSchede::Opzioni &opzioni, const QString &campoNumero,
+                               const QString &assente, const RegistraNumero &registra);
     // Inside ControlloScheda: the widget of the field that failed, focused after the message.
     void segnalaCampo(QWidget *campo) { m_campoSegnalato = campo; }
 

@@ -39,12 +39,6 @@ bool interoPositivo(const QString &testo)
     return n && *n >= 1 && *n == std::trunc(*n) && *n <= 2147483647.0;
 }
 
-// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
-struct RifiutoScheda
-{
-    EsitoScheda esito;
-};
-
 } // namespace
 
 FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget *parent)
@@ -325,41 +319,18 @@ bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
 EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
                                                    const ArchivioSchede::Opzioni &opzioni)
 {
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const auto letta = archivio().leggi(db, s.chiaveLetta());
-    if (!letta) {
-        EsitoScheda e;
-        e.messaggio = QStringLiteral("La fattura non è più in archivio.");
-        return e;
-    }
     // A corrected invoice stores the totals of its lines by the archive's rule.
     const DocProduttori::Totali t = DocProduttori::TotaliArchivio(righeMostrate());
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
     s.imposta(QStringLiteral("TotIva"), t.iva);
     s.imposta(QStringLiteral("TotFattura"), t.totale);
-    const Progressivi::Correzione c{letta->valore(QStringLiteral("DataDoc")).toDate(),
-                                    qint32(letta->valore(QStringLiteral("NDOC")).toLongLong()),
-                                    s.valore(QStringLiteral("DataDoc")).toDate(),
-                                    qint32(s.valore(QStringLiteral("NDOC")).toLongLong())};
-    EsitoScheda esito;
-    try {
-        Progressivi::Esito e =
-            Progressivi::correggi(db, DocProduttori::serie(m_codProduttore), c, [&](qint32) {
-                esito = archivio().salva(db, s, opzioni);
-                if (!esito.ok)
-                    throw RifiutoScheda{esito};
-            });
-        if (!e.memorizzato()) {
-            EsitoScheda rifiuto;
-            rifiuto.messaggio = e.messaggio();
-            rifiuto.campo = QStringLiteral("NDOC");
-            return rifiuto;
-        }
-    } catch (const RifiutoScheda &r) {
-        return r.esito;
-    }
-    tx.commit();
-    return esito;
+    return scriviNumerata(
+        db, s, opzioni, QStringLiteral("NDOC"), QStringLiteral("La fattura non è più in archivio."),
+        [&](const Scheda &letta, const auto &scrivi) {
+            return Progressivi::correggi(
+                db, DocProduttori::serie(m_codProduttore),
+                correzione(letta, s, QStringLiteral("DataDoc"), QStringLiteral("NDOC")), scrivi);
+        });
 }
 
 void FrmArchivioDocProduttori::cmdelimina_Click()

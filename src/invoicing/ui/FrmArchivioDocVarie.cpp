@@ -205,12 +205,6 @@ bool FrmArchivioDocVarie::ControlloScheda(const Scheda &, QString &MsgErr)
 }
 
 namespace {
-// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
-struct RifiutoScheda
-{
-    EsitoScheda esito;
-};
-
 DocumentiVari::Documento daScheda(const Scheda &s)
 {
     return DocumentiVari::daValori([&](const QString &campo) { return s.valore(campo); });
@@ -220,32 +214,12 @@ DocumentiVari::Documento daScheda(const Scheda &s)
 EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
                                               const ArchivioSchede::Opzioni &opzioni)
 {
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const auto letta = archivio().leggi(db, s.chiaveLetta());
-    if (!letta) {
-        EsitoScheda e;
-        e.messaggio = QStringLiteral("Il documento non è più in archivio.");
-        return e;
-    }
-    EsitoScheda esito;
-    try {
-        const Progressivi::Esito e =
-            DocumentiVari::registraCorrezione(db, daScheda(*letta), daScheda(s), [&](qint32) {
-                esito = archivio().salva(db, s, opzioni);
-                if (!esito.ok)
-                    throw RifiutoScheda{esito};
-            });
-        if (!e.memorizzato()) {
-            EsitoScheda rifiuto;
-            rifiuto.messaggio = e.messaggio();
-            rifiuto.campo = QStringLiteral("NDOC");
-            return rifiuto;
-        }
-    } catch (const RifiutoScheda &r) {
-        return r.esito;
-    }
-    tx.commit();
-    return esito;
+    return scriviNumerata(db, s, opzioni, QStringLiteral("NDOC"),
+                          QStringLiteral("Il documento non è più in archivio."),
+                          [&](const Scheda &letta, const auto &scrivi) {
+                              return DocumentiVari::registraCorrezione(db, daScheda(letta),
+                                                                       daScheda(s), scrivi);
+                          });
 }
 
 void FrmArchivioDocVarie::elimina()

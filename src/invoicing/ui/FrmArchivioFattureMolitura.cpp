@@ -282,24 +282,9 @@ bool FrmArchivioFattureMolitura::ControlloScheda(const Scheda &s, QString &MsgEr
     return true;
 }
 
-namespace {
-// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
-struct RifiutoScheda
-{
-    EsitoScheda esito;
-};
-} // namespace
-
 EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s,
                                                      const ArchivioSchede::Opzioni &opzioni)
 {
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const auto letta = archivio().leggi(db, s.chiaveLetta());
-    if (!letta) {
-        EsitoScheda e;
-        e.messaggio = QStringLiteral("La fattura non è più in archivio.");
-        return e;
-    }
     // The totals as the print computes them from the rows as corrected.
     FatturaMolitura::Fattura f;
     for (int i = 0; i < 4; ++i) {
@@ -313,30 +298,14 @@ EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
     s.imposta(QStringLiteral("TotIVA"), t.iva);
     s.imposta(QStringLiteral("TotDoc"), t.documento);
-    const Progressivi::Correzione c{
-        letta->valore(QStringLiteral("Data")).toDate(),
-        static_cast<qint32>(letta->valore(QStringLiteral("NFattura")).toLongLong()),
-        s.valore(QStringLiteral("Data")).toDate(),
-        static_cast<qint32>(s.valore(QStringLiteral("NFattura")).toLongLong())};
-    EsitoScheda esito;
-    try {
-        const Progressivi::Esito e =
-            Progressivi::correggi(db, FatturazioneMoliture::serie(db), c, [&](qint32) {
-                esito = archivio().salva(db, s, opzioni);
-                if (!esito.ok)
-                    throw RifiutoScheda{esito};
-            });
-        if (!e.memorizzato()) {
-            EsitoScheda rifiuto;
-            rifiuto.messaggio = e.messaggio();
-            rifiuto.campo = QStringLiteral("NFattura");
-            return rifiuto;
-        }
-    } catch (const RifiutoScheda &r) {
-        return r.esito;
-    }
-    tx.commit();
-    return esito;
+    return scriviNumerata(
+        db, s, opzioni, QStringLiteral("NFattura"),
+        QStringLiteral("La fattura non è più in archivio."),
+        [&](const Scheda &letta, const auto &scrivi) {
+            return Progressivi::correggi(
+                db, FatturazioneMoliture::serie(db),
+                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NFattura")), scrivi);
+        });
 }
 
 void FrmArchivioFattureMolitura::elimina()

@@ -292,52 +292,23 @@ bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &
     return true;
 }
 
-namespace {
-// Carries a refusal of the row's own save out of the numbering's callback, undoing both.
-struct RifiutoScheda
-{
-    EsitoScheda esito;
-};
-} // namespace
+namespace {} // namespace
 
 EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s,
                                                      const ArchivioSchede::Opzioni &opzioni)
 {
     // A corrected number must be free in its series: checked and registered by the numbering
     // inside the save's transaction.
-    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    const auto letta = archivio().leggi(db, s.chiaveLetta());
-    if (!letta) {
-        EsitoScheda e;
-        e.messaggio = QStringLiteral("La ricevuta non è più in archivio");
-        return e;
-    }
-    const Progressivi::Correzione c{letta->valore(QStringLiteral("Data")).toDate(),
-                                    qint32(letta->valore(QStringLiteral("NRicevuta")).toLongLong()),
-                                    s.valore(QStringLiteral("Data")).toDate(),
-                                    qint32(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
-    EsitoScheda esito;
-    try {
-        const Progressivi::Esito e =
-            Progressivi::correggi(db,
-                                  Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
-                                                              QStringLiteral("RicevuteFiscali")),
-                                  c, [&](qint32) {
-                                      esito = archivio().salva(db, s, opzioni);
-                                      if (!esito.ok)
-                                          throw RifiutoScheda{esito};
-                                  });
-        if (!e.memorizzato()) {
-            EsitoScheda rifiuto;
-            rifiuto.messaggio = e.messaggio();
-            rifiuto.campo = QStringLiteral("NRicevuta");
-            return rifiuto;
-        }
-    } catch (const RifiutoScheda &r) {
-        return r.esito;
-    }
-    tx.commit();
-    return esito;
+    return scriviNumerata(
+        db, s, opzioni, QStringLiteral("NRicevuta"),
+        QStringLiteral("La ricevuta non è più in archivio"),
+        [&](const Scheda &letta, const auto &scrivi) {
+            return Progressivi::correggi(
+                db,
+                Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                                            QStringLiteral("RicevuteFiscali")),
+                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")), scrivi);
+        });
 }
 
 void FrmArchivioRicevuteFiscali::CmdModifica_Click()
