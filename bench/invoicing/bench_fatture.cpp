@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -31,6 +32,33 @@ void esegui(sqlite3 *h, const char *sql)
         throw std::runtime_error(sqlite3_errmsg(h));
 }
 
+// The stored invoices topped up to 25,000 at 50,000 lots (in proportion at other scales): the
+// added ones dated on the last day of the first calendar year, numbered on after that year's
+// highest number of the invoice family, each for one producer.
+void completa(db::Database &db, int lotti)
+{
+    const qint64 obiettivo = 25000LL * lotti / 50000;
+    db::Transaction tx(db);
+    const qint64 presenti =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")).toLongLong();
+    qint64 id =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(\"ID\"), 0) FROM \"FattureMolitura\""))
+            .toLongLong();
+    qint64 numero = db.scalar(QStringLiteral("SELECT COALESCE(MAX(\"NFattura\"), 0) FROM "
+                                             "\"FattureMolitura\" WHERE \"Data\" < '2025-01-01'"))
+                        .toLongLong();
+    const qint64 produttori =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Produttori\"")).toLongLong();
+    for (qint64 i = presenti; i < obiettivo; ++i)
+        db.execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", "
+                                  "\"Data\", \"ProduttoreID\", \"Quantita1\", \"Descrizione1\", "
+                                  "\"PrezzoU1\", \"Aliquota1\", \"TotImponibile\", \"TotIVA\", "
+                                  "\"TotDoc\", \"Flag_Export\") VALUES (?, ?, '2024-12-31', ?, "
+                                  "1000, 'MOLITURA OLIVE', 0.13, 22, 130, 28.6, 158.6, 0)"),
+                   {++id, ++numero, 1 + i % std::max<qint64>(produttori, 1)});
+    tx.commit();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -41,7 +69,8 @@ int main(int argc, char **argv)
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_fatture"));
     try {
-        const QString modello = bench::stagioneInCartella(cartella, "fatture", lotti);
+        const QString modello = bench::stagioneInCartella(
+            cartella, "fatture", lotti, [lotti](db::Database &db) { completa(db, lotti); });
         const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
         QFile::remove(percorso);
         QFile::copy(modello, percorso);
