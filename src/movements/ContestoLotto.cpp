@@ -67,7 +67,7 @@ ElencoLotti::Interrogazione ContestoLotto::interrogazione() const
 namespace {
 // The keys of the list's first page: a screen of the desk's grid and some more. Each further
 // page is as long as what was read before, so a position deep in the list costs a few reads.
-constexpr int PrimaPagina = 128;
+constexpr int PrimaPagina = 64;
 } // namespace
 
 void ContestoLotto::esegui(const ElencoLotti::Richiesta &richiesta, qint64 daTenere, bool ultimo)
