@@ -87,11 +87,11 @@ Frantoio leggiFrantoio(db::Database &db)
     return f;
 }
 
-Produttore leggiProduttore(db::Database &db, const QString &codice)
+Produttore leggiProduttore(db::Database &db, const QString &codice, bool ancheZero)
 {
     Produttore p;
     const double n = Formato::leggiNumeroIniziale(codice);
-    if (n == 0)
+    if (n == 0 && !ancheZero)
         return p;
     auto st = db.query(QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"),
                        {static_cast<qint64>(n)});

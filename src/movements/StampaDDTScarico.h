@@ -36,8 +36,9 @@ struct Produttore
     bool trovato = false;
     QString codice, cognome, nome, indirizzo, cap, citta, prov, cf, piva, enteCertBio, certBio;
 };
-// The producer whose `Codice` is `codice` read as a number.
-Produttore leggiProduttore(db::Database &db, const QString &codice);
+// The producer whose `Codice` is `codice` read as a number; code 0 reads nothing unless
+// `ancheZero` (then the `Produttori` row of code 0, the mill itself).
+Produttore leggiProduttore(db::Database &db, const QString &codice, bool ancheZero = false);
 
 // "/" followed by the series, or empty when the series is empty or reads as the number zero.
 QString serie(const QVariant &serie);

@@ -125,7 +125,9 @@ TEST_F(MovimentiLottoTest, OnlyAWithdrawalRowOpensItsDocument)
                                "(1, 5, 40, 20, 'RICEVUTA'), (1, 6, 41, 10, 'DDT')"));
     const auto righe = MovimentiLotto::Scarichi(*db, 1);
     ASSERT_EQ(righe.size(), 3);
-    EXPECT_EQ(MovimentiLotto::DocumentoRitiro(*db, righe[0].rowid), 40);
+    const auto documento = MovimentiLotto::DocumentoRitiro(*db, righe[0].rowid);
+    ASSERT_TRUE(documento);
+    EXPECT_EQ(documento->id, 40);
     EXPECT_FALSE(MovimentiLotto::DocumentoRitiro(*db, righe[1].rowid));
     EXPECT_FALSE(MovimentiLotto::DocumentoRitiro(*db, righe[2].rowid));
 }

@@ -30,8 +30,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTime>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 using namespace VediMovimento;
