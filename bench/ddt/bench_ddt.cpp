@@ -190,13 +190,19 @@ int main(int argc, char **argv)
                                            [](DocumentoStampa &) { return true; });
             },
             [&] {
-                bench::QueryGrezza a(h, "SELECT * FROM DDTSCARICO WHERE Data BETWEEN '2024-11-01' "
-                                        "AND '2024-11-30' ORDER BY Data, NDDT");
-                while (a.next()) {
-                    bench::QueryGrezza p(h, "SELECT * FROM Produttori WHERE Codice = ?");
-                    p.bind(1, a.value(3).toString().toLongLong());
-                    p.next();
-                }
+                // The month's documents with their producers, prepared once: the fields the
+                // records are made of.
+                bench::QueryGrezza a(
+                    h, "SELECT d.rowid, d.NDDT, d.Data, d.DESTINAZIONE, d.OLIO, d.CAUSALE, "
+                       "d.TRASPORTO, d.VETTORE, d.Colli, d.AspettoBeni, d.ANNOTAZIONI, "
+                       "d.\"Tipo Olio\", d.IDPRODUTTORE, p.Codice, p.Cognome, p.Nome, "
+                       "p.Indirizzo, p.Cap, p.Citta, p.Prov, p.CF, p.PIVA, p.EnteCertBio, "
+                       "p.CertBio FROM DDTSCARICO d LEFT JOIN Produttori p ON p.Codice = "
+                       "CAST(d.IDPRODUTTORE AS INTEGER) WHERE d.Data >= '2024-11-01' AND "
+                       "d.Data < '2024-12-01' ORDER BY d.Data, d.NDDT");
+                while (a.next())
+                    for (int i = 0; i < a.columnCount(); ++i)
+                        a.value(i);
             });
         int giro = 0;
         const auto data = bench::confronta(

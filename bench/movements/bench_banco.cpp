@@ -89,21 +89,19 @@ void totaliGrezzi(sqlite3 *h, qint64 produttore)
                      somma("Kg Olio", "Data Molitura", dal, al) + ", TOTAL(\"Kg Olio\"), " +
                      somma("Sansa", "Data Molitura", giorno, dopo) + ", " +
                      somma("Sansa", "Data Molitura", dal, al) + ", TOTAL(Sansa) FROM Movimenti";
-    const QByteArray dove =
-        produttore < 0 ? QByteArray(" WHERE 1") : QByteArray(" WHERE ClienteID = ?");
     const QByteArray piedi =
-        "SELECT COUNT(*), TOTAL(CAST(\"Kg Olive\" AS INTEGER)), TOTAL(CASE WHEN Stato IN "
+        "COUNT(*), TOTAL(CAST(\"Kg Olive\" AS INTEGER)), TOTAL(CASE WHEN Stato IN "
         "('MOLITO', 'SCARICATO') THEN CAST(\"Kg Olive\" AS INTEGER) END), "
         "TOTAL(CAST(\"Kg Olio\" AS INTEGER)), TOTAL(CAST(Sansa AS INTEGER)), "
         "TOTAL(CAST(CPROPRIO AS INTEGER)), TOTAL(CAST(CDEPOSITO AS INTEGER)), "
-        "TOTAL(CAST(OlioRitirato AS INTEGER)) FROM Movimenti" +
-        dove;
+        "TOTAL(CAST(OlioRitirato AS INTEGER))";
     if (produttore < 0) {
+        // Every lot listed: the panel and the footers read the same rows, in one pass.
+        sql.replace(" FROM Movimenti", ", " + piedi + " FROM Movimenti");
         grezza(h, sql);
-        grezza(h, piedi);
     } else {
         grezza(h, sql + " WHERE ClienteID = ?", {produttore});
-        grezza(h, piedi, {produttore});
+        grezza(h, "SELECT " + piedi + " FROM Movimenti WHERE ClienteID = ?", {produttore});
     }
 }
 

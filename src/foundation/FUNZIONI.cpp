@@ -13,6 +13,9 @@ bool nulloOVuoto(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return true;
+    // Text, the common case, needs no look-up of the conversions.
+    if (v.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(v.constData())->isEmpty();
     if (!v.canConvert<QString>())
         return true;
     return v.toString().isEmpty();

@@ -251,6 +251,9 @@ double leggiNumeroIniziale(const QString &testo)
 
 QString testoNumero(double valore)
 {
+    // A whole number (most quantities and every document number) needs no digit search.
+    if (valore == std::trunc(valore) && std::abs(valore) < 1e15)
+        return QString::number(valore == 0 ? qint64(0) : static_cast<qint64>(valore));
     QString t = QString::number(valore, 'g', 15);
     if (t.contains(QLatin1Char('e'))) // far beyond any amount; keep it readable all the same
         t = QString::number(valore, 'f', 6);

@@ -140,6 +140,39 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero, const QDate &da
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
+QString argomento(const RigheScarico::Documento &documento)
+{
+    if (documento.id)
+        return QString::number(*documento.id);
+    return QStringLiteral("NDDT=%1;DATA=%2")
+        .arg(documento.numero)
+        .arg(documento.data.isValid() ? documento.data.toString(Qt::ISODate) : QString());
+}
+
+std::optional<qint64> perArgomento(db::Database &db, const QString &argomento)
+{
+    const QString a = argomento.trimmed();
+    static const QRegularExpression senzaID(
+        QStringLiteral("^NDDT=(-?\\d+);DATA=(\\d{4}-\\d{2}-\\d{2})?$"));
+    if (const auto m = senzaID.match(a); m.hasMatch()) {
+        const qint64 numero = m.captured(1).toLongLong();
+        const QString data = m.captured(2);
+        const QVariant v =
+            data.isEmpty()
+                ? db.scalar(QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE ID IS NULL AND "
+                                           "NDDT = ? AND Data IS NULL ORDER BY rowid LIMIT 1"),
+                            {numero})
+                : db.scalar(QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE ID IS NULL AND "
+                                           "NDDT = ? AND substr(Data, 1, 10) = ? "
+                                           "ORDER BY rowid LIMIT 1"),
+                            {numero, data});
+        return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    }
+    bool ok = false;
+    const qint64 id = a.toLongLong(&ok);
+    return ok ? perID(db, id) : std::nullopt;
+}
+
 QString queryElenco()
 {
     return QStringLiteral(

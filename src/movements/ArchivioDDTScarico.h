@@ -1,5 +1,7 @@
 #pragma once
 
+#include "movements/RigheScarico.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -35,6 +37,14 @@ std::optional<qint64> perID(db::Database &db, qint64 id);
 // The first document, in date and number order, with number `numero` (and date `data` when
 // given).
 std::optional<qint64> perNumero(db::Database &db, qint64 numero, const QDate &data = {});
+
+// The archive window's argument that opens it on `documento`: its `ID` as text, or for a
+// document stored before documents had an `ID`, "NDDT=<number>;DATA=<yyyy-mm-dd>" (the date
+// empty for a document without one).
+QString argomento(const RigheScarico::Documento &documento);
+// The document (rowid) an argument names: a number is an `ID`; the second form a document
+// without `ID` of that number and date. Nothing when no document matches.
+std::optional<qint64> perArgomento(db::Database &db, const QString &argomento);
 
 // The list view: the query with its values, and the count and total quantity of all documents.
 QString queryElenco();

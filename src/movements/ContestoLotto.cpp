@@ -5,6 +5,10 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
 ContestoLotto::ContestoLotto(std::shared_ptr<db::Database> db, ContestoParametri &parametri,
                              QObject *parent)
     : QObject(parent)
@@ -60,25 +64,108 @@ ElencoLotti::Interrogazione ContestoLotto::interrogazione() const
     return ElencoLotti::componi(m_richiesta);
 }
 
+namespace {
+// The keys of the list's first page: a screen of the desk's grid and some more. Each further
+// page is as long as what was read before, so a position deep in the list costs a few reads.
+constexpr int PrimaPagina = 64;
+} // namespace
+
 void ContestoLotto::esegui(const ElencoLotti::Richiesta &richiesta, qint64 daTenere, bool ultimo)
 {
     const ElencoLotti::Interrogazione q = ElencoLotti::componi(richiesta);
-    QVector<qint64> chiavi;
-    db::Statement st = m_db->query(q.chiavi(), q.parametri);
-    while (st.next())
-        chiavi.append(st.value(0).toLongLong());
+    const int totale = m_db->scalar(q.conteggio(), q.parametri).toInt();
     m_richiesta = richiesta;
-    m_chiavi = std::move(chiavi);
-    int posizione = m_chiavi.isEmpty() ? -1 : (ultimo ? int(m_chiavi.size()) - 1 : 0);
+    m_chiavi.clear();
+    m_lette.clear();
+    m_accodati.clear();
+    m_righeLette = 0;
+    m_tutteLette = totale == 0;
+    m_conteggioBase = totale;
+    int posizione = totale == 0 ? -1 : (ultimo ? totale - 1 : 0);
     if (daTenere != 0) {
-        const auto i = m_chiavi.indexOf(daTenere);
+        const int i = indice(daTenere);
         if (i >= 0)
-            posizione = int(i);
+            posizione = i;
     }
     m_posizione = posizione;
+    if (m_posizione >= 0) {
+        // The list may have shrunk since its count: the last row read stands for the one asked.
+        chiave(m_posizione);
+        m_posizione = std::min(m_posizione, conteggio() - 1);
+    }
     leggiCorrente();
     Q_EMIT elencoCambiato();
     Q_EMIT lottoCorrenteCambiato();
+}
+
+void ContestoLotto::caricaChiavi(int fino, qint64 cercato) const
+{
+    if (m_tutteLette)
+        return;
+    const ElencoLotti::Interrogazione q = ElencoLotti::componi(m_richiesta);
+    const QString sql = q.chiavi() + QStringLiteral(" LIMIT ? OFFSET ?");
+    while (!m_tutteLette && (cercato != 0 ? !m_lette.contains(cercato) : m_chiavi.size() <= fino)) {
+        const int pagina = std::max(PrimaPagina, int(m_chiavi.size()));
+        QVariantList parametri = q.parametri;
+        parametri << pagina << m_righeLette;
+        db::Statement st = m_db->query(sql, parametri);
+        int lette = 0;
+        while (st.next()) {
+            ++lette;
+            const qint64 k = st.value(0).toLongLong();
+            // A lot appended by a user shows last; a lot stored by another workstation
+            // meanwhile can shift a page onto a key read before.
+            if (m_accodati.contains(k) || m_lette.contains(k))
+                continue;
+            m_lette.insert(k);
+            m_chiavi.append(k);
+        }
+        m_righeLette += lette;
+        if (lette < pagina) {
+            m_tutteLette = true;
+            m_conteggioBase = int(m_chiavi.size());
+        }
+    }
+}
+
+qint64 ContestoLotto::chiave(int posizione) const
+{
+    if (posizione < 0 || posizione >= conteggio())
+        return 0;
+    if (posizione >= m_conteggioBase)
+        return m_accodati.at(posizione - m_conteggioBase);
+    caricaChiavi(posizione);
+    // After the last page the count is the keys read, and the appended lots follow them.
+    if (posizione >= m_conteggioBase)
+        return posizione < conteggio() ? m_accodati.at(posizione - m_conteggioBase) : 0;
+    return m_chiavi.at(posizione);
+}
+
+bool ContestoLotto::nellElenco(qint64 nMovimento) const
+{
+    const ElencoLotti::Interrogazione q = ElencoLotti::componi(m_richiesta);
+    QVariantList parametri = q.parametri;
+    parametri << nMovimento;
+    return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE (%1) AND "
+                                       "NMovimento = ?")
+                            .arg(q.condizione),
+                        parametri)
+               .toInt() > 0;
+}
+
+int ContestoLotto::indice(qint64 nMovimento) const
+{
+    if (nMovimento == 0)
+        return -1;
+    if (const auto a = m_accodati.indexOf(nMovimento); a >= 0)
+        return m_conteggioBase + int(a);
+    if (!m_lette.contains(nMovimento)) {
+        // Only a listed lot is worth reading the keys for.
+        if (m_tutteLette || !nellElenco(nMovimento))
+            return -1;
+        caricaChiavi(0, nMovimento);
+    }
+    return int(m_chiavi.indexOf(nMovimento));
 }
 
 void ContestoLotto::mostraTutti(ElencoLotti::Stato stato, const QString &ordine)
@@ -160,7 +247,7 @@ QVariant ContestoLotto::campo(const QString &nome) const
 
 qint64 ContestoLotto::nMovimento() const
 {
-    return haLotto() ? m_chiavi.at(m_posizione) : 0;
+    return haLotto() ? chiave(m_posizione) : 0;
 }
 
 bool ContestoLotto::vaiA(int posizione)
@@ -177,18 +264,42 @@ bool ContestoLotto::vaiA(int posizione)
 
 bool ContestoLotto::trova(qint64 nMovimento)
 {
-    const auto i = m_chiavi.indexOf(nMovimento);
+    const int i = indice(nMovimento);
     if (i < 0)
         return false;
     m_posizione = -1; // read the row again even when it was current already
-    return vaiA(int(i));
+    return vaiA(i);
 }
 
 void ContestoLotto::accoda(qint64 nMovimento)
 {
-    m_chiavi.removeAll(nMovimento);
-    m_chiavi.append(nMovimento);
-    m_posizione = int(m_chiavi.size()) - 1;
+    m_accodati.removeAll(nMovimento);
+    m_accodati.append(nMovimento);
+    // The lot leaves its place among the query's rows for the last row.
+    const bool letta = m_lette.remove(nMovimento);
+    if (letta)
+        m_chiavi.removeAll(nMovimento);
+    if (m_tutteLette) {
+        if (letta)
+            --m_conteggioBase;
+    } else {
+        // Whether the lot was counted is unknown (it may have been stored after the count):
+        // the rows still to read are counted again, less the appended lots.
+        const ElencoLotti::Interrogazione q = ElencoLotti::componi(m_richiesta);
+        QVariantList parametri = q.parametri;
+        QStringList segnaposti;
+        for (qint64 n : std::as_const(m_accodati)) {
+            parametri << n;
+            segnaposti << QStringLiteral("?");
+        }
+        m_conteggioBase =
+            m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE (%1) AND "
+                                        "NMovimento NOT IN (%2)")
+                             .arg(q.condizione, segnaposti.join(QLatin1Char(','))),
+                         parametri)
+                .toInt();
+    }
+    m_posizione = conteggio() - 1;
     leggiCorrente();
     Q_EMIT elencoCambiato();
     Q_EMIT lottoCorrenteCambiato();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,10 +22,11 @@ class Database;
 // prints). One instance per open season archive (`corrente()`); logic functions take it as a
 // parameter, and a test builds its own on any connection.
 //
-// The lot list holds the lots of the desk's current view in list order; a lot's fields are read
-// when it becomes current. Users store their rows in their own transaction and then tell the
-// context: `accoda` a lot they added, `rileggiCorrente` after editing the current lot,
-// `aggiorna` (then `trova`) after anything else.
+// The lot list holds the lots of the desk's current view in list order, read as visited: its
+// length comes from one COUNT, its keys a page at a time as rows or positions are asked for;
+// a lot's fields are read when it becomes current. Users store their rows in their own transaction
+// and then tell the context: `accoda` a lot they added, `rileggiCorrente` after editing the current
+// lot, `aggiorna` (then `trova`) after anything else.
 class ContestoLotto : public QObject
 {
     Q_OBJECT
@@ -77,12 +79,10 @@ public:
     qint64 nMovimento() const;
     // The current lot's place in the list (from 0; -1 without one) and the list's length.
     int posizione() const { return m_posizione; }
-    int conteggio() const { return static_cast<int>(m_chiavi.size()); }
+    int conteggio() const { return m_conteggioBase + int(m_accodati.size()); }
     // `NMovimento` of the lot at `posizione` in the list (0 outside it), for the desk's grid.
-    qint64 chiave(int posizione) const
-    {
-        return posizione >= 0 && posizione < conteggio() ? m_chiavi.at(posizione) : 0;
-    }
+    // Reads the list's keys up to there when they were not read yet.
+    qint64 chiave(int posizione) const;
     // Makes the lot at `posizione` current; false, nothing moved, outside the list.
     bool vaiA(int posizione);
     // Makes lot `nMovimento` current; false, nothing moved, when it is not listed.
@@ -128,6 +128,13 @@ Q_SIGNALS:
 
 private:
     void esegui(const ElencoLotti::Richiesta &richiesta, qint64 daTenere, bool ultimo);
+    // Reads the list's keys until position `fino` of the query's rows is loaded (or, with
+    // `cercato`, until that lot is), a page at a time.
+    void caricaChiavi(int fino, qint64 cercato = 0) const;
+    // The place of lot `nMovimento` in the list, -1 when it is not listed.
+    int indice(qint64 nMovimento) const;
+    // Whether lot `nMovimento` meets the list's condition.
+    bool nellElenco(qint64 nMovimento) const;
     void leggiCorrente();
     void leggiProduttore(qint64 codice);
     static QHash<QString, QVariant> leggiRiga(db::Database &db, const QString &sql,
@@ -137,7 +144,13 @@ private:
     ContestoParametri &m_parametri;
     ElencoLotti::Richiesta m_richiesta;
     std::optional<ElencoLotti::FiltroGiorno> m_giorno;
-    QVector<qint64> m_chiavi;
+    // The list: the query's keys (less the appended lots), then the appended lots in order.
+    mutable QVector<qint64> m_chiavi;  // the query's keys read so far, in list order
+    mutable QSet<qint64> m_lette;      // the same keys, to skip one read twice
+    mutable int m_righeLette = 0;      // the query's rows read so far (the next page's offset)
+    mutable bool m_tutteLette = false; // the query has no more rows
+    mutable int m_conteggioBase = 0;   // the query's rows less the appended lots among them
+    QVector<qint64> m_accodati;
     int m_posizione = -1;
     QHash<QString, QVariant> m_lotto;      // lower-case field -> value
     QHash<QString, QVariant> m_produttore; // lower-case field -> value

@@ -34,8 +34,8 @@ const char *const Quantita[] = {"Kg Olive",
                                 "CORRISPETTIVOMANUALENATURA"};
 // Other numbers the user may type.
 const char *const Numeri[] = {
-    "Numero Pesata", "NBollettaCDeposito", "NRicevutaAcquistoOlio",     "IDRicevutaFiscale",
-    "IDPostura",     "IDPosturaScarico",   "CORRISPETTIVOMANUALEDENARO"};
+    "Numero Pesata", "NBollettaCDeposito", "NRicevutaAcquistoOlio",      "IDRicevutaFiscale",
+    "IDPostura",     "IDPosturaScarico",   "CORRISPETTIVOMANUALEDENARO", "IDTerreno"};
 
 bool numero(const QVariant &v)
 {
@@ -65,6 +65,12 @@ bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo)
             return false;
         }
     }
+    const QVariant ora = lotto.valore(QStringLiteral("OraMolituraFreddo"));
+    if (!ora.isNull() && ora.typeId() != QMetaType::QTime && ora.typeId() != QMetaType::QDateTime) {
+        messaggio = QStringLiteral("Ora non valida");
+        campo = QStringLiteral("OraMolituraFreddo");
+        return false;
+    }
     for (const char *c : Quantita) {
         const QString nome = QString::fromUtf8(c);
         const QVariant v = lotto.valore(nome);
@@ -89,6 +95,49 @@ bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo)
         return false;
     }
     return true;
+}
+
+QStringList TitoliTerreni()
+{
+    return {QStringLiteral("Comune"),     QStringLiteral("Prov"),
+            QStringLiteral("Localita"),   QStringLiteral("Foglio"),
+            QStringLiteral("Particella"), QStringLiteral("SubParticella"),
+            QStringLiteral("Superficie"), QStringLiteral("UPO")};
+}
+
+QVector<Terreno> TerreniProduttore(db::Database &db, qint64 codice)
+{
+    QVector<Terreno> terreni;
+    auto st = db.query(QStringLiteral("SELECT ID, Comune, Prov, Localita, Foglio, Particella, "
+                                      "SubParticella, Superficie, UPO FROM Catasto "
+                                      "WHERE TipoProprietario = 1 AND IDProprietario = ? "
+                                      "ORDER BY ID"),
+                       {codice});
+    while (st.next()) {
+        Terreno t;
+        t.id = st.value(0).toLongLong();
+        for (int c = 1; c <= 8; ++c) {
+            const QVariant v = st.value(c);
+            t.colonne << (c == 7 && !v.isNull() ? Formato::testoNumero(v.toDouble())
+                                                : FUNZIONI::TestoNonNullo(v));
+        }
+        terreni << t;
+    }
+    return terreni;
+}
+
+int IndiceTerreno(const QVector<Terreno> &terreni, const QVariant &idTerreno)
+{
+    if (idTerreno.isNull())
+        return -1;
+    bool ok = false;
+    const qint64 id = idTerreno.toLongLong(&ok);
+    if (!ok)
+        return -1;
+    for (int i = 0; i < terreni.size(); ++i)
+        if (terreni[i].id == id)
+            return i;
+    return -1;
 }
 
 RicalcoloLotto::Linea LeggiLinea(db::Database &db, int indiceLinea)

@@ -17,10 +17,28 @@ class Database;
 // before it is written, the settings of the lot's line and the linked documents.
 namespace DettaglioLotto {
 
-// The check of a lot row as typed: dates must be dates ("Data non valida"), numbers numbers
-// and kilograms not negative, the yield one to three integer digits and two decimals ("Valore
-// non valido"). False with the message and the field that failed.
+// The check of a lot row as typed: dates must be dates ("Data non valida"), the cold-milling
+// time a time of day ("Ora non valida"), numbers numbers and kilograms not negative, the yield
+// one to three integer digits and two decimals ("Valore non valido"). False with the message
+// and the field that failed.
 bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo);
+
+// A land parcel of the producer, as the detail's parcel list shows it: the columns `Comune`,
+// `Prov`, `Localita`, `Foglio`, `Particella`, `SubParticella`, `Superficie`, `UPO` as text
+// (the area as a plain number).
+struct Terreno
+{
+    qint64 id = 0;
+    QStringList colonne;
+};
+// The headings of the parcel list's columns.
+QStringList TitoliTerreni();
+// The parcels of producer `codice` (`Catasto` rows of a producer's owner kind), in the table's
+// order.
+QVector<Terreno> TerreniProduttore(db::Database &db, qint64 codice);
+// The place of parcel `idTerreno` in `terreni`, -1 when it is not among them (no parcel, or a
+// parcel of someone else): the list then shows nothing and the lot keeps its value.
+int IndiceTerreno(const QVector<Terreno> &terreni, const QVariant &idTerreno);
 
 // The settings of line `indiceLinea` (1 to 5) that the recomputation reads.
 RicalcoloLotto::Linea LeggiLinea(db::Database &db, int indiceLinea);

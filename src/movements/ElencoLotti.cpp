@@ -85,6 +85,10 @@ QString Interrogazione::righe() const
 
 QString Interrogazione::conteggio() const
 {
+    // Without a condition SQLite counts the rows from the table's pages; "WHERE 1" would walk
+    // an index instead.
+    if (condizione == QLatin1String("1"))
+        return QStringLiteral("SELECT COUNT(*) FROM Movimenti");
     return QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE %1").arg(condizione);
 }
 

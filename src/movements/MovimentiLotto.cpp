@@ -85,13 +85,9 @@ QVector<Scarico> Scarichi(db::Database &db, qint64 nMovimento)
     return r;
 }
 
-std::optional<qint64> DocumentoRitiro(db::Database &db, qint64 rowid)
+std::optional<RigheScarico::Documento> DocumentoRitiro(db::Database &db, qint64 rowid)
 {
-    const auto id = RigheScarico::documentoDellaRiga(db, rowid);
-    if (!id ||
-        db.scalar(QStringLiteral("SELECT 1 FROM DDTSCARICO WHERE ID = ? LIMIT 1"), {*id}).isNull())
-        return std::nullopt;
-    return id;
+    return RigheScarico::documentoDellaRiga(db, rowid);
 }
 
 bool InvertiRitiroImmediato(db::Database &db, qint64 rowid)

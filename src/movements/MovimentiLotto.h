@@ -1,5 +1,7 @@
 #pragma once
 
+#include "movements/RigheScarico.h"
+
 #include "printing/DocumentoStampa.h"
 
 #include <QString>
@@ -50,10 +52,10 @@ struct Scarico
 // The lot's unloading rows in stored order.
 QVector<Scarico> Scarichi(db::Database &db, qint64 nMovimento);
 
-// The withdrawal document that unloading row `rowid` opens in the withdrawal archive: its `ID`
-// when the row was drawn by a withdrawal document still in the archive; nothing for a row of an
-// oil purchase, a row without a document or a document no longer there.
-std::optional<qint64> DocumentoRitiro(db::Database &db, qint64 rowid);
+// The withdrawal document that unloading row `rowid` opens in the withdrawal archive (by its
+// `ID`, or by number and date for a document stored before documents had one); nothing for a
+// row of an oil purchase, a row without a document or a document no longer there.
+std::optional<RigheScarico::Documento> DocumentoRitiro(db::Database &db, qint64 rowid);
 
 // Switches the immediate-withdrawal flag of one row (one update); the new value.
 bool InvertiRitiroImmediato(db::Database &db, qint64 rowid);

@@ -91,16 +91,40 @@ std::vector<Riga> righeLotto(db::Database &db, qint64 nMovimento)
                  {nMovimento});
 }
 
-std::optional<qint64> documentoDellaRiga(db::Database &db, qint64 rowid)
+std::optional<Documento> documentoDellaRiga(db::Database &db, qint64 rowid)
 {
     const auto righe =
         leggi(db,
               QStringLiteral("SELECT ") + Colonne + condizioneRigaDDT(QStringLiteral("s")) +
                   QStringLiteral(" FROM Movimenti_Scarico s WHERE s.rowid = ?"),
               {rowid});
-    if (righe.empty() || !righe.front().ddt || !righe.front().documentoID)
+    if (righe.empty() || !righe.front().ddt)
         return std::nullopt;
-    return righe.front().documentoID;
+    const Riga &riga = righe.front();
+    const auto data = [](const QVariant &v) {
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    };
+    if (riga.documentoID) {
+        auto st = db.query(QStringLiteral("SELECT NDDT, Data FROM DDTSCARICO WHERE ID = ? "
+                                          "LIMIT 1"),
+                           {*riga.documentoID});
+        if (!st.next())
+            return std::nullopt;
+        return Documento{riga.documentoID, static_cast<qint32>(st.value(0).toLongLong()),
+                         data(st.value(1))};
+    }
+    // A document of the same number may stand in several years: the one whose rows hold this
+    // row.
+    auto st = db.query(QStringLiteral("SELECT Data FROM DDTSCARICO WHERE ID IS NULL AND NDDT = ? "
+                                      "ORDER BY Data, rowid"),
+                       {riga.nddt});
+    while (st.next()) {
+        const Documento candidato{std::nullopt, riga.nddt, data(st.value(0))};
+        for (const Riga &r : righeDocumento(db, candidato))
+            if (r.rowid == rowid)
+                return candidato;
+    }
+    return std::nullopt;
 }
 
 } // namespace RigheScarico

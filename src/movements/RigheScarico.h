@@ -65,8 +65,11 @@ std::vector<Riga> righeDocumento(db::Database &db, const Documento &documento);
 // with its kind told.
 std::vector<Riga> righeLotto(db::Database &db, qint64 nMovimento);
 
-// The withdrawal document a lot's row belongs to, by the row's `rowid`: its `ID` when the row
-// is a withdrawal row of a document with one; nothing for a purchase row or a missing row.
-std::optional<qint64> documentoDellaRiga(db::Database &db, qint64 rowid);
+// The withdrawal document a lot's row belongs to, by the row's `rowid`: the document with the
+// row's `DocumentoID` as `ID` for a withdrawal row that has one; for a row stored before
+// documents had an `ID`, the first document without `ID` (by date) with the row's number whose
+// rows (`righeDocumento`) hold it. Nothing for a purchase row, a missing row or a document no
+// longer stored.
+std::optional<Documento> documentoDellaRiga(db::Database &db, qint64 rowid);
 
 } // namespace RigheScarico

@@ -4,11 +4,17 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <iterator>
+
 namespace StampaDDTScarico {
 
 namespace {
 
-QString testo(const db::Statement &st, const char *campo)
+// A field of a row as text: the row is a statement on it or a row read before.
+template<typename Riga>
+QString testo(const Riga &st, const char *campo)
 {
     return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
 }
@@ -51,7 +57,8 @@ QString numeroStampa(const QVariant &v)
 
 // The document row's common part: number, date, series, destination, the goods row and the
 // transport block as stored.
-void documento(DocumentoStampa &doc, const db::Statement &st, const QString &serieTesto)
+template<typename Riga>
+void documento(DocumentoStampa &doc, const Riga &st, const QString &serieTesto)
 {
     doc.NDOC = numeroStampa(st.value(QStringLiteral("NDDT")));
     doc.DataDoc = dataStampa(st.value(QStringLiteral("Data")));
@@ -87,29 +94,130 @@ Frantoio leggiFrantoio(db::Database &db)
     return f;
 }
 
-Produttore leggiProduttore(db::Database &db, const QString &codice)
+namespace {
+
+// The producer's fields that the records read, in the order produttoreDa takes them.
+const QString CampiProduttore = QStringLiteral(
+    "Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, EnteCertBio, CertBio");
+
+// A row of "SELECT <CampiProduttore> ...", read by position.
+Produttore produttoreDa(const db::Statement &st)
 {
+    const auto t = [&](int i) {
+        return FUNZIONI::TestoNonNullo(st.value(i));
+    };
     Produttore p;
-    const double n = Formato::leggiNumeroIniziale(codice);
-    if (n == 0)
-        return p;
-    auto st = db.query(QStringLiteral("SELECT * FROM Produttori WHERE Codice = ?"),
-                       {static_cast<qint64>(n)});
-    if (!st.next())
-        return p;
     p.trovato = true;
-    p.codice = numeroStampa(st.value(QStringLiteral("Codice")));
-    p.cognome = testo(st, "Cognome");
-    p.nome = testo(st, "Nome");
-    p.indirizzo = testo(st, "Indirizzo");
-    p.cap = testo(st, "Cap");
-    p.citta = testo(st, "Citta");
-    p.prov = testo(st, "Prov");
-    p.cf = testo(st, "CF");
-    p.piva = testo(st, "PIVA");
-    p.enteCertBio = testo(st, "EnteCertBio");
-    p.certBio = testo(st, "CertBio");
+    p.codice = numeroStampa(st.value(0));
+    p.cognome = t(1);
+    p.nome = t(2);
+    p.indirizzo = t(3);
+    p.cap = t(4);
+    p.citta = t(5);
+    p.prov = t(6);
+    p.cf = t(7);
+    p.piva = t(8);
+    p.enteCertBio = t(9);
+    p.certBio = t(10);
     return p;
+}
+
+// The keys read by one statement: a batch of a long run needs few statements, and the
+// statement of a full batch is prepared once.
+constexpr qsizetype ChiaviPerLettura = 500;
+
+// Runs `sql` ("... IN (%1)") over `chiavi` a batch at a time, handing each row to `riga`.
+template<typename F>
+void perLotti(db::Database &db, const QString &sql, const QList<qint64> &chiavi, F riga)
+{
+    for (qsizetype inizio = 0; inizio < chiavi.size(); inizio += ChiaviPerLettura) {
+        const qsizetype n = std::min(ChiaviPerLettura, chiavi.size() - inizio);
+        QStringList segnaposti;
+        QVariantList valori;
+        for (qsizetype i = 0; i < n; ++i) {
+            segnaposti << QStringLiteral("?");
+            valori << chiavi.at(inizio + i);
+        }
+        auto st = db.query(sql.arg(segnaposti.join(QLatin1Char(','))), valori);
+        while (st.next())
+            riga(st);
+    }
+}
+
+} // namespace
+
+qint64 codiceProduttore(const QString &idProduttore)
+{
+    return static_cast<qint64>(Formato::leggiNumeroIniziale(idProduttore));
+}
+
+Produttore leggiProduttore(db::Database &db, const QString &codice, bool ancheZero)
+{
+    const qint64 n = codiceProduttore(codice);
+    if (n == 0 && !ancheZero)
+        return {};
+    auto st = db.query(
+        QStringLiteral("SELECT %1 FROM Produttori WHERE Codice = ?").arg(CampiProduttore), {n});
+    if (!st.next())
+        return {};
+    return produttoreDa(st);
+}
+
+QHash<qint64, Produttore> leggiProduttori(db::Database &db, const QList<qint64> &codici)
+{
+    QHash<qint64, Produttore> trovati;
+    perLotti(db,
+             QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, "
+                            "EnteCertBio, CertBio FROM Produttori WHERE Codice IN (%1)"),
+             codici, [&](const db::Statement &st) {
+                 trovati.insert(st.value(0).toLongLong(), produttoreDa(st));
+             });
+    return trovati;
+}
+
+namespace {
+// The fields of DDTSCARICO that the deferred print record reads.
+const char *const CampiDocumento[] = {"NDDT",        "Data",        "DESTINAZIONE", "OLIO",
+                                      "CAUSALE",     "TRASPORTO",   "VETTORE",      "Colli",
+                                      "AspettoBeni", "ANNOTAZIONI", "Tipo Olio",    "IDPRODUTTORE"};
+} // namespace
+
+QVariant RigaDocumento::value(const QString &nome) const
+{
+    // The records name the fields as spelt here: that look-up is tried first, as it is cheap.
+    static const QHash<QString, int> posizioni = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < int(std::size(CampiDocumento)); ++i)
+            h.insert(QString::fromLatin1(CampiDocumento[i]), i);
+        return h;
+    }();
+    int i = posizioni.value(nome, -1);
+    for (int j = 0; i < 0 && j < int(std::size(CampiDocumento)); ++j)
+        if (nome.compare(QLatin1String(CampiDocumento[j]), Qt::CaseInsensitive) == 0)
+            i = j;
+    return i >= 0 && i < valori.size() ? valori.at(i) : QVariant();
+}
+
+QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids)
+{
+    QHash<qint64, RigaDocumento> righe;
+    righe.reserve(qsizetype(rowids.size()));
+    QStringList campi;
+    for (const char *c : CampiDocumento)
+        campi << db::Database::quoteIdentifier(QString::fromLatin1(c));
+    perLotti(db,
+             QStringLiteral("SELECT rowid, ") + campi.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM DDTSCARICO WHERE rowid IN (%1)"),
+             QList<qint64>(rowids.begin(), rowids.end()), [&](const db::Statement &st) {
+                 RigaDocumento r;
+                 r.valori.reserve(qsizetype(std::size(CampiDocumento)));
+                 for (int i = 1; i <= int(std::size(CampiDocumento)); ++i)
+                     r.valori << st.value(i);
+                 r.produttore = codiceProduttore(
+                     FUNZIONI::TestoNonNullo(r.value(QStringLiteral("IDPRODUTTORE"))));
+                 righe.insert(st.value(0).toLongLong(), std::move(r));
+             });
+    return righe;
 }
 
 QString serie(const QVariant &valore)
@@ -192,20 +300,30 @@ bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid)
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,
                       const Frantoio &frantoio, const QString &serieTesto)
 {
-    doc = DocumentoStampa{};
-    auto st = db.query(QStringLiteral("SELECT * FROM DDTSCARICO WHERE rowid = ?"), {rowid});
-    if (!st.next())
+    const auto righe = leggiDocumenti(db, {rowid});
+    const auto r = righe.constFind(rowid);
+    if (r == righe.constEnd()) {
+        doc = DocumentoStampa{};
         return false;
-    const Produttore p = leggiProduttore(db, testo(st, "IDPRODUTTORE"));
+    }
+    compilaDifferita(
+        doc, frantoio, serieTesto, *r,
+        leggiProduttore(db, FUNZIONI::TestoNonNullo(r->value(QStringLiteral("IDPRODUTTORE")))));
+    return true;
+}
+
+void compilaDifferita(DocumentoStampa &doc, const Frantoio &frantoio, const QString &serieTesto,
+                      const RigaDocumento &riga, const Produttore &p)
+{
+    doc = DocumentoStampa{};
     mittente(doc, frantoio, false);
     if (p.trovato) {
         doc.Destinatario_Riga1 =
             p.codice + QLatin1Char(' ') + p.cognome + QLatin1Char(' ') + p.nome;
         destinatario(doc, p, p.prov);
     }
-    documento(doc, st, serieTesto);
-    doc.DESCRIZIONE[1] = testo(st, "Tipo Olio");
-    return true;
+    documento(doc, riga, serieTesto);
+    doc.DESCRIZIONE[1] = testo(riga, "Tipo Olio");
 }
 
 } // namespace StampaDDTScarico

@@ -3,9 +3,12 @@
 #include "printing/DocumentoStampa.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <vector>
 
 namespace db {
 class Database;
@@ -36,8 +39,25 @@ struct Produttore
     bool trovato = false;
     QString codice, cognome, nome, indirizzo, cap, citta, prov, cf, piva, enteCertBio, certBio;
 };
-// The producer whose `Codice` is `codice` read as a number.
-Produttore leggiProduttore(db::Database &db, const QString &codice);
+// The producer code a document names (`IDPRODUTTORE`): its leading number, whole part.
+qint64 codiceProduttore(const QString &idProduttore);
+// The producer whose `Codice` is `codice` read as a number; code 0 reads nothing unless
+// `ancheZero` (then the `Produttori` row of code 0, the mill itself).
+Produttore leggiProduttore(db::Database &db, const QString &codice, bool ancheZero = false);
+// The producers of `codici` that exist, by code, read a batch of codes at a time.
+QHash<qint64, Produttore> leggiProduttori(db::Database &db, const QList<qint64> &codici);
+
+// The fields of a stored document that the deferred print record reads, for a fill that reads
+// many documents at once.
+struct RigaDocumento
+{
+    QVariantList valori;   // in the order of the fields the record reads
+    qint64 produttore = 0; // codiceProduttore of its IDPRODUTTORE
+    // A field by name, without regard to case; Null for a field the record does not read.
+    QVariant value(const QString &nome) const;
+};
+// The rows of the documents `rowids` that exist, by rowid, read a batch of keys at a time.
+QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids);
 
 // "/" followed by the series, or empty when the series is empty or reads as the number zero.
 QString serie(const QVariant &serie);
@@ -74,5 +94,8 @@ bool compilaDaArchivio(DocumentoStampa &doc, db::Database &db, qint64 rowid);
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid);
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,
                       const Frantoio &frantoio, const QString &serieTesto);
+// The same from a row read before and its producer (not `trovato`: no addressee).
+void compilaDifferita(DocumentoStampa &doc, const Frantoio &frantoio, const QString &serieTesto,
+                      const RigaDocumento &riga, const Produttore &produttore);
 
 } // namespace StampaDDTScarico

@@ -7,6 +7,7 @@
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/StampaDDTScarico.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace StampaDifferitaDDT {
@@ -46,9 +47,11 @@ std::optional<std::vector<qint64>> selezione(db::Database &db, const Scelta &s)
         const QDate al = Formato::leggiData(s.al);
         if (!dal.isValid() || !al.isValid())
             return std::nullopt;
-        sql = QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE substr(Data, 1, 10) BETWEEN ? "
-                             "AND ? ORDER BY Data, NDDT");
-        valori = {dal, al};
+        // Dates are stored as ISO text, with or without a time: [first day, day after the
+        // last) holds every time of the range and reads the dates' index.
+        sql = QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE Data >= ? AND Data < ? "
+                             "ORDER BY Data, NDDT");
+        valori = {dal, al.addDays(1)};
     } else {
         const auto dal = Formato::leggiNumero(s.nDal);
         const auto al = Formato::leggiNumero(s.nAl);
@@ -72,9 +75,22 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
     DocumentoStampa doc;
     const auto frantoio = StampaDDTScarico::leggiFrantoio(db);
     const QString serie = StampaDDTScarico::serie(StampaDDTScarico::serieArchivio(db));
+    // The documents and their producers are read first, a batch of keys per statement, not
+    // one document at a time.
+    const auto righe = StampaDDTScarico::leggiDocumenti(db, documenti);
+    QSet<qint64> codici;
+    for (const auto &riga : righe)
+        if (riga.produttore != 0)
+            codici.insert(riga.produttore);
+    const auto produttori = StampaDDTScarico::leggiProduttori(db, codici.values());
     for (qint64 r : documenti) {
-        if (!StampaDDTScarico::compilaDifferita(doc, db, r, frantoio, serie))
+        const auto riga = righe.constFind(r);
+        if (riga == righe.constEnd())
             continue;
+        StampaDDTScarico::compilaDifferita(doc, frantoio, serie, *riga,
+                                           riga->produttore != 0
+                                               ? produttori.value(riga->produttore)
+                                               : StampaDDTScarico::Produttore{});
         if (!invia(doc))
             continue;
         ++e.stampati;

@@ -4,6 +4,7 @@
 #include "foundation/db/Database.h"
 #include "movements/RicercaProduttori.h"
 
+#include <QStringList>
 #include <cmath>
 
 namespace TotaliBanco {
@@ -41,17 +42,38 @@ const QString SommePannello = QStringLiteral(
     "TOTAL(Sansa) "
     "FROM Movimenti");
 
-// The footers: each lot adds the whole part of its value.
-QString sommePiedi(bool venduto, const QString &condizione)
+// The footers' sums: each lot adds the whole part of its value; `dentro` is true for the listed
+// lots.
+QString sommePiedi(bool venduto, const QString &dentro)
 {
-    return QStringLiteral("SELECT COUNT(*), "
-                          "TOTAL(CAST(\"Kg Olive\" AS INTEGER)), "
-                          "TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') "
-                          "THEN CAST(\"Kg Olive\" AS INTEGER) END), "
-                          "TOTAL(CAST(\"Kg Olio\" AS INTEGER)), TOTAL(CAST(Sansa AS INTEGER)), "
-                          "TOTAL(CAST(CPROPRIO AS INTEGER)), TOTAL(CAST(CDEPOSITO AS INTEGER)), "
-                          "TOTAL(CAST(%1 AS INTEGER)) FROM Movimenti WHERE %2")
-        .arg(venduto ? QStringLiteral("OlioVenduto") : QStringLiteral("OlioRitirato"), condizione);
+    const QString olio = venduto ? QStringLiteral("OlioVenduto") : QStringLiteral("OlioRitirato");
+    QStringList somme{QStringLiteral("TOTAL(CASE WHEN %1 THEN 1 END)").arg(dentro)};
+    for (const QString &valore :
+         {QStringLiteral("\"Kg Olive\""),
+          QStringLiteral("CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END"),
+          QStringLiteral("\"Kg Olio\""), QStringLiteral("Sansa"), QStringLiteral("CPROPRIO"),
+          QStringLiteral("CDEPOSITO"), olio})
+        somme << QStringLiteral("TOTAL(CASE WHEN %1 THEN CAST(%2 AS INTEGER) END)")
+                     .arg(dentro, valore);
+    return somme.join(QStringLiteral(", "));
+}
+
+// The footers alone, over the list's lots.
+QString soloPiedi(bool venduto, const QString &condizione)
+{
+    return QStringLiteral("SELECT %1 FROM Movimenti WHERE %2")
+        .arg(sommePiedi(venduto, QStringLiteral("1")), condizione);
+}
+
+// The panel of every lot and the footers of the listed ones in one pass over the lots: the
+// list's condition is one column of the lots read, its values bound after the panel's.
+QString pannelloEPiedi(bool venduto, const QString &condizione)
+{
+    QString sql = SommePannello;
+    sql.replace(QStringLiteral(" FROM Movimenti"),
+                QStringLiteral(", %1 FROM (SELECT *, (%2) AS NellElenco FROM Movimenti)")
+                    .arg(sommePiedi(venduto, QStringLiteral("NellElenco")), condizione));
+    return sql;
 }
 
 } // namespace
@@ -109,17 +131,30 @@ Esito calcola(db::Database &db, const Richiesta &r)
     QVariantList parametri{inizio(giorno), dopo(giorno),
                            inizio(m ? std::optional(m->first) : std::nullopt),
                            dopo(m ? std::optional(m->second) : std::nullopt)};
-    QString sql = SommePannello;
-    if (const auto codice = produttore(r)) {
-        sql += QStringLiteral(" WHERE ClienteID = ?5");
+    // The producer's panel reads its lots by their index and the list its own; the panel of
+    // every lot reads them all, and the footers come with it.
+    const std::optional<qint64> codice = produttore(r);
+    QString sql;
+    if (codice) {
+        sql = SommePannello + QStringLiteral(" WHERE ClienteID = ?5");
         parametri << *codice;
+    } else {
+        sql = pannelloEPiedi(r.venduto, r.elenco.condizione);
+        parametri << r.elenco.parametri;
     }
+    double v[8] = {};
+    bool piediLetti = false;
     try {
         db::Statement st = db.query(sql, parametri);
         if (st.next()) {
             for (int riga = 0; riga < 4; ++riga)
                 for (int p = 0; p < 3; ++p)
                     e.pannello[riga][p] = Formato::testoNumero(st.value(riga * 3 + p).toDouble());
+            if (!codice) {
+                for (int i = 0; i < 8; ++i)
+                    v[i] = st.value(12 + i).toDouble();
+                piediLetti = true;
+            }
         }
     } catch (const db::DbError &) {
         // The panel keeps "0" and the milled row as shown; the footers are still computed.
@@ -130,11 +165,12 @@ Esito calcola(db::Database &db, const Richiesta &r)
     const QString t = r.codice.trimmed();
     e.filtroProduttore = t.isEmpty() || t == QLatin1String("*") ? QStringLiteral("'*'") : r.codice;
 
-    db::Statement st = db.query(sommePiedi(r.venduto, r.elenco.condizione), r.elenco.parametri);
-    double v[8] = {};
-    if (st.next())
-        for (int i = 0; i < 8; ++i)
-            v[i] = st.value(i).toDouble();
+    if (!piediLetti) {
+        db::Statement st = db.query(soloPiedi(r.venduto, r.elenco.condizione), r.elenco.parametri);
+        if (st.next())
+            for (int i = 0; i < 8; ++i)
+                v[i] = st.value(i).toDouble();
+    }
     const auto testo = [](double x) {
         return Formato::testoNumero(x);
     };

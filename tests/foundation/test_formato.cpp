@@ -172,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTestoNumero{0.1 + 0.2, "0,3"}, CasoTestoNumero{1234567.89, "1234567,89"},
                       CasoTestoNumero{0, "0"}, CasoTestoNumero{-0.0, "0"},
                       CasoTestoNumero{0.0001, "0,0001"},
-                      CasoTestoNumero{1e20, "100000000000000000000"}),
+                      CasoTestoNumero{1e20, "100000000000000000000"}, CasoTestoNumero{-42, "-42"},
+                      CasoTestoNumero{999999999999999, "999999999999999"},
+                      CasoTestoNumero{1e15, "1000000000000000"}),
     [](const auto &caso) {
         return nomeCaso(caso.index, QString::number(caso.param.valore, 'g', 15).toStdString());
     });

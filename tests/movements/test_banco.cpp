@@ -329,6 +329,23 @@ TEST_F(TotaliTest, UnProduttoreEIlPannelloDiTutti)
     EXPECT_EQ(tutti.piedi.at(2), QStringLiteral("13550"));
 }
 
+TEST_F(TotaliTest, FiltroDiStatoPannelloDiTuttiPiediDeiLottiElencati)
+{
+    using namespace TotaliBanco;
+    // Every lot to unload: the panel still counts every lot, with its day and month bounds,
+    // while the footers add the listed ones (1 and 4; the mill's own lot 5 is left out).
+    auto r = richiesta(QStringLiteral("*"), Ambito::Produttore);
+    ElencoLotti::Richiesta e;
+    e.stato = ElencoLotti::Stato::DaScaricare;
+    r.elenco = ElencoLotti::componi(e);
+    const auto t = calcola(*db, r);
+    EXPECT_EQ(t.pannello[OliveEntrate], (std::array<QString, 3>{"1000,7", "13750,7", "14850,7"}));
+    EXPECT_EQ(t.pannello[Olio][Giorno], QStringLiteral("270,6"));
+    EXPECT_EQ(t.piedi.at(2), QStringLiteral("1500"));
+    EXPECT_EQ(t.piedi.at(4), QStringLiteral("270"));
+    EXPECT_EQ(t.piedi.at(8), QStringLiteral("260"));
+}
+
 TEST_F(TotaliTest, IlFrantoioTotalizzaLOlioVenduto)
 {
     const auto e =

@@ -7,7 +7,9 @@
 #include "movements/ContestoLotto.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using ElencoLotti::Stato;
 
@@ -267,6 +269,109 @@ TEST_F(ContestoLottoTest, HeadingOrderSortsYieldAsNumbers)
     EXPECT_EQ(elenco(), (QVector<qint64>{3, 1, 2, 4}));
     contesto->mostraTutti(Stato::Tutti, ElencoLotti::ordineDopoClic(asc, 5));
     EXPECT_EQ(elenco(), (QVector<qint64>{4, 2, 1, 3}));
+}
+
+// A season longer than a few pages of keys: the list is read as visited, and every position,
+// find, append and refresh must agree with the whole list in the desk's order.
+class ContestoLottoLungoTest : public ContestoLottoTest
+{
+protected:
+    static constexpr int Lotti = 700;
+
+    void SetUp() override
+    {
+        ContestoLottoTest::SetUp();
+        db->execute(QStringLiteral("BEGIN"));
+        // Ten lots a day, their weighing numbers shuffled against the lots' numbers.
+        for (int i = 0; i < Lotti; ++i) {
+            const qint64 n = 100 + i;
+            lotto(n, 13, 1000 + (i * 37) % Lotti, QDate(2024, 10, 1).addDays(i / 10),
+                  i % 3 ? QStringLiteral("MOLITO") : QStringLiteral("CARICATO"));
+            atteso.append({QDate(2024, 10, 1).addDays(i / 10), 1000 + (i * 37) % Lotti, n});
+        }
+        for (const auto &[giorno, pesata, n] :
+             std::initializer_list<std::tuple<QDate, int, qint64>>{{QDate(2024, 11, 10), 1, 1},
+                                                                   {QDate(2024, 11, 11), 2, 2},
+                                                                   {QDate(2024, 11, 12), 3, 3},
+                                                                   {QDate(2024, 11, 12), 4, 4}})
+            atteso.append({giorno, pesata, n});
+        db->execute(QStringLiteral("COMMIT"));
+        // Newest first: day, weighing number, then lot number, each descending.
+        std::sort(atteso.begin(), atteso.end(), [](const auto &a, const auto &b) {
+            return std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b)) <
+                   std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a));
+        });
+        for (const auto &t : atteso)
+            ordine << std::get<2>(t);
+    }
+
+    QVector<qint64> chiavi() const
+    {
+        QVector<qint64> n;
+        for (int i = 0; i < contesto->conteggio(); ++i)
+            n << contesto->chiave(i);
+        return n;
+    }
+
+    QVector<std::tuple<QDate, int, qint64>> atteso;
+    QVector<qint64> ordine; // every lot in the desk's initial order
+};
+
+TEST_F(ContestoLottoLungoTest, EveryPositionFollowsTheWholeOrder)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    EXPECT_EQ(contesto->conteggio(), Lotti + 4);
+    EXPECT_EQ(contesto->nMovimento(), ordine.first());
+    // Asked out of order: a deep position first, then the rows before it.
+    EXPECT_EQ(contesto->chiave(Lotti - 5), ordine.at(Lotti - 5));
+    EXPECT_EQ(chiavi(), ordine);
+    EXPECT_EQ(contesto->chiave(Lotti + 4), 0);
+}
+
+TEST_F(ContestoLottoLungoTest, FindingADeepLotGivesItsPlaceAndAnUnlistedOneMovesNothing)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    const qint64 profondo = ordine.at(650);
+    ASSERT_TRUE(contesto->trova(profondo));
+    EXPECT_EQ(contesto->posizione(), 650);
+    EXPECT_EQ(contesto->campo(QStringLiteral("NMovimento")).toLongLong(), profondo);
+
+    contesto->mostraTutti(Stato::DaMolire);
+    const qint64 molito = 101; // i = 1: milled, not in this list
+    EXPECT_FALSE(contesto->trova(molito));
+    EXPECT_FALSE(contesto->trova(99999));
+    EXPECT_EQ(contesto->posizione(), 0);
+}
+
+TEST_F(ContestoLottoLungoTest, RefreshKeepsADeepLotCurrent)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    ASSERT_TRUE(contesto->trova(ordine.at(600)));
+    contesto->aggiorna();
+    EXPECT_EQ(contesto->nMovimento(), ordine.at(600));
+    EXPECT_EQ(contesto->posizione(), 600);
+}
+
+TEST_F(ContestoLottoLungoTest, AppendedLotsLeaveTheirPlaceWhetherReadYetOrNot)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    const qint64 letto = ordine.at(3), nonLetto = ordine.at(680);
+    contesto->accoda(nonLetto);
+    contesto->accoda(letto);
+    lotto(*altra, 9000, 13, 9000, QDate(2024, 12, 31), QStringLiteral("CARICATO"));
+    contesto->accoda(9000); // stored after the list was read
+    QVector<qint64> atteso = ordine;
+    atteso.removeAll(letto);
+    atteso.removeAll(nonLetto);
+    atteso << nonLetto << letto << 9000;
+    EXPECT_EQ(contesto->conteggio(), Lotti + 5);
+    EXPECT_EQ(contesto->posizione(), Lotti + 4);
+    EXPECT_EQ(chiavi(), atteso);
+    ASSERT_TRUE(contesto->trova(nonLetto));
+    EXPECT_EQ(contesto->posizione(), Lotti + 2);
+    contesto->aggiorna(); // back in place; the new lot sorts first
+    EXPECT_EQ(contesto->posizione(), 681);
+    EXPECT_EQ(contesto->chiave(0), 9000);
 }
 
 TEST(ElencoLotti, HeadingClickTogglesAndNoSortColumnsKeepTheOrder)

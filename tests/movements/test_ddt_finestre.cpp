@@ -5,7 +5,9 @@
 #include "foundation/Globali.h"
 #include "foundation/INI_File.h"
 #include "foundation/Parametri.h"
+#include "movements/ArchivioDDTScarico.h"
 #include "movements/ContestoLotto.h"
+#include "movements/MovimentiLotto.h"
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
 #include "movements/ui/FrmDDTRitiro.h"
 #include "movements/ui/ModelloLottiDDT.h"
@@ -244,6 +246,47 @@ TEST_F(DDTFinestreTest, ArchivioScorreEEliminaDopoLaConferma)
     EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 0 di 0"));
     EXPECT_FALSE(w->cmdelimina->isEnabled());
     EXPECT_FALSE(w->CmdStampa->isEnabled());
+}
+
+// A document stored before documents had an identifier opens from a lot's unloading row on
+// itself, not on a same-numbered document of another year; the code box, when left, reloads
+// the addressee, the mill's own code 0 included.
+TEST_F(DDTFinestreTest, DocumentoSenzaIdentificativoSiApreDallaRigaDelLotto)
+{
+    auto &d = archivio.db();
+    d.execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = 0"));
+    d.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES "
+                             "(0, 'FRANTOIO', 'SOCIALE')"));
+    d.execute(QStringLiteral("INSERT INTO DDTSCARICO (ID, NDDT, Data, IDPRODUTTORE, OLIO) VALUES "
+                             "(NULL, 3, '2023-11-20', '7', 10), (NULL, 3, '2024-11-20', '0', 25), "
+                             "(5, 3, '2024-11-21', '7', 30)"));
+    d.execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, Olio, NDDT, DataScarico) "
+                             "VALUES (1, 25, 3, '2024-11-20')"));
+    const auto righe = MovimentiLotto::Scarichi(d, 1);
+    ASSERT_EQ(righe.size(), 1);
+    const auto documento = MovimentiLotto::DocumentoRitiro(d, righe[0].rowid);
+    ASSERT_TRUE(documento);
+
+    std::unique_ptr<QWidget> finestra(
+        FrmArchivioDDTScaricoOlio::Crea(nullptr, ArchivioDDTScarico::argomento(*documento)));
+    auto *w = static_cast<FrmArchivioDDTScaricoOlio *>(finestra.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    EXPECT_EQ(w->TxtNddt->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->Txtdata->text(), QStringLiteral("20/11/2024"));
+    EXPECT_EQ(w->TxtQta->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->LblCurrentRecord->text(), QStringLiteral("Ddt 2 di 3"));
+    // Shown, code 0 has no addressee; leaving the code box reads the mill's own row.
+    EXPECT_EQ(w->txtcodice->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w->TxtCognome->text().isEmpty());
+    QTest::mouseClick(w->CmdModifica, Qt::LeftButton);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtcodice->setFocus();
+    ASSERT_TRUE(w->txtcodice->hasFocus());
+    w->TxtNddt->setFocus();
+    EXPECT_EQ(w->TxtCognome->text(), QStringLiteral("FRANTOIO"));
+    EXPECT_EQ(w->TxtNome->text(), QStringLiteral("SOCIALE"));
 }
 
 } // namespace

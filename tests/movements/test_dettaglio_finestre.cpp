@@ -122,6 +122,59 @@ TEST_F(DettaglioFinestreTest, EditsWrittenOnMoveRefusalKeepsItOpenCloseKeepsLast
     EXPECT_EQ(totali.count(), 1);
 }
 
+TEST_F(DettaglioFinestreTest, ParcelAndColdMillingTimeStoredOnMove)
+{
+    auto &d = db();
+    d.execute(QStringLiteral("DELETE FROM Catasto"));
+    // Two parcels of producer 12, one of another producer, one of a supplier (owner kind 2).
+    d.execute(QStringLiteral(
+        "INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, Comune, Prov, Localita, "
+        "Foglio, Particella, SubParticella, Superficie, UPO) VALUES "
+        "(5, 1, 12, 'LECCE', 'LE', 'SAN LIGORIO', '12', '345', '', 1.5, '1'), "
+        "(6, 1, 13, 'BARI', 'BA', '', '1', '2', '', 2, ''), "
+        "(7, 1, 12, 'NARDO', 'LE', 'BOSCO', '3', '44', 'A', 0.25, '2'), "
+        "(8, 2, 12, 'OSTUNI', 'BR', '', '9', '9', '', 1, '')"));
+    d.execute(QStringLiteral("UPDATE Movimenti SET IDTerreno = 6, OraMolituraFreddo = "
+                             "'07:45:00' WHERE NMovimento = 2"));
+    auto *w = new FrmVediMovimento;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_EQ(w->lottoMostrato(), 1);
+    // Only the producer's parcels, by their town, every column in the list.
+    ASSERT_EQ(w->CmbTerreno->count(), 2);
+    EXPECT_EQ(w->CmbTerreno->itemText(0), QStringLiteral("LECCE"));
+    EXPECT_EQ(w->CmbTerreno->itemText(1), QStringLiteral("NARDO"));
+    EXPECT_EQ(w->CmbTerreno->model()->index(1, 6).data().toString(), QStringLiteral("0,25"));
+    EXPECT_EQ(w->CmbTerreno->currentIndex(), -1);
+    EXPECT_EQ(w->MaskEdBox1->text(), QStringLiteral(":"));
+
+    w->CmbTerreno->setCurrentIndex(1);
+    Q_EMIT w->CmbTerreno->activated(1);
+    w->MaskEdBox1->setText(QStringLiteral("06:05"));
+    w->DBGrid1->setCurrentCell(1, 0);
+    ASSERT_EQ(w->lottoMostrato(), 2);
+    EXPECT_EQ(campo("SELECT IDTerreno FROM Movimenti WHERE NMovimento = 1").toInt(), 7);
+    EXPECT_EQ(campo("SELECT OraMolituraFreddo FROM Movimenti WHERE NMovimento = 1").toString(),
+              QStringLiteral("06:05:00"));
+
+    // Lot 2: a stored time shows as typed; another producer's parcel shows nothing and stays.
+    EXPECT_EQ(w->MaskEdBox1->text(), QStringLiteral("07:45"));
+    EXPECT_EQ(w->CmbTerreno->currentIndex(), -1);
+    // A time that is no time is refused: the window stays on the lot, nothing written.
+    w->MaskEdBox1->setText(QStringLiteral("27:45"));
+    w->CmdChiudi_Click();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Ora non valida")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(campo("SELECT OraMolituraFreddo FROM Movimenti WHERE NMovimento = 2").toString(),
+              QStringLiteral("07:45:00"));
+    // Emptied: the time goes; the parcel is still the other producer's.
+    w->MaskEdBox1->setText(QString());
+    w->CmdChiudi_Click();
+    EXPECT_TRUE(campo("SELECT OraMolituraFreddo FROM Movimenti WHERE NMovimento = 2").isNull());
+    EXPECT_EQ(campo("SELECT IDTerreno FROM Movimenti WHERE NMovimento = 2").toInt(), 6);
+}
+
 TEST_F(DettaglioFinestreTest, DetailsFromAllLotsChoosesTheProducerFirst)
 {
     contesto->mostraTutti(ElencoLotti::Stato::Tutti);

@@ -125,7 +125,9 @@ TEST_F(MovimentiLottoTest, OnlyAWithdrawalRowOpensItsDocument)
                                "(1, 5, 40, 20, 'RICEVUTA'), (1, 6, 41, 10, 'DDT')"));
     const auto righe = MovimentiLotto::Scarichi(*db, 1);
     ASSERT_EQ(righe.size(), 3);
-    EXPECT_EQ(MovimentiLotto::DocumentoRitiro(*db, righe[0].rowid), 40);
+    const auto documento = MovimentiLotto::DocumentoRitiro(*db, righe[0].rowid);
+    ASSERT_TRUE(documento);
+    EXPECT_EQ(documento->id, 40);
     EXPECT_FALSE(MovimentiLotto::DocumentoRitiro(*db, righe[1].rowid));
     EXPECT_FALSE(MovimentiLotto::DocumentoRitiro(*db, righe[2].rowid));
 }
@@ -190,7 +192,14 @@ TEST(DettaglioLotto, RefusedValuesNameTheirField)
         {"NBollettaCDeposito", QStringLiteral("x"), "Valore non valido"},
         {"resa", QStringLiteral("1234,5"), "Valore non valido"},
         {"resa", QStringLiteral("17,5"), "Valore non valido"},
+        {"OraMolituraFreddo", QStringLiteral("25:10"), "Ora non valida"},
+        {"OraMolituraFreddo", QStringLiteral("08:75"), "Ora non valida"},
+        {"OraMolituraFreddo", QStringLiteral("ieri"), "Ora non valida"},
+        {"IDTerreno", QStringLiteral("x"), "Valore non valido"},
         {"Data Entrata", QStringLiteral("05/11/2024"), nullptr},
+        {"OraMolituraFreddo", QStringLiteral("08:30"), nullptr},
+        {"OraMolituraFreddo", QStringLiteral("23:59:00"), nullptr},
+        {"IDTerreno", QStringLiteral("7"), nullptr},
         {"Kg Olive", QStringLiteral("1234,5"), nullptr},
         {"resa", QStringLiteral("100,00"), nullptr},
     };

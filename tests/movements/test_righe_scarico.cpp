@@ -95,10 +95,50 @@ TEST_F(RigheScaricoTest, LeRigheDiUnLottoDiconoIlLoroTipo)
     EXPECT_TRUE(tipo[senzaId]);
     EXPECT_FALSE(tipo[acquistoSenzaDocumento]);
 
-    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, vecchia), 4);
-    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, acquisto), std::nullopt);
-    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, senzaId), std::nullopt);
-    EXPECT_EQ(RigheScarico::documentoDellaRiga(*db, 9999), std::nullopt);
+    const auto diVecchia = RigheScarico::documentoDellaRiga(*db, vecchia);
+    ASSERT_TRUE(diVecchia);
+    EXPECT_EQ(diVecchia->id, 4);
+    EXPECT_EQ(diVecchia->numero, 12);
+    EXPECT_EQ(diVecchia->data, QDate(2024, 11, 14));
+    EXPECT_FALSE(RigheScarico::documentoDellaRiga(*db, acquisto));
+    EXPECT_FALSE(RigheScarico::documentoDellaRiga(*db, acquistoSenzaDocumento));
+    EXPECT_FALSE(RigheScarico::documentoDellaRiga(*db, 9999));
+    // A row stored before documents had an identifier: its document by number and date.
+    const auto diSenzaId = RigheScarico::documentoDellaRiga(*db, senzaId);
+    ASSERT_TRUE(diSenzaId);
+    EXPECT_FALSE(diSenzaId->id);
+    EXPECT_EQ(diSenzaId->numero, 2);
+    EXPECT_EQ(diSenzaId->data, QDate(2023, 11, 2));
+}
+
+// Two documents without identifier share a number in two years: a dated row belongs to the
+// document of its date, an undated one to the first document whose rows hold it; a row whose
+// document is gone belongs to none.
+TEST_F(RigheScaricoTest, UnaRigaSenzaIdentificativoTrovaIlDocumentoDellaSuaData)
+{
+    documento(QVariant(), 3, QStringLiteral("2023-11-05"));
+    documento(QVariant(), 3, QStringLiteral("2024-11-20"));
+    documento(9, 3, QStringLiteral("2024-11-20")); // a newer document of the same number
+    const qint64 del2024 = riga(1, 40, QVariant(), 3, QVariant(), QStringLiteral("2024-11-20"));
+    const qint64 del2023 = riga(1, 25, QVariant(), 3, QVariant(), QStringLiteral("2023-11-05"));
+    const qint64 senzaData = riga(1, 10, QVariant(), 3, QVariant());
+    const qint64 orfana = riga(1, 5, QVariant(), 3, QVariant(), QStringLiteral("2022-01-10"));
+
+    struct Caso
+    {
+        qint64 riga;
+        QDate data;
+    } casi[] = {{del2024, QDate(2024, 11, 20)},
+                {del2023, QDate(2023, 11, 5)},
+                {senzaData, QDate(2023, 11, 5)}};
+    for (const auto &c : casi) {
+        const auto d = RigheScarico::documentoDellaRiga(*db, c.riga);
+        ASSERT_TRUE(d) << c.riga;
+        EXPECT_FALSE(d->id) << c.riga;
+        EXPECT_EQ(d->numero, 3);
+        EXPECT_EQ(d->data, c.data) << c.riga;
+    }
+    EXPECT_FALSE(RigheScarico::documentoDellaRiga(*db, orfana));
 }
 
 TEST_F(RigheScaricoTest, IlTipoSiAggiungeUnaVoltaDoveManca)

@@ -1,6 +1,7 @@
 #include "foundation/schede/Scheda.h"
 
 #include <QDate>
+#include <QTime>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -65,6 +66,30 @@ TEST(Scheda, ModificataSoloPerUnValoreDiverso)
     s.segnaAllineata();
     EXPECT_FALSE(s.modificata());
     EXPECT_TRUE(s.campiModificati().isEmpty());
+}
+
+// A time of day typed into a date/time field is a time (stored "hh:mm:ss"), not text; a time out
+// of range stays text, for the save to refuse.
+TEST(Scheda, OraDelGiornoInUnCampoDataOra)
+{
+    Scheda s = Scheda::nuova(QStringLiteral("Movimenti"), QStringLiteral("NMovimento"));
+    const QString campo = QStringLiteral("OraMolituraFreddo");
+    struct Caso
+    {
+        const char *testo;
+        QVariant atteso;
+    } casi[] = {{"8:05", QTime(8, 5)},
+                {"08:05:30", QTime(8, 5, 30)},
+                {"23:59", QTime(23, 59)},
+                {"24:00", QStringLiteral("24:00")},
+                {"08:61", QStringLiteral("08:61")},
+                {"12/11/2024", QDate(2024, 11, 12)}};
+    for (const auto &c : casi) {
+        s.imposta(campo, QString::fromUtf8(c.testo));
+        EXPECT_EQ(s.valore(campo), c.atteso) << c.testo;
+    }
+    s.imposta(campo, QTime(6, 30));
+    EXPECT_EQ(s.valore(campo), QVariant(QTime(6, 30)));
 }
 
 } // namespace

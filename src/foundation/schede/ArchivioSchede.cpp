@@ -50,7 +50,8 @@ QString erroreValore(const Scheda &scheda, const QString &campo)
             return {};
         return QStringLiteral("Il campo \"%1\" accetta solo Sì o No.").arg(campo);
     case db::FieldType::DateTime:
-        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ||
+            v.typeId() == QMetaType::QTime)
             return {};
         return QStringLiteral("Il campo \"%1\" non contiene una data valida.").arg(campo);
     case db::FieldType::Byte:

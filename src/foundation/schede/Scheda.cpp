@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
 #include <cmath>
 #include <stdexcept>
 
@@ -47,10 +49,21 @@ QVariant data(const QVariant &valore)
             return dt.date();
         return dt;
     }
+    case QMetaType::QTime:
+        return valore.toTime().isValid() ? valore : QVariant();
     default:
         break;
     }
     const QString t = valore.toString().trimmed();
+    // A time of day ("hh:mm" or "hh:mm:ss", as time fields store it); one out of range stays
+    // text for the save to refuse.
+    static const QRegularExpression ora(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    if (const auto m = ora.match(t); m.hasMatch()) {
+        const QTime o(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (o.isValid())
+            return o;
+        return t;
+    }
     QDate d = Formato::leggiData(t);
     if (d.isValid())
         return d;

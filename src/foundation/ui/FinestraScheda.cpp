@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTime>
 
 struct FinestraScheda::Legame
 {
@@ -48,6 +49,8 @@ QString testoDi(const QVariant &v)
         return Formato::data(v.toDate());
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm"));
     default:
         return v.toString();
     }

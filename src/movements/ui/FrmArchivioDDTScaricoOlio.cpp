@@ -58,7 +58,7 @@ QWidget *FrmArchivioDDTScaricoOlio::Crea(QWidget *principale, const QString &arg
     qint64 rowid = 0;
     const QString a = argomento.trimmed();
     if (!a.isEmpty() && a.compare(QLatin1String("TIMER"), Qt::CaseInsensitive) != 0) {
-        const auto trovato = ArchivioDDTScarico::perID(db, a.toLongLong());
+        const auto trovato = ArchivioDDTScarico::perArgomento(db, a);
         if (!trovato) {
             Messaggi::corrente().informazione(
                 QStringLiteral("Impossibile aprire il ddt associato"));
@@ -241,7 +241,18 @@ void FrmArchivioDDTScaricoOlio::riposiziona()
     Txtdata->setText(Formato::data(d->data));
     TxtQta->setText(Formato::testoNumero(d->olio));
     txtcodice->setText(d->produttore);
-    const auto p = StampaDDTScarico::leggiProduttore(connessione(), d->produttore);
+    mostraDestinatario(d->produttore, false);
+}
+
+void FrmArchivioDDTScaricoOlio::txtcodice_LostFocus()
+{
+    if (haScheda())
+        mostraDestinatario(txtcodice->text(), true);
+}
+
+void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool ancheZero)
+{
+    const auto p = StampaDDTScarico::leggiProduttore(connessione(), codice, ancheZero);
     TxtCognome->setText(p.cognome);
     TxtNome->setText(p.nome);
     txtindirizzo->setText(p.indirizzo);
@@ -450,6 +461,9 @@ bool FrmArchivioDDTScaricoOlio::eventFilter(QObject *oggetto, QEvent *evento)
         });
         return true;
     }
+    if (evento->type() == QEvent::FocusOut && oggetto == txtcodice)
+        Guardia::esegui(Modulo, QStringLiteral("txtcodice_LostFocus"),
+                        [this] { txtcodice_LostFocus(); });
     if (evento->type() == QEvent::FocusIn) {
         if (auto *t = qobject_cast<QLineEdit *>(oggetto))
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);

@@ -23,7 +23,8 @@ public:
     FrmArchivioDDTScaricoOlio(qint64 rowid, QWidget *parent = nullptr);
 
     // The shell's opener: argument empty or "TIMER" (the first document), or a document's
-    // `ID` ("Impossibile aprire il ddt associato" when none has it: nothing opens).
+    // `ID` or number and date (ArchivioDDTScarico::argomento; "Impossibile aprire il ddt
+    // associato" when none matches: nothing opens).
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
     void Avanti();
@@ -36,6 +37,9 @@ public:
     void cambiaData();
     void cambiaNumero();
     void cambiaQuantita();
+    // Leaving the code box reloads the addressee from the code it shows, code 0 (the mill
+    // itself) included.
+    void txtcodice_LostFocus();
 
     QLineEdit *TxtNddt = nullptr;
     QLineEdit *Txtdata = nullptr;
@@ -80,6 +84,7 @@ private:
     void ricarica(qint64 rowid);
     void riposiziona();
     bool vaiARiga(qint64 rowid);
+    void mostraDestinatario(const QString &codice, bool ancheZero);
 
     std::vector<qint64> m_ordine;
 };

@@ -6,6 +6,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/Pulsanti.h"
+#include "movements/ArchivioDDTScarico.h"
 #include "movements/ContestoLotto.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaDDT.h"
@@ -187,13 +188,14 @@ void FrmMovimenti_Scarico::ApriDocumento()
     const int r = DbgridOlioRitirato->currentRow();
     if (r < 0 || r >= m_righe.size())
         return;
-    const auto id =
+    const auto documento =
         MovimentiLotto::DocumentoRitiro(ArchivioAperto::corrente().database(), m_righe[r].rowid);
-    if (!id || !ComandiFinestre::disponibile(QStringLiteral("FrmArchivioDDTScaricoOlio"))) {
+    if (!documento || !ComandiFinestre::disponibile(QStringLiteral("FrmArchivioDDTScaricoOlio"))) {
         Messaggi::corrente().errore(QStringLiteral("Impossibile aprire il ddt associato"));
         return;
     }
-    ComandiFinestre::apri(QStringLiteral("FrmArchivioDDTScaricoOlio"), this, QString::number(*id));
+    ComandiFinestre::apri(QStringLiteral("FrmArchivioDDTScaricoOlio"), this,
+                          ArchivioDDTScarico::argomento(*documento));
     Mostra(m_nMovimento);
 }
 

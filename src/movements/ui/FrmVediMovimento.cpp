@@ -28,7 +28,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 using namespace VediMovimento;
@@ -144,6 +147,9 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     Text3 = linea("Text3", "Temperatura", true);
     Text4 = linea("Text4", "Nocciolino", true);
     TxtIDPosturaMolenda = linea("TxtIDPosturaMolenda", "IDPOSTURAMOLENDA", true);
+    MaskEdBox1 = linea("MaskEdBox1", nullptr);
+    MaskEdBox1->setInputMask(QStringLiteral("99:99"));
+    lega(MaskEdBox1, QStringLiteral("OraMolituraFreddo"));
 
     TxtCProprio = linea("TxtCProprio", "CPROPRIO");
     TxtCDeposito = linea("TxtCDeposito", "CDEPOSITO");
@@ -156,6 +162,29 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     TxtCorrispettivoNatura = linea("TxtKgScaricati4", "CORRISPETTIVOMANUALENATURA");
     TxtIDPostura = linea("TxtIDPostura", "IDPostura");
     TxtIDPosturaScarico = linea("TxtIDPosturaScarico", "IDPosturaScarico");
+    CmbTerreno = new QComboBox(this);
+    CmbTerreno->setObjectName(QStringLiteral("CmbTerreno"));
+    {
+        // The parcels of the desk's current producer, read once when the window loads.
+        ContestoLotto &ctx = contesto();
+        if (ctx.haProduttore())
+            m_terreni = DettaglioLotto::TerreniProduttore(
+                database(),
+                qint64(FUNZIONI::ValoreNumerico(ctx.produttore(QStringLiteral("Codice")))));
+        auto *modello = new QStandardItemModel(int(m_terreni.size()), 8, CmbTerreno);
+        modello->setHorizontalHeaderLabels(DettaglioLotto::TitoliTerreni());
+        for (int r = 0; r < m_terreni.size(); ++r)
+            for (int c = 0; c < 8; ++c)
+                modello->setItem(r, c, new QStandardItem(m_terreni[r].colonne.value(c)));
+        auto *vista = new QTableView(CmbTerreno);
+        vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+        vista->verticalHeader()->hide();
+        CmbTerreno->setModel(modello);
+        CmbTerreno->setView(vista);
+        CmbTerreno->setModelColumn(0);
+        vista->setMinimumWidth(560);
+    }
+    m_idTerreno = nascosta("TxtIDTerreno", "IDTerreno");
 
     CmbLINEA = combo("CmbLINEA",
                      DettaglioLotto::LettereLinee(par.valore(QStringLiteral("NContaKw"))), "LINEA");
@@ -223,7 +252,8 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
                               {QStringLiteral("Acidità %"), TxtAcidita},
                               {QStringLiteral("Temp"), Text3},
                               {QStringLiteral("Noc.(Kg) "), Text4},
-                              {QStringLiteral("Post.Mol "), TxtIDPosturaMolenda}});
+                              {QStringLiteral("Post.Mol "), TxtIDPosturaMolenda},
+                              {QStringLiteral("Ora Mol : "), MaskEdBox1}});
     auto *olio = sezione(QStringLiteral("OLIO"),
                          {{QStringLiteral(" Conto Proprio"), TxtCProprio},
                           {QStringLiteral("Conto Deposito"), TxtCDeposito},
@@ -231,7 +261,8 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
                           {QStringLiteral("Restituito al produttore"), TxtOlioRitirato},
                           {QStringLiteral("Acquistato"), TxtOlioAcquistato},
                           {QStringLiteral("Olio caricato nella postura"), TxtIDPostura},
-                          {QStringLiteral("Olio scaricato dalla postura"), TxtIDPosturaScarico}});
+                          {QStringLiteral("Olio scaricato dalla postura"), TxtIDPosturaScarico},
+                          {QStringLiteral("Terreno"), CmbTerreno}});
     auto *manuale = new QGridLayout(FrameCorrispettivoManuale);
     manuale->addWidget(new QLabel(QStringLiteral("Denaro"), FrameCorrispettivoManuale), 0, 0);
     manuale->addWidget(Text2, 0, 1);
@@ -314,6 +345,10 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
                      [this](int) { RicalcolaSeMolito(); });
     Guardia::collega(CmbTipoOlive, &QComboBox::activated, this,
                      [this](int i) { m_tipoOlive->setText(QString::number(i)); });
+    Guardia::collega(CmbTerreno, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && i < m_terreni.size())
+            m_idTerreno->setText(QString::number(m_terreni[i].id));
+    });
     Guardia::collega(CmbTipoOlio, &QComboBox::activated, this,
                      [this](int i) { m_tipoOlio->setText(QString::number(i)); });
     Guardia::collega(ChkFatturaMolitura, &QCheckBox::clicked, this, [this](bool c) {
@@ -503,6 +538,11 @@ void FrmVediMovimento::mostraLotto()
         CmbTipoOlio->addItem(
             FUNZIONI::TestoNonNullo(ctx.tipoOlio(QStringLiteral("TipoOlio%1").arg(i))));
     CmbTipoOlio->setCurrentIndex(int(FUNZIONI::ValoreNumerico(v("TipoOlio"))));
+    CmbTerreno->setCurrentIndex(DettaglioLotto::IndiceTerreno(m_terreni, v("IDTerreno")));
+    // A time stored with a date shows its time of day.
+    if (v("OraMolituraFreddo").typeId() == QMetaType::QDateTime)
+        MaskEdBox1->setText(
+            v("OraMolituraFreddo").toDateTime().time().toString(QStringLiteral("hh:mm")));
     m_indiceLinea = RicalcoloLotto::IndiceLinea(s.testo(QStringLiteral("LINEA")));
 
     // Seller of bought olives.

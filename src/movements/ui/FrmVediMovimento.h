@@ -58,11 +58,14 @@ public:
     QComboBox *CmbTipoOlio = nullptr;
     QLineEdit *TxtAcidita = nullptr, *TxtMolenda = nullptr, *Text3 = nullptr, *Text4 = nullptr;
     QLineEdit *TxtIDPosturaMolenda = nullptr;
+    QLineEdit *MaskEdBox1 = nullptr; // the cold-milling time, "hh:mm"
     QLineEdit *TxtCProprio = nullptr, *TxtCDeposito = nullptr, *TxtOlioRitirato = nullptr;
     QLineEdit *TxtOlioAcquistato = nullptr;
     QGroupBox *FrameCorrispettivoManuale = nullptr;
     QLineEdit *Text2 = nullptr, *TxtCorrispettivoNatura = nullptr;
     QLineEdit *TxtIDPostura = nullptr, *TxtIDPosturaScarico = nullptr;
+    // The producer's land parcels: shows `Comune` (every column in its list), stores `ID`.
+    QComboBox *CmbTerreno = nullptr;
     QComboBox *CmbLINEA = nullptr, *CmbSansaRestituita = nullptr, *CmbPagamento = nullptr;
     QLineEdit *TxtTotConsumo = nullptr, *TxtImportoMolitura = nullptr;
     QLineEdit *TxtNFatturaMolitura = nullptr, *TxtNricevutafiscale = nullptr;
@@ -104,7 +107,8 @@ private:
 
     // Hidden boxes of fields written through other controls.
     QLineEdit *m_tipoOlive = nullptr, *m_tipoOlio = nullptr, *m_tipoMolitura = nullptr;
-    QLineEdit *m_tipoLinea = nullptr, *m_docCessioneSansa = nullptr;
+    QLineEdit *m_tipoLinea = nullptr, *m_docCessioneSansa = nullptr, *m_idTerreno = nullptr;
+    QVector<DettaglioLotto::Terreno> m_terreni;
     QVector<qint64> m_elenco;
     QVector<MovimentiLotto::Scarico> m_scarichi;
     QVector<DettaglioLotto::Fornitore> m_fornitori;

@@ -9,6 +9,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/Pulsanti.h"
 #include "milling/LineeLavorazione.h"
+#include "movements/ArchivioDDTScarico.h"
 #include "movements/ContestoLotto.h"
 #include "movements/DettaglioLotto.h"
 #include "movements/ElencoLotti.h"
@@ -226,17 +227,17 @@ void FrmVediMovimento::DbgridOlioRitirato_DblClick()
 
 void FrmVediMovimento::apriDocumentoRitiro(int i)
 {
-    // The row's own document, by its identifier: an oil purchase's row opens nothing here.
-    const auto id = i >= 0 && i < m_scarichi.size()
-                        ? MovimentiLotto::DocumentoRitiro(database(), m_scarichi[i].rowid)
-                        : std::nullopt;
-    if (!id) {
+    // The row's own document: an oil purchase's row opens nothing here.
+    const auto documento = i >= 0 && i < m_scarichi.size()
+                               ? MovimentiLotto::DocumentoRitiro(database(), m_scarichi[i].rowid)
+                               : std::nullopt;
+    if (!documento) {
         Messaggi::corrente().errore(QStringLiteral("Impossibile aprire il ddt associato"));
         return;
     }
     if (!assesta())
         return;
-    ComandiFinestre::apri(ArchivioDDT, this, QString::number(*id));
+    ComandiFinestre::apri(ArchivioDDT, this, ArchivioDDTScarico::argomento(*documento));
     riapri(contesto().nMovimento());
 }
 
