@@ -16,20 +16,7 @@ namespace StampaDifferitaRicevute {
 std::optional<QString> Controllo(const Scelta &s,
                                  const std::function<bool(const QString &)> &dataInCampagna)
 {
-    if (s.perData) {
-        if (!FUNZIONI::DataValida(s.dal) || !dataInCampagna(s.dal))
-            return QStringLiteral("Data Iniziale non valida!");
-        if (!FUNZIONI::DataValida(s.al) || !dataInCampagna(s.al))
-            return QStringLiteral("Data Finale non Valida!");
-        if (!FUNZIONI::DataMaggioreUguale(s.dal, s.al))
-            return QStringLiteral("Data Iniziale Maggiore di quella Finale!");
-        return std::nullopt;
-    }
-    if (s.nDal.trimmed().isEmpty())
-        return QStringLiteral("Numero Iniziale Ricevuta non Valido!");
-    if (s.nAl.trimmed().isEmpty())
-        return QStringLiteral("Numero Finale Ricevuta non Valido!");
-    return std::nullopt;
+    return IntervalloDifferito::Controllo(s, QStringLiteral("Ricevuta"), dataInCampagna);
 }
 
 std::optional<std::vector<qint64>> selezione(db::Database &db, const Scelta &s)

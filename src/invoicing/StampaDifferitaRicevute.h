@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/ImpostazioniStampa.h"
+#include "printing/IntervalloDifferito.h"
 #include "printing/layouts/RicevutaCDeposito.h"
 
 #include <QString>
@@ -17,12 +18,7 @@ class Messaggi;
 // print job per receipt, in milling date and receipt number order. Nothing is written.
 namespace StampaDifferitaRicevute {
 
-struct Scelta
-{
-    bool perData = true;
-    QString dal, al;   // "dd/mm/yyyy"
-    QString nDal, nAl; // receipt numbers
-};
+using Scelta = IntervalloDifferito::Intervallo;
 
 // The checks of the range, in order; the first failure's message.
 std::optional<QString> Controllo(const Scelta &scelta,

@@ -22,20 +22,7 @@ const QString ChiaveData = QStringLiteral("ULTIMA_DATA_DDTSCARICOOLIO");
 std::optional<QString> Controllo(const Scelta &s,
                                  const std::function<bool(const QString &)> &dataInCampagna)
 {
-    if (s.perData) {
-        if (!FUNZIONI::DataValida(s.dal) || !dataInCampagna(s.dal))
-            return QStringLiteral("Data Iniziale non valida!");
-        if (!FUNZIONI::DataValida(s.al) || !dataInCampagna(s.al))
-            return QStringLiteral("Data Finale non Valida!");
-        if (!FUNZIONI::DataMaggioreUguale(s.dal, s.al))
-            return QStringLiteral("Data Iniziale Maggiore di quella Finale!");
-        return std::nullopt;
-    }
-    if (s.nDal.trimmed().isEmpty())
-        return QStringLiteral("Numero Iniziale DDT non Valido!");
-    if (s.nAl.trimmed().isEmpty())
-        return QStringLiteral("Numero Finale DDT non Valido!");
-    return std::nullopt;
+    return IntervalloDifferito::Controllo(s, QStringLiteral("DDT"), dataInCampagna);
 }
 
 std::optional<std::vector<qint64>> selezione(db::Database &db, const Scelta &s)

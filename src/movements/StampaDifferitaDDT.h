@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/DocumentoStampa.h"
+#include "printing/IntervalloDifferito.h"
 
 #include <QDate>
 #include <QString>
@@ -17,12 +18,7 @@ class Database;
 // the last of them for the next run's proposals.
 namespace StampaDifferitaDDT {
 
-struct Scelta
-{
-    bool perData = true;
-    QString dal, al;   // "dd/mm/yyyy"
-    QString nDal, nAl; // numbers
-};
+using Scelta = IntervalloDifferito::Intervallo;
 
 // The checks of the range, in order; the first failure's message.
 std::optional<QString> Controllo(const Scelta &scelta,
