@@ -91,12 +91,6 @@ private:
     sqlite3_stmt *m_st = nullptr;
 };
 
-void esegui(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 // --- the program's side ---
 
 // What a grid on `ds` reads to show its first screen.
@@ -305,7 +299,7 @@ void salvataggio(const db::DatabasePtr &d, const ArchivioSchede &archivio)
             ++codice;
             Scheda s = archivio.nuova();
             compila(s, codice, 500000 + codice);
-            esegui(raw, "BEGIN IMMEDIATE");
+            bench::esegui(raw, "BEGIN IMMEDIATE");
             {
                 Grezza libero(raw, QStringLiteral("SELECT 1 FROM Produttori WHERE Codice = ?"),
                               {codice});
@@ -334,7 +328,7 @@ void salvataggio(const db::DatabasePtr &d, const ArchivioSchede &archivio)
                               valori);
                 scrivi.next();
             }
-            esegui(raw, "COMMIT");
+            bench::esegui(raw, "COMMIT");
         });
 }
 

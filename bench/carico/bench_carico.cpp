@@ -38,12 +38,6 @@ public:
     }
 };
 
-void esegui(sqlite3 *h, const char *sql)
-{
-    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(h));
-}
-
 // The raw side: the two proposals, then the check and both inserts in one transaction.
 void salvaGrezzo(sqlite3 *h)
 {
@@ -59,7 +53,7 @@ void salvaGrezzo(sqlite3 *h)
                                 "ORDER BY \"Data Entrata\" DESC, NPesata DESC LIMIT 1");
         pesata = q.next() ? qint64(q.value(0).toDouble()) + 1 : 1;
     }
-    esegui(h, "BEGIN IMMEDIATE");
+    bench::esegui(h, "BEGIN IMMEDIATE");
     {
         bench::QueryGrezza q(h, "SELECT 1 FROM Movimenti WHERE \"Numero Pesata\" = ? LIMIT 1");
         q.bind(1, pesata);
@@ -91,7 +85,7 @@ void salvaGrezzo(sqlite3 *h)
         q.bind(3, nbc);
         q.next();
     }
-    esegui(h, "COMMIT");
+    bench::esegui(h, "COMMIT");
 }
 
 } // namespace
@@ -106,9 +100,7 @@ int main(int argc, char **argv)
     try {
         const QString modello = bench::stagioneInCartella(cartella, "carico", lotti);
         // Each run saves into its own copy, so the kept season stays as generated.
-        const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
-        QFile::remove(percorso);
-        QFile::copy(modello, percorso);
+        const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         ContestoParametri parametri;
         parametri.carica(*db);

@@ -51,6 +51,12 @@ bool entroObiettivo(const char *nome, const Confronto &c)
     return ok;
 }
 
+void esegui(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
 bool entroRapporto(const char *nome, const Confronto &c)
 {
     const bool ok = c.rapportoMediani() <= 3;

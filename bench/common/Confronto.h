@@ -52,6 +52,9 @@ bool entroRapporto(const char *nome, const Confronto &c);
 // Prints a heading line over the lines of `confronta`.
 void intestazione(const char *titolo);
 
+// Runs `sql` on the raw SQLite API; throws std::runtime_error with SQLite's words on a failure.
+void esegui(sqlite3 *db, const char *sql);
+
 // The resident memory of this process in kB (-1 where it cannot be read).
 long memoriaKb();
 

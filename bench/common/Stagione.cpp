@@ -569,4 +569,13 @@ QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
     return percorso;
 }
 
+QString copiaDiLavoro(const QString &modello)
+{
+    const QString percorso = QFileInfo(modello).dir().filePath(QStringLiteral("lavoro.tvr"));
+    QFile::remove(percorso);
+    if (!QFile::copy(modello, percorso))
+        throw std::runtime_error("copia della stagione non riuscita: " + percorso.toStdString());
+    return percorso;
+}
+
 } // namespace bench

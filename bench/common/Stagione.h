@@ -63,4 +63,8 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
 QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
                            const std::function<void(db::Database &)> &completa = {});
 
+// A working copy of the season `modello`, "lavoro.tvr" in its folder, made anew: each run
+// writes into its own copy, so the kept season stays as generated.
+QString copiaDiLavoro(const QString &modello);
+
 } // namespace bench

@@ -26,12 +26,6 @@ namespace {
 constexpr int Volte = 5;
 constexpr int FattureLotto = 1000;
 
-void esegui(sqlite3 *h, const char *sql)
-{
-    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(h));
-}
-
 // The stored invoices topped up to 25,000 at 50,000 lots (in proportion at other scales): the
 // added ones dated on the last day of the first calendar year, numbered on after that year's
 // highest number of the invoice family, each for one producer.
@@ -71,9 +65,7 @@ int main(int argc, char **argv)
     try {
         const QString modello = bench::stagioneInCartella(
             cartella, "fatture", lotti, [lotti](db::Database &db) { completa(db, lotti); });
-        const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
-        QFile::remove(percorso);
-        QFile::copy(modello, percorso);
+        const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         db->execute(QStringLiteral("UPDATE \"Parametri\" SET \"CampagnaOlearia\" = '2024/2025', "
                                    "\"PrezzoMolituraOliveA\" = 0.12, \"Prezzo Molenda\" = 4"));
@@ -150,7 +142,7 @@ int main(int argc, char **argv)
             [&] { FatturazioneMoliture::memorizza(*db, preparazione()); },
             [&] {
                 sqlite3 *h = db->handle();
-                esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "BEGIN IMMEDIATE");
                 for (int i = 0; i < FattureLotto && prossimo < lottiLiberi.size(); ++i) {
                     const qint64 lotto = lottiLiberi[prossimo++];
                     const qint32 n = numero++;
@@ -186,7 +178,7 @@ int main(int argc, char **argv)
                     m.bind(2, lotto);
                     m.next();
                 }
-                esegui(h, "COMMIT");
+                bench::esegui(h, "COMMIT");
             });
 
         const bench::Confronto archivio = bench::confronta(

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int Volte = 9;
 
-void esegui(sqlite3 *h, const char *sql)
-{
-    sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
-}
-
 // The raw yield averages: the same grouped query, then the twelve rows written.
 void resaGrezza(sqlite3 *h, const char *dal, const char *al)
 {
@@ -47,7 +42,7 @@ void resaGrezza(sqlite3 *h, const char *dal, const char *al)
                 resa[size_t(m - 1)] = std::trunc(q.value(1).toDouble()) * 100.0 / olive;
         }
     }
-    esegui(h, "BEGIN IMMEDIATE");
+    bench::esegui(h, "BEGIN IMMEDIATE");
     bench::QueryGrezza u(h, "UPDATE ResaMese SET ResaMedia = ? WHERE ID = ?");
     for (int m = 0; m < 12; ++m) {
         sqlite3_bind_double(u.handle(), 1, resa[size_t(m)]);
@@ -55,7 +50,7 @@ void resaGrezza(sqlite3 *h, const char *dal, const char *al)
         u.next();
         u.reset();
     }
-    esegui(h, "COMMIT");
+    bench::esegui(h, "COMMIT");
 }
 
 // The raw counters: every milled lot read once and summed per line and month, then the five
@@ -83,7 +78,7 @@ void contatoriGrezzi(sqlite3 *h)
             gas[i][m - 1] += Formato::arrotonda(q.value(4).toDouble(), 2);
         }
     }
-    esegui(h, "BEGIN IMMEDIATE");
+    bench::esegui(h, "BEGIN IMMEDIATE");
     QString sql = QStringLiteral("UPDATE SituazioneMensileContatori SET ");
     for (const QString &m : ContatoriLinee::nomiMesi())
         sql += QStringLiteral("\"%1\" = ?, \"%1KG\" = ?, \"%1Gasolio\" = ?, ").arg(m);
@@ -102,7 +97,7 @@ void contatoriGrezzi(sqlite3 *h)
         u.next();
         u.reset();
     }
-    esegui(h, "COMMIT");
+    bench::esegui(h, "COMMIT");
 }
 
 } // namespace

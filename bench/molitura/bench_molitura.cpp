@@ -88,12 +88,6 @@ Molitura::Dati milling(db::Database &db, qint64 produttore, qint64 n, bool tutte
     return d;
 }
 
-void esegui(sqlite3 *h, const char *sql)
-{
-    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(h));
-}
-
 void passo(sqlite3 *h, const char *sql, std::initializer_list<qint64> valori)
 {
     bench::QueryGrezza q(h, sql);
@@ -107,7 +101,7 @@ void passo(sqlite3 *h, const char *sql, std::initializer_list<qint64> valori)
 // The raw side of a save: the same checks, number and writes in one transaction, then the sums.
 void salvaGrezzo(sqlite3 *h, qint64 produttore, qint64 n, bool dieci)
 {
-    esegui(h, "BEGIN IMMEDIATE");
+    bench::esegui(h, "BEGIN IMMEDIATE");
     passo(h, "SELECT Stato, ClienteID FROM Movimenti WHERE NMovimento = ?", {n});
     passo(h,
           "SELECT Nmovimento, Molito FROM Movimenti_Carico WHERE (Molito = 0 AND "
@@ -134,7 +128,7 @@ void salvaGrezzo(sqlite3 *h, qint64 produttore, qint64 n, bool dieci)
               "Movimenti_Carico WHERE Nmovimento = ?) WHERE NMovimento = ?",
               {n, n});
     }
-    esegui(h, "COMMIT");
+    bench::esegui(h, "COMMIT");
     passo(h, "SELECT TOTAL(AcqueReflue), TOTAL(Plus) FROM Movimenti", {});
     passo(h, "SELECT TOTAL(Quantita) FROM DDTScaricoAcqueReflue", {});
 }
@@ -151,9 +145,7 @@ int main(int argc, char **argv)
     try {
         const QString modello =
             bench::stagioneInCartella(cartella, "molitura", lotti, &aggiungiLotti);
-        const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
-        QFile::remove(percorso);
-        QFile::copy(modello, percorso);
+        const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         ContestoParametri parametri;
         parametri.carica(*db);

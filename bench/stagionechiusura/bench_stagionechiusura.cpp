@@ -60,17 +60,11 @@ const TabellaDoc Tabelle[] = {
      3},
 };
 
-void esegui(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
 // Raw side of the realignment: every document's rows read and its three totals written, in one
 // transaction.
 void allineaGrezzo(sqlite3 *db)
 {
-    esegui(db, "BEGIN IMMEDIATE");
+    bench::esegui(db, "BEGIN IMMEDIATE");
     for (const TabellaDoc &t : Tabelle) {
         const QByteArray select =
             QStringLiteral("SELECT rowid, TotImponibile, TotIVA, TotDoc, %1 FROM %2")
@@ -101,7 +95,7 @@ void allineaGrezzo(sqlite3 *db)
         }
         sqlite3_finalize(scrivi);
     }
-    esegui(db, "COMMIT");
+    bench::esegui(db, "COMMIT");
 }
 
 // The stored totals cleared, so that both sides write every document.
