@@ -156,7 +156,7 @@ std::optional<Rifiuto> Controllo(db::Database &db, const Fattura &f)
     return std::nullopt;
 }
 
-EsitoMemorizza Memorizza(db::Database &db, const Fattura &f, qint32 proposta)
+EsitoMemorizza Memorizza(db::Database &db, const Fattura &f, qint32 /*proposta*/)
 {
     EsitoMemorizza esito;
     if (const auto r = Controllo(db, f)) {
@@ -166,7 +166,8 @@ EsitoMemorizza Memorizza(db::Database &db, const Fattura &f, qint32 proposta)
     Progressivi::Documento doc;
     doc.data = Formato::leggiData(f.data);
     doc.numero = *numeroIntero(f.numero);
-    doc.proposto = doc.numero == proposta;
+    // Not printed yet: a number found taken, proposed or typed, moves on to the next free one.
+    doc.proposto = true;
     const Totali t = TotaliFattura(f.righe);
     Progressivi::Esito e =
         Progressivi::memorizza(db, serie(f.codProduttore), doc, [&](qint32 numero) {

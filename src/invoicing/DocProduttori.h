@@ -98,9 +98,9 @@ struct EsitoMemorizza
     QString messaggio; // the refusal, or (when stored) what changed: the number moved on
 };
 // Checks and stores the invoice in one transaction, its number registered in the producer's
-// series with the entry window's totals. When the number is taken: the proposal (`proposta`)
-// moves to the next free number and says so; a typed number is refused. Database errors
-// propagate (nothing is stored then).
+// series with the entry window's totals. The invoice is not printed yet: when its number is
+// taken, whether it is the proposal (`proposta`) or a typed one, it moves to the next free
+// number and says so. Database errors propagate (nothing is stored then).
 EsitoMemorizza Memorizza(db::Database &db, const Fattura &f, qint32 proposta);
 
 // The print record: the producer as sender (his registry row, empty when missing), the customer

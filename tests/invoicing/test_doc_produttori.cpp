@@ -164,8 +164,8 @@ TEST_F(DocProduttoriTest, MemorizzaScriveLaFatturaComeDigitata)
 }
 
 // One series per producer over all dates: a number of another year clashes, another
-// producer's does not. A proposal found taken moves to the next free number and says so; a
-// typed number is refused with nothing stored.
+// producer's does not. The invoice is not printed yet, so a number found taken, the proposal
+// or one the user typed, moves to the next free number and says so.
 TEST_F(DocProduttoriTest, NumerazionePerMittenteSuTutteLeDate)
 {
     a.fattura(5, 8, "2023-12-20");
@@ -181,15 +181,18 @@ TEST_F(DocProduttoriTest, NumerazionePerMittenteSuTutteLeDate)
 
     const int prima = a.conteggio();
     const EsitoMemorizza digitata = Memorizza(a.db(), nuova("8"), 10);
-    EXPECT_FALSE(digitata.ok);
+    ASSERT_TRUE(digitata.ok) << digitata.messaggio.toStdString();
+    EXPECT_EQ(digitata.numero, 10);
     EXPECT_TRUE(digitata.messaggio.contains("Il numero 8")) << digitata.messaggio.toStdString();
-    EXPECT_EQ(a.conteggio(), prima);
+    EXPECT_EQ(a.campo(digitata.riga, "NDOC").toInt(), 10);
+    EXPECT_EQ(a.conteggio(), prima + 1);
 
+    // Producer 6 holds 9 but not 10, which producer 5 holds.
     Fattura altro = nuova("9");
     altro.codProduttore = 6;
-    EXPECT_FALSE(Memorizza(a.db(), altro, 10).ok);
-    altro.numero = "10";
-    EXPECT_TRUE(Memorizza(a.db(), altro, 10).ok);
+    const EsitoMemorizza diAltri = Memorizza(a.db(), altro, 10);
+    ASSERT_TRUE(diAltri.ok) << diAltri.messaggio.toStdString();
+    EXPECT_EQ(diAltri.numero, 10);
 }
 
 // The producer's invoices follow the order of their dates: one dated before his latest is

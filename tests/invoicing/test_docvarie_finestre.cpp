@@ -372,6 +372,43 @@ TEST_F(FinestreDocVarie, ListaAnteprimaEStampa)
     w.close();
 }
 
+// A correction is written (or refused) before the document is printed or previewed: a number
+// taken in its series never reaches the paper, and what is printed is what is stored.
+TEST_F(FinestreDocVarie, StampaDellArchivioScriveLaCorrezionePrima)
+{
+    memorizza("FATTURA", "C3", "P12", "01/11/2016");
+    memorizza("FATTURA", "C3", "P12", "02/11/2016");
+    FrmArchivioDocVarie w;
+    mostra(w);
+    std::vector<QString> inviati;
+    w.stampa = [&](DocumentoStampa &d, const QString &, bool) {
+        inviati.push_back(d.NDOC);
+        return true;
+    };
+    w.CmdModifica->click();
+    PannelloDocVarie *p = w.Pannello;
+    auto numero = [&](const char *testo) {
+        p->TxtNDOC->setFocus();
+        p->TxtNDOC->selectAll();
+        QTest::keyClicks(p->TxtNDOC, QString::fromLatin1(testo));
+    };
+    numero("2");
+    for (QPushButton *b : {w.CmdStampa, w.CmdAnteprima}) {
+        b->click();
+        EXPECT_TRUE(inviati.empty()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 2")));
+    EXPECT_EQ(conta("NDOC = 1"), 1);
+    EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("2"));
+
+    numero("5");
+    w.CmdStampa->click();
+    EXPECT_EQ(inviati, std::vector<QString>{QStringLiteral("5")});
+    EXPECT_EQ(conta("NDOC = 5"), 1);
+    EXPECT_EQ(conta("NDOC = 1"), 0);
+    w.close();
+}
+
 TEST_F(FinestreDocVarie, ArchivioVuoto)
 {
     FrmArchivioDocVarie w;

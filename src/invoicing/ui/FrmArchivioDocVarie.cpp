@@ -274,9 +274,10 @@ void FrmArchivioDocVarie::lista()
 
 bool FrmArchivioDocVarie::StampaDocumento(bool anteprima)
 {
-    if (!haScheda())
+    // A correction is written first (or refused, and nothing is printed): a number that its
+    // series refuses never reaches the paper, and what is printed is what is stored.
+    if (!haScheda() || !assesta())
         return false;
-    // The document as the window shows it, corrections not yet written included.
     db::Database &db = ArchivioAperto::corrente().database();
     const DocumentiVari::Documento d = Pannello->documento();
     QString motivo = DocumentiVari::controlla(db, d);

@@ -38,7 +38,8 @@ public:
     void modifica(bool attiva);
     // The number proposal when the type box is left during a correction.
     void proponiNumero();
-    // Preview or print of the document as the window shows it; false when it did not go out.
+    // Preview or print of the document, a pending correction written first; false when it was
+    // refused or did not go out.
     bool StampaDocumento(bool anteprima);
     void CmdRicerca_Click();
 
