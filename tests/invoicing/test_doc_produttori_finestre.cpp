@@ -277,6 +277,26 @@ TEST_F(ArchivioFinestra, CorrezioneScrittaAlloSpostamentoConITotaliDellArchivio)
     EXPECT_DOUBLE_EQ(a.campo(r2, "TotFattura").toDouble(), 11.01);
 }
 
+// A corrected addressee must name a customer of the registry; the refusal keeps what was typed
+// and writes nothing.
+TEST_F(ArchivioFinestra, DestinatarioCorrettoDeveEssereUnCliente)
+{
+    auto f = apri();
+    f->CmdModifica_Click();
+    f->txtcodice->setFocus();
+    f->txtcodice->selectAll();
+    QTest::keyClicks(f->txtcodice, "77");
+    f->CmdAvanti->click();
+    EXPECT_TRUE(a.messaggi.contiene("Il cliente 77 non è in archivio."));
+    EXPECT_EQ(f->LblCurrentRecord->text(), "Fattura 1 di 2");
+    EXPECT_EQ(a.campo(r3, "CodDestinatario").toString(), "0");
+    f->txtcodice->selectAll();
+    QTest::keyClicks(f->txtcodice, "3");
+    f->CmdAvanti->click();
+    EXPECT_EQ(f->LblCurrentRecord->text(), "Fattura 2 di 2");
+    EXPECT_EQ(a.campo(r3, "CodDestinatario").toString(), "3");
+}
+
 // A corrected number must be free in the producer's series (another producer's number is
 // not in it); the refusal keeps what was typed.
 TEST_F(ArchivioFinestra, NumeroCorrettoControllatoNellaSerieDelProduttore)

@@ -301,8 +301,18 @@ bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
         segnalaCampo(TxtData);
         return false;
     }
-    if (!Formato::leggiNumero(txtcodice->text())) {
+    const auto codice = Formato::leggiNumero(txtcodice->text());
+    if (!codice) {
         MsgErr = QStringLiteral("Codice Non Valido!");
+        segnalaCampo(txtcodice);
+        return false;
+    }
+    // A corrected addressee must be a customer of the registry: the reprint takes its data
+    // from there.
+    if (txtcodice->isModified() &&
+        !DocProduttori::LeggiCliente(ArchivioAperto::corrente().database(), qint64(*codice))) {
+        MsgErr =
+            QStringLiteral("Il cliente %1 non è in archivio.").arg(txtcodice->text().trimmed());
         segnalaCampo(txtcodice);
         return false;
     }

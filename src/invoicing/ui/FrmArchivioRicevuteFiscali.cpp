@@ -292,8 +292,6 @@ bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &
     return true;
 }
 
-namespace {} // namespace
-
 EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s,
                                                      const ArchivioSchede::Opzioni &opzioni)
 {
