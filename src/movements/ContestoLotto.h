@@ -152,8 +152,8 @@ private:
     mutable bool m_tutteLette = false; // the query has no more rows
     mutable int m_conteggioBase = 0;   // the query's rows less the appended lots among them
     QVector<qint64> m_accodati;
-    mutable int m_posizione = -1; // moves with the appended lots when the list's end is read
-    QHash<QString, QVariant> m_lotto;      // lower-case field -> value
+    mutable int m_posizione = -1;     // moves with the appended lots when the list's end is read
+    QHash<QString, QVariant> m_lotto; // lower-case field -> value
     QHash<QString, QVariant> m_produttore; // lower-case field -> value
     QHash<QString, QVariant> m_info;
     QHash<QString, QVariant> m_tipoOlio;
