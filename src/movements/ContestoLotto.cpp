@@ -284,6 +284,9 @@ bool ContestoLotto::vaiA(int posizione)
 {
     if (posizione < 0 || posizione >= conteggio())
         return false;
+    // Reading the keys up to there can find the list shorter than counted (lots gone meanwhile).
+    if (chiave(posizione) == 0)
+        return false;
     if (posizione != m_posizione) {
         m_posizione = posizione;
         leggiCorrente();

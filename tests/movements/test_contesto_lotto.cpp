@@ -388,6 +388,21 @@ TEST_F(ContestoLottoLungoTest, WritesOfAnotherWorkstationBetweenPagesLoseNoLot)
     EXPECT_EQ(contesto->posizione(), 64);
 }
 
+TEST_F(ContestoLottoLungoTest, APositionGoneMeanwhileMovesNothing)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    // The ten oldest lots, not read yet, deleted by another workstation.
+    for (int i = Lotti + 4 - 10; i < Lotti + 4; ++i)
+        altra->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"),
+                       {ordine.at(i)});
+    EXPECT_FALSE(contesto->vaiA(Lotti + 3));
+    EXPECT_EQ(contesto->conteggio(), Lotti + 4 - 10);
+    EXPECT_EQ(contesto->posizione(), 0);
+    EXPECT_EQ(contesto->nMovimento(), ordine.first());
+    ASSERT_TRUE(contesto->vaiA(Lotti - 7));
+    EXPECT_EQ(contesto->nMovimento(), ordine.at(Lotti - 7));
+}
+
 TEST_F(ContestoLottoLungoTest, AppendedLotStaysCurrentWhenTheListGrowsMeanwhile)
 {
     contesto->mostraTutti(Stato::Tutti);
