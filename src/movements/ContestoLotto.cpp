@@ -79,6 +79,7 @@ void ContestoLotto::esegui(const ElencoLotti::Richiesta &richiesta, qint64 daTen
     m_lette.clear();
     m_accodati.clear();
     m_righeLette = 0;
+    m_ultimaRiga = 0;
     m_tutteLette = totale == 0;
     m_conteggioBase = totale;
     int posizione = totale == 0 ? -1 : (ultimo ? totale - 1 : 0);
@@ -104,27 +105,56 @@ void ContestoLotto::caricaChiavi(int fino, qint64 cercato) const
         return;
     const ElencoLotti::Interrogazione q = ElencoLotti::componi(m_richiesta);
     const QString sql = q.chiavi() + QStringLiteral(" LIMIT ? OFFSET ?");
+    const auto prendi = [this](qint64 k) {
+        // A lot appended by a user shows last; a lot stored by another workstation
+        // meanwhile can shift a page onto a key read before.
+        if (m_accodati.contains(k) || m_lette.contains(k))
+            return;
+        m_lette.insert(k);
+        m_chiavi.append(k);
+    };
+    const auto finite = [this] {
+        m_tutteLette = true;
+        const int prima = m_conteggioBase;
+        m_conteggioBase = int(m_chiavi.size());
+        // The appended lots follow the query's rows: the current one among them keeps its lot.
+        if (m_posizione >= prima)
+            m_posizione += m_conteggioBase - prima;
+    };
     while (!m_tutteLette && (cercato != 0 ? !m_lette.contains(cercato) : m_chiavi.size() <= fino)) {
         const int pagina = std::max(PrimaPagina, int(m_chiavi.size()));
+        // Each further page starts again on the last row read: when that row is not there,
+        // another workstation removed or added rows before it and the offset no longer follows
+        // what was read.
+        const int ripresa = m_righeLette > 0 ? 1 : 0;
         QVariantList parametri = q.parametri;
-        parametri << pagina << m_righeLette;
+        parametri << pagina + ripresa << m_righeLette - ripresa;
         db::Statement st = m_db->query(sql, parametri);
         int lette = 0;
+        bool allineata = ripresa == 0;
         while (st.next()) {
-            ++lette;
             const qint64 k = st.value(0).toLongLong();
-            // A lot appended by a user shows last; a lot stored by another workstation
-            // meanwhile can shift a page onto a key read before.
-            if (m_accodati.contains(k) || m_lette.contains(k))
+            if (!allineata) {
+                allineata = k == m_ultimaRiga;
+                if (!allineata)
+                    break;
                 continue;
-            m_lette.insert(k);
-            m_chiavi.append(k);
+            }
+            ++lette;
+            m_ultimaRiga = k;
+            prendi(k);
+        }
+        if (!allineata) {
+            // The rest is read as the list is now: every listed lot not read yet, in order.
+            db::Statement tutte = m_db->query(q.chiavi(), q.parametri);
+            while (tutte.next())
+                prendi(tutte.value(0).toLongLong());
+            finite();
+            break;
         }
         m_righeLette += lette;
-        if (lette < pagina) {
-            m_tutteLette = true;
-            m_conteggioBase = int(m_chiavi.size());
-        }
+        if (lette < pagina)
+            finite();
     }
 }
 
@@ -253,6 +283,9 @@ qint64 ContestoLotto::nMovimento() const
 bool ContestoLotto::vaiA(int posizione)
 {
     if (posizione < 0 || posizione >= conteggio())
+        return false;
+    // Reading the keys up to there can find the list shorter than counted (lots gone meanwhile).
+    if (chiave(posizione) == 0)
         return false;
     if (posizione != m_posizione) {
         m_posizione = posizione;

@@ -148,11 +148,12 @@ private:
     mutable QVector<qint64> m_chiavi;  // the query's keys read so far, in list order
     mutable QSet<qint64> m_lette;      // the same keys, to skip one read twice
     mutable int m_righeLette = 0;      // the query's rows read so far (the next page's offset)
+    mutable qint64 m_ultimaRiga = 0;   // the key of the last of them
     mutable bool m_tutteLette = false; // the query has no more rows
     mutable int m_conteggioBase = 0;   // the query's rows less the appended lots among them
     QVector<qint64> m_accodati;
-    int m_posizione = -1;
-    QHash<QString, QVariant> m_lotto;      // lower-case field -> value
+    mutable int m_posizione = -1;     // moves with the appended lots when the list's end is read
+    QHash<QString, QVariant> m_lotto; // lower-case field -> value
     QHash<QString, QVariant> m_produttore; // lower-case field -> value
     QHash<QString, QVariant> m_info;
     QHash<QString, QVariant> m_tipoOlio;

@@ -170,7 +170,10 @@ QHash<qint64, Produttore> leggiProduttori(db::Database &db, const QList<qint64> 
              QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, "
                             "EnteCertBio, CertBio FROM Produttori WHERE Codice IN (%1)"),
              codici, [&](const db::Statement &st) {
-                 trovati.insert(st.value(0).toLongLong(), produttoreDa(st));
+                 // Of two rows with one code, the first, as a look-up of that code reads it.
+                 const qint64 codice = st.value(0).toLongLong();
+                 if (!trovati.contains(codice))
+                     trovati.insert(codice, produttoreDa(st));
              });
     return trovati;
 }

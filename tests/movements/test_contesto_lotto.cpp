@@ -374,6 +374,50 @@ TEST_F(ContestoLottoLungoTest, AppendedLotsLeaveTheirPlaceWhetherReadYetOrNot)
     EXPECT_EQ(contesto->chiave(0), 9000);
 }
 
+// Another workstation writes while the list is read page by page: a lot leaving the list (here
+// deleted) must not make a later page skip a lot still listed, and a lot appended by this desk
+// stays the current one when the rest of the list turns out longer than first counted.
+TEST_F(ContestoLottoLungoTest, WritesOfAnotherWorkstationBetweenPagesLoseNoLot)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    ASSERT_EQ(contesto->chiave(10), ordine.at(10)); // the first page only
+    altra->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"), {ordine.at(10)});
+    // Read before it went, the deleted lot keeps its row; every other lot is there once.
+    EXPECT_EQ(chiavi(), ordine);
+    ASSERT_TRUE(contesto->trova(ordine.at(64)));
+    EXPECT_EQ(contesto->posizione(), 64);
+}
+
+TEST_F(ContestoLottoLungoTest, APositionGoneMeanwhileMovesNothing)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    // The ten oldest lots, not read yet, deleted by another workstation.
+    for (int i = Lotti + 4 - 10; i < Lotti + 4; ++i)
+        altra->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"),
+                       {ordine.at(i)});
+    EXPECT_FALSE(contesto->vaiA(Lotti + 3));
+    EXPECT_EQ(contesto->conteggio(), Lotti + 4 - 10);
+    EXPECT_EQ(contesto->posizione(), 0);
+    EXPECT_EQ(contesto->nMovimento(), ordine.first());
+    ASSERT_TRUE(contesto->vaiA(Lotti - 7));
+    EXPECT_EQ(contesto->nMovimento(), ordine.at(Lotti - 7));
+}
+
+TEST_F(ContestoLottoLungoTest, AppendedLotStaysCurrentWhenTheListGrowsMeanwhile)
+{
+    contesto->mostraTutti(Stato::Tutti);
+    const qint64 aggiunto = ordine.at(3);
+    contesto->accoda(aggiunto);
+    ASSERT_EQ(contesto->nMovimento(), aggiunto);
+    // Stored by another workstation after the count, sorting after every lot of the list.
+    lotto(*altra, 9000, 13, 9000, QDate(2024, 9, 1), QStringLiteral("CARICATO"));
+    const QVector<qint64> letti = chiavi(); // reads the list to its end
+    EXPECT_EQ(letti.last(), aggiunto);
+    EXPECT_EQ(contesto->nMovimento(), aggiunto);
+    EXPECT_EQ(contesto->campo(QStringLiteral("NMovimento")).toLongLong(), aggiunto);
+    EXPECT_EQ(contesto->posizione(), contesto->conteggio() - 1);
+}
+
 TEST(ElencoLotti, HeadingClickTogglesAndNoSortColumnsKeepTheOrder)
 {
     const QString o = ElencoLotti::ordineIniziale();

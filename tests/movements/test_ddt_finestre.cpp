@@ -1,4 +1,5 @@
 #include "ArchivioDDT.h"
+#include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -11,6 +12,7 @@
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
 #include "movements/ui/FrmDDTRitiro.h"
 #include "movements/ui/ModelloLottiDDT.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,41 @@ TEST_F(DDTFinestreTest, QuantitaRipartitaEOkSalvaEChiude)
     // The context keeps its current lot, read again.
     EXPECT_EQ(contesto->nMovimento(), 1);
     EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("SCARICATO"));
+}
+
+// The current lot keeps custody oil and has no custody receipt: the tank chooser comes before
+// anything is stored, and cancelling it stores nothing (not even the reason) and leaves the
+// window open with what was typed.
+TEST_F(DDTFinestreTest, PosturaAnnullataNonSalvaNullaELaFinestraRestaAperta)
+{
+    FrmDDTRitiro w(*contesto, QString());
+    ASSERT_TRUE(w.pronta());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.txtOLIO->setFocus();
+    w.txtOLIO->selectAll();
+    QTest::keyClicks(w.txtOLIO, QStringLiteral("40"));
+    w.TxtCausale->setText(QStringLiteral("RESO"));
+
+    qint32 proposta = -1;
+    auto attesa = AttesaModale::su<FrmSelezionaPostura>([&](FrmSelezionaPostura *f) {
+        proposta = f->quantita();
+        QTest::mouseClick(f->CmdAnnulla, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CmdOk, Qt::LeftButton);
+    ASSERT_TRUE(attesa->eseguita());
+    EXPECT_EQ(proposta, 60); // the custody the lot keeps
+
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.txtOLIO->text(), QStringLiteral("40"));
+    EXPECT_EQ(w.TxtNddt->text(), QStringLiteral("1"));
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")), 0);
+    EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico")), 0);
+    EXPECT_DOUBLE_EQ(archivio.lotto(1, QStringLiteral("CDEPOSITO")).toDouble(), 100);
+    EXPECT_TRUE(archivio.lotto(1, QStringLiteral("NBollettaCDeposito")).isNull());
+    EXPECT_EQ(archivio.lotto(1, QStringLiteral("Stato")).toString(), QStringLiteral("MOLITO"));
+    EXPECT_TRUE(ini("DDTRITIROOLIO_CASUALETRASPORTO").isEmpty());
 }
 
 TEST_F(DDTFinestreTest, NumeroEDataNonValidiTengonoIlFuoco)

@@ -1,10 +1,14 @@
 #include "ArchivioDDT.h"
 
 #include "movements/StampaDDTScarico.h"
+#include "movements/StampaDifferitaDDT.h"
 #include "printing/StampaDDT.h"
 #include "support/Golden.h"
 
+#include <QByteArray>
+#include <QList>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,35 @@ TEST_F(StampaDDTTest, ProduttoreZeroOMancante)
     EXPECT_EQ(doc.Destinatario_Riga1, QString());
     EXPECT_EQ(doc.Destinatario_Riga3, QString());
     EXPECT_FALSE(StampaDDTScarico::compilaDaArchivio(doc, archivio.db(), rowid + 100));
+}
+
+// A deferred run reads its documents and producers in batches: each record must be the one the
+// one-document fill gives, whatever the document names as its producer (one of two rows with
+// the same code, the mill's code 0, a code that is not there, text after the number).
+TEST_F(StampaDDTTest, DifferitaAGruppiComeUnDocumentoAllaVolta)
+{
+    auto &db = archivio.db();
+    db.execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES "
+                              "(7, 'VERDI', 'LUCA'), (0, 'FRANTOIO', 'SOCIALE')"));
+    std::vector<qint64> documenti{rowid};
+    for (const char *produttore : {"0", "99", "7 B", "7"}) {
+        db.execute(QStringLiteral("INSERT INTO DDTSCARICO (NDDT, Data, IDPRODUTTORE, OLIO) "
+                                  "VALUES (?, '2023-11-06', ?, 10)"),
+                   {int(documenti.size()) + 20, QString::fromLatin1(produttore)});
+        documenti.push_back(db.lastInsertRowId());
+    }
+    QList<QByteArray> insieme;
+    StampaDifferitaDDT::stampa(db, documenti, [&](DocumentoStampa &doc) {
+        insieme << testo(doc);
+        return true;
+    });
+    ASSERT_EQ(insieme.size(), qsizetype(documenti.size()));
+    for (size_t i = 0; i < documenti.size(); ++i) {
+        DocumentoStampa doc;
+        ASSERT_TRUE(StampaDDTScarico::compilaDifferita(doc, db, documenti[i]));
+        EXPECT_EQ(QString::fromLatin1(insieme[qsizetype(i)]), QString::fromLatin1(testo(doc))) << i;
+    }
+    EXPECT_TRUE(insieme.last().contains("ROSSI")) << insieme.last().constData();
 }
 
 struct CasoSerie

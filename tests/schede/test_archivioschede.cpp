@@ -241,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValore{"NumeroNonNumerico", "Produttori", "Sconto", QStringLiteral("dieci"), "numero"},
         CasoValore{"InteroConDecimali", "Vettori", "Codice", QStringLiteral("2,5"), "interi"},
         CasoValore{"DataNonValida", "Impegni", "Data", QStringLiteral("31/02/2016"), "data", "ID"},
-        CasoValore{"OraFuoriScala", "Impegni", "Ora", QStringLiteral("25:10"), "data", "ID"}),
+        CasoValore{"OraFuoriScala", "Impegni", "Ora", QStringLiteral("25:10"), "data", "ID"},
+        CasoValore{"OraInUnCampoData", "Impegni", "Data", QStringLiteral("12:30"), "data", "ID"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(DueConnessioni, ControlloPrimaDiTutto)

@@ -50,8 +50,12 @@ QString erroreValore(const Scheda &scheda, const QString &campo)
             return {};
         return QStringLiteral("Il campo \"%1\" accetta solo Sì o No.").arg(campo);
     case db::FieldType::DateTime:
-        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ||
-            v.typeId() == QMetaType::QTime)
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            return {};
+        // A time of day belongs only in a field holding one ("Ora", "OraMolituraFreddo", ...):
+        // in a date field it is no date.
+        if (v.typeId() == QMetaType::QTime &&
+            campo.startsWith(QLatin1String("ora"), Qt::CaseInsensitive))
             return {};
         return QStringLiteral("Il campo \"%1\" non contiene una data valida.").arg(campo);
     case db::FieldType::Byte:
