@@ -6,10 +6,12 @@
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/ElencoRicerca.h"
 #include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmArchivioDocProduttori.h"
 #include "invoicing/ui/FrmProduttori_DocScarico.h"
 #include "invoicing/ui/SceltaCliente.h"
+#include "registries/ui/FrmClientiEsterni.h"
 #include "shell/ui/ComandiFinestre.h"
 #include "shell/ui/FrmArchiviRicerca.h"
 #include "support/AttesaModale.h"
@@ -181,36 +183,32 @@ TEST_F(FatturaFinestra, SceltaDelDestinatario)
     EXPECT_EQ(a.db().scalar("SELECT CodDestinatario FROM MovScProduttori").toString(), "2");
 }
 
-// "Nuovo Cliente Esterno" opens the registry by name: the customer current at its Chiudi
-// becomes the addressee; closed otherwise, the addressee stays.
+// "Nuovo Cliente Esterno" opens the outside customers' registry: the customer it is closed on
+// becomes the addressee; left by its close box, the addressee stays.
 TEST_F(FatturaFinestra, NuovoClienteEsterno)
 {
-    auto f = apri();
-    ComandiFinestre::rimuovi(QStringLiteral("FrmClientiEsterni"));
-    EXPECT_FALSE(f->CmdNuovo->isEnabled());
-
-    QString daScegliere = QStringLiteral("3");
-    ComandiFinestre::registra(QStringLiteral("FrmClientiEsterni"), [&](QWidget *, const QString &) {
-        if (!daScegliere.isEmpty())
-            GLOBALI::stato().CodiceScelto = daScegliere;
-    });
     auto g = apri();
     EXPECT_TRUE(g->CmdNuovo->isEnabled());
-    GLOBALI::stato().CodiceScelto = QStringLiteral("2");
-    daScegliere.clear();
+    const QString prima = g->txtcodice()->text();
+    auto chiusa = AttesaModale::su<FrmClientiEsterni>([](FrmClientiEsterni *f) { f->close(); });
     g->CmdNuovo_Click();
-    EXPECT_EQ(g->txtcodice()->text(), "1");
-    daScegliere = QStringLiteral("3");
+    EXPECT_TRUE(chiusa->eseguita());
+    EXPECT_EQ(g->txtcodice()->text(), prima);
+
+    auto scelta = AttesaModale::su<FrmClientiEsterni>([](FrmClientiEsterni *f) {
+        EXPECT_TRUE(f->elenco()->posiziona(3));
+        QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    });
     g->CmdNuovo_Click();
+    EXPECT_TRUE(scelta->eseguita());
     EXPECT_EQ(g->txtcodice()->text(), "3");
     EXPECT_EQ(g->Destinatario->TxtRagioneS()->text().trimmed(), "GAMMA");
-    ComandiFinestre::rimuovi(QStringLiteral("FrmClientiEsterni"));
 }
 
-class ArchivioFinestra : public ::testing::Test
+class ArchivioProduttoreFinestra : public ::testing::Test
 {
 protected:
-    ArchivioFinestra()
+    ArchivioProduttoreFinestra()
     {
         // Dated 10 January (number 2) and 5 January (number 3): number 3 comes first.
         r2 = a.fattura(5, 2, "2025-01-10", 2, 1, 10, 10, 11.01);
@@ -232,7 +230,7 @@ protected:
     qint64 r2 = 0, r3 = 0, altro = 0;
 };
 
-TEST_F(ArchivioFinestra, SfogliaSoloIlProduttoreSenzaScrivere)
+TEST_F(ArchivioProduttoreFinestra, SfogliaSoloIlProduttoreSenzaScrivere)
 {
     auto f = apri();
     EXPECT_EQ(f->windowTitle(), "Archivio Fatture del Produttore : ROSSI MARIO");
@@ -259,7 +257,7 @@ TEST_F(ArchivioFinestra, SfogliaSoloIlProduttoreSenzaScrivere)
     EXPECT_DOUBLE_EQ(a.campo(r3, "TotFattura").toDouble(), 520);
 }
 
-TEST_F(ArchivioFinestra, CorrezioneScrittaAlloSpostamentoConITotaliDellArchivio)
+TEST_F(ArchivioProduttoreFinestra, CorrezioneScrittaAlloSpostamentoConITotaliDellArchivio)
 {
     auto f = apri();
     f->CmdModifica_Click();
@@ -279,7 +277,7 @@ TEST_F(ArchivioFinestra, CorrezioneScrittaAlloSpostamentoConITotaliDellArchivio)
 
 // A corrected addressee must name a customer of the registry; the refusal keeps what was typed
 // and writes nothing.
-TEST_F(ArchivioFinestra, DestinatarioCorrettoDeveEssereUnCliente)
+TEST_F(ArchivioProduttoreFinestra, DestinatarioCorrettoDeveEssereUnCliente)
 {
     auto f = apri();
     f->CmdModifica_Click();
@@ -299,7 +297,7 @@ TEST_F(ArchivioFinestra, DestinatarioCorrettoDeveEssereUnCliente)
 
 // A corrected number must be free in the producer's series (another producer's number is
 // not in it); the refusal keeps what was typed.
-TEST_F(ArchivioFinestra, NumeroCorrettoControllatoNellaSerieDelProduttore)
+TEST_F(ArchivioProduttoreFinestra, NumeroCorrettoControllatoNellaSerieDelProduttore)
 {
     auto f = apri();
     f->CmdModifica_Click();
@@ -318,7 +316,7 @@ TEST_F(ArchivioFinestra, NumeroCorrettoControllatoNellaSerieDelProduttore)
     EXPECT_EQ(a.campo(altro, "NDOC").toInt(), 1);
 }
 
-TEST_F(ArchivioFinestra, StampaControllataEStampata)
+TEST_F(ArchivioProduttoreFinestra, StampaControllataEStampata)
 {
     auto f = apri();
     f->CmdModifica_Click();
@@ -335,7 +333,7 @@ TEST_F(ArchivioFinestra, StampaControllataEStampata)
     EXPECT_TRUE(testo.contains("11,00"));
 }
 
-TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)
+TEST_F(ArchivioProduttoreFinestra, EliminaFinoAllArchivioVuoto)
 {
     auto f = apri();
     a.messaggi.rispondiNo();
@@ -358,7 +356,7 @@ TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)
 
 // The search dialog looks over every producer's invoices: a number found only among another
 // producer's leaves the invoice shown.
-TEST_F(ArchivioFinestra, RicercaSoloFraLeFattureDelProduttore)
+TEST_F(ArchivioProduttoreFinestra, RicercaSoloFraLeFattureDelProduttore)
 {
     auto f = apri();
     auto cerca = [&](const char *numero) {
@@ -380,7 +378,7 @@ TEST_F(ArchivioFinestra, RicercaSoloFraLeFattureDelProduttore)
 
 // "Lista" hands the shared list the producer's invoices, positioned on the one shown, and
 // writes nothing.
-TEST_F(ArchivioFinestra, ListaAppartiene9ENonScrive)
+TEST_F(ArchivioProduttoreFinestra, ListaAppartiene9ENonScrive)
 {
     std::optional<ElencoDocumenti::Apertura> aperta;
     ElencoDocumenti::registra([&](QWidget *, const ElencoDocumenti::Apertura &ap) { aperta = ap; });

@@ -11,7 +11,7 @@
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "registries/ui/Anagrafiche.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,8 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString ClientiEsterni = QStringLiteral("FrmClientiEsterni");
 
 QLineEdit *casella(QWidget *padre, const QString &nome, bool solaLettura = false)
 {
@@ -149,7 +147,6 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
         c->installEventFilter(this);
     txtcodice()->installEventFilter(this);
 
-    CmdNuovo->setEnabled(ComandiFinestre::disponibile(ClientiEsterni));
     Guardia::collega(CmdNuovo, &QPushButton::clicked, this,
                      &FrmProduttori_DocScarico::CmdNuovo_Click);
     Guardia::collega(CmdSalva, &QPushButton::clicked, this, [this] { CmdSalva_Click(); });
@@ -282,14 +279,12 @@ bool FrmProduttori_DocScarico::CmdStampa_Click()
 
 void FrmProduttori_DocScarico::CmdNuovo_Click()
 {
-    if (!ComandiFinestre::disponibile(ClientiEsterni))
+    // The outside customers' registry: the customer the user closed it on becomes the addressee;
+    // left another way, the addressee stays.
+    const auto scelto = Anagrafiche::ClientiEsterni(this);
+    if (!scelto)
         return;
-    GLOBALI::stato().CodiceScelto.clear();
-    ComandiFinestre::apri(ClientiEsterni, this);
-    const QString scelto = GLOBALI::stato().CodiceScelto.trimmed();
-    if (scelto.isEmpty())
-        return;
-    txtcodice()->setText(scelto);
+    txtcodice()->setText(QString::number(*scelto));
     Destinatario->conferma();
     mostraDestinatario();
 }
