@@ -18,6 +18,7 @@
 #include "movements/StampaDifferitaDDT.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <cstdio>
 #include <sqlite3.h>
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int Volte = 15;
 constexpr qint64 Produttore = 990001;
-
-void esegui(sqlite3 *h, const char *sql)
-{
-    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(h));
-}
 
 // Three milled lots of one producer with plenty of custody oil, so that every save draws from
 // all three.
@@ -50,7 +45,7 @@ void lottiDelProduttore(db::Database &db)
 
 void salvaGrezzo(sqlite3 *h, const std::vector<qint64> &lotti, int numero)
 {
-    esegui(h, "BEGIN IMMEDIATE");
+    bench::esegui(h, "BEGIN IMMEDIATE");
     qint64 id = 1;
     {
         bench::QueryGrezza q(h, "SELECT MAX(ID) FROM DDTSCARICO");
@@ -91,7 +86,47 @@ void salvaGrezzo(sqlite3 *h, const std::vector<qint64> &lotti, int numero)
         q.bind(1, l);
         q.next();
     }
-    esegui(h, "COMMIT");
+    bench::esegui(h, "COMMIT");
+}
+
+// The withdrawal documents topped up to 30,000 with 45,000 unloading rows at 50,000 lots (in
+// proportion at other scales): each added document takes two rows, a few of them three, from
+// lots spread over the season, numbered on after every number already used.
+void completa(db::Database &db, int lotti)
+{
+    const qint64 documenti = 30000LL * lotti / 50000;
+    const qint64 righe = 45000LL * lotti / 50000;
+    db::Transaction tx(db);
+    const qint64 presenti =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM DDTSCARICO")).toLongLong();
+    qint64 righePresenti =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Scarico")).toLongLong();
+    qint64 id =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM DDTSCARICO")).toLongLong();
+    qint64 numero =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(NDDT), 0) FROM DDTSCARICO")).toLongLong();
+    const QDate inizio(2024, 10, 1);
+    for (qint64 i = presenti; i < documenti; ++i) {
+        const QString data = inizio.addDays(int(i % 120)).toString(Qt::ISODate);
+        const qint64 produttore = 1 + i % 5000;
+        ++id;
+        ++numero;
+        // Three rows while the rows still missing outnumber two for each document left.
+        const qint64 restanti = documenti - i;
+        const int quante = righe - righePresenti > 2 * restanti ? 3 : 2;
+        db.execute(QStringLiteral("INSERT INTO DDTSCARICO (NDDT, Data, IDPRODUTTORE, DESTINAZIONE, "
+                                  "\"Tipo Olio\", OLIO, CAUSALE, ID) VALUES (?, ?, ?, 'SEDE DEL "
+                                  "DESTINATARIO', 'OLIO EXTRAVERGINE DI OLIVA', ?, 'RESTITUZIONE "
+                                  "OLIO DA MOLITURA', ?)"),
+                   {numero, data, QString::number(produttore), 20.0 * quante, id});
+        for (int r = 0; r < quante; ++r)
+            db.execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, Olio, NDDT, Ora, "
+                                      "DocumentoID, DataScarico, TipoDocumento) VALUES (?, 20, ?, "
+                                      "'10:00:00', ?, ?, 'DDT')"),
+                       {1 + (i * 3 + r) % lotti, numero, id, data});
+        righePresenti += quante;
+    }
+    tx.commit();
 }
 
 } // namespace
@@ -104,10 +139,9 @@ int main(int argc, char **argv)
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_ddt"));
     try {
-        const QString modello = bench::stagioneInCartella(cartella, "ddt", lotti);
-        const QString percorso = QDir(cartella).filePath(QStringLiteral("lavoro.tvr"));
-        QFile::remove(percorso);
-        QFile::copy(modello, percorso);
+        const QString modello = bench::stagioneInCartella(
+            cartella, "ddt", lotti, [lotti](db::Database &db) { completa(db, lotti); });
+        const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         lottiDelProduttore(*db);
         std::printf(
@@ -214,11 +248,11 @@ int main(int argc, char **argv)
                                                [](const QDate &) { return true; });
             },
             [&] {
-                esegui(h, "BEGIN IMMEDIATE");
-                esegui(h, "UPDATE Movimenti_Scarico SET DataScarico = '2025-01-30' WHERE "
-                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
-                esegui(h, "UPDATE DDTSCARICO SET Data = Data WHERE rowid = 1");
-                esegui(h, "COMMIT");
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "UPDATE Movimenti_Scarico SET DataScarico = '2025-01-30' WHERE "
+                                 "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                bench::esegui(h, "UPDATE DDTSCARICO SET Data = Data WHERE rowid = 1");
+                bench::esegui(h, "COMMIT");
             });
         const auto numero = bench::confronta(
             "Cambio numero (tre lotti)", Volte,
@@ -226,12 +260,12 @@ int main(int argc, char **argv)
                 ArchivioDDTScarico::cambiaNumero(*db, ultimo, QString::number(800000 + ++giro));
             },
             [&] {
-                esegui(h, "BEGIN IMMEDIATE");
-                esegui(h, "SELECT 1 FROM DDTSCARICO WHERE NDDT = 7777777");
-                esegui(h, "UPDATE Movimenti_Scarico SET NDDT = NDDT WHERE "
-                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
-                esegui(h, "UPDATE DDTSCARICO SET NDDT = NDDT WHERE rowid = 1");
-                esegui(h, "COMMIT");
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "SELECT 1 FROM DDTSCARICO WHERE NDDT = 7777777");
+                bench::esegui(h, "UPDATE Movimenti_Scarico SET NDDT = NDDT WHERE "
+                                 "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                bench::esegui(h, "UPDATE DDTSCARICO SET NDDT = NDDT WHERE rowid = 1");
+                bench::esegui(h, "COMMIT");
             });
         const double olio = ArchivioDDTScarico::leggi(*db, ultimo)->olio;
         const auto quantita = bench::confronta(
@@ -241,12 +275,12 @@ int main(int argc, char **argv)
                                                    QString::number(qint64(olio) + ++giro));
             },
             [&] {
-                esegui(h, "BEGIN IMMEDIATE");
-                esegui(h, "SELECT * FROM Movimenti_Scarico WHERE "
-                          "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
-                esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO WHERE NMovimento = 1");
-                esegui(h, "UPDATE DDTSCARICO SET OLIO = OLIO WHERE rowid = 1");
-                esegui(h, "COMMIT");
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "SELECT * FROM Movimenti_Scarico WHERE "
+                                 "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
+                bench::esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO WHERE NMovimento = 1");
+                bench::esegui(h, "UPDATE DDTSCARICO SET OLIO = OLIO WHERE rowid = 1");
+                bench::esegui(h, "COMMIT");
             });
         // The delete of a three-lot document saved, untimed, before each round.
         auto salvaUno = [&] {
@@ -264,14 +298,15 @@ int main(int argc, char **argv)
         eliminazione.passo =
             bench::misura(Volte, salvaUno, [&] { ArchivioDDTScarico::elimina(*db, ultimo); });
         eliminazione.grezzo = bench::misura(Volte, salvaUno, [&] {
-            esegui(h, "BEGIN IMMEDIATE");
-            esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
-                      "(SELECT MAX(ID) FROM DDTSCARICO)");
-            esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
-            esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
-                      "(SELECT MAX(ID) FROM DDTSCARICO)");
-            esegui(h, "DELETE FROM DDTSCARICO WHERE ID = (SELECT MAX(ID) FROM DDTSCARICO)");
-            esegui(h, "COMMIT");
+            bench::esegui(h, "BEGIN IMMEDIATE");
+            bench::esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
+                             "(SELECT MAX(ID) FROM DDTSCARICO)");
+            bench::esegui(
+                h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
+            bench::esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
+                             "(SELECT MAX(ID) FROM DDTSCARICO)");
+            bench::esegui(h, "DELETE FROM DDTSCARICO WHERE ID = (SELECT MAX(ID) FROM DDTSCARICO)");
+            bench::esegui(h, "COMMIT");
         });
         std::printf("%-40s %8.1f / %9.1f  %8.1f / %9.1f\n", "Elimina (tre lotti)",
                     eliminazione.passo.minimo, eliminazione.passo.mediano,
