@@ -64,6 +64,8 @@ TEST(FrmTerreno, NuovoVuotoConUnAnnoESalvataggioConF10)
         EXPECT_EQ(f->TxtQtaSmaltAnnoCorr->text(), QStringLiteral("0"));
         EXPECT_EQ(f->TxtCapacitaResidua->text(), QStringLiteral("350"));
         attiva(f);
+        // F10 is a shortcut: it reaches the window once it is active.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         QTest::keyClick(f, Qt::Key_F10);
     });
     const auto id = Anagrafiche::NuovoTerreno(nullptr, 3, 4);
@@ -265,6 +267,8 @@ TEST_F(FrmCatastoTest, ProprietarioPoiEditorPoiTotali)
     auto modifica = AttesaModale::su<FrmTerreno>([](FrmTerreno *t) {
         EXPECT_EQ(t->TxtAlias->text(), QStringLiteral("UNO"));
         t->TxtSuperficie->setText(QStringLiteral("3"));
+        // F10 is a shortcut: it reaches the window once it is active.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(t));
         QTest::keyClick(t, Qt::Key_F10);
     });
     QTest::mouseClick(f.CmdModifica, Qt::LeftButton);
