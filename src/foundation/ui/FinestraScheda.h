@@ -153,6 +153,9 @@ protected:
     // with nothing written.
     virtual EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                                      const ArchivioSchede::Opzioni &opzioni);
+    // The correction of a document's date and number from its stored row to the row as typed.
+    static Progressivi::Correzione correzione(const Scheda &letta, const Scheda &corretta,
+                                              const QString &campoData, const QString &campoNumero);
     // For scriviScheda of a numbered document the user corrected: in one write transaction the
     // stored row is read again (gone: refused with `assente`), then `registra`, given the stored
     // row, checks and registers the number in its series (Progressivi::correggi or a
@@ -161,9 +164,6 @@ protected:
     // either leaves nothing written.
     using RegistraNumero = std::function<Progressivi::Esito(
         const Scheda &letta, const std::function<void(qint32)> &scrivi)>;
-    // The correction of a document's date and number from its stored row to the row as typed.
-    static Progressivi::Correzione correzione(const Scheda &letta, const Scheda &corretta,
-                                              const QString &campoData, const QString &campoNumero);
     EsitoScheda scriviNumerata(db::Database &db, Scheda &scheda,
                                const ArchivioSchede::Opzioni &opzioni, const QString &campoNumero,
                                const QString &assente, const RegistraNumero &registra);
