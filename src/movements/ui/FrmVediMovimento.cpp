@@ -102,18 +102,6 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     TxtCodVenditore = nascosta("TxtCodVenditore", "CodVenditoreOlive");
     TxtVenditoreOlive = linea("TxtVenditoreOlive", nullptr);
     TxtVenditoreOlive->installEventFilter(this);
-    FrameRicerca = new QFrame(this);
-    FrameRicerca->setObjectName(QStringLiteral("FrameRicerca"));
-    FrameRicerca->setFrameShape(QFrame::Box);
-    DBGrid2 = new QTableWidget(0, 2, FrameRicerca);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("RagioneS")});
-    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid2->verticalHeader()->hide();
-    (new QVBoxLayout(FrameRicerca))->addWidget(DBGrid2);
-    FrameRicerca->hide();
     auto elenco = [this](QFrame *&cornice, QTableWidget *&griglia, const char *nomeCornice,
                          const char *nome, const QStringList &colonne) {
         cornice = new QFrame(this);
@@ -129,6 +117,8 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
         (new QVBoxLayout(cornice))->addWidget(griglia);
         cornice->hide();
     };
+    elenco(FrameRicerca, DBGrid2, "FrameRicerca", "DBGrid2",
+           {QStringLiteral("Codice"), QStringLiteral("RagioneS")});
     elenco(FrameCarico, TDBGrid1, "FrameCarico", "TDBGrid1",
            {QStringLiteral("Data Entrata"), QStringLiteral("NPesata"), QStringLiteral("Kg Olive")});
     elenco(FrameOlioRitirato, DbgridOlioRitirato, "FrameOlioRitirato", "DbgridOlioRitirato",

@@ -317,25 +317,6 @@ void FrmVediMovimento::ScegliFornitore()
 {
     const int r = DBGrid2->currentRow();
     FrameRicerca->hide();
-    auto elenco = [this](QFrame *&cornice, QTableWidget *&griglia, const char *nomeCornice,
-                         const char *nome, const QStringList &colonne) {
-        cornice = new QFrame(this);
-        cornice->setObjectName(QString::fromUtf8(nomeCornice));
-        cornice->setFrameShape(QFrame::Box);
-        griglia = new QTableWidget(0, colonne.size(), cornice);
-        griglia->setObjectName(QString::fromUtf8(nome));
-        griglia->setHorizontalHeaderLabels(colonne);
-        griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-        griglia->setSelectionMode(QAbstractItemView::SingleSelection);
-        griglia->verticalHeader()->hide();
-        (new QVBoxLayout(cornice))->addWidget(griglia);
-        cornice->hide();
-    };
-    elenco(FrameCarico, TDBGrid1, "FrameCarico", "TDBGrid1",
-           {QStringLiteral("Data Entrata"), QStringLiteral("NPesata"), QStringLiteral("Kg Olive")});
-    elenco(FrameOlioRitirato, DbgridOlioRitirato, "FrameOlioRitirato", "DbgridOlioRitirato",
-           {QStringLiteral("DataScarico"), QStringLiteral("NDDT"), QStringLiteral("Olio")});
     if (r < 0 || r >= m_fornitori.size())
         return;
     const auto &f = m_fornitori[r];
