@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when missing.
 set -euo pipefail
-pkgs=(g++ cmake make libgtest-dev qt6-base-dev qt6-charts-dev libsqlite3-dev
+pkgs=(g++ cmake make ninja-build lld python3 libgtest-dev qt6-base-dev qt6-charts-dev libsqlite3-dev
       fonts-liberation cups-client poppler-utils qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# Ninja for a new build folder; an existing one keeps the generator it was made with.
+generatore=()
+[ -f build/CMakeCache.txt ] || generatore=(-G Ninja)
+cmake -S . -B build "${generatore[@]}" -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build -j"$jobs" --output-on-failure

@@ -10,10 +10,10 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "lots/NumeriCDeposito.h"
 #include "milling/AperturaMolitura.h"
 #include "milling/LineaMolitura.h"
 #include "milling/SalvaMolitura.h"
-#include "movements/NumeriCDeposito.h"
 
 #include <QCoreApplication>
 #include <QDir>

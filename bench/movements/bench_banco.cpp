@@ -12,7 +12,7 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/RicercaProduttori.h"
 #include "movements/RigheLotti.h"
 #include "movements/TotaliBanco.h"

@@ -5,8 +5,8 @@
 #include "Confronto.h"
 #include "Stagione.h"
 
+#include "foundation/RicercaArchivi.h"
 #include "foundation/db/Database.h"
-#include "shell/RicercaArchivi.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -9,7 +9,7 @@ namespace {
 
 const QString kVocali = QStringLiteral("AEIOU");
 const QString kConsonanti = QStringLiteral("BCDFGHJKLMNPQRSTVWXYZ");
-const QString kMesi = QStringLiteral("ABCDEHLMPRST");
+const QString kLettereMesi = QStringLiteral("ABCDEHLMPRST");
 
 // What a character outside both check tables adds while a code is computed: only an ill-formed
 // town code can bring one, and the sum it makes still gives a letter.
@@ -94,7 +94,7 @@ QString CalcolaCodiceFiscale(const QString &cognome, const QString &nome, const 
         giorno += 40;
     QString codice = parteCognome(cognome) + parteNome(nome);
     codice += QStringLiteral("%1").arg(dataNascita.year() % 100, 2, 10, QLatin1Char('0'));
-    codice += kMesi[dataNascita.month() - 1];
+    codice += kLettereMesi[dataNascita.month() - 1];
     codice += QStringLiteral("%1").arg(giorno, 2, 10, QLatin1Char('0'));
     codice += codiceComune;
 

@@ -3,7 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
-#include "movements/NumeriCDeposito.h"
+#include "lots/NumeriCDeposito.h"
 
 #include <QDate>
 #include <QVariant>

@@ -4,8 +4,8 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
+#include "lots/LineeLavorazione.h"
 
 #include <exception>
 

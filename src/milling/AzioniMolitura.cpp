@@ -6,8 +6,8 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/DbError.h"
+#include "lots/NumeriCDeposito.h"
 #include "milling/SalvaMolitura.h"
-#include "movements/NumeriCDeposito.h"
 
 namespace AzioniMolitura {
 

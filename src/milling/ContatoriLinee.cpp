@@ -3,7 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
-#include "milling/LineeLavorazione.h"
+#include "lots/LineeLavorazione.h"
 
 #include <QDate>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
-#include "milling/LineeLavorazione.h"
+#include "lots/LineeLavorazione.h"
 
 #include <QRandomGenerator>
 #include <exception>

@@ -4,9 +4,9 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
-#include "movements/ElencoLotti.h"
+#include "lots/ContestoLotto.h"
+#include "lots/ElencoLotti.h"
+#include "lots/LineeLavorazione.h"
 
 #include <QHash>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 
 #include <QDate>
 

@@ -6,7 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/NumeriCDeposito.h"
+#include "lots/NumeriCDeposito.h"
 
 #include <QStringList>
 #include <QTime>

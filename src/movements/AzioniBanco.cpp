@@ -2,8 +2,8 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Parametri.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
+#include "lots/LineeLavorazione.h"
 #include "movements/RicercaProduttori.h"
 
 #include <cmath>

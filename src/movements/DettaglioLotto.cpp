@@ -5,8 +5,8 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/schede/Scheda.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/NumeriCDeposito.h"
+#include "lots/LineeLavorazione.h"
+#include "lots/NumeriCDeposito.h"
 
 #include <QDate>
 #include <QDateTime>

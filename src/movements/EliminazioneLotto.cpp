@@ -5,7 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/RigheScarico.h"
 
 namespace EliminazioneLotto {

@@ -2,7 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 
 namespace IntestazioneBanco {
 

@@ -3,8 +3,8 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
-#include "movements/ElencoLotti.h"
+#include "lots/ContestoLotto.h"
+#include "lots/ElencoLotti.h"
 #include "movements/RigheScarico.h"
 
 namespace MovimentiLotto {

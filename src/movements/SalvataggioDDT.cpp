@@ -4,7 +4,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
-#include "movements/NumeriCDeposito.h"
+#include "lots/NumeriCDeposito.h"
 #include "movements/RigheScarico.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movements/ElencoLotti.h"
+#include "lots/ElencoLotti.h"
 
 #include <QDate>
 #include <QString>

@@ -123,7 +123,7 @@ QStringList riferimentiDi(const QString &testo)
     return r;
 }
 
-QString condizione(const QString &c)
+QString campoCondizione(const QString &c)
 {
     QString r = c.section(QLatin1Char('='), 0, 0).trimmed();
     if (r.startsWith(QLatin1Char('[')) && r.endsWith(QLatin1Char(']')))
@@ -183,7 +183,7 @@ QStringList campiSconosciuti(const Layout &layout, Strumento strumento)
             }
             for (const QString &c : {g.seCampo, g.seVuoto}) {
                 if (!c.trimmed().isEmpty())
-                    controlla(condizione(c));
+                    controlla(campoCondizione(c));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "printing/ConsegnaGrafica.h"
 #include "printing/Uscita.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StampaFinta.h"
 
 #include <gtest/gtest.h>
 
@@ -188,27 +189,6 @@ TEST_F(Corsa, SiMemorizzaQuantoStampato)
                      146.4);
 }
 
-// A print tool that claims every hand-over as soon as it is started and keeps the invoice
-// numbers each one carried.
-class StrumentoCheLegge : public Stampa::AvvioProgrammi
-{
-public:
-    bool avvia(const QString &, const QStringList &, QString &) override
-    {
-        const auto letta =
-            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti);
-        QStringList numeri;
-        if (letta)
-            for (const auto &t : letta->tabelle)
-                if (const auto c = t.colonne.indexOf(QStringLiteral("NDOC")); c >= 0)
-                    for (const auto &r : t.righe)
-                        numeri << r.value(int(c)).toString();
-        consegne << numeri.join(QLatin1Char(','));
-        return true;
-    }
-    QStringList consegne;
-};
-
 // In graphic mode each invoice is its own hand-over, taken by the tool before the next one is
 // written; the run then stores both as usual.
 TEST_F(Corsa, GraficaUnaConsegnaPerFattura)
@@ -223,7 +203,8 @@ TEST_F(Corsa, GraficaUnaConsegnaPerFattura)
     const auto r = esegui();
     Stampa::servizi() = originali;
     EXPECT_EQ(r.fine, Fine::Memorizzata);
-    EXPECT_EQ(strumento.consegne, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(fatture(), 2);
     EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
     m.contiene(QStringLiteral("Lotti rimasti da fatturare"));

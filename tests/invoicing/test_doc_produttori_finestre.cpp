@@ -5,15 +5,15 @@
 
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/ElencoRicerca.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
 #include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmArchivioDocProduttori.h"
 #include "invoicing/ui/FrmProduttori_DocScarico.h"
 #include "invoicing/ui/SceltaCliente.h"
 #include "registries/ui/FrmClientiEsterni.h"
-#include "shell/ui/ComandiFinestre.h"
-#include "shell/ui/FrmArchiviRicerca.h"
 #include "support/AttesaModale.h"
 
 #include <QApplication>

@@ -6,12 +6,12 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
 #include "invoicing/DocumentiVari.h"
 #include "invoicing/ui/CasellaParte.h"
 #include "invoicing/ui/FrmArchivioDocVarie.h"
 #include "invoicing/ui/FrmDocVarie.h"
 #include "invoicing/ui/PannelloDocVarie.h"
-#include "shell/ui/FrmArchiviRicerca.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 

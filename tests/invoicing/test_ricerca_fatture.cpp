@@ -4,9 +4,9 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
+#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
 #include "invoicing/ArchivioFattureMolitura.h"
 #include "invoicing/ui/FrmArchivioFattureMolitura.h"
-#include "shell/ui/FrmArchiviRicercaAvanzata.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 

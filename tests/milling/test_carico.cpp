@@ -5,8 +5,8 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
+#include "lots/ContestoLotto.h"
 #include "milling/CaricoOlive.h"
-#include "movements/ContestoLotto.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
 #include "milling/ui/FrmCarico.h"
-#include "movements/ContestoLotto.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // The recompute of the lines' monthly counters and meter readings, the daily capacity and the
 // effective-consumption figures of the lines window.
 #include "SupportoLinee.h"
+#include "lots/LineeLavorazione.h"
 #include "milling/ContatoriLinee.h"
-#include "milling/LineeLavorazione.h"
 
 #include <functional>
 #include <vector>

@@ -4,12 +4,13 @@
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ModelloModificabile.h"
-#include "milling/LineeLavorazione.h"
+#include "lots/LineeLavorazione.h"
 #include "milling/ui/FrmContatori.h"
 #include "milling/ui/FrmContatoriMensile.h"
 #include "milling/ui/FrmResaMese.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "shell/ui/FrmParametri.h"
 #include "support/AttesaModale.h"
 

@@ -1,6 +1,6 @@
 // The processing-line helper: letters, digits and indexes, the lines in use, one line's
 // settings read from the archive's ContaKW row.
-#include "milling/LineeLavorazione.h"
+#include "lots/LineeLavorazione.h"
 
 #include "foundation/db/Database.h"
 #include "support/ArchivioProva.h"

@@ -8,8 +8,8 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "lots/ContestoLotto.h"
 #include "milling/ui/FrmMolitura.h"
-#include "movements/ContestoLotto.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Storing a milling and the actions that store it, on an archive with a scripted tank chooser.
 #include "ArchivioMolitura.h"
 
+#include "lots/NumeriCDeposito.h"
 #include "milling/AzioniMolitura.h"
 #include "milling/SalvaMolitura.h"
-#include "movements/NumeriCDeposito.h"
 
 namespace {
 

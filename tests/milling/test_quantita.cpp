@@ -2,8 +2,8 @@
 // discharges, line filter, footers, and the day's lots handed to the lot desk.
 #include "ArchivioQuantita.h"
 
+#include "lots/ContestoLotto.h"
 #include "milling/QuantitaLavorazione.h"
-#include "movements/ContestoLotto.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "support/AttesaModale.h"
 
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
 #include "milling/ui/FrmQuantitaLavorazione.h"
-#include "movements/ContestoLotto.h"
 #include "printing/ui/StampaGrigliaVista.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QPrintPreviewDialog>

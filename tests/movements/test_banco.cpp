@@ -4,8 +4,8 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "lots/ContestoLotto.h"
 #include "movements/AzioniBanco.h"
-#include "movements/ContestoLotto.h"
 #include "movements/IntestazioneBanco.h"
 #include "movements/RicercaProduttori.h"
 #include "movements/RigheLotti.h"

@@ -8,9 +8,9 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
 #include "movements/ui/FrmMovimenti.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 
 #include <QSignalSpy>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/ui/FrmImpegni.h"
 #include "movements/ui/FrmVediMovimento.h"
 

@@ -3,7 +3,7 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/EliminazioneLotto.h"
 
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/schede/Scheda.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/DettaglioLotto.h"
 #include "movements/MovimentiLotto.h"
 #include "printing/StampaDDT.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
-#include "movements/NumeriCDeposito.h"
+#include "lots/NumeriCDeposito.h"
 
 #include <gtest/gtest.h>
 

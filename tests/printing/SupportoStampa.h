@@ -6,6 +6,7 @@
 #include "support/CartellaProva.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
+#include "support/StampaFinta.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,37 +16,6 @@
 
 // The bytes of lines as the print file holds them (Windows-1252, CR LF).
 QByteArray byteRighe(const QStringList &righe);
-
-// A preview that only records which file it was asked to show, and the job its print button
-// would send.
-class AnteprimaFinta : public Stampa::Anteprima
-{
-public:
-    void mostra(const QString &file, const Stampa::ImpostazioniStampa &impostazioni) override
-    {
-        mostrati.append(file);
-        lavori.push_back(impostazioni);
-    }
-    QStringList mostrati;
-    std::vector<Stampa::ImpostazioniStampa> lavori;
-};
-
-// Raw output that keeps what it was given, or refuses it.
-class DirettaFinta : public Stampa::UscitaDiretta
-{
-public:
-    bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) override
-    {
-        destinazioni.append(destinazione);
-        scritto += dati;
-        if (rifiuta)
-            errore = QStringLiteral("porta non disponibile");
-        return !rifiuta;
-    }
-    QStringList destinazioni;
-    QByteArray scritto;
-    bool rifiuta = false;
-};
 
 // Each test of the print engine: a temporary program folder, scripted messages, the print
 // state at its start values, the settings of a job made from them, and the print services put

@@ -14,38 +14,6 @@
 
 namespace {
 
-// A print tool that claims the hand-over as soon as it is started.
-class StrumentoCheLegge : public Stampa::AvvioProgrammi
-{
-public:
-    bool avvia(const QString &programma, const QStringList &argomenti, QString &) override
-    {
-        avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
-        letta =
-            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti);
-        return true;
-    }
-    QStringList avvii;
-    std::optional<DatiStampa::ConsegnaLetta> letta;
-};
-
-// One installed printer that keeps the text jobs it is given.
-class StampantiFinte : public Stampa::ServizioStampanti
-{
-public:
-    QStringList installate() override { return {QStringLiteral("UFFICIO")}; }
-    QString predefinita() override { return QStringLiteral("UFFICIO"); }
-    bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &,
-                     const QList<QStringList> &l, QString &) override
-    {
-        stampanti.append(stampante);
-        lavori += l;
-        return true;
-    }
-    QStringList stampanti;
-    QList<QStringList> lavori;
-};
-
 // Each test prints with a fake printer, a fake tool and a fake raw port; nothing is shown.
 class DocumentiTesto : public ProvaStampa
 {
@@ -275,7 +243,7 @@ TEST_F(DDT, GraficaConsegnaUnSoloDocumentoENonInviaNulla)
     ASSERT_EQ(strumento.avvii.size(), 1);
     EXPECT_EQ(strumento.avvii[0], Stampa::PercorsoProgrammaStampa(Stampa::ProgrammaDocumenti) +
                                       QStringLiteral(" STAMPA DDT.FRF"));
-    ASSERT_TRUE(strumento.letta.has_value());
+    ASSERT_TRUE(strumento.letta().has_value());
     auto dati = db::Database::open(Stampa::PercorsoDatiStampa());
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT TipoDoc FROM DOC")).toString(),

@@ -20,20 +20,6 @@ namespace {
 using Stampa::ImpostazioniStampa;
 using Stampa_ = std::function<bool(DocumentoStampa &, const ImpostazioniStampa &)>;
 
-// A document tool that claims the hand-over as soon as it is started.
-class StrumentoCheLegge : public Stampa::AvvioProgrammi
-{
-public:
-    bool avvia(const QString &programma, const QStringList &argomenti, QString &) override
-    {
-        avvii.append(programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')));
-        EXPECT_TRUE(
-            DatiStampa::Rivendica(Stampa::PercorsoDatiStampa(), DatiStampa::Strumento::Documenti));
-        return true;
-    }
-    QStringList avvii;
-};
-
 class InvioGrafico : public ProvaStampa
 {
 protected:
@@ -55,6 +41,13 @@ protected:
         while (s.next())
             n << s.value(0).toString();
         return n;
+    }
+
+    // Every start of the tool found its hand-over waiting.
+    void TearDown() override
+    {
+        for (const auto &letta : strumento.rivendicate)
+            EXPECT_TRUE(letta.has_value());
     }
 
     StrumentoCheLegge strumento;

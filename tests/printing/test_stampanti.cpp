@@ -3,11 +3,12 @@
 #include "SupportoStampa.h"
 
 #include "foundation/INI_File.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "printing/CodiciStampa.h"
 #include "printing/ConsegnaGrafica.h"
 #include "printing/ui/FrmPersonalizzaStampe.h"
 #include "printing/ui/FrmStampanti.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
 
 #include <QComboBox>
@@ -18,21 +19,6 @@
 #include <memory>
 
 namespace {
-
-// The system's printers as the tests set them; nothing is ever printed.
-class StampantiFinte : public Stampa::ServizioStampanti
-{
-public:
-    QStringList installate() override { return nomi; }
-    QString predefinita() override { return nomi.value(0); }
-    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &, const QList<QStringList> &,
-                     QString &errore) override
-    {
-        errore = QStringLiteral("nessuna stampa nei test");
-        return false;
-    }
-    QStringList nomi{QStringLiteral("Laser Ufficio"), QStringLiteral("Aghi Magazzino")};
-};
 
 // A program starter that records each command line and the layout name stored in the section
 // at the moment of the start.
@@ -52,6 +38,9 @@ class FinestreStampanti : public ProvaStampa
 protected:
     FinestreStampanti()
     {
+        // Two printers; nothing is ever printed.
+        stampanti.elenco = {QStringLiteral("Laser Ufficio"), QStringLiteral("Aghi Magazzino")};
+        stampanti.errore = QStringLiteral("nessuna stampa nei test");
         Stampa::servizi().stampanti = &stampanti;
         Stampa::servizi().avvio = &avvio;
         Stampa::ImpostaStampanteAttuale(QStringLiteral("Aghi Magazzino"));
@@ -159,7 +148,7 @@ TEST_F(FinestreStampanti, AnnullaNonScriveNulla)
 
 TEST_F(FinestreStampanti, SenzaStampantiInstallateNessunaFinestra)
 {
-    stampanti.nomi.clear();
+    stampanti.elenco.clear();
     ComandiFinestre::RegistraComandiModuli();
     // The menu item opens it through the shell's opener.
     EXPECT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampanti"), nullptr));

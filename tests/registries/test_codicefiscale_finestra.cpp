@@ -3,8 +3,8 @@
 #include "ArchivioAnagrafiche.h"
 
 #include "foundation/Globali.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "registries/ui/FrmCodiceFiscale.h"
-#include "shell/ui/ComandiFinestre.h"
 #include "shell/ui/MDI.h"
 #include "support/AttesaModale.h"
 

@@ -2,9 +2,10 @@
 // message, the macro-areas window with neither new rows nor deletions.
 #include "ArchivioAnagrafiche.h"
 
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ModelloModificabile.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 
 #include <QApplication>
 #include <QPointer>

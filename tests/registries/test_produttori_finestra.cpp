@@ -4,12 +4,13 @@
 
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "registries/Produttori.h"
 #include "registries/ui/Anagrafiche.h"
 #include "registries/ui/FrmProduttori.h"
 #include "registries/ui/SceltaComune.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "shell/ui/MDI.h"
 #include "support/AttesaModale.h"
 

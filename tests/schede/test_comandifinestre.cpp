@@ -1,6 +1,6 @@
 // Windows registered by factory: one instance per name, shown modal or modeless, a second
 // opening bringing the open one forward.
-#include "shell/ui/ComandiFinestre.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "support/AttesaModale.h"
 
 #include <QDialog>

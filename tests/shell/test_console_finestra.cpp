@@ -3,8 +3,9 @@
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/ui/CollegamentoModificabile.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ModelloModificabile.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "shell/ui/FrmManagerDB.h"
 
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The archive integrity check and the message window's collection.
 #include "ProgrammaProva.h"
 
-#include "shell/ControlloArchivi.h"
+#include "foundation/ControlloArchivi.h"
 #include "shell/RegistroMessaggi.h"
 #include "shell/ui/FrmLogger.h"
 

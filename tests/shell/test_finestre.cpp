@@ -3,9 +3,9 @@
 
 #include "foundation/Globali.h"
 #include "foundation/INI_File.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "shell/ui/AvvioProgramma.h"
 #include "shell/ui/BarraStato.h"
-#include "shell/ui/ComandiFinestre.h"
 #include "shell/ui/FrmAvvio.h"
 #include "shell/ui/FrmMenu.h"
 #include "shell/ui/FrmMultiFrantoio.h"

@@ -2,10 +2,12 @@
 #include "registries/ArchivioAnagrafiche.h"
 
 #include "foundation/Globali.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "printing/Uscita.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
+#include "support/StampaFinta.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,20 +39,6 @@ TEST(frmAbout, VersioniEInformazioniDiSistema)
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
 }
-
-// The system's printers, as a test sets them.
-class StampantiFinte : public Stampa::ServizioStampanti
-{
-public:
-    QStringList elenco;
-    QStringList installate() override { return elenco; }
-    QString predefinita() override { return elenco.value(0); }
-    bool stampaTesto(const QString &, const Stampa::ImpostazioniTesto &, const QList<QStringList> &,
-                     QString &) override
-    {
-        return true;
-    }
-};
 
 class StampanteCorrente : public ::testing::Test
 {
@@ -91,6 +79,7 @@ TEST_F(StampanteCorrente, ElencoNellOrdineDelSistemaEScelta)
 
 TEST_F(StampanteCorrente, NessunaStampanteENomeDigitatoPresoComE)
 {
+    stampanti.elenco.clear();
     GLOBALI::stato().StampanteCorrente = "Vecchia";
     FrmStampanteCorrente f;
     EXPECT_EQ(f.CmbStampante->count(), 0);

@@ -4,7 +4,7 @@
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/Parametri.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "shell/ui/FrmParametri.h"
 #include "shell/ui/FrmParametri_Altri.h"
 #include "support/AttesaModale.h"

@@ -4,9 +4,9 @@
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/Globali.h"
-#include "shell/RicercaArchivi.h"
-#include "shell/ui/FrmArchiviRicerca.h"
-#include "shell/ui/FrmArchiviRicercaAvanzata.h"
+#include "foundation/RicercaArchivi.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
 #include "support/AttesaModale.h"
 
 #include <QComboBox>

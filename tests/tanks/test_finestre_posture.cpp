@@ -4,7 +4,8 @@
 #include "support/AttesaModale.h"
 
 #include "foundation/db/DataSource.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "tanks/ui/FrmPostura.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 

@@ -9,8 +9,8 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
-#include "shell/ui/FrmArchiviRicerca.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,11 +6,11 @@
 #include "foundation/db/Database.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/NumerazioneDocVarie.h"
 #include "invoicing/ui/CasellaParte.h"
 #include "invoicing/ui/PannelloDocVarie.h"
-#include "shell/ui/FrmArchiviRicerca.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -9,6 +9,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ArchivioFattureMolitura.h"
 #include "invoicing/FatturaMolitura.h"
@@ -16,7 +17,6 @@
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaFattura.h"
-#include "shell/ui/FrmArchiviRicercaAvanzata.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -7,13 +7,13 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
+#include "lots/ContestoLotto.h"
 #include "milling/RicevuteMolitura.h"
 #include "milling/ui/FrmMolitura.h"
-#include "movements/ContestoLotto.h"
 #include "printing/StampaDDT.h"
 #include "registries/ui/Anagrafiche.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,8 +8,8 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/Pulsanti.h"
+#include "lots/LineeLavorazione.h"
 #include "milling/ContatoriLinee.h"
-#include "milling/LineeLavorazione.h"
 #include "milling/ui/FrmContatoriMensile.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/Pulsanti.h"
+#include "lots/LineeLavorazione.h"
 #include "milling/ContatoriLinee.h"
 #include "milling/ContatoriMensili.h"
-#include "milling/LineeLavorazione.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -6,11 +6,11 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
+#include "lots/ContestoLotto.h"
+#include "lots/LineeLavorazione.h"
 #include "milling/AperturaMolitura.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
-#include "shell/ui/ComandiFinestre.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 
 #include <QComboBox>

@@ -7,13 +7,13 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
-#include "milling/LineeLavorazione.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
+#include "lots/LineeLavorazione.h"
+#include "lots/NumeriCDeposito.h"
 #include "milling/RicevuteMolitura.h"
-#include "movements/ContestoLotto.h"
-#include "movements/NumeriCDeposito.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Uscita.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

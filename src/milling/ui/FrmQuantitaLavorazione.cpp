@@ -8,13 +8,13 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/CollegamentoModificabile.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ModelloModificabile.h"
 #include "foundation/ui/Pulsanti.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
+#include "lots/LineeLavorazione.h"
 #include "printing/ui/StampaGrigliaVista.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "movements/ui/ComandiLotto.h"
 
 #include "foundation/Messaggi.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/EliminazioneLotto.h"
 
 namespace ComandiLotto {

@@ -10,13 +10,13 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/DDTRitiro.h"
 #include "movements/RigheScarico.h"
 #include "movements/StampaDDTScarico.h"
 #include "printing/StampaDDT.h"
-#include "shell/ui/FrmArchiviRicerca.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -11,14 +11,14 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/RigheScarico.h"
 #include "movements/StampaDDTScarico.h"
 #include "movements/ui/ModelloLottiDDT.h"
 #include "printing/StampaDDT.h"
 #include "registries/ui/Anagrafiche.h"
-#include "shell/ui/ComandiFinestre.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "movements/ui/FrmMovimenti.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/ControlloArchivi.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 #include "movements/ui/ModelloLotti.h"
-#include "shell/ControlloArchivi.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "lots/ElencoLotti.h"
 #include "movements/AzioniBanco.h"
-#include "movements/ElencoLotti.h"
 #include "movements/RicercaProduttori.h"
 #include "movements/TotaliBanco.h"
 

@@ -5,12 +5,12 @@
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
+#include "lots/ContestoLotto.h"
 #include "movements/ArchivioDDTScarico.h"
-#include "movements/ContestoLotto.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaDDT.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

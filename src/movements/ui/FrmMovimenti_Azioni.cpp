@@ -5,10 +5,10 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
 #include "movements/RigheLotti.h"
 #include "registries/ui/Anagrafiche.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,11 +6,11 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "movements/ContestoLotto.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
 #include "movements/IntestazioneBanco.h"
 #include "movements/RicercaProduttori.h"
 #include "movements/ui/ModelloLotti.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QApplication>
 #include <QComboBox>

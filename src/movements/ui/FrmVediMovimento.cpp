@@ -7,12 +7,12 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
+#include "lots/ElencoLotti.h"
+#include "lots/LineeLavorazione.h"
 #include "movements/DettaglioLotto.h"
-#include "movements/ElencoLotti.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,8 +4,8 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
-#include "milling/LineeLavorazione.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
+#include "lots/LineeLavorazione.h"
 #include "movements/DettaglioLotto.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Parametri.h"
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 
 namespace {
 constexpr int RighePagina = 64;

@@ -3,12 +3,12 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "printing/CodiciStampa.h"
 #include "printing/ConfigurazioneStampanti.h"
 #include "printing/Uscita.h"
 #include "printing/ui/FrmPersonalizzaStampe.h"
 #include "printing/ui/ProprietaStampanti.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QComboBox>
 #include <QGridLayout>

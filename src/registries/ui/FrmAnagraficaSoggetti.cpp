@@ -6,12 +6,12 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/SceltaComune.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QFocusEvent>
 #include <QFrame>

@@ -7,8 +7,9 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "shell/AvvioPrincipale.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
 #include "shell/ui/FrmAvvio.h"
 #include "shell/ui/MDI.h"
 

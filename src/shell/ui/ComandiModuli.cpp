@@ -1,4 +1,6 @@
-#include "shell/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
+
+#include "foundation/ui/ComandiFinestre.h"
 
 #include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"

@@ -3,7 +3,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/CentraForm.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "shell/ui/MDI.h"
 
 #include <QMenu>

@@ -4,10 +4,10 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "printing/ImpostazioniStampa.h"
 #include "shell/ProgressiviDocumenti.h"
-#include "shell/ui/ComandiFinestre.h"
 #include "shell/ui/FrmParametri_Altri.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "shell/ComandiServizi.h"
-#include "shell/ui/ComandiFinestre.h"
 
 #include <QProcess>
 

@@ -2,7 +2,7 @@
 #include "shell/ui/MDI.h"
 
 #include "foundation/Guardia.h"
-#include "shell/ui/ComandiFinestre.h"
+#include "foundation/ui/ComandiFinestre.h"
 
 #include <QMenuBar>
 

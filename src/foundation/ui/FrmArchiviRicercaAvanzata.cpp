@@ -1,4 +1,4 @@
-#include "shell/ui/FrmArchiviRicercaAvanzata.h"
+#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-QPointer<FrmArchiviRicercaAvanzata> g_istanza;
+QPointer<FrmArchiviRicercaAvanzata> g_istanzaAvanzata;
 
 // A drop-down list showing two columns, the first row empty (no criterion).
 QComboBox *elenco(QWidget *padre, const char *nome, const QStringList &intestazioni)
@@ -65,12 +65,13 @@ QString codiceScelto(const QComboBox *c)
 
 FrmArchiviRicercaAvanzata *FrmArchiviRicercaAvanzata::istanza()
 {
-    if (!g_istanza) {
+    if (!g_istanzaAvanzata) {
         // Without a parent, so that its criteria outlive any one main window.
-        g_istanza = new FrmArchiviRicercaAvanzata;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete g_istanza.data(); });
+        g_istanzaAvanzata = new FrmArchiviRicercaAvanzata;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                         [] { delete g_istanzaAvanzata.data(); });
     }
-    return g_istanza;
+    return g_istanzaAvanzata;
 }
 
 FrmArchiviRicercaAvanzata::FrmArchiviRicercaAvanzata(QWidget *parent)

@@ -1,4 +1,4 @@
-#include "shell/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RicercaArchivi.h"
+#include "foundation/RicercaArchivi.h"
 
 #include <QDialog>
 

@@ -7,10 +7,11 @@ class QPoint;
 class QWidget;
 
 // The windows that the menus, the button bar and the status bar open, by window name. Each
-// subsystem registers the opener of its windows (from `RegistraComandiModuli`); a menu item or
-// button whose window has no opener yet stays visible and disabled. An opener shows its window
-// the way the program always has (modal, modeless, centred) and reads the preset the caller
-// passes in `argomento` (a registry listing's table, an archive's document kind...).
+// subsystem registers the opener of its windows (from the shell's `RegistraComandiModuli`,
+// shell/ui/ComandiModuli.h); a menu item or button whose window has no opener yet stays visible
+// and disabled. An opener shows its window the way the program always has (modal, modeless,
+// centred) and reads the preset the caller passes in `argomento` (a registry listing's table, an
+// archive's document kind...).
 namespace ComandiFinestre {
 
 using Apri = std::function<void(QWidget *principale, const QString &argomento)>;
@@ -39,8 +40,5 @@ bool apri(const QString &finestra, QWidget *principale, const QString &argomento
 // (screen coordinates) instead of centred.
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento,
           const QPoint &posizione);
-
-// Registers the openers of every subsystem built so far. Called once by the main program.
-void RegistraComandiModuli();
 
 } // namespace ComandiFinestre

@@ -1,4 +1,4 @@
-#include "shell/RicercaArchivi.h"
+#include "foundation/RicercaArchivi.h"
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"

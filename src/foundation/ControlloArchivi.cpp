@@ -1,4 +1,4 @@
-#include "shell/ControlloArchivi.h"
+#include "foundation/ControlloArchivi.h"
 
 #include "foundation/Messaggi.h"
 

@@ -1,4 +1,4 @@
-#include "movements/NumeriCDeposito.h"
+#include "lots/NumeriCDeposito.h"
 
 #include "foundation/db/Database.h"
 

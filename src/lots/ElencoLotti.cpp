@@ -1,4 +1,4 @@
-#include "movements/ElencoLotti.h"
+#include "lots/ElencoLotti.h"
 
 #include "foundation/FUNZIONI.h"
 

@@ -1,4 +1,4 @@
-#include "movements/ContestoLotto.h"
+#include "lots/ContestoLotto.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"

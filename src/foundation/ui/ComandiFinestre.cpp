@@ -1,4 +1,4 @@
-#include "shell/ui/ComandiFinestre.h"
+#include "foundation/ui/ComandiFinestre.h"
 
 #include "foundation/Guardia.h"
 #include "foundation/ui/CentraForm.h"

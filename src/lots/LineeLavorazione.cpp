@@ -1,4 +1,4 @@
-#include "milling/LineeLavorazione.h"
+#include "lots/LineeLavorazione.h"
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "base/ui/Finestra.h"
+#include "tanks/Postura.h"

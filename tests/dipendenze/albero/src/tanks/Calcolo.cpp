@@ -1,0 +1,2 @@
+#include "base/ui/Finestra.h"
+#include "tanks/Postura.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "base/Base.h"
+#include "shell/Menu.h"
+#include <vector>

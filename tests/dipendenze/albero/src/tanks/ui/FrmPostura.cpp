@@ -1,0 +1,4 @@
+#include "Vicino.h"
+#include "base/ui/Finestra.h"
+#include "tanks/Postura.h"
+#include "ui_FrmPostura.h"

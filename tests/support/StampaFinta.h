@@ -1,0 +1,82 @@
+// The print services as the tests install them: a printer, a preview, raw output and a print
+// tool that claims the hand-over. Nothing reaches a real printer, window or program; each fake
+// keeps what it was given for the test to check. A test installs them in Stampa::servizi() and
+// puts the originals back.
+#pragma once
+
+#include "consegna/LetturaConsegna.h"
+#include "printing/ConsegnaGrafica.h"
+#include "printing/Uscita.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The system's printers: `installate` as the test sets them (the first is the default). A text
+// job is kept, or refused with `errore` when the test sets one.
+class StampantiFinte : public Stampa::ServizioStampanti
+{
+public:
+    QStringList installate() override { return elenco; }
+    QString predefinita() override { return elenco.value(0); }
+    bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &impostazioni,
+                     const QList<QStringList> &righe, QString &errore) override;
+
+    QStringList elenco{QStringLiteral("UFFICIO")};
+    QString errore;
+    // Each accepted job: its printer, its settings and its pages' lines.
+    QStringList stampanti;
+    std::vector<Stampa::ImpostazioniTesto> impostazioni;
+    QList<QStringList> lavori;
+};
+
+// A preview that only records which file it was asked to show, and the job its print button
+// would send.
+class AnteprimaFinta : public Stampa::Anteprima
+{
+public:
+    void mostra(const QString &file, const Stampa::ImpostazioniStampa &impostazioni) override
+    {
+        mostrati.append(file);
+        lavori.push_back(impostazioni);
+    }
+    QStringList mostrati;
+    std::vector<Stampa::ImpostazioniStampa> lavori;
+};
+
+// Raw output that keeps what it was given, or refuses it.
+class DirettaFinta : public Stampa::UscitaDiretta
+{
+public:
+    bool scrivi(const QString &destinazione, const QByteArray &dati, QString &errore) override;
+
+    QStringList destinazioni;
+    QByteArray scritto;
+    bool rifiuta = false;
+};
+
+// A graphical print tool that claims the waiting hand-over as soon as it is started, as the
+// real tool does, and keeps what each start claimed (nullopt when nothing was waiting).
+class StrumentoCheLegge : public Stampa::AvvioProgrammi
+{
+public:
+    explicit StrumentoCheLegge(DatiStampa::Strumento strumento = DatiStampa::Strumento::Documenti)
+        : m_strumento(strumento)
+    {}
+    bool avvia(const QString &programma, const QStringList &argomenti, QString &errore) override;
+
+    // The last claim, and the values of `colonna` in every table of each claim, one text per
+    // start with the values joined by commas.
+    const std::optional<DatiStampa::ConsegnaLetta> &letta() const { return rivendicate.back(); }
+    QStringList valori(const QString &colonna) const;
+
+    // Each start: the program and its arguments, separated by spaces.
+    QStringList avvii;
+    std::vector<std::optional<DatiStampa::ConsegnaLetta>> rivendicate;
+
+private:
+    DatiStampa::Strumento m_strumento;
+};
