@@ -40,7 +40,7 @@ protected:
     {
         // Two printers; nothing is ever printed.
         stampanti.elenco = {QStringLiteral("Laser Ufficio"), QStringLiteral("Aghi Magazzino")};
-        stampanti.errore = QStringLiteral("nessuna stampa nei test");
+        stampanti.rifiuto = QStringLiteral("nessuna stampa nei test");
         Stampa::servizi().stampanti = &stampanti;
         Stampa::servizi().avvio = &avvio;
         Stampa::ImpostaStampanteAttuale(QStringLiteral("Aghi Magazzino"));

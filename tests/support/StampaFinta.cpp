@@ -4,8 +4,8 @@ bool StampantiFinte::stampaTesto(const QString &stampante,
                                  const Stampa::ImpostazioniTesto &impostazioniTesto,
                                  const QList<QStringList> &righe, QString &errore)
 {
-    if (!this->errore.isEmpty()) {
-        errore = this->errore;
+    if (!rifiuto.isEmpty()) {
+        errore = rifiuto;
         return false;
     }
     stampanti.append(stampante);

@@ -16,7 +16,7 @@
 #include <vector>
 
 // The system's printers: `installate` as the test sets them (the first is the default). A text
-// job is kept, or refused with `errore` when the test sets one.
+// job is kept, or refused with `rifiuto` when the test sets one.
 class StampantiFinte : public Stampa::ServizioStampanti
 {
 public:
@@ -26,7 +26,7 @@ public:
                      const QList<QStringList> &righe, QString &errore) override;
 
     QStringList elenco{QStringLiteral("UFFICIO")};
-    QString errore;
+    QString rifiuto;
     // Each accepted job: its printer, its settings and its pages' lines.
     QStringList stampanti;
     std::vector<Stampa::ImpostazioniTesto> impostazioni;
