@@ -64,7 +64,7 @@ bool PrimoAvvio(const QString &cartellaProgramma)
     if (QFileInfo::exists(programma.filePath(kConfig)))
         return false;
     const QStringList tvr{QStringLiteral("*.tvr")};
-    constexpr auto filtri = QDir::Files | QDir::Hidden | QDir::System;
+    const QDir::Filters filtri = QDir::Files | QDir::Hidden | QDir::System;
     // Name filters are matched without regard to case.
     if (!programma.entryList(tvr, filtri).isEmpty())
         return false;

@@ -364,7 +364,7 @@ TEST_P(ConsegnaDanneggiata, MessaDaParteRicreataDettaUnaVoltaELaStampaEsce)
     EXPECT_TRUE(messaggi.messaggi.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Consegna, ConsegnaDanneggiata,
+INSTANTIATE_TEST_SUITE_P(Danni, ConsegnaDanneggiata,
                          ::testing::Values(ConsegnaProva::Danno::NonSQLite,
                                            ConsegnaProva::Danno::Troncato,
                                            ConsegnaProva::Danno::AltreColonne),

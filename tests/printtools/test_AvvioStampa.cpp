@@ -361,7 +361,7 @@ TEST_P(ConsegnaDanneggiataTest, MessaDaParteRicreataEDettaUnaVolta)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Avvio, ConsegnaDanneggiataTest,
+INSTANTIATE_TEST_SUITE_P(Danni, ConsegnaDanneggiataTest,
                          ::testing::Values(ConsegnaProva::Danno::NonSQLite,
                                            ConsegnaProva::Danno::Troncato,
                                            ConsegnaProva::Danno::AltreColonne),

@@ -222,7 +222,10 @@ TEST_P(AvvioSenzaArchivi, LoDiceENonCreaNulla)
                                       : AvvioPrincipale::EsitoApertura::NonAperto);
     }
 
-    const QString atteso = caso.messaggio.arg(QDir::toNativeSeparators(p.cartella.percorso()));
+    const QString atteso =
+        caso.messaggio.contains(QLatin1String("%1"))
+            ? caso.messaggio.arg(QDir::toNativeSeparators(p.cartella.percorso()))
+            : caso.messaggio;
     ASSERT_EQ(p.messaggi.messaggi.size(), 1u) << p.messaggi.testi_mostrati().join('|').toStdString();
     EXPECT_TRUE(p.messaggi.messaggi[0].testo.startsWith(atteso))
         << p.messaggi.messaggi[0].testo.toStdString() << "\n" << atteso.toStdString();
