@@ -177,9 +177,11 @@ QByteArray ConsegnaProva::danneggia(const QString &percorso, Danno danno)
         {
             // Enough documents for many pages; half of the file is then lost.
             ConsegnaProva piena(QFileInfo(percorso).absolutePath());
+            db::Transaction scrittura(piena.db());
             for (int id = 1; id <= 60; ++id)
                 piena.aggiungiDocumento(id, documentoCompleto(QString::number(id)),
                                         righeCompleto());
+            scrittura.commit();
         }
         QFile f(percorso);
         f.resize(f.size() / 2);
