@@ -1,10 +1,12 @@
-// Makes the synthetic season and prints what it holds, how long it took and the file's size.
+// Makes the synthetic season and prints what it holds, how long it took and the file's size,
+// then how long the damage check that every opening of a season runs takes on it.
 //
 // Usage: bench_stagione [lots] [folder] (50,000 lots by default; a temporary folder when none is
 // given; a given folder keeps the archives for inspection).
 #include "Confronto.h"
 #include "Stagione.h"
 
+#include "foundation/Database.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/Archivi.h"
 
@@ -55,6 +57,15 @@ int main(int argc, char **argv)
                     double(vuota) / (1024.0 * 1024.0));
         std::printf("season filled           %9.0f ms   %8.1f MB\n", msRiempi,
                     double(QFileInfo(stagione).size()) / (1024.0 * 1024.0));
+        // The check as the opening runs it, on its own connection; the file is in the
+        // system's cache after filling, as it is after the first opening of a working day.
+        for (int prova = 1; prova <= 3; ++prova) {
+            const double msControllo = bench::ms([&] {
+                auto d = Database::ApriDatabase(stagione);
+                Database::ControllaIntegrita(*d);
+            });
+            std::printf("opening check, run %d   %9.0f ms\n", prova, msControllo);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_stagione: %s\n", e.what());
         return 1;

@@ -1,6 +1,10 @@
 #include "consegna/DatiStampa.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace DatiStampa {
@@ -182,10 +186,110 @@ void CreaSchema(db::Database &dati)
                  {StatoLetta});
 }
 
-db::DatabasePtr Apri(const QString &percorso)
+bool Integra(db::Database &dati)
 {
-    auto dati = db::Database::open(percorso, db::Database::OpenMode::Create);
+    try {
+        if (!dati.quickCheck().isEmpty())
+            return false;
+        for (const Tabella &t : Tabelle()) {
+            db::Statement info = dati.query(QStringLiteral("PRAGMA table_info(%1)")
+                                                .arg(db::Database::quoteIdentifier(t.nome)));
+            QStringList presenti;
+            while (info.next()) {
+                const QString nome = info.value(1).toString();
+                presenti << nome.toLower();
+                const auto dichiarata =
+                    std::find_if(t.colonne.begin(), t.colonne.end(), [&](const Colonna &c) {
+                        return c.nome.compare(nome, Qt::CaseInsensitive) == 0;
+                    });
+                // A column of somebody else's, or one that refuses the rows this side writes.
+                if (dichiarata == t.colonne.end() ||
+                    (info.value(3).toLongLong() != 0) != dichiarata->obbligatoria ||
+                    (info.value(5).toLongLong() != 0) != dichiarata->chiave)
+                    return false;
+            }
+            // A missing table is made by CreaSchema; a table without its key is not ours.
+            if (presenti.isEmpty())
+                continue;
+            for (const Colonna &c : t.colonne) {
+                if ((c.chiave || c.obbligatoria) && !presenti.contains(c.nome.toLower()))
+                    return false;
+            }
+        }
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.primaryCode() == SQLITE_NOTADB || e.primaryCode() == SQLITE_CORRUPT)
+            return false;
+        throw;
+    }
+}
+
+QString Ricrea(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    const QString messoDaParte = info.absoluteDir().filePath(NomeFileDanneggiato);
+    const QString nome = QDir::toNativeSeparators(info.absoluteFilePath());
+    // The engine's side files go with the file: a journal left beside the new file would be
+    // played back into it.
+    static const QStringList accessori = {QString(), QStringLiteral("-journal"),
+                                          QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString &a : accessori)
+        QFile::remove(messoDaParte + a);
+    if (!QFile::rename(percorso, messoDaParte))
+        throw db::DbError(SQLITE_CANTOPEN,
+                          QStringLiteral("L'archivio dei dati di stampa \"%1\" è danneggiato e "
+                                         "non può essere sostituito: chiudere i programmi di "
+                                         "stampa e riprovare.")
+                              .arg(nome),
+                          percorso);
+    for (const QString &a : accessori.mid(1)) {
+        if (QFileInfo::exists(percorso + a) && !QFile::rename(percorso + a, messoDaParte + a) &&
+            !QFile::remove(percorso + a))
+            throw db::DbError(SQLITE_CANTOPEN,
+                              QStringLiteral("Il file \"%1\" dell'archivio dei dati di stampa "
+                                             "danneggiato non può essere tolto: chiudere i "
+                                             "programmi di stampa e riprovare.")
+                                  .arg(QDir::toNativeSeparators(percorso + a)),
+                              percorso);
+    }
+    {
+        auto dati = db::Database::open(percorso, db::Database::OpenMode::Create);
+        CreaSchema(*dati);
+    }
+    return QStringLiteral("L'archivio dei dati di stampa \"%1\" era danneggiato: è stato messo "
+                          "da parte come \"%2\" e ricreato vuoto.")
+        .arg(nome, NomeFileDanneggiato);
+}
+
+db::DatabasePtr ApriEsistente(const QString &percorso, db::Database::OpenMode modo,
+                              QString &avviso)
+{
+    avviso.clear();
+    try {
+        auto dati = db::Database::open(percorso, modo);
+        if (Integra(*dati))
+            return dati;
+    } catch (const db::DbError &e) {
+        // No database at all: the engine refuses it at opening.
+        if (e.primaryCode() != SQLITE_NOTADB && e.primaryCode() != SQLITE_CORRUPT)
+            throw;
+    }
+    // The connection is closed by now: the file can be moved.
+    avviso = Ricrea(percorso);
+    return nullptr;
+}
+
+db::DatabasePtr Apri(const QString &percorso, QString *avviso)
+{
+    QString testo;
+    db::DatabasePtr dati;
+    if (QFileInfo::exists(percorso))
+        dati = ApriEsistente(percorso, db::Database::OpenMode::ReadWrite, testo);
+    if (!dati)
+        dati = db::Database::open(percorso, db::Database::OpenMode::Create);
     CreaSchema(*dati);
+    if (avviso)
+        *avviso = testo;
     return dati;
 }
 

@@ -55,8 +55,31 @@ const Tabella &TabellaDi(const QString &nome);
 QString PercorsoIn(const QString &cartellaProgramma);
 
 // Opens the hand-over database at `percorso` (its own connection, never the archive's),
-// creating the file, any missing table and the Consegna row when needed.
-db::DatabasePtr Apri(const QString &percorso);
+// creating the file, any missing table and the Consegna row when needed. A damaged file (see
+// Integra) holds nothing worth keeping between prints: it is moved aside (Ricrea) and made
+// anew, and `avviso`, when given, receives the sentence to show the user once; it is left
+// empty when the file was whole. Throws db::DbError when the file cannot be opened or made.
+db::DatabasePtr Apri(const QString &percorso, QString *avviso = nullptr);
+
+// Whether the open hand-over database can be used: its pages are whole (the engine's quick
+// check) and every table of the hand-over it holds has only declared columns, its key and
+// required ones among them (an earlier version's table, lacking columns added since, is whole).
+// False also when the engine finds no database or a damaged one; throws db::DbError for any
+// other failure (locked, unreadable).
+bool Integra(db::Database &dati);
+
+// Moves the damaged hand-over database at `percorso` (and its journal) aside as
+// "DatiStampa_danneggiato.db" in the same folder, replacing one moved aside before, and makes
+// it anew. Returns the sentence telling the user so. Throws db::DbError, in Italian, when the
+// file cannot be moved (another program holds it) or made.
+QString Ricrea(const QString &percorso);
+inline const QString NomeFileDanneggiato = QStringLiteral("DatiStampa_danneggiato.db");
+
+// Opens the existing hand-over database at `percorso` in `modo` when it is whole (Integra).
+// A damaged one is made anew (Ricrea): nullptr then, and `avviso` holds the sentence to show.
+// Throws db::DbError when the file cannot be opened for another reason, or cannot be made anew.
+db::DatabasePtr ApriEsistente(const QString &percorso, db::Database::OpenMode modo,
+                              QString &avviso);
 // Creates what is missing on an open connection; a new Consegna row is read (nothing waits).
 void CreaSchema(db::Database &dati);
 

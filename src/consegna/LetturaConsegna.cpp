@@ -85,7 +85,14 @@ db::DatabasePtr apri(const QString &percorso, db::Database::OpenMode modo)
 {
     if (!QFileInfo::exists(percorso))
         throw ErroreConsegna(QStringLiteral("Archivio di stampa non trovato: %1").arg(percorso));
-    return db::Database::open(percorso, modo);
+    QString avviso;
+    db::DatabasePtr d = ApriEsistente(percorso, modo, avviso);
+    // A file made anew holds no hand-over: the print must be sent again.
+    if (!d)
+        throw ErroreConsegna(avviso + QStringLiteral(" Ripetere la stampa dal programma "
+                                                     "principale."),
+                             true);
+    return d;
 }
 
 } // namespace
@@ -113,7 +120,7 @@ std::optional<ConsegnaLetta> Rivendica(const QString &percorso, Strumento strume
         tr.commit();
         return letta;
     } catch (const db::DbError &e) {
-        throw ErroreConsegna(QString::fromUtf8(e.what()));
+        throw ErroreConsegna(e.message());
     }
 }
 
@@ -128,7 +135,7 @@ ConsegnaLetta LeggiSenzaRivendicare(const QString &percorso, Strumento strumento
         tr.commit();
         return letta;
     } catch (const db::DbError &e) {
-        throw ErroreConsegna(QString::fromUtf8(e.what()));
+        throw ErroreConsegna(e.message());
     }
 }
 

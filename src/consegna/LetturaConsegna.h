@@ -17,14 +17,19 @@ enum class Strumento { Documenti, Registri };
 class ErroreConsegna : public std::runtime_error
 {
 public:
-    explicit ErroreConsegna(const QString &testo)
+    explicit ErroreConsegna(const QString &testo, bool ricreata = false)
         : std::runtime_error(testo.toStdString())
         , m_testo(testo)
+        , m_ricreata(ricreata)
     {}
     QString testo() const { return m_testo; }
+    // The hand-over database was damaged and has been made anew: `testo` says so, and nothing
+    // was there to read.
+    bool ricreata() const { return m_ricreata; }
 
 private:
     QString m_testo;
+    bool m_ricreata;
 };
 
 // One table as read: named as the layouts name it, its columns and rows in the order the main
@@ -48,10 +53,12 @@ struct ConsegnaLetta
 // nullopt when nothing was waiting (the main program gave it up, or another tool took it):
 // then nothing is read and nothing is marked. Throws ErroreConsegna with the database's words
 // when the file or one of the tool's tables is missing; the hand-over then stays as it was.
+// A damaged file is moved aside and made anew (DatiStampa::Ricrea) and ErroreConsegna, with
+// `ricreata()` true, says so.
 std::optional<ConsegnaLetta> Rivendica(const QString &percorso, Strumento strumento);
 
 // Reads the tool's tables without claiming the hand-over (the designer shows the data of the
-// last hand-over and leaves it to the print or preview it was written for).
+// last hand-over and leaves it to the print or preview it was written for). Throws as Rivendica.
 ConsegnaLetta LeggiSenzaRivendicare(const QString &percorso, Strumento strumento);
 
 } // namespace DatiStampa

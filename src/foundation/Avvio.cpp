@@ -8,6 +8,7 @@
 #include "foundation/Parametri.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -57,21 +58,49 @@ Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaPro
     return c;
 }
 
+bool PrimoAvvio(const QString &cartellaProgramma)
+{
+    const QDir programma(cartellaProgramma);
+    if (QFileInfo::exists(programma.filePath(kConfig)))
+        return false;
+    const QStringList tvr{QStringLiteral("*.tvr")};
+    const QDir::Filters filtri = QDir::Files | QDir::Hidden | QDir::System;
+    // Name filters are matched without regard to case.
+    if (!programma.entryList(tvr, filtri).isEmpty())
+        return false;
+    const QStringList cartelle =
+        programma.entryList({QStringLiteral("frantoi")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &c : cartelle) {
+        if (!QDir(programma.filePath(c)).entryList(tvr, filtri).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi, bool *primoAvvio)
 {
-    const Cartelle c = CalcolaCartelle(INI_File::LeggiINI(kArchivi, kPercorso, kConfig),
-                                       Ambiente::cartellaProgramma());
+    const QString cartellaProgramma = Ambiente::cartellaProgramma();
+    // Asked before anything is written: Config.ini is written below on the first start.
+    const bool primo = PrimoAvvio(cartellaProgramma);
+    const Cartelle c =
+        CalcolaCartelle(INI_File::LeggiINI(kArchivi, kPercorso, kConfig), cartellaProgramma);
     if (!c.valide) {
         messaggi.errore(c.errore);
         return false;
     }
+    if (primoAvvio)
+        *primoAvvio = c.daScrivere && primo;
+    stato.ModalitaMultiFrantoio = LeggiModalitaMultiFrantoio();
+    if (c.daScrivere && !primo) {
+        // Not configured, and not a first start: nothing is chosen on the user's behalf.
+        stato.PercorsoArchivi.clear();
+        stato.PercorsoProgramma.clear();
+        return true;
+    }
     if (c.daScrivere)
         INI_File::ScriviINI(kArchivi, kPercorso, c.PercorsoArchivi, kConfig);
-    if (primoAvvio)
-        *primoAvvio = c.daScrivere;
     stato.PercorsoArchivi = c.PercorsoArchivi;
     stato.PercorsoProgramma = c.PercorsoProgramma;
-    stato.ModalitaMultiFrantoio = LeggiModalitaMultiFrantoio();
     return true;
 }
 

@@ -26,11 +26,21 @@ struct Cartelle
 // A value too short to cut "frantoi/" from is refused with a message.
 Cartelle CalcolaCartelle(const QString &valoreConfig, const QString &cartellaProgramma);
 
-// Reads Config.ini, settles PercorsoArchivi and PercorsoProgramma in `stato`, writes the
-// default folder back on first start and reads ModalitaMultiFrantoio. Shows the reason and
+// Whether a start in `cartellaProgramma` is the installation's first: there is no Config.ini
+// (whatever it holds, even nothing, it was written by an earlier start or by hand) and the
+// folder holds no archive (no base archive "archivio.tvr" and no ".tvr" file in its archive
+// folder "frantoi", in any letter case). A lost or damaged Config.ini of an installation whose
+// archives are elsewhere must not be taken for a first start: new empty archives would be
+// made and the day's work would go into them.
+bool PrimoAvvio(const QString &cartellaProgramma);
+
+// Reads Config.ini, settles PercorsoArchivi and PercorsoProgramma in `stato` and reads
+// ModalitaMultiFrantoio. With no archive folder in Config.ini: on the first start (PrimoAvvio)
+// the default folder is taken and written back; on any other start both folders are left
+// empty, for the start to say that the archive folder is not configured. Shows the reason and
 // returns false when the configured folder is refused (the program cannot start then).
-// `primoAvvio`, when given, says whether this is the very first start (no archive folder in
-// Config.ini yet): only then may the start create the archive folder and archives by itself.
+// `primoAvvio`, when given, says whether this is the first start: only then may the start
+// create the archive folder and archives by itself.
 bool SistemaCartelle(GLOBALI::StatoLavoro &stato, Messaggi &messaggi, bool *primoAvvio = nullptr);
 
 // The installation setting of several-mills operation: Config.ini [ARCHIVI]

@@ -45,6 +45,46 @@ db::DatabasePtr ApriDatabase(const QString &percorso, int attesaMs)
     return archivio;
 }
 
+void ControllaIntegrita(db::Database &archivio)
+{
+    const QString percorso = archivio.path();
+    QStringList problemi;
+    try {
+        problemi = archivio.quickCheck();
+    } catch (const db::DbError &e) {
+        if (e.primaryCode() != SQLITE_CORRUPT && e.primaryCode() != SQLITE_NOTADB)
+            throw;
+        problemi << e.message();
+    }
+    if (problemi.isEmpty())
+        return;
+    throw db::DbError(SQLITE_CORRUPT,
+                      QStringLiteral("L'archivio \"%1\" è danneggiato.")
+                          .arg(QDir::toNativeSeparators(percorso)),
+                      percorso + QStringLiteral(": ") + problemi.mid(0, 10).join(u"; "));
+}
+
+QString DannoArchivioBase(const QString &percorso)
+{
+    const QString danneggiato =
+        QStringLiteral("L'archivio di base \"%1\" è danneggiato%2: non è stato modificato. "
+                       "Ripristinarlo da una copia.");
+    const QString nome = QDir::toNativeSeparators(percorso);
+    // The engine would take a file of no bytes for a new database and make it anew.
+    if (QFileInfo(percorso).size() == 0)
+        return danneggiato.arg(nome, QStringLiteral(" (il file è vuoto)"));
+    try {
+        auto base = db::Database::open(percorso, db::Database::OpenMode::ReadOnly);
+        if (base->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toLongLong() == 0)
+            return danneggiato.arg(nome, QStringLiteral(" (non contiene alcuna tabella)"));
+        ControllaIntegrita(*base);
+    } catch (const db::DbError &e) {
+        if (e.primaryCode() == SQLITE_CORRUPT || e.primaryCode() == SQLITE_NOTADB)
+            return danneggiato.arg(nome, QString());
+    }
+    return {};
+}
+
 void VerificaScrittura(db::Database &archivio)
 {
     const QString percorso = archivio.path();

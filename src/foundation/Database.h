@@ -15,6 +15,19 @@ namespace Database {
 // caller keeps the connection (the shell puts it in DatabaseCampagna).
 db::DatabasePtr ApriDatabase(const QString &percorso, int attesaMs = 10000);
 
+// The engine's quick check of the archive open on `archivio` (every page read once; under a
+// second on a season of 50,000 lots): throws db::DbError (SQLITE_CORRUPT) naming the file
+// when a page is damaged, so that nothing is ever written into a damaged archive. The engine's
+// findings are in the error's context, for the log.
+void ControllaIntegrita(db::Database &archivio);
+
+// Why the base archive at `percorso` cannot be used although it is there, or empty text: a file
+// of no bytes or with no table (the engine takes either for a new, empty database), one that is
+// no database or is damaged. Reads the file only: a damaged base archive is left as it is, to
+// be restored from a copy. A file that cannot be read now (locked) gives empty text: its
+// opening says why.
+QString DannoArchivioBase(const QString &percorso);
+
 // Throws db::DbError (SQLITE_READONLY), naming the file, when the archive open on `archivio`
 // cannot be written: a connection the engine opened for reading only (a write-protected file)
 // or a folder that cannot take the engine's journal beside the file.

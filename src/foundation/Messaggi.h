@@ -12,7 +12,9 @@ class Messaggi
 {
 public:
     enum class Icona { Nessuna, Informazione, Esclamazione, Critico, Domanda };
-    enum class Pulsanti { Ok, OkAnnulla, SiNo, SiNoAnnulla };
+    // SiNoOkAnnulla: four choices, answered Si, No, Ok and Annulla in that order (captions of
+    // their own in `testiPulsanti`).
+    enum class Pulsanti { Ok, OkAnnulla, SiNo, SiNoAnnulla, SiNoOkAnnulla };
     enum class Risposta { Ok, Annulla, Si, No };
 
     struct Messaggio

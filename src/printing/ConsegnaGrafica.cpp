@@ -2,6 +2,7 @@
 
 #include "consegna/DatiStampa.h"
 #include "foundation/Ambiente.h"
+#include "foundation/ErroriDatabase.h"
 #include "foundation/Messaggi.h"
 #include "printing/Numeri.h"
 #include "printing/Uscita.h"
@@ -50,9 +51,12 @@ bool attendiPrecedente(db::Database &dati)
 
 void erroreDatabase(const std::exception &e)
 {
+    // The engine's words in Italian, without the file's path the error carries beside them.
+    const auto *errore = dynamic_cast<const db::DbError *>(&e);
     Messaggi::corrente().errore(
         QStringLiteral("Impossibile scrivere i dati di stampa in %1: %2")
-            .arg(QDir::toNativeSeparators(PercorsoDatiStampa()), QString::fromUtf8(e.what())));
+            .arg(QDir::toNativeSeparators(PercorsoDatiStampa()),
+                 errore ? ErroriDatabase::Testo(*errore) : QString::fromUtf8(e.what())));
 }
 
 bool avvia(const QString &programma, const QString &modo, const QString &report)
@@ -82,7 +86,12 @@ QString PercorsoDatiStampa()
 
 db::DatabasePtr ApriDatiStampa()
 {
-    return DatiStampa::Apri(PercorsoDatiStampa());
+    QString avviso;
+    auto dati = DatiStampa::Apri(PercorsoDatiStampa(), &avviso);
+    // A damaged file was made anew: said once, the print goes on with the new one.
+    if (!avviso.isEmpty())
+        Messaggi::corrente().avviso(avviso);
+    return dati;
 }
 
 void SvuotaDatiStampa(db::Database &dati)

@@ -16,7 +16,8 @@ inline const QString ProgrammaDocumenti = QStringLiteral("Torchivar_StampaDoc");
 inline const QString ProgrammaRegistri = QStringLiteral("Torchivar_StampaReg");
 
 // The hand-over database in the program folder, and a connection of its own to it (created
-// with its tables when missing).
+// with its tables when missing; a damaged one is moved aside and made anew, and the user is
+// told so once).
 QString PercorsoDatiStampa();
 db::DatabasePtr ApriDatiStampa();
 

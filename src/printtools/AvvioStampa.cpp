@@ -123,8 +123,11 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
         // yet, and leaves it to the print or preview it was written for.
         try {
             dati = leggiUltimaConsegna(s.cartellaProgramma, strumento);
-        } catch (const ErroreConsegna &) {
-            // Nothing handed over yet: the layout opens without data.
+        } catch (const ErroreConsegna &e) {
+            // Nothing handed over yet: the layout opens without data. A damaged hand-over
+            // database was made anew, which the user is told once.
+            if (e.ricreata())
+                s.messaggi->mostra(e.testo(), Icona::Avviso);
         }
     } else {
         // A print or preview claims the hand-over; when nothing is waiting (the main program

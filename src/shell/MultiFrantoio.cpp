@@ -15,8 +15,11 @@ QStringList ListFiles(const QString &cartella)
     const QFileInfoList voci =
         QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &f : voci) {
-        if (f.fileName().right(4).toLower() == QLatin1String(".tvr"))
-            nomi << f.fileName();
+        const QString file = f.fileName();
+        // Only a name that could have been given to a new mill is a mill: "...tvr" would be
+        // the mill "..", whose closed seasons would lie outside the archive folder.
+        if (file.right(4).toLower() == QLatin1String(".tvr") && NomeValido(file.chopped(4)))
+            nomi << file;
     }
     return nomi;
 }

@@ -26,8 +26,8 @@ struct Terminale
     QString alias;
 };
 
-// The file names of the archive folder that end in ".tvr" (any case) and are no folder, in
-// the folder's name order.
+// The file names of the archive folder that end in ".tvr" (any case), are no folder and whose
+// name less ".tvr" is one NomeValido accepts, in the folder's name order.
 QStringList ListFiles(const QString &cartella);
 
 // Rebuilds `Frantoi` from the folder and `Terminali`, in one transaction, and returns its rows.

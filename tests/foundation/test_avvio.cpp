@@ -95,14 +95,58 @@ TEST(SistemaCartelle, ValoreImpostatoNonVieneRiscritto)
     EXPECT_EQ(cartella.leggi("Config.ini"), config);
 }
 
-TEST(SistemaCartelle, ConfigIniVuotoOIlleggibileDaLeCartellePredefinite)
+TEST(SistemaCartelle, ConfigIniVuotoOSenzaCartellaNonEUnPrimoAvvio)
 {
-    CartellaProva cartella;
-    MessaggiScriptati messaggi;
-    cartella.scrivi("Config.ini", "");
-    GLOBALI::StatoLavoro stato;
-    ASSERT_TRUE(Avvio::SistemaCartelle(stato, messaggi));
-    EXPECT_TRUE(stato.PercorsoArchivi.endsWith(QStringLiteral("frantoi") + QDir::separator()));
+    // A Config.ini emptied or without the archive folder was written by an earlier start: the
+    // folder is left unset (the start then says so) and the file is not rewritten.
+    for (const QByteArray &config :
+         {QByteArray(), QByteArray("[GENERALE]\r\nNTERMINALE=3\r\n"),
+          QByteArray("[ARCHIVI]\r\nPercorso_Archivi_Base=\r\n")}) {
+        SCOPED_TRACE(config.toStdString());
+        CartellaProva cartella;
+        MessaggiScriptati messaggi;
+        cartella.scrivi("Config.ini", config);
+        GLOBALI::StatoLavoro stato;
+        stato.PercorsoArchivi = QStringLiteral("/prima/frantoi/");
+        bool primo = true;
+        ASSERT_TRUE(Avvio::SistemaCartelle(stato, messaggi, &primo));
+        EXPECT_FALSE(primo);
+        EXPECT_TRUE(stato.PercorsoArchivi.isEmpty());
+        EXPECT_TRUE(stato.PercorsoProgramma.isEmpty());
+        EXPECT_EQ(cartella.leggi("Config.ini"), config);
+        EXPECT_TRUE(messaggi.messaggi.empty());
+    }
+}
+
+TEST(SistemaCartelle, PrimoAvvioSoloSenzaConfigIniNeArchivi)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *file; // written into the program folder, or nullptr
+        bool primo;
+    };
+    for (const Caso &c : {Caso{"cartella vuota", nullptr, true},
+                          Caso{"un altro file", "Stampanti.ini", true},
+                          Caso{"Config.ini", "Config.ini", false},
+                          Caso{"archivio di base", "archivio.tvr", false},
+                          Caso{"archivio di base in maiuscolo", "ARCHIVIO.TVR", false},
+                          Caso{"archivio nella cartella frantoi", "frantoi/rossi.tvr", false},
+                          Caso{"cartella Frantoi", "Frantoi/TORCHIVAR.Tvr", false}}) {
+        SCOPED_TRACE(c.nome);
+        CartellaProva cartella;
+        if (c.file)
+            cartella.scrivi(QLatin1String(c.file), "x");
+        EXPECT_EQ(Avvio::PrimoAvvio(cartella.percorso()), c.primo);
+        MessaggiScriptati messaggi;
+        GLOBALI::StatoLavoro stato;
+        bool primo = !c.primo;
+        ASSERT_TRUE(Avvio::SistemaCartelle(stato, messaggi, &primo));
+        EXPECT_EQ(primo, c.primo);
+        // Only a first start writes Config.ini.
+        if (QLatin1String(c.file ? c.file : "") != QLatin1String("Config.ini"))
+            EXPECT_EQ(QFile::exists(cartella.file("Config.ini")), c.primo);
+    }
 }
 
 TEST(SistemaCartelle, PercorsoTroppoCortoVieneRifiutatoConMessaggio)

@@ -2,11 +2,15 @@
 // for each reading.
 #include "SupportoStampa.h"
 
+#include "printtools/ConsegnaProva.h"
+
 #include "consegna/DatiStampa.h"
 #include "consegna/LetturaConsegna.h"
 #include "foundation/db/Database.h"
 #include "printing/ConsegnaGrafica.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <mutex>
 #include <thread>
@@ -327,5 +331,45 @@ TEST_F(Consegna, UnaStampaGraficaRiempitaMaleNonLasciaNullaInAttesa)
     EXPECT_EQ(DatiStampa::Stato(*dati), DatiStampa::StatoLetta);
     EXPECT_EQ(dati->scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 0);
 }
+
+class ConsegnaDanneggiata : public Consegna,
+                            public ::testing::WithParamInterface<ConsegnaProva::Danno>
+{
+};
+
+TEST_P(ConsegnaDanneggiata, MessaDaParteRicreataDettaUnaVoltaELaStampaEsce)
+{
+    const QString percorso = Stampa::PercorsoDatiStampa();
+    const QByteArray danneggiato = ConsegnaProva::danneggia(percorso, GetParam());
+
+    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(1), imp));
+    strumento.attendi();
+    EXPECT_EQ(strumento.letti, QStringList{QStringLiteral("1")});
+    ASSERT_EQ(messaggi.messaggi.size(), 1u);
+    EXPECT_EQ(messaggi.messaggi[0].testo,
+              QStringLiteral("L'archivio dei dati di stampa \"%1\" era danneggiato: è stato "
+                             "messo da parte come \"DatiStampa_danneggiato.db\" e ricreato "
+                             "vuoto.")
+                  .arg(QDir::toNativeSeparators(percorso)));
+    messaggi.pulisci();
+    QFile messo(QDir(cartella.percorso()).filePath(DatiStampa::NomeFileDanneggiato));
+    ASSERT_TRUE(messo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(messo.readAll(), danneggiato);
+
+    // Said once: the next prints find a whole file.
+    ASSERT_TRUE(Stampa::StampaGraficaDocumento(documento(2), imp));
+    ASSERT_TRUE(Stampa::AccodaDatiStampa(documento(3), true));
+    strumento.attendi();
+    EXPECT_EQ(strumento.letti, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_TRUE(messaggi.messaggi.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Danni, ConsegnaDanneggiata,
+                         ::testing::Values(ConsegnaProva::Danno::NonSQLite,
+                                           ConsegnaProva::Danno::Troncato,
+                                           ConsegnaProva::Danno::AltreColonne),
+                         [](const auto &caso) {
+                             return std::string(ConsegnaProva::nomeDanno(caso.param));
+                         });
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "consegna/DatiStampa.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 QStringList colonneDoc()
 {
@@ -145,4 +148,55 @@ void ConsegnaProva::impostaConsegna(qint64 sequenza, const QString &stato)
 QString ConsegnaProva::statoConsegna()
 {
     return m_db->scalar(QStringLiteral("SELECT Stato FROM Consegna WHERE ID = 1")).toString();
+}
+
+const char *ConsegnaProva::nomeDanno(Danno danno)
+{
+    switch (danno) {
+    case Danno::NonSQLite:
+        return "NonSQLite";
+    case Danno::Troncato:
+        return "Troncato";
+    case Danno::AltreColonne:
+        return "AltreColonne";
+    }
+    return "";
+}
+
+QByteArray ConsegnaProva::danneggia(const QString &percorso, Danno danno)
+{
+    QFile::remove(percorso);
+    switch (danno) {
+    case Danno::NonSQLite: {
+        QFile f(percorso);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray("Questo file non contiene dati di stampa.\r\n").repeated(100));
+        break;
+    }
+    case Danno::Troncato: {
+        {
+            // Enough documents for many pages; half of the file is then lost.
+            ConsegnaProva piena(QFileInfo(percorso).absolutePath());
+            db::Transaction scrittura(piena.db());
+            for (int id = 1; id <= 60; ++id)
+                piena.aggiungiDocumento(id, documentoCompleto(QString::number(id)),
+                                        righeCompleto());
+            scrittura.commit();
+        }
+        QFile f(percorso);
+        f.resize(f.size() / 2);
+        break;
+    }
+    case Danno::AltreColonne: {
+        auto d = db::Database::open(percorso, db::Database::OpenMode::Create);
+        d->executeScript(QStringLiteral(
+            "CREATE TABLE DOC (Numero TEXT NOT NULL, Data TEXT);"
+            "CREATE TABLE Consegna (Chiave TEXT PRIMARY KEY, Valore TEXT);"
+            "INSERT INTO Consegna VALUES ('Stato', 'ATTESA');"));
+        break;
+    }
+    }
+    QFile f(percorso);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }

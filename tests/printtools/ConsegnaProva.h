@@ -42,6 +42,14 @@ public:
 
     static const QStringList ColonneDoc;
 
+    // The damaged hand-over databases both sides must make anew: a file that is no database, a
+    // database cut short, and one whose tables have other columns.
+    enum class Danno { NonSQLite, Troncato, AltreColonne };
+    static const char *nomeDanno(Danno danno);
+    // Writes the damaged file at `percorso`, the hand-over database of a program folder
+    // (replacing any file there), and returns its bytes.
+    static QByteArray danneggia(const QString &percorso, Danno danno);
+
 private:
     QString m_percorso;
     std::shared_ptr<db::Database> m_db;

@@ -2,6 +2,8 @@
 #include "ConsegnaProva.h"
 #include "StrumentiProva.h"
 
+#include "consegna/DatiStampa.h"
+
 #include <QDir>
 #include <QFile>
 #include <atomic>
@@ -308,6 +310,64 @@ TEST_F(ProvaAvvio, AnteprimaEPersonalizza)
     EXPECT_EQ(consegna.statoConsegna(), QStringLiteral("ATTESA"));
     EXPECT_TRUE(prova.messaggi.testi.isEmpty());
 }
+
+class ConsegnaDanneggiataTest : public ::testing::TestWithParam<ConsegnaProva::Danno>
+{
+};
+
+TEST_P(ConsegnaDanneggiataTest, MessaDaParteRicreataEDettaUnaVolta)
+{
+    // Each mode of both tools meets the damaged file once: a print (nothing to print, the
+    // main program must send it again) and the designer (it opens without data).
+    for (const char *modo : {"STAMPA", "ANTEPRIMA", "PERSONALIZZA"}) {
+        for (Strumento s : {Strumento::Documenti, Strumento::Registri}) {
+            SCOPED_TRACE(std::string(modo) + (s == Strumento::Documenti ? " doc" : " reg"));
+            StrumentiProva prova;
+            prova.scriviLayout(QStringLiteral("FATTURA.frf"), layoutProva());
+            const QString percorso = DatiStampa::PercorsoIn(prova.cartella());
+            const QByteArray danneggiato = ConsegnaProva::danneggia(percorso, GetParam());
+            const bool designer = QLatin1String(modo) == QLatin1String("PERSONALIZZA");
+
+            EXPECT_EQ(prova.avvia(s, {QLatin1String(modo), QStringLiteral("FATTURA")}),
+                      designer ? EsitoAvvio::Designer : EsitoAvvio::Errore);
+            ASSERT_EQ(prova.messaggi.testi.size(), 1);
+            const QString &testo = prova.messaggi.testi.first();
+            EXPECT_EQ(testo, QStringLiteral("L'archivio dei dati di stampa \"%1\" era "
+                                            "danneggiato: è stato messo da parte come "
+                                            "\"DatiStampa_danneggiato.db\" e ricreato vuoto. "
+                                            "Ripetere la stampa dal programma principale.")
+                                 .arg(QDir::toNativeSeparators(percorso)));
+            EXPECT_TRUE(prova.pdf.isEmpty());
+            EXPECT_EQ(prova.anteprime, 0);
+            QFile messo(QDir(prova.cartella()).filePath(DatiStampa::NomeFileDanneggiato));
+            ASSERT_TRUE(messo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(messo.readAll(), danneggiato);
+            auto nuova = db::Database::open(percorso);
+            EXPECT_TRUE(DatiStampa::Integra(*nuova));
+            EXPECT_EQ(DatiStampa::Stato(*nuova), DatiStampa::StatoLetta);
+            nuova.reset();
+
+            // Said once: the next start finds a whole file with nothing waiting.
+            prova.messaggi.testi.clear();
+            const EsitoAvvio poi = prova.avvia(s, {QLatin1String(modo), QStringLiteral("FATTURA")});
+            if (designer) {
+                EXPECT_EQ(poi, EsitoAvvio::Designer);
+                EXPECT_TRUE(prova.messaggi.testi.isEmpty());
+            } else {
+                EXPECT_EQ(poi, EsitoAvvio::NienteInAttesa);
+                EXPECT_EQ(prova.messaggi.testi, QStringList{MessaggioNienteInAttesa});
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Danni, ConsegnaDanneggiataTest,
+                         ::testing::Values(ConsegnaProva::Danno::NonSQLite,
+                                           ConsegnaProva::Danno::Troncato,
+                                           ConsegnaProva::Danno::AltreColonne),
+                         [](const auto &caso) {
+                             return std::string(ConsegnaProva::nomeDanno(caso.param));
+                         });
 
 TEST_F(ProvaAvvio, SenzaStampantePredefinitaLoDice)
 {

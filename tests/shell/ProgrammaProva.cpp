@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
+#include "foundation/INI_File.h"
 #include "foundation/Parametri.h"
 #include "support/ArchivioProva.h"
 
@@ -47,6 +48,10 @@ ProgrammaProva::~ProgrammaProva()
 void ProgrammaProva::installaArchivi(bool campagna)
 {
     copia(ArchivioBaseModello(), percorsoBase());
+    // An installation with archives has its Config.ini, as its first start left it.
+    if (!QFile::exists(cartella.file(QStringLiteral("Config.ini"))))
+        INI_File::ScriviINI(QStringLiteral("ARCHIVI"), QStringLiteral("Percorso_Archivi_Base"),
+                            cartella.cartellaArchivi(), QStringLiteral("Config.ini"));
     if (campagna)
         installaFrantoio(QStringLiteral("TORCHIVAR"));
 }

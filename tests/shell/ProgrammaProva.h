@@ -15,7 +15,8 @@ public:
     ProgrammaProva();
     ~ProgrammaProva();
 
-    // Copies the base archive (and, when asked, TORCHIVAR.tvr) into the folders.
+    // Copies the base archive (and, when asked, TORCHIVAR.tvr) into the folders, and writes
+    // Config.ini naming the archive folder when there is none.
     void installaArchivi(bool campagna = true);
     // Copies the season template as <nome>.tvr into the archive folder.
     void installaFrantoio(const QString &nomeFile);

@@ -25,6 +25,10 @@ TEST(MultiFrantoio, ElencoDallaCartella)
     tocca(cartella + "bianchi.TVR");
     tocca(cartella + "note.txt");
     QDir(cartella).mkdir("x.tvr");
+    // Names no mill can have: they would show as the mills "..", "" and ".", and the closed
+    // seasons of ".." would lie outside the archive folder.
+    for (const char *strano : {"...tvr", ".tvr", "..tvr", " .tvr", "con.tvr"})
+        tocca(cartella + strano);
     auto base = p.base();
     base->execute(
         "INSERT INTO Terminali (Nterminale, Alias, Frantoio) VALUES (1, 'CASSA', 'ROSSI')");

@@ -277,6 +277,18 @@ void Database::requireWriteTransaction(const QString &what) const
                       m_path);
 }
 
+QStringList Database::quickCheck()
+{
+    QStringList problemi;
+    Statement st(*this, QStringLiteral("PRAGMA quick_check"));
+    while (st.next()) {
+        const QString riga = st.value(0).toString();
+        if (riga != QLatin1String("ok"))
+            problemi << riga;
+    }
+    return problemi;
+}
+
 QString Database::quoteIdentifier(const QString &name)
 {
     QString q = name;

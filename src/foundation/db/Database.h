@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -68,6 +69,12 @@ public:
     bool inWriteTransaction() const;
     // Throws DbError (SQLITE_MISUSE, naming `what`) unless inWriteTransaction().
     void requireWriteTransaction(const QString &what) const;
+
+    // The engine's quick check of the whole file (PRAGMA quick_check): the problems it reports,
+    // none when every page is whole. It reads every page once, without checking that indexes
+    // match their tables. Throws DbError when the file cannot be read at all (no database, a
+    // damaged header or schema page, locked beyond the busy timeout).
+    QStringList quickCheck();
 
     sqlite3 *handle() const { return m_db; }
 

@@ -54,6 +54,12 @@ Messaggi::Risposta MessaggiBox::mostra(const Messaggio &m)
                 {Risposta::No, QStringLiteral("&No"), QMessageBox::NoRole},
                 {Risposta::Annulla, QStringLiteral("Annulla"), QMessageBox::RejectRole}};
         break;
+    case Pulsanti::SiNoOkAnnulla:
+        voci = {{Risposta::Si, QStringLiteral("&Sì"), QMessageBox::YesRole},
+                {Risposta::No, QStringLiteral("&No"), QMessageBox::NoRole},
+                {Risposta::Ok, QStringLiteral("OK"), QMessageBox::ActionRole},
+                {Risposta::Annulla, QStringLiteral("Annulla"), QMessageBox::RejectRole}};
+        break;
     }
     for (qsizetype i = 0; i < m.testiPulsanti.size() && i < qsizetype(voci.size()); ++i)
         voci[size_t(i)].testo = m.testiPulsanti[i];

@@ -70,19 +70,10 @@ FrmAvvio *Main(Messaggi &messaggi)
         return nullptr;
     // Registered first: the archive folder may have to be chosen before anything opens.
     ComandiFinestre::RegistraComandiModuli();
-    // Only the very first start makes the archive folder and the base archive by itself.
-    if (!primoAvvio) {
-        const QString cartelle = QStringLiteral("FrmPercorsoArchivi");
-        std::function<void()> scegli;
-        if (ComandiFinestre::disponibile(cartelle))
-            scegli = [&] {
-                ComandiFinestre::apri(cartelle, nullptr);
-            };
-        if (!AvvioPrincipale::AttendiArchivi(stato, messaggi, scegli))
-            return nullptr;
-    }
     try {
-        AvvioPrincipale::PreparaArchivi(stato);
+        // Only the very first start makes the archive folder and the archives by itself.
+        if (!AvvioPrincipale::PreparaAvvio(stato, primoAvvio, messaggi, SceltaCartellaArchivi()))
+            return nullptr;
         // A base archive that cannot be written would let the login fail at its first write.
         Database::ApriDatabase(AvvioPrincipale::PercorsoArchivioBase(stato));
     } catch (const db::DbError &e) {
@@ -103,6 +94,14 @@ FrmAvvio *Main(Messaggi &messaggi)
                      [login](bool forzato) { mostraPrincipale(login, forzato); });
     login->show();
     return login;
+}
+
+std::function<void()> SceltaCartellaArchivi()
+{
+    const QString cartelle = QStringLiteral("FrmPercorsoArchivi");
+    if (!ComandiFinestre::disponibile(cartelle))
+        return {};
+    return [cartelle] { ComandiFinestre::apri(cartelle, nullptr); };
 }
 
 MDI *finestraPrincipale()

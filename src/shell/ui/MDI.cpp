@@ -1,5 +1,4 @@
 #include "shell/ui/MDI.h"
-#include "foundation/ErroriDatabase.h"
 
 #include "foundation/Ambiente.h"
 #include "foundation/Avvio.h"
@@ -13,6 +12,7 @@
 #include "foundation/upgrade/ui/FrmAggiornamento.h"
 #include "printing/ImpostazioniStampa.h"
 #include "shell/AvvioPrincipale.h"
+#include "shell/ui/AvvioProgramma.h"
 #include "shell/ui/BarraStato.h"
 #include "shell/ui/FrmLogger.h"
 #include "shell/ui/FrmMenu.h"
@@ -158,16 +158,18 @@ bool MDI::apriArchivio(ArchivioAperto::Scelta scelta)
     if (!chiudiFinestreArchivio())
         return false;
     auto &stato = GLOBALI::stato();
-    bool aperto = false;
-    try {
-        aperto = AvvioPrincipale::ApriEAggiorna(
-            stato, scelta, ArchivioAperto::corrente(),
-            [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); });
-    } catch (const db::DbError &e) {
-        Messaggi::corrente().errore(
-            QStringLiteral("Impossibile aprire l'archivio della campagna: ") +
-            ErroriDatabase::Registra(e, QStringLiteral("MDI"), QStringLiteral("apriArchivio")));
+    const auto esito = AvvioPrincipale::ApriCampagna(
+        stato, scelta, ArchivioAperto::corrente(),
+        [this](const QString &percorso) { return aggiornaConFinestra(this, percorso); },
+        Messaggi::corrente(), AvvioProgramma::SceltaCartellaArchivi());
+    if (esito == AvvioPrincipale::EsitoApertura::Uscita) {
+        // The user chose to exit rather than work without the season's archive.
+        m_uscita = true;
+        GLOBALI::ChiudiProgramma(stato);
+        close();
+        return false;
     }
+    const bool aperto = esito == AvvioPrincipale::EsitoApertura::Aperto;
     if (aperto)
         AvvioPrincipale::SegnaFrantoioInUso(stato);
     mostraArchivio();
