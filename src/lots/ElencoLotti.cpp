@@ -6,6 +6,11 @@
 
 namespace ElencoLotti {
 
+QString resaNumerica()
+{
+    return QStringLiteral("CAST(NULLIF(REPLACE(TRIM(resa), ',', '.'), '') AS REAL)");
+}
+
 namespace {
 
 // Sort keys of the list's headings, by column. The yield is text: it sorts by its number.
@@ -23,7 +28,7 @@ QString chiave(int colonna)
     case 4:
         return QStringLiteral("\"Kg Olio\"");
     case 5:
-        return QStringLiteral("CAST(resa AS REAL)");
+        return resaNumerica();
     case 6:
         return QStringLiteral("Sansa");
     case 7:

@@ -72,6 +72,12 @@ QString chiaveColonna(int colonna);
 // order was already ascending on it; `attuale` unchanged for a column without a key.
 QString ordineDopoClic(const QString &attuale, int colonna);
 
+// The lot's yield as a number in SQL. `resa` is stored as text with a decimal comma ("18,90"),
+// which a plain CAST reads as 18: this reads the comma as the decimal point ("18.9" as it is),
+// and an empty yield as Null, like a missing one. Every statement that sorts, filters or sums
+// lots by their yield reads it through this expression.
+QString resaNumerica();
+
 // The tax code the desk shows for a producer: `PIVA` unless empty or "0", else `CF`, else "0".
 QString CodiceFiscaleProduttore(const QVariant &piva, const QVariant &cf);
 

@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/schede/Scheda.h"
+#include "lots/ElencoLotti.h"
 #include "lots/LineeLavorazione.h"
 #include "lots/NumeriCDeposito.h"
 
@@ -189,7 +190,7 @@ QString ChiaveColonna(int colonna)
                                          "\"Kg Olive\"",
                                          "\"Data Molitura\"",
                                          "\"Kg Olio\"",
-                                         "CAST(resa AS REAL)",
+                                         nullptr, // the yield: ElencoLotti::resaNumerica()
                                          "Sansa",
                                          "Molenda",
                                          "CDEPOSITO",
@@ -199,6 +200,8 @@ QString ChiaveColonna(int colonna)
                                          "IDPostura"};
     if (colonna < 0 || colonna >= int(std::size(chiavi)))
         return {};
+    if (!chiavi[colonna])
+        return ElencoLotti::resaNumerica();
     return QString::fromUtf8(chiavi[colonna]);
 }
 

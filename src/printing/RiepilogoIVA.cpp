@@ -12,17 +12,6 @@ namespace {
 
 const QString MascheraImporti = QStringLiteral("###,###,##0.00");
 
-// The divisor of a VAT-inclusive amount: "1," followed by the rate with the mask "00", read as
-// a number; so a rate with decimals is rounded to a whole number before it divides (8,8 divides
-// by 1,09), while the tax uses the rate with its decimals.
-double divisore(const std::optional<double> &aliquota)
-{
-    if (!aliquota)
-        return 1.0;
-    const QString due = Formato::numero(*aliquota, QStringLiteral("00"));
-    return numero(QStringLiteral("1,") + due);
-}
-
 // A value as the summary prints it (two decimals, halves away from zero), read back. The
 // rounding works through the value's decimal text, so zero (the empty rows) is kept apart.
 double comeStampato(double v)
@@ -39,6 +28,15 @@ double importoRiga(double quantita, double prezzo)
 
 } // namespace
 
+double DivisoreIVA(const std::optional<double> &aliquota)
+{
+    if (!aliquota)
+        return 1.0;
+    // One hundred plus the rate, over one hundred: for a whole rate this is the nearest number to
+    // "1," and its two digits (1,22 for 22), and a rate with decimals keeps them (1,055 for 5,5).
+    return (100.0 + *aliquota) / 100.0;
+}
+
 TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaInclusa)
 {
     TotaliIVA t;
@@ -50,7 +48,7 @@ TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaIncl
         const double aliquota = r.aliquota.value_or(0.0);
         double imponibile = importo;
         if (prezziIvaInclusa)
-            imponibile /= divisore(r.aliquota);
+            imponibile /= DivisoreIVA(r.aliquota);
         auto g = std::find_if(t.gruppi.begin(), t.gruppi.end(),
                               [aliquota](const GruppoIVA &x) { return x.aliquota == aliquota; });
         if (g == t.gruppi.end())

@@ -46,10 +46,16 @@ struct TotaliIVA
     double totDocumento = 0;
 };
 
+// What a VAT-included amount at `aliquota` percent is divided by to give its taxable amount:
+// 1 + rate / 100, the rate with its decimals (5,5 divides by 1,055); no rate divides by 1. Every
+// reader of VAT-included prices takes the taxable amount through this one rule, so that the
+// taxable amount and its tax add up to what was charged.
+double DivisoreIVA(const std::optional<double> &aliquota);
+
 // The numeric core of the VAT summary, shared by the prints and by whatever stores a
 // document's totals, so that the stored totals are the printed ones. With `prezziIvaInclusa`
-// the row amounts include VAT: each group's net amount is the amount divided by "1," and the
-// rate with two digits, and its tax the rate of that.
+// the row amounts include VAT: each row's taxable amount is its amount divided by
+// DivisoreIVA() of its rate, and its tax the rate of that.
 TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaInclusa);
 
 // Computes the amounts of rows 1 to 12 (quantity x unit price, rounded half to even to two

@@ -1,6 +1,8 @@
 #include "shell/AllineaTotali.h"
 
+#include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "printing/RiepilogoIVA.h"
 
 #include <QVariant>
@@ -11,7 +13,8 @@ namespace AllineaTotali {
 
 namespace {
 
-// One table of documents: where its number, date, export flag and rows are.
+// One table of documents: where its number, date, export flag and rows are, and which of its
+// kinds are printed with prices that include VAT when the season says so.
 struct Tabella
 {
     const char *nome;
@@ -19,6 +22,10 @@ struct Tabella
     const char *data;
     const char *esportato;
     std::vector<std::array<const char *, 3>> righe; // quantity, unit price, VAT rate
+    // The kind field and the kinds whose print reads the prices as including VAT while
+    // `Parametri.PrezzoSansaIVAInclusa` is set; none: every document is net of VAT.
+    const char *tipo = nullptr;
+    std::vector<const char *> tipiIvaInclusa = {};
 };
 
 const std::vector<Tabella> &tabelle()
@@ -38,7 +45,12 @@ const std::vector<Tabella> &tabelle()
          "Flag_Export",
          {{"Quantita", "PrezzoU", "IVA"},
           {"Quantita2", "PrezzoU2", "IVA2"},
-          {"Quantita3", "PrezzoU3", "IVA3"}}},
+          {"Quantita3", "PrezzoU3", "IVA3"}},
+         // The self-invoices and receipts are shown, stored and printed by their archive with
+         // the season's "Iva Inclusa" of the pomace and oil prices; the producers' own invoices
+         // never include VAT.
+         "TIPODOC",
+         {"AUTOFATTURA", "RICEVUTA"}},
         {"DocAcquistoOlive",
          "NDoc",
          "DATADOC",
@@ -73,6 +85,18 @@ Totali totaliMemorizzati(const db::Statement &st, int colonna)
             numero(st.value(colonna + 2)).value_or(0.0)};
 }
 
+// Whether a document of `t` whose kind is `tipo` is printed with prices that include VAT.
+bool ivaInclusa(const Tabella &t, const QVariant &tipo, bool prezzoSansaIvaInclusa)
+{
+    if (!prezzoSansaIvaInclusa)
+        return false;
+    const QString testo = tipo.toString().trimmed();
+    for (const char *k : t.tipiIvaInclusa)
+        if (testo.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 double dueDecimali(double v)
 {
     return v == 0 ? 0.0 : Formato::arrotonda(v, 2);
@@ -89,6 +113,11 @@ Esito Allinea(db::Database &db)
 {
     Esito esito;
     db::Transaction tx(db);
+    ContestoParametri parametri;
+    parametri.carica(db);
+    // A Yes/No field: Null counts as not set.
+    const bool prezzoSansaIvaInclusa =
+        FUNZIONI::ValoreNumerico(parametri.valore(QStringLiteral("PrezzoSansaIVAInclusa"))) != 0;
     for (const Tabella &t : tabelle()) {
         const QString nome = db::Database::quoteIdentifier(QString::fromLatin1(t.nome));
         QStringList colonne{QStringLiteral("rowid"),
@@ -98,6 +127,8 @@ Esito Allinea(db::Database &db)
                             QStringLiteral("TotImponibile"),
                             QStringLiteral("TotIVA"),
                             QStringLiteral("TotDoc")};
+        colonne << (t.tipo ? db::Database::quoteIdentifier(QString::fromLatin1(t.tipo))
+                           : QStringLiteral("NULL"));
         for (const auto &riga : t.righe)
             for (const char *campo : riga)
                 colonne << db::Database::quoteIdentifier(QString::fromLatin1(campo));
@@ -110,11 +141,13 @@ Esito Allinea(db::Database &db)
         std::vector<Stampa::RigaIVA> righe(t.righe.size());
         while (st.next()) {
             for (size_t i = 0; i < t.righe.size(); ++i) {
-                const int c = 7 + int(i) * 3;
+                const int c = 8 + int(i) * 3;
                 righe[i] = {numero(st.value(c)).value_or(0.0),
                             numero(st.value(c + 1)).value_or(0.0), numero(st.value(c + 2))};
             }
-            const Stampa::TotaliIVA calcolo = Stampa::CalcolaTotaliIVA(righe, false);
+            // The rule the document's print uses, so the stored totals are the printed ones.
+            const Stampa::TotaliIVA calcolo = Stampa::CalcolaTotaliIVA(
+                righe, ivaInclusa(t, st.value(7), prezzoSansaIvaInclusa));
             // Sums of two-decimal values, stored without the binary remainder of the sum.
             const Totali nuovi{dueDecimali(calcolo.totImponibile), dueDecimali(calcolo.totIva),
                                dueDecimali(calcolo.totDocumento)};

@@ -9,7 +9,10 @@
 // "Allinea Totali Documenti": brings the stored totals of the milling invoices, the documents
 // paying producers for pomace and oil and the olive-purchase documents back in line with their
 // rows, computed as the documents are printed (each row's quantity x unit price at full
-// precision rounded to 2 decimals, VAT summed by rate, the total as taxable plus VAT).
+// precision rounded to 2 decimals, VAT summed by rate, the total as taxable plus VAT;
+// Stampa::CalcolaTotaliIVA). Each kind of document follows the rule of its print: the pomace
+// and oil self-invoices and receipts take their prices as including VAT while the season's
+// `Parametri.PrezzoSansaIVAInclusa` is set; every other document is net of VAT.
 namespace AllineaTotali {
 
 struct Totali

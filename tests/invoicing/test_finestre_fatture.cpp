@@ -1,5 +1,5 @@
 // The milling invoice windows offscreen: a batch run of two invoices confirmed, the withdrawal
-// document's presets, and the cancellation's question.
+// document's presets, the cancellation's question, and the archive browsed, corrected and empty.
 #include "ArchivioFatture.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -155,6 +155,46 @@ TEST_F(FinestreFatture, ArchivioScorsoECorrezioneRifiutata)
         a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\" WHERE \"NFattura\" = 1")),
         1);
     w.scarta();
+    w.close();
+}
+
+// With no invoice stored the archive reads "Fattura 0 di 0" and only "&Chiudi" acts, as the
+// other archives: on opening an empty archive and after deleting the last invoice.
+TEST_F(FinestreFatture, ArchivioVuotoFatturaZeroDiZeroEPulsantiDisabilitati)
+{
+    auto soloChiudi = [](FrmArchivioFattureMolitura &w) {
+        EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Fattura 0 di 0"));
+        for (QPushButton *b : {w.CmdStampa, w.CmdAnteprima, w.CmdModifica, w.cmdelimina,
+                               w.CmdRicerca, w.CmdVisualizza, w.CmdAvanti, w.CmdIndietro})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(w.CmdChiudi->isEnabled());
+        // F11 and F12 reach only disabled buttons: no dialog and no message (the scripted
+        // message service fails the test on any message left unchecked).
+        QTest::keyClick(&w, Qt::Key_F11);
+        QTest::keyClick(&w, Qt::Key_F12);
+    };
+    {
+        FrmArchivioFattureMolitura w;
+        w.show();
+        SCOPED_TRACE("archivio vuoto all'apertura");
+        soloChiudi(w);
+        w.close();
+    }
+    a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", "
+                                  "\"Data\", \"ProduttoreID\") VALUES (1, 1, ?, 10)"),
+                   {QDate(2016, 11, 30)});
+    FrmArchivioFattureMolitura w;
+    w.show();
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 1"));
+    for (QPushButton *b : {w.CmdStampa, w.CmdAnteprima, w.CmdModifica, w.cmdelimina, w.CmdRicerca,
+                           w.CmdAvanti, w.CmdIndietro})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    m.rispondiSi();
+    w.cmdelimina->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la Fattura Corrente ?")));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 0);
+    SCOPED_TRACE("dopo l'eliminazione dell'ultima fattura");
+    soloChiudi(w);
     w.close();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "lots/ContestoLotto.h"
+#include "movements/DettaglioLotto.h"
 
 #include <QSignalSpy>
 #include <algorithm>
@@ -260,15 +261,51 @@ TEST_F(ContestoLottoTest, DayFilterMatchesStoredTimesOfTheDay)
     EXPECT_EQ(elenco(), (QVector<qint64>{2}));
 }
 
+// The yield with its decimals: 18,40 comes before 18,90 (read as 18 both would follow the lots'
+// numbers), an empty yield first. The desk's list and the lot detail's list sort alike.
 TEST_F(ContestoLottoTest, HeadingOrderSortsYieldAsNumbers)
 {
-    db->execute(QStringLiteral("UPDATE Movimenti SET resa = CASE NMovimento WHEN 1 THEN '9,5' "
-                               "WHEN 2 THEN '12' WHEN 3 THEN '' ELSE '15' END"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET resa = CASE NMovimento WHEN 1 THEN '18,90' "
+                               "WHEN 2 THEN '18,40' WHEN 3 THEN '' ELSE '9,5' END"));
     const QString asc = ElencoLotti::ordineDopoClic(ElencoLotti::ordineIniziale(), 5);
     contesto->mostraTutti(Stato::Tutti, asc);
-    EXPECT_EQ(elenco(), (QVector<qint64>{3, 1, 2, 4}));
+    EXPECT_EQ(elenco(), (QVector<qint64>{3, 4, 2, 1}));
     contesto->mostraTutti(Stato::Tutti, ElencoLotti::ordineDopoClic(asc, 5));
-    EXPECT_EQ(elenco(), (QVector<qint64>{4, 2, 1, 3}));
+    EXPECT_EQ(elenco(), (QVector<qint64>{1, 2, 4, 3}));
+
+    for (const bool discendente : {false, true}) {
+        QString ordine = DettaglioLotto::OrdineDopoClic({}, 5);
+        if (discendente)
+            ordine = DettaglioLotto::OrdineDopoClic(ordine, 5);
+        db::Statement st =
+            db->query(QStringLiteral("SELECT NMovimento FROM Movimenti ORDER BY ") + ordine);
+        QVector<qint64> dettaglio;
+        while (st.next())
+            dettaglio << st.value(0).toLongLong();
+        EXPECT_EQ(dettaglio, discendente ? (QVector<qint64>{1, 2, 4, 3})
+                                         : (QVector<qint64>{3, 4, 2, 1}))
+            << ordine.toStdString();
+    }
+}
+
+// The yield as SQL reads it: the stored text with its decimal comma, a point as it is, an empty
+// or missing yield as Null.
+TEST_F(ContestoLottoTest, YieldReadWithItsDecimals)
+{
+    const std::pair<QVariant, QVariant> casi[] = {
+        {QStringLiteral("18,90"), 18.9}, {QStringLiteral("9,5"), 9.5},
+        {QStringLiteral(""), QVariant()}, {QVariant(), QVariant()},
+        {QStringLiteral("18.9"), 18.9},  {QStringLiteral(" 18,90 "), 18.9},
+    };
+    for (const auto &[resa, atteso] : casi) {
+        SCOPED_TRACE(resa.isNull() ? std::string("Null") : resa.toString().toStdString());
+        const QVariant letto = db->scalar(
+            QStringLiteral("SELECT %1 FROM (SELECT ? AS resa)").arg(ElencoLotti::resaNumerica()),
+            {resa});
+        EXPECT_EQ(letto.isNull(), atteso.isNull());
+        if (!atteso.isNull())
+            EXPECT_DOUBLE_EQ(letto.toDouble(), atteso.toDouble());
+    }
 }
 
 // A season longer than a few pages of keys: the list is read as visited, and every position,

@@ -69,12 +69,43 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {{{"50,00", "10", "5,00"}, {"100,00", "4", "4,00"}, {"", "", ""}}},
                       {"150,00", "9,00", "159,00"}},
-        // A rate with decimals divides by its whole rate (1,09) but taxes with its decimals.
-        CasoRiepilogo{"AliquotaConDecimali",
+        // Prices including VAT: each row divides by 1 + its rate / 100, and the document's total
+        // is what was charged. Whole rates divide by "1," and their two digits, as always.
+        CasoRiepilogo{"IvaInclusaQuattro",
+                      {{"1", "104,00", "4"}},
+                      true,
+                      {{{"100,00", "4", "4,00"}, {"", "", ""}, {"", "", ""}}},
+                      {"100,00", "4,00", "104,00"}},
+        CasoRiepilogo{"IvaInclusaDieci",
+                      {{"2", "55,00", "10"}},
+                      true,
+                      {{{"100,00", "10", "10,00"}, {"", "", ""}, {"", "", ""}}},
+                      {"100,00", "10,00", "110,00"}},
+        // A rate with decimals keeps them in the divisor: 105,50 at 5,5 % is 100,00 and 5,50
+        // (dividing by 1,06 gave 99,53 and 5,47, a total of 105,00 for 105,50 charged).
+        CasoRiepilogo{"IvaInclusaCinqueVirgolaCinque",
+                      {{"1", "105,50", "5,5"}},
+                      true,
+                      {{{"100,00", "5,5", "5,50"}, {"", "", ""}, {"", "", ""}}},
+                      {"100,00", "5,50", "105,50"}},
+        // 109,00 at 8,8 % divides by 1,088: 100,18 and 8,82, the 109,00 charged (dividing by
+        // 1,09 gave 100,00 and 8,80, a total of 108,80).
+        CasoRiepilogo{"IvaInclusaOttoVirgolaOtto",
                       {{"1", "109,00", "8,8"}},
                       true,
-                      {{{"100,00", "8,8", "8,80"}, {"", "", ""}, {"", "", ""}}},
-                      {"100,00", "8,80", "108,80"}},
+                      {{{"100,18", "8,8", "8,82"}, {"", "", ""}, {"", "", ""}}},
+                      {"100,18", "8,82", "109,00"}},
+        // A row without a rate is all taxable amount.
+        CasoRiepilogo{"IvaInclusaSenzaAliquota",
+                      {{"1", "50,00", ""}},
+                      true,
+                      {{{"50,00", "", ""}, {"", "", ""}, {"", "", ""}}},
+                      {"50,00", "0,00", "50,00"}},
+        CasoRiepilogo{"IvaInclusaTreAliquote",
+                      {{"1", "105,50", "5,5"}, {"1", "109,00", "8,8"}, {"1", "50,00", ""}},
+                      true,
+                      {{{"100,18", "8,8", "8,82"}, {"100,00", "5,5", "5,50"}, {"50,00", "", ""}}},
+                      {"250,18", "14,32", "264,50"}},
         CasoRiepilogo{"MigliaiaNeiTotali",
                       {{"1000", "1,5", "22"}, {"3", "1.000,00", "22"}},
                       false,

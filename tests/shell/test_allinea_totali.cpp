@@ -94,4 +94,52 @@ TEST_F(Allineamento, DocumentoEsportatoLasciatoEdElencato)
     }
 }
 
+// Each kind is realigned by the rule of its print: with the season's "Iva Inclusa" of the pomace
+// and oil prices set, the self-invoices and receipts of DocCessioneSansa divide each row by
+// 1 + its rate / 100 and total what was charged; the producers' own invoices and the olive
+// purchase documents stay net of VAT.
+TEST_F(Allineamento, DocumentiAPrezziIvaInclusaComeInStampa)
+{
+    // 100 kg at 1,22 with rate 22 and 100 kg at 1,10 with rate 10, in every document.
+    const QString righe = QStringLiteral("100, 1.22, 22, 100, 1.10, 10");
+    for (const auto &[n, tipo] : {std::pair{1, "AUTOFATTURA"}, std::pair{2, "FATTURA"}})
+        db->execute(QStringLiteral("INSERT INTO DocCessioneSansa (NDOC, DATADOC, TIPODOC, "
+                                   "Quantita, PrezzoU, IVA, Quantita2, PrezzoU2, IVA2) VALUES "
+                                   "(?, ?, ?, %1)")
+                        .arg(righe),
+                    {n, QDate(2016, 1, 10), QString::fromLatin1(tipo)});
+    // A receipt at a compensation rate with decimals: 105,50 charged.
+    db->execute("INSERT INTO DocCessioneSansa (NDOC, DATADOC, TIPODOC, Quantita, PrezzoU, IVA) "
+                "VALUES (3, ?, 'RICEVUTA', 1, 105.5, '5,5')",
+                {QDate(2016, 1, 11)});
+    db->execute(QStringLiteral("INSERT INTO DocAcquistoOlive (NDoc, DATADOC, TipoDoc, QUANTITA, "
+                               "PREZZOU, IVA, QUANTITA2, PREZZOU2, IVA2) VALUES (4, ?, "
+                               "'AUTOFATTURA', %1)")
+                    .arg(righe),
+                {QDate(2016, 1, 12)});
+
+    const QVariantList netti{232.0, 37.84, 269.84};
+    const struct
+    {
+        const char *nome;
+        QVariant ivaInclusa;
+        QVariantList autofattura, fattura, ricevuta, acquisto;
+    } casi[] = {
+        {"IvaInclusa", 1, {200.0, 32.0, 232.0}, netti, {100.0, 5.5, 105.5}, netti},
+        // The setting cleared: every document is net of VAT again.
+        {"SenzaIvaInclusa", 0, netti, netti, {105.5, 5.8, 111.3}, netti},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->execute("UPDATE Parametri SET PrezzoSansaIVAInclusa = ?", {c.ivaInclusa});
+        AllineaTotali::Allinea(*db);
+        EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 1), c.autofattura);
+        EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 2), c.fattura);
+        EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 3), c.ricevuta);
+        EXPECT_EQ(totali("DocAcquistoOlive", "NDoc", 4), c.acquisto);
+        // What the print shows is what was stored: a second run changes nothing.
+        EXPECT_EQ(AllineaTotali::Allinea(*db).aggiornati, 0);
+    }
+}
+
 } // namespace

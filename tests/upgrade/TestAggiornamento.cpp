@@ -77,17 +77,41 @@ TEST(Aggiornamento, IlModelloRaggiungeLoSchemaDichiaratoDella443)
     EXPECT_EQ(db::Schema::tables(*d).size(), attese);
 }
 
+// Each declared index is in the template under its name and on its own fields: a name declared
+// twice would leave one of the two never made.
 TEST(Aggiornamento, IlModelloHaGliIndiciDiRicerca)
 {
     ArchivioProva prova;
     auto d = db::Database::open(prova.archivioCampagna(), db::Database::OpenMode::ReadOnly);
-    for (const auto &indice : SchemaArchivi::Indici443())
+    for (const auto &indice : SchemaArchivi::Indici443()) {
+        SCOPED_TRACE(indice.nome.toStdString());
         EXPECT_EQ(d->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
                                            "'index' AND name = ?"),
                             {indice.nome})
                       .toInt(),
-                  1)
-            << indice.nome.toStdString();
+                  1);
+        QStringList campi;
+        auto righe = d->query(
+            QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {indice.nome});
+        while (righe.next())
+            campi << righe.value(0).toString().toLower();
+        QStringList dichiarati;
+        for (const QString &c : indice.campi)
+            dichiarati << c.toLower();
+        EXPECT_EQ(campi, dichiarati);
+    }
+}
+
+// Index names are one namespace in an archive (which holds the base archive's tables too), and
+// SQLite compares them without regard to case.
+TEST(Aggiornamento, OgniIndiceDichiaratoHaUnNomeSuo)
+{
+    QStringList nomi;
+    for (const auto *elenco : {&SchemaArchivi::Indici443(), &SchemaArchivi::IndiciArchivioBase()})
+        for (const auto &indice : *elenco) {
+            EXPECT_FALSE(nomi.contains(indice.nome.toLower())) << indice.nome.toStdString();
+            nomi << indice.nome.toLower();
+        }
 }
 
 class AggiornamentoDaVersione : public ::testing::TestWithParam<int>

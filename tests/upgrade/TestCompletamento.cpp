@@ -136,6 +136,47 @@ TEST_F(ArchivioDiUnaVersionePrecedente, InUsoDaUnAltraPostazioneNonSiApre)
                                          QStringLiteral("NCOPIEStampa")));
 }
 
+// An archive completed by an earlier build, whose declarations named two indexes of the
+// waste-water documents alike: it holds the one on the date alone, and gains the one on date and
+// number, which the latest document's number is read through without sorting.
+TEST(IndiceDelleAcqueReflue, LArchivioCheNeHaUnoSoloRiceveLAltroAllApertura)
+{
+    ArchivioProva prova;
+    {
+        auto d = db::Database::open(prova.archivioCampagna());
+        d->execute(QStringLiteral("DROP INDEX IX_DDTScaricoAcqueReflue_DataNDDT"));
+        d->execute(QStringLiteral("INSERT INTO DDTScaricoAcqueReflue (NDDT, Data) VALUES (4, ?), "
+                                  "(5, ?)"),
+                   {QStringLiteral("2024-11-02"), QStringLiteral("2024-11-02")});
+    }
+    const auto r = AggiornaFrantoio(prova.archivioCampagna());
+    ASSERT_EQ(r.esito, Esito::GiaAggiornato) << r.messaggio.toStdString();
+    EXPECT_TRUE(r.completato);
+
+    auto d = db::Database::open(prova.archivioCampagna(), db::Database::OpenMode::ReadOnly);
+    auto campi = [&](const QString &indice) {
+        QStringList c;
+        auto righe = d->query(
+            QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {indice});
+        while (righe.next())
+            c << righe.value(0).toString();
+        return c;
+    };
+    EXPECT_EQ(campi(QStringLiteral("IX_DDTScaricoAcqueReflue_Data")),
+              QStringList{QStringLiteral("Data")});
+    EXPECT_EQ(campi(QStringLiteral("IX_DDTScaricoAcqueReflue_DataNDDT")),
+              (QStringList{QStringLiteral("Data"), QStringLiteral("NDDT")}));
+    const QString ultimo = QStringLiteral(
+        "SELECT NDDT FROM DDTScaricoAcqueReflue ORDER BY Data DESC, NDDT DESC LIMIT 1");
+    EXPECT_EQ(d->scalar(ultimo).toInt(), 5);
+    QStringList piano;
+    auto righe = d->query(QStringLiteral("EXPLAIN QUERY PLAN ") + ultimo);
+    while (righe.next())
+        piano << righe.value(3).toString();
+    EXPECT_FALSE(piano.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")))
+        << piano.join(QLatin1Char('\n')).toStdString();
+}
+
 // Indexes that the rows of an archive may already break.
 class IndiceUnico : public ::testing::Test
 {

@@ -116,7 +116,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DDTSCARICO_Data", "DDTSCARICO", {"Data", "NDDT"}},
         {"IX_DDTVenditaOlio_Data", "DDT Vendita Olio", {"Data", "NDDT"}},
         {"IX_DDTScaricoSansa_Causale", "DDTScaricoSansa", {"CausaleScarico", "Data", "NDDT"}},
-        {"IX_DDTScaricoAcqueReflue_Data", "DDTScaricoAcqueReflue", {"Data", "NDDT"}},
+        // Named apart from the day index above (IX_DDTScaricoAcqueReflue_Data, on Data alone),
+        // so that archives that have only that one get this one too.
+        {"IX_DDTScaricoAcqueReflue_DataNDDT", "DDTScaricoAcqueReflue", {"Data", "NDDT"}},
         {"IX_FattureMolitura_Data", "FattureMolitura", {"Data", "NFattura"}},
         {"IX_FattureVenditaOlio_Data", "FattureVenditaOlio", {"Data", "NFattura"}},
         {"IX_FatturaScaricoSansa_Data", "FatturaScaricoSansa", {"Data", "NFattura"}},

@@ -143,7 +143,6 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
     connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    CmdVisualizza->setEnabled(ElencoDocumenti::disponibile());
     rileggi({});
 }
 
@@ -160,7 +159,13 @@ void FrmArchivioFattureMolitura::rileggi(const QVariant &chiave)
         if (chiave.isValid() && m_ids[i] == chiave.toLongLong())
             p = static_cast<int>(i);
     m_posizione = -1;
-    if (m_ids.empty()) {
+    const bool vuoto = m_ids.empty();
+    // An empty archive leaves only "&Chiudi" with an action.
+    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdAvanti, CmdIndietro})
+        b->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    if (vuoto) {
         mostraNessuna();
         riposiziona();
         return;
@@ -209,9 +214,9 @@ void FrmArchivioFattureMolitura::modifica(bool attiva)
 
 void FrmArchivioFattureMolitura::riposiziona()
 {
-    LblCurrentRecord->setText(
-        m_posizione < 0 ? QString()
-                        : QStringLiteral("Fattura %1 di %2").arg(m_posizione + 1).arg(quante()));
+    LblCurrentRecord->setText(QStringLiteral("Fattura %1 di %2")
+                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
+                                  .arg(quante()));
     if (!haScheda()) {
         LblDestinatario->clear();
         LblTotali->clear();
