@@ -64,6 +64,15 @@ QString nome(const QObject *oggetto)
 
 void segnala(const QString &modulo, const QString &procedura, const std::exception &e)
 {
+    if (const auto *rifiuto = dynamic_cast<const AzioneRifiutata *>(&e)) {
+        try {
+            Messaggi::corrente().avviso(rifiuto->messaggio());
+        } catch (const std::exception &altro) {
+            qWarning("Message not shown (%s): %s", altro.what(),
+                     qUtf8Printable(rifiuto->messaggio()));
+        }
+        return;
+    }
     mostraERegistra(modulo, procedura, dettaglioDi(e));
 }
 

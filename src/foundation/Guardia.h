@@ -10,7 +10,8 @@
 // The error guard of window actions. A database error or any other exception thrown by a
 // button, menu, key or timer handler is shown to the user ("Errore non previsto: " and the
 // detail, critical icon, title "Torchivar") and written to Error.log, and the program goes on:
-// the action stops where it failed and the window stays as it was.
+// the action stops where it failed and the window stays as it was. An `AzioneRifiutata`
+// (foundation/Messaggi.h) is no failure: its own sentence is shown as a warning, unlogged.
 //
 // Every handler of a window goes through it, most simply by connecting with `collega`:
 //

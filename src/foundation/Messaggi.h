@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <stdexcept>
 
 // The message service: every message box and input box of the program goes through it. The
 // program installs a QMessageBox implementation at start; tests install a scripted double that
@@ -49,4 +50,21 @@ public:
     // The service in use. Installed by the program at start and by each test.
     static Messaggi &corrente();
     static void installa(Messaggi *servizio);
+};
+
+// An action stopped by something the user must mend before it can go on (a season to correct in
+// the settings, a numbering at its limit). Its text is the message itself, one sentence with
+// what to do: the error guard shows it as it is, with a warning icon, and writes nothing to
+// Error.log, since nothing failed.
+class AzioneRifiutata : public std::runtime_error
+{
+public:
+    explicit AzioneRifiutata(const QString &messaggio)
+        : std::runtime_error(messaggio.toStdString())
+        , m_messaggio(messaggio)
+    {}
+    const QString &messaggio() const { return m_messaggio; }
+
+private:
+    QString m_messaggio;
 };

@@ -4,6 +4,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/db/Database.h"
 
+#include <QRegularExpression>
 #include <QStringLiteral>
 
 void ContestoParametri::carica(db::Database &db)
@@ -74,3 +75,24 @@ bool ModoSansificio(const ContestoParametri &parametri)
 }
 
 } // namespace GLOBALI
+
+namespace Campagna {
+
+std::optional<Anni> anni(const QString &campagna)
+{
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{4})/([0-9]{4})$"));
+    const auto m = forma.match(campagna);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const Anni a{m.captured(1).toInt(), m.captured(2).toInt()};
+    if (a.primo < 1 || a.secondo != a.primo + 1 || a.secondo >= 9999)
+        return std::nullopt;
+    return a;
+}
+
+QString messaggioNonValida()
+{
+    return QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base.");
+}
+
+} // namespace Campagna

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace db {
 class Database;
@@ -44,3 +45,23 @@ namespace GLOBALI {
 // plant); Null, 0 or no archive open count as false.
 bool ModoSansificio(const ContestoParametri &parametri = ContestoParametri::corrente());
 } // namespace GLOBALI
+
+// The season text `Parametri.CampagnaOlearia` ("2016/2017"): the one rule of what a valid season
+// is, for the settings window that takes it, the numbering that reads its years and the season
+// close that moves it on.
+namespace Campagna {
+
+struct Anni
+{
+    int primo = 0;
+    int secondo = 0;
+};
+// The two years of "yyyy/yyyy": four digits, "/", four digits, the second year the one after
+// the first, the first at least 1 (year 0 gives no date) and the next season still four digits
+// a year. Nothing otherwise.
+std::optional<Anni> anni(const QString &campagna);
+
+// What a user reads when the season of the open archive is not a valid one.
+QString messaggioNonValida();
+
+} // namespace Campagna

@@ -37,7 +37,9 @@ EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)
     if (Formato::leggiData(in.al) < Formato::leggiData(in.dal))
         return rifiuta("Data Iniziale Maggiore Di Quella Finale!", Campo::DataDal);
     const auto ultimo = numeroDi(in.ultimo);
-    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo || *ultimo > 2147483647.0)
+    if (ultimo && std::floor(*ultimo) == *ultimo && *ultimo > double(Progressivi::NumeroMassimo))
+        return EsitoControllo{false, Progressivi::controllaIntervallo(*ultimo), Campo::Ultimo};
+    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo)
         return rifiuta("Inizio Numerazione Errato!", Campo::Ultimo);
     if (!FUNZIONI::DataInCampagna(in.dataFattura, p))
         return rifiuta("Data Fattura Errata!", Campo::DataFattura);
@@ -111,6 +113,17 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             messaggi.avviso(numerazione);
             ris.campo = numerazione.startsWith(QLatin1String("La data")) ? Campo::DataFattura
                                                                          : Campo::Ultimo;
+            return ris;
+        }
+    }
+
+    // Prices each a valid number may still give totals no number holds.
+    for (const FatturazioneMoliture::FatturaPronta &f : prep.fatture) {
+        const FatturaMolitura::Totali t = FatturaMolitura::totali(f.fattura);
+        if (!std::isfinite(t.imponibile) || !std::isfinite(t.iva) || !std::isfinite(t.documento)) {
+            messaggi.avviso(QStringLiteral("Gli importi delle fatture sono troppo grandi: "
+                                           "correggere i prezzi."));
+            ris.campo = Campo::Prezzi;
             return ris;
         }
     }

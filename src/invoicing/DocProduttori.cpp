@@ -79,13 +79,7 @@ Progressivi::Serie serie(qint64 codProduttore)
 
 qint32 PropostaNumero(db::Database &db, qint64 codProduttore)
 {
-    db::Statement s =
-        db.query(QStringLiteral("SELECT NDOC FROM MovScProduttori WHERE CodMittente = ?"
-                                " ORDER BY DataDoc DESC, NDOC DESC LIMIT 1"),
-                 {codiceTesto(codProduttore)});
-    if (!s.next())
-        return 1;
-    return qint32(s.value(0).toLongLong()) + 1;
+    return Progressivi::proponi(db, serie(codProduttore));
 }
 
 QString NomeProduttore(db::Database &db, qint64 codProduttore)
@@ -138,6 +132,8 @@ std::optional<Rifiuto> Controllo(db::Database &db, const Fattura &f)
     if (!cliente || cliente->ragioneS.trimmed().isEmpty())
         return Rifiuto{QStringLiteral("Selezionare destinatario fattura"),
                        QStringLiteral("Destinatario")};
+    if (const auto letto = Formato::leggiNumero(f.numero); letto && *letto > 2147483647.0)
+        return Rifiuto{Progressivi::controllaIntervallo(*letto), QStringLiteral("NDOC")};
     if (!numeroIntero(f.numero))
         return Rifiuto{
             QStringLiteral("Il numero della fattura deve essere un numero intero maggiore di 0."),
@@ -153,6 +149,10 @@ std::optional<Rifiuto> Controllo(db::Database &db, const Fattura &f)
                 return Rifiuto{QStringLiteral("Valore non numerico: ") + *testo,
                                QString::fromLatin1(campo) + QString::number(i)};
     }
+    // Numbers each valid may still give totals no number holds.
+    const Totali t = TotaliFattura(f.righe);
+    if (!std::isfinite(t.imponibile) || !std::isfinite(t.iva) || !std::isfinite(t.totale))
+        return Rifiuto{MessaggioImportiFuoriMisura, QStringLiteral("QUANTITA0")};
     return std::nullopt;
 }
 

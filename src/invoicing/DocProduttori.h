@@ -27,8 +27,8 @@ inline constexpr int Righe = 3;
 // dates.
 Progressivi::Serie serie(qint64 codProduttore);
 
-// The number proposed for a new invoice: the number of the producer's latest invoice (by date,
-// then number) plus one; 1 when he has none.
+// The number proposed for a new invoice: the next number of his series (`serie`), the highest
+// he holds plus one, through the numbering; 1 when he has none.
 qint32 PropostaNumero(db::Database &db, qint64 codProduttore);
 
 // "Cognome Nome" of the producer (empty when he is not in the registry): the windows' captions.
@@ -50,6 +50,10 @@ struct Riga
     QString aliquota;
 };
 using RigheFattura = std::array<Riga, Righe>;
+
+// The refusal of a document whose totals are no finite number (quantities or prices too large).
+inline const QString MessaggioImportiFuoriMisura = QStringLiteral(
+    "Gli importi del documento sono troppo grandi: correggere quantità e prezzi delle righe.");
 
 struct Totali
 {

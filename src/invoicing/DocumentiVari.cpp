@@ -118,6 +118,8 @@ QString controlla(db::Database &db, const Documento &doc, QString *campo)
     if (doc.mittente.trimmed().compare(doc.destinatario.trimmed(), Qt::CaseInsensitive) == 0)
         return rifiuta("destinatario",
                        QStringLiteral("Il mittente e il destinatario devono essere diversi."));
+    if (const auto letto = Formato::leggiNumero(doc.numero); letto && *letto > 2147483647.0)
+        return rifiuta("numero", Progressivi::controllaIntervallo(*letto));
     if (!numeroDocumento(doc.numero))
         return rifiuta("numero", QStringLiteral("Il numero del documento deve essere un numero "
                                                 "intero maggiore di 0."));
@@ -140,6 +142,13 @@ QString controlla(db::Database &db, const Documento &doc, QString *campo)
                                        .arg(doc.tipo)
                                        .arg(massimo)
                                        .arg(i + 1));
+    }
+    // Numbers each valid may still give totals no number holds.
+    for (const bool arrotonda : {true, false}) {
+        const Totali t = totali(doc, arrotonda);
+        if (!std::isfinite(t.imponibile) || !std::isfinite(t.iva) || !std::isfinite(t.documento))
+            return rifiuta("riga", QStringLiteral("Gli importi del documento sono troppo grandi: "
+                                                  "correggere quantità e prezzi delle righe."));
     }
     return {};
 }

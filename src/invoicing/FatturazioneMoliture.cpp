@@ -100,6 +100,10 @@ qint32 proponiNumero(db::Database &db)
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
                              std::size_t quante)
 {
+    // The whole run must hold numbers a document can have before anything else is looked at.
+    if (const QString fuori = Progressivi::controllaIntervallo(primo, qint64(quante));
+        !fuori.isEmpty())
+        return fuori;
     const Progressivi::Serie s = serie(db);
     if (auto u = Progressivi::ultimoDocumento(db, s, dataFattura); u && dataFattura < u->data)
         return QStringLiteral("La data fattura non può essere anteriore al %1: la fattura "
@@ -141,7 +145,9 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     p.gruppi = static_cast<int>(gruppi.size());
     p.frantoio = LettureFattura::frantoio(db);
     p.serie = r.prezzi.serie;
-    qint32 n = r.primoNumero;
+    // Counted wide: a run past the last number is refused by controllaNumerazione before it
+    // prints, never wrapped round to negative numbers here.
+    qint64 n = r.primoNumero;
     std::map<qint64, std::vector<qint64>> senza;
     for (const auto &[chiave, lotti] : gruppi) {
         std::vector<qint64> numeri;
@@ -161,7 +167,10 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
             codiceFornitore(primo.lotto.codVenditore), primo.fornitore);
         Fattura f = FatturaMolitura::componiLotti(*primo.produttore, covered,
                                                   perProduttore[std::get<0>(chiave)], r.prezzi,
-                                                  r.scelta, descrittiva, n, r.dataFattura);
+                                                  r.scelta, descrittiva,
+                                                  static_cast<qint32>(std::min(
+                                                      n, Progressivi::NumeroMassimo)),
+                                                  r.dataFattura);
         if (!f.prezzata()) {
             auto &v = senza[std::get<0>(chiave)];
             v.insert(v.end(), numeri.begin(), numeri.end());

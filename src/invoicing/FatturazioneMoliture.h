@@ -70,8 +70,9 @@ Progressivi::Serie serie(db::Database &db);
 // The first number proposed for a run.
 qint32 proponiNumero(db::Database &db);
 
-// The checks before anything is printed: the invoice date not before the series' latest in its
-// numbering year, and no number of the run already used. Empty when the run may go on,
+// The checks before anything is printed: every number of the run from 1 to
+// Progressivi::NumeroMassimo, the invoice date not before the series' latest in its numbering
+// year, and no number of the run already used. Empty when the run may go on,
 // otherwise the message.
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
                              std::size_t quante);

@@ -23,12 +23,8 @@ std::optional<Progressivi::Serie> serie(db::Database &db, const QString &tipo,
     const auto f = famiglia(tipo);
     if (!f)
         return std::nullopt;
-    const QVariant separato = db.scalar(
-        QStringLiteral("SELECT \"NumeratoreSeparatoDocVarie\" FROM \"Parametri\" LIMIT 1"));
-    const bool perCoppia =
-        separato.isNull() || separato.toString().trimmed().isEmpty() || separato.toDouble() != 0;
-    if (!perCoppia)
-        return Progressivi::serieFamiglia(*f);
+    if (!Progressivi::IsNumeratoreSeparatoDocVarie(db))
+        return Progressivi::serieDocVarie(db, *f);
     return Progressivi::serieValoriFissi(
         Progressivi::tabellaFamiglia(*f, QStringLiteral("DocVarie")),
         {{QStringLiteral("CodMittente"), mittente},
@@ -41,7 +37,7 @@ std::optional<qint32> proponi(db::Database &db, const QString &tipo, const QStri
     const auto s = serie(db, tipo, mittente, destinatario);
     if (!s)
         return std::nullopt;
-    return Progressivi::prossimoNumero(db, *s, Progressivi::inizioNumerazione(db));
+    return Progressivi::proponi(db, *s);
 }
 
 } // namespace NumerazioneDocVarie

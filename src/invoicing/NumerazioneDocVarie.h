@@ -11,8 +11,9 @@ class Database;
 
 // The numbering of the miscellaneous documents (`DocVarie`): with
 // `Parametri.NumeratoreSeparatoDocVarie` on (or unset) each type and ordered pair of parties
-// counts on its own over all dates; otherwise each type takes its family's counter
-// (self-invoices, transport documents, invoices).
+// counts on its own over all dates; otherwise each type numbers with its family
+// (`Progressivi::serieDocVarie`: transport documents in the withdrawal documents' series,
+// invoices and self-invoices with their family's counter).
 namespace NumerazioneDocVarie {
 
 // The family of a type ("AUTOFATTURA", "DDT", "FATTURA", exact text); nothing for another text.

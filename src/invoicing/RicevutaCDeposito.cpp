@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
 #include "lots/NumeriCDeposito.h"
 
 #include <QDate>
@@ -28,7 +29,11 @@ Esito salva(db::Database &db, qint64 nMovimento, const QString &numero, const QS
     Esito e;
     const auto n =
         numero.trimmed().isEmpty() ? std::optional<double>(0) : Formato::leggiNumero(numero);
-    if (!n || *n < 0 || std::floor(*n) != *n || *n > 2147483647.0) {
+    if (n && std::floor(*n) == *n && *n > double(Progressivi::NumeroMassimo)) {
+        e.errore = Progressivi::controllaIntervallo(*n);
+        return e;
+    }
+    if (!n || *n < 0 || std::floor(*n) != *n) {
         e.errore = QStringLiteral("Il numero della ricevuta non è valido: ") + numero;
         return e;
     }

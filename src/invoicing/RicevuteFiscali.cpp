@@ -264,16 +264,19 @@ qint32 NumeroProposto(db::Database &db)
         Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta, Tabella));
 }
 
-QString ControllaNumeri(db::Database &db, const QDate &data, qint32 primo, int quante)
+QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int quante)
 {
+    if (primo < 1)
+        return QStringLiteral("Il numero della prima ricevuta deve essere maggiore di 0");
+    // The whole run must hold numbers a receipt can have before anything else is looked at.
+    if (const QString fuori = Progressivi::controllaIntervallo(primo, quante); !fuori.isEmpty())
+        return fuori;
     const Progressivi::Serie s = serie(db);
     const QDate ultima = Progressivi::dataUltimoDocumento(db, s, data);
     if (ultima.isValid() && data < ultima)
         return Progressivi::messaggioDataAnteriore(ultima);
-    if (primo < 1)
-        return QStringLiteral("Il numero della prima ricevuta deve essere maggiore di 0");
     for (int i = 0; i < quante; ++i) {
-        const qint32 n = primo + i;
+        const qint32 n = static_cast<qint32>(primo) + i;
         if (const auto occupante = Progressivi::documentoConNumero(db, s, data, n))
             return QStringLiteral("Il numero %1 è già usato (%2 del %3): indicare un altro "
                                   "numero di inizio")

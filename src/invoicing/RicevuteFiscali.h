@@ -105,10 +105,10 @@ inline const QString CodiceStampa = QStringLiteral("CAT0:RICEVUTE_FISCALI");
 // The first number a run proposes: the next of the receipts' series.
 qint32 NumeroProposto(db::Database &db);
 
-// Checks before printing: the receipt date not before the series' latest receipt, and every
-// number from `primo` for `quante` receipts free in the series. The message, empty when the run
-// may go.
-QString ControllaNumeri(db::Database &db, const QDate &data, qint32 primo, int quante);
+// Checks before printing: every number from `primo` (as typed, rounded) for `quante` receipts
+// from 1 to Progressivi::NumeroMassimo, the receipt date not before the series' latest receipt,
+// and each of those numbers free in the series. The message, empty when the run may go.
+QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int quante);
 
 // What a store did.
 struct Esito

@@ -1,6 +1,10 @@
 #include "lots/NumeriCDeposito.h"
 
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+
+#include <algorithm>
 
 namespace NumeriCDeposito {
 
@@ -8,7 +12,13 @@ int Successivo(db::Database &db)
 {
     const QVariant massimo =
         db.scalar(QStringLiteral("SELECT MAX(CAST(NBollettaCDeposito AS INTEGER)) FROM Movimenti"));
-    return (massimo.isNull() ? 0 : massimo.toInt()) + 1;
+    const qint64 successivo = (massimo.isNull() ? 0 : massimo.toLongLong()) + 1;
+    if (successivo > Progressivi::NumeroMassimo)
+        throw AzioneRifiutata(
+            QStringLiteral("La numerazione delle ricevute di conto deposito ha raggiunto il "
+                           "limite di %1: correggere il numero dell'ultima ricevuta.")
+                .arg(Progressivi::NumeroMassimo));
+    return static_cast<int>(std::max<qint64>(successivo, 1));
 }
 
 bool Libero(db::Transaction &tx, int numero, qint64 nMovimento)

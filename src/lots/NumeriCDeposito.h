@@ -15,6 +15,7 @@ namespace NumeriCDeposito {
 
 // 1 + the highest `NBollettaCDeposito` of the season archive (1 when no lot has one).
 // Inside a write transaction the result cannot be taken by another workstation before commit.
+// Throws AzioneRifiutata when that number would pass Progressivi::NumeroMassimo.
 int Successivo(db::Database &db);
 
 // True when no lot other than `nMovimento` holds receipt `numero`, read inside the transaction

@@ -167,6 +167,8 @@ std::optional<qint32> leggiNumero(const QString &testo)
 std::optional<QString> Controllo(const Campi &c,
                                  const std::function<bool(const QString &)> &dataInCampagna)
 {
+    if (const auto letto = Formato::leggiNumero(c.numero); letto && *letto > 2147483647.0)
+        return Progressivi::controllaIntervallo(*letto);
     if (!leggiNumero(c.numero))
         return QStringLiteral("N° DDT  non valido!");
     if (!FUNZIONI::DataValida(c.data) || !dataInCampagna(c.data))
@@ -186,9 +188,11 @@ std::optional<QString> Controllo(const Campi &c,
 std::optional<QString> ControlloQuantita(const std::vector<Lotto> &lotti, double quantita)
 {
     for (const auto &l : lotti) {
-        if (l.daScaricare < 0 || l.daScaricare > l.cdeposito)
+        if (!std::isfinite(l.daScaricare) || l.daScaricare < 0 || l.daScaricare > l.cdeposito)
             return messaggioCellaOltreCustodia();
     }
+    if (!std::isfinite(quantita))
+        return QStringLiteral("Quantità olio scaricato non valido");
     const double totale = totaleDaScaricare(lotti);
     if (totale <= 0)
         return QStringLiteral("Quantità olio scaricato non valido");

@@ -8,6 +8,7 @@
 #include "movements/RigheScarico.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace SalvataggioDDT {
 
@@ -93,7 +94,9 @@ Esito salva(db::Database &db, const Documento &d)
         if (l.daScaricare == 0)
             continue;
         const auto s = leggiLotto(db, l.nMovimento);
-        if (!s.trovato || l.daScaricare < 0 || Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
+        // A quantity that is no finite number would leave the lot's custody Null.
+        if (!s.trovato || !std::isfinite(l.daScaricare) || l.daScaricare < 0 ||
+            Formato::arrotonda(s.custodia, 2) < l.daScaricare) {
             e.stato = Esito::Stato::CustodiaInsufficiente;
             e.messaggio = DDTRitiro::messaggioCellaOltreCustodia();
             return e;

@@ -78,8 +78,21 @@ ValoriSezione LeggiSezione(const QString &sezione)
     return v;
 }
 
+QString ControllaSezione(const ValoriSezione &valori)
+{
+    if (!valori.nCopie.trimmed().isEmpty() && !Stampa::LeggiCopie(valori.nCopie))
+        return Stampa::MessaggioCopie();
+    if (!valori.fontSize.trimmed().isEmpty() && !Stampa::LeggiDimensioneFont(valori.fontSize))
+        return Stampa::MessaggioDimensioneFont();
+    return {};
+}
+
 bool ScriviSezione(const QString &sezione, const ValoriSezione &valori, Messaggi &messaggi)
 {
+    if (const QString errore = ControllaSezione(valori); !errore.isEmpty()) {
+        messaggi.avviso(errore);
+        return false;
+    }
     for (const auto &[chiave, membro] : ChiaviSezione)
         if (!scrivi(sezione, chiave, valori.*membro, messaggi))
             return false;

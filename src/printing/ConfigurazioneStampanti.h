@@ -50,10 +50,16 @@ struct ValoriSezione
 // The values stored in `sezione`; a missing file, section or key reads as empty.
 ValoriSezione LeggiSezione(const QString &sezione);
 
+// The check of the typed values: empty when they may be written, otherwise the message. Copies
+// are 1 to 99 and the font size 4 to 72 points (Stampa::LeggiCopie, LeggiDimensioneFont); an
+// empty value is allowed (absent).
+QString ControllaSezione(const ValoriSezione &valori);
+
 // Writes "FONTNAME", "FONTSIZE", "INTESTAZIONE", "ORIENTAMENTO", "NCOPIE", "STAMPANTE" and
 // "FILE_STAMPA_GRAFICA" into `sezione`, in this order, empty values included (an empty key
-// counts as absent when a print reads its settings). The print way is not written. False when a
-// key could not be written: the user has been told.
+// counts as absent when a print reads its settings). The print way is not written. False when
+// ControllaSezione refuses the values (nothing written) or a key could not be written: the user
+// has been told.
 bool ScriviSezione(const QString &sezione, const ValoriSezione &valori, Messaggi &messaggi);
 
 // The print tool whose designer edits the layouts of a category: the register tool for "CAT2",

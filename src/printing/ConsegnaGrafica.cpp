@@ -72,9 +72,8 @@ bool avvia(const QString &programma, const QString &modo, const QString &report)
 
 int copieGrafiche(const ImpostazioniStampa &imp)
 {
-    // Copies below one print one copy, as the text print does.
-    const double n = numero(imp.CopieStampa);
-    return std::max(1, static_cast<int>(std::nearbyint(n)));
+    // Copies outside 1 to 99 print one copy, as the text print does.
+    return LeggiCopie(imp.CopieStampa).value_or(1);
 }
 
 } // namespace

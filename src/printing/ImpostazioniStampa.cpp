@@ -5,6 +5,7 @@
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "printing/Numeri.h"
 #include "printing/Uscita.h"
 
 #include <QDir>
@@ -21,7 +22,60 @@ bool tipoValido(const QString &tipo)
            tipo == QLatin1String("GRAFICA");
 }
 
+// A stored copies or size outside its range: said to the user, and read as the safe value.
+QString valoreLetto(const char *chiave, const QString &valore, const QString &sezione)
+{
+    if (qstrcmp(chiave, "NCOPIE") == 0 && !LeggiCopie(valore)) {
+        Messaggi::corrente().avviso(
+            QStringLiteral("Il numero di copie \"%1\" della stampa %2 in %3 non è valido: si "
+                           "stampa una copia, correggerlo nelle impostazioni di stampa (da 1 a "
+                           "%4).")
+                .arg(valore, sezione, FileImpostazioni)
+                .arg(CopieMassime));
+        return QStringLiteral("1");
+    }
+    if (qstrcmp(chiave, "FONTSIZE") == 0 && !LeggiDimensioneFont(valore)) {
+        Messaggi::corrente().avviso(
+            QStringLiteral("La dimensione del carattere \"%1\" della stampa %2 in %3 non è "
+                           "valida: si stampa con %4 punti, correggerla nelle impostazioni di "
+                           "stampa (da %5 a %6 punti).")
+                .arg(valore, sezione, FileImpostazioni, DimensioneFontPredefinita)
+                .arg(DimensioneFontMinima)
+                .arg(DimensioneFontMassima));
+        return DimensioneFontPredefinita;
+    }
+    return valore;
+}
+
 } // namespace
+
+std::optional<int> LeggiCopie(const QString &testo)
+{
+    const auto n = numeroOpzionale(testo);
+    if (!n || *n < 1 || *n > CopieMassime || std::trunc(*n) != *n)
+        return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+std::optional<double> LeggiDimensioneFont(const QString &testo)
+{
+    const auto n = numeroOpzionale(testo);
+    if (!n || *n < DimensioneFontMinima || *n > DimensioneFontMassima)
+        return std::nullopt;
+    return *n;
+}
+
+QString MessaggioCopie()
+{
+    return QStringLiteral("Indicare un numero di copie da 1 a %1.").arg(CopieMassime);
+}
+
+QString MessaggioDimensioneFont()
+{
+    return QStringLiteral("Indicare una dimensione del carattere da %1 a %2 punti.")
+        .arg(DimensioneFontMinima)
+        .arg(DimensioneFontMassima);
+}
 
 ImpostazioniStampa ImpostazioniCorrenti(const GLOBALI::StatoLavoro &stato)
 {
@@ -83,7 +137,8 @@ ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa imp,
         for (const QString &sezione : {categoria, documento}) {
             const QString valore = leggi(sezione, v.chiave);
             if (!valore.isEmpty())
-                imp.*v.campo = v.maiuscole ? valore.toUpper() : valore;
+                imp.*v.campo =
+                    v.maiuscole ? valore.toUpper() : valoreLetto(v.chiave, valore, sezione);
         }
     }
     return imp;
@@ -110,9 +165,9 @@ int CopieStampaDiretta(db::Database &archivio)
     const QVariant v = archivio.scalar(QStringLiteral("SELECT NCOPIEStampa FROM Parametri"));
     const double n = v.isNull() ? 0.0 : Formato::leggiNumeroIniziale(v.toString());
     // Half to even, as whole numbers round here; a setting that gives no copy (0, 0,4, a
-    // negative number) prints one.
-    const int copie = static_cast<int>(std::nearbyint(n));
-    return copie >= 1 ? copie : 1;
+    // negative number) or more than CopieMassime prints one.
+    const double copie = std::nearbyint(n);
+    return copie >= 1 && copie <= CopieMassime ? static_cast<int>(copie) : 1;
 }
 
 void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato)

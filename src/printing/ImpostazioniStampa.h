@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 class Database;
@@ -39,20 +40,40 @@ struct ImpostazioniStampa
 // settings of a job.
 ImpostazioniStampa ImpostazioniCorrenti(const GLOBALI::StatoLavoro &stato = GLOBALI::stato());
 
+// The copies of a print job ("NCOPIE"), where they are typed and where they are read.
+inline constexpr int CopieMassime = 99;
+// The point size of a text print ("FONTSIZE"): below it pages come out blank, above it a line
+// no longer fits.
+inline constexpr double DimensioneFontMinima = 4;
+inline constexpr double DimensioneFontMassima = 72;
+inline const QString DimensioneFontPredefinita = QStringLiteral("11,50");
+
+// The copies an "NCOPIE" text gives: a whole number from 1 to CopieMassime; nothing for any
+// other text, empty included.
+std::optional<int> LeggiCopie(const QString &testo);
+// The point size a "FONTSIZE" text gives ("11,50"): a number from DimensioneFontMinima to
+// DimensioneFontMassima; nothing for any other text, empty included.
+std::optional<double> LeggiDimensioneFont(const QString &testo);
+// The messages for a typed value outside those ranges.
+QString MessaggioCopie();
+QString MessaggioDimensioneFont();
+
 // The settings of the print code `codice` ("CAT0:FATTURA_MOLITURA", or a bare category "CAT3"):
 // printer, print way, font, size, orientation, copies, heading, layout file, read over the
 // program's print state. A key left empty by the document section takes the category's value;
 // one left empty by both keeps the state's value. The printer falls back to the program's
 // current printer, the print way to "TESTO". The values read are left in the print state too,
 // so that a later print whose sections say nothing of a key keeps this one's value; the job
-// itself goes on with the value returned, which its window may still change.
+// itself goes on with the value returned, which its window may still change. A stored "NCOPIE"
+// or "FONTSIZE" outside its range is reported (Messaggi) and read as one copy, or as
+// DimensioneFontPredefinita.
 ImpostazioniStampa ImpostaStampa(const QString &codice);
 // The same over explicit settings, with the program's current printer given; no state changes.
 ImpostazioniStampa ImpostaStampa(const QString &codice, ImpostazioniStampa base,
                                  const QString &stampanteProgramma);
 
-// The copies of raw prints from the season's settings (Parametri.NCOPIEStampa; 0 or empty
-// means 1) into CopieStampaDiretta.
+// The copies of raw prints from the season's settings (Parametri.NCOPIEStampa; 0, empty or
+// more than CopieMassime means 1) into CopieStampaDiretta.
 void LeggiCopieStampaDiretta(GLOBALI::StatoLavoro &stato = GLOBALI::stato());
 int CopieStampaDiretta(db::Database &archivio);
 

@@ -223,7 +223,8 @@ bool StampaDiretta(const ImpostazioniStampa &imp)
     for (const QString &riga : RigheFile(contenuto))
         copia += Win1252::codifica(riga) + "\r\n";
     QByteArray dati;
-    for (int i = 0; i < imp.CopieStampaDiretta; ++i)
+    const int copie = imp.CopieStampaDiretta <= CopieMassime ? imp.CopieStampaDiretta : 1;
+    for (int i = 0; i < copie; ++i)
         dati += copia;
     QString errore;
     if (!servizi().diretta->scrivi(destinazione, dati, errore)) {
@@ -273,14 +274,13 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &lavoro)
     ImpostazioniTesto imp;
     if (!lavoro.FontStampa.isEmpty())
         imp.font = lavoro.FontStampa;
-    if (const auto d = numeroOpzionale(lavoro.DimensioneFont); d && *d > 0)
+    if (const auto d = LeggiDimensioneFont(lavoro.DimensioneFont))
         imp.dimensione = *d;
     if (lavoro.OrientamentoStampa == QLatin1String("V"))
         imp.orientamento = 1;
     else if (lavoro.OrientamentoStampa == QLatin1String("O"))
         imp.orientamento = 2;
-    const double copie = numero(lavoro.CopieStampa);
-    imp.copie = copie > 0 ? std::max(1, static_cast<int>(std::nearbyint(copie))) : 1;
+    imp.copie = LeggiCopie(lavoro.CopieStampa).value_or(1);
     return imp;
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 
+#include <cmath>
+
 namespace Produttori {
 
 namespace {
@@ -90,6 +92,16 @@ bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &Msg
         const char *campo;
         const char *messaggio;
     };
+    // The code names the producer on every lot and document: a whole number from 0 (the mill)
+    // up, whatever the window let through.
+    if (const QString codice = codiceDigitato.trimmed(); !codice.isEmpty()) {
+        const auto n = Formato::leggiNumero(codice);
+        if (!n || *n < 0 || *n != std::trunc(*n) || *n > 2147483647.0) {
+            MsgErr = QStringLiteral("Il codice del produttore deve essere un numero intero da 0 "
+                                    "a 2147483647.");
+            return false;
+        }
+    }
     if (!compilato(scheda, "Cognome")) {
         MsgErr = QStringLiteral("Inserire il Cognome o la Ragione Sociale!");
         return false;

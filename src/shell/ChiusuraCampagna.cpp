@@ -5,6 +5,7 @@
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
@@ -112,15 +113,10 @@ QString Anni::prossima() const
 
 std::optional<Anni> AnniCampagna(const QString &campagna)
 {
-    static const QRegularExpression forma(QStringLiteral("^([0-9]{4})/([0-9]{4})$"));
-    const auto m = forma.match(campagna);
-    if (!m.hasMatch())
+    const auto anni = Campagna::anni(campagna);
+    if (!anni)
         return std::nullopt;
-    const Anni anni{m.captured(1).toInt(), m.captured(2).toInt()};
-    // The next season must still be four digits a year.
-    if (anni.secondo != anni.primo + 1 || anni.secondo >= 9999)
-        return std::nullopt;
-    return anni;
+    return Anni{anni->primo, anni->secondo};
 }
 
 std::vector<LottoInDeposito> LottiInDeposito(db::Database &archivio)

@@ -37,16 +37,11 @@ Esito numeroObbligatorio(const QString &testo, const QString &messaggio)
     return numerico(testo) ? Esito{} : rifiuto(messaggio);
 }
 
+// A season the program can number its documents in and close: Campagna::anni.
 Esito campagna(const QString &testo)
 {
-    const QString primo = testo.left(4);
-    const QString ultimo = testo.right(4);
-    if (numerico(primo) && numerico(ultimo)) {
-        const double a = Formato::leggiNumero(primo).value_or(0);
-        const double b = Formato::leggiNumero(ultimo).value_or(0);
-        if (a < b && b - a == 1)
-            return {};
-    }
+    if (Campagna::anni(testo))
+        return {};
     return rifiuto(QStringLiteral("Data Campagna errata"));
 }
 

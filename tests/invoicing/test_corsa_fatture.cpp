@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Inizio Numerazione Errato!", Campo::Ultimo},
                       CasoControllo{"UltimoDecimale", "01/11/2016", "30/11/2016", "2,5", "x", "",
                                     "", "Inizio Numerazione Errato!", Campo::Ultimo},
+                      CasoControllo{"UltimoOltreIlLimite", "01/11/2016", "30/11/2016",
+                                    "99999999999", "x", "", "",
+                                    "Il numero 99999999999 supera il limite di 2147483647 dei "
+                                    "numeri dei documenti: indicare un numero da 1 a 2147483647.",
+                                    Campo::Ultimo},
                       CasoControllo{"DataFattura", "01/11/2016", "30/11/2016", "3", "01/01/2018",
                                     "", "", "Data Fattura Errata!", Campo::DataFattura},
                       CasoControllo{"NessunPrezzo", "01/11/2016", "30/11/2016", "3", "30/11/2016",
@@ -298,6 +303,56 @@ TEST_F(Corsa, PrimoNumeroGiaUsatoRifiutatoPrimaDiStampare)
     EXPECT_EQ(r.campo, Campo::Ultimo);
     EXPECT_TRUE(m.contiene(QStringLiteral("Il numero 2 è già usato dal documento del 01/11/2016")));
     EXPECT_TRUE(stampate.isEmpty());
+}
+
+// The run's two invoices must both hold numbers up to the limit: checked before anything
+// prints, so nothing wraps round to a negative number and nothing is stored.
+TEST_F(Corsa, NumeriAlLimiteControllatiPrimaDiStampare)
+{
+    struct Caso
+    {
+        const char *ultimo;
+        bool stampa;
+    };
+    for (const Caso &c : {Caso{"2147483646", true}, Caso{"2147483647", false},
+                          Caso{"99999999999", false}}) {
+        SCOPED_TRACE(c.ultimo);
+        stampate.clear();
+        if (c.stampa)
+            m.rispondiNo();
+        CorsaFatture::Ingressi in = ingressi();
+        in.ultimo = QString::fromLatin1(c.ultimo);
+        const auto r = esegui(in);
+        if (c.stampa) {
+            EXPECT_EQ(stampate, (QStringList{QStringLiteral("2147483646:10 ROSSI A"),
+                                             QStringLiteral("2147483647:20 VERDI A")}));
+            EXPECT_EQ(r.fine, Fine::NonConfermata);
+        } else {
+            EXPECT_TRUE(stampate.isEmpty());
+            EXPECT_EQ(r.campo, Campo::Ultimo);
+            EXPECT_TRUE(m.contiene(QStringLiteral("limite di 2147483647")));
+        }
+        EXPECT_EQ(fatture(), 0);
+        m.pulisci();
+    }
+    EXPECT_FALSE(FatturazioneMoliture::controllaNumerazione(a.db(), QDate(2016, 11, 30),
+                                                            2147483647, 2)
+                     .isEmpty());
+    EXPECT_TRUE(FatturazioneMoliture::controllaNumerazione(a.db(), QDate(2016, 11, 30),
+                                                           2147483647, 1)
+                    .isEmpty());
+}
+
+// Prices each a valid number whose totals are no finite number: refused before printing.
+TEST_F(Corsa, ImportiNonFinitiRifiutatiPrimaDiStampare)
+{
+    CorsaFatture::Ingressi in = ingressi();
+    in.prezzoA = QString(308, QLatin1Char('9'));
+    const auto r = esegui(in);
+    EXPECT_EQ(r.campo, Campo::Prezzi);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Gli importi delle fatture sono troppo grandi")));
+    EXPECT_TRUE(stampate.isEmpty());
+    EXPECT_EQ(fatture(), 0);
 }
 
 // A run whose groups charge nothing: the lots are read but no invoice prints.

@@ -2,6 +2,7 @@
 // print record, deletion and the document list's query.
 #include "DocProduttoriProva.h"
 
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "invoicing/DocProduttori.h"
 
@@ -31,16 +32,25 @@ protected:
     }
 };
 
-TEST_F(DocProduttoriTest, PropostaDallUltimaPerDataDelSoloMittente)
+// The proposal is the numbering's, over the producer's own series: the highest number he
+// holds plus one, whatever the dates say (a latest-dated 7 under an older 12 proposes 13, the
+// free number, not the 8 the save would have to move away from).
+TEST_F(DocProduttoriTest, PropostaDallaNumerazioneDelSoloMittente)
 {
     EXPECT_EQ(PropostaNumero(a.db(), 5), 1);
     a.fattura(5, 12, "2024-10-01");
     a.fattura(5, 7, "2024-11-02");
     a.fattura(6, 40, "2024-11-15");
-    // The latest by date is number 7, whatever an older one holds.
-    EXPECT_EQ(PropostaNumero(a.db(), 5), 8);
+    EXPECT_EQ(PropostaNumero(a.db(), 5), 13);
     EXPECT_EQ(PropostaNumero(a.db(), 6), 41);
     EXPECT_EQ(PropostaNumero(a.db(), 99), 1);
+    // It reads no season: a producer's series runs over all dates.
+    a.db().execute("UPDATE Parametri SET CampagnaOlearia = '0000/0001'");
+    EXPECT_EQ(PropostaNumero(a.db(), 5), 13);
+    a.fattura(6, 2147483646, "2024-11-16");
+    EXPECT_EQ(PropostaNumero(a.db(), 6), 2147483647);
+    a.fattura(6, 2147483647, "2024-11-17");
+    EXPECT_THROW(PropostaNumero(a.db(), 6), AzioneRifiutata);
 }
 
 // Two lines whose amounts add up to 10,004 with VAT 1,004: the entry window rounds the sum
@@ -126,7 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"QuantitaTesto", 2, "3", "20/11/2024", "dieci", "4",
                       "Valore non numerico: dieci", "QUANTITA1"},
         CasoControllo{"AliquotaTesto", 2, "3", "20/11/2024", "10", "x", "Valore non numerico: x",
-                      "IVA1"}),
+                      "IVA1"},
+        CasoControllo{"NumeroOltreIlLimite", 2, "99999999999", "20/11/2024", "10", "4",
+                      "Il numero 99999999999 supera il limite di 2147483647 dei numeri dei "
+                      "documenti: indicare un numero da 1 a 2147483647.",
+                      "NDOC"},
+        CasoControllo{"TotaleNonFinito", 2, "3", "20/11/2024", QString(308, QLatin1Char('9')),
+                      "4", MessaggioImportiFuoriMisura, "QUANTITA0"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(DocProduttoriSenzaNome, DestinatarioSenzaRagioneSociale)

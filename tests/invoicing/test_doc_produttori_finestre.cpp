@@ -64,7 +64,8 @@ TEST_F(FatturaFinestra, LApertoreProponeNumeroDataEDestinatario)
     a.fattura(5, 7, "2024-11-02");
     auto f = apri();
     EXPECT_EQ(f->windowTitle(), "Fattura di Vendita Olio - Mittente : ROSSI MARIO");
-    EXPECT_EQ(f->TxtNDOC->text(), "8");
+    // The next number of the producer's series, not the latest-dated invoice's plus one.
+    EXPECT_EQ(f->TxtNDOC->text(), "13");
     EXPECT_EQ(f->TxtTipoDoc->text(), "FATTURA");
     EXPECT_EQ(f->TxtCodMittente->text(), "5");
     EXPECT_EQ(f->TxtDataDOC->text(), "20/11/2024");

@@ -230,6 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
         Rifiuto{"NumeroZero", [](Documento &d) { d.numero = QStringLiteral("0"); }, "numero"},
         Rifiuto{"NumeroDecimale", [](Documento &d) { d.numero = QStringLiteral("1,5"); }, "numero"},
         Rifiuto{"NumeroTesto", [](Documento &d) { d.numero = QStringLiteral("7A"); }, "numero"},
+        Rifiuto{"NumeroOltreIlLimite",
+                [](Documento &d) { d.numero = QStringLiteral("99999999999"); }, "numero"},
+        Rifiuto{"NumeroAlLimite", [](Documento &d) { d.numero = QStringLiteral("2147483647"); },
+                ""},
+        // Each number valid, their product no finite number.
+        Rifiuto{"TotaliNonFiniti",
+                [](Documento &d) {
+                    d.righe[2] = {QString(308, QLatin1Char('9')), QStringLiteral("X"),
+                                  QStringLiteral("3"), QString()};
+                },
+                "riga"},
         Rifiuto{"DataNonValida", [](Documento &d) { d.data = QStringLiteral("31/02/2016"); },
                 "data"},
         Rifiuto{"QuantitaNonNumerica", [](Documento &d) { d.righe[2] = riga("tre"); }, "riga"},

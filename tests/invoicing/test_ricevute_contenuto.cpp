@@ -1,6 +1,7 @@
 // The content of the fiscal receipts: who gets one, the quantities, the lines and their prices.
 #include "ArchivioRicevute.h"
 
+#include "foundation/Messaggi.h"
 #include "invoicing/RicevuteFiscali.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,43 @@ TEST_F(PreparaRicevute, NumeriEDataControllatiPrimaDiStampare)
     EXPECT_EQ(ControllaNumeri(a.db(), QDate(2024, 11, 20), 17, 3), QString());
     EXPECT_FALSE(ControllaNumeri(a.db(), QDate(2024, 11, 18), 17, 1).isEmpty());
     EXPECT_EQ(NumeroProposto(a.db()), 17);
+}
+
+// A run is checked over its whole range before anything prints: numbers wrap nowhere, and a
+// first number past the limit is refused for being past it, whatever the date says.
+TEST_F(PreparaRicevute, NumeriAlLimite)
+{
+    struct Caso
+    {
+        double primo;
+        int quante;
+        bool ammesso;
+    };
+    const Caso casi[] = {
+        {2147483646, 2, true},  {2147483647, 1, true},  {2147483647, 2, false},
+        {2147483646, 3, false}, {99999999999.0, 1, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(QString::number(c.primo, 'f', 0).toStdString() + " x" +
+                     std::to_string(c.quante));
+        const QString m = ControllaNumeri(a.db(), QDate(2024, 11, 20), c.primo, c.quante);
+        EXPECT_EQ(m.isEmpty(), c.ammesso) << m.toStdString();
+        if (!c.ammesso)
+            EXPECT_TRUE(m.contains("2147483647")) << m.toStdString();
+    }
+    // The date check comes after: the limit is what a user reads first.
+    a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
+                   "(1, 2147483646, '2024-11-25', 8)");
+    EXPECT_TRUE(ControllaNumeri(a.db(), QDate(2024, 11, 20), 99999999999.0, 1).contains("limite"));
+    EXPECT_EQ(NumeroProposto(a.db()), 2147483647);
+    a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
+                   "(2, 2147483647, '2024-11-25', 8)");
+    try {
+        NumeroProposto(a.db());
+        ADD_FAILURE() << "a proposal past the limit";
+    } catch (const AzioneRifiutata &e) {
+        EXPECT_TRUE(e.messaggio().contains("2147483647"));
+    }
 }
 
 } // namespace

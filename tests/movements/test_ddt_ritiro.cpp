@@ -3,6 +3,7 @@
 #include "movements/DDTRitiro.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -117,7 +118,10 @@ const CasoControllo CasiControllo[] = {
     {"NumeroConDecimali", [](DDTRitiro::Campi &c) { c.numero = QStringLiteral("4,5"); },
      "N° DDT  non valido!"},
     {"NumeroOltre32Bit", [](DDTRitiro::Campi &c) { c.numero = QStringLiteral("3000000000"); },
-     "N° DDT  non valido!"},
+     "Il numero 3000000000 supera il limite di 2147483647 dei numeri dei documenti: indicare un "
+     "numero da 1 a 2147483647."},
+    {"NumeroAlLimite", [](DDTRitiro::Campi &c) { c.numero = QStringLiteral("2147483647"); },
+     nullptr},
     {"DataFuoriCampagna", [](DDTRitiro::Campi &c) { c.data = QStringLiteral("14/11/2022"); },
      "Data DDT non valida!"},
     {"DataNonValida", [](DDTRitiro::Campi &c) { c.data = QStringLiteral("31/11/2024"); },
@@ -163,6 +167,14 @@ TEST(ControlloQuantita, OgniLottoEntroLaSuaCustodiaEIlTotaleUgualeAllaQuantita)
               QStringLiteral("Quantità inserita maggiore del C/Deposito"));
     lotti[0].daScaricare = lotti[1].daScaricare = 0;
     EXPECT_EQ(DDTRitiro::ControlloQuantita(lotti, 0),
+              QStringLiteral("Quantità olio scaricato non valido"));
+    // Values no finite number, whatever the window let through.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    lotti[0].daScaricare = nan;
+    EXPECT_EQ(DDTRitiro::ControlloQuantita(lotti, nan),
+              QStringLiteral("Quantità inserita maggiore del C/Deposito"));
+    lotti[0].daScaricare = 100;
+    EXPECT_EQ(DDTRitiro::ControlloQuantita(lotti, nan),
               QStringLiteral("Quantità olio scaricato non valido"));
 }
 

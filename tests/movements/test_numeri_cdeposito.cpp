@@ -1,5 +1,6 @@
 #include "support/ArchivioProva.h"
 
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "lots/NumeriCDeposito.h"
@@ -40,6 +41,20 @@ TEST_F(NumeriCDepositoTest, SuccessivoContaSoloINumeriPresenti)
     lotto(3, 9);
     lotto(4, 4);
     EXPECT_EQ(NumeriCDeposito::Successivo(*db), 10);
+}
+
+// Receipt numbers stop at the last 32-bit number with a message naming the limit, never wrap.
+TEST_F(NumeriCDepositoTest, SuccessivoAlLimite)
+{
+    lotto(1, 2147483646);
+    EXPECT_EQ(NumeriCDeposito::Successivo(*db), 2147483647);
+    lotto(2, 2147483647);
+    try {
+        NumeriCDeposito::Successivo(*db);
+        ADD_FAILURE() << "a number past the limit";
+    } catch (const AzioneRifiutata &e) {
+        EXPECT_TRUE(e.messaggio().contains(QStringLiteral("2147483647")));
+    }
 }
 
 TEST_F(NumeriCDepositoTest, AssegnaTieneIlPropostoLiberoOPrendeIlSuccessivo)

@@ -5,6 +5,7 @@
 #include "movements/SalvataggioDDT.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -225,6 +226,25 @@ TEST_F(SalvataggioTest, LottoCorrenteSparitoNonSalvaNulla)
     EXPECT_EQ(e.messaggio, QStringLiteral("Errore imprevisto in generazione bolletta "
                                           "c/deposito. Contattare il fornitore"));
     EXPECT_EQ(documenti(), 0);
+}
+
+// The save refuses a quantity that is no finite number whatever the window did: it would leave
+// the lot's custody Null.
+TEST_F(SalvataggioTest, QuantitaNonFinitaRifiutata)
+{
+    for (const double q : {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(q);
+        auto d = documento(100, 1);
+        ASSERT_FALSE(d.lotti.empty());
+        d.lotti[0].daScaricare = q;
+        const auto e = SalvataggioDDT::salva(archivio.db(), d);
+        EXPECT_EQ(e.stato, Stato::CustodiaInsufficiente);
+        EXPECT_EQ(documenti(), 0);
+        EXPECT_EQ(archivio.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE "
+                                                "CDEPOSITO IS NULL")),
+                  0);
+    }
 }
 
 TEST_F(SalvataggioTest, CustodiaCalataDaUnAltraPostazioneRifiutaTutto)

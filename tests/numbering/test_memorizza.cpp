@@ -2,6 +2,7 @@
 // caller's transaction, and two processes storing one family at once.
 #include "ArchivioNumerazione.h"
 
+#include "foundation/Messaggi.h"
 #include "foundation/db/Schema.h"
 #include "foundation/numbering/Progressivi.h"
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <limits>
 #include <gtest/gtest.h>
 
 using Progressivi::Esito;
@@ -281,6 +283,67 @@ TEST_F(Memorizza, NumeroDigitatoVerificabilePrimaDelSalvataggio)
 
 // One writer process: stores `quante` milling invoices, each proposed then stored, and prints
 // the clashes it met. Runs only when started by the test below.
+// Numbers are 32-bit from 1 on: the proposal stops at the last one with a message naming the
+// limit, a store never wraps round to a negative number, nothing is stored below 1.
+TEST_F(Memorizza, NumeriAlLimite)
+{
+    a.documento(QStringLiteral("FattureMolitura"), 2147483646, kData);
+    EXPECT_EQ(Progressivi::ProgressivoFattura(a.db()), 2147483647);
+    // The proposed last number, taken meanwhile: no number is left to move on to.
+    a.documento(QStringLiteral("FattureMolitura"), 2147483647, kData);
+    const Esito e = memorizza(documento(2147483647));
+    EXPECT_EQ(e.stato, Esito::Stato::Escluso);
+    EXPECT_TRUE(e.messaggio().contains(QStringLiteral("limite di 2147483647"))) <<
+        e.messaggio().toStdString();
+    try {
+        Progressivi::ProgressivoFattura(a.db());
+        ADD_FAILURE() << "a proposal past the limit";
+    } catch (const AzioneRifiutata &rifiuto) {
+        EXPECT_TRUE(rifiuto.messaggio().contains(QStringLiteral("2147483647")));
+    }
+    for (qint32 fuori : {0, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(fuori);
+        const Esito r = memorizza(documento(fuori, false));
+        EXPECT_EQ(r.stato, Esito::Stato::Escluso);
+        EXPECT_FALSE(r.messaggio().isEmpty());
+    }
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\" WHERE "
+                                     "\"NFattura\" < 1")),
+              0);
+    EXPECT_EQ(a.conta(ContaFatture), 2);
+}
+
+TEST(ControllaIntervallo, TuttaLaSerieDentroIlLimite)
+{
+    struct Caso
+    {
+        double primo;
+        qint64 quanti;
+        bool ammesso;
+    };
+    const Caso casi[] = {
+        {1, 1, true},
+        {2147483646, 2, true},
+        {2147483647, 1, true},
+        {2147483647, 2, false},
+        {2147483646, 3, false},
+        {99999999999.0, 1, false},
+        {0, 1, false},
+        {-5, 1, false},
+        {std::numeric_limits<double>::quiet_NaN(), 1, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.primo) + " x" + std::to_string(c.quanti));
+        const QString m = Progressivi::controllaIntervallo(c.primo, c.quanti);
+        EXPECT_EQ(m.isEmpty(), c.ammesso) << m.toStdString();
+        if (!c.ammesso)
+            EXPECT_TRUE(m.contains(QStringLiteral("2147483647"))) << m.toStdString();
+    }
+    EXPECT_EQ(Progressivi::controllaIntervallo(99999999999.0),
+              QStringLiteral("Il numero 99999999999 supera il limite di 2147483647 dei numeri dei "
+                             "documenti: indicare un numero da 1 a 2147483647."));
+}
+
 TEST(NumerazioneConcorrente, Scrittore)
 {
     const QString percorso = qEnvironmentVariable("TORCHIVAR_SCRITTORE_DB");

@@ -2,10 +2,12 @@
 // and new-row identifiers.
 #include "ArchivioNumerazione.h"
 
+#include "foundation/Messaggi.h"
 #include "foundation/db/Schema.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using Progressivi::Famiglia;
@@ -236,6 +238,65 @@ TEST(Progressivi, NumerazioneSeparataPerTipo)
     a.parametri(QStringLiteral("2016/2017"), false, true);
     EXPECT_EQ(Progressivi::ProgressivoFattura(a.db()), 4);
     EXPECT_EQ(Progressivi::ProgressivoRicevuta(a.db()), 9);
+}
+
+// A season that gives no numbering year is said where numbering reads it, before any
+// statement runs, and nothing is stored.
+TEST(Progressivi, CampagnaSenzaAnnoDiNumerazione)
+{
+    const QString atteso =
+        QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base.");
+    struct Caso
+    {
+        const char *nome;
+        const char *campagna; // nullptr: no settings row
+        bool tipoNumeratore;
+    };
+    for (const Caso &c : {Caso{"0000/0001", "0000/0001", false},
+                          Caso{"0000/0001 secondo anno", "0000/0001", true},
+                          Caso{"vuota", "", false}, Caso{"senza riga", nullptr, false}}) {
+        SCOPED_TRACE(c.nome);
+        ArchivioNumerazione a;
+        if (c.campagna)
+            a.parametri(QString::fromLatin1(c.campagna), c.tipoNumeratore, false);
+        else
+            a.db().execute(QStringLiteral("DELETE FROM \"Parametri\""));
+        const auto &tabella = Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico"));
+        const auto rifiuta = [&](const std::function<void()> &f) {
+            try {
+                f();
+                ADD_FAILURE() << "accettata";
+            } catch (const AzioneRifiutata &e) {
+                EXPECT_EQ(e.messaggio(), atteso);
+            }
+        };
+        rifiuta([&] { Progressivi::ProgressivoDDT(a.db()); });
+        rifiuta([&] { Progressivi::proponi(a.db(), Famiglia::DDT, tabella); });
+        rifiuta([&] { Progressivi::DataInizioNumerazione(a.db()); });
+        rifiuta([&] {
+            Progressivi::memorizza(a.db(), Progressivi::serieTabella(tabella),
+                                   {QDate(2016, 11, 20), 1, true, false},
+                                   [&](qint32) { ADD_FAILURE() << "scritto"; });
+        });
+        EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"DDTSCARICO\"")), 0);
+        EXPECT_FALSE(a.db().inTransaction());
+    }
+}
+
+// A series read over every date of a table holding one kind has no condition at all: the
+// statement then has no WHERE, never an empty one.
+TEST(Progressivi, SerieSenzaCondizioni)
+{
+    ArchivioNumerazione a;
+    a.documento(QStringLiteral("DdtScarico"), 12, QDate(2010, 3, 1));
+    a.db().execute(QStringLiteral("DELETE FROM \"Parametri\""));
+    auto serie = Progressivi::serieTabella(
+        Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico")));
+    serie.tutteLeDate = true;
+    EXPECT_EQ(Progressivi::proponi(a.db(), serie), 13);
+    EXPECT_EQ(Progressivi::prossimoNumero(a.db(), serie, QDate()), 13);
+    ASSERT_TRUE(Progressivi::documentoConNumero(a.db(), serie, QDate(2030, 1, 1), 12));
+    EXPECT_EQ(Progressivi::ultimoDocumento(a.db(), serie, QDate(2030, 1, 1))->numero, 12);
 }
 
 TEST(Progressivi, CodiceSianSuQuattroTabelle)

@@ -3,6 +3,8 @@
 #include "ArchivioNumerazione.h"
 
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/NumerazioneDocVarie.h"
+#include "movements/DDTRitiro.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,75 @@ protected:
     }
     ArchivioNumerazione a;
 };
+
+// Oil withdrawal documents and miscellaneous transport documents not numbered apart share one
+// series, with unified numbering or without: an ordinary sequence of both never issues a number
+// twice. Without unified numbering the series is the withdrawal documents' own, so the pomace
+// documents' numbers do not move it.
+class DueDocumentiDiTrasporto : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        a.parametri(QStringLiteral("2016/2017"), false, GetParam());
+        a.db().execute(QStringLiteral("UPDATE \"Parametri\" SET \"NumeratoreSeparatoDocVarie\" = 0"));
+        a.documento(QStringLiteral("DdtScaricoSansa"), 40, kData);
+    }
+    Esito ritiro(qint32 numero, bool proposto = true)
+    {
+        return Progressivi::memorizza(
+            a.db(),
+            Progressivi::serieDocumento(a.db(), Famiglia::DDT, QStringLiteral("DDTSCARICO")),
+            {kData, numero, proposto, false}, [&](qint32 n) {
+                a.db().execute(QStringLiteral("INSERT INTO \"DDTSCARICO\" (\"NDDT\", "
+                                              "\"Data\") VALUES (?, ?)"),
+                               {n, kData});
+            });
+    }
+    Esito vario(qint32 numero)
+    {
+        const auto s = NumerazioneDocVarie::serie(a.db(), QStringLiteral("DDT"),
+                                                  QStringLiteral("C3"), QStringLiteral("P12"));
+        return Progressivi::memorizza(a.db(), *s, {kData, numero, true, false}, [&](qint32 n) {
+            a.db().execute(QStringLiteral("INSERT INTO \"DocVarie\" (\"NDOC\", \"TipoDOC\", "
+                                          "\"CodMittente\", \"CodDestinatario\", "
+                                          "\"DataDoc\") VALUES (?, 'DDT', 'C3', 'P12', ?)"),
+                           {n, kData});
+        });
+    }
+    ArchivioNumerazione a;
+};
+
+TEST_P(DueDocumentiDiTrasporto, NessunNumeroDueVolte)
+{
+    const qint32 primo = GetParam() ? 41 : 1;
+    QList<qint32> emessi;
+    for (const char tipo : {'R', 'V', 'R', 'V', 'V', 'R'}) {
+        SCOPED_TRACE(tipo);
+        const bool diRitiro = tipo == 'R';
+        const qint32 proposto =
+            diRitiro ? DDTRitiro::proponiNumero(a.db())
+                     : *NumerazioneDocVarie::proponi(a.db(), QStringLiteral("DDT"),
+                                                     QStringLiteral("C3"), QStringLiteral("P12"));
+        const Esito e = diRitiro ? ritiro(proposto) : vario(proposto);
+        ASSERT_TRUE(e.memorizzato()) << e.messaggio().toStdString();
+        EXPECT_EQ(e.numero, proposto);
+        emessi << e.numero;
+    }
+    QList<qint32> attesi;
+    for (qint32 n = primo; n < primo + 6; ++n)
+        attesi << n;
+    EXPECT_EQ(emessi, attesi);
+    // A number typed on a withdrawal document that a miscellaneous one holds is refused.
+    const Esito doppio = ritiro(primo + 1, false);
+    EXPECT_EQ(doppio.stato, Esito::Stato::NumeroOccupato);
+    EXPECT_EQ(doppio.occupante->tabella, QStringLiteral("DocVarie"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numerazione, DueDocumentiDiTrasporto, ::testing::Values(false, true),
+                         [](const auto &caso) {
+                             return std::string(caso.param ? "Unica" : "PerTabella");
+                         });
 
 // Invoices from C3 to P12 count 1, 2; a self-invoice between them starts again; the same pair
 // with the roles swapped is another series.

@@ -54,6 +54,40 @@ TEST_F(Impostazioni, LaSezioneDelDocumentoPrevaleSullaCategoria)
     EXPECT_EQ(s.TipoStampa, QStringLiteral("GRAFICA"));
 }
 
+// Copies are 1 to 99 and the font size 4 to 72 points where they are read: a stored value
+// outside is said and read as one copy, or as 11,50 points.
+TEST_F(Impostazioni, CopieEDimensioneFuoriMisuraSegnalate)
+{
+    struct Caso
+    {
+        const char *chiave, *valore, *letto;
+        bool segnalato;
+    };
+    const Caso casi[] = {
+        {"NCOPIE", "0", "1", true},          {"NCOPIE", "1", "1", false},
+        {"NCOPIE", "99", "99", false},       {"NCOPIE", "100", "1", true},
+        {"NCOPIE", "100000", "1", true},     {"NCOPIE", "tre", "1", true},
+        {"FONTSIZE", "0,0001", "11,50", true}, {"FONTSIZE", "7,20", "7,20", false},
+        {"FONTSIZE", "500", "11,50", true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.chiave) + "=" + c.valore);
+        cartella.scrivi(QStringLiteral("Stampanti.ini"),
+                        QByteArray("[CAT0:FATTURA_MOLITURA]\r\n") + c.chiave + "=" + c.valore +
+                            "\r\n");
+        imp = Stampa::ImpostazioniStampa{};
+        imposta("CAT0:FATTURA_MOLITURA");
+        const QString letto = QString::fromLatin1(c.chiave) == QLatin1String("NCOPIE")
+                                  ? s.CopieStampa
+                                  : s.DimensioneFont;
+        EXPECT_EQ(letto, QString::fromLatin1(c.letto));
+        EXPECT_EQ(messaggi.contiene(QStringLiteral("Stampanti.ini non è valid")), c.segnalato);
+        messaggi.pulisci();
+    }
+    EXPECT_EQ(Stampa::LeggiCopie(QStringLiteral("99")), 99);
+    EXPECT_FALSE(Stampa::LeggiCopie(QStringLiteral("2,5")));
+}
+
 TEST_F(Impostazioni, UnModoDiStampaScrittoMaleValeTesto)
 {
     ini("[CAT0]\r\nTIPOSTAMPA=grafica\r\n"

@@ -5,6 +5,8 @@
 #include "foundation/INI_File.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "printing/CodiciStampa.h"
+#include "printing/ConfigurazioneStampanti.h"
+#include "printing/ImpostazioniStampa.h"
 #include "printing/ConsegnaGrafica.h"
 #include "printing/ui/FrmPersonalizzaStampe.h"
 #include "printing/ui/FrmStampanti.h"
@@ -369,6 +371,40 @@ TEST_F(FinestreStampanti, ApplicaScriveLeChiaviInOrdineAncheVuote)
     EXPECT_EQ(s.FontStampa, QStringLiteral("Arial"));
     EXPECT_EQ(s.OrientamentoStampa, QStringLiteral("O"));
     EXPECT_EQ(s.IntestazioneStampa, QStringLiteral("NO"));
+}
+
+// Copies 1 to 99 and a font size of 4 to 72 points where they are typed: a value outside is
+// refused with its message and nothing is written.
+TEST_F(FinestreStampanti, CopieEDimensioneControllateAllaScrittura)
+{
+    struct Caso
+    {
+        const char *copie, *dimensione;
+        QString messaggio; // empty: written
+    };
+    const Caso casi[] = {
+        {"1", "10", {}},
+        {"99", "", {}},
+        {"", "72", {}},
+        {"0", "10", Stampa::MessaggioCopie()},
+        {"100", "10", Stampa::MessaggioCopie()},
+        {"due", "10", Stampa::MessaggioCopie()},
+        {"2", "0,0001", Stampa::MessaggioDimensioneFont()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.copie) + " / " + c.dimensione);
+        ConfigurazioneStampanti::ValoriSezione v;
+        v.nCopie = QString::fromLatin1(c.copie);
+        v.fontSize = QString::fromLatin1(c.dimensione);
+        EXPECT_EQ(ConfigurazioneStampanti::ControllaSezione(v), c.messaggio);
+    }
+    FrmPersonalizzaStampe f(QStringLiteral("CAT1"), false);
+    f.show();
+    f.TxtNCopie->setText(QStringLiteral("100"));
+    QTest::mouseClick(f.CmdOK, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(Stampa::MessaggioCopie()));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(cartella.file(QStringLiteral("Stampanti.ini"))));
 }
 
 TEST_F(FinestreStampanti, OkScriveEChiudeAnnullaNo)

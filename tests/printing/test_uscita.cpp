@@ -98,7 +98,8 @@ TEST(LavoriTesto, ImpostazioniDelLavoro)
     s.FontStampa = QStringLiteral("Courier New");
     s.DimensioneFont = QStringLiteral("11,50");
     s.OrientamentoStampa = QStringLiteral("O");
-    for (const auto &[copie, attese] : {std::pair{"0", 1}, {"", 1}, {"3", 3}, {"-2", 1}}) {
+    for (const auto &[copie, attese] :
+         {std::pair{"0", 1}, {"", 1}, {"3", 3}, {"-2", 1}, {"99", 99}, {"100", 1}, {"x", 1}}) {
         s.CopieStampa = QString::fromLatin1(copie);
         const auto imp = Stampa::ImpostazioniTestoDi(s);
         EXPECT_EQ(imp.copie, attese) << copie;

@@ -67,6 +67,8 @@ TEST_P(ControlloProduttore, PrimoTestFallitoConIlSuoMessaggio)
 }
 
 const QString vuoto = QStringLiteral("   ");
+const QString CodiceErrato =
+    QStringLiteral("Il codice del produttore deve essere un numero intero da 0 a 2147483647.");
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, ControlloProduttore,
@@ -126,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"CodiceDueZeriAutofatturaSi",
                       {{"Codice", "00"}, {"Pagamento", "X"}, {"Autofattura", "SI"}},
                       {},
-                      "00"}),
+                      "00"},
+        // The code is a whole number from 0, whatever the window let through.
+        CasoControllo{"CodiceNegativo", {{"Codice", -5}}, CodiceErrato},
+        CasoControllo{"CodiceDecimale", {{"Codice", 1.5}}, CodiceErrato},
+        CasoControllo{"CodiceOltreIlLimite", {{"Codice", 3000000000LL}}, CodiceErrato},
+        CasoControllo{"CodiceAlLimite", {{"Codice", 2147483647LL}}, {}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- New's proposals and what is done before a write ---

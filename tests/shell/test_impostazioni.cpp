@@ -45,6 +45,13 @@ const CasoControllo CasiControllo[] = {
      true},
     {"CampagnaIncompleta", Campo::CampagnaOlearia, "2015/201", "", "", "Data Campagna errata",
      true},
+    // A season that gives no numbering year (year 0) or no next season.
+    {"CampagnaAnnoZero", Campo::CampagnaOlearia, "0000/0001", "", "", "Data Campagna errata",
+     true},
+    {"CampagnaSenzaSeguente", Campo::CampagnaOlearia, "9998/9999", "", "", "Data Campagna errata",
+     true},
+    {"CampagnaConAltroSeparatore", Campo::CampagnaOlearia, "2015-2016", "", "",
+     "Data Campagna errata", true},
     {"InizioNellaCampagna", Campo::DataInizioMoliture, "15/10/2015", "", "2015/2016"},
     {"InizioFuoriCampagnaSoloAvviso", Campo::DataInizioMoliture, "15/10/2014", "", "2015/2016",
      "Data Inizio Lavorazione non valida", false},

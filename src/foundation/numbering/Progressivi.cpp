@@ -2,7 +2,11 @@
 
 #include "foundation/numbering/ProgressiviInterno.h"
 
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+
 #include <QVariant>
+#include <cmath>
 #include <stdexcept>
 
 namespace Progressivi {
@@ -16,7 +20,34 @@ qint64 numeroOZero(const QVariant &v)
 
 const QString TipoDoc = QStringLiteral("TipoDoc");
 
+// A typed value as the user wrote it: whole numbers without decimals or exponent.
+QString testoValore(double v)
+{
+    return QString::number(v, 'f', 0);
+}
+
 } // namespace
+
+QString controllaIntervallo(double primo, qint64 quanti)
+{
+    const double ultimo = primo + double(std::max<qint64>(quanti, 1) - 1);
+    if (std::isnan(primo) || primo < 1)
+        return QStringLiteral("I numeri dei documenti vanno da 1 a %1: indicare un numero in "
+                              "questo intervallo.")
+            .arg(NumeroMassimo);
+    if (ultimo <= double(NumeroMassimo))
+        return {};
+    if (quanti <= 1)
+        return QStringLiteral("Il numero %1 supera il limite di %2 dei numeri dei documenti: "
+                              "indicare un numero da 1 a %2.")
+            .arg(testoValore(primo))
+            .arg(NumeroMassimo);
+    return QStringLiteral("I %1 documenti numerati da %2 arriverebbero al numero %3, oltre il "
+                          "limite di %4: indicare un inizio numerazione più basso.")
+        .arg(quanti)
+        .arg(testoValore(primo), testoValore(ultimo))
+        .arg(NumeroMassimo);
+}
 
 const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
 {
@@ -124,9 +155,42 @@ Serie serieValoriFissi(const TabellaSerie &tabella,
     return s;
 }
 
+namespace {
+
+// The own table of the documents that the miscellaneous documents of `famiglia` share a series
+// with (see serieDocVarie); none for a family whose miscellaneous documents take its counter.
+const TabellaSerie *tabellaConDocVarie(Famiglia famiglia)
+{
+    if (famiglia != Famiglia::DDT)
+        return nullptr;
+    return &tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico"));
+}
+
+} // namespace
+
 Serie serieDocumento(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella)
 {
-    return IsNumeratoreUnico(db) ? serieFamiglia(famiglia) : serieTabella(tabella);
+    const interno::RigaParametri p = interno::leggiParametri(db);
+    if (p.numeratoreUnico)
+        return serieFamiglia(famiglia);
+    Serie s = serieTabella(tabella);
+    const TabellaSerie *condivisa = tabellaConDocVarie(famiglia);
+    if (!p.docVarieSeparate && condivisa &&
+        condivisa->tabella.compare(tabella.tabella, Qt::CaseInsensitive) == 0)
+        s.tabelle.push_back(tabellaFamiglia(famiglia, QStringLiteral("DocVarie")));
+    return s;
+}
+
+Serie serieDocVarie(db::Database &db, Famiglia famiglia)
+{
+    if (const TabellaSerie *condivisa = tabellaConDocVarie(famiglia))
+        return serieDocumento(db, famiglia, *condivisa);
+    return serieFamiglia(famiglia);
+}
+
+bool IsNumeratoreSeparatoDocVarie(db::Database &db)
+{
+    return interno::leggiParametri(db).docVarieSeparate;
 }
 
 Serie serieDocumento(db::Database &db, Famiglia famiglia, const QString &tabella)
@@ -142,19 +206,23 @@ bool IsNumeratoreUnico(db::Database &db)
 QDate inizioNumerazione(db::Database &db)
 {
     const interno::RigaParametri p = interno::leggiParametri(db);
-    const QString anno = p.tipoNumeratore ? p.campagna.right(4) : p.campagna.left(4);
-    return QDate(anno.toInt(), 1, 1);
+    const auto anni = p.trovata ? Campagna::anni(p.campagna) : std::nullopt;
+    if (!anni)
+        throw AzioneRifiutata(Campagna::messaggioNonValida());
+    return QDate(p.tipoNumeratore ? anni->secondo : anni->primo, 1, 1);
 }
 
 QString DataInizioNumerazione(db::Database &db)
 {
-    const interno::RigaParametri p = interno::leggiParametri(db);
-    return QStringLiteral("01/01/") + (p.tipoNumeratore ? p.campagna.right(4) : p.campagna.left(4));
+    return inizioNumerazione(db).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 qint32 prossimoNumero(db::Database &db, const Serie &serie, const QDate &dal)
 {
-    return interno::massimo(db, serie, {dal, {}});
+    const qint64 n = interno::massimo(db, serie, {dal, {}});
+    if (n > NumeroMassimo)
+        throw AzioneRifiutata(interno::messaggioSerieEsaurita());
+    return static_cast<qint32>(n);
 }
 
 qint32 ProgressivoAutofattura(db::Database &db)
@@ -179,7 +247,12 @@ qint32 ProgressivoRicevuta(db::Database &db)
 
 qint32 proponi(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella)
 {
-    return prossimoNumero(db, serieDocumento(db, famiglia, tabella), inizioNumerazione(db));
+    return proponi(db, serieDocumento(db, famiglia, tabella));
+}
+
+qint32 proponi(db::Database &db, const Serie &serie)
+{
+    return prossimoNumero(db, serie, interno::inizioSerie(db, serie));
 }
 
 qint32 ProgressivoCodiceSian(db::Database &db)

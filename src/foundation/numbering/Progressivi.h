@@ -29,6 +29,14 @@
 // them in `NumeriDocumentoChiusi`, which every proposal and check reads like the tables.
 namespace Progressivi {
 
+// The highest number a document can hold (numbers are 32-bit whole numbers from 1 on).
+inline constexpr qint64 NumeroMassimo = 2147483647;
+
+// Empty when the `quanti` numbers from `primo` on (as typed: any value, a whole number is
+// expected) all lie from 1 to NumeroMassimo; otherwise the message for the user, which names
+// the limit. Every run checks its whole range with it before anything prints.
+QString controllaIntervallo(double primo, qint64 quanti = 1);
+
 enum class Famiglia { Autofattura, DDT, Fattura, Ricevuta };
 
 // One table that holds documents of a series: number field, date field, the name of its
@@ -85,12 +93,25 @@ Serie serieDocumento(db::Database &db, Famiglia famiglia, const QString &tabella
 
 // `Parametri.NumeratoreUnico` of the archive's first `Parametri` row.
 bool IsNumeratoreUnico(db::Database &db);
-// "01/01/" followed by the numbering year.
+// `Parametri.NumeratoreSeparatoDocVarie`: miscellaneous documents counted per type and pair of
+// parties (on, or no value), otherwise with the transport documents, invoices or self-invoices.
+bool IsNumeratoreSeparatoDocVarie(db::Database &db);
+// The series of the miscellaneous documents of `famiglia` when they are not numbered apart.
+// Transport documents share the oil withdrawal documents' series, whichever numbering the
+// season uses: the family's with unified numbering, otherwise the withdrawal documents' own,
+// which then counts them too (`serieDocumento`), so that the two windows never issue one
+// number twice. Invoices and self-invoices take their family's counter.
+Serie serieDocVarie(db::Database &db, Famiglia famiglia);
+
+// "01/01/" followed by the numbering year, and that day. The numbering year is a year of
+// `Parametri.CampagnaOlearia` (Campagna::anni): a missing settings row or a season that is no
+// valid one throws AzioneRifiutata with Campagna::messaggioNonValida().
 QString DataInizioNumerazione(db::Database &db);
 QDate inizioNumerazione(db::Database &db);
 
 // One more than the highest number of the series on documents dated on or after `dal`, the
-// numbers kept from closed seasons included; 1 when there is none.
+// numbers kept from closed seasons included; 1 when there is none. Throws AzioneRifiutata when
+// that number would pass NumeroMassimo (a proposal is never a number a document cannot hold).
 qint32 prossimoNumero(db::Database &db, const Serie &serie, const QDate &dal);
 // The next number of a family from the start of the numbering year.
 qint32 ProgressivoAutofattura(db::Database &db);
@@ -100,6 +121,9 @@ qint32 ProgressivoRicevuta(db::Database &db);
 // The proposal for a new document of `tabella`: the family's next number when unified, otherwise
 // the highest of its own table (and kind) from the start of the numbering year plus one.
 qint32 proponi(db::Database &db, Famiglia famiglia, const TabellaSerie &tabella);
+// The proposal for a new document of `serie`: its next number from the start of the numbering
+// year, or over all dates for a series counted so (which reads no season).
+qint32 proponi(db::Database &db, const Serie &serie);
 
 // One more than the highest `CodiceSoggettoSIAN` of producers, outside customers, suppliers and
 // pomace plants.
@@ -177,7 +201,9 @@ struct Esito
 // that year, registers it, and calls `scrivi(numero)`, which must write the document's row with
 // that number and date (checked afterwards; a row not found throws and undoes the save).
 // When the number is taken: a proposed number of a document not yet printed moves to the next
-// free one; a printed document, or a number the user typed, is not stored.
+// free one; a printed document, or a number the user typed, is not stored. A number outside 1
+// to NumeroMassimo, or a move that would pass it, is not stored either (`Escluso`, with the
+// message in `motivo`).
 //
 // Transaction: when `db` already holds a transaction, everything happens inside it (it should
 // be a BEGIN IMMEDIATE one, so that no other workstation stores between the check and the
@@ -223,7 +249,8 @@ struct Correzione
 // BEGIN IMMEDIATE one: throws std::logic_error without one). When the number or its numbering
 // year changes, the new number must be free in the series (else `NumeroOccupato`, nothing
 // changed); the old registration is released and the new one made; then `scrivi(numero)`
-// writes the document, which must then hold the number (checked; throws otherwise). A date
+// writes the document, which must then hold the number (checked; throws otherwise). A number
+// outside 1 to NumeroMassimo is refused (`Escluso`, nothing changed). A date
 // correction alone keeps the number. The date rule of new documents does not apply: the
 // document already has its place in the series.
 Esito correggi(db::Database &db, const Serie &serie, const Correzione &correzione,

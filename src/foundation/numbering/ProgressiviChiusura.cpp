@@ -2,6 +2,9 @@
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/ProgressiviInterno.h"
 
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+
 #include <QVariant>
 #include <stdexcept>
 
@@ -35,11 +38,10 @@ std::vector<TabellaSerie> tabelleNumerate()
 int chiudiNumeriCampagna(db::Database &db)
 {
     interno::AmbitoScrittura ambito(db);
-    const QString campagna = interno::leggiParametri(db).campagna;
-    const QDate dal(campagna.right(4).toInt(), 1, 1);
-    if (!dal.isValid())
-        throw std::invalid_argument("season without a valid second year: " +
-                                    campagna.toStdString());
+    const auto anni = Campagna::anni(interno::leggiParametri(db).campagna);
+    if (!anni)
+        throw AzioneRifiutata(Campagna::messaggioNonValida());
+    const QDate dal(anni->secondo, 1, 1);
     int conservati = 0;
     for (const TabellaSerie &t : tabelleNumerate()) {
         const QString tipo = t.campoTipo.isEmpty()

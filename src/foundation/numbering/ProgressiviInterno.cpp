@@ -35,10 +35,18 @@ RigaParametri leggiParametri(db::Database &db)
         const int i = st.columnIndex(QString::fromLatin1(nome));
         return i < 0 ? QVariant() : st.value(i);
     };
+    r.trovata = true;
     r.numeratoreUnico = siNo(campo("NumeratoreUnico"));
     r.tipoNumeratore = siNo(campo("TipoNumeratore"));
     r.campagna = campo("CampagnaOlearia").toString();
+    const QVariant separate = campo("NumeratoreSeparatoDocVarie");
+    r.docVarieSeparate = separate.toString().trimmed().isEmpty() || siNo(separate);
     return r;
+}
+
+QDate inizioSerie(db::Database &db, const Serie &serie)
+{
+    return serie.tutteLeDate ? QDate() : inizioNumerazione(db);
 }
 
 void creaRegistri(db::Database &db)
@@ -97,7 +105,7 @@ std::vector<Fonte> fonti(db::Database &db, const Serie &serie)
 }
 
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
-               QString &data)
+               QString &data, const QStringList &altre)
 {
     const TabellaSerie &t = *f.tabella;
     QString tabella;
@@ -144,6 +152,10 @@ QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString 
         condizioni << data + QStringLiteral(" < ?");
         params << w.al;
     }
+    for (QString c : altre)
+        condizioni << c.replace(segnaNumero, numero).replace(segnaData, data);
+    if (condizioni.isEmpty())
+        return QStringLiteral(" FROM ") + tabella;
     return QStringLiteral(" FROM %1 WHERE %2")
         .arg(tabella, condizioni.join(QStringLiteral(" AND ")));
 }
@@ -168,7 +180,14 @@ int annoSerie(const Serie &serie, const QDate &inizio, const QDate &data)
     return serie.tutteLeDate ? 0 : annoNumerazione(inizio, data);
 }
 
-qint32 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
+QString messaggioSerieEsaurita()
+{
+    return QStringLiteral("La numerazione dei documenti ha raggiunto il limite di %1: correggere "
+                          "il numero dell'ultimo documento della serie.")
+        .arg(NumeroMassimo);
+}
+
+qint64 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
 {
     const Finestra w = finestraSerie(serie, finestraAnno);
     qint64 n = 1;
@@ -180,7 +199,7 @@ qint32 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnn
         if (!v.isNull())
             n = std::max(n, v.toLongLong() + 1);
     }
-    return static_cast<qint32>(n);
+    return n;
 }
 
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
@@ -209,12 +228,10 @@ std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie,
     for (const Fonte &f : fonti(db, serie)) {
         QVariantList params;
         QString numero, campoData;
-        const QString da = daDove(f, w, params, numero, campoData);
+        const QString da = daDove(f, w, params, numero, campoData,
+                                  {QStringLiteral("substr(%1, 1, 10) = ?").arg(segnaData)});
         params << data.toString(Qt::ISODate);
-        const QVariant v =
-            db.scalar(QStringLiteral("SELECT MAX(%1)").arg(numero) + da +
-                          QStringLiteral(" AND substr(%1, 1, 10) = ?").arg(campoData),
-                      params);
+        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1)").arg(numero) + da, params);
         if (!v.isNull() && (!u || v.toLongLong() > u->numero))
             u = DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione,
                                   static_cast<qint32>(v.toLongLong()), data, f.chiusi};
@@ -229,9 +246,9 @@ std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
     for (const Fonte &f : fonti(db, serie)) {
         QVariantList params;
         QString campoNumero, data;
-        const QString da = daDove(f, w, params, campoNumero, data);
-        const QString sql = QStringLiteral("SELECT %1").arg(data) + da +
-                            QStringLiteral(" AND %1 = ? LIMIT 1").arg(campoNumero);
+        const QString da =
+            daDove(f, w, params, campoNumero, data, {QStringLiteral("%1 = ?").arg(segnaNumero)});
+        const QString sql = QStringLiteral("SELECT %1").arg(data) + da + QStringLiteral(" LIMIT 1");
         params << numero;
         db::Statement st = db.query(sql, params);
         if (st.next())

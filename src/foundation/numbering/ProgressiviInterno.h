@@ -11,11 +11,18 @@ namespace Progressivi::interno {
 // What numbering reads of the first `Parametri` row.
 struct RigaParametri
 {
+    bool trovata = false; // the archive has a `Parametri` row
     bool numeratoreUnico = false;
     bool tipoNumeratore = false;
     QString campagna; // "2016/2017"
+    // Miscellaneous documents counted per type and pair of parties (on, or no value).
+    bool docVarieSeparate = true;
 };
 RigaParametri leggiParametri(db::Database &db);
+
+// The start of the numbering year a series reads, or an invalid date for a series counted over
+// all dates (which needs no season). Throws AzioneRifiutata when the season gives no year.
+QDate inizioSerie(db::Database &db, const Serie &serie);
 
 // Creates the registry of issued numbers (`NumeriDocumento`) and the numbers kept from closed
 // seasons (`NumeriDocumentoChiusi`) when missing: a write, so only inside or before a write
@@ -57,11 +64,15 @@ struct Fonte
 // The sources of a series, closed seasons' numbers included when the archive keeps any.
 std::vector<Fonte> fonti(db::Database &db, const Serie &serie);
 
-// "FROM <table> WHERE <kind> AND <fixed values> AND <date window>" of a source (no date
-// condition for an open window without start), with its parameters appended.
-// `numero` and `data` receive the source's number and date expressions.
+// "FROM <table> WHERE <kind> AND <fixed values> AND <date window> AND <altre>" of a source (no
+// date condition for an open window without start), with its parameters appended; the
+// caller appends the parameters of `altre` after the call. `numero` and `data` receive the
+// source's number and date expressions, which `altre` may name through `segnaNumero` and
+// `segnaData`. Without any condition there is no WHERE at all.
+inline const QString segnaNumero = QStringLiteral("{numero}");
+inline const QString segnaData = QStringLiteral("{data}");
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
-               QString &data);
+               QString &data, const QStringList &altre = {});
 
 // The window a series reads: `w`, or every date for a series counted over all dates.
 Finestra finestraSerie(const Serie &serie, const Finestra &w);
@@ -71,7 +82,10 @@ int annoSerie(const Serie &serie, const QDate &inizio, const QDate &data);
 
 // The window is widened to every date for a series counted over all dates (`finestraSerie`).
 // The highest number of the series in the window plus one (at least 1).
-qint32 massimo(db::Database &db, const Serie &serie, const Finestra &w);
+// The result may pass NumeroMassimo: the caller decides what that means.
+qint64 massimo(db::Database &db, const Serie &serie, const Finestra &w);
+// "La numerazione ... ha raggiunto il limite ...": the series has no number left.
+QString messaggioSerieEsaurita();
 // The date of the latest document of the series in the window; invalid when none.
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w);
 // The latest document of the series in the window (highest number on the latest date).

@@ -35,7 +35,7 @@ public:
     Memorizzatore(db::Database &db, const Serie &serie)
         : m_db(db)
         , m_serie(serie)
-        , m_inizio(inizioNumerazione(db))
+        , m_inizio(inizioSerie(db, serie))
     {}
 
     Esito memorizza(const Documento &doc, const std::function<void(qint32)> &scrivi)
@@ -45,6 +45,8 @@ public:
         Esito esito;
         esito.stampato = doc.stampato;
         esito.numeroRichiesto = doc.numero;
+        if (const QString fuori = controllaIntervallo(doc.numero); !fuori.isEmpty())
+            return escluso(esito, fuori);
 
         const QDate ultima = ultimaData(m_db, m_serie, w);
         if (doc.data.isValid() && ultima.isValid() && doc.data < ultima) {
@@ -65,9 +67,12 @@ public:
                 esito.stato = Esito::Stato::NumeroOccupato;
                 return esito;
             }
-            n = std::max(massimo(m_db, m_serie, w), doc.numero + 1);
-            while (occupato(w, anno, n))
-                ++n;
+            qint64 libero = std::max(massimo(m_db, m_serie, w), qint64(doc.numero) + 1);
+            while (libero <= NumeroMassimo && occupato(w, anno, static_cast<qint32>(libero)))
+                ++libero;
+            if (libero > NumeroMassimo)
+                return escluso(esito, messaggioSerieEsaurita());
+            n = static_cast<qint32>(libero);
         }
         m_db.execute(QStringLiteral("INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", "
                                     "\"Numero\") VALUES (?, ?, ?)"),
@@ -90,6 +95,13 @@ public:
     }
 
 private:
+    static Esito escluso(Esito esito, const QString &motivo)
+    {
+        esito.stato = Esito::Stato::Escluso;
+        esito.motivo = motivo;
+        return esito;
+    }
+
     // The document holding `numero`, or nothing when the number is free (a stale registration
     // is dropped then).
     std::optional<DocumentoNumerato> occupato(const Finestra &w, int anno, qint32 numero)
@@ -111,20 +123,20 @@ private:
 std::optional<DocumentoNumerato> documentoConNumero(db::Database &db, const Serie &serie,
                                                     const QDate &data, qint32 numero)
 {
-    const QDate inizio = inizioNumerazione(db);
+    const QDate inizio = inizioSerie(db, serie);
     return occupante(db, serie, finestra(inizio, annoNumerazione(inizio, data)), numero);
 }
 
 QDate dataUltimoDocumento(db::Database &db, const Serie &serie, const QDate &data)
 {
-    const QDate inizio = inizioNumerazione(db);
+    const QDate inizio = inizioSerie(db, serie);
     return ultimaData(db, serie, finestra(inizio, annoNumerazione(inizio, data)));
 }
 
 std::optional<DocumentoNumerato> ultimoDocumento(db::Database &db, const Serie &serie,
                                                  const QDate &data)
 {
-    const QDate inizio = inizioNumerazione(db);
+    const QDate inizio = inizioSerie(db, serie);
     return ultimo(db, serie, finestra(inizio, annoNumerazione(inizio, data)));
 }
 
@@ -222,12 +234,17 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
     if (!db.inTransaction())
         throw std::logic_error("a correction runs inside the caller's transaction");
     creaRegistri(db);
-    const QDate inizio = inizioNumerazione(db);
+    const QDate inizio = inizioSerie(db, serie);
     const Finestra w = finestra(inizio, annoNumerazione(inizio, c.data));
     const int annoPrima = annoSerie(serie, inizio, c.dataPrecedente);
     const int anno = annoSerie(serie, inizio, c.data);
     Esito esito;
     esito.numeroRichiesto = c.numero;
+    if (const QString fuori = controllaIntervallo(c.numero); !fuori.isEmpty()) {
+        esito.stato = Esito::Stato::Escluso;
+        esito.motivo = fuori;
+        return esito;
+    }
     const bool stessoPosto = c.numero == c.numeroPrecedente && anno == annoPrima;
     if (!stessoPosto) {
         if (auto chi = occupante(db, serie, w, c.numero)) {
@@ -258,7 +275,7 @@ Esito correggi(db::Database &db, const Serie &serie, const Correzione &c,
 void libera(db::Database &db, const Serie &serie, const QDate &data, qint32 numero)
 {
     AmbitoScrittura ambito(db);
-    dimenticaRegistrazione(db, serie, annoSerie(serie, inizioNumerazione(db), data), numero);
+    dimenticaRegistrazione(db, serie, annoSerie(serie, inizioSerie(db, serie), data), numero);
     ambito.commit();
 }
 

@@ -240,7 +240,7 @@ void FrmRicevuteFiscali::esegui()
 {
     Messaggi &msg = Messaggi::corrente();
     db::Database &db = ArchivioAperto::corrente().database();
-    qint32 numero = qint32(Formato::arrotonda(Formato::leggiNumeroIniziale(m_ultimo->text()), 0));
+    const double primo = Formato::arrotonda(Formato::leggiNumeroIniziale(m_ultimo->text()), 0);
     const RicevuteFiscali::ValoriRun v = valori();
     if (!v.dal.isValid()) {
         msg.avviso(QStringLiteral("Data non valida"));
@@ -274,17 +274,19 @@ void FrmRicevuteFiscali::esegui()
     // The receipts are computed once: what prints is what is stored.
     std::vector<RicevuteFiscali::Ricevuta> ricevute =
         RicevuteFiscali::Prepara(db, v, dalProduttore, alProduttore);
-    for (RicevuteFiscali::Ricevuta &r : ricevute)
-        r.numero = numero++;
     if (!ricevute.empty()) {
-        const QString errore = RicevuteFiscali::ControllaNumeri(
-            db, dataRicevuta, ricevute.front().numero, int(ricevute.size()));
+        const QString errore =
+            RicevuteFiscali::ControllaNumeri(db, dataRicevuta, primo, int(ricevute.size()));
         if (!errore.isEmpty()) {
             msg.avviso(errore);
             m_ultimo->setFocus();
             return;
         }
     }
+    // Numbered once the whole range is known to hold.
+    qint64 numero = static_cast<qint64>(primo);
+    for (RicevuteFiscali::Ricevuta &r : ricevute)
+        r.numero = static_cast<qint32>(numero++);
 
     m_frame3->show();
     m_barra->setRange(0, std::max<int>(1, int(ricevute.size())));
