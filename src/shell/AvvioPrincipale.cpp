@@ -130,10 +130,9 @@ bool AttendiArchivi(GLOBALI::StatoLavoro &stato, Messaggi &messaggi,
         const QString manca = ArchiviMancanti(stato);
         if (manca.isEmpty())
             return true;
-        std::vector<Voce> voci{Riprova};
-        if (scegliCartella)
-            voci.push_back(ScegliCartella);
-        voci.push_back(Esci);
+        const std::vector<Voce> voci = scegliCartella
+                                           ? std::vector<Voce>{Riprova, ScegliCartella, Esci}
+                                           : std::vector<Voce>{Riprova, Esci};
         const int scelta = scegli(messaggi, manca, voci);
         if (scelta == int(voci.size()) - 1)
             return false;
@@ -216,8 +215,8 @@ QString ArchivioDanneggiato(const GLOBALI::StatoLavoro &stato, const ArchivioApe
     const QString cartella = QDir::toNativeSeparators(
         Campagne::CartellaFrantoio(stato.PercorsoArchivi, scelta.nomeFrantoio));
     QStringList copie;
-    for (const Campagne::Stagione &s : Campagne::ElencoChiuse(stato.PercorsoArchivi,
-                                                              scelta.nomeFrantoio))
+    for (const Campagne::Stagione &s :
+         Campagne::ElencoChiuse(stato.PercorsoArchivi, scelta.nomeFrantoio))
         copie << QFileInfo(s.archivio).fileName();
     const QString testo = QStringLiteral("L'archivio \"%1\" è danneggiato e non è stato aperto: "
                                          "va ripristinato da una copia.")
@@ -275,9 +274,9 @@ EsitoApertura ApriCampagna(GLOBALI::StatoLavoro &stato, const ArchivioAperto::Sc
         return ApriEAggiorna(stato, scelta, archivio, aggiorna) ? EsitoApertura::Aperto
                                                                 : EsitoApertura::NonAperto;
     } catch (const db::DbError &e) {
-        messaggi.errore(QStringLiteral("Impossibile aprire l'archivio della campagna: ") +
-                        ErroriDatabase::Registra(e, QStringLiteral("Avvio"),
-                                                 QStringLiteral("ApriCampagna")));
+        messaggi.errore(
+            QStringLiteral("Impossibile aprire l'archivio della campagna: ") +
+            ErroriDatabase::Registra(e, QStringLiteral("Avvio"), QStringLiteral("ApriCampagna")));
     }
     return EsitoApertura::NonAperto;
 }

@@ -324,7 +324,7 @@ TEST_F(TotaliTest, UnProduttoreEIlPannelloDiTutti)
     EXPECT_EQ(solo.piedi.at(2), QStringLiteral("13550"));
     // Scope "all producers": the panel counts every lot, the footers still the listed ones.
     const auto tutti = calcola(*db, richiesta(QStringLiteral("12"), Ambito::Tutti));
-    EXPECT_EQ(tutti.pannello[OliveEntrate][Campagna], QStringLiteral("14850,7"));
+    EXPECT_EQ(tutti.pannello[OliveEntrate][TotaliBanco::Campagna], QStringLiteral("14850,7"));
     EXPECT_EQ(tutti.filtroProduttore, QStringLiteral("12"));
     EXPECT_EQ(tutti.piedi.at(2), QStringLiteral("13550"));
 }
