@@ -9,6 +9,7 @@
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
+#include "shell/Campagne.h"
 #include "tanks/ContenutoPostura.h"
 
 #include <QDir>
@@ -63,10 +64,35 @@ bool esisteInCartella(const QString &cartella, const QString &nome)
     return false;
 }
 
-QString leggiCampagna(db::Database &db)
+// What earlier closes left in the mill's folder under a provisional name. The copy of a close
+// that never committed (its season is still the current one) is removed, with whatever a copy
+// cut short left beside it; the copy of a close that committed but was stopped before renaming
+// it (its season is an earlier one) takes its season's name, when that name is free.
+void sistemaCopieProvvisorie(const QString &cartella, const Anni &corrente)
 {
-    return FUNZIONI::TestoNonNullo(
-        db.scalar(QStringLiteral("SELECT CampagnaOlearia FROM Parametri ORDER BY rowid LIMIT 1")));
+    static const QRegularExpression forma(
+        QStringLiteral("^([0-9]{4})_([0-9]{4})\\.tvr\\.provvisoria(.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(cartella);
+    const QStringList voci =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &voce : voci) {
+        const auto m = forma.match(voce);
+        if (!m.hasMatch())
+            continue;
+        const int anno = m.captured(1).toInt();
+        const QString file = dir.filePath(voce);
+        if (!m.captured(3).isEmpty()) {
+            // A piece of a copy cut short (its unfinished file, a journal): never an archive.
+            QFile::remove(file);
+        } else if (anno == corrente.primo) {
+            QFile::remove(file);
+        } else if (anno < corrente.primo) {
+            const QString nome = voce.left(voce.size() - QStringLiteral(".provvisoria").size());
+            if (!esisteInCartella(cartella, nome))
+                QFile::rename(file, dir.filePath(nome));
+        }
+    }
 }
 
 // Each tank's stock at the close becomes its opening stock.
@@ -168,7 +194,7 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file)
     for (QString riga : QString::fromUtf8(tutto).split(u'\n')) {
         if (riga.endsWith(u'\r'))
             riga.chop(1);
-        if (!riga.isEmpty())
+        if (!db::Database::onlySeparators(riga))
             istruzioni << riga;
     }
     return istruzioni;
@@ -197,7 +223,7 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
             return false;
         }
     }
-    const auto anni = AnniCampagna(leggiCampagna(db));
+    const auto anni = AnniCampagna(Campagne::Campagna(db));
     if (!anni) {
         messaggi.errore(
             QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base."));
@@ -227,11 +253,27 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
         messaggi.errore(AggiornamentoDB::MessaggioArchivioOccupato());
         return false;
     }
+    sistemaCopieProvvisorie(r.cartellaFrantoio, *anni);
 
+    // The copy keeps its provisional name until the close is committed: a close stopped on the
+    // way never leaves a copy that looks like a closed season.
     const QString destinazione = QDir(r.cartellaFrantoio).filePath(nomeCopia);
+    const QString provvisoria =
+        QDir(r.cartellaFrantoio).filePath(Campagne::NomeProvvisorio(nomeCopia));
     bool copiaFatta = false;
+    // Whether a rollback still undoes every change: false once the transaction is found ended
+    // after a step of the program's own, where nothing stopped a commit.
+    bool annullabile = true;
     std::optional<Fallimento> fallimento;
     QString passo = QStringLiteral("copia dell'archivio");
+    // After each step: the close's transaction must still be open.
+    const auto ancoraAperta = [&](bool sottoLimiti) {
+        if (db.inTransaction())
+            return;
+        annullabile = annullabile && sottoLimiti;
+        throw Fallimento{passo, QStringLiteral("0"),
+                         QStringLiteral("la transazione della chiusura si è interrotta")};
+    };
     try {
         if (!QDir().mkpath(r.cartellaFrantoio))
             throw Fallimento{passo, QStringLiteral("0"),
@@ -241,35 +283,46 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
             // The online backup reads through a connection of its own: this one holds the
             // write lock, which keeps the others from writing but lets the copy read.
             auto lettore = db::Database::open(db.path(), db::Database::OpenMode::ReadOnly);
-            db::copiaArchivio(*lettore, destinazione, r.avanzamento, true);
+            db::copiaArchivio(*lettore, provvisoria, r.avanzamento, true);
         }
         copiaFatta = true;
+        ancoraAperta(false);
 
         passo = QStringLiteral("giacenze delle posture");
         riportaGiacenze(db);
+        ancoraAperta(false);
 
         passo = QStringLiteral("numeri dei documenti");
         Progressivi::chiudiNumeriCampagna(db);
+        ancoraAperta(false);
 
-        for (qsizetype i = 0; i < istruzioni->size(); ++i) {
-            passo = QStringLiteral("istruzione %1 di Chiusura.txt \"%2\"")
-                        .arg(i + 1)
-                        .arg(istruzioni->at(i));
-            // A statement that ends or leaves the transaction would make the close partial.
-            static const QRegularExpression controllo(
-                QStringLiteral("^\\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE|VACUUM|ATTACH|"
-                               "DETACH)\\b"),
-                QRegularExpression::CaseInsensitiveOption);
-            if (controllo.match(istruzioni->at(i)).hasMatch())
-                throw Fallimento{passo, QStringLiteral("0"),
-                                 QStringLiteral("istruzione non ammessa nella chiusura")};
-            db.execute(istruzioni->at(i));
+        {
+            // The file's statements run under limits: the engine refuses whatever would begin,
+            // end or leave the close's transaction, attach a file or change the connection,
+            // and commits nothing while they run.
+            db::LimitiIstruzioni limiti(db);
+            for (qsizetype i = 0; i < istruzioni->size(); ++i) {
+                passo = QStringLiteral("istruzione %1 di Chiusura.txt \"%2\"")
+                            .arg(i + 1)
+                            .arg(istruzioni->at(i));
+                try {
+                    db.execute(istruzioni->at(i));
+                } catch (const db::DbError &e) {
+                    if (e.message() == QString::fromUtf8(db::kPiuComandi))
+                        throw Fallimento{passo, numeroErrore(e),
+                                         QStringLiteral("più comandi sulla stessa riga: "
+                                                        "scriverne uno per riga")};
+                    throw;
+                }
+                ancoraAperta(true);
+            }
         }
 
         passo = QStringLiteral("nuova campagna");
         db.execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = ?, "
                                   "PosizioneArchivi_AnnoPrecedente = ?"),
                    {anni->prossima(), nomeCopia});
+        ancoraAperta(false);
 
         passo = QStringLiteral("conferma delle modifiche");
         db.commit();
@@ -282,13 +335,31 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
     }
 
     if (fallimento) {
-        if (db.inTransaction())
-            db.rollback();
-        if (copiaFatta)
-            QFile::remove(destinazione);
+        // The archive is as it was only when the rollback undid everything the close did.
+        bool ripristinato = annullabile;
+        try {
+            if (db.inTransaction())
+                db.rollback();
+        } catch (const db::DbError &) {
+            ripristinato = false;
+        }
+        ripristinato = ripristinato && !db.inTransaction();
         QString motivo = fallimento->motivo.trimmed();
         while (motivo.endsWith(u'.'))
             motivo.chop(1);
+        QString esito = QStringLiteral(". La campagna corrente non è stata modificata.");
+        if (copiaFatta && ripristinato) {
+            QFile::remove(provvisoria);
+        } else if (copiaFatta) {
+            // The copy is the season as it stood before the close: it keeps the season's
+            // name, which no later close removes.
+            const QString copia = QFile::rename(provvisoria, destinazione) ? destinazione
+                                                                           : provvisoria;
+            esito = QStringLiteral(". L'archivio della campagna corrente potrebbe essere stato "
+                                   "modificato: ripristinarlo dalla copia %1 prima di "
+                                   "continuare.")
+                        .arg(QDir::toNativeSeparators(copia));
+        }
         try {
             FUNZIONI::ScriviLogErrori(Modulo, Procedura, fallimento->numero,
                                       fallimento->passo + QStringLiteral(" - ") + motivo);
@@ -296,11 +367,20 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
             // The message below still tells the user.
         }
         messaggi.errore(QStringLiteral("Chiusura campagna non eseguita: ") + fallimento->passo +
-                        QStringLiteral(" - ") + motivo +
-                        QStringLiteral(". La campagna corrente non è stata modificata."));
+                        QStringLiteral(" - ") + motivo + esito);
         return false;
     }
 
+    // Committed: the copy takes its season's name. A copy that cannot be renamed now is still
+    // the closed season's (the season list shows it, the next close renames it).
+    if (!QFile::rename(provvisoria, destinazione)) {
+        messaggi.informazione(MessaggioSuccesso());
+        messaggi.avviso(QStringLiteral("La copia della campagna chiusa è rimasta con il nome %1: "
+                                       "verrà rinominata %2 alla prossima chiusura.")
+                            .arg(QDir::toNativeSeparators(provvisoria),
+                                 QFileInfo(destinazione).fileName()));
+        return true;
+    }
     messaggi.informazione(MessaggioSuccesso());
     return true;
 }

@@ -15,7 +15,13 @@ class Messaggi;
 // each tank's stock becomes the new season's opening stock, the statements of Chiusura.txt run
 // and the season moves on by one year. Either all of it happens or none: the copy is verified
 // before anything changes, everything after it is one transaction held from before the copy
-// (so no workstation writes in between), and a failure removes the copy again.
+// (so no workstation writes in between), and the copy keeps a provisional name
+// (Campagne::NomeProvvisorio) until that transaction is committed, then takes its season's
+// name. The statements of the file run under db::LimitiIstruzioni, so that none of them can
+// end, leave or commit the close's transaction, and the transaction is checked to be open after
+// every step. A failure rolls everything back and removes the copy; only when the rollback
+// cannot be sure to have undone everything does the copy stay, under its season's name, and
+// the user is told to restore the archive from it.
 namespace ChiusuraCampagna {
 
 // The close password: Config.ini [SICUREZZA] "PasswordChiusuraCampagna", "tiv@4" when the key
@@ -62,12 +68,16 @@ struct Richiesta
     db::AvanzamentoCopia avanzamento; // progress of the copy
 };
 
-// The statements of a Chiusura.txt: one a line, lines of length zero skipped, every other line
-// kept as it is. None when the file is missing or cannot be read.
+// The statements of a Chiusura.txt: one a line, lines holding nothing but blanks, comments and
+// semicolons skipped, every other line kept as it is (a line of two statements is refused
+// when it runs). None when the file is missing or cannot be read.
 std::optional<QStringList> LeggiIstruzioni(const QString &file);
 
 // Runs the close after the user confirmed it. Every refusal, failure and the success go to
 // `messaggi`; a failure is also written to Error.log. True when the season was closed.
+// Copies left under a provisional name by earlier closes are seen to first: one of the current
+// season (its close never committed) is removed, one of an earlier season (its close committed)
+// takes its season's name.
 bool Esegui(const Richiesta &r, Messaggi &messaggi);
 
 // The message shown once the close is committed.

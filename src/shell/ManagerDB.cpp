@@ -16,7 +16,7 @@ namespace ManagerDB {
 
 const QString kMessaggioScrittura =
     QStringLiteral("Il comando modifica l'archivio: usare Query di Esecuzione.");
-const QString kMessaggioPiuComandi = QStringLiteral("Eseguire un solo comando alla volta.");
+const QString kMessaggioPiuComandi = QString::fromUtf8(db::kPiuComandi);
 
 namespace {
 
@@ -40,7 +40,7 @@ void prepara(sqlite3 *h, const QString &sql, Preparato &p)
     if (!p.st)
         throw db::DbError(SQLITE_MISUSE, QStringLiteral("Nessun comando da eseguire."), sql);
     // Only a statement followed by nothing else is run: never the first of several.
-    if (!SoloSeparatori(QString::fromUtf8(coda)))
+    if (!db::Database::onlySeparators(QString::fromUtf8(coda)))
         throw db::DbError(SQLITE_MISUSE, kMessaggioPiuComandi, sql);
 }
 
@@ -363,12 +363,17 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
                   Messaggi &messaggi)
 {
     Esecuzione esito;
-    // Read first on the console's own connection: answering No must leave the program's
-    // connection untouched. A statement that reads a temporary table of the program's
-    // connection is not understood there, and is read again when it runs.
+    // Read first, under the limits, on a connection of the console's own that cannot write:
+    // answering No leaves everything untouched, and a statement the limits refuse is refused
+    // before the question.
     Analisi a;
+    QString rifiuto;
     try {
-        a = Analizza(*connessioneLettura(db), sql);
+        auto lettura = connessioneLettura(db);
+        db::LimitiIstruzioni limiti(*lettura);
+        a = Analizza(*lettura, sql);
+        if (a.genere == Analisi::Genere::Errore && (a.codice & 0xff) == SQLITE_AUTH)
+            rifiuto = limiti.motivo();
     } catch (const db::DbError &e) {
         messaggi.mostra({ErroriDatabase::Testo(e)});
         return esito;
@@ -377,6 +382,10 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
         return esito;
     if (a.genere == Analisi::Genere::PiuComandi) {
         messaggi.mostra({kMessaggioPiuComandi});
+        return esito;
+    }
+    if (!rifiuto.isEmpty()) {
+        messaggi.mostra({rifiuto});
         return esito;
     }
     Messaggi::Messaggio domanda;
@@ -390,22 +399,25 @@ Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postaz
     if (messaggi.mostra(domanda) != Messaggi::Risposta::Si)
         return esito;
 
-    sqlite3 *h = db.handle();
     const QDateTime quando = Ambiente::adesso();
     QString erroreRegistro;
     try {
-        db::Transaction tx(db);
-        Preparato p;
-        prepara(h, sql, p);
-        const auto prima = sqlite3_total_changes64(h);
-        int rc;
-        while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
+        // The statement runs on a connection of its own, closed when it is done, under the
+        // limits: whatever it could ask of a connection never reaches the program's, and what
+        // it may not ask of the file is refused.
+        auto esecuzione = db::Database::open(db.path());
+        sqlite3 *h = esecuzione->handle();
+        db::Transaction tx(*esecuzione);
+        {
+            db::LimitiIstruzioni limiti(*esecuzione);
+            db::Statement st(*esecuzione, sql);
+            const auto prima = sqlite3_total_changes64(h);
+            while (st.next()) {
+            }
+            // The engine's count of the statement itself; a statement that changed no row (a
+            // table created, an UPDATE matching nothing) leaves the count of an earlier one.
+            esito.righe = sqlite3_total_changes64(h) == prima ? 0 : sqlite3_changes(h);
         }
-        if (rc != SQLITE_DONE)
-            fallisci(h, sql);
-        // The engine's count of the statement itself; a statement that changed no row (a
-        // table created, an UPDATE matching nothing) leaves the count of an earlier one.
-        esito.righe = sqlite3_total_changes64(h) == prima ? 0 : sqlite3_changes(h);
         // Logged before it is committed: a statement that cannot be logged is not kept.
         if (!appendi(postazione.fileRegistro, RigaRegistro(quando, postazione, sql, esito))) {
             tx.rollback();

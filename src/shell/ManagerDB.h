@@ -40,10 +40,6 @@ struct Analisi
 // statement follows is what the engine leaves after the first.
 Analisi Analizza(db::Database &db, const QString &sql);
 
-// Whether a text holds nothing but blanks, comments and semicolons (what may follow the one
-// statement of a text).
-bool SoloSeparatori(const QString &testo);
-
 // The table a query reads its rows from when they can be written back: one plain table of the
 // archive after FROM, no join, grouping, DISTINCT or compound; empty otherwise.
 QString TabellaModificabile(const QString &sql);
@@ -104,10 +100,14 @@ struct Esecuzione
     QString errore;        // the engine's refusal, rolled back
 };
 
-// "Query di Esecuzione": refuses an empty text or one holding more than one statement, asks
-// the question (No runs nothing), runs the statement inside a transaction and counts the rows
-// it changed, appends the run (or its failure) to the log and only then commits; a failure, or
-// a log that cannot be written, rolls the statement back. Tells the user the outcome.
+// "Query di Esecuzione": refuses an empty text, one holding more than one statement, and one
+// that db::LimitiIstruzioni refuses (a transaction of its own, ATTACH, a PRAGMA that changes
+// the connection or the file: locking mode, query only, journal mode, ...), all before the
+// question; asks the question (No runs nothing); runs the statement under those limits inside
+// a transaction, on a connection of its own to the file of `db` that is closed afterwards, and
+// counts the rows it changed; appends the run (or its failure) to the log and only then
+// commits. A failure, or a log that cannot be written, rolls the statement back. Tells the
+// user the outcome. Temporary tables of the program's connection are not seen there.
 Esecuzione Esegui(db::Database &db, const QString &sql, const Postazione &postazione,
                   Messaggi &messaggi);
 

@@ -94,14 +94,6 @@ bool segno(const Parola &p, char s)
 
 } // namespace
 
-bool SoloSeparatori(const QString &testo)
-{
-    for (const Parola &p : parole(testo))
-        if (!segno(p, ';'))
-            return false;
-    return true;
-}
-
 Analisi Analizza(db::Database &db, const QString &sql)
 {
     Analisi a;
@@ -122,7 +114,7 @@ Analisi Analizza(db::Database &db, const QString &sql)
     }
     // Whatever follows is read by the words of the text, not prepared: the engine applies some
     // settings while it prepares.
-    if (!SoloSeparatori(QString::fromUtf8(coda))) {
+    if (!db::Database::onlySeparators(QString::fromUtf8(coda))) {
         a.genere = Analisi::Genere::PiuComandi;
         return a;
     }

@@ -2,7 +2,9 @@
 #include "support/CartellaProva.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using db::Database;
 
@@ -120,4 +122,144 @@ TEST(Database, QuotesNamesWithBlanksAndSlashes)
     EXPECT_EQ(Database::quoteIdentifier(QStringLiteral("Clienti Esterni")),
               QStringLiteral("\"Clienti Esterni\""));
     EXPECT_EQ(Database::quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+// A text holding a second statement is refused whole, by every way of running a statement;
+// blanks, comments and semicolons after the one statement are no second statement.
+TEST(Database, ASecondStatementInTheTextIsRefusedBeforeAnythingRuns)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    const std::function<void(Database &, const QString &)> modi[] = {
+        [](Database &d, const QString &sql) { d.execute(sql); },
+        [](Database &d, const QString &sql) { d.scalar(sql); },
+        [](Database &d, const QString &sql) { d.query(sql).next(); },
+        [](Database &d, const QString &sql) { db::Statement(d, sql).next(); }};
+    for (const char *testo : {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)",
+                              "INSERT INTO t VALUES (1);INSERT INTO t VALUES (2);",
+                              "INSERT INTO t VALUES (1); -- due\nINSERT INTO t VALUES (2)",
+                              "INSERT INTO t VALUES (1) /* fine */ ; DROP TABLE t",
+                              "INSERT INTO t VALUES (1); x"}) {
+        for (const auto &modo : modi) {
+            SCOPED_TRACE(testo);
+            try {
+                modo(*db, QString::fromUtf8(testo));
+                ADD_FAILURE() << "a text of two statements was run";
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Eseguire un solo comando alla volta."));
+            }
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+        }
+    }
+    int righe = 0;
+    for (const char *testo :
+         {"INSERT INTO t VALUES (1);", "INSERT INTO t VALUES (1) ; ;\r\n",
+          "INSERT INTO t VALUES (1); -- nota", "INSERT INTO t VALUES (1) /* nota */",
+          "INSERT INTO t VALUES (1); /* nota non chiusa"}) {
+        SCOPED_TRACE(testo);
+        EXPECT_EQ(db->execute(QString::fromUtf8(testo)), 1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), ++righe);
+    }
+    // A semicolon inside one statement is no separator.
+    db->execute(QStringLiteral("CREATE TRIGGER dopo AFTER INSERT ON t BEGIN "
+                               "UPDATE t SET n = n + 10 WHERE rowid = new.rowid; END;"));
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO t VALUES (';')")), 1);
+}
+
+// What a statement from outside the program may not do under limits, refused by the engine
+// whatever its spelling: the transaction, the connection and the file stay as they were.
+TEST(Database, LimitsRefuseWhatWouldLeaveTheTransactionOrChangeTheConnection)
+{
+    CartellaProva cartella;
+    const QString path = cartella.file(QStringLiteral("a.tvr"));
+    auto db = Database::open(path, Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString transazione = QStringLiteral(
+        "Comando non ammesso: apre, conferma o annulla una transazione (BEGIN, COMMIT, ROLLBACK, "
+        "SAVEPOINT, RELEASE).");
+    const QString collega =
+        QStringLiteral("Comando non ammesso: collega o scollega un altro archivio (ATTACH, "
+                       "DETACH).");
+    const struct
+    {
+        const char *sql;
+        QString motivo;
+    } rifiutati[] = {
+        {"COMMIT", transazione},
+        {"/* fine */ COMMIT", transazione},
+        {"/**/ROLLBACK", transazione},
+        {"end transaction", transazione},
+        {"BEGIN", transazione},
+        {"SAVEPOINT s", transazione},
+        {"RELEASE s", transazione},
+        {"ROLLBACK TO s", transazione},
+        {"ATTACH 'altro.tvr' AS altro", collega},
+        {"DETACH altro", collega},
+        {"PRAGMA locking_mode = EXCLUSIVE",
+         "Comando non ammesso: PRAGMA locking_mode cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"PRAGMA query_only = 1",
+         "Comando non ammesso: PRAGMA query_only cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"pragma main.JOURNAL_MODE=wal",
+         "Comando non ammesso: PRAGMA journal_mode cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"PRAGMA writable_schema = ON",
+         "Comando non ammesso: PRAGMA writable_schema cambia il funzionamento della connessione "
+         "o dell'archivio."},
+        {"PRAGMA foreign_keys = ON",
+         "Comando non ammesso: PRAGMA foreign_keys cambia il funzionamento della connessione o "
+         "dell'archivio."},
+    };
+    db::Transaction tx(*db);
+    db->execute(QStringLiteral("UPDATE t SET n = 2"));
+    {
+        db::LimitiIstruzioni limiti(*db);
+        for (const auto &caso : rifiutati) {
+            SCOPED_TRACE(caso.sql);
+            try {
+                db->execute(QString::fromUtf8(caso.sql));
+                ADD_FAILURE() << "run under limits";
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.primaryCode(), SQLITE_AUTH);
+                EXPECT_EQ(e.message(), caso.motivo);
+            }
+            EXPECT_TRUE(db->inTransaction());
+        }
+        // Reading a setting, reading the schema and ordinary statements are allowed.
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), "delete");
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA table_info(t)")).toInt(), 0);
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA quick_check")).toString(), "ok");
+        EXPECT_EQ(db->execute(QStringLiteral("UPDATE t SET n = 3")), 1);
+        db->execute(QStringLiteral("CREATE TABLE u (a TEXT)"));
+        EXPECT_EQ(limiti.commitRifiutati(), 0);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA query_only")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA locking_mode")).toString(), "normal");
+    tx.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT n FROM t")).toInt(), 3);
+    // Another workstation can still write: no lock was kept.
+    auto altra = Database::open(path, Database::OpenMode::ReadWrite, 50);
+    EXPECT_EQ(altra->execute(QStringLiteral("UPDATE t SET n = 4")), 1);
+}
+
+// Under limits nothing is committed: a statement run outside a transaction is rolled back,
+// and a statement the program ran before (kept prepared) is checked again.
+TEST(Database, LimitsCommitNothing)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    db->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    {
+        db::LimitiIstruzioni limiti(*db);
+        EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO t VALUES (1)")), db::DbError);
+        EXPECT_EQ(limiti.commitRifiutati(), 1);
+        EXPECT_THROW(db->execute(QStringLiteral("PRAGMA foreign_keys = OFF")), db::DbError);
+        EXPECT_THROW({ db::LimitiIstruzioni altri(*db); }, db::DbError);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO t VALUES (1)")), 1);
 }

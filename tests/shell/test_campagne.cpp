@@ -54,15 +54,15 @@ TEST(ElencoCampagne, FileTvrInQualsiasiMaiuscoloPiuRecentiPrima)
     tocca(archivi + "Rossi/note.txt");
     tocca(archivi + "Rossi/2016_2017.tvr.copia");   // a copy left by an interrupted close
     QDir().mkpath(archivi + "Rossi/2012_2013.tvr"); // a folder, not an archive
-    EXPECT_EQ(testi(Campagne::ElencoChiuse(archivi, "ROSSI")),
+    EXPECT_EQ(testi(Campagne::ElencoChiuse(archivi, "ROSSI", "2016/2017")),
               (QStringList{"2015_2016=Rossi/2015_2016.TVR", "2014_2015=Rossi/2014_2015.tvr",
                            ".2013_2014=Rossi/.2013_2014.tvr"}));
     EXPECT_EQ(Campagne::CartellaFrantoio(archivi, "ROSSI"), archivi + "Rossi");
     // No folder yet, or an empty one: no closed season.
-    EXPECT_TRUE(Campagne::ElencoChiuse(archivi, "BIANCHI").empty());
+    EXPECT_TRUE(Campagne::ElencoChiuse(archivi, "BIANCHI", "2016/2017").empty());
     EXPECT_EQ(Campagne::CartellaFrantoio(archivi, "BIANCHI"), archivi + "BIANCHI");
     QDir().mkpath(archivi + "VERDI");
-    EXPECT_TRUE(Campagne::ElencoChiuse(archivi, "VERDI").empty());
+    EXPECT_TRUE(Campagne::ElencoChiuse(archivi, "VERDI", "2016/2017").empty());
 }
 
 void impostaCampagna(const QString &percorso, const QString &campagna, const QString &stato)

@@ -4,6 +4,7 @@
 
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
+#include "shell/Campagne.h"
 #include "shell/ChiusuraCampagna.h"
 #include "tanks/ContenutoPostura.h"
 
@@ -95,6 +96,21 @@ public:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     QString errorLog() const { return QString::fromLatin1(p.cartella.leggi("Error.log")); }
+    // The season archive's file as it is on the disk.
+    QByteArray byteArchivio() const
+    {
+        QFile f(db->path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The closed seasons the season list offers while the archive holds `campagna`.
+    QStringList elencoChiuse(const QString &campagna) const
+    {
+        QStringList t;
+        for (const auto &s :
+             Campagne::ElencoChiuse(p.cartella.cartellaArchivi(), "TORCHIVAR", campagna))
+            t << s.testo + u'=' + s.archivio;
+        return t;
+    }
 
     ProgrammaProva p;
     db::DatabasePtr db;
@@ -151,6 +167,82 @@ TEST_F(Chiusura, FileChiusuraVuotoRiportaSoloLeGiacenze)
     EXPECT_EQ(db->scalar("SELECT EsistenzaI FROM Posture WHERE ID = 1").toDouble(), 7500.0);
 }
 
+TEST_F(Chiusura, RigheVuoteEDiSoloCommentoSonoSaltate)
+{
+    p.cartella.scrivi("Chiusura.txt", "-- documenti della campagna\r\n"
+                                      "\r\n"
+                                      "   \t\r\n"
+                                      "/* lotti */\r\n"
+                                      ";\r\n"
+                                      "DELETE FROM \"Movimenti\" -- tutti i lotti\r\n"
+                                      "DELETE FROM \"FattureMolitura\";\r\n");
+    const auto istruzioni = ChiusuraCampagna::LeggiIstruzioni(richiesta().fileChiusura);
+    ASSERT_TRUE(istruzioni);
+    EXPECT_EQ(*istruzioni, (QStringList{"DELETE FROM \"Movimenti\" -- tutti i lotti",
+                                        "DELETE FROM \"FattureMolitura\";"}));
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioSuccesso()));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Movimenti").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM FattureMolitura").toInt(), 0);
+    EXPECT_EQ(fileNellaCartella(), QStringList{"2015_2016.tvr"});
+}
+
+// A close killed between its copy and its commit leaves its copy under the provisional name
+// (and perhaps the piece of a copy cut short): the season list does not offer it, and the next
+// close removes it and closes the season.
+TEST_F(Chiusura, CopiaProvvisoriaDiUnaChiusuraInterrottaRimossaDallaSuccessiva)
+{
+    QDir().mkpath(cartellaFrantoio());
+    for (const char *avanzo : {"/2015_2016.tvr.provvisoria", "/2015_2016.tvr.provvisoria.copia"}) {
+        QFile f(cartellaFrantoio() + avanzo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia interrotta");
+    }
+    EXPECT_TRUE(elencoChiuse("2015/2016").isEmpty());
+
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioSuccesso()));
+    EXPECT_EQ(fileNellaCartella(), QStringList{"2015_2016.tvr"});
+    {
+        auto storica = db::Database::open(copia(), db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(istantanea(*storica), prima);
+    }
+    EXPECT_EQ(elencoChiuse("2016/2017"), QStringList{"2015_2016=TORCHIVAR/2015_2016.tvr"});
+}
+
+// A close killed after its commit, before its copy took the season's name: the season list
+// offers the copy all the same, and the next close gives it its name.
+TEST_F(Chiusura, CopiaProvvisoriaDiUnaChiusuraConfermataPrendeIlSuoNome)
+{
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    p.messaggi.pulisci();
+    ASSERT_TRUE(QFile::rename(copia(), copia() + ".provvisoria"));
+    EXPECT_EQ(elencoChiuse("2016/2017"),
+              QStringList{"2015_2016=TORCHIVAR/2015_2016.tvr.provvisoria"});
+
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    p.messaggi.pulisci();
+    EXPECT_EQ(fileNellaCartella(), (QStringList{"2015_2016.tvr", "2016_2017.tvr"}));
+    auto storica = db::Database::open(copia(), db::Database::OpenMode::ReadOnly);
+    EXPECT_EQ(istantanea(*storica), prima);
+}
+
+TEST_F(Chiusura, ElencoSoloCampagneChiuse)
+{
+    // A copy named as the current season (left by a close of an earlier version, or put there
+    // by hand) is no closed season.
+    QDir().mkpath(cartellaFrantoio());
+    for (const char *nome : {"/2014_2015.tvr", "/2015_2016.tvr", "/2016_2017.TVR", "/vecchio.tvr",
+                             "/2013_2014.tvr.provvisoria", "/2014_2015.tvr.provvisoria"}) {
+        QFile f(cartellaFrantoio() + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(elencoChiuse("2015/2016"),
+              (QStringList{"VECCHIO=TORCHIVAR/vecchio.tvr", "2014_2015=TORCHIVAR/2014_2015.tvr",
+                           "2013_2014=TORCHIVAR/2013_2014.tvr.provvisoria"}));
+    EXPECT_EQ(elencoChiuse("2017/2018").size(), 5);
+}
+
 // A refusal: the message, and neither the archive nor the mill's folder changed.
 struct Rifiuto
 {
@@ -169,10 +261,12 @@ TEST_P(ChiusuraRifiutata, NonCambiaNulla)
     GetParam().prepara(*this, r);
     const QStringList cartellaPrima = fileNellaCartella();
     prima = istantanea(*db);
+    const QByteArray byte = byteArchivio();
     EXPECT_FALSE(Esegui(r, p.messaggi));
     EXPECT_TRUE(p.messaggi.contiene(QString::fromUtf8(GetParam().messaggio)))
         << p.messaggi.testi_mostrati().join('\n').toStdString();
     EXPECT_EQ(istantanea(*db), prima);
+    EXPECT_EQ(byteArchivio(), byte);
     EXPECT_EQ(fileNellaCartella(), cartellaPrima);
     EXPECT_FALSE(db->inTransaction());
 }
@@ -225,12 +319,22 @@ TEST_F(Chiusura, ArchivioOccupatoDaUnaScrittura)
     EXPECT_TRUE(fileNellaCartella().isEmpty());
 }
 
-// A statement of Chiusura.txt that fails, after one that ran: everything is undone.
+// A statement of Chiusura.txt that is refused or fails, after one that ran: everything is
+// undone, the archive is byte for byte as it was, no copy is left (not even under its
+// provisional name), and the user reads that the season was not changed.
 struct IstruzioneErrata
 {
     const char *nome;
-    const char *istruzione;
+    const char *righe;  // the file after its first line, which empties Movimenti
+    int numero;         // the statement that stops the close
+    const char *errata; // its text
+    const char *motivo; // what the message says of it
 };
+
+void PrintTo(const IstruzioneErrata &caso, std::ostream *uscita)
+{
+    *uscita << caso.nome;
+}
 
 class ChiusuraIstruzioneErrata : public Chiusura,
                                  public ::testing::WithParamInterface<IstruzioneErrata>
@@ -239,27 +343,68 @@ class ChiusuraIstruzioneErrata : public Chiusura,
 
 TEST_P(ChiusuraIstruzioneErrata, AnnullaTutto)
 {
-    const QString istruzione = QString::fromUtf8(GetParam().istruzione);
-    p.cartella.scrivi("Chiusura.txt",
-                      "DELETE FROM \"Movimenti\"\r\n\r\n" + istruzione.toUtf8() + "\r\n");
+    const IstruzioneErrata &caso = GetParam();
+    const QByteArray byte = byteArchivio();
+    p.cartella.scrivi("Chiusura.txt", QByteArray("DELETE FROM \"Movimenti\"\r\n\r\n") + caso.righe);
     EXPECT_FALSE(Esegui(richiesta(), p.messaggi));
-    EXPECT_TRUE(p.messaggi.contiene("Chiusura campagna non eseguita: istruzione 2 di Chiusura.txt "
-                                    "\"" +
-                                    istruzione + "\" - "))
-        << p.messaggi.testi_mostrati().join('\n').toStdString();
-    EXPECT_TRUE(p.messaggi.contiene(". La campagna corrente non è stata modificata."));
+    const QString atteso = QStringLiteral("Chiusura campagna non eseguita: istruzione %1 di "
+                                          "Chiusura.txt \"%2\" - %3. La campagna corrente non "
+                                          "è stata modificata.")
+                               .arg(caso.numero)
+                               .arg(QString::fromUtf8(caso.errata), QString::fromUtf8(caso.motivo));
+    EXPECT_TRUE(p.messaggi.contiene(atteso))
+        << p.messaggi.testi_mostrati().join('\n').toStdString() << "\nexpected: "
+        << atteso.toStdString();
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(istantanea(*db), prima);
-    EXPECT_TRUE(fileNellaCartella().isEmpty());
+    EXPECT_EQ(byteArchivio(), byte);
+    EXPECT_TRUE(fileNellaCartella().isEmpty()) << fileNellaCartella().join(' ').toStdString();
     EXPECT_TRUE(errorLog().contains("ChiusuraCampagna - CmdSi_Click")) << errorLog().toStdString();
+    // The connection works as before: nothing of the file's statements stayed on it.
+    EXPECT_EQ(db->scalar("PRAGMA query_only").toInt(), 0);
+    EXPECT_EQ(db->scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM pragma_database_list").toInt(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, ChiusuraIstruzioneErrata,
-                         ::testing::Values(IstruzioneErrata{"TabellaMancante",
-                                                            "UPDATE TabellaCheNonEsiste SET a = 1"},
-                                           IstruzioneErrata{"SoloSpazi", "   "},
-                                           IstruzioneErrata{"ChiudeLaTransazione", "COMMIT"}),
-                         [](const auto &caso) { return std::string(caso.param.nome); });
+constexpr const char *Transazione = "Comando non ammesso: apre, conferma o annulla una "
+                                    "transazione (BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ChiusuraIstruzioneErrata,
+    ::testing::Values(
+        IstruzioneErrata{"TabellaMancante", "UPDATE TabellaCheNonEsiste SET a = 1\r\n", 2,
+                         "UPDATE TabellaCheNonEsiste SET a = 1",
+                         "no such table: TabellaCheNonEsiste"},
+        IstruzioneErrata{"Commit", "COMMIT\r\nUPDATE TabellaCheNonEsiste SET a = 1\r\n", 2,
+                         "COMMIT", Transazione},
+        IstruzioneErrata{"CommentoPrimaDelCommit",
+                         "/* fine */ COMMIT\r\nUPDATE TabellaCheNonEsiste SET a = 1\r\n", 2,
+                         "/* fine */ COMMIT", Transazione},
+        IstruzioneErrata{"CommentoPrimaDelRollback", "/**/ROLLBACK\r\n", 2, "/**/ROLLBACK",
+                         Transazione},
+        IstruzioneErrata{"Savepoint", "SAVEPOINT prima\r\n", 2, "SAVEPOINT prima", Transazione},
+        IstruzioneErrata{"Release", "  release   prima\r\n", 2, "  release   prima",
+                         Transazione},
+        IstruzioneErrata{"Attach", "ATTACH 'altro.tvr' AS altro\r\n", 2,
+                         "ATTACH 'altro.tvr' AS altro",
+                         "Comando non ammesso: collega o scollega un altro archivio (ATTACH, "
+                         "DETACH)"},
+        IstruzioneErrata{"PragmaDellaConnessione", "PRAGMA query_only = 1\r\n", 2,
+                         "PRAGMA query_only = 1",
+                         "Comando non ammesso: PRAGMA query_only cambia il funzionamento della "
+                         "connessione o dell'archivio"},
+        IstruzioneErrata{"DueComandiSullaRiga",
+                         "DELETE FROM \"FattureMolitura\"; DELETE FROM \"DocAcquisto\"\r\n", 2,
+                         "DELETE FROM \"FattureMolitura\"; DELETE FROM \"DocAcquisto\"",
+                         "più comandi sulla stessa riga: scriverne uno per riga"},
+        // The engine itself rolls the whole transaction back: the archive is as it was all the
+        // same.
+        IstruzioneErrata{"TriggerCheAnnulla",
+                         "CREATE TRIGGER ferma BEFORE DELETE ON FattureMolitura BEGIN SELECT "
+                         "RAISE(ROLLBACK, 'fattura protetta'); END\r\n"
+                         "DELETE FROM \"FattureMolitura\"\r\n",
+                         3, "DELETE FROM \"FattureMolitura\"", "fattura protetta"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Chiusura, CopiaCheFallisceFermaLaChiusura)
 {

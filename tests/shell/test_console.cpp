@@ -210,12 +210,79 @@ TEST_F(Console, VisualizzaAltriRisultatiSoloLettura)
     // reads the text) stays on the console's own.
     auto r = ManagerDB::Visualizza(*db, "PRAGMA locking_mode = EXCLUSIVE", messaggi);
     ASSERT_TRUE(r);
-    messaggi.rispondiNo();
-    ManagerDB::Esegui(*db, "PRAGMA locking_mode = EXCLUSIVE", postazione, messaggi);
-    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
     db->execute("UPDATE Fatture SET Note = 'ancora scrivibile'");
     auto altra = db::Database::open(db->path());
     altra->execute("UPDATE Fatture SET Note = 'anche da un altro'");
+}
+
+// "Query di Esecuzione" refuses, before its question, a statement that would change how a
+// connection or the file behaves, or leave the console's transaction: nothing is run or
+// logged, every workstation can go on writing, and an ordinary statement still runs.
+TEST_F(Console, EseguiRifiutaCiòCheCambiaConnessioneOArchivio)
+{
+    const struct
+    {
+        const char *sql;
+        const char *messaggio;
+    } casi[] = {
+        {"PRAGMA locking_mode = EXCLUSIVE",
+         "Comando non ammesso: PRAGMA locking_mode cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"PRAGMA query_only = 1",
+         "Comando non ammesso: PRAGMA query_only cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"PRAGMA journal_mode = WAL",
+         "Comando non ammesso: PRAGMA journal_mode cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"/* schema */ pragma main.Writable_Schema=1;",
+         "Comando non ammesso: PRAGMA writable_schema cambia il funzionamento della connessione "
+         "o dell'archivio."},
+        {"PRAGMA page_size = 1024",
+         "Comando non ammesso: PRAGMA page_size cambia il funzionamento della connessione o "
+         "dell'archivio."},
+        {"BEGIN",
+         "Comando non ammesso: apre, conferma o annulla una transazione (BEGIN, COMMIT, "
+         "ROLLBACK, SAVEPOINT, RELEASE)."},
+        {"ATTACH 'altro.tvr' AS altro",
+         "Comando non ammesso: collega o scollega un altro archivio (ATTACH, DETACH)."},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.sql);
+        const auto esito = ManagerDB::Esegui(*db, caso.sql, postazione, messaggi);
+        EXPECT_FALSE(esito.eseguita);
+        ASSERT_EQ(messaggi.messaggi.size(), 1u);
+        EXPECT_EQ(messaggi.messaggi[0].testo, caso.messaggio);
+        messaggi.pulisci();
+    }
+    EXPECT_FALSE(QFile::exists(postazione.fileRegistro));
+    EXPECT_FALSE(QFile::exists(cartella.file("altro.tvr")));
+    // The file keeps its rollback journal (a connection that only reads sets nothing).
+    EXPECT_EQ(db::Database::open(db->path(), db::Database::OpenMode::ReadOnly)
+                  ->scalar("PRAGMA journal_mode")
+                  .toString(),
+              "delete");
+    auto altra = db::Database::open(db->path(), db::Database::OpenMode::ReadWrite, 50);
+    EXPECT_EQ(altra->execute("UPDATE Fatture SET Note = 'da un altro'"), 3);
+    EXPECT_EQ(db->scalar("PRAGMA query_only").toInt(), 0);
+
+    messaggi.rispondiSi();
+    EXPECT_TRUE(ManagerDB::Esegui(*db, "UPDATE Fatture SET Note = 'ok' WHERE Cliente = 2",
+                                  postazione, messaggi)
+                    .eseguita);
+    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
+    EXPECT_TRUE(messaggi.contiene("Modifica completata con successo. Record modificati 1"));
+    EXPECT_EQ(altra->scalar("SELECT Note FROM Fatture WHERE Cliente = 2").toString(), "ok");
+    EXPECT_EQ(db->scalar("SELECT Note FROM Fatture WHERE Cliente = 2").toString(), "ok");
+    EXPECT_FALSE(db->inTransaction());
+
+    // The statement ran on a connection of the console's own, closed since: a temporary table
+    // it made went with it, the program's connection never had it.
+    messaggi.rispondiSi();
+    EXPECT_TRUE(ManagerDB::Esegui(*db, "CREATE TEMP TABLE Appunti (Testo TEXT)", postazione,
+                                  messaggi)
+                    .eseguita);
+    messaggi.pulisci();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM temp.sqlite_master").toInt(), 0);
 }
 
 TEST_F(Console, EseguiRispostaNoNonEseguiNulla)
@@ -289,12 +356,11 @@ TEST_F(Console, EseguiComandoFallitoAnnullatoERegistrato)
                                     "UNIQUE constraint failed"))
         << registro().toStdString();
 
-    // A statement that would open a transaction of its own is refused inside the console's.
+    // A statement that would open a transaction of its own is refused, before the question.
     messaggi.pulisci();
-    messaggi.rispondiSi();
     EXPECT_FALSE(ManagerDB::Esegui(*db, "BEGIN", postazione, messaggi).eseguita);
-    EXPECT_TRUE(messaggi.contiene("Mandare in esecuzione la query?"));
-    EXPECT_TRUE(messaggi.contiene("within a transaction"));
+    EXPECT_TRUE(messaggi.contiene("Comando non ammesso: apre, conferma o annulla una "
+                                  "transazione"));
     EXPECT_FALSE(db->inTransaction());
 }
 

@@ -119,19 +119,31 @@ Database::~Database()
 
 sqlite3_stmt *Database::acquire(const QString &sql)
 {
-    if (sqlite3_stmt *st = m_cache.take(sql))
-        return st;
+    // Under limits every statement is read again, so that the limits check it.
+    if (!m_limiti) {
+        if (sqlite3_stmt *st = m_cache.take(sql))
+            return st;
+    }
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr);
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
+        if (m_limiti && (rc & 0xff) == SQLITE_AUTH && !m_limiti->m_motivo.isEmpty())
+            throw DbError(SQLITE_AUTH, m_limiti->m_motivo, sql);
         fallisci(m_db, rc, sql);
     }
     // Text with no statement in it (blanks, a comment) prepares to nothing: running it would
     // hand the engine a null statement.
     if (!st)
         throw DbError(SQLITE_MISUSE, QStringLiteral("Nessuna istruzione SQL nel testo"), sql);
+    // A second statement is refused rather than left unrun.
+    const qsizetype letti = tail ? qsizetype(tail - text.constData()) : text.size();
+    if (letti < text.size() && !onlySeparators(QString::fromUtf8(text.mid(letti)))) {
+        sqlite3_finalize(st);
+        throw DbError(SQLITE_MISUSE, QString::fromUtf8(kPiuComandi), sql);
+    }
     return st;
 }
 
@@ -140,7 +152,7 @@ void Database::release(const QString &sql, sqlite3_stmt *stmt)
     constexpr int MassimoInCache = 64;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (m_cache.contains(sql) || m_cache.size() >= MassimoInCache) {
+    if (m_limiti || m_cache.contains(sql) || m_cache.size() >= MassimoInCache) {
         sqlite3_finalize(stmt);
         return;
     }
@@ -294,6 +306,102 @@ QString Database::quoteIdentifier(const QString &name)
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool Database::onlySeparators(const QString &text)
+{
+    // The engine's own blanks and comments: "--" to the end of the line, "/*" to "*/" or to the
+    // end of the text.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u';') {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
+            const qsizetype fine = text.indexOf(u'\n', i + 2);
+            i = fine < 0 ? n : fine + 1;
+        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype fine = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = fine < 0 ? n : fine + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- LimitiIstruzioni -------------------------------------------------------------------------
+
+namespace {
+
+// PRAGMAs that may be given an argument under limits: they read the schema or check the file,
+// and change nothing. Any other PRAGMA may only be read (no argument).
+bool pragmaCheLegge(const QString &nome)
+{
+    static const QStringList lettura = {
+        QStringLiteral("table_info"),      QStringLiteral("table_xinfo"),
+        QStringLiteral("table_list"),      QStringLiteral("index_info"),
+        QStringLiteral("index_xinfo"),     QStringLiteral("index_list"),
+        QStringLiteral("foreign_key_list"), QStringLiteral("foreign_key_check"),
+        QStringLiteral("integrity_check"), QStringLiteral("quick_check")};
+    return lettura.contains(nome, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+LimitiIstruzioni::LimitiIstruzioni(Database &db)
+    : m_db(db)
+{
+    if (m_db.m_limiti)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Limiti già in vigore sulla connessione"),
+                      m_db.path());
+    m_db.m_limiti = this;
+    sqlite3_set_authorizer(m_db.m_db, &LimitiIstruzioni::autorizza, this);
+    sqlite3_commit_hook(m_db.m_db, &LimitiIstruzioni::commit, this);
+}
+
+LimitiIstruzioni::~LimitiIstruzioni()
+{
+    sqlite3_commit_hook(m_db.m_db, nullptr, nullptr);
+    sqlite3_set_authorizer(m_db.m_db, nullptr, nullptr);
+    m_db.m_limiti = nullptr;
+}
+
+int LimitiIstruzioni::autorizza(void *self, int azione, const char *a, const char *b,
+                                const char *, const char *)
+{
+    auto *limiti = static_cast<LimitiIstruzioni *>(self);
+    switch (azione) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        limiti->m_motivo = QStringLiteral("Comando non ammesso: apre, conferma o annulla una "
+                                          "transazione (BEGIN, COMMIT, ROLLBACK, SAVEPOINT, "
+                                          "RELEASE).");
+        return SQLITE_DENY;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        limiti->m_motivo = QStringLiteral("Comando non ammesso: collega o scollega un altro "
+                                          "archivio (ATTACH, DETACH).");
+        return SQLITE_DENY;
+    case SQLITE_PRAGMA: {
+        const QString nome = QString::fromUtf8(a ? a : "");
+        if (!b || pragmaCheLegge(nome))
+            return SQLITE_OK;
+        limiti->m_motivo = QStringLiteral("Comando non ammesso: PRAGMA %1 cambia il "
+                                          "funzionamento della connessione o dell'archivio.")
+                               .arg(nome.toLower());
+        return SQLITE_DENY;
+    }
+    default:
+        return SQLITE_OK;
+    }
+}
+
+int LimitiIstruzioni::commit(void *self)
+{
+    ++static_cast<LimitiIstruzioni *>(self)->m_commitRifiutati;
+    return 1; // the engine rolls back instead
 }
 
 // --- Transaction ------------------------------------------------------------------------------

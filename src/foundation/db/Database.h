@@ -15,6 +15,10 @@ struct sqlite3_stmt;
 namespace db {
 
 class Statement;
+class LimitiIstruzioni;
+
+// The refusal of a statement text that holds more statements than the one it is run for.
+inline constexpr const char *kPiuComandi = "Eseguire un solo comando alla volta.";
 
 // One connection to an SQLite archive. Opened shared and read-write, in rollback-journal mode
 // (archives may sit on a shared network folder, where WAL does not work), with a busy timeout
@@ -50,6 +54,10 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     // Runs one statement with bound parameters; returns the rows it changed.
+    //
+    // execute, scalar, query and Statement take one statement: blanks, comments and semicolons
+    // may follow it, any other text is refused (DbError SQLITE_MISUSE, kPiuComandi) before
+    // anything runs, so that no text is ever dropped unread.
     int execute(const QString &sql, const QVariantList &params = {});
     // Runs several statements without parameters (schema scripts of the program's own).
     void executeScript(const QString &sql);
@@ -82,9 +90,15 @@ public:
     // program's own fixed lists.
     static QString quoteIdentifier(const QString &name);
 
+    // Whether `text` holds nothing but blanks, comments and semicolons: what may follow the one
+    // statement of a text. Read by the words, never prepared (the engine applies some settings
+    // while it prepares a statement).
+    static bool onlySeparators(const QString &text);
+
 private:
     friend class Statement;
     friend class Transaction;
+    friend class LimitiIstruzioni;
     Database(sqlite3 *handle, const QString &path, bool readOnly);
     // Prepared statements are kept for reuse: the data code runs the same few statements
     // thousands of times in a batch (an UPDATE by rowid per edited row).
@@ -95,9 +109,47 @@ private:
     QString m_path;
     bool m_readOnly;
     int m_savepoints = 0; // names the savepoints of nested transactions
+    LimitiIstruzioni *m_limiti = nullptr; // the limits in force, see LimitiIstruzioni
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
+
+// Limits for statement texts that come from outside the program (the statements a season
+// close reads from its file, a statement typed in the SQL console), in force on a connection
+// while the object lives.
+//
+// The engine checks every statement as it reads it (an authorizer), so no spelling, comment or
+// letter case gets round the check: a statement that begins, commits, rolls back or releases a
+// transaction or a savepoint, attaches or detaches a file, or sets a PRAGMA that changes how the
+// connection or the file behaves (locking mode, query only, journal mode, writable schema, page
+// size, ...) is refused before it does anything, with DbError SQLITE_AUTH and an Italian
+// sentence saying why. Reading a setting and the PRAGMAs that only read the schema or check
+// the file stay allowed. While the limits hold the connection commits nothing: a commit (a
+// statement run outside a transaction too) is turned into a rollback by the engine and counted.
+// Statements prepared before are not reused meanwhile, since they were read without the check.
+class LimitiIstruzioni
+{
+public:
+    explicit LimitiIstruzioni(Database &db);
+    ~LimitiIstruzioni();
+    LimitiIstruzioni(const LimitiIstruzioni &) = delete;
+    LimitiIstruzioni &operator=(const LimitiIstruzioni &) = delete;
+
+    // Commits the engine was asked for, and turned into rollbacks, while the limits held.
+    int commitRifiutati() const { return m_commitRifiutati; }
+    // Why the last statement the limits refused was refused (for a reader that prepares a
+    // statement by the engine's own calls and gets only SQLITE_AUTH); empty when none was.
+    QString motivo() const { return m_motivo; }
+
+private:
+    friend class Database;
+    static int autorizza(void *self, int azione, const char *a, const char *b, const char *,
+                         const char *);
+    static int commit(void *self);
+    Database &m_db;
+    QString m_motivo; // why the last statement refused was refused
+    int m_commitRifiutati = 0;
+};
 
 // A transaction as a scope object: rolled back when it goes out of scope uncommitted.
 //

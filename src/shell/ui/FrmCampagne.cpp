@@ -105,16 +105,19 @@ void FrmCampagne::Timer1_Timer()
     const ArchivioAperto::Scelta corrente =
         Campagne::SceltaCorrente(stato.PercorsoArchivi, frantoio);
     QString testo;
+    QString campagna;
     {
         // The mill's current archive on a connection of its own, whichever season is open.
         auto db = db::Database::open(stato.PercorsoArchivi + corrente.archivio,
                                      db::Database::OpenMode::ReadOnly);
         testo = Campagne::TestoCorrente(*db);
+        campagna = Campagne::Campagna(*db);
     }
     auto *item = new QListWidgetItem(icona(true), testo, ListView1);
     item->setData(RuoloChiave, Corrente);
     item->setData(RuoloArchivio, corrente.archivio);
-    for (const Campagne::Stagione &s : Campagne::ElencoChiuse(stato.PercorsoArchivi, frantoio)) {
+    for (const Campagne::Stagione &s :
+         Campagne::ElencoChiuse(stato.PercorsoArchivi, frantoio, campagna)) {
         auto *chiusa = new QListWidgetItem(icona(false), s.testo, ListView1);
         chiusa->setData(RuoloArchivio, s.archivio);
     }
