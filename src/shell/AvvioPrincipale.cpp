@@ -153,11 +153,9 @@ bool AttendiArchivioCampagna(GLOBALI::StatoLavoro &stato, const QString &archivi
         if (QFileInfo(percorso).isFile())
             return true;
         const QString nome = QDir::toNativeSeparators(percorso);
-        std::vector<Voce> voci{Riprova};
-        if (scegliCartella)
-            voci.push_back(ScegliCartella);
-        voci.push_back(nuova);
-        voci.push_back(Esci);
+        const std::vector<Voce> voci = scegliCartella
+                                           ? std::vector<Voce>{Riprova, ScegliCartella, nuova, Esci}
+                                           : std::vector<Voce>{Riprova, nuova, Esci};
         const int scelta = scegli(
             messaggi,
             QStringLiteral("L'archivio della campagna \"%1\" non esiste o non è raggiungibile.")
@@ -214,9 +212,10 @@ QString ArchivioDanneggiato(const GLOBALI::StatoLavoro &stato, const ArchivioApe
         QDir::toNativeSeparators(QDir(stato.PercorsoArchivi).filePath(scelta.archivio));
     const QString cartella = QDir::toNativeSeparators(
         Campagne::CartellaFrantoio(stato.PercorsoArchivi, scelta.nomeFrantoio));
+    // The damaged archive gives no season of its own: every copy in the folder is offered.
     QStringList copie;
     for (const Campagne::Stagione &s :
-         Campagne::ElencoChiuse(stato.PercorsoArchivi, scelta.nomeFrantoio))
+         Campagne::ElencoChiuse(stato.PercorsoArchivi, scelta.nomeFrantoio, QString()))
         copie << QFileInfo(s.archivio).fileName();
     const QString testo = QStringLiteral("L'archivio \"%1\" è danneggiato e non è stato aperto: "
                                          "va ripristinato da una copia.")

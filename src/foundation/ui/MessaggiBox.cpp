@@ -102,7 +102,13 @@ Messaggi::Risposta mostraLungo(const Messaggi::Messaggio &m, const std::vector<V
     const QMessageBox::Icon simbolo = icona(m.icona);
     if (simbolo != QMessageBox::NoIcon) {
         auto *immagine = new QLabel(&finestra);
-        immagine->setPixmap(QMessageBox::standardIcon(simbolo));
+        const QStyle::StandardPixmap figura =
+            simbolo == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+            : simbolo == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+            : simbolo == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                               : QStyle::SP_MessageBoxInformation;
+        const int lato = finestra.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        immagine->setPixmap(finestra.style()->standardIcon(figura).pixmap(lato, lato));
         griglia->addWidget(immagine, 0, 0, Qt::AlignTop);
     }
     auto *testo = new QPlainTextEdit(&finestra);
@@ -122,11 +128,10 @@ Messaggi::Risposta mostraLungo(const Messaggi::Messaggio &m, const std::vector<V
             predefinito = b;
     }
     QAbstractButton *premuto = nullptr;
-    QObject::connect(pulsanti, &QDialogButtonBox::clicked, &finestra,
-                     [&](QAbstractButton *b) {
-                         premuto = b;
-                         finestra.accept();
-                     });
+    QObject::connect(pulsanti, &QDialogButtonBox::clicked, &finestra, [&](QAbstractButton *b) {
+        premuto = b;
+        finestra.accept();
+    });
     for (QAbstractButton *b : pulsanti->buttons()) {
         auto *p = static_cast<QPushButton *>(b);
         p->setAutoDefault(false);
@@ -138,8 +143,8 @@ Messaggi::Risposta mostraLungo(const Messaggi::Messaggio &m, const std::vector<V
     const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics caratteri(testo->font());
     const int righe = int(m.testo.count(u'\n')) + 2;
-    const int larghezza = std::min(area.width() * 3 / 4,
-                                   caratteri.averageCharWidth() * CaratteriPerRiga + 120);
+    const int larghezza =
+        std::min(area.width() * 3 / 4, caratteri.averageCharWidth() * CaratteriPerRiga + 120);
     const int altezza = std::min(area.height() * 3 / 4, caratteri.lineSpacing() * righe + 120);
     finestra.resize(std::max(larghezza, 320), std::max(altezza, 240));
     QRect posto(QPoint(), finestra.size());
