@@ -13,15 +13,7 @@ namespace AperturaMolitura {
 
 QList<Categoria> Categorie(db::Database &db, bool sansificio)
 {
-    QList<Categoria> categorie;
-    db::Statement st = db.query(
-        sansificio ? QStringLiteral("SELECT Id, Descrizione FROM CategorieOlio WHERE Sansificio "
-                                    "<> 0 ORDER BY rowid")
-                   : QStringLiteral("SELECT Id, Descrizione FROM CategorieOlio WHERE Frantoio "
-                                    "<> 0 ORDER BY rowid"));
-    while (st.next())
-        categorie.append({st.value(0).toLongLong(), FUNZIONI::TestoNonNullo(st.value(1))});
-    return categorie;
+    return CategorieOlio::Elenco(db, sansificio);
 }
 
 QList<Molitura::Pesata> Pesate(db::Database &db, qint64 produttore, qint64 nMovimento)
@@ -76,7 +68,27 @@ bool vero(const QVariant &v)
     return !v.isNull() && v.toBool();
 }
 
+// The highest oil type marked as the default, or nothing.
+std::optional<int> tipoPredefinito(const ContestoLotto &contesto)
+{
+    std::optional<int> tipo;
+    for (int i = 0; i <= 5; ++i)
+        if (vero(contesto.tipoOlio(QStringLiteral("Standard%1").arg(i))))
+            tipo = i;
+    return tipo;
+}
+
 } // namespace
+
+std::optional<qint64> CategoriaPredefinita(const ContestoLotto &contesto,
+                                           const QList<Categoria> &categorie)
+{
+    const auto tipo = tipoPredefinito(contesto);
+    if (!tipo)
+        return std::nullopt;
+    return CategorieOlio::PerNome(categorie, FUNZIONI::TestoNonNullo(contesto.tipoOlio(
+                                                 QStringLiteral("TipoOlio%1").arg(*tipo))));
+}
 
 Proposte Proponi(db::Database &db, const ContestoLotto &contesto,
                  const ContestoParametri &parametri, const LineaMolitura::Linea &linea,
@@ -87,19 +99,17 @@ Proposte Proponi(db::Database &db, const ContestoLotto &contesto,
     p.produzioneFrantoio = contesto.intestazione().codice.trimmed() == QLatin1String("0");
     p.pagamentoAttivo = contesto.campo(QStringLiteral("ClienteID")).toLongLong() != 0;
 
-    // The highest standard oil type gives the acidity and, at a mill, the category.
+    // The default oil type gives the acidity and, at a mill, names the category; a pomace
+    // plant proposes its crude pomace oil.
     p.acidita = QStringLiteral("5");
-    const bool sansificio = GLOBALI::ModoSansificio(parametri);
-    for (int i = 0; i <= 5; ++i) {
-        if (!vero(contesto.tipoOlio(QStringLiteral("Standard%1").arg(i))))
-            continue;
-        p.acidita = Formato::testoNumero(
-            FUNZIONI::ValoreNumerico(contesto.tipoOlio(QStringLiteral("AciditaFrom%1").arg(i))));
-        if (!sansificio)
-            p.categoria = i;
-    }
-    if (sansificio)
+    if (const auto tipo = tipoPredefinito(contesto))
+        p.acidita = Formato::testoNumero(FUNZIONI::ValoreNumerico(
+            contesto.tipoOlio(QStringLiteral("AciditaFrom%1").arg(*tipo))));
+    if (GLOBALI::ModoSansificio(parametri)) {
         p.categoria = 8;
+    } else if (const auto categoria = CategoriaPredefinita(contesto, Categorie(db, false))) {
+        p.categoria = *categoria;
+    }
 
     p.sansaPerc = p.nocciolinoPerc = p.gasolioPerc = QStringLiteral("0");
     try {

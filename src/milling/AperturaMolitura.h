@@ -2,6 +2,7 @@
 
 #include "milling/LineaMolitura.h"
 #include "milling/Molitura.h"
+#include "tanks/CategorieOlio.h"
 
 #include <QDate>
 #include <QList>
@@ -17,18 +18,20 @@ class Database;
 
 // What the milling window reads and proposes when it opens on the current lot: the producer's
 // line, the weighings to mill (only the lot's own ticked), the oil categories of the mode, the
-// acidity and category of the standard oil type, the line's percentages, the cold-milling,
-// first-pressing and organic choices and the random yield of the month.
+// acidity of the default oil type and the category it names, the line's percentages, the
+// cold-milling, first-pressing and organic choices and the random yield of the month.
 namespace AperturaMolitura {
 
-struct Categoria
-{
-    qint64 id = 0;
-    QString descrizione;
-};
+using Categoria = CategorieOlio::Categoria;
 
 // The oil categories offered: those of mills, or of pomace plants in that mode.
 QList<Categoria> Categorie(db::Database &db, bool sansificio);
+
+// The category proposed for a milling at a mill: the one named by the default oil type (the
+// highest of `TipoOlio` whose `Standard` mark is set), matched by name among `categorie`.
+// Nothing without a default type or when its name matches no category: the user chooses.
+std::optional<qint64> CategoriaPredefinita(const ContestoLotto &contesto,
+                                           const QList<Categoria> &categorie);
 
 // The producer's unmilled weighings and every weighing of lot `nMovimento`, in the order they
 // were stored; the lot's own weighings ticked, the others not.
@@ -43,7 +46,7 @@ struct Proposte
     bool produzioneFrantoio = false; // the desk's producer code reads "0"
     bool pagamentoAttivo = true;     // the lot is a producer's (ClienteID not 0)
     QString acidita;                 // "5", or the lower bound of the highest standard type
-    QVariant categoria;              // the category to select (Null: none)
+    QVariant categoria; // the `CategorieOlio.Id` to select (Null: none, the user chooses)
     QString sansaPerc;
     QString nocciolinoPerc;
     QString gasolioPerc;

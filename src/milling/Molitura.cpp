@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "lots/BilancioLotto.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -114,7 +115,7 @@ EsitoControllo Controllo(db::Database &db, const Dati &d, const ContestoParametr
         msgErr = QStringLiteral("Operazione di Molitura annullata");
         return EsitoControllo::Annullato;
     }
-    if (d.tipoOlioDesc.isEmpty())
+    if (d.tipoOlio.isNull() || !d.tipoOlio.isValid() || d.tipoOlioDesc.isEmpty())
         return falla(QStringLiteral("Specificare il tipo di olio"));
 
     bool propria = false;
@@ -136,9 +137,10 @@ EsitoControllo Controllo(db::Database &db, const Dati &d, const ContestoParametr
     if (!d.gasolio.trimmed().isEmpty() && !numerico(d.gasolio))
         return falla(d.sansificio ? QStringLiteral("Consumo esano non valido!")
                                   : QStringLiteral("Consumo gasolio non valido!"));
-    if (valore(d.kgOlive) - valore(d.olio) - valore(d.sansa) - valore(d.nocciolino) < 0)
-        return falla(QStringLiteral("Olio, sansa e nocciolino superano la quantità in "
-                                    "lavorazione"));
+    const QString eccedenza = BilancioLotto::Eccedenza(valore(d.kgOlive), valore(d.olio),
+                                                       valore(d.sansa), valore(d.nocciolino));
+    if (!eccedenza.isEmpty())
+        return falla(eccedenza);
     if (MolendaKg(d) > OlioKg(d))
         return falla(QStringLiteral("La molenda non può superare l'olio prodotto"));
     return EsitoControllo::Superato;

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "lots/BilancioLotto.h"
 
 namespace QuantitaMolitura {
 
@@ -97,11 +98,23 @@ Esito RegolaOlio(Valori &v, const Impostazioni &imp)
     NocciolinoDaPercentuale(v);
     GasolioDaPercentuale(v);
     MolendaDaPagamento(v, imp);
-    v.acqueReflue = testo(
-        FUNZIONI::PercentualeDecimale(q - valore(v.olio) - valore(v.sansa) - valore(v.nocciolino)));
+    esito.eccedenza = Bilancio(v).eccedenza;
     v.plus = testo(FUNZIONI::PercentualeDecimale(q * Formato::arrotonda(imp.plusLinea, 2) / 100.0));
     RegolaConsumo(v);
     esito.olioInserito = true;
+    return esito;
+}
+
+Esito Bilancio(Valori &v)
+{
+    const double q = Quantita(v);
+    const double olio = valore(v.olio);
+    const double sansa = valore(v.sansa);
+    const double nocciolino = valore(v.nocciolino);
+    if (static_cast<long long>(Formato::leggiNumeroIniziale(v.olio)) != 0)
+        v.acqueReflue = testo(BilancioLotto::AcqueReflue(q, olio, sansa, nocciolino));
+    Esito esito;
+    esito.eccedenza = BilancioLotto::Eccedenza(q, olio, sansa, nocciolino);
     return esito;
 }
 
@@ -141,7 +154,7 @@ void PercentualeGasolio(Valori &v)
         v.gasolioPerc = testo(Formato::arrotonda(valore(v.gasolio) / q * 100.0, 2));
 }
 
-void LasciaCoppia(Valori &v, Campo campo)
+Esito LasciaCoppia(Valori &v, Campo campo)
 {
     switch (campo) {
     case Campo::SansaPerc:
@@ -163,12 +176,13 @@ void LasciaCoppia(Valori &v, Campo campo)
     case Campo::GasolioPerc:
         v.gasolioPerc = testo(valore(v.gasolioPerc));
         GasolioDaPercentuale(v);
-        break;
+        return {};
     case Campo::Gasolio:
         v.gasolio = testo(valore(v.gasolio));
         PercentualeGasolio(v);
-        break;
+        return {};
     }
+    return Bilancio(v);
 }
 
 void RegolaConsumo(Valori &v)

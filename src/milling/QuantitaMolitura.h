@@ -52,6 +52,9 @@ struct Esito
     bool tornaAResa = false;
     // The oil-quantity rule ran to its end (the window's OlioInserito).
     bool olioInserito = false;
+    // Oil, pomace and pits together weigh more than the quantity in process: the refusal to
+    // show, naming the figures (the confirm refuses them too); empty when they fit.
+    QString eccedenza;
 };
 
 // The warning of a yield outside the band, bounds as the settings hold them.
@@ -65,8 +68,13 @@ Esito RegolaResa(Valori &v, const Impostazioni &imp);
 // Oil-quantity rule (leaving the oil): an empty oil becomes "0"; an oil without a whole
 // kilogram stops here; otherwise the yield from the oil as typed, the oil to whole kilograms,
 // the band warning, pomace, pits and diesel from their percentages, the fee in oil, waste
-// water, extra water and total consumption.
+// water, extra water, total consumption and the balance check.
 Esito RegolaOlio(Valori &v, const Impostazioni &imp);
+
+// The balance of the figures as they stand: once the oil holds a whole kilogram the waste
+// water follows the quantity in process, oil, pomace and pits; oil, pomace and pits above the
+// quantity in process give `eccedenza`.
+Esito Bilancio(Valori &v);
 
 // The six pair procedures: one member of a pair from the other and the quantity in process.
 // With no quantity in process a percentage is left as it was.
@@ -78,9 +86,10 @@ void PercentualeNocciolino(Valori &v);
 void PercentualeGasolio(Valori &v);
 
 // Leaving a member of a pair: the field is rounded (percentages and kilograms of pomace and
-// pits to whole numbers, diesel to two decimals), then its partner is derived.
+// pits to whole numbers, diesel to two decimals), then its partner is derived; pomace and pits
+// then run the balance (`Bilancio`).
 enum class Campo { SansaPerc, Sansa, NocciolinoPerc, Nocciolino, GasolioPerc, Gasolio };
-void LasciaCoppia(Valori &v, Campo campo);
+Esito LasciaCoppia(Valori &v, Campo campo);
 
 // Leaving the consumption per kg: a text that is no number becomes "0"; the total consumption
 // is that number times the quantity in process, unrounded.

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "tanks/CategorieOlio.h"
 
 #include <QStringList>
 #include <cmath>
@@ -11,16 +12,16 @@
 
 namespace DDTRitiro {
 
-std::vector<Lotto> candidati(db::Database &db, qint64 produttore, int tipoOlio)
+std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant &tipoOlio)
 {
     std::vector<Lotto> lotti;
     auto st = db.query(
         QStringLiteral("SELECT NMovimento, \"Numero Pesata\", \"Data Molitura\", CDEPOSITO, "
                        "\"Kg Olive\", IDPostura, IDPosturaScarico, QualitaOliveID FROM Movimenti "
-                       "WHERE ClienteID = ? AND Stato = 'MOLITO' AND TipoOlio = ? "
+                       "WHERE ClienteID = ? AND Stato = 'MOLITO' AND TipoOlio IS ? "
                        "AND CDEPOSITO > 0 ORDER BY \"Data Molitura\", "
                        "CAST(CAST(\"Numero Pesata\" AS INTEGER) AS TEXT)"),
-        {produttore, tipoOlio});
+        {produttore, tipoOlio.isValid() ? tipoOlio : QVariant()});
     while (st.next()) {
         Lotto l;
         l.nMovimento = st.value(0).toLongLong();
@@ -46,11 +47,12 @@ qint32 proponiNumero(db::Database &db)
         Progressivi::tabellaFamiglia(Progressivi::Famiglia::DDT, QStringLiteral("DDTSCARICO")));
 }
 
-QString descrizioneTipoOlio(int tipo, const QString &nomeTipo)
+QString descrizioneTipoOlio(db::Database &db, const QVariant &tipoOlio)
 {
-    if (tipo < 0 || tipo > 5)
+    const QString nome = CategorieOlio::Descrizione(db, tipoOlio).trimmed();
+    if (nome.isEmpty())
         return QStringLiteral("OLIO DI OLIVA");
-    return QStringLiteral("OLIO DI OLIVA ") + nomeTipo;
+    return QStringLiteral("OLIO DI OLIVA ") + nome.toUpper();
 }
 
 Ripartizione ripartisci(const std::vector<double> &custodie, double richiesta)

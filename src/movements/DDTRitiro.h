@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -32,17 +33,19 @@ struct Lotto
     int qualitaOliveID = 0;
 };
 
-// The producer's milled lots ("MOLITO") with custody oil above 0 of oil type `tipoOlio`, by
-// milling date, then weighing number compared as text (so 10 comes before 9 within a day).
-std::vector<Lotto> candidati(db::Database &db, qint64 produttore, int tipoOlio);
+// The producer's milled lots ("MOLITO") with custody oil above 0 of oil type `tipoOlio` (the
+// current lot's `TipoOlio`, a `CategorieOlio.Id`; Null lists the lots without one), by milling
+// date, then weighing number compared as text (so 10 comes before 9 within a day).
+std::vector<Lotto> candidati(db::Database &db, qint64 produttore, const QVariant &tipoOlio);
 
 // The number proposed for a new document of `DDTSCARICO` (the family's next number when the
 // numbering is unified, otherwise the table's own next one in the numbering year).
 qint32 proponiNumero(db::Database &db);
 
-// "OLIO DI OLIVA " followed by the name of oil type `tipo` (0 to 5); "OLIO DI OLIVA" for a type
-// outside that range.
-QString descrizioneTipoOlio(int tipo, const QString &nomeTipo);
+// The goods description of a lot of oil type `tipoOlio` (its `TipoOlio`, a `CategorieOlio.Id`):
+// "OLIO DI OLIVA " followed by the category's name in capitals; "OLIO DI OLIVA" for a lot
+// without a category or with one the table does not hold.
+QString descrizioneTipoOlio(db::Database &db, const QVariant &tipoOlio);
 
 // The spread of a quantity over the lots, oldest first.
 struct Ripartizione

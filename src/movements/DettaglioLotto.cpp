@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/schede/Scheda.h"
+#include "lots/BilancioLotto.h"
 #include "lots/ElencoLotti.h"
 #include "lots/LineeLavorazione.h"
 #include "lots/NumeriCDeposito.h"
@@ -95,7 +96,37 @@ bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo)
         campo = QStringLiteral("resa");
         return false;
     }
+    const auto kg = [&lotto](const char *c) {
+        return FUNZIONI::ValoreNumerico(lotto.valore(QString::fromUtf8(c)));
+    };
+    const double olio = kg("Kg Olio");
+    const QString eccedenza =
+        BilancioLotto::Eccedenza(kg("Kg Olive"), olio, kg("Sansa"), kg("Nocciolino"));
+    if (!eccedenza.isEmpty()) {
+        // The yield gives the oil of a milled lot; otherwise the olives are what to correct.
+        messaggio = eccedenza;
+        campo = olio != 0 ? QStringLiteral("resa") : QStringLiteral("Kg Olive");
+        return false;
+    }
     return true;
+}
+
+QList<CategorieOlio::Categoria> CategorieLotto(db::Database &db, bool sansificio,
+                                               const QVariant &tipoOlio,
+                                               const QString &tipoOlioDesc)
+{
+    QList<CategorieOlio::Categoria> categorie = CategorieOlio::Elenco(db, sansificio);
+    if (tipoOlio.isNull() || !tipoOlio.isValid() || CategorieOlio::Indice(categorie, tipoOlio) >= 0)
+        return categorie;
+    bool ok = false;
+    const qint64 id = tipoOlio.toLongLong(&ok);
+    if (!ok)
+        return categorie;
+    QString nome = CategorieOlio::Descrizione(db, id);
+    if (nome.isEmpty())
+        nome = tipoOlioDesc;
+    categorie.append({id, nome});
+    return categorie;
 }
 
 QStringList TitoliTerreni()

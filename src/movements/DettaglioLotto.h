@@ -1,6 +1,7 @@
 #pragma once
 
 #include "movements/RicalcoloLotto.h"
+#include "tanks/CategorieOlio.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,18 @@ namespace DettaglioLotto {
 
 // The check of a lot row as typed: dates must be dates ("Data non valida"), the cold-milling
 // time a time of day ("Ora non valida"), numbers numbers and kilograms not negative, the yield
-// one to three integer digits and two decimals ("Valore non valido"). False with the message
-// and the field that failed.
+// one to three integer digits and two decimals ("Valore non valido"), oil, pomace and pits
+// together no more than the olives (`BilancioLotto::Eccedenza`, on the yield, or on the olives
+// of a lot without oil). False with the message and the field that failed.
 bool Controlla(const Scheda &lotto, QString &messaggio, QString &campo);
+
+// The oil types the detail offers for a lot: the oil categories of the mode (`sansificio`)
+// and, when the lot's own (`tipoOlio`, a `CategorieOlio.Id` as the milling stores it) is not
+// among them, that one too, named from the table or else by the name the lot stored
+// (`tipoOlioDesc`). The list shows the names; choosing one stores its id and its name.
+QList<CategorieOlio::Categoria> CategorieLotto(db::Database &db, bool sansificio,
+                                               const QVariant &tipoOlio,
+                                               const QString &tipoOlioDesc);
 
 // A land parcel of the producer, as the detail's parcel list shows it: the columns `Comune`,
 // `Prov`, `Localita`, `Foglio`, `Particella`, `SubParticella`, `Superficie`, `UPO` as text

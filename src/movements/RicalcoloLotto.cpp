@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "lots/BilancioLotto.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -104,7 +105,9 @@ Esito RicalcolaOlio(const Caselle &caselle, const Linea &linea, const Impostazio
     const double o = valore2(c.olive);
     const double q = valore2(c.olio);
     const double s = valore2(c.sansa);
-    c.acque = testo(FUNZIONI::PercentualeDecimale(o - q - s));
+    const double n = valore2(c.nocciolino);
+    c.acque = testo(BilancioLotto::AcqueReflue(o, q, s, n));
+    e.eccedenza = BilancioLotto::Eccedenza(o, q, s, n);
     const double x = Formato::arrotonda(linea.plus, 2);
     c.plus = testo(Formato::arrotonda(o * x / 100 / 100, 4));
 

@@ -18,15 +18,16 @@ namespace RicalcoloLotto {
 // The boxes of the detail that the recomputation reads and writes.
 struct Caselle
 {
-    QString olive;     // Kg Olive
-    QString resa;      // resa, "17,50"
-    QString olio;      // Kg Olio
-    QString sansa;     // Sansa
-    QString molenda;   // Molenda, the fee kept in oil
-    QString acque;     // AcqueReflue, hectolitres
-    QString plus;      // Plus, hectolitres
-    QString consumo;   // Consumo, kWh
-    QString pagamento; // "DENARO", "NATURA", "CORRISPETTIVO"
+    QString olive;      // Kg Olive
+    QString resa;       // resa, "17,50"
+    QString olio;       // Kg Olio
+    QString sansa;      // Sansa
+    QString nocciolino; // Nocciolino, pits (read, never recomputed here)
+    QString molenda;    // Molenda, the fee kept in oil
+    QString acque;      // AcqueReflue, hectolitres
+    QString plus;       // Plus, hectolitres
+    QString consumo;    // Consumo, kWh
+    QString pagamento;  // "DENARO", "NATURA", "CORRISPETTIVO"
 };
 
 // The settings of the lot's line (the `ContaKW` fields of its digit).
@@ -58,14 +59,18 @@ struct Esito
     double consumoUnitario = 0; // the draw kept, three decimals
     bool ricalcolato = false;   // false: a lot not milled, left alone
     QString avviso;             // the yield-range warning to show, empty when none
+    // Oil, pomace and pits above the olives: the refusal to show (the lot is not written until
+    // they fit), empty when they fit.
+    QString eccedenza;
 };
 
 // The yield text always with two decimals and one to three integer digits: 17.6 gives "17,60".
 QString testoResa(double resa);
 
 // The oil recomputation: yield from the oil, oil in whole kg, the range check of the yield,
-// pomace, fee in oil, waste water, extra waste water and a fresh consumption draw. A lot whose
-// oil reads 0 is left alone (only an empty oil box becomes "0").
+// pomace, fee in oil, waste water (olives less oil, pomace and pits, the milling's balance),
+// extra waste water, a fresh consumption draw and the balance check. A lot whose oil reads 0
+// is left alone (only an empty oil box becomes "0").
 Esito RicalcolaOlio(const Caselle &caselle, const Linea &linea, const Impostazioni &imp,
                     const Estrazione &estrai, double consumoUnitario = 0);
 

@@ -3,10 +3,13 @@
 // scripted tank chooser.
 #include "ArchivioMolitura.h"
 
+#include "lots/ContestoLotto.h"
+#include "milling/AperturaMolitura.h"
 #include "milling/AzioniMolitura.h"
 #include "milling/LineaMolitura.h"
 #include "milling/SalvaMolitura.h"
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -126,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "Sansa ritirata dal produttore? (SI/NO)"},
         CasoControllo{"TipoOlio", [](Dati &d) { d.tipoOlioDesc.clear(); },
                       "Specificare il tipo di olio"},
+        // Nothing proposed and nothing chosen: the list shows no category.
+        CasoControllo{"NessunaCategoria",
+                      [](Dati &d) {
+                          d.tipoOlio = QVariant();
+                          d.tipoOlioDesc.clear();
+                      },
+                      "Specificare il tipo di olio"},
         CasoControllo{"NessunaSpunta",
                       [](Dati &d) {
                           for (auto &p : d.pesate)
@@ -166,7 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "Consumo esano non valido!"},
         CasoControllo{"SopraLaQuantita", [](Dati &d) { d.sansa = "800"; },
-                      "Olio, sansa e nocciolino superano la quantità in lavorazione"},
+                      "Olio (150 kg), sansa (800 kg) e nocciolino (100 kg) fanno 1050 kg, più "
+                      "delle olive lavorate (1000 kg): correggere le quantità."},
+        // The pomace of twice the olives that was once accepted.
+        CasoControllo{"SansaDoppiaDelleOlive",
+                      [](Dati &d) {
+                          d.sansa = "2080";
+                          d.acqueReflue = "-13,3";
+                      },
+                      "Olio (150 kg), sansa (2080 kg) e nocciolino (100 kg) fanno 2330 kg, più "
+                      "delle olive lavorate (1000 kg): correggere le quantità."},
         CasoControllo{"MolendaSopraOlio",
                       [](Dati &d) {
                           d.pagamento = "NATURA";
@@ -211,6 +230,107 @@ TEST_F(ArchivioMolitura, CapacitaSuperataChiedeENoAnnulla)
               Molitura::EsitoControllo::Superato);
     messaggi.pulisci();
 }
+
+// --- The oil category proposed ---
+
+// The default oil type of the settings names the category the milling proposes, matched by
+// name among the offered categories (those of a new archive); never by its position.
+struct CasoCategoria
+{
+    const char *nome;
+    std::array<const char *, 6> tipi; // TipoOlio0 to TipoOlio5
+    std::array<bool, 6> predefiniti;  // Standard0 to Standard5
+    bool sansificio;
+    QVariant attesa; // CategorieOlio.Id proposed, Null: none
+    const char *acidita;
+};
+
+class CategoriaCasi : public ArchivioMolitura, public ::testing::WithParamInterface<CasoCategoria>
+{
+};
+
+TEST_P(CategoriaCasi, PropostaDalTipoPredefinito)
+{
+    const CasoCategoria &c = GetParam();
+    db->execute(QStringLiteral("DELETE FROM CategorieOlio"));
+    db->execute(QStringLiteral(
+        "INSERT INTO CategorieOlio (Id, Acronimo, Descrizione, Frantoio, Sansificio) VALUES "
+        "(1, 'VER', 'Vergine', 1, 0), (2, 'EXT', 'Extravergine', 1, 0), "
+        "(3, 'CLA', 'Non Classificato', 1, 0), (0, 'LAM', 'Lampante', 1, 0), "
+        "(5, 'OLI', 'Olio di oliva', 0, 0), (8, 'SAG', 'Olio di sansa greggio', 0, 1)"));
+    for (int i = 0; i < 6; ++i)
+        db->execute(QStringLiteral("UPDATE TipoOlio SET TipoOlio%1 = ?, Standard%1 = ?, "
+                                   "AciditaFrom%1 = ?")
+                        .arg(i),
+                    {c.tipi[i] ? QVariant(QString::fromUtf8(c.tipi[i])) : QVariant(),
+                     c.predefiniti[i] ? 1 : 0, 0.2 + 0.1 * i});
+    parametri.imposta(QStringLiteral("Sansificio"), c.sansificio);
+    ContestoLotto contesto(db, parametri);
+    const auto p = AperturaMolitura::Proponi(*db, contesto, parametri, LineaMolitura::Linea{},
+                                             QDate(2024, 11, 15), {});
+    EXPECT_EQ(p.categoria.isNull(), c.attesa.isNull());
+    if (!c.attesa.isNull()) {
+        EXPECT_EQ(p.categoria.toLongLong(), c.attesa.toLongLong());
+    }
+    EXPECT_EQ(p.acidita, QString::fromUtf8(c.acidita));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Molitura, CategoriaCasi,
+    ::testing::Values(
+        // A new archive: "EXTRAVERGINE" first and default proposes Extravergine, not the
+        // category whose id is its position (0, Lampante).
+        CasoCategoria{"ArchivioNuovo",
+                      {"EXTRAVERGINE", nullptr, nullptr, nullptr, nullptr, nullptr},
+                      {true, false, false, false, false, false},
+                      false,
+                      qint64(2),
+                      "0,2"},
+        CasoCategoria{"NomeConSpazi",
+                      {"LAMPANTE", " vergine ", nullptr, nullptr, nullptr, nullptr},
+                      {false, true, false, false, false, false},
+                      false,
+                      qint64(1),
+                      "0,3"},
+        // Several marked: the highest wins, for the acidity and the category alike.
+        CasoCategoria{"PiuPredefiniti",
+                      {"EXTRAVERGINE", "VERGINE", "LAMPANTE", nullptr, nullptr, nullptr},
+                      {true, false, true, false, false, false},
+                      false,
+                      qint64(0),
+                      "0,4"},
+        CasoCategoria{"NessunPredefinito",
+                      {"EXTRAVERGINE", "VERGINE", nullptr, nullptr, nullptr, nullptr},
+                      {false, false, false, false, false, false},
+                      false,
+                      QVariant(),
+                      "5"},
+        CasoCategoria{"NomeSenzaCategoria",
+                      {"DOP COLLINE", nullptr, nullptr, nullptr, nullptr, nullptr},
+                      {true, false, false, false, false, false},
+                      false,
+                      QVariant(),
+                      "0,2"},
+        CasoCategoria{"PredefinitoSenzaNome",
+                      {"EXTRAVERGINE", nullptr, nullptr, nullptr, nullptr, nullptr},
+                      {false, true, false, false, false, false},
+                      false,
+                      QVariant(),
+                      "0,3"},
+        // A category that mills are not offered is no match at a mill.
+        CasoCategoria{"CategoriaNonDelFrantoio",
+                      {"OLIO DI OLIVA", nullptr, nullptr, nullptr, nullptr, nullptr},
+                      {true, false, false, false, false, false},
+                      false,
+                      QVariant(),
+                      "0,2"},
+        CasoCategoria{"Sansificio",
+                      {"EXTRAVERGINE", nullptr, nullptr, nullptr, nullptr, nullptr},
+                      {true, false, false, false, false, false},
+                      true,
+                      qint64(8),
+                      "0,2"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoPostura
 {

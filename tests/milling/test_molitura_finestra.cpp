@@ -45,13 +45,17 @@ protected:
             QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', NContaKW = 2, "
                            "ResaMin = 10, ResaMax = 25, AttivaConsumo = 'SI', "
                            "MolituraCumulativa = 1, ResaCasuale = 'NO'"));
-        d.execute(QStringLiteral("INSERT INTO TipoOlio (Standard1, AciditaFrom1) VALUES (1, 0.3)"));
+        // As in a new archive, the first oil type is the default; its name, not its position,
+        // gives the category (0 is Lampante).
+        d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, Standard0, AciditaFrom0) "
+                                 "VALUES ('EXTRAVERGINE', 1, 0.3)"));
         d.execute(QStringLiteral("INSERT INTO ContaKW (TIPO1, TIPOLINEA1, Potenzialita1, "
                                  "ConsumoMin1, ConsumoMax1, Plus1, ResaSansa1, ResaNocciolino1, "
                                  "ConsumoLTQL1) VALUES ('CONTINUO', 'ELETTRICA', 5000, 0.02, "
                                  "0.06, 12, 50, '10', 0.85)"));
         d.execute(QStringLiteral("INSERT INTO CategorieOlio (Id, Descrizione, Frantoio, "
-                                 "Sansificio) VALUES (1, 'EXTRAVERGINE', 1, 0)"));
+                                 "Sansificio) VALUES (0, 'Lampante', 1, 0), "
+                                 "(1, 'Extravergine', 1, 0)"));
         d.execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita, IDTipoOlio, MF, "
                                  "PSF, BIO) VALUES (1, 'UNO', 10000, 1, 0, 0, 0)"));
         d.execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Numero Pesata\", "
@@ -95,7 +99,7 @@ TEST_F(MolituraFinestraTest, ResaEF10SalvanoIlLottoEChiudono)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Produzione"));
     EXPECT_EQ(w.CmdOk->text(), QStringLiteral("C/Desposito"));
     EXPECT_EQ(w.TxtAcidita->text(), QStringLiteral("0,3"));
-    EXPECT_EQ(w.CmbTipoOlio->currentText(), QStringLiteral("EXTRAVERGINE"));
+    EXPECT_EQ(w.CmbTipoOlio->currentText(), QStringLiteral("Extravergine"));
     EXPECT_EQ(w.TxtKWConsumati1KG->text(), QStringLiteral("0,040"));
     EXPECT_EQ(w.TxtSansaPercentuale->text(), QStringLiteral("50"));
     EXPECT_FALSE(w.CmdSelect->isEnabled()); // one weighing only
@@ -124,8 +128,95 @@ TEST_F(MolituraFinestraTest, ResaEF10SalvanoIlLottoEChiudono)
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT \"Kg Olio\" FROM Movimenti WHERE NMovimento = 7"))
                   .toDouble(),
               152);
+    // The lot's oil type is the category's id, with its name beside it.
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT TipoOlio FROM Movimenti WHERE NMovimento = 7"))
+                  .toLongLong(),
+              1);
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT TipoOlioDesc FROM Movimenti WHERE NMovimento = 7")),
+              QStringLiteral("Extravergine"));
     EXPECT_EQ(GLOBALI::stato().LineaMolitura, QStringLiteral("A"));
     EXPECT_EQ(contesto->campo(QStringLiteral("Stato")).toString(), QStringLiteral("MOLITO"));
+}
+
+// Opens the window on lot 7 with the yield 15,25 typed and left: 152 kg of oil, 500 of pomace
+// (50 %), 100 of pits (10 %), waste water (1000 - 152 - 500 - 100) / 100 hl.
+void apriConResa(FrmMolitura &w, SelettoreScriptato &selettore)
+{
+    w.impostaSelettore(&selettore);
+    w.impostaCasuale([] { return 0.5; });
+    w.preimposta(QStringLiteral("1000"), QStringLiteral("A"), FrmMolitura::Pagamento::ComeDesk);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.caricaDifferito();
+    w.LblResa->setFocus();
+    QTest::keyClicks(w.LblResa, QStringLiteral("1525"));
+    w.TXTKGOLIO->setFocus();
+    ASSERT_EQ(w.TXTKGOLIO->text(), QStringLiteral("152"));
+    ASSERT_EQ(w.TxtAcqueReflue->text(), QStringLiteral("2,48"));
+}
+
+TEST_F(MolituraFinestraTest, SansaOltreLeOliveNominataERifiutataLeAcqueSeguono)
+{
+    ContestoLotto *contesto = ContestoLotto::corrente();
+    ASSERT_TRUE(contesto->scegliProduttore(12));
+    ASSERT_TRUE(contesto->trova(7));
+    SelettoreScriptato selettore;
+    FrmMolitura w(*contesto);
+    apriConResa(w, selettore);
+
+    // Pomace at 208 % of the olives: the waste water follows at once and the figures are named.
+    const QString eccedenza =
+        QStringLiteral("Olio (152 kg), sansa (2080 kg) e nocciolino (100 kg) fanno 2332 kg, più "
+                       "delle olive lavorate (1000 kg): correggere le quantità.");
+    w.TxtSansaPercentuale->setFocus();
+    w.TxtSansaPercentuale->setText(QStringLiteral("208"));
+    w.TxtAcidita->setFocus();
+    EXPECT_EQ(w.txtsansa->text(), QStringLiteral("2080"));
+    EXPECT_EQ(w.TxtAcqueReflue->text(), QStringLiteral("-13,32"));
+    EXPECT_EQ(messaggi.testi_mostrati(), QStringList{eccedenza});
+    QTest::qWait(10);
+    EXPECT_TRUE(w.TxtSansaPercentuale->hasFocus()); // back to the field to correct
+
+    // The confirm refuses them: nothing stored, no tank asked.
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(messaggi.testi_mostrati(), (QStringList{eccedenza, eccedenza}));
+    EXPECT_TRUE(messaggi.contiene(eccedenza));
+    EXPECT_TRUE(selettore.chiamate.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    auto &d = ArchivioAperto::corrente().database();
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT Stato FROM Movimenti WHERE NMovimento = 7")),
+              QStringLiteral("CARICATO"));
+
+    // Corrected, the waste water comes back without typing the yield again.
+    w.TxtSansaPercentuale->setText(QStringLiteral("50"));
+    w.TxtAcidita->setFocus();
+    EXPECT_EQ(w.txtsansa->text(), QStringLiteral("500"));
+    EXPECT_EQ(w.TxtAcqueReflue->text(), QStringLiteral("2,48"));
+    // Pomace kilograms: the percentage and the waste water follow.
+    w.txtsansa->setFocus();
+    w.txtsansa->setText(QStringLiteral("400"));
+    w.TxtAcidita->setFocus();
+    EXPECT_EQ(w.TxtSansaPercentuale->text(), QStringLiteral("40"));
+    EXPECT_EQ(w.TxtAcqueReflue->text(), QStringLiteral("3,48"));
+    EXPECT_EQ(messaggi.testi_mostrati().size(), 2);
+}
+
+TEST_F(MolituraFinestraTest, SenzaTipoDiOlioLaConfermaLoChiede)
+{
+    ContestoLotto *contesto = ContestoLotto::corrente();
+    ASSERT_TRUE(contesto->scegliProduttore(12));
+    ASSERT_TRUE(contesto->trova(7));
+    SelettoreScriptato selettore;
+    FrmMolitura w(*contesto);
+    apriConResa(w, selettore);
+    w.CmbTipoOlio->setCurrentIndex(-1);
+    w.TxtDataMolitura->setFocus();
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Specificare il tipo di olio")));
+    EXPECT_TRUE(selettore.chiamate.isEmpty());
+    EXPECT_EQ(ArchivioAperto::corrente().database().scalar(
+                  QStringLiteral("SELECT Stato FROM Movimenti WHERE NMovimento = 7")),
+              QStringLiteral("CARICATO"));
 }
 
 TEST_F(MolituraFinestraTest, AnnullaNonScriveNulla)

@@ -2,6 +2,7 @@
 // water and consumption, as tables of the worked values and the edges.
 #include "milling/QuantitaMolitura.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace QuantitaMolitura;
@@ -131,12 +132,16 @@ TEST(QuantitaMolitura, OlioRicalcolaSottoprodottiAcqueEConsumo)
     EXPECT_EQ(v.plus, QStringLiteral("1,2"));
     EXPECT_EQ(v.totConsumo, QStringLiteral("50"));
 
-    // By-products above the quantity give a negative waste water here (the checks refuse it).
+    // By-products above the quantity: the balance shows through the waste water and the rule
+    // names the figures to correct (the confirm refuses them).
     v = lotto();
     v.olio = QStringLiteral("200");
     v.sansaPerc = QStringLiteral("85");
-    RegolaOlio(v, banda());
+    const Esito oltre = RegolaOlio(v, banda());
     EXPECT_EQ(v.acqueReflue, QStringLiteral("-1,5"));
+    EXPECT_EQ(oltre.eccedenza,
+              QStringLiteral("Olio (200 kg), sansa (850 kg) e nocciolino (100 kg) fanno 1150 kg, "
+                             "più delle olive lavorate (1000 kg): correggere le quantità."));
 
     // A consumption that is no number becomes 0.
     v = lotto();
@@ -245,7 +250,7 @@ TEST_P(CoppieCasi, ArrotondaEDerivaIlCompagno)
     LasciaCoppia(v, c.campo);
     EXPECT_EQ(membro(v, c.campo, false), c.campoAtteso);
     EXPECT_EQ(membro(v, c.campo, true), c.partnerAtteso);
-    // Only the partner follows: the waste water waits for the oil rule.
+    // No oil yet: only the partner follows, the waste water waits for the oil rule.
     EXPECT_EQ(v.acqueReflue, QStringLiteral("3"));
 }
 
@@ -261,6 +266,121 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing in process: a percentage is left as it was.
         CasoCoppia{"SansaSenzaOlive", Campo::Sansa, "0", "400", "400", "invariato"},
         CasoCoppia{"GasolioSenzaOlive", Campo::Gasolio, "0", "3", "3", "invariato"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+// A figure of the balance changed after the oil: the waste water follows at once, and oil,
+// pomace and pits above the olives are named. The lot starts balanced: 1000 kg of olives, 150
+// of oil, 500 of pomace (50 %), 100 of pits (10 %), 2,5 hl of waste water.
+struct CasoBilancio
+{
+    const char *nome;
+    std::function<Esito(Valori &)> cambia;
+    QString acqueAttese;
+    QString eccedenza; // empty: the figures fit
+};
+
+class BilancioCasi : public ::testing::TestWithParam<CasoBilancio>
+{
+};
+
+TEST_P(BilancioCasi, AcqueSeguonoEdEccedenzaNominata)
+{
+    const CasoBilancio &c = GetParam();
+    Valori v = lotto();
+    v.olio = QStringLiteral("150");
+    v.sansa = QStringLiteral("500");
+    v.nocciolino = QStringLiteral("100");
+    v.acqueReflue = QStringLiteral("2,5");
+    const Esito e = c.cambia(v);
+    EXPECT_EQ(v.acqueReflue, c.acqueAttese);
+    EXPECT_EQ(e.eccedenza, c.eccedenza);
+}
+
+const QString Eccedenza208 =
+    QStringLiteral("Olio (150 kg), sansa (2080 kg) e nocciolino (100 kg) fanno 2330 kg, più "
+                   "delle olive lavorate (1000 kg): correggere le quantità.");
+
+INSTANTIATE_TEST_SUITE_P(
+    QuantitaMolitura, BilancioCasi,
+    ::testing::Values(
+        CasoBilancio{"SansaChili",
+                     [](Valori &v) {
+                         v.sansa = QStringLiteral("400");
+                         return LasciaCoppia(v, Campo::Sansa);
+                     },
+                     "3,5", ""},
+        CasoBilancio{"SansaPercentuale",
+                     [](Valori &v) {
+                         v.sansaPerc = QStringLiteral("40");
+                         return LasciaCoppia(v, Campo::SansaPerc);
+                     },
+                     "3,5", ""},
+        CasoBilancio{"NocciolinoChili",
+                     [](Valori &v) {
+                         v.nocciolino = QStringLiteral("50");
+                         return LasciaCoppia(v, Campo::Nocciolino);
+                     },
+                     "3", ""},
+        CasoBilancio{"NocciolinoPercentuale",
+                     [](Valori &v) {
+                         v.nocciolinoPerc = QStringLiteral("5");
+                         return LasciaCoppia(v, Campo::NocciolinoPerc);
+                     },
+                     "3", ""},
+        // Everything the olives give but water: no waste water, still accepted.
+        CasoBilancio{"TuttoSenzaAcqua",
+                     [](Valori &v) {
+                         v.sansa = QStringLiteral("750");
+                         return LasciaCoppia(v, Campo::Sansa);
+                     },
+                     "0", ""},
+        CasoBilancio{"SansaOltreLeOlive",
+                     [](Valori &v) {
+                         v.sansaPerc = QStringLiteral("208");
+                         return LasciaCoppia(v, Campo::SansaPerc);
+                     },
+                     "-13,3", Eccedenza208},
+        // Correcting the pomace brings the waste water back without typing the yield again.
+        CasoBilancio{"SansaCorretta",
+                     [](Valori &v) {
+                         v.sansaPerc = QStringLiteral("208");
+                         LasciaCoppia(v, Campo::SansaPerc);
+                         v.sansaPerc = QStringLiteral("50");
+                         return LasciaCoppia(v, Campo::SansaPerc);
+                     },
+                     "2,5", ""},
+        // The diesel is not part of the balance.
+        CasoBilancio{"GasolioNonConta",
+                     [](Valori &v) {
+                         v.gasolioPerc = QStringLiteral("3");
+                         return LasciaCoppia(v, Campo::GasolioPerc);
+                     },
+                     "2,5", ""},
+        // Fewer olives ticked: the waste water follows the quantity in process.
+        CasoBilancio{"MenoOlive",
+                     [](Valori &v) {
+                         v.kgOlive = QStringLiteral("800");
+                         return Bilancio(v);
+                     },
+                     "0,5", ""},
+        CasoBilancio{"OliveSottoIlResto",
+                     [](Valori &v) {
+                         v.kgOlive = QStringLiteral("700");
+                         return Bilancio(v);
+                     },
+                     "-0,5",
+                     "Olio (150 kg), sansa (500 kg) e nocciolino (100 kg) fanno 750 kg, più "
+                     "delle olive lavorate (700 kg): correggere le quantità."},
+        // Before the oil the waste water waits, but pomace alone above the olives is named.
+        CasoBilancio{"SenzaOlioSansaOltre",
+                     [](Valori &v) {
+                         v.olio.clear();
+                         v.sansaPerc = QStringLiteral("120");
+                         return LasciaCoppia(v, Campo::SansaPerc);
+                     },
+                     "2,5",
+                     "Olio (0 kg), sansa (1200 kg) e nocciolino (100 kg) fanno 1300 kg, più "
+                     "delle olive lavorate (1000 kg): correggere le quantità."}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(QuantitaMolitura, ConsumoDaKwPerKg)

@@ -217,6 +217,32 @@ TEST_F(DDTFinestreTest, StampaRiuscitaRicordaLUltimoStampato)
     EXPECT_EQ(archivio.conta(QStringLiteral("SELECT RITIROIMMEDIATO FROM Movimenti_Scarico")), 1);
 }
 
+// From the desk's current lot, milled as Extravergine: the goods are named after its category
+// and only the producer's lots of that category are offered.
+TEST_F(DDTFinestreTest, TipoOlioDelLottoCorrenteDaiLaMerceEILotti)
+{
+    auto &d = archivio.db();
+    d.execute(QStringLiteral("DELETE FROM CategorieOlio"));
+    d.execute(QStringLiteral("INSERT INTO CategorieOlio (Id, Descrizione, Frantoio, Sansificio) "
+                             "VALUES (1, 'Vergine', 1, 0), (2, 'Extravergine', 1, 0), "
+                             "(0, 'Lampante', 1, 0)"));
+    d.execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = 2, TipoOlioDesc = 'Extravergine'"));
+    ArchivioDDT::Lotto vergine;
+    vergine.nMovimento = 3;
+    vergine.custodia = 70;
+    vergine.tipoOlio = 1;
+    archivio.lotto(vergine);
+    contesto->aggiorna();
+    ASSERT_TRUE(contesto->trova(1));
+
+    FrmDDTRitiro w(*contesto, QString());
+    ASSERT_TRUE(w.pronta());
+    EXPECT_EQ(w.CmbTipoOlio->text(), QStringLiteral("OLIO DI OLIVA EXTRAVERGINE"));
+    ASSERT_EQ(w.modello()->lotti().size(), 2u);
+    EXPECT_EQ(w.modello()->lotti()[0].nMovimento, 1);
+    EXPECT_EQ(w.modello()->lotti()[1].nMovimento, 2);
+}
+
 TEST_F(DDTFinestreTest, LottoSenzaCustodiaNonApre)
 {
     archivio.db().execute(

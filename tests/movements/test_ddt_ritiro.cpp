@@ -223,6 +223,47 @@ TEST_F(CandidatiTest, LottiMolitiConCustodiaDelloStessoTipoInOrdineDiMolituraEPe
     EXPECT_EQ(lotti[1].dataMolitura, QDate(2024, 11, 3));
 }
 
+// The current lot's oil type is its oil category (as the milling stores it): the goods are
+// named after the category, and the lots to draw from are those of the same category, a lot
+// without one drawing only on lots without one.
+TEST_F(CandidatiTest, TipoOlioDelLottoComeCategoria)
+{
+    auto &d = archivio.db();
+    d.execute(QStringLiteral("DELETE FROM CategorieOlio"));
+    d.execute(QStringLiteral("INSERT INTO CategorieOlio (Id, Descrizione, Frantoio, Sansificio) "
+                             "VALUES (1, 'Vergine', 1, 0), (2, 'Extravergine', 1, 0), "
+                             "(0, 'Lampante', 1, 0)"));
+    using L = ArchivioDDT::Lotto;
+    const std::pair<qint64, int> lotti[] = {{1, 2}, {2, 0}, {3, 2}, {4, 1}, {5, 0}};
+    for (const auto &[n, tipo] : lotti) {
+        L x;
+        x.nMovimento = n;
+        x.custodia = 50;
+        x.tipoOlio = tipo;
+        archivio.lotto(x);
+    }
+    d.execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = NULL WHERE NMovimento = 5"));
+
+    struct Caso
+    {
+        const char *nome;
+        QVariant tipoOlio;
+        const char *descrizione;
+        std::vector<qint64> lotti;
+    } casi[] = {
+        {"Extravergine", 2, "OLIO DI OLIVA EXTRAVERGINE", {1, 3}},
+        {"LampanteEUnaCategoria", 0, "OLIO DI OLIVA LAMPANTE", {2}},
+        {"Vergine", 1, "OLIO DI OLIVA VERGINE", {4}},
+        {"SenzaCategoria", QVariant(), "OLIO DI OLIVA", {5}},
+        {"CategoriaSparita", 42, "OLIO DI OLIVA", {}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(DDTRitiro::descrizioneTipoOlio(d, c.tipoOlio), QString::fromUtf8(c.descrizione));
+        EXPECT_EQ(numeri(DDTRitiro::candidati(d, 7, c.tipoOlio)), c.lotti);
+    }
+}
+
 TEST_F(CandidatiTest, IlNumeroProposto)
 {
     EXPECT_EQ(DDTRitiro::proponiNumero(archivio.db()), 1);

@@ -175,6 +175,81 @@ TEST_F(DettaglioFinestreTest, ParcelAndColdMillingTimeStoredOnMove)
     EXPECT_EQ(campo("SELECT IDTerreno FROM Movimenti WHERE NMovimento = 2").toInt(), 6);
 }
 
+// A lot's oil type is its oil category, as the milling stores it: the detail shows it by name
+// whatever the settings' oil types say at that position, keeps it when the lot is saved for
+// another reason, and a choice stores the chosen category's id and name.
+TEST_F(DettaglioFinestreTest, OilTypeIsTheCategoryMilledShownAndKept)
+{
+    auto &d = db();
+    d.execute(QStringLiteral("DELETE FROM CategorieOlio"));
+    d.execute(QStringLiteral(
+        "INSERT INTO CategorieOlio (Id, Descrizione, Frantoio, Sansificio) VALUES "
+        "(1, 'Vergine', 1, 0), (2, 'Extravergine', 1, 0), (3, 'Non Classificato', 1, 0), "
+        "(0, 'Lampante', 1, 0), (8, 'Olio di sansa greggio', 0, 1)"));
+    // Lot 2 milled as Extravergine; lot 3 of a category mills are not offered.
+    d.execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = 2, TipoOlioDesc = 'Extravergine' "
+                             "WHERE NMovimento = 2"));
+    d.execute(QStringLiteral(
+        "INSERT INTO Movimenti (NMovimento, ClienteID, \"Numero Pesata\", \"Data Entrata\", "
+        "\"Kg Olive\", Stato, LINEA, resa, \"Kg Olio\", \"Data Molitura\", Pagamento, TipoOlio, "
+        "TipoOlioDesc) VALUES (3, 12, 3, '2024-11-11', 1000, 'MOLITO', 'A', '15,00', 150, "
+        "'2024-11-12', 'DENARO', 8, 'Olio di sansa greggio')"));
+    contesto->aggiorna();
+
+    auto *w = new FrmVediMovimento;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+
+    struct Caso
+    {
+        int riga;
+        qint64 lotto;
+        const char *mostrato;
+        QVariant tipoOlio;
+        const char *desc;
+    } casi[] = {
+        {0, 1, "", QVariant(), nullptr}, // taken in: no oil type yet, and none written
+        {1, 2, "Extravergine", 2, "Extravergine"},
+        {2, 3, "Olio di sansa greggio", 8, "Olio di sansa greggio"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.lotto);
+        w->DBGrid1->setCurrentCell(c.riga, 0);
+        ASSERT_EQ(w->lottoMostrato(), c.lotto);
+        EXPECT_EQ(w->CmbTipoOlio->currentText(), QString::fromUtf8(c.mostrato));
+        EXPECT_EQ(w->CmbTipoOlio->itemText(0), QStringLiteral("Vergine"));
+        // Saved for another reason when the next lot is shown: the oil type stays.
+        w->TxtAltrePesate->setText(QStringLiteral("P. %1").arg(c.lotto));
+        w->DBGrid1->setCurrentCell(c.riga == 0 ? 1 : 0, 0);
+        const QString dove = QStringLiteral(" FROM Movimenti WHERE NMovimento = %1").arg(c.lotto);
+        EXPECT_EQ(d.scalar(QStringLiteral("SELECT ALTREPESATE") + dove).toString(),
+                  QStringLiteral("P. %1").arg(c.lotto));
+        const QVariant tipo = d.scalar(QStringLiteral("SELECT TipoOlio") + dove);
+        EXPECT_EQ(tipo.isNull(), c.tipoOlio.isNull());
+        if (!c.tipoOlio.isNull()) {
+            EXPECT_EQ(tipo.toLongLong(), c.tipoOlio.toLongLong());
+        }
+        if (c.desc) {
+            EXPECT_EQ(d.scalar(QStringLiteral("SELECT TipoOlioDesc") + dove).toString(),
+                      QString::fromUtf8(c.desc));
+        }
+    }
+
+    // Chosen in the detail: the category's id and name are written.
+    w->DBGrid1->setCurrentCell(1, 0);
+    ASSERT_EQ(w->lottoMostrato(), 2);
+    const int vergine = w->CmbTipoOlio->findText(QStringLiteral("Vergine"));
+    ASSERT_GE(vergine, 0);
+    w->CmbTipoOlio->setCurrentIndex(vergine);
+    Q_EMIT w->CmbTipoOlio->activated(vergine);
+    w->CmdChiudi_Click();
+    EXPECT_EQ(campo("SELECT TipoOlio FROM Movimenti WHERE NMovimento = 2").toLongLong(), 1);
+    EXPECT_EQ(campo("SELECT TipoOlioDesc FROM Movimenti WHERE NMovimento = 2").toString(),
+              QStringLiteral("Vergine"));
+}
+
 TEST_F(DettaglioFinestreTest, DetailsFromAllLotsChoosesTheProducerFirst)
 {
     contesto->mostraTutti(ElencoLotti::Stato::Tutti);

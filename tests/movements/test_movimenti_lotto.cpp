@@ -218,6 +218,98 @@ TEST(DettaglioLotto, RefusedValuesNameTheirField)
     }
 }
 
+// Oil, pomace and pits together above the olives are refused on the yield (on the olives of a
+// lot without oil), naming the figures; exactly the olives is accepted.
+TEST(DettaglioLotto, BalanceAboveTheOlivesRefused)
+{
+    struct Caso
+    {
+        const char *nome;
+        double olive, olio, sansa, nocciolino;
+        const char *campo; // nullptr: accepted
+        const char *messaggio;
+    } casi[] = {
+        {"Fits", 1000, 150, 450, 100, nullptr, nullptr},
+        {"ExactlyTheOlives", 1000, 150, 750, 100, nullptr, nullptr},
+        {"PomaceAbove", 1000, 150, 2080, 100, "resa",
+         "Olio (150 kg), sansa (2080 kg) e nocciolino (100 kg) fanno 2330 kg, più delle olive "
+         "lavorate (1000 kg): correggere le quantità."},
+        {"YieldAbove", 1000, 1500, 450, 0, "resa",
+         "Olio (1500 kg), sansa (450 kg) e nocciolino (0 kg) fanno 1950 kg, più delle olive "
+         "lavorate (1000 kg): correggere le quantità."},
+        {"NotMilled", 500, 0, 0, 600, "Kg Olive",
+         "Olio (0 kg), sansa (0 kg) e nocciolino (600 kg) fanno 600 kg, più delle olive "
+         "lavorate (500 kg): correggere le quantità."},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Scheda s = Scheda::nuova(QStringLiteral("Movimenti"), QStringLiteral("NMovimento"));
+        s.imposta(QStringLiteral("Kg Olive"), c.olive);
+        s.imposta(QStringLiteral("Kg Olio"), c.olio);
+        s.imposta(QStringLiteral("Sansa"), c.sansa);
+        s.imposta(QStringLiteral("Nocciolino"), c.nocciolino);
+        QString messaggio, campo;
+        const bool ok = DettaglioLotto::Controlla(s, messaggio, campo);
+        EXPECT_EQ(ok, c.campo == nullptr);
+        if (c.campo) {
+            EXPECT_EQ(campo, QString::fromUtf8(c.campo));
+            EXPECT_EQ(messaggio, QString::fromUtf8(c.messaggio));
+        }
+    }
+}
+
+// The lot's oil type is its oil category: the detail offers the categories of the mode by name
+// and adds the lot's own when it is not among them.
+TEST_F(MovimentiLottoTest, OilTypesOfferedAreTheCategories)
+{
+    db->execute(QStringLiteral("DELETE FROM CategorieOlio"));
+    db->execute(
+        QStringLiteral("INSERT INTO CategorieOlio (Id, Descrizione, Frantoio, Sansificio) VALUES "
+                       "(1, 'Vergine', 1, 0), (2, 'Extravergine', 1, 0), (0, 'Lampante', 1, 0), "
+                       "(8, 'Olio di sansa greggio', 0, 1)"));
+    const auto nomi = [](const QList<CategorieOlio::Categoria> &c) {
+        QStringList n;
+        for (const auto &x : c)
+            n << QStringLiteral("%1 %2").arg(x.id).arg(x.descrizione);
+        return n;
+    };
+    struct Caso
+    {
+        const char *nome;
+        bool sansificio;
+        QVariant tipoOlio;
+        const char *desc;
+        QStringList attesi;
+        int indice;
+    } casi[] = {
+        {"Milled", false, 2, "Extravergine", {"1 Vergine", "2 Extravergine", "0 Lampante"}, 1},
+        // Lampante is category 0: a real category, not "none".
+        {"Lampante", false, 0, "Lampante", {"1 Vergine", "2 Extravergine", "0 Lampante"}, 2},
+        {"NotMilled", false, QVariant(), "", {"1 Vergine", "2 Extravergine", "0 Lampante"}, -1},
+        {"PomacePlant", true, 8, "Olio di sansa greggio", {"8 Olio di sansa greggio"}, 0},
+        // A category of the other mode, or one gone from the table, stays shown by its name.
+        {"OtherMode",
+         false,
+         8,
+         "x",
+         {"1 Vergine", "2 Extravergine", "0 Lampante", "8 Olio di sansa greggio"},
+         3},
+        {"Gone",
+         false,
+         42,
+         "DOP SALENTO",
+         {"1 Vergine", "2 Extravergine", "0 Lampante", "42 DOP SALENTO"},
+         3},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto categorie = DettaglioLotto::CategorieLotto(*db, c.sansificio, c.tipoOlio,
+                                                              QString::fromUtf8(c.desc));
+        EXPECT_EQ(nomi(categorie), c.attesi);
+        EXPECT_EQ(CategorieOlio::Indice(categorie, c.tipoOlio), c.indice);
+    }
+}
+
 TEST(DettaglioLotto, LinesTitleAndSortKeys)
 {
     EXPECT_EQ(DettaglioLotto::LettereLinee(3),

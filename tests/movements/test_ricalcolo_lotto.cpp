@@ -1,5 +1,6 @@
 #include "movements/RicalcoloLotto.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace RicalcoloLotto;
@@ -37,6 +38,12 @@ Caselle lotto(const QString &olive, const QString &resa, const QString &olio,
     c.resa = resa;
     c.olio = olio;
     c.pagamento = pagamento;
+    return c;
+}
+
+Caselle conNocciolino(Caselle c, const QString &nocciolino)
+{
+    c.nocciolino = nocciolino;
     return c;
 }
 
@@ -80,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "3150", "61", "26,25", impostazioni()},
         CasoOlio{"FeeZeroForMoney", lotto("7000", "", "1225", QStringLiteral("CORRISPETTIVO")),
                  "17,50", "1225", "3150", "0", "26,25", impostazioni(QStringLiteral("OLIVE"))},
+        // The pits are part of the balance, as at the milling: 7000 - 1225 - 3150 - 700.
+        CasoOlio{"WasteWaterLessThePits", conNocciolino(lotto("7000", "", "1225"), "700"), "17,50",
+                 "1225", "3150", "0", "19,25", impostazioni()},
         // A pomace percentage of 45,5 counts 45: 1000 kg give 450.
         CasoOlio{"PomaceLeadingNumber", lotto("1000", "", "180"), "18,00", "180", "450", "0", "3,7",
                  impostazioni()},
@@ -181,6 +191,54 @@ TEST(RicalcoloLotto, OlivesCorrectedKeepTheYieldOfAMilledLot)
         OliveCambiate(lotto("8000", "", "0"), false, linea(), impostazioni(), medio);
     EXPECT_FALSE(nonMolito.ricalcolato);
     EXPECT_EQ(nonMolito.caselle.olio, QStringLiteral("0"));
+}
+
+// Oil, pomace (45 % of the olives here) and pits above the olives: the recomputation names
+// the figures (the lot is then not written) and the waste water shows the shortfall.
+TEST(RicalcoloLotto, BalanceAboveTheOlivesNamed)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<Esito()> ricalcola;
+        const char *acque;
+        const char *eccedenza; // nullptr: the figures fit
+    } casi[] = {
+        {"TypedYieldFits",
+         [] {
+             return ResaDigitata(lotto("1000", "55,00", "0"), linea(), impostazioni(), medio).esito;
+         },
+         "0", nullptr},
+        {"TypedYieldAbove",
+         [] {
+             return ResaDigitata(lotto("1000", "150,00", "0"), linea(), impostazioni(), medio)
+                 .esito;
+         },
+         "-9,5",
+         "Olio (1500 kg), sansa (450 kg) e nocciolino (0 kg) fanno 1950 kg, più delle olive "
+         "lavorate (1000 kg): correggere le quantità."},
+        {"PitsTipTheBalance",
+         [] {
+             return ResaDigitata(conNocciolino(lotto("1000", "50,00", "0"), "60"), linea(),
+                                 impostazioni(), medio)
+                 .esito;
+         },
+         "-0,1",
+         "Olio (500 kg), sansa (450 kg) e nocciolino (60 kg) fanno 1010 kg, più delle olive "
+         "lavorate (1000 kg): correggere le quantità."},
+        {"OlivesCorrected",
+         [] {
+             return OliveCambiate(conNocciolino(lotto("2000", "17,50", "1225"), "100"), true,
+                                  linea(), impostazioni(), medio);
+         },
+         "6,5", nullptr},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Esito e = c.ricalcola();
+        EXPECT_EQ(e.caselle.acque, QString::fromUtf8(c.acque));
+        EXPECT_EQ(e.eccedenza, c.eccedenza ? QString::fromUtf8(c.eccedenza) : QString());
+    }
 }
 
 TEST(RicalcoloLotto, MillingAmountAndLineIndex)

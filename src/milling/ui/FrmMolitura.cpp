@@ -430,10 +430,12 @@ void FrmMolitura::spuntaCambiata(int riga)
         return;
     m_stato.pesate[riga].spuntata = TDBGrid1->item(riga, 0)->checkState() == Qt::Checked;
     TxtKGOlive->setText(AperturaMolitura::KgSpuntati(m_stato.pesate));
-    if (FUNZIONI::CampoValido(LblResa->displayText(), -1)) {
-        QuantitaMolitura::Valori v = valori();
-        const auto e = QuantitaMolitura::RegolaResa(v, impostazioni());
-        mostra(v);
-        esitoRegola(e);
-    }
+    // The quantity in process changed: the figures follow the yield when there is one, the
+    // waste water follows in any case.
+    QuantitaMolitura::Valori v = valori();
+    const auto e = FUNZIONI::CampoValido(LblResa->displayText(), -1)
+                       ? QuantitaMolitura::RegolaResa(v, impostazioni())
+                       : QuantitaMolitura::Bilancio(v);
+    mostra(v);
+    esitoRegola(e);
 }

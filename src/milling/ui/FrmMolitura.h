@@ -150,5 +150,6 @@ private:
     bool m_olioInserito = false;
     bool m_caricato = false;
     QString m_resaAvvisata;
+    QString m_eccedenzaAvvisata; // the balance refusal shown last, empty once the figures fit
     QPointer<QWidget> m_campoInRifiuto;
 };

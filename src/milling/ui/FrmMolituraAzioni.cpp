@@ -105,6 +105,14 @@ void FrmMolitura::esitoRegola(const QuantitaMolitura::Esito &e)
         m.icona = Messaggi::Icona::Esclamazione;
         Messaggi::corrente().mostra(m);
     }
+    // Oil, pomace and pits above the olives: said once for each set of figures; the confirm
+    // refuses them until they are corrected.
+    if (e.eccedenza.isEmpty()) {
+        m_eccedenzaAvvisata.clear();
+    } else if (e.eccedenza != m_eccedenzaAvvisata) {
+        m_eccedenzaAvvisata = e.eccedenza;
+        Messaggi::corrente().avviso(e.eccedenza);
+    }
 }
 
 Molitura::Dati FrmMolitura::dati() const
@@ -253,7 +261,7 @@ bool FrmMolitura::regolaCampo(QObject *c)
         bool trovato = false;
         for (const auto &[t, campo] : coppie) {
             if (c == t) {
-                QuantitaMolitura::LasciaCoppia(v, campo);
+                e = QuantitaMolitura::LasciaCoppia(v, campo);
                 trovato = true;
             }
         }
@@ -261,7 +269,20 @@ bool FrmMolitura::regolaCampo(QObject *c)
             return true;
     }
     mostra(v);
+    const bool eccedenzaNuova = !e.eccedenza.isEmpty() && e.eccedenza != m_eccedenzaAvvisata;
     esitoRegola(e);
+    // Figures above the olives take the focus back to the field just left, to correct it.
+    if (auto *w = qobject_cast<QWidget *>(c); eccedenzaNuova && w) {
+        QPointer<QWidget> campo(w);
+        QTimer::singleShot(0, this, [campo] {
+            if (campo) {
+                campo->setFocus();
+                if (auto *t = qobject_cast<QLineEdit *>(campo.data()))
+                    t->selectAll();
+            }
+        });
+        return true;
+    }
     // A yield outside the band takes the focus back once for each value typed.
     if (e.tornaAResa && LblResa->displayText() != m_resaAvvisata) {
         m_resaAvvisata = LblResa->displayText();

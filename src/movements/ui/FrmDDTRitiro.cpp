@@ -239,11 +239,8 @@ bool FrmDDTRitiro::inizializza()
     TxtNddt->setText(QString::number(m_numeroProposto));
     const QVariant custodia = m_contesto.campo(QStringLiteral("CDEPOSITO"));
     txtOLIO->setText(custodia.isNull() ? QString() : Formato::testoNumero(custodia.toDouble()));
-    const int tipo = m_contesto.campo(QStringLiteral("TipoOlio")).toInt();
-    if (tipo >= 0 && tipo <= 5)
-        CmbTipoOlio->setText(DDTRitiro::descrizioneTipoOlio(
-            tipo,
-            FUNZIONI::TestoNonNullo(m_contesto.tipoOlio(QStringLiteral("TipoOlio%1").arg(tipo)))));
+    CmbTipoOlio->setText(
+        DDTRitiro::descrizioneTipoOlio(db, m_contesto.campo(QStringLiteral("TipoOlio"))));
 
     leggiLotti();
     bool trovato = false;
@@ -282,7 +279,7 @@ void FrmDDTRitiro::leggiLotti()
 {
     m_modello->imposta(DDTRitiro::candidati(
         m_contesto.database(), m_contesto.campo(QStringLiteral("ClienteID")).toLongLong(),
-        m_contesto.campo(QStringLiteral("TipoOlio")).toInt()));
+        m_contesto.campo(QStringLiteral("TipoOlio"))));
     double totale = 0;
     for (const auto &l : m_modello->lotti())
         totale = Formato::arrotonda(totale + l.cdeposito, 2);

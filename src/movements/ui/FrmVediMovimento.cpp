@@ -131,7 +131,9 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
     TxtAcqueReflue = linea("TxtAcqueReflue", "AcqueReflue", true);
     TxtPlus = linea("TxtPlus", "Plus", true);
     CmbTipoOlio = combo("CmbTipoOlio", {}, nullptr);
+    // The lot's oil type is its oil category: its id and its name.
     m_tipoOlio = nascosta("TxtCodTipoOlio", "TipoOlio");
+    m_tipoOlioDesc = nascosta("TxtTipoOlioDesc", "TipoOlioDesc");
     TxtAcidita = linea("TxtAcidita", "Acidita", true);
     TxtMolenda = linea("TxtMolenda", "Molenda", true);
     Text3 = linea("Text3", "Temperatura", true);
@@ -339,8 +341,12 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
         if (i >= 0 && i < m_terreni.size())
             m_idTerreno->setText(QString::number(m_terreni[i].id));
     });
-    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this,
-                     [this](int i) { m_tipoOlio->setText(QString::number(i)); });
+    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this, [this](int i) {
+        if (i < 0 || i >= m_categorie.size())
+            return;
+        m_tipoOlio->setText(QString::number(m_categorie[i].id));
+        m_tipoOlioDesc->setText(m_categorie[i].descrizione);
+    });
     Guardia::collega(ChkFatturaMolitura, &QCheckBox::clicked, this, [this](bool c) {
         TxtNFatturaMolitura->setText(c ? QStringLiteral("SI") : QStringLiteral("NO"));
     });
@@ -523,11 +529,13 @@ void FrmVediMovimento::mostraLotto()
 
     // Olive kind, oil type, line.
     CmbTipoOlive->setCurrentIndex(FUNZIONI::ValoreNumerico(v("TipoOlive")) == 0 ? 0 : 1);
+    m_categorie =
+        DettaglioLotto::CategorieLotto(db, GLOBALI::ModoSansificio(ctx.parametri()), v("TipoOlio"),
+                                       s.testo(QStringLiteral("TipoOlioDesc")));
     CmbTipoOlio->clear();
-    for (int i = 0; i <= 5; ++i)
-        CmbTipoOlio->addItem(
-            FUNZIONI::TestoNonNullo(ctx.tipoOlio(QStringLiteral("TipoOlio%1").arg(i))));
-    CmbTipoOlio->setCurrentIndex(int(FUNZIONI::ValoreNumerico(v("TipoOlio"))));
+    for (const auto &c : m_categorie)
+        CmbTipoOlio->addItem(c.descrizione, c.id);
+    CmbTipoOlio->setCurrentIndex(CategorieOlio::Indice(m_categorie, v("TipoOlio")));
     CmbTerreno->setCurrentIndex(DettaglioLotto::IndiceTerreno(m_terreni, v("IDTerreno")));
     // A time stored with a date shows its time of day.
     if (v("OraMolituraFreddo").typeId() == QMetaType::QDateTime)

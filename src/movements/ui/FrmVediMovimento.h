@@ -106,9 +106,11 @@ private:
     bool molito() const;
 
     // Hidden boxes of fields written through other controls.
-    QLineEdit *m_tipoOlive = nullptr, *m_tipoOlio = nullptr, *m_tipoMolitura = nullptr;
+    QLineEdit *m_tipoOlive = nullptr, *m_tipoOlio = nullptr, *m_tipoOlioDesc = nullptr;
+    QLineEdit *m_tipoMolitura = nullptr;
     QLineEdit *m_tipoLinea = nullptr, *m_docCessioneSansa = nullptr, *m_idTerreno = nullptr;
     QVector<DettaglioLotto::Terreno> m_terreni;
+    QList<CategorieOlio::Categoria> m_categorie; // the oil types the list shows
     QVector<qint64> m_elenco;
     QVector<MovimentiLotto::Scarico> m_scarichi;
     QVector<DettaglioLotto::Fornitore> m_fornitori;

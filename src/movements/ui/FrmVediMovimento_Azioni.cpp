@@ -41,6 +41,7 @@ RicalcoloLotto::Caselle FrmVediMovimento::caselle() const
     c.resa = LblResa->text();
     c.olio = TXTKGOLIO->text();
     c.sansa = TXTSANSA->text();
+    c.nocciolino = Text4->text();
     c.molenda = TxtMolenda->text();
     c.acque = TxtAcqueReflue->text();
     c.plus = TxtPlus->text();
@@ -61,6 +62,8 @@ void FrmVediMovimento::applica(const RicalcoloLotto::Esito &e)
     m_consumoUnitario = e.consumoUnitario;
     if (!e.avviso.isEmpty())
         Messaggi::corrente().avviso(e.avviso);
+    if (!e.eccedenza.isEmpty())
+        Messaggi::corrente().avviso(e.eccedenza);
 }
 
 void FrmVediMovimento::ricalcola()
