@@ -308,8 +308,12 @@ LetturaCasella leggiCasella(const QString &testo, const QString &casella,
     l.valore = leggiNumero(testo);
     if (!l.valore)
         return rifiuta(ErroreNumero::NonNumero,
-                       QStringLiteral("Il campo \"%1\" accetta solo un numero (cifre, con la "
-                                      "virgola o il punto per i decimali): correggere \"%2\".")
+                       (regola.intero ? QStringLiteral("Il campo \"%1\" accetta solo un numero "
+                                                       "intero, scritto in cifre: correggere "
+                                                       "\"%2\".")
+                                      : QStringLiteral("Il campo \"%1\" accetta solo un numero "
+                                                       "(cifre, con la virgola o il punto per i "
+                                                       "decimali): correggere \"%2\"."))
                            .arg(casella, testo.trimmed()));
     const double v = *l.valore;
     if (regola.intero && v != std::trunc(v)) {

@@ -183,9 +183,12 @@ TEST(LeggiCasella, RifiutaConUnMessaggioCheNominaLaCasella)
         {"frazioneInChiliInteri", "1250,5", chiliInteri, E::Decimali, std::nullopt,
          "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali: correggere "
          "\"1250,5\"."},
-        {"testo", "B-12/2026", chiliInteri, E::NonNumero, std::nullopt,
+        {"testo", "B-12/2026", facoltativo, E::NonNumero, std::nullopt,
          "Il campo \"Quantità (Kg)\" accetta solo un numero (cifre, con la virgola o il punto "
          "per i decimali): correggere \"B-12/2026\"."},
+        {"testoInUnInteroNo", "12a", chiliInteri, E::NonNumero, std::nullopt,
+         "Il campo \"Quantità (Kg)\" accetta solo un numero intero, scritto in cifre: "
+         "correggere \"12a\"."},
         {"negativo", "-500", chiliInteri, E::SottoMinimo, std::nullopt,
          "Il campo \"Quantità (Kg)\" non accetta numeri minori di 1: correggere \"-500\"."},
         {"negativoFacoltativo", "-0,5", facoltativo, E::SottoMinimo, std::nullopt,
