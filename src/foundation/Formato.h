@@ -41,9 +41,9 @@ std::optional<double> leggiNumero(const QString &testo);
 // What a box's number must be, for leggiCasella.
 struct RegolaNumero
 {
-    bool obbligatorio = true;  // an empty box is refused (else it reads as nothing, accepted)
-    bool intero = false;       // a fraction is refused (never rounded behind the user's back)
-    QString unita;             // what whole units the box holds ("chili"), for the message
+    bool obbligatorio = true; // an empty box is refused (else it reads as nothing, accepted)
+    bool intero = false;      // a fraction is refused (never rounded behind the user's back)
+    QString unita;            // what whole units the box holds ("chili"), for the message
     std::optional<double> minimo;
     std::optional<double> massimo;
 };

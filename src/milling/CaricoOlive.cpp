@@ -29,10 +29,10 @@ Formato::LetturaCasella leggiKg(const QString &t)
 {
     Formato::LetturaCasella l = Formato::leggiCasella(t, CasellaKg, RegolaKg);
     if (l.errore == Formato::ErroreNumero::SopraMassimo)
-        l.messaggio = QStringLiteral("Un lotto non può superare %1 kg di olive: correggere il "
-                                     "campo \"%2\".")
-                          .arg(Formato::numero(double(KgMassimiLotto), QStringLiteral("#,##0")),
-                               CasellaKg);
+        l.messaggio =
+            QStringLiteral("Un lotto non può superare %1 kg di olive: correggere il "
+                           "campo \"%2\".")
+                .arg(Formato::numero(double(KgMassimiLotto), QStringLiteral("#,##0")), CasellaKg);
     return l;
 }
 
@@ -135,9 +135,9 @@ bool Controllo(const Dati &dati, QString &msgErr, const ContestoParametri &param
     // The fees agreed by hand may stay empty; a text there is a number, never read as 0.
     if (!casella(Formato::leggiCasella(dati.euro, QStringLiteral("Corr. (Euro)"), RegolaCompenso),
                  {}) ||
-        !casella(Formato::leggiCasella(dati.kgOlio, QStringLiteral("Olio/Olive (Kg)"),
-                                       RegolaCompenso),
-                 {}))
+        !casella(
+            Formato::leggiCasella(dati.kgOlio, QStringLiteral("Olio/Olive (Kg)"), RegolaCompenso),
+            {}))
         return false;
     return true;
 }

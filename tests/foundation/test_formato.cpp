@@ -200,8 +200,8 @@ TEST(LeggiCasella, RifiutaConUnMessaggioCheNominaLaCasella)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        const auto l =
-            Formato::leggiCasella(QString::fromUtf8(c.testo), QStringLiteral("Quantità (Kg)"), c.regola);
+        const auto l = Formato::leggiCasella(QString::fromUtf8(c.testo),
+                                             QStringLiteral("Quantità (Kg)"), c.regola);
         EXPECT_EQ(l.errore, c.errore);
         EXPECT_EQ(l.ok(), c.errore == E::Nessuno);
         EXPECT_EQ(l.valore, c.valore);

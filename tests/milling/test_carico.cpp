@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A fraction is refused, with either separator, never rounded.
                       CasoKg{"FrazioneVirgola", "1250,5", std::nullopt},
                       CasoKg{"FrazionePunto", "1250.5", std::nullopt},
-                      CasoKg{"Decimale", "99,7", std::nullopt},
-                      CasoKg{"Zero", "0", std::nullopt}, CasoKg{"Negativo", "-5", std::nullopt},
+                      CasoKg{"Decimale", "99,7", std::nullopt}, CasoKg{"Zero", "0", std::nullopt},
+                      CasoKg{"Negativo", "-5", std::nullopt},
                       CasoKg{"Limite", "1.000.000", 1000000},
                       CasoKg{"OltreIlLimite", "1000001", std::nullopt},
                       CasoKg{"Assurdo", "99.999.999.999.999", std::nullopt},
@@ -231,8 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"KgPuntoDecimale", [](Dati &d) { d.kgOlive = QStringLiteral("1250.5"); },
                       "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali: "
                       "correggere \"1250.5\"."},
-        CasoControllo{"KgVirgolaDecimale",
-                      [](Dati &d) { d.kgOlive = QStringLiteral("1250,5"); },
+        CasoControllo{"KgVirgolaDecimale", [](Dati &d) { d.kgOlive = QStringLiteral("1250,5"); },
                       "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali: "
                       "correggere \"1250,5\"."},
         CasoControllo{"KgTesto", [](Dati &d) { d.kgOlive = QStringLiteral("mille"); },
@@ -270,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"CompensoTesto", [](Dati &d) { d.euro = QStringLiteral("dieci"); },
                       "Il campo \"Corr. (Euro)\" accetta solo un numero (cifre, con la virgola "
                       "o il punto per i decimali): correggere \"dieci\"."},
-        CasoControllo{"CompensoPunto", [](Dati &d) { d.kgOlio = QStringLiteral("12.5"); },
-                      nullptr},
+        CasoControllo{"CompensoPunto", [](Dati &d) { d.kgOlio = QStringLiteral("12.5"); }, nullptr},
         CasoControllo{"TipoOlive", [](Dati &d) { d.tipoOliveTesto.clear(); },
                       "Specificare il tipo di Olive"},
         CasoControllo{"Provincia", [](Dati &d) { d.provProduzione = QStringLiteral("  "); },

@@ -79,8 +79,8 @@ TEST_F(CaricoFinestraTest, TypeKilogramsF10StoresTheLotAsTheCurrentOne)
     // A fraction of a kilogram is refused with the reason, never cut to 1250 unseen.
     EXPECT_EQ(w.TXTKGOLIVE->text(), QStringLiteral("1250,5"));
     QTest::keyClick(&w, Qt::Key_F10);
-    EXPECT_TRUE(messaggi.contiene(QStringLiteral(
-        "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali")));
+    EXPECT_TRUE(messaggi.contiene(
+        QStringLiteral("Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali")));
     EXPECT_FALSE(w.caricoSalvato());
     EXPECT_TRUE(w.isVisible());
 
