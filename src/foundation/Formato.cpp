@@ -211,16 +211,132 @@ QString numero(double v, const QString &maschera)
     return prima + out + dopo;
 }
 
+namespace {
+
+bool cifra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool soloCifre(QStringView t)
+{
+    for (QChar c : t)
+        if (!cifra(c))
+            return false;
+    return true;
+}
+
+// True when `intera` is digits grouped in threes by points after a first group of one to three
+// digits that does not start with 0 ("1.234", "12.345.678").
+bool migliaiaValide(QStringView intera)
+{
+    const auto gruppi = intera.split(QLatin1Char('.'));
+    if (gruppi.size() < 2)
+        return false;
+    const QStringView primo = gruppi.front();
+    if (primo.isEmpty() || primo.size() > 3 || primo.front() == QLatin1Char('0') ||
+        !soloCifre(primo))
+        return false;
+    for (qsizetype i = 1; i < gruppi.size(); ++i)
+        if (gruppi[i].size() != 3 || !soloCifre(gruppi[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<double> leggiNumero(const QString &testo)
 {
-    const QString t = testo.trimmed();
+    QStringView t = QStringView(testo).trimmed();
+    QString segno;
+    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
+        if (t.front() == QLatin1Char('-'))
+            segno = QStringLiteral("-");
+        t = t.mid(1);
+    }
     if (t.isEmpty())
         return std::nullopt;
+
+    QStringView intera = t;
+    QStringView decimali;
+    bool separatore = false;
+    const qsizetype virgola = t.indexOf(QLatin1Char(','));
+    if (virgola >= 0) {
+        intera = t.left(virgola);
+        decimali = t.mid(virgola + 1);
+        separatore = true;
+        if (intera.contains(QLatin1Char('.'))) {
+            if (!migliaiaValide(intera))
+                return std::nullopt;
+        }
+    } else if (t.contains(QLatin1Char('.')) && !migliaiaValide(t)) {
+        const qsizetype punto = t.indexOf(QLatin1Char('.'));
+        intera = t.left(punto);
+        decimali = t.mid(punto + 1);
+        separatore = true;
+    }
+    QString cifre = intera.toString();
+    cifre.remove(QLatin1Char('.')); // thousands separators, checked above
+    if (!soloCifre(cifre) || !soloCifre(decimali) || (cifre.isEmpty() && decimali.isEmpty()))
+        return std::nullopt;
+    QString numero = segno + (cifre.isEmpty() ? QStringLiteral("0") : cifre);
+    if (separatore && !decimali.isEmpty())
+        numero += QLatin1Char('.') + decimali.toString();
     bool ok = false;
-    const double v = Ambiente::locale().toDouble(t, &ok);
+    const double v = numero.toDouble(&ok); // C locale: the point is the decimal point here
     if (!ok || !std::isfinite(v))
         return std::nullopt;
-    return v;
+    return v == 0.0 ? 0.0 : v;
+}
+
+LetturaCasella leggiCasella(const QString &testo, const QString &casella,
+                            const RegolaNumero &regola)
+{
+    LetturaCasella l;
+    const auto rifiuta = [&](ErroreNumero e, const QString &messaggio) {
+        l.valore.reset();
+        l.errore = e;
+        l.messaggio = messaggio;
+        return l;
+    };
+    if (testo.trimmed().isEmpty()) {
+        if (!regola.obbligatorio)
+            return l;
+        return rifiuta(ErroreNumero::Vuoto,
+                       QStringLiteral("Scrivere un numero nel campo \"%1\".").arg(casella));
+    }
+    l.valore = leggiNumero(testo);
+    if (!l.valore)
+        return rifiuta(ErroreNumero::NonNumero,
+                       (regola.intero ? QStringLiteral("Il campo \"%1\" accetta solo un numero "
+                                                       "intero, scritto in cifre: correggere "
+                                                       "\"%2\".")
+                                      : QStringLiteral("Il campo \"%1\" accetta solo un numero "
+                                                       "(cifre, con la virgola o il punto per i "
+                                                       "decimali): correggere \"%2\"."))
+                           .arg(casella, testo.trimmed()));
+    const double v = *l.valore;
+    if (regola.intero && v != std::trunc(v)) {
+        const QString cosa = regola.unita.isEmpty() ? QStringLiteral("numeri interi")
+                                                    : regola.unita + QStringLiteral(" interi");
+        return rifiuta(ErroreNumero::Decimali,
+                       QStringLiteral("Il campo \"%1\" accetta solo %2, senza decimali: "
+                                      "correggere \"%3\".")
+                           .arg(casella, cosa, testo.trimmed()));
+    }
+    const QString maschera =
+        regola.intero ? QStringLiteral("###,###,###,##0") : QStringLiteral("###,###,###,##0.####");
+    if (regola.minimo && v < *regola.minimo)
+        return rifiuta(ErroreNumero::SottoMinimo,
+                       QStringLiteral("Il campo \"%1\" non accetta numeri minori di %2: "
+                                      "correggere \"%3\".")
+                           .arg(casella, numero(*regola.minimo, maschera), testo.trimmed()));
+    if (regola.massimo && v > *regola.massimo)
+        return rifiuta(ErroreNumero::SopraMassimo,
+                       QStringLiteral("Il campo \"%1\" non accetta numeri maggiori di %2: "
+                                      "correggere \"%3\".")
+                           .arg(casella, numero(*regola.massimo, maschera), testo.trimmed()));
+    return l;
 }
 
 double leggiNumeroIniziale(const QString &testo)

@@ -25,9 +25,45 @@ double arrotondaComeFormato(double v, int decimali);
 // is shown without a minus sign.
 QString numero(double v, const QString &maschera);
 
-// Reads a number by the Italian regional rules: "1.234,5" and "1234,5" are 1234,5. Leading and
-// trailing blanks are ignored. nullopt when the text is not a number (empty text included).
+// The one reading of a number typed in a box (and of a number kept as text). Leading and
+// trailing blanks are ignored; an optional sign, then digits with at most one decimal
+// separator, which may be the comma or the point:
+// - with a comma, the comma is the decimal separator and points may only group thousands:
+//   "1.234,5" and "1234,5" are 1234,5;
+// - without a comma, points that group the digits in threes after a first group of one to three
+//   digits (not starting with 0) are thousands separators, as the program writes whole numbers:
+//   "1.234" is 1234 and "1.234.567" is 1234567; any other single point is the decimal point:
+//   "1250.5", "12.50" and "0.125" are 1250,5, 12,5 and 0,125.
+// Anything else (letters, blanks inside, an exponent, a second decimal separator, points that
+// group badly beside a comma) is no number: nullopt, as for the empty text.
 std::optional<double> leggiNumero(const QString &testo);
+
+// What a box's number must be, for leggiCasella.
+struct RegolaNumero
+{
+    bool obbligatorio = true; // an empty box is refused (else it reads as nothing, accepted)
+    bool intero = false;      // a fraction is refused (never rounded behind the user's back)
+    QString unita;            // what whole units the box holds ("chili"), for the message
+    std::optional<double> minimo;
+    std::optional<double> massimo;
+};
+
+// Why a box's text was refused, or Nessuno.
+enum class ErroreNumero { Nessuno, Vuoto, NonNumero, Decimali, SottoMinimo, SopraMassimo };
+
+struct LetturaCasella
+{
+    std::optional<double> valore; // the number read; nothing for an empty box or a refusal
+    ErroreNumero errore = ErroreNumero::Nessuno;
+    QString messaggio; // the refusal as the user reads it, naming the box; empty when accepted
+    bool ok() const { return errore == ErroreNumero::Nessuno; }
+};
+
+// Reads the text of the box the user knows as `casella` (its label) by leggiNumero's rule and
+// checks it against `regola`. A refusal carries one Italian sentence naming the box and saying
+// what to type; an optional empty box is accepted with no value.
+LetturaCasella leggiCasella(const QString &testo, const QString &casella,
+                            const RegolaNumero &regola = {});
 
 // The leading number of a text: after leading blanks, an optional sign, then digits with at most
 // one decimal point, up to the first character that cannot continue it. The decimal comma ends

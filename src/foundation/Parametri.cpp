@@ -2,6 +2,8 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 
 #include <QRegularExpression>
@@ -93,6 +95,32 @@ std::optional<Anni> anni(const QString &campagna)
 QString messaggioNonValida()
 {
     return QStringLiteral("Campagna olearia non valida: correggerla nei parametri di base.");
+}
+
+bool contiene(const QString &campagna, const QDate &data)
+{
+    const auto a = anni(campagna.trimmed());
+    if (!a || !data.isValid())
+        return true;
+    return data.year() == a->primo || data.year() == a->secondo;
+}
+
+bool confermaDataDocumento(const QDate &data, const QString &campagna, Messaggi &messaggi)
+{
+    if (contiene(campagna, data))
+        return true;
+    return messaggi.domanda(QStringLiteral("La data del documento, %1, è fuori dalla campagna "
+                                           "olearia aperta %2: salvare comunque il documento?")
+                                .arg(Formato::data(data), campagna.trimmed()),
+                            QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true);
+}
+
+bool confermaDataDocumento(const QDate &data, const ContestoParametri &parametri,
+                           Messaggi &messaggi)
+{
+    return confermaDataDocumento(
+        data, FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia"))),
+        messaggi);
 }
 
 } // namespace Campagna

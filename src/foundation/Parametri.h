@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <optional>
 
+class QDate;
+class Messaggi;
 namespace db {
 class Database;
 }
@@ -63,5 +65,19 @@ std::optional<Anni> anni(const QString &campagna);
 
 // What a user reads when the season of the open archive is not a valid one.
 QString messaggioNonValida();
+
+// True when `data` falls in either year of the season `campagna`. A date that is no date, or a
+// season that is no valid one, gives true: there is nothing to compare, and the numbering
+// refuses an invalid season on its own.
+bool contiene(const QString &campagna, const QDate &data);
+
+// Every document save asks this before its transaction: when the document's date falls outside
+// the open season `campagna`, the user is asked whether to store it all the same, with "No" as
+// the answer Enter gives. True to go on (a date within the season asks nothing); false leaves
+// the document unsaved and the window as it was.
+bool confermaDataDocumento(const QDate &data, const QString &campagna, Messaggi &messaggi);
+// The same for the season of `parametri` (`Parametri.CampagnaOlearia`).
+bool confermaDataDocumento(const QDate &data, const ContestoParametri &parametri,
+                           Messaggi &messaggi);
 
 } // namespace Campagna

@@ -127,6 +127,11 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             return ris;
         }
     }
+    // Asked before anything prints: a "No" leaves the run undone and the window as it was.
+    if (!prep.fatture.empty() && !Campagna::confermaDataDocumento(r.dataFattura, p, messaggi)) {
+        ris.campo = Campo::DataFattura;
+        return ris;
+    }
 
     const int totale = static_cast<int>(prep.fatture.size());
     for (int i = 0; i < totale; ++i) {

@@ -93,6 +93,8 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
         esito.risultato = Risultato::SenzaImporti;
         return esito;
     }
+    if (!Campagna::confermaDataDocumento(fattura.data, parametri, messaggi))
+        return esito; // the user said no: nothing stored
 
     Progressivi::Esito registrato;
     try {

@@ -17,7 +17,8 @@ class ContestoParametri;
 namespace FatturaLotto {
 
 enum class Risultato {
-    NonRichiesta,    // the setting or the user said no
+    NonRichiesta,    // the setting or the user said no (to the invoice, or to its date
+                     // outside the open season)
     Emessa,          // stored (and handed to the print)
     DataAnteriore,   // the milling date precedes the series' latest invoice: not issued
     SenzaImporti,    // no amount to invoice and the user declined

@@ -14,14 +14,36 @@ namespace CaricoOlive {
 
 namespace {
 
-// A whole number typed in a box; nothing for an empty text, a text that is no number or a
-// number with a decimal part (never cut behind the user's back).
+// The boxes' labels as the window shows them, for the messages.
+const QString CasellaKg = QStringLiteral("Quantità (Kg)");
+const QString CasellaPesata = QStringLiteral("Numero Pesata");
+const QString CasellaNBC = QStringLiteral("Numero Bolla di carico");
+
+const Formato::RegolaNumero RegolaKg{true, true, QStringLiteral("chili"), 1.0,
+                                     double(KgMassimiLotto)};
+// Weighing and intake-note numbers run from 1 to the highest number the archive keeps.
+const Formato::RegolaNumero RegolaNumeroDoc{true, true, {}, 1.0, 2147483647.0};
+const Formato::RegolaNumero RegolaCompenso{false, false, {}, 0.0, std::nullopt};
+
+Formato::LetturaCasella leggiKg(const QString &t)
+{
+    Formato::LetturaCasella l = Formato::leggiCasella(t, CasellaKg, RegolaKg);
+    if (l.errore == Formato::ErroreNumero::SopraMassimo)
+        l.messaggio =
+            QStringLiteral("Un lotto non può superare %1 kg di olive: correggere il "
+                           "campo \"%2\".")
+                .arg(Formato::numero(double(KgMassimiLotto), QStringLiteral("#,##0")), CasellaKg);
+    return l;
+}
+
+// A whole number typed in a box (weighing, intake note); nothing for an empty text, a text that
+// is no number, a number with a decimal part (never cut behind the user's back) or one below 1.
 std::optional<qint64> intero(const QString &testo)
 {
-    const auto v = Formato::leggiNumero(testo);
-    if (!v || *v != std::floor(*v) || std::abs(*v) > 9e15)
+    const auto l = Formato::leggiCasella(testo, {}, RegolaNumeroDoc);
+    if (!l.ok() || !l.valore)
         return std::nullopt;
-    return static_cast<qint64>(*v);
+    return static_cast<qint64>(*l.valore);
 }
 
 QString testo(qint64 n)
@@ -40,18 +62,15 @@ bool pesataOccupata(db::Database &db, qint64 numero)
 
 std::optional<qint64> KgOlive(const QString &t)
 {
-    const auto v = Formato::leggiNumero(t);
-    if (!v || std::abs(*v) > 9e15)
+    const auto l = leggiKg(t);
+    if (!l.ok() || !l.valore)
         return std::nullopt;
-    const double kg = Formato::arrotonda(*v, 0);
-    if (kg <= 0)
-        return std::nullopt;
-    return static_cast<qint64>(kg);
+    return static_cast<qint64>(*l.valore);
 }
 
 QString ProponiNBC(db::Database &db, const QString &attuale)
 {
-    if (FUNZIONI::CampoValido(attuale, -1))
+    if (!attuale.trimmed().isEmpty())
         return attuale;
     const QVariant max = db.scalar(QStringLiteral("SELECT MAX(NBC) FROM Movimenti"));
     if (max.isNull())
@@ -62,7 +81,7 @@ QString ProponiNBC(db::Database &db, const QString &attuale)
 QString ProponiPesata(db::Database &db, const QString &attuale, const ContestoParametri &parametri)
 {
     const auto typed = Formato::leggiNumero(attuale);
-    if (typed && *typed != 0)
+    if (!attuale.trimmed().isEmpty() && (!typed || *typed != 0))
         return attuale;
     qint64 passo = static_cast<qint64>(Formato::arrotonda(
         FUNZIONI::ValoreNumerico(parametri.valore(QStringLiteral("PassoPesata"))), 0));
@@ -90,18 +109,21 @@ bool Controllo(const Dati &dati, QString &msgErr, const ContestoParametri &param
         msgErr = QStringLiteral("Data di Carico non valida");
         return false;
     }
-    if (!KgOlive(dati.kgOlive)) {
-        msgErr = QStringLiteral("Inserire quantità di olive da caricare");
+    // An empty box keeps its own request; a typed text is refused naming the box and why.
+    const auto casella = [&msgErr](const Formato::LetturaCasella &l, const QString &vuoto) {
+        if (l.ok())
+            return true;
+        msgErr = l.errore == Formato::ErroreNumero::Vuoto ? vuoto : l.messaggio;
         return false;
-    }
-    if (!intero(dati.nPesata)) {
-        msgErr = QStringLiteral("Inserire numero scontrino di pesata");
+    };
+    if (!casella(leggiKg(dati.kgOlive), QStringLiteral("Inserire quantità di olive da caricare")))
         return false;
-    }
-    if (!intero(dati.nbc)) {
-        msgErr = QStringLiteral("Inserire numero bolletta di pesata");
+    if (!casella(Formato::leggiCasella(dati.nPesata, CasellaPesata, RegolaNumeroDoc),
+                 QStringLiteral("Inserire numero scontrino di pesata")))
         return false;
-    }
+    if (!casella(Formato::leggiCasella(dati.nbc, CasellaNBC, RegolaNumeroDoc),
+                 QStringLiteral("Inserire numero bolletta di pesata")))
+        return false;
     if (dati.tipoOliveTesto.isEmpty()) {
         msgErr = QStringLiteral("Specificare il tipo di Olive");
         return false;
@@ -110,6 +132,13 @@ bool Controllo(const Dati &dati, QString &msgErr, const ContestoParametri &param
         msgErr = QStringLiteral("Inserire provincia di produzione delle olive caricate");
         return false;
     }
+    // The fees agreed by hand may stay empty; a text there is a number, never read as 0.
+    if (!casella(Formato::leggiCasella(dati.euro, QStringLiteral("Corr. (Euro)"), RegolaCompenso),
+                 {}) ||
+        !casella(
+            Formato::leggiCasella(dati.kgOlio, QStringLiteral("Olio/Olive (Kg)"), RegolaCompenso),
+            {}))
+        return false;
     return true;
 }
 

@@ -35,21 +35,30 @@ struct Dati
     QString kgOlio;      // fee typed by hand, kilograms
 };
 
-// The olives' kilograms: the text read in the decimal notation and rounded half to even to
-// whole kilograms; nothing when the text is no number or the result is not above 0.
+// The most olives one lot may weigh: a larger figure is a typing slip (and would overflow the
+// day's, month's and season's totals), so the intake refuses it.
+inline constexpr qint64 KgMassimiLotto = 1000000;
+
+// The olives' kilograms: whole kilograms from 1 to KgMassimiLotto, read by the program's one
+// number reading; nothing for an empty box, a text that is no number, a fraction (the lot is
+// weighed in whole kilograms and is never rounded behind the user's back) or a figure outside
+// those bounds. Controllo says which.
 std::optional<qint64> KgOlive(const QString &testo);
 
-// The intake note proposed: a numeric text is kept; otherwise 1 + the highest stored (1 on an
-// empty season).
+// The intake note proposed: a typed text is kept (a text that is no number is refused by the
+// checks, never replaced); an empty box gets 1 + the highest stored (1 on an empty season).
 QString ProponiNBC(db::Database &db, const QString &attuale);
-// The weighing number proposed: a number other than 0 is kept; otherwise the last weighing of
-// the latest entry day plus `Parametri.PassoPesata` (empty or 0 counting as 1), 1 on an empty
-// season.
+// The weighing number proposed: a typed text other than a 0 is kept (the checks refuse one that
+// is no number); otherwise the last weighing of the latest entry day plus
+// `Parametri.PassoPesata` (empty or 0 counting as 1), 1 on an empty season.
 QString ProponiPesata(db::Database &db, const QString &attuale, const ContestoParametri &parametri);
 // Both proposals, written into `dati`.
 void ProponiNumeri(db::Database &db, Dati &dati, const ContestoParametri &parametri);
 
-// The six input checks in order; false with `msgErr` set to the first failure's message.
+// The input checks in order (date, quantity, weighing number, intake note, olive kind,
+// province, the fees typed by hand); false with `msgErr` set to the first failure's message. An
+// empty quantity or number keeps its own request ("Inserire ..."); a typed one that is no
+// number, a fraction or out of bounds is refused naming its box.
 bool Controllo(const Dati &dati, QString &msgErr, const ContestoParametri &parametri);
 
 // The basket list stored on the lot: box 1 as typed, then "," and each numeric box of 2 to 5.

@@ -255,9 +255,20 @@ Esito cambiaNumero(db::Database &db, qint64 rowid, const QString &risposta)
     const auto d = leggi(db, rowid);
     if (!d)
         return e;
-    const double letto = Formato::leggiNumeroIniziale(risposta.trimmed());
-    const double nuovo = Formato::arrotonda(letto, 0);
-    if (nuovo < 1 || nuovo > std::numeric_limits<qint32>::max() || nuovo == d->numero)
+    // An empty answer (or cancel) changes nothing; a text that is no whole number from 1 up is
+    // refused with the reason, never read as the number it begins with.
+    if (risposta.trimmed().isEmpty())
+        return e;
+    const auto letto =
+        Formato::leggiCasella(risposta, QStringLiteral("N° DDT"),
+                              {true, true, {}, 1.0, double(std::numeric_limits<qint32>::max())});
+    if (!letto.ok()) {
+        e.tipo = Esito::Tipo::Avviso;
+        e.messaggio = letto.messaggio;
+        return e;
+    }
+    const double nuovo = *letto.valore;
+    if (nuovo == d->numero)
         return e;
     const auto n = static_cast<qint32>(nuovo);
     db::Transaction tx(db);
@@ -303,9 +314,20 @@ Esito cambiaQuantita(db::Database &db, qint64 rowid, const QString &risposta)
             return e;
         }
     }
-    const double nuova = Formato::arrotonda(Formato::leggiNumeroIniziale(risposta.trimmed()), 0);
-    if (nuova <= 0 || nuova > std::numeric_limits<qint32>::max() ||
-        nuova == Formato::arrotonda(d->olio, 0))
+    // The document holds whole kilograms of oil: a fraction is refused, as is a text that is no
+    // number; an empty answer (or cancel) changes nothing.
+    if (risposta.trimmed().isEmpty())
+        return e;
+    const auto letta = Formato::leggiCasella(
+        risposta, QStringLiteral("Quantità di olio scaricato"),
+        {true, true, QStringLiteral("chili"), 1.0, double(std::numeric_limits<qint32>::max())});
+    if (!letta.ok()) {
+        e.tipo = Esito::Tipo::Avviso;
+        e.messaggio = letta.messaggio;
+        return e;
+    }
+    const double nuova = *letta.valore;
+    if (nuova == Formato::arrotonda(d->olio, 0))
         return e;
     const double differenza = Formato::arrotonda(nuova - d->olio, 2);
 

@@ -114,6 +114,101 @@ TEST(LeggiNumero, RegoleItaliane)
     }
 }
 
+// The one reading of every box: the comma or the point as the decimal separator, points as
+// thousands separators only where they group the digits in threes.
+TEST(LeggiNumero, VirgolaOPuntoDecimaleEMigliaia)
+{
+    struct
+    {
+        const char *testo;
+        std::optional<double> atteso;
+    } casi[] = {
+        {"1250,5", 1250.5},
+        {"1250.5", 1250.5},
+        {"12.50", 12.5},
+        {"0.125", 0.125},
+        {",5", 0.5},
+        {".5", 0.5},
+        {"1.234", 1234.0},
+        {"1.234.567", 1234567.0},
+        {"1.234.567,25", 1234567.25},
+        {"-1.500", -1500.0},
+        {"+7", 7.0},
+        {"-500", -500.0},
+        {"99.999.999.999.999", 99999999999999.0},
+        // Points that do not group in threes beside a comma, a second separator, the English
+        // form and anything but digits are no number.
+        {"1234.567,8", std::nullopt},
+        {"12.34,5", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1 234", std::nullopt},
+        {"1e5", std::nullopt},
+        {"B-12/2026", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"--5", std::nullopt},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        const auto r = Formato::leggiNumero(QLatin1String(c.testo));
+        ASSERT_EQ(r.has_value(), c.atteso.has_value());
+        if (r) {
+            EXPECT_DOUBLE_EQ(*r, *c.atteso);
+        }
+    }
+}
+
+TEST(LeggiCasella, RifiutaConUnMessaggioCheNominaLaCasella)
+{
+    const Formato::RegolaNumero chiliInteri{true, true, QStringLiteral("chili"), 1.0, 1000000.0};
+    const Formato::RegolaNumero facoltativo{false, false, {}, 0.0, std::nullopt};
+    using E = Formato::ErroreNumero;
+    struct
+    {
+        const char *nome;
+        const char *testo;
+        const Formato::RegolaNumero &regola;
+        E errore;
+        std::optional<double> valore;
+        const char *messaggio;
+    } casi[] = {
+        {"punto", "1250.5", facoltativo, E::Nessuno, 1250.5, ""},
+        {"virgola", "1250,5", facoltativo, E::Nessuno, 1250.5, ""},
+        {"migliaia", "1.250", chiliInteri, E::Nessuno, 1250.0, ""},
+        {"vuotoFacoltativo", "  ", facoltativo, E::Nessuno, std::nullopt, ""},
+        {"vuotoObbligatorio", "", chiliInteri, E::Vuoto, std::nullopt,
+         "Scrivere un numero nel campo \"Quantità (Kg)\"."},
+        {"frazioneInChiliInteri", "1250,5", chiliInteri, E::Decimali, std::nullopt,
+         "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali: correggere "
+         "\"1250,5\"."},
+        {"testo", "B-12/2026", facoltativo, E::NonNumero, std::nullopt,
+         "Il campo \"Quantità (Kg)\" accetta solo un numero (cifre, con la virgola o il punto "
+         "per i decimali): correggere \"B-12/2026\"."},
+        {"testoInUnInteroNo", "12a", chiliInteri, E::NonNumero, std::nullopt,
+         "Il campo \"Quantità (Kg)\" accetta solo un numero intero, scritto in cifre: "
+         "correggere \"12a\"."},
+        {"negativo", "-500", chiliInteri, E::SottoMinimo, std::nullopt,
+         "Il campo \"Quantità (Kg)\" non accetta numeri minori di 1: correggere \"-500\"."},
+        {"negativoFacoltativo", "-0,5", facoltativo, E::SottoMinimo, std::nullopt,
+         "Il campo \"Quantità (Kg)\" non accetta numeri minori di 0: correggere \"-0,5\"."},
+        {"oltreIlLimite", "99.999.999.999.999", chiliInteri, E::SopraMassimo, std::nullopt,
+         "Il campo \"Quantità (Kg)\" non accetta numeri maggiori di 1.000.000: correggere "
+         "\"99.999.999.999.999\"."},
+        {"alLimite", "1000000", chiliInteri, E::Nessuno, 1000000.0, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto l = Formato::leggiCasella(QString::fromUtf8(c.testo),
+                                             QStringLiteral("Quantità (Kg)"), c.regola);
+        EXPECT_EQ(l.errore, c.errore);
+        EXPECT_EQ(l.ok(), c.errore == E::Nessuno);
+        EXPECT_EQ(l.valore, c.valore);
+        EXPECT_EQ(l.messaggio, QString::fromUtf8(c.messaggio));
+    }
+}
+
 struct CasoNumeroIniziale
 {
     const char *testo;

@@ -1,10 +1,12 @@
 #include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
+#include "foundation/Parametri.h"
 #include "support/CartellaProva.h"
 #include "support/MessaggiScriptati.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -261,6 +263,49 @@ TEST(Date, DataInCampagnaGuardaGliUltimiQuattroCaratteri)
     ContestoParametri senzaCampagna;
     EXPECT_TRUE(FUNZIONI::DataInCampagna(QStringLiteral("15/11/1999"), senzaCampagna));
     EXPECT_FALSE(FUNZIONI::DataInCampagna(QStringLiteral("abc"), senzaCampagna));
+}
+
+// The question every document save asks: only for a date outside the open season, "No" as the
+// answer Enter gives, and the answer handed back.
+TEST(Date, DataDocumentoFuoriCampagnaChiede)
+{
+    const QString domanda = QStringLiteral(
+        "La data del documento, 15/12/2026, è fuori dalla campagna olearia aperta 2027/2028: "
+        "salvare comunque il documento?");
+    struct
+    {
+        const char *nome;
+        const char *campagna;
+        QDate data;
+        std::optional<Messaggi::Risposta> risposta; // nothing: no question
+        bool avanti;
+    } casi[] = {
+        {"dentroPrimoAnno", "2027/2028", QDate(2027, 10, 1), std::nullopt, true},
+        {"dentroSecondoAnno", "2027/2028", QDate(2028, 9, 30), std::nullopt, true},
+        {"fuoriRispostaNo", "2027/2028", QDate(2026, 12, 15), Messaggi::Risposta::No, false},
+        {"fuoriRispostaSi", "2027/2028", QDate(2026, 12, 15), Messaggi::Risposta::Si, true},
+        {"dopoRispostaNo", "2027/2028", QDate(2029, 1, 2), Messaggi::Risposta::No, false},
+        // Without a valid season there is nothing to compare: the numbering refuses it.
+        {"campagnaVuota", "", QDate(2026, 12, 15), std::nullopt, true},
+        {"campagnaNonValida", "2027/2029", QDate(2026, 12, 15), std::nullopt, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        MessaggiScriptati m;
+        ContestoParametri parametri;
+        parametri.imposta(QStringLiteral("CampagnaOlearia"), QString::fromLatin1(c.campagna));
+        if (c.risposta)
+            m.rispondi(*c.risposta);
+        EXPECT_EQ(Campagna::confermaDataDocumento(c.data, parametri, m), c.avanti);
+        ASSERT_EQ(m.messaggi.size(), c.risposta ? 1u : 0u);
+        if (c.risposta) {
+            EXPECT_EQ(m.messaggi[0].predefinita, Messaggi::Risposta::No);
+            if (c.data == QDate(2026, 12, 15)) {
+                EXPECT_TRUE(m.contiene(domanda));
+            }
+            m.pulisci();
+        }
+    }
 }
 
 TEST(Date, ConfrontoEValidita)

@@ -139,6 +139,68 @@ TEST_F(FinestreDocVarie, NuovoDocumentoScelteLePartiESalvato)
               1);
 }
 
+// A document dated outside the open season (2016/2017) is stored only after the user agrees:
+// "No" stores nothing and leaves the window as it was, "Yes" stores it.
+TEST_F(FinestreDocVarie, DataFuoriCampagnaChiedePrimaDiSalvare)
+{
+    const QString domanda = QStringLiteral(
+        "La data del documento, 15/12/2015, è fuori dalla campagna olearia aperta 2016/2017: "
+        "salvare comunque il documento?");
+    FrmDocVarie w(nullptr, QStringLiteral("NUOVA"));
+    mostra(w);
+    PannelloDocVarie *p = w.Pannello;
+    scegli(p->Mittente, 2, "OLE");
+    scegli(p->Destinatario, 0, "ROS");
+    lasciaTipo(p, "FATTURA");
+    QTest::keyClicks(p->TxtQta[0], QStringLiteral("1"));
+    p->TxtDataDOC->setText(QStringLiteral("15/12/2015"));
+
+    m.rispondiNo();
+    w.CmdSalva->click();
+    ASSERT_TRUE(m.contiene(domanda));
+    EXPECT_EQ(m.messaggi.back().predefinita, Messaggi::Risposta::No);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(p->TxtDataDOC->text(), QStringLiteral("15/12/2015"));
+    EXPECT_EQ(p->TxtNDOC->text(), QStringLiteral("1"));
+    EXPECT_EQ(conta(), 0);
+
+    m.rispondiSi();
+    w.CmdSalva->click();
+    EXPECT_TRUE(m.contiene(domanda));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(conta("substr(DataDoc, 1, 10) = '2015-12-15'"), 1);
+}
+
+// In the archive the question comes only when the date is moved outside the season; "No"
+// keeps the row unsaved, the window on it with the date as typed.
+TEST_F(FinestreDocVarie, ArchivioDataSpostataFuoriCampagnaChiede)
+{
+    memorizza("FATTURA", "C3", "P12", "01/11/2016");
+    memorizza("FATTURA", "C3", "P13", "02/11/2016");
+    FrmArchivioDocVarie w;
+    mostra(w);
+    PannelloDocVarie *p = w.Pannello;
+    w.CmdModifica->click();
+    p->TxtDataDOC->setFocus();
+    p->TxtDataDOC->selectAll();
+    QTest::keyClicks(p->TxtDataDOC, QStringLiteral("15122015"));
+    p->TxtAnnotazioni->setFocus();
+
+    m.rispondiNo();
+    w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("La data del documento, 15/12/2015, è fuori")));
+    EXPECT_EQ(m.messaggi.size(), 1u); // the refusal is the user's answer: no message after it
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Documento 1 di 2"));
+    EXPECT_EQ(p->TxtDataDOC->text(), QStringLiteral("15/12/2015"));
+    EXPECT_EQ(conta("substr(DataDoc, 1, 10) = '2015-12-15'"), 0);
+
+    m.rispondiSi();
+    w.CmdAvanti->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("La data del documento, 15/12/2015, è fuori")));
+    EXPECT_EQ(conta("substr(DataDoc, 1, 10) = '2015-12-15'"), 1);
+    w.close();
+}
+
 // Passing through a confirmed box keeps its party; the addressee may not be the sender.
 TEST_F(FinestreDocVarie, PartiConfermateSoloDaUnaScelta)
 {

@@ -132,6 +132,28 @@ TEST_F(PerLotto, SenzaImportiChiedePrima)
         a.db().scalar(QStringLiteral("SELECT \"TotDoc\" FROM \"FattureMolitura\"")).toDouble(), 0);
 }
 
+// A lot milled outside the open season (2016/2017) gets its invoice only after the user agrees.
+TEST_F(PerLotto, DataFuoriCampagnaChiedePrima)
+{
+    a.lotto(2, 10, QDate(2015, 12, 15), QStringLiteral("DENARO"), 1000);
+    m.rispondiNo();
+    EXPECT_EQ(emetti(2).risultato, Risultato::NonRichiesta);
+    EXPECT_TRUE(m.contiene(QStringLiteral(
+        "La data del documento, 15/12/2015, è fuori dalla campagna olearia aperta 2016/2017: "
+        "salvare comunque il documento?")));
+    EXPECT_EQ(m.messaggi.back().predefinita, Messaggi::Risposta::No);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 0);
+    EXPECT_EQ(a.marca(2), QStringLiteral("NO"));
+    EXPECT_TRUE(stampate.isEmpty());
+
+    m.rispondiSi();
+    EXPECT_EQ(emetti(2).risultato, Risultato::Emessa);
+    EXPECT_TRUE(m.contiene(QStringLiteral("fuori dalla campagna olearia aperta 2016/2017")));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"FattureMolitura\"")), 1);
+    // A lot milled within the season asks nothing.
+    EXPECT_EQ(emetti(1).risultato, Risultato::Emessa);
+}
+
 // A print that does not go out leaves the invoice stored, marked and linked, to be reprinted
 // from the archive.
 TEST_F(PerLotto, StampaFallitaLasciaLaFatturaMemorizzata)

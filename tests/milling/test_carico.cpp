@@ -89,19 +89,24 @@ class KgOliveTest : public ::testing::TestWithParam<CasoKg>
 {
 };
 
-TEST_P(KgOliveTest, ReadsOnceInDecimalNotationRoundedHalfToEven)
+TEST_P(KgOliveTest, WholeKilogramsFromOneToTheLotLimit)
 {
     EXPECT_EQ(KgOlive(QString::fromUtf8(GetParam().testo)), GetParam().kg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, KgOliveTest,
-    ::testing::Values(CasoKg{"Intero", "1250", 1250}, CasoKg{"MezzoPari", "1234,5", 1234},
-                      CasoKg{"MezzoDispari", "1235,5", 1236}, CasoKg{"Decimale", "99,7", 100},
-                      CasoKg{"Migliaia", "1.500", 1500}, CasoKg{"Zero", "0", std::nullopt},
-                      CasoKg{"ArrotondaAZero", "0,4", std::nullopt},
-                      CasoKg{"Negativo", "-5", std::nullopt}, CasoKg{"Vuoto", "", std::nullopt},
-                      CasoKg{"Testo", "abc", std::nullopt}),
+    ::testing::Values(CasoKg{"Intero", "1250", 1250}, CasoKg{"Migliaia", "1.500", 1500},
+                      CasoKg{"ZeroDecimali", "1250,0", 1250},
+                      // A fraction is refused, with either separator, never rounded.
+                      CasoKg{"FrazioneVirgola", "1250,5", std::nullopt},
+                      CasoKg{"FrazionePunto", "1250.5", std::nullopt},
+                      CasoKg{"Decimale", "99,7", std::nullopt}, CasoKg{"Zero", "0", std::nullopt},
+                      CasoKg{"Negativo", "-5", std::nullopt},
+                      CasoKg{"Limite", "1.000.000", 1000000},
+                      CasoKg{"OltreIlLimite", "1000001", std::nullopt},
+                      CasoKg{"Assurdo", "99.999.999.999.999", std::nullopt},
+                      CasoKg{"Vuoto", "", std::nullopt}, CasoKg{"Testo", "abc", std::nullopt}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 struct CasoCestelli
@@ -144,8 +149,10 @@ TEST_F(CaricoTest, IntakeNoteFollowsTheHighestAndATypedOneIsKept)
 {
     db->execute(QStringLiteral("INSERT INTO Movimenti (NBC) VALUES (7.6), (3), (NULL)"));
     EXPECT_EQ(ProponiNBC(*db, {}), QStringLiteral("8"));
-    EXPECT_EQ(ProponiNBC(*db, QStringLiteral("x")), QStringLiteral("8"));
+    EXPECT_EQ(ProponiNBC(*db, QStringLiteral("  ")), QStringLiteral("8"));
     EXPECT_EQ(ProponiNBC(*db, QStringLiteral("42")), QStringLiteral("42"));
+    // A typed text that is no number is left for the checks to refuse, never replaced.
+    EXPECT_EQ(ProponiNBC(*db, QStringLiteral("B-12/2026")), QStringLiteral("B-12/2026"));
 }
 
 struct CasoPasso
@@ -181,6 +188,7 @@ TEST_F(CaricoTest, TypedWeighingNumberKeptUnlessZeroOrEmpty)
     EXPECT_EQ(ProponiPesata(*db, QStringLiteral("77"), parametri), QStringLiteral("77"));
     EXPECT_EQ(ProponiPesata(*db, QStringLiteral("0"), parametri), QStringLiteral("121"));
     EXPECT_EQ(ProponiPesata(*db, QStringLiteral(""), parametri), QStringLiteral("121"));
+    EXPECT_EQ(ProponiPesata(*db, QStringLiteral("P-7"), parametri), QStringLiteral("P-7"));
 }
 
 // --- Checks ---
@@ -220,18 +228,48 @@ INSTANTIATE_TEST_SUITE_P(
                       "Data di Carico non valida"},
         CasoControllo{"KgVuoti", [](Dati &d) { d.kgOlive.clear(); },
                       "Inserire quantità di olive da caricare"},
+        CasoControllo{"KgPuntoDecimale", [](Dati &d) { d.kgOlive = QStringLiteral("1250.5"); },
+                      "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali: "
+                      "correggere \"1250.5\"."},
+        CasoControllo{"KgVirgolaDecimale", [](Dati &d) { d.kgOlive = QStringLiteral("1250,5"); },
+                      "Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali: "
+                      "correggere \"1250,5\"."},
+        CasoControllo{"KgTesto", [](Dati &d) { d.kgOlive = QStringLiteral("mille"); },
+                      "Il campo \"Quantità (Kg)\" accetta solo un numero intero, scritto in "
+                      "cifre: correggere \"mille\"."},
         CasoControllo{"KgZero", [](Dati &d) { d.kgOlive = QStringLiteral("0"); },
-                      "Inserire quantità di olive da caricare"},
+                      "Il campo \"Quantità (Kg)\" non accetta numeri minori di 1: correggere "
+                      "\"0\"."},
         CasoControllo{"KgNegativi", [](Dati &d) { d.kgOlive = QStringLiteral("-10"); },
-                      "Inserire quantità di olive da caricare"},
+                      "Il campo \"Quantità (Kg)\" non accetta numeri minori di 1: correggere "
+                      "\"-10\"."},
+        CasoControllo{"KgOltreIlLimite",
+                      [](Dati &d) { d.kgOlive = QStringLiteral("99999999999999"); },
+                      "Un lotto non può superare 1.000.000 kg di olive: correggere il campo "
+                      "\"Quantità (Kg)\"."},
         CasoControllo{"PesataVuota", [](Dati &d) { d.nPesata.clear(); },
                       "Inserire numero scontrino di pesata"},
         CasoControllo{"PesataDecimale", [](Dati &d) { d.nPesata = QStringLiteral("5,5"); },
-                      "Inserire numero scontrino di pesata"},
-        CasoControllo{"BollaVuota", [](Dati &d) { d.nbc = QStringLiteral("a"); },
+                      "Il campo \"Numero Pesata\" accetta solo numeri interi, senza decimali: "
+                      "correggere \"5,5\"."},
+        CasoControllo{"PesataNegativa", [](Dati &d) { d.nPesata = QStringLiteral("-500"); },
+                      "Il campo \"Numero Pesata\" non accetta numeri minori di 1: correggere "
+                      "\"-500\"."},
+        CasoControllo{"BollaVuota", [](Dati &d) { d.nbc.clear(); },
                       "Inserire numero bolletta di pesata"},
+        CasoControllo{"BollaTesto", [](Dati &d) { d.nbc = QStringLiteral("B-12/2026"); },
+                      "Il campo \"Numero Bolla di carico\" accetta solo un numero intero, "
+                      "scritto in cifre: correggere \"B-12/2026\"."},
         CasoControllo{"BollaDecimale", [](Dati &d) { d.nbc = QStringLiteral("3,2"); },
-                      "Inserire numero bolletta di pesata"},
+                      "Il campo \"Numero Bolla di carico\" accetta solo numeri interi, senza "
+                      "decimali: correggere \"3,2\"."},
+        CasoControllo{"BollaNegativa", [](Dati &d) { d.nbc = QStringLiteral("-500"); },
+                      "Il campo \"Numero Bolla di carico\" non accetta numeri minori di 1: "
+                      "correggere \"-500\"."},
+        CasoControllo{"CompensoTesto", [](Dati &d) { d.euro = QStringLiteral("dieci"); },
+                      "Il campo \"Corr. (Euro)\" accetta solo un numero (cifre, con la virgola "
+                      "o il punto per i decimali): correggere \"dieci\"."},
+        CasoControllo{"CompensoPunto", [](Dati &d) { d.kgOlio = QStringLiteral("12.5"); }, nullptr},
         CasoControllo{"TipoOlive", [](Dati &d) { d.tipoOliveTesto.clear(); },
                       "Specificare il tipo di Olive"},
         CasoControllo{"Provincia", [](Dati &d) { d.provProduzione = QStringLiteral("  "); },
@@ -250,10 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CaricoTest, StoresTheLotAndItsWeighingTogether)
 {
     Dati d = dati();
-    d.kgOlive = QStringLiteral("1234,5");
+    d.kgOlive = QStringLiteral("1.234");
     d.cestelli[0] = QStringLiteral("7");
     d.qualitaOliveID = 2;
-    d.euro = QStringLiteral("12,5");
+    d.euro = QStringLiteral("12.5"); // the point as decimal separator, as the comma
     const Esito e = Salva(*db, d, parametri, messaggi);
     ASSERT_TRUE(e.salvato());
     EXPECT_EQ(e.kgOlive, 1234);
@@ -327,11 +365,60 @@ TEST_F(CaricoTest, SecondKindIsOrganicAndTheMillsOwnLotHasProducerZero)
 TEST_F(CaricoTest, RefusedCheckStoresNothing)
 {
     Dati d = dati();
-    d.kgOlive = QStringLiteral("0");
+    d.kgOlive.clear();
     EXPECT_EQ(Salva(*db, d, parametri, messaggi).stato, Esito::Stato::Rifiutato);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Inserire quantità di olive da caricare")));
     EXPECT_EQ(conta("Movimenti"), 0);
     EXPECT_EQ(conta("Movimenti_Carico"), 0);
+}
+
+// What the walk met at the intake: an absurd quantity, a negative note number, a fraction
+// and a note number in letters are each refused naming their box; nothing is stored and the
+// typed note is not replaced by a proposal.
+TEST_F(CaricoTest, AbsurdNegativeFractionalOrTextFiguresAreRefusedAndNothingIsStored)
+{
+    struct
+    {
+        const char *nome;
+        const char *kg;
+        const char *nbc;
+        const char *parte;
+    } casi[] = {
+        {"assurdo", "99.999.999.999.999", "", "non può superare 1.000.000 kg"},
+        {"bollaNegativa", "1250", "-500", "\"Numero Bolla di carico\" non accetta numeri minori"},
+        {"frazione", "1250,5", "", "accetta solo chili interi"},
+        {"frazionePunto", "1250.5", "", "accetta solo chili interi"},
+        {"bollaTesto", "1250", "B-12/2026", "correggere \"B-12/2026\""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Dati d = dati();
+        d.kgOlive = QString::fromUtf8(c.kg);
+        d.nbc = QString::fromUtf8(c.nbc);
+        EXPECT_EQ(Salva(*db, d, parametri, messaggi).stato, Esito::Stato::Rifiutato);
+        EXPECT_TRUE(messaggi.contiene(QString::fromUtf8(c.parte)));
+        EXPECT_EQ(messaggi.messaggi.size(), 1u);
+        messaggi.pulisci();
+        if (!QString::fromUtf8(c.nbc).isEmpty()) {
+            EXPECT_EQ(d.nbc, QString::fromUtf8(c.nbc));
+        }
+        EXPECT_EQ(conta("Movimenti"), 0);
+        EXPECT_EQ(conta("Movimenti_Carico"), 0);
+    }
+}
+
+TEST_F(CaricoTest, PointOrCommaAndTheLimitItselfAreStored)
+{
+    for (const char *kg : {"1.000.000", "1000000", "1000000,0", "1000000.0"}) {
+        SCOPED_TRACE(kg);
+        db->execute(QStringLiteral("DELETE FROM Movimenti"));
+        db->execute(QStringLiteral("DELETE FROM Movimenti_Carico"));
+        Dati d = dati();
+        d.kgOlive = QString::fromUtf8(kg);
+        const Esito e = Salva(*db, d, parametri, messaggi);
+        ASSERT_TRUE(e.salvato());
+        EXPECT_EQ(e.kgOlive, KgMassimiLotto);
+    }
 }
 
 TEST_F(CaricoTest, TakenNumberAskedAgainAndStoredUnderTheAnswer)

@@ -73,10 +73,21 @@ TEST_F(CaricoFinestraTest, TypeKilogramsF10StoresTheLotAsTheCurrentOne)
 
     w.TXTKGOLIVE->setFocus();
     QTest::keyClicks(w.TXTKGOLIVE, QStringLiteral("1250,5"));
-    w.TxtNBC->setFocus(); // leaving the quantity proposes the numbers, shows whole kilograms
-    EXPECT_EQ(w.TXTKGOLIVE->text(), QStringLiteral("1250"));
+    w.TxtNBC->setFocus(); // leaving the quantity proposes the numbers
     EXPECT_EQ(w.TxtNBC->text(), QStringLiteral("1"));
     EXPECT_EQ(w.txtNPesata->text(), QStringLiteral("1"));
+    // A fraction of a kilogram is refused with the reason, never cut to 1250 unseen.
+    EXPECT_EQ(w.TXTKGOLIVE->text(), QStringLiteral("1250,5"));
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_TRUE(messaggi.contiene(
+        QStringLiteral("Il campo \"Quantità (Kg)\" accetta solo chili interi, senza decimali")));
+    EXPECT_FALSE(w.caricoSalvato());
+    EXPECT_TRUE(w.isVisible());
+
+    w.TXTKGOLIVE->setText(QStringLiteral("1.250"));
+    w.TXTKGOLIVE->setFocus();
+    w.TxtNBC->setFocus(); // the box shows the whole kilograms that will be stored
+    EXPECT_EQ(w.TXTKGOLIVE->text(), QStringLiteral("1250"));
     QTest::keyClick(&w, Qt::Key_F10);
 
     EXPECT_TRUE(w.caricoSalvato());
@@ -96,7 +107,8 @@ TEST_F(CaricoFinestraTest, RefusedCheckKeepsTheWindowOpenWithWhatWasTyped)
     w.show();
     w.TXTKGOLIVE->setText(QStringLiteral("0"));
     QTest::keyClick(&w, Qt::Key_F10);
-    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Inserire quantità di olive da caricare")));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral(
+        "Il campo \"Quantità (Kg)\" non accetta numeri minori di 1: correggere \"0\".")));
     EXPECT_FALSE(w.caricoSalvato());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.TXTKGOLIVE->text(), QStringLiteral("0"));

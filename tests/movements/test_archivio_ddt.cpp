@@ -120,12 +120,36 @@ TEST_F(ArchivioTest, CaloRestituitoDall_UltimaRigaIndietro)
 
 TEST_F(ArchivioTest, QuantitaCheNonCambiaNulla)
 {
-    for (const char *risposta : {"", "0", "-20", "abc", "150", "99999999999"}) {
+    for (const char *risposta : {"", "  ", "150", "150,0"}) {
         SCOPED_TRACE(risposta);
         EXPECT_EQ(
             ArchivioDDTScarico::cambiaQuantita(archivio.db(), rowid, QString::fromLatin1(risposta))
                 .tipo,
             A::Nulla);
+    }
+    // A typed answer that is no whole number of kilograms from 1 up is refused naming the box.
+    struct
+    {
+        const char *risposta;
+        const char *messaggio;
+    } rifiuti[] = {
+        {"0", "Il campo \"Quantità di olio scaricato\" non accetta numeri minori di 1: "
+              "correggere \"0\"."},
+        {"-20", "Il campo \"Quantità di olio scaricato\" non accetta numeri minori di 1: "
+                "correggere \"-20\"."},
+        {"abc", "Il campo \"Quantità di olio scaricato\" accetta solo un numero intero, "
+                "scritto in cifre: correggere \"abc\"."},
+        {"120,5", "Il campo \"Quantità di olio scaricato\" accetta solo chili interi, senza "
+                  "decimali: correggere \"120,5\"."},
+        {"99999999999", "Il campo \"Quantità di olio scaricato\" non accetta numeri maggiori "
+                        "di 2.147.483.647: correggere \"99999999999\"."},
+    };
+    for (const auto &r : rifiuti) {
+        SCOPED_TRACE(r.risposta);
+        const auto e =
+            ArchivioDDTScarico::cambiaQuantita(archivio.db(), rowid, QString::fromUtf8(r.risposta));
+        EXPECT_EQ(e.tipo, A::Avviso);
+        EXPECT_EQ(e.messaggio, QString::fromUtf8(r.messaggio));
     }
     EXPECT_DOUBLE_EQ(documento().olio, 150);
     archivio.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 2"));
@@ -141,7 +165,13 @@ TEST_F(ArchivioTest, QuantitaCheNonCambiaNulla)
 
 TEST_F(ArchivioTest, NumeroNuovoSuDocumentoRigheELottiMaiSugliAcquisti)
 {
-    EXPECT_EQ(ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QStringLiteral("12abc")).tipo,
+    // A number followed by letters is refused, never read as the number it begins with.
+    const auto lettere =
+        ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QStringLiteral("12abc"));
+    EXPECT_EQ(lettere.tipo, A::Avviso);
+    EXPECT_EQ(lettere.messaggio, QStringLiteral("Il campo \"N° DDT\" accetta solo un numero "
+                                                "intero, scritto in cifre: correggere \"12abc\"."));
+    EXPECT_EQ(ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QStringLiteral("12")).tipo,
               A::Modificato);
     EXPECT_EQ(documento().numero, 12);
     EXPECT_EQ(
@@ -152,12 +182,19 @@ TEST_F(ArchivioTest, NumeroNuovoSuDocumentoRigheELottiMaiSugliAcquisti)
     EXPECT_EQ(archivio.conta(QStringLiteral("SELECT NDDT FROM Movimenti_Scarico "
                                             "WHERE TipoDocumento = 'ACQUISTO'")),
               1);
-    for (const char *risposta : {"-3", "0", "abc", "12", "3000000000"}) {
+    for (const char *risposta : {"", "12"}) {
         SCOPED_TRACE(risposta);
         EXPECT_EQ(
             ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QString::fromLatin1(risposta))
                 .tipo,
             A::Nulla);
+    }
+    for (const char *risposta : {"-3", "0", "abc", "12,5", "3000000000"}) {
+        SCOPED_TRACE(risposta);
+        EXPECT_EQ(
+            ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QString::fromLatin1(risposta))
+                .tipo,
+            A::Avviso);
     }
     EXPECT_EQ(documento().numero, 12);
 }

@@ -175,7 +175,14 @@ TEST_F(DDTFinestreTest, NumeroEDataNonValidiTengonoIlFuoco)
     w.TxtNddt->setText(QStringLiteral("0"));
     w.TxtCausale->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Valore non valido")));
+    EXPECT_TRUE(messaggi.contiene(
+        QStringLiteral("Il campo \"Numero\" non accetta numeri minori di 1: correggere \"0\".")));
+    EXPECT_TRUE(w.TxtNddt->hasFocus());
+    // A number followed by letters is refused too, never read as the number it begins with.
+    w.TxtNddt->setText(QStringLiteral("12a"));
+    w.TxtCausale->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("correggere \"12a\"")));
     EXPECT_TRUE(w.TxtNddt->hasFocus());
     w.TxtNddt->setText(QStringLiteral("3"));
     w.Txtdata->setFocus();

@@ -5,6 +5,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
@@ -396,7 +397,10 @@ bool FinestraScheda::scrivi()
         m_righe.empty() ? scriviScheda(ArchivioAperto::corrente().database(), daScrivere, opzioni)
                         : scriviRighe(daScrivere);
     if (!esito.ok) {
-        messaggi.mostra({esito.messaggio, QStringLiteral("Torchivar"), esito.icona});
+        // A refusal without a message is the user's own answer to a question (a date outside
+        // the season): nothing more to say.
+        if (!esito.messaggio.isEmpty())
+            messaggi.mostra({esito.messaggio, QStringLiteral("Torchivar"), esito.icona});
         if (QWidget *w = widgetDi(esito.campo); w && w->isEnabled())
             w->setFocus();
         return false;
@@ -420,6 +424,16 @@ Progressivi::Correzione FinestraScheda::correzione(const Scheda &letta, const Sc
 {
     return {letta.valore(campoData).toDate(), qint32(letta.valore(campoNumero).toLongLong()),
             corretta.valore(campoData).toDate(), qint32(corretta.valore(campoNumero).toLongLong())};
+}
+
+bool FinestraScheda::confermaDataDocumento(const Scheda &scheda, const QString &campoData)
+{
+    const bool cambiata =
+        scheda.isNuova() || scheda.campiModificati().contains(campoData, Qt::CaseInsensitive);
+    if (!cambiata)
+        return true;
+    return Campagna::confermaDataDocumento(scheda.valore(campoData).toDate(),
+                                           ContestoParametri::corrente(), Messaggi::corrente());
 }
 
 EsitoScheda FinestraScheda::scriviNumerata(db::Database &db, Scheda &scheda,

@@ -167,6 +167,11 @@ protected:
     EsitoScheda scriviNumerata(db::Database &db, Scheda &scheda,
                                const ArchivioSchede::Opzioni &opzioni, const QString &campoNumero,
                                const QString &assente, const RegistraNumero &registra);
+    // For scriviScheda of a dated document, before its transaction: true to write. A new row,
+    // or one whose date field `campoData` was changed, dated outside the open season asks
+    // Campagna::confermaDataDocumento; on "No" scriviScheda returns a refusal with no message
+    // (EsitoScheda{}), which leaves the row unsaved and the window as it was.
+    static bool confermaDataDocumento(const Scheda &scheda, const QString &campoData);
     // Inside ControlloScheda: the widget of the field that failed, focused after the message.
     void segnalaCampo(QWidget *campo) { m_campoSegnalato = campo; }
 

@@ -329,6 +329,8 @@ bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
 EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
                                                    const ArchivioSchede::Opzioni &opzioni)
 {
+    if (!confermaDataDocumento(s, QStringLiteral("DataDoc")))
+        return {};
     // A corrected invoice stores the totals of its lines by the archive's rule.
     const DocProduttori::Totali t = DocProduttori::TotaliArchivio(righeMostrate());
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);

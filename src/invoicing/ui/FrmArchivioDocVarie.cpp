@@ -214,6 +214,8 @@ DocumentiVari::Documento daScheda(const Scheda &s)
 EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
                                               const ArchivioSchede::Opzioni &opzioni)
 {
+    if (!confermaDataDocumento(s, QStringLiteral("DataDoc")))
+        return {};
     return scriviNumerata(db, s, opzioni, QStringLiteral("NDOC"),
                           QStringLiteral("Il documento non è più in archivio."),
                           [&](const Scheda &letta, const auto &scrivi) {

@@ -290,6 +290,8 @@ bool FrmArchivioFattureMolitura::ControlloScheda(const Scheda &s, QString &MsgEr
 EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s,
                                                      const ArchivioSchede::Opzioni &opzioni)
 {
+    if (!confermaDataDocumento(s, QStringLiteral("Data")))
+        return {};
     // The totals as the print computes them from the rows as corrected.
     FatturaMolitura::Fattura f;
     for (int i = 0; i < 4; ++i) {

@@ -295,6 +295,8 @@ bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &
 EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s,
                                                      const ArchivioSchede::Opzioni &opzioni)
 {
+    if (!confermaDataDocumento(s, QStringLiteral("Data")))
+        return {};
     // A corrected number must be free in its series: checked and registered by the numbering
     // inside the save's transaction.
     return scriviNumerata(

@@ -6,6 +6,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
@@ -87,6 +88,9 @@ bool FrmDocVarie::memorizza()
             w->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!Campagna::confermaDataDocumento(Formato::leggiData(d.data), ContestoParametri::corrente(),
+                                         Messaggi::corrente()))
+        return false;
     Progressivi::Esito e;
     try {
         e = DocumentiVari::salvaNuovo(db, d);

@@ -6,6 +6,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoRicerca.h"
@@ -237,6 +238,9 @@ bool FrmProduttori_DocScarico::memorizza()
         campo->setFocus();
         return false;
     }
+    if (!Campagna::confermaDataDocumento(Formato::leggiData(f.data), ContestoParametri::corrente(),
+                                         Messaggi::corrente()))
+        return false;
     DocProduttori::EsitoMemorizza e;
     try {
         e = DocProduttori::Memorizza(db, f, m_proposta);

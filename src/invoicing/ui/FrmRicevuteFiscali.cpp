@@ -240,7 +240,6 @@ void FrmRicevuteFiscali::esegui()
 {
     Messaggi &msg = Messaggi::corrente();
     db::Database &db = ArchivioAperto::corrente().database();
-    const double primo = Formato::arrotonda(Formato::leggiNumeroIniziale(m_ultimo->text()), 0);
     const RicevuteFiscali::ValoriRun v = valori();
     if (!v.dal.isValid()) {
         msg.avviso(QStringLiteral("Data non valida"));
@@ -271,6 +270,16 @@ void FrmRicevuteFiscali::esegui()
         return;
     }
 
+    // The first number: a whole number from 1 up, refused naming its box otherwise.
+    const Formato::LetturaCasella lettoPrimo =
+        Formato::leggiCasella(m_ultimo->text(), QStringLiteral("Inizio numerazione Ricevute"),
+                              {true, true, {}, 1.0, 2147483647.0});
+    if (!lettoPrimo.ok()) {
+        msg.avviso(lettoPrimo.messaggio);
+        m_ultimo->setFocus();
+        return;
+    }
+    const double primo = *lettoPrimo.valore;
     // The receipts are computed once: what prints is what is stored.
     std::vector<RicevuteFiscali::Ricevuta> ricevute =
         RicevuteFiscali::Prepara(db, v, dalProduttore, alProduttore);
@@ -283,6 +292,10 @@ void FrmRicevuteFiscali::esegui()
             return;
         }
     }
+    // Asked before anything prints: a "No" leaves the run undone and the window as it was.
+    if (!ricevute.empty() &&
+        !Campagna::confermaDataDocumento(dataRicevuta, ContestoParametri::corrente(), msg))
+        return;
     // Numbered once the whole range is known to hold.
     qint64 numero = static_cast<qint64>(primo);
     for (RicevuteFiscali::Ricevuta &r : ricevute)

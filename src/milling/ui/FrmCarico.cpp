@@ -347,8 +347,15 @@ void FrmCarico::CmdStampa_Click()
     const auto risposta = Messaggi::corrente().input(
         QStringLiteral("Inserire il numero della bolletta di carico olive: "),
         QStringLiteral("Stampa Bolletta di Carico Olive"), TxtNBC->text());
-    if (!risposta || risposta->trimmed().isEmpty() || !FUNZIONI::CampoValido(*risposta, -1))
+    if (!risposta || risposta->trimmed().isEmpty())
         return;
+    QString msgNota;
+    CaricoOlive::Dati conNota = dati();
+    conNota.nbc = *risposta;
+    if (!CaricoOlive::Controllo(conNota, msgNota, m_contesto.parametri())) {
+        Messaggi::corrente().informazione(msgNota);
+        return;
+    }
     TxtNBC->setText(*risposta);
     DocumentoStampa doc = RicevuteMolitura::BollettaCarico(m_contesto, dati(), *risposta);
     Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(RicevuteMolitura::CodiceBollettaCarico);

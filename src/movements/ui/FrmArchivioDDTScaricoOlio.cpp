@@ -392,7 +392,9 @@ void FrmArchivioDDTScaricoOlio::cambiaNumero()
     const qint64 rowid = rowidCorrente();
     const auto e =
         ArchivioDDTScarico::cambiaNumero(connessione(), rowid, risposta.value_or(QString()));
-    if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
+    if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Avviso)
+        Messaggi::corrente().avviso(e.messaggio);
+    else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
         Messaggi::corrente().errore(e.messaggio);
     ricarica(rowid);
 }

@@ -403,6 +403,8 @@ bool FrmDDTRitiro::salva(bool conStampa)
 
     auto &db = m_contesto.database();
     SalvataggioDDT::Documento d = documento();
+    if (!Campagna::confermaDataDocumento(d.data, m_contesto.parametri(), msg))
+        return false;
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
         const auto rimanenza = SalvataggioDDT::rimanenzaCorrente(db, d);
         if (rimanenza.serveRicevuta && !d.posturaRicevuta) {
@@ -623,8 +625,10 @@ bool FrmDDTRitiro::eventFilter(QObject *oggetto, QEvent *evento)
         const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
         const bool lasciato = isVisible() && !m_chiusa && motivo != Qt::ActiveWindowFocusReason &&
                               motivo != Qt::PopupFocusReason;
-        if (oggetto == TxtNddt && lasciato && Formato::leggiNumeroIniziale(TxtNddt->text()) <= 0) {
-            Messaggi::corrente().informazione(QStringLiteral("Valore non valido"));
+        const auto numero = Formato::leggiCasella(TxtNddt->text(), QStringLiteral("Numero"),
+                                                  {true, true, {}, 1.0, 2147483647.0});
+        if (oggetto == TxtNddt && lasciato && !numero.ok()) {
+            Messaggi::corrente().informazione(numero.messaggio);
             QMetaObject::invokeMethod(TxtNddt, qOverload<>(&QWidget::setFocus),
                                       Qt::QueuedConnection);
         } else if (oggetto == Txtdata && lasciato && Txtdata->isEnabled() &&

@@ -95,7 +95,7 @@ void FrmVediMovimento::TXTKGOLIVE_Validate()
     if (m_pesate == 1) {
         Scheda pesata = schedaRiga(m_rigaPesata);
         pesata.imposta(QStringLiteral("Kg Olive"),
-                       Formato::leggiNumeroIniziale(TXTKGOLIVE->text()));
+                       Formato::leggiNumero(TXTKGOLIVE->text()).value_or(0));
         impostaRiga(m_rigaPesata, pesata);
     }
     const auto e =
