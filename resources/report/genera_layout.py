@@ -452,9 +452,9 @@ def file_layout(titolo, bande, master="TbDoc", dettaglio="TbDoc_Tab", orizzontal
     }
 
 
-def fattura(sottotitolo):
-    return documento("FATTURA", sottotitolo, COLONNE_FATTURA, piede_fattura("TOTALE FATTURA"),
-                     etichetta_numero="Fattura n.")
+def fattura(sottotitolo, origine=True):
+    return documento("FATTURA", sottotitolo, COLONNE_FATTURA,
+                     piede_fattura("TOTALE FATTURA", origine), etichetta_numero="Fattura n.")
 
 
 def ddt(sottotitolo):
@@ -468,7 +468,9 @@ def autofattura(sottotitolo):
 
 
 DOCUMENTI = {
-    "FATTURA_MOLITURA": ("Fattura di molitura", fattura("Prestazione di molitura olive")),
+    # The milling is a service: no line of Italian origin, which only goods sold carry.
+    "FATTURA_MOLITURA": ("Fattura di molitura",
+                         fattura("Prestazione di molitura olive", origine=False)),
     "FATTURA_VENDITA_SANSA": ("Fattura di vendita sansa", fattura("Vendita sansa")),
     "FATTURA_ACQUISTO_OLIVE": ("Fattura di acquisto olive", fattura("Acquisto olive")),
     "FATTURA_ACQUISTO_OLIO": ("Fattura di acquisto olio", fattura("Acquisto olio")),

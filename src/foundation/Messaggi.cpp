@@ -27,6 +27,15 @@ bool Messaggi::domanda(const QString &testo, const QString &titolo, Icona icona,
                    noPredefinito ? Risposta::No : Risposta::Si}) == Risposta::Si;
 }
 
+QString Messaggi::conMotivo(const QString &premessa, const QString &motivo)
+{
+    QString m = motivo.trimmed();
+    // "L'archivio", "Impossibile": a capital followed by a small letter or an apostrophe.
+    if (m.size() >= 2 && m.at(0).isUpper() && !m.at(1).isUpper())
+        m[0] = m.at(0).toLower();
+    return premessa + QStringLiteral(": ") + m;
+}
+
 Messaggi &Messaggi::corrente()
 {
     if (!g_servizio)

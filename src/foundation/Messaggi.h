@@ -47,6 +47,12 @@ public:
     bool domanda(const QString &testo, const QString &titolo = QStringLiteral("Torchivar"),
                  Icona icona = Icona::Domanda, bool noPredefinito = false);
 
+    // One sentence out of what failed and why: `premessa` ("Impossibile aprire l'archivio della
+    // campagna"), a colon, and `motivo`, a sentence of its own ("L'archivio è in uso da
+    // un'altra postazione."), whose first letter is lowered so that the whole reads as one
+    // sentence; a first word in capitals (an acronym, "SQL") keeps its case.
+    static QString conMotivo(const QString &premessa, const QString &motivo);
+
     // The service in use. Installed by the program at start and by each test.
     static Messaggi &corrente();
     static void installa(Messaggi *servizio);

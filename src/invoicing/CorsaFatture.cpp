@@ -5,7 +5,6 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "printing/ImpostazioniStampa.h"
-#include "printing/StampaFattura.h"
 
 #include <cmath>
 
@@ -77,9 +76,7 @@ FatturazioneMoliture::Richiesta richiesta(const Ingressi &in, const ContestoPara
 
 bool stampaFattura(DocumentoStampa &documento)
 {
-    const Stampa::ImpostazioniStampa imp =
-        Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
-    return Stampa::StampaFattura(documento, false, true, false, imp);
+    return FatturaMolitura::stampa(documento, Stampa::ImpostaStampa(FatturaMolitura::CodiceStampa));
 }
 
 Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &p,
@@ -104,6 +101,12 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!"));
         ris.fine = Fine::NienteDaFatturare;
         ris.campo = Campo::DataDal;
+        return ris;
+    }
+    // An invoice is never printed without the VAT its rows are charged at.
+    if (const QString aliquote = FatturazioneMoliture::controllaAliquote(prep);
+        !aliquote.isEmpty()) {
+        messaggi.avviso(aliquote);
         return ris;
     }
     if (!prep.fatture.empty()) {

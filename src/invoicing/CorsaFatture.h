@@ -49,7 +49,7 @@ EsitoControllo controllo(const Ingressi &in, const ContestoParametri &parametri)
 FatturazioneMoliture::Richiesta richiesta(const Ingressi &in, const ContestoParametri &parametri);
 
 enum class Fine {
-    Rifiutata, // inputs refused, or numbering refused before printing
+    Rifiutata, // inputs, a missing VAT rate or the numbering refused before printing
     NienteDaFatturare,
     Annullata, // cancelled during the print pass, or a print failed
     NessunaStampata,

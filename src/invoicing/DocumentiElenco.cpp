@@ -99,19 +99,42 @@ bool ValoriUguali(const QVariant &elenco, const QVariant &chiave)
     return elenco.toString() == chiave.toString();
 }
 
+bool DocumentiDiTrasporto(int tipo)
+{
+    return tipo == 0 || tipo == 2;
+}
+
 QString TitoloStampa(int tipo)
 {
     if (tipo == 5)
         return QStringLiteral("Autofatture Cessione Sansa");
     if (tipo == 7)
         return QStringLiteral("Fatture di Molitura");
+    if (DocumentiDiTrasporto(tipo))
+        return QStringLiteral("Elenco Documenti di Trasporto");
     return QStringLiteral("Elenco Documenti");
 }
 
 ColonneGriglia ColonneStampa(int tipo)
 {
-    const QString importo = QStringLiteral("###,###,##0.00");
     ColonneGriglia c;
+    if (DocumentiDiTrasporto(tipo)) {
+        // The list's own fields, quantities in whole kilograms; the rooms add up to a line of
+        // LarghezzaPaginaTrasporti columns, the width of the other A4 portrait text prints.
+        c.aggiungi(QStringLiteral("N. DDT"), 6);
+        c.aggiungi(QStringLiteral("DATA"), 10);
+        if (tipo == 0) {
+            c.aggiungi(QStringLiteral("PRODUTTORE"), 21);
+            c.aggiungi(QStringLiteral("TRASPORTO"), 12);
+        } else {
+            c.aggiungi(QStringLiteral("CAUSALE"), 12);
+            c.aggiungi(QStringLiteral("ACQUIRENTE"), 21);
+        }
+        c.aggiungi(QStringLiteral("DESCRIZIONE"), 12);
+        c.aggiungi(QStringLiteral("QUANTITA'"), 9, QStringLiteral("###,###,##0"), true);
+        return c;
+    }
+    const QString importo = QStringLiteral("###,###,##0.00");
     c.aggiungi(QStringLiteral("N. FATTURA"), 10);
     c.aggiungi(QStringLiteral("DATA"), 10);
     c.aggiungi(tipo == 5 || tipo == 7 ? QStringLiteral("PRODUTTORE") : QStringLiteral("SOGGETTO"),

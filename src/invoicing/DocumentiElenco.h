@@ -26,7 +26,16 @@ QVariantMap LeggiDocumento(int tipo, const std::function<QVariant(const QString 
 // (an ISO text of the archive against a QDate or another ISO text), texts as texts.
 bool ValoriUguali(const QVariant &elenco, const QVariant &chiave);
 
-// The printed list: its title and its six columns.
+// The kinds that list transport documents: withdrawal documents (0) and oil sale and movement
+// documents (2).
+bool DocumentiDiTrasporto(int tipo);
+// The width in characters of a printed transport document list, as wide as the other text
+// prints of an A4 portrait page.
+inline constexpr int LarghezzaPaginaTrasporti = 78;
+
+// The printed list: its title and its six columns. A transport document list prints the
+// fields its query shows (number, date, producer and transport, or reason and buyer,
+// description, quantity with its total); every other kind the invoice headings and totals.
 QString TitoloStampa(int tipo);
 ColonneGriglia ColonneStampa(int tipo);
 inline const QString CodiceStampa = QStringLiteral("CAT1:ELENCO_DOCUMENTI");

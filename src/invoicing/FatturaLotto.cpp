@@ -11,15 +11,14 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
-#include "printing/StampaFattura.h"
 
 namespace FatturaLotto {
 
 bool stampa(DocumentoStampa &documento)
 {
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(FatturaMolitura::CodiceStampa);
     imp.ModoAnteprima = false;
-    return Stampa::StampaFattura(documento, false, true, false, imp);
+    return FatturaMolitura::stampa(documento, imp);
 }
 
 namespace {

@@ -4,8 +4,10 @@
 #include "foundation/db/Database.h"
 #include "printing/Numeri.h"
 #include "printing/RiepilogoIVA.h"
+#include "printing/StampaFattura.h"
 
 #include <QVariant>
+#include <algorithm>
 
 namespace FatturaMolitura {
 
@@ -26,12 +28,34 @@ double scontato(double prezzo, double sconto)
     return prezzo - prezzo * sconto / 100.0;
 }
 
+// A row charged at the rate of setting `voce`; a rate not set charges 0 and marks the row.
+Riga riga(double quantita, const QString &descrizione, double prezzoU, VoceIva voce,
+          const Impostazioni &imp)
+{
+    Aliquota a;
+    switch (voce) {
+    case VoceIva::Olive:
+        a = imp.ivaOlive;
+        break;
+    case VoceIva::Olio:
+        a = imp.ivaOlio;
+        break;
+    case VoceIva::SansaNormale:
+        a = imp.ivaSansaNormale;
+        break;
+    case VoceIva::SansaRidotta:
+        a = imp.ivaSansaRidotta;
+        break;
+    }
+    return {true, quantita, descrizione, prezzoU, a.value_or(0), voce, !a.has_value()};
+}
+
 // The pomace rate: reduced for a producer who self-invoices.
-double aliquotaSansa(const Produttore &p, const Impostazioni &imp)
+VoceIva voceSansa(const Produttore &p)
 {
     return p.autofattura.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0
-               ? imp.ivaSansaRidotta
-               : imp.ivaSansaNormale;
+               ? VoceIva::SansaRidotta
+               : VoceIva::SansaNormale;
 }
 
 bool uguale(const QString &a, const char *b)
@@ -39,17 +63,22 @@ bool uguale(const QString &a, const char *b)
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each further lot.
+// "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each further lot. A lot without a
+// document (no number) gives no reference, and a document without a date no " del "; with no
+// document at all there is no reference line.
 QString riferimenti(const std::vector<Lotto> &lotti, int scelta)
 {
     if (scelta != 0 && scelta != 1)
         return {};
     QString r;
     for (const Lotto &l : lotti) {
-        const QString numero = scelta == 0 ? l.nddtScarico : l.nbc;
+        const QString numero = (scelta == 0 ? l.nddtScarico : l.nbc).trimmed();
         const QDate data = scelta == 0 ? l.dataScarico : l.dataEntrata;
-        r += (r.isEmpty() ? QStringLiteral("Rif. DDT N.") : QStringLiteral(",")) + numero +
-             QStringLiteral(" del ") + testoData(data);
+        if (numero.isEmpty() || numero == QLatin1String("0"))
+            continue;
+        r += (r.isEmpty() ? QStringLiteral("Rif. DDT N.") : QStringLiteral(",")) + numero;
+        if (data.isValid())
+            r += QStringLiteral(" del ") + testoData(data);
     }
     return r;
 }
@@ -62,6 +91,16 @@ bool Fattura::prezzata() const
         if (r.presente)
             return true;
     return false;
+}
+
+std::vector<VoceIva> Fattura::aliquoteMancanti() const
+{
+    std::vector<VoceIva> voci;
+    for (const Riga &r : righe)
+        if (r.presente && r.aliquotaMancante &&
+            std::find(voci.begin(), voci.end(), r.voceIva) == voci.end())
+            voci.push_back(r.voceIva);
+    return voci;
 }
 
 QString descrizioneTipo(const QString &tipoOlive)
@@ -126,23 +165,21 @@ Fattura componiLotti(const Produttore &produttore, const std::vector<Lotto> &lot
     }
 
     const double prezzoOlive = tipo == 0 ? imp.prezzoOliveA : imp.prezzoOliveB;
-    if (prezzoOlive != 0 && denaro > 0) {
-        Riga &r = f.righe[tipo];
-        r = {true, denaro, tipo == 0 ? imp.descrizioneA : imp.descrizioneB,
-             scontato(prezzoOlive, produttore.sconto), imp.ivaOlive};
-    }
+    if (prezzoOlive != 0 && denaro > 0)
+        f.righe[tipo] = riga(denaro, tipo == 0 ? imp.descrizioneA : imp.descrizioneB,
+                             scontato(prezzoOlive, produttore.sconto), VoceIva::Olive, imp);
     if (imp.prezzoMolenda != 0 && natura > 0) {
         QString descrizione = tipo == 0 ? imp.descrizioneMolenda : imp.descrizioneMolendaB;
         if (freddo)
             descrizione += QStringLiteral(" MEF");
-        f.righe[2] = {true, natura, descrizione, tipo == 0 ? imp.prezzoMolenda : imp.prezzoMolendaB,
-                      imp.ivaOlio};
+        f.righe[2] = riga(natura, descrizione, tipo == 0 ? imp.prezzoMolenda : imp.prezzoMolendaB,
+                          VoceIva::Olio, imp);
     }
     if (imp.prezzoSansa != 0 && (imp.rigaSansaSempre || f.righe[2].presente) && sansa > 0) {
-        double aliquota = aliquotaSansa(produttore, imp);
+        VoceIva voce = voceSansa(produttore);
         if (imp.ricevutaAutofattura && produttore.piva.trimmed().isEmpty())
-            aliquota = imp.ivaSansaNormale;
-        f.righe[3] = {true, sansa, imp.descrizioneSansa, imp.prezzoSansa, aliquota};
+            voce = VoceIva::SansaNormale;
+        f.righe[3] = riga(sansa, imp.descrizioneSansa, imp.prezzoSansa, voce, imp);
     }
 
     if (scelta.tipoMoliture == 1)
@@ -178,17 +215,17 @@ Fattura componiLotto(const Produttore &produttore, const Lotto &l, const Imposta
     f.produttoreId = l.clienteId;
     const bool denaro = uguale(l.pagamento, "DENARO");
     if (denaro && l.tipoOlive == 0 && imp.prezzoOliveA != 0)
-        f.righe[0] = {true, l.kgOlive, imp.descrizioneA,
-                      scontato(imp.prezzoOliveA, produttore.sconto), imp.ivaOlive};
+        f.righe[0] = riga(l.kgOlive, imp.descrizioneA,
+                          scontato(imp.prezzoOliveA, produttore.sconto), VoceIva::Olive, imp);
     if (denaro && l.tipoOlive == 1 && imp.prezzoOliveB != 0)
-        f.righe[1] = {true, l.kgOlive, imp.descrizioneB,
-                      scontato(imp.prezzoOliveB, produttore.sconto), imp.ivaOlive};
+        f.righe[1] = riga(l.kgOlive, imp.descrizioneB,
+                          scontato(imp.prezzoOliveB, produttore.sconto), VoceIva::Olive, imp);
     if (imp.prezzoMolenda != 0 && uguale(l.pagamento, "NATURA"))
-        f.righe[2] = {true, l.molenda, QStringLiteral("OLIO DI OLIVE CORRISP. IN NATURA"),
-                      imp.prezzoMolenda, imp.ivaOlio};
+        f.righe[2] = riga(l.molenda, QStringLiteral("OLIO DI OLIVE CORRISP. IN NATURA"),
+                          imp.prezzoMolenda, VoceIva::Olio, imp);
     if (imp.prezzoSansa != 0 && uguale(l.sansaRitirata, "NO"))
-        f.righe[3] = {true, l.sansa, QStringLiteral("SANSA VERGINE DI OLIVA"), imp.prezzoSansa,
-                      aliquotaSansa(produttore, imp)};
+        f.righe[3] = riga(l.sansa, QStringLiteral("SANSA VERGINE DI OLIVA"), imp.prezzoSansa,
+                          voceSansa(produttore), imp);
     f.descrizione5 = rigaCampagna(imp.campagna);
     f.note = f.descrizione5;
     return f;
@@ -235,6 +272,12 @@ DocumentoStampa documento(const Fattura &f, const Frantoio &m, const Produttore 
     d.DESCRIZIONE[11] = f.descrizione11;
     d.Annotazioni = f.annotazioni;
     return d;
+}
+
+bool stampa(DocumentoStampa &documento, const Stampa::ImpostazioniStampa &impostazioni)
+{
+    return Stampa::StampaFattura(documento, false, true, false, impostazioni,
+                                 Stampa::Origine::Omessa);
 }
 
 Totali totali(const DocumentoStampa &doc)

@@ -12,6 +12,9 @@ namespace db {
 class Database;
 class Transaction;
 } // namespace db
+namespace Stampa {
+struct ImpostazioniStampa;
+}
 
 // One milling invoice: what it charges a producer for the milling of his lots (the money fee
 // per kilogram of olives, the oil kept as fee in kind, the pomace left to the mill), its
@@ -61,6 +64,12 @@ struct Fornitore
     QString cognome, nome;
 };
 
+// The setting a row's VAT rate comes from.
+enum class VoceIva { Olive, Olio, SansaNormale, SansaRidotta };
+
+// A VAT rate as the settings hold it: nothing when its setting is empty or not a number.
+using Aliquota = std::optional<double>;
+
 // One priced row; absent rows print and store empty.
 struct Riga
 {
@@ -69,6 +78,9 @@ struct Riga
     QString descrizione;
     double prezzoU = 0;
     double aliquota = 0;
+    VoceIva voceIva = VoceIva::Olive;
+    // The rate's setting is not set: `aliquota` is 0 and the row must not be invoiced.
+    bool aliquotaMancante = false;
 };
 
 // The invoice as computed: rows 1 to 4 (index 0 to 3) and its lines.
@@ -88,6 +100,9 @@ struct Fattura
 
     // At least one row produced.
     bool prezzata() const;
+    // The settings of the rates that the produced rows need and that are not set, each once,
+    // in row order.
+    std::vector<VoceIva> aliquoteMancanti() const;
 };
 
 // The settings an invoice reads, prices and rates as the run takes them (batch: rates whole).
@@ -101,7 +116,7 @@ struct Impostazioni
     QString descrizioneMolendaB = QStringLiteral("OLIO BIOLOGICO CORR. IN NATURA");
     double prezzoSansa = 0;
     QString descrizioneSansa = QStringLiteral("SANSA VERGINE DI OLIVA");
-    double ivaOlive = 0, ivaOlio = 0, ivaSansaNormale = 0, ivaSansaRidotta = 0;
+    Aliquota ivaOlive = 0, ivaOlio = 0, ivaSansaNormale = 0, ivaSansaRidotta = 0;
     bool ricevutaAutofattura = false; // batch: no VAT number gives the normal pomace rate
     bool rigaSansaSempre = false;     // batch: row 4 also without a row 3
     QString campagna;                 // "2015/2016"
@@ -140,6 +155,13 @@ QString rigaDescrittiva(bool perProvincia, bool perFornitore, const QString &pro
 // The print document of an invoice, cleared and filled field by field.
 DocumentoStampa documento(const Fattura &f, const Frantoio &frantoio, const Produttore &p,
                           const QString &serie);
+
+// The print code of the milling invoices.
+inline const QString CodiceStampa = QStringLiteral("CAT0:FATTURA_MOLITURA");
+// Prints a milling invoice (batch, per lot or from the archive) on the invoice layout, amounts
+// recomputed from its rows, prices net of VAT, without the line of Italian origin that only
+// documents selling a product carry: the milling is a service.
+bool stampa(DocumentoStampa &documento, const Stampa::ImpostazioniStampa &impostazioni);
 
 // The totals as the print computes them from the document's rows.
 struct Totali

@@ -75,13 +75,55 @@ std::vector<Letto> leggiLotti(db::Database &db, const Richiesta &r)
 
 FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &p)
 {
-    using FUNZIONI::ValoreNumerico;
     FatturaMolitura::Impostazioni i = LettureFattura::impostazioni(p);
-    // The batch takes the rates as whole numbers.
-    for (double *a : {&i.ivaOlive, &i.ivaOlio, &i.ivaSansaNormale, &i.ivaSansaRidotta})
-        *a = Formato::arrotonda(*a, 0);
-    i.ivaOlive = Formato::arrotonda(ValoreNumerico(p.valore(QStringLiteral("Iva Normale"))), 0);
+    // The batch charges the olives at the milling rate, and takes the rates as whole numbers.
+    i.ivaOlive = LettureFattura::aliquota(p, QStringLiteral("Iva Normale"));
+    for (FatturaMolitura::Aliquota *a :
+         {&i.ivaOlive, &i.ivaOlio, &i.ivaSansaNormale, &i.ivaSansaRidotta})
+        if (*a)
+            *a = Formato::arrotonda(**a, 0);
     return i;
+}
+
+QString controllaAliquote(const Preparazione &p)
+{
+    using FatturaMolitura::VoceIva;
+    std::vector<VoceIva> mancanti;
+    for (const FatturaPronta &f : p.fatture)
+        for (VoceIva v : f.fattura.aliquoteMancanti())
+            if (std::find(mancanti.begin(), mancanti.end(), v) == mancanti.end())
+                mancanti.push_back(v);
+    if (mancanti.empty())
+        return {};
+    std::sort(mancanti.begin(), mancanti.end());
+    // The labels of the boxes on the settings' "Aliquote IVA" tab.
+    auto etichetta = [](VoceIva v) {
+        switch (v) {
+        case VoceIva::Olive:
+            return QStringLiteral("\"IVA MOLITURA\"");
+        case VoceIva::Olio:
+            return QStringLiteral("\"IVA OLIO\"");
+        case VoceIva::SansaNormale:
+            return QStringLiteral("\"IVA SANSA FATTURA\"");
+        case VoceIva::SansaRidotta:
+            return QStringLiteral("\"IVA SANSA AUTOFATTURA\"");
+        }
+        return QString();
+    };
+    QStringList nomi;
+    for (VoceIva v : mancanti)
+        nomi << etichetta(v);
+    const QString ultimo = nomi.takeLast();
+    const QString elenco =
+        nomi.isEmpty() ? ultimo : nomi.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+    return (mancanti.size() == 1
+                ? QStringLiteral("Manca l'aliquota IVA %1 delle fatture di molitura: indicarla "
+                                 "nella scheda \"Aliquote IVA\" dei Parametri di base prima di "
+                                 "stampare le fatture.")
+                : QStringLiteral("Mancano le aliquote IVA %1 delle fatture di molitura: "
+                                 "indicarle nella scheda \"Aliquote IVA\" dei Parametri di base "
+                                 "prima di stampare le fatture."))
+        .arg(elenco);
 }
 
 Progressivi::Serie serie(db::Database &db)
@@ -197,20 +239,22 @@ Esito memorizza(db::Database &db, const Preparazione &p)
     std::vector<Progressivi::Documento> documenti;
     for (const FatturaPronta &f : p.fatture)
         documenti.push_back({f.fattura.data, f.fattura.numero, true, true});
+    // Whether a lot is still in the archive and not invoiced, as stored now.
+    auto daFatturare = [&db](qint64 lotto) {
+        const QVariant stato =
+            db.scalar(QStringLiteral("SELECT COALESCE(TRIM(\"FATTURAMOLITURA\"), '') FROM "
+                                     "\"Movimenti\" WHERE \"NMovimento\" = ?"),
+                      {lotto});
+        const QString s = stato.toString().toUpper();
+        return !stato.isNull() &&
+               (s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("NO"));
+    };
     auto ammesso = [&](std::size_t i) -> QString {
-        const FatturaPronta &f = p.fatture[i];
-        for (qint64 lotto : f.lotti) {
-            const QVariant stato =
-                db.scalar(QStringLiteral("SELECT COALESCE(TRIM(\"FATTURAMOLITURA\"), '') FROM "
-                                         "\"Movimenti\" WHERE \"NMovimento\" = ?"),
-                          {lotto});
-            const QString s = stato.toString().toUpper();
-            if (stato.isNull() ||
-                !(s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("NO")))
+        for (qint64 lotto : p.fatture[i].lotti)
+            if (!daFatturare(lotto))
                 return QStringLiteral("il lotto %1 è stato fatturato o eliminato nel frattempo: "
                                       "la fattura non è stata salvata.")
                     .arg(lotto);
-        }
         return {};
     };
     auto scrivi = [&](std::size_t i, qint32 numero) {
@@ -225,20 +269,27 @@ Esito memorizza(db::Database &db, const Preparazione &p)
         e.memorizzate.push_back(numero);
     };
     e.esiti = Progressivi::memorizzaLotto(db, serie(db), documenti, ammesso, scrivi);
+
+    // The lots left are those of the groups without invoice and of the invoices not stored,
+    // read again here: another workstation may have invoiced or deleted some of them since the
+    // run read them, and the report names only those still to invoice.
+    std::map<qint64, std::vector<qint64>> restano;
+    auto resta = [&](qint64 produttore, const std::vector<qint64> &lotti) {
+        for (qint64 lotto : lotti)
+            if (daFatturare(lotto))
+                restano[produttore].push_back(lotto);
+    };
+    for (const auto &[codice, lotti] : p.senzaFattura)
+        resta(codice, lotti);
+    for (std::size_t i = 0; i < e.esiti.size(); ++i)
+        if (!e.esiti[i].memorizzato())
+            resta(p.fatture[i].fattura.produttoreId, p.fatture[i].lotti);
     tx.commit();
 
     e.nonMemorizzate = Progressivi::rapportoNonMemorizzati(e.esiti);
-    std::map<qint64, std::vector<qint64>> restano;
-    for (const auto &[codice, lotti] : p.senzaFattura)
-        restano[codice] = lotti;
-    for (std::size_t i = 0; i < e.esiti.size(); ++i) {
-        if (e.esiti[i].memorizzato())
-            continue;
-        auto &v = restano[p.fatture[i].fattura.produttoreId];
-        v.insert(v.end(), p.fatture[i].lotti.begin(), p.fatture[i].lotti.end());
-    }
     for (auto &[codice, lotti] : restano) {
         std::sort(lotti.begin(), lotti.end());
+        lotti.erase(std::unique(lotti.begin(), lotti.end()), lotti.end());
         e.lottiDaFatturare.emplace_back(codice, lotti);
     }
     return e;

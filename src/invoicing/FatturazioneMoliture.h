@@ -77,6 +77,11 @@ qint32 proponiNumero(db::Database &db);
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
                              std::size_t quante);
 
+// The check of the VAT rates before anything is printed: a row charged at a rate whose setting
+// is empty would print and store an invoice without VAT. Empty when every rate the run's rows
+// need is set, otherwise the message naming the settings to fill.
+QString controllaAliquote(const Preparazione &p);
+
 // What storing a confirmed run did.
 struct Esito
 {
@@ -84,7 +89,7 @@ struct Esito
     std::vector<Progressivi::Esito> esiti; // one per printed invoice, in order
     QString nonMemorizzate;                // the report of the invoices left unstored
     // The lots left to invoice by producer: those of groups without invoice and those of the
-    // invoices not stored.
+    // invoices not stored, less any that meanwhile was invoiced or deleted elsewhere.
     std::vector<std::pair<qint64, std::vector<qint64>>> lottiDaFatturare;
 
     // The closing report ("" when everything printed was stored and no lot is left).

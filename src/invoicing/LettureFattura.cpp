@@ -203,6 +203,11 @@ FatturaMolitura::Frantoio frantoio(db::Database &db)
     return f;
 }
 
+FatturaMolitura::Aliquota aliquota(const ContestoParametri &p, const QString &campo)
+{
+    return Formato::leggiNumero(FUNZIONI::TestoNonNullo(p.valore(campo)));
+}
+
 FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &p)
 {
     using FUNZIONI::ValoreNumerico;
@@ -222,10 +227,10 @@ FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &p)
     i.prezzoMolenda = num("Prezzo Molenda");
     i.prezzoMolendaB = i.prezzoMolenda;
     i.prezzoSansa = num("PrezzoFatturazioneSansa");
-    i.ivaOlive = num("IVA Olive");
-    i.ivaOlio = num("IVA Olio");
-    i.ivaSansaNormale = num("Iva sansa normale");
-    i.ivaSansaRidotta = num("Iva sansa ridotta");
+    i.ivaOlive = aliquota(p, QStringLiteral("IVA Olive"));
+    i.ivaOlio = aliquota(p, QStringLiteral("IVA Olio"));
+    i.ivaSansaNormale = aliquota(p, QStringLiteral("Iva sansa normale"));
+    i.ivaSansaRidotta = aliquota(p, QStringLiteral("Iva sansa ridotta"));
     i.ricevutaAutofattura = si("RicevutaAutofattura");
     i.rigaSansaSempre = si("RigaSansaFTMolitura");
     i.campagna = FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("CampagnaOlearia")));

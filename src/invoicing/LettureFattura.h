@@ -30,5 +30,7 @@ FatturaMolitura::Frantoio frantoio(db::Database &db);
 
 // Prices, descriptions, rates as decimal numbers, flags, season and series from the settings.
 FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &parametri);
+// A VAT rate of the settings: nothing when its field is empty or holds no number.
+FatturaMolitura::Aliquota aliquota(const ContestoParametri &parametri, const QString &campo);
 
 } // namespace LettureFattura

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "printing/ImpostazioniStampa.h"
@@ -357,10 +358,10 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
         if (esiti[i].memorizzato())
             esito.memorizzate.push_back(esiti[i].numero);
         else
-            esito.scartate << QStringLiteral("ricevuta n. %1 (produttore %2): %3")
-                                  .arg(libere[i]->numero)
-                                  .arg(libere[i]->codProduttore)
-                                  .arg(esiti[i].messaggio());
+            esito.scartate << Messaggi::conMotivo(QStringLiteral("ricevuta n. %1 (produttore %2)")
+                                                      .arg(libere[i]->numero)
+                                                      .arg(libere[i]->codProduttore),
+                                                  esiti[i].messaggio());
     }
     tx.commit();
     return esito;

@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 
@@ -375,6 +376,28 @@ void ContestoLotto::leggiProduttore(qint64 codice)
 QVariant ContestoLotto::produttore(const QString &nome) const
 {
     return m_produttore.value(nome.toLower());
+}
+
+QString ContestoLotto::rigaProduttore() const
+{
+    const auto p = [this](const char *campo) {
+        return FUNZIONI::TestoNonNullo(produttore(QLatin1String(campo))).trimmed();
+    };
+    const QString nascita = Formato::data(QDate::fromString(
+        produttore(QStringLiteral("DataNascita")).toString().left(10), Qt::ISODate));
+    QStringList parti;
+    for (const QString &parte :
+         {p("Cognome"), p("Nome"), nascita, p("Indirizzo"), p("Cap"), p("Citta"), p("Prov")})
+        if (!parte.isEmpty())
+            parti << parte;
+    QString riga = parti.join(QStringLiteral(" - "));
+    const QString separatore = riga.isEmpty() ? QString() : QStringLiteral("  -  ");
+    if (const QString cf = m_intestazione.codiceFiscale.trimmed(); !cf.isEmpty())
+        riga += separatore + QStringLiteral("P.IVA/CF ") + cf;
+    const QString autofattura = p("Autofattura");
+    riga += (riga.isEmpty() ? QString() : QStringLiteral(" - ")) + QStringLiteral("AUTOFATTURA ") +
+            (autofattura.isEmpty() ? QStringLiteral("0") : autofattura);
+    return riga;
 }
 
 QVariant ContestoLotto::infoFrantoio(const QString &nome) const

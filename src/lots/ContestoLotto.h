@@ -102,6 +102,11 @@ public:
     bool haProduttore() const { return !m_produttore.isEmpty(); }
     QVariant produttore(const QString &nome) const;
     const Intestazione &intestazione() const { return m_intestazione; }
+    // The producer's line of the milling and withdrawal windows: surname, name, birth date,
+    // address, postcode, town and province joined by " - ", then "P.IVA/CF" with the tax code
+    // and "AUTOFATTURA" with the self-invoicing mark ("0" when unset). An empty part is left
+    // out with its separator, so a company (no name, no birth date) shows no stray dashes.
+    QString rigaProduttore() const;
 
     // --- Settings, mill, oil types ---
 

@@ -47,22 +47,6 @@ QString KgSpuntati(const QList<Molitura::Pesata> &pesate)
 
 namespace {
 
-QString intestazione(const ContestoLotto &c)
-{
-    const auto p = [&c](const char *campo) {
-        return FUNZIONI::TestoNonNullo(c.produttore(QLatin1String(campo)));
-    };
-    const QVariant nascita = c.produttore(QStringLiteral("DataNascita"));
-    const QString autofattura = p("Autofattura");
-    const QString sep = QStringLiteral(" - ");
-    return p("Cognome") + sep + p("Nome") + sep +
-           Formato::data(QDate::fromString(nascita.toString().left(10), Qt::ISODate)) + sep +
-           p("Indirizzo") + sep + p("Cap") + sep + p("Citta") + sep + p("Prov") +
-           QStringLiteral("  -  P.IVA/CF ") + c.intestazione().codiceFiscale +
-           QStringLiteral(" - AUTOFATTURA ") +
-           (autofattura.isEmpty() ? QStringLiteral("0") : autofattura);
-}
-
 bool vero(const QVariant &v)
 {
     return !v.isNull() && v.toBool();
@@ -95,7 +79,7 @@ Proposte Proponi(db::Database &db, const ContestoLotto &contesto,
                  const QDate &dataLavoro, const LineaMolitura::Casuale &casuale)
 {
     Proposte p;
-    p.intestazione = intestazione(contesto);
+    p.intestazione = contesto.rigaProduttore();
     p.produzioneFrantoio = contesto.intestazione().codice.trimmed() == QLatin1String("0");
     p.pagamentoAttivo = contesto.campo(QStringLiteral("ClienteID")).toLongLong() != 0;
 

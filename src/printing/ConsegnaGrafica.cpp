@@ -54,9 +54,9 @@ void erroreDatabase(const std::exception &e)
     // The engine's words in Italian, without the file's path the error carries beside them.
     const auto *errore = dynamic_cast<const db::DbError *>(&e);
     Messaggi::corrente().errore(
-        QStringLiteral("Impossibile scrivere i dati di stampa in %1: %2")
-            .arg(QDir::toNativeSeparators(PercorsoDatiStampa()),
-                 errore ? ErroriDatabase::Testo(*errore) : QString::fromUtf8(e.what())));
+        Messaggi::conMotivo(QStringLiteral("Impossibile scrivere i dati di stampa in %1")
+                                .arg(QDir::toNativeSeparators(PercorsoDatiStampa())),
+                            errore ? ErroriDatabase::Testo(*errore) : QString::fromUtf8(e.what())));
 }
 
 bool avvia(const QString &programma, const QString &modo, const QString &report)

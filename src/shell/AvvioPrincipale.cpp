@@ -180,8 +180,9 @@ bool AttendiArchivioCampagna(GLOBALI::StatoLavoro &stato, const QString &archivi
             Archivi::NuovoArchivioCampagna(PercorsoArchivioBase(stato), percorso);
             return true;
         } catch (const std::exception &e) {
-            messaggi.errore(QStringLiteral("Impossibile creare il nuovo archivio: ") +
-                            QString::fromUtf8(e.what()));
+            messaggi.errore(
+                Messaggi::conMotivo(QStringLiteral("Impossibile creare il nuovo archivio"),
+                                    QString::fromUtf8(e.what())));
         }
     }
 }
@@ -273,9 +274,9 @@ EsitoApertura ApriCampagna(GLOBALI::StatoLavoro &stato, const ArchivioAperto::Sc
         return ApriEAggiorna(stato, scelta, archivio, aggiorna) ? EsitoApertura::Aperto
                                                                 : EsitoApertura::NonAperto;
     } catch (const db::DbError &e) {
-        messaggi.errore(
-            QStringLiteral("Impossibile aprire l'archivio della campagna: ") +
-            ErroriDatabase::Registra(e, QStringLiteral("Avvio"), QStringLiteral("ApriCampagna")));
+        messaggi.errore(Messaggi::conMotivo(
+            QStringLiteral("Impossibile aprire l'archivio della campagna"),
+            ErroriDatabase::Registra(e, QStringLiteral("Avvio"), QStringLiteral("ApriCampagna"))));
     }
     return EsitoApertura::NonAperto;
 }

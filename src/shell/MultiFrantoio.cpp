@@ -122,8 +122,8 @@ bool NuovoFrantoio(const QString &percorsoBase, const QString &cartella, const Q
 {
     const QString erroreCreazione = QStringLiteral("Errore nella creazione del nuovo frantoio");
     auto rifiuta = [&](const QString &perche) {
-        messaggi.mostra({erroreCreazione + QStringLiteral(": ") + perche,
-                         QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
+        messaggi.mostra({Messaggi::conMotivo(erroreCreazione, perche), QStringLiteral("Torchivar"),
+                         Messaggi::Icona::Critico});
         return false;
     };
     QString motivo;

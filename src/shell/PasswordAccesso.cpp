@@ -1,5 +1,6 @@
 #include "shell/PasswordAccesso.h"
 
+#include "foundation/ErroriDatabase.h"
 #include "foundation/Messaggi.h"
 #include "foundation/RC43_Crypt.h"
 #include "foundation/db/Database.h"
@@ -32,9 +33,11 @@ bool scrivi(db::Database &base, const QString &valore, Messaggi &messaggi)
         tx.commit();
         return true;
     } catch (const db::DbError &e) {
-        messaggi.mostra({QStringLiteral("Impossibile salvare la password nell'archivio di base: ") +
-                             (e.message().isEmpty() ? QString::fromUtf8(e.what()) : e.message()),
-                         Titolo, Messaggi::Icona::Critico});
+        messaggi.mostra(
+            {Messaggi::conMotivo(
+                 QStringLiteral("Impossibile salvare la password nell'archivio di base"),
+                 ErroriDatabase::Testo(e)),
+             Titolo, Messaggi::Icona::Critico});
         return false;
     }
 }

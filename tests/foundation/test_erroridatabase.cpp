@@ -91,4 +91,30 @@ TEST(TraduzioniQt, DialoghiDiQtInItaliano)
     delete t;
 }
 
+// A message made of what failed, a colon and why reads as one sentence: the reason's first
+// letter is lowered, an acronym keeps its capitals.
+TEST(MessaggioConMotivo, UnaSolaFrase)
+{
+    struct Caso
+    {
+        const char *motivo;
+        const char *attesa;
+    };
+    const Caso casi[] = {
+        {"L'archivio è in uso da un'altra postazione.",
+         "Impossibile aprire l'archivio della campagna: l'archivio è in uso da un'altra "
+         "postazione."},
+        {"È in uso.", "Impossibile aprire l'archivio della campagna: è in uso."},
+        {"SQL logic error", "Impossibile aprire l'archivio della campagna: SQL logic error"},
+        {"  già minuscolo", "Impossibile aprire l'archivio della campagna: già minuscolo"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.motivo);
+        EXPECT_EQ(
+            Messaggi::conMotivo(QStringLiteral("Impossibile aprire l'archivio della campagna"),
+                                QString::fromUtf8(c.motivo)),
+            QString::fromUtf8(c.attesa));
+    }
+}
+
 } // namespace

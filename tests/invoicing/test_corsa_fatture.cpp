@@ -5,8 +5,10 @@
 #include "consegna/LetturaConsegna.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/CorsaFatture.h"
+#include "invoicing/FatturaMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "printing/ConsegnaGrafica.h"
+#include "printing/StampaFattura.h"
 #include "printing/Uscita.h"
 #include "support/MessaggiScriptati.h"
 #include "support/StampaFinta.h"
@@ -272,13 +274,127 @@ TEST_F(Corsa, SecondaConnessioneTraStampaEConferma)
     const auto r = esegui();
     ASSERT_EQ(r.fine, Fine::Memorizzata);
     EXPECT_TRUE(r.esito.memorizzate.empty());
-    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: Il numero 1 è stato assegnato nel "
+    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: il numero 1 è stato assegnato nel "
                                           "frattempo da un'altra postazione")));
     EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 2: il lotto 3 è stato fatturato")));
     EXPECT_TRUE(m.contiene(QStringLiteral("Produttore 10: lotti 1, 2")));
     EXPECT_EQ(fatture(), 1);
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
     m.pulisci();
+}
+
+// Between the print and the Yes a second workstation invoices lot 5 (so producer 10's invoice
+// is not stored) and lot 4 (of the producer missing from the registry): the report reads the
+// lots again and names only those still to invoice.
+TEST_F(Corsa, LottiRimastiRilettiDopoIlControllo)
+{
+    a.lotto(5, 10, kNovembre, QStringLiteral("DENARO"), 300, 0);
+    auto altra = db::Database::open(a.archivioCampagna());
+    dopoStampa = [&] {
+        if (stampate.size() != 2)
+            return;
+        altra->execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI' "
+                                      "WHERE \"NMovimento\" IN (4, 5)"));
+    };
+    m.rispondiSi();
+    const auto r = esegui();
+    ASSERT_EQ(r.fine, Fine::Memorizzata);
+    EXPECT_EQ(r.esito.memorizzate, std::vector<qint32>{2});
+    using Restano = std::vector<std::pair<qint64, std::vector<qint64>>>;
+    EXPECT_EQ(r.esito.lottiDaFatturare, (Restano{{10, {1, 2}}}));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: il lotto 5 è stato fatturato")));
+    EXPECT_TRUE(
+        m.contiene(QStringLiteral("Lotti rimasti da fatturare:\nProduttore 10: lotti 1, 2")));
+    EXPECT_FALSE(m.contiene(QStringLiteral("lotti 1, 2, 5")));
+    EXPECT_FALSE(m.contiene(QStringLiteral("Produttore 30")));
+    EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    EXPECT_EQ(a.marca(3), QStringLiteral("SI"));
+    m.pulisci();
+}
+
+// With a rate the run's rows need left empty (or not a number) in the settings, the run stops
+// before printing, names the boxes to fill and stores nothing; a rate no row needs stops
+// nothing.
+TEST_F(Corsa, AliquotaMancanteRifiutataPrimaDiStampare)
+{
+    struct Caso
+    {
+        const char *nome;
+        QVariant ivaMolitura, ivaOlio, ivaSansa;
+        const char *messaggio; // "" when the run goes on
+    };
+    const Caso casi[] = {
+        {"MolituraNulla", QVariant(), "4", "22",
+         "Manca l'aliquota IVA \"IVA MOLITURA\" delle fatture di molitura: indicarla nella "
+         "scheda \"Aliquote IVA\" dei Parametri di base prima di stampare le fatture."},
+        {"OlioNonNumero", "22", "quattro", "22",
+         "Manca l'aliquota IVA \"IVA OLIO\" delle fatture di molitura: indicarla nella scheda "
+         "\"Aliquote IVA\" dei Parametri di base prima di stampare le fatture."},
+        {"Entrambe", "", " ", "22",
+         "Mancano le aliquote IVA \"IVA MOLITURA\" e \"IVA OLIO\" delle fatture di molitura: "
+         "indicarle nella scheda \"Aliquote IVA\" dei Parametri di base prima di stampare le "
+         "fatture."},
+        {"SansaNonServe", "22", "4", QVariant(), ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.imposta(QStringLiteral("Iva Normale"), c.ivaMolitura);
+        a.imposta(QStringLiteral("IVA Olio"), c.ivaOlio);
+        a.imposta(QStringLiteral("Iva sansa normale"), c.ivaSansa);
+        stampate.clear();
+        const bool rifiutata = *c.messaggio != 0;
+        if (!rifiutata)
+            m.rispondiNo();
+        const auto r = esegui();
+        if (rifiutata) {
+            EXPECT_EQ(r.fine, Fine::Rifiutata);
+            EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)));
+            EXPECT_TRUE(stampate.isEmpty());
+            EXPECT_FALSE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+        } else {
+            EXPECT_EQ(r.fine, Fine::NonConfermata);
+            EXPECT_EQ(stampate.size(), 2);
+        }
+        EXPECT_EQ(fatture(), 0);
+        EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+        m.pulisci();
+    }
+}
+
+// The milling is a service: its invoice prints an empty row where an invoice of goods sold
+// prints " PRODOTTO DI ORIGINE ITALIANA", and keeps the page's length.
+TEST_F(Corsa, FatturaDiMolituraSenzaRigaDiOrigine)
+{
+    const Stampa::ServiziStampa originali = Stampa::servizi();
+    AnteprimaFinta anteprima;
+    Stampa::servizi().anteprima = &anteprima;
+    Stampa::ImpostazioniStampa imp;
+    imp.ModoAnteprima = true;
+    imp.FileTabulato = a.file(QStringLiteral("tabulato.txt"));
+    DocumentoStampa d;
+    d.NDOC = QStringLiteral("1");
+    d.DataDoc = QStringLiteral("30/11/2016");
+    d.Quantita[1] = QStringLiteral("1000");
+    d.DESCRIZIONE[1] = QStringLiteral("PER MOLITURA OLIVE Comun VS/CONTO");
+    d.PrezzoU[1] = QStringLiteral("0,12");
+    d.Aliquota[1] = QStringLiteral("22");
+    const bool stampata = FatturaMolitura::stampa(d, imp);
+    Stampa::servizi() = originali;
+    ASSERT_TRUE(stampata);
+    EXPECT_EQ(anteprima.mostrati, QStringList{imp.FileTabulato});
+
+    const QStringList molitura = Stampa::RigheFile(a.leggi(QStringLiteral("tabulato.txt")));
+    const QStringList vendita = Stampa::LayoutFattura(d, false);
+    ASSERT_EQ(molitura.size(), vendita.size());
+    int diverse = 0;
+    for (qsizetype i = 0; i < vendita.size(); ++i) {
+        if (molitura[i] == vendita[i])
+            continue;
+        ++diverse;
+        EXPECT_TRUE(vendita[i].contains(QStringLiteral("PRODOTTO DI ORIGINE ITALIANA")));
+        EXPECT_EQ(molitura[i], vendita[i - 1]); // the empty row above it
+    }
+    EXPECT_EQ(diverse, 1);
 }
 
 TEST_F(Corsa, DataAnterioreRifiutataPrimaDiStampare)

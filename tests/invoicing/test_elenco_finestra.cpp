@@ -3,9 +3,14 @@
 
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "invoicing/DocumentiElenco.h"
 #include "invoicing/ui/FrmElencoDocumenti.h"
 #include "invoicing/ui/FrmElencoDocumenti_Filtro.h"
 #include "invoicing/ui/SceltaCliente.h"
+#include "movements/ArchivioDDTScarico.h"
+#include "printing/Uscita.h"
+#include "support/Golden.h"
+#include "support/StampaFinta.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -183,6 +188,45 @@ TEST_F(ElencoFinestra, FiltroRifiutaDataNonValidaESenzaCliente)
     filtro.CmdApplica_Click();
     EXPECT_TRUE(archivio.messaggi.contiene("Selezionare un cliente"));
     EXPECT_FALSE(filtro.risultato());
+}
+
+// The printed list of the withdrawal documents shows their own columns (number, date,
+// producer, transport, description, kilograms of oil with their total), no invoice heading or
+// amount, and every line fits the 78 columns of an A4 portrait page.
+TEST_F(ElencoFinestra, StampaDocumentiDiTrasporto)
+{
+    archivio.db().executeScript(QStringLiteral(
+        "UPDATE InfoFrantoio SET RagioneSociale = 'FRANTOIO DEL COLLE', Indirizzo = 'VIA ROMA "
+        "1', Sede = 'TREVI', PIVA = '01234567890';"
+        "INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (12, 'ROSSI', 'MARIO'), "
+        "(305, 'AZIENDA AGRICOLA COLLE VERDE', 'S.S.');"
+        "INSERT INTO DDTSCARICO (NDDT, Data, IDPRODUTTORE, TRASPORTO, \"Tipo Olio\", OLIO) "
+        "VALUES (1, '2024-11-04', '12', 'DESTINATARIO', 'EXTRAVERGINE', 200), "
+        "(2, '2024-11-05', '305', 'VETTORE', 'OLIO EXTRAVERGINE DI OLIVA', 1250), "
+        "(12345, '2024-11-06', '12', 'MITTENTE', 'LAMPANTE', 12500);"));
+    const Stampa::ServiziStampa originali = Stampa::servizi();
+    StampantiFinte stampanti;
+    Stampa::servizi().stampanti = &stampanti;
+    Stampa::ImpostaStampanteAttuale(QStringLiteral("UFFICIO"));
+    ElencoDocumenti::Apertura a;
+    a.tipo = 0;
+    a.sql = ArchivioDDTScarico::queryElenco();
+    FrmElencoDocumenti lista(nullptr, a);
+    lista.CmdStampa_Click();
+    Stampa::servizi() = originali;
+    Stampa::ImpostaStampanteAttuale(QString());
+
+    EXPECT_EQ(stampanti.lavori.size(), 1);
+    const QByteArray file = archivio.leggi(QStringLiteral("tabulato.txt"));
+    confrontaGolden(QStringLiteral("invoicing/golden/elenco_ddt.txt"), file);
+    const QStringList righe = Stampa::RigheFile(file);
+    ASSERT_FALSE(righe.isEmpty());
+    for (const QString &riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        EXPECT_LE(riga.size(), DocumentiElenco::LarghezzaPaginaTrasporti);
+        EXPECT_FALSE(riga.contains(QStringLiteral("FATTURA")));
+        EXPECT_FALSE(riga.contains(QStringLiteral("IMPONIBILE")));
+    }
 }
 
 TEST_F(ElencoFinestra, EsportazioneFallitaSegnalata)

@@ -207,26 +207,84 @@ TEST(FatturaMolitura, LineeFreddoCampagnaEDettaglio)
     EXPECT_TRUE(f.descrizione9.isEmpty() && f.descrizione10.isEmpty() && f.descrizione11.isEmpty());
 }
 
+// References of either kind: a lot without a document (no number, or 0) gives none, a
+// document without a date no " del ", and lots without any document leave no reference line.
 TEST(FatturaMolitura, RiferimentiDeiDueTipi)
 {
-    Lotto a = lotto(1, "DENARO", 100);
-    a.nddtScarico = QStringLiteral("12");
-    a.dataScarico = QDate(2016, 11, 1);
-    a.nbc = QStringLiteral("5");
-    a.dataEntrata = QDate(2016, 10, 30);
-    Lotto b = lotto(2, "DENARO", 100);
-    b.nbc = QStringLiteral("6");
-    b.dataEntrata = QDate(2016, 10, 31);
-    SceltaLotti s;
-    s.riferimenti = 0;
-    EXPECT_EQ(batch({a, b}, impostazioni(), produttore(), s).note,
-              QStringLiteral("Rif. DDT N.12 del 01/11/2016, del "));
-    s.riferimenti = 1;
-    const Fattura f = batch({a, b}, impostazioni(), produttore(), s);
-    EXPECT_EQ(f.note, QStringLiteral("Rif. DDT N.5 del 30/10/2016,6 del 31/10/2016"));
-    EXPECT_EQ(documento(f, {}, produttore(), {}).Annotazioni, f.note);
-    s.riferimenti = 2;
-    EXPECT_TRUE(batch({a, b}, impostazioni(), produttore(), s).note.isEmpty());
+    struct Documento
+    {
+        const char *numero;
+        QDate data;
+    };
+    struct Caso
+    {
+        const char *nome;
+        int scelta;
+        std::vector<Documento> documenti; // one lot each
+        const char *attesa;
+    };
+    const Caso casi[] = {
+        {"DueDDT",
+         0,
+         {{"12", {2016, 11, 1}}, {"13", {2016, 11, 2}}},
+         "Rif. DDT N.12 del 01/11/2016,13 del 02/11/2016"},
+        {"SecondoSenzaDDT", 0, {{"12", {2016, 11, 1}}, {"", {}}}, "Rif. DDT N.12 del 01/11/2016"},
+        {"PrimoSenzaDDT", 0, {{"", {}}, {"13", {2016, 11, 2}}}, "Rif. DDT N.13 del 02/11/2016"},
+        {"NumeroZero", 0, {{"0", {}}, {"13", {2016, 11, 2}}}, "Rif. DDT N.13 del 02/11/2016"},
+        {"NessunDDT", 0, {{"", {}}, {"", {}}}, ""},
+        {"DDTSenzaData", 0, {{"12", {}}}, "Rif. DDT N.12"},
+        {"Bolle",
+         1,
+         {{"5", {2016, 10, 30}}, {"6", {2016, 10, 31}}},
+         "Rif. DDT N.5 del 30/10/2016,6 del 31/10/2016"},
+        {"NessunRiferimento", 2, {{"5", {2016, 10, 30}}}, ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<Lotto> lotti;
+        for (const Documento &d : c.documenti) {
+            Lotto l = lotto(qint64(lotti.size()) + 1, "DENARO", 100);
+            (c.scelta == 1 ? l.nbc : l.nddtScarico) = QString::fromLatin1(d.numero);
+            (c.scelta == 1 ? l.dataEntrata : l.dataScarico) = d.data;
+            lotti.push_back(l);
+        }
+        SceltaLotti s;
+        s.riferimenti = c.scelta;
+        const Fattura f = batch(lotti, impostazioni(), produttore(), s);
+        EXPECT_EQ(f.note, QString::fromLatin1(c.attesa));
+        EXPECT_EQ(documento(f, {}, produttore(), {}).Annotazioni, f.note);
+    }
+}
+
+// A rate whose setting is not set charges 0 and marks its row; only the rows produced count,
+// each setting once, and a rate set to 0 is a rate.
+TEST(FatturaMolitura, AliquoteMancantiDelleRigheProdotte)
+{
+    Impostazioni imp = impostazioni();
+    imp.rigaSansaSempre = true;
+    imp.ivaOlive.reset();
+    imp.ivaOlio.reset();
+    imp.ivaSansaRidotta.reset();
+    Lotto a = lotto(1, "DENARO", 1000);
+    a.sansa = 300;
+    a.sansaRitirata = QStringLiteral("NO");
+    Lotto b = a;
+    b.nMovimento = 2;
+    Produttore p = produttore();
+    p.autofattura = QStringLiteral("SI");
+    Fattura f = batch({a, b}, imp, p);
+    ASSERT_TRUE(f.righe[0].presente && f.righe[3].presente && !f.righe[2].presente);
+    EXPECT_TRUE(f.righe[0].aliquotaMancante);
+    EXPECT_DOUBLE_EQ(f.righe[0].aliquota, 0);
+    EXPECT_EQ(f.aliquoteMancanti(), (std::vector<VoceIva>{VoceIva::Olive, VoceIva::SansaRidotta}));
+
+    p.autofattura.clear();
+    f = batch({a}, imp, p);
+    EXPECT_FALSE(f.righe[3].aliquotaMancante);
+    EXPECT_EQ(f.aliquoteMancanti(), std::vector<VoceIva>{VoceIva::Olive});
+
+    imp.ivaOlive = 0;
+    EXPECT_TRUE(batch({a}, imp, p).aliquoteMancanti().empty());
 }
 
 struct CasoDescrittiva

@@ -174,6 +174,46 @@ TEST_F(ContestoLottoTest, TheMillIsNamedByItsCompanyDataAndAProducerWithoutCodes
     EXPECT_EQ(contesto->intestazione().codiceFiscale, QStringLiteral("0"));
 }
 
+// The producer's line of the milling and withdrawal windows leaves out an empty part together
+// with its separator: a company has no name and no birth date and shows no stray dashes.
+TEST_F(ContestoLottoTest, ProducerLineLeavesOutEmptyPartsWithTheirDashes)
+{
+    struct Caso
+    {
+        const char *nome;
+        // Cognome, Nome, DataNascita, Indirizzo, Cap, Citta, Prov, PIVA, Autofattura
+        QVariantList campi;
+        const char *attesa;
+    };
+    const Caso casi[] = {
+        {"Company",
+         {"OLEIFICIO DEL SOLE SRL", QVariant(), QVariant(), "VIA ROMA 1", "70100", "BARI", "BA",
+          "01234567890", QVariant()},
+         "OLEIFICIO DEL SOLE SRL - VIA ROMA 1 - 70100 - BARI - BA  -  P.IVA/CF 01234567890 - "
+         "AUTOFATTURA 0"},
+        {"Person",
+         {"ROSSI", "MARIO", QDate(1960, 1, 2), "VIA ROMA 1", "70100", "BARI", "BA", "RSSMRA", "SI"},
+         "ROSSI - MARIO - 02/01/1960 - VIA ROMA 1 - 70100 - BARI - BA  -  "
+         "P.IVA/CF RSSMRA - AUTOFATTURA SI"},
+        {"BlankNameAndNoAddress",
+         {"BIANCHI", "  ", QVariant(), "", QVariant(), "BARI", QVariant(), "01234567890",
+          QVariant()},
+         "BIANCHI - BARI  -  P.IVA/CF 01234567890 - AUTOFATTURA 0"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QVariantList valori = c.campi;
+        valori << 20;
+        db->execute(QStringLiteral("DELETE FROM Produttori WHERE Codice = 20"));
+        db->execute(QStringLiteral("INSERT INTO Produttori (Cognome, Nome, DataNascita, Indirizzo, "
+                                   "Cap, Citta, Prov, PIVA, Autofattura, Codice) VALUES "
+                                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    valori);
+        ASSERT_TRUE(contesto->scegliProduttore(20));
+        EXPECT_EQ(contesto->rigaProduttore(), QString::fromLatin1(c.attesa));
+    }
+}
+
 TEST_F(ContestoLottoTest, UnknownProducerOrSearchListsNothing)
 {
     contesto->scegliProduttore(12);

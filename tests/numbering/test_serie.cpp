@@ -282,10 +282,10 @@ TEST(LottoConVerifica, SecondaConnessioneEControlloDelChiamante)
     EXPECT_TRUE(esiti[1].altraPostazione);
     EXPECT_EQ(esiti[2].stato, Esito::Stato::Escluso);
     EXPECT_EQ(Progressivi::rapportoNonMemorizzati(esiti),
-              QStringLiteral("Documento n. 2: Il numero 2 è stato assegnato nel frattempo da "
+              QStringLiteral("Documento n. 2: il numero 2 è stato assegnato nel frattempo da "
                              "un'altra postazione: il documento già stampato non è stato "
                              "salvato. Ristampare il documento con un nuovo numero.\n"
-                             "Documento n. 3: Il lotto 12 è stato fatturato nel frattempo."));
+                             "Documento n. 3: il lotto 12 è stato fatturato nel frattempo."));
     EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"NumeriDocumento\" WHERE "
                                      "\"Numero\" = 3")),
               0);

@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   p.cartella.cartellaArchivi() + "TORCHIVAR/2022_2023.tvr");
                       danneggiaDuePagine(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr");
                   },
-                  QStringLiteral("Impossibile aprire l'archivio della campagna: L'archivio "
+                  QStringLiteral("Impossibile aprire l'archivio della campagna: l'archivio "
                                  "\"%1\" è danneggiato e non è stato aperto: va ripristinato da "
                                  "una copia. Le copie delle campagne chiuse (2023_2024.tvr, "
                                  "2022_2023.tvr) sono nella cartella \"%2\".")
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                       configura(p, "ModalitaMultiFrantoio=1\r\n");
                       danneggiaDuePagine(p.cartella.cartellaArchivi() + "rossi.tvr");
                   },
-                  QStringLiteral("Impossibile aprire l'archivio della campagna: L'archivio "
+                  QStringLiteral("Impossibile aprire l'archivio della campagna: l'archivio "
                                  "\"%1\" è danneggiato e non è stato aperto: va ripristinato da "
                                  "una copia. Nella cartella delle campagne chiuse \"%2\" non "
                                  "c'è alcuna copia: usare una copia di sicurezza.")

@@ -1,5 +1,6 @@
 // Storing numbered documents: the date rule, the number check, the registry of issued numbers
 // and batches of one series.
+#include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/ProgressiviInterno.h"
 
@@ -223,8 +224,8 @@ QString rapportoNonMemorizzati(const std::vector<Esito> &esiti)
     QStringList righe;
     for (const Esito &e : esiti)
         if (!e.memorizzato())
-            righe
-                << QStringLiteral("Documento n. %1: %2").arg(e.numeroRichiesto).arg(e.messaggio());
+            righe << Messaggi::conMotivo(QStringLiteral("Documento n. %1").arg(e.numeroRichiesto),
+                                         e.messaggio());
     return righe.join(QLatin1Char('\n'));
 }
 

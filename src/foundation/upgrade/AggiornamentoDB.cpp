@@ -1,6 +1,7 @@
 #include "foundation/upgrade/AggiornamentoDB.h"
 
 #include "foundation/ErroriDatabase.h"
+#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/CompletamentoSchema.h"
 #include "foundation/upgrade/FunctionDB.h"
@@ -43,10 +44,9 @@ Risultato fallito(int iniziale, int finale, const QString &dettaglio)
     r.esito = Esito::Fallito;
     r.versioneIniziale = iniziale;
     r.versioneFinale = finale;
-    r.messaggio = QStringLiteral("Aggiornamento dell'archivio non riuscito: %1\nL'archivio è "
-                                 "rimasto alla versione %2 e non verrà aperto.")
-                      .arg(dettaglio)
-                      .arg(finale);
+    r.messaggio =
+        Messaggi::conMotivo(QStringLiteral("Aggiornamento dell'archivio non riuscito"), dettaglio) +
+        QStringLiteral("\nL'archivio è rimasto alla versione %1 e non verrà aperto.").arg(finale);
     return r;
 }
 
@@ -177,9 +177,11 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
             });
     } catch (const db::DbError &e) {
         occupato = e.isBusy();
-        errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(ErroriDatabase::Testo(e));
+        errore = Messaggi::conMotivo(QStringLiteral("passo %1").arg(passoCorrente),
+                                     ErroriDatabase::Testo(e));
     } catch (const std::exception &e) {
-        errore = QStringLiteral("passo %1: %2").arg(passoCorrente).arg(QString::fromUtf8(e.what()));
+        errore = Messaggi::conMotivo(QStringLiteral("passo %1").arg(passoCorrente),
+                                     QString::fromUtf8(e.what()));
     }
     try {
         d.commit();

@@ -16,7 +16,6 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
-#include "printing/StampaFattura.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -367,9 +366,9 @@ bool FrmArchivioFattureMolitura::StampaDocumento(bool anteprima)
     if (!m)
         return false;
     DocumentoStampa d = ArchivioFattureMolitura::documento(db, *m, serieFatture());
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QStringLiteral("CAT0:FATTURA_MOLITURA"));
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(FatturaMolitura::CodiceStampa);
     imp.ModoAnteprima = anteprima;
-    return Stampa::StampaFattura(d, false, true, false, imp);
+    return FatturaMolitura::stampa(d, imp);
 }
 
 std::vector<qint32> FrmArchivioFattureMolitura::numeriDaCorrente()

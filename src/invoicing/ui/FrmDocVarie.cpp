@@ -95,9 +95,10 @@ bool FrmDocVarie::memorizza()
     try {
         e = DocumentiVari::salvaNuovo(db, d);
     } catch (const db::DbError &errore) {
-        Messaggi::corrente().errore(QStringLiteral("Il documento non è stato salvato: ") +
-                                    ErroriDatabase::Registra(errore, QStringLiteral("FrmDocVarie"),
-                                                             QStringLiteral("Salva")));
+        Messaggi::corrente().errore(
+            Messaggi::conMotivo(QStringLiteral("Il documento non è stato salvato"),
+                                ErroriDatabase::Registra(errore, QStringLiteral("FrmDocVarie"),
+                                                         QStringLiteral("Salva"))));
         return false;
     }
     if (!e.memorizzato()) {

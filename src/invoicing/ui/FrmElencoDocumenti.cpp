@@ -259,5 +259,6 @@ void FrmElencoDocumenti::EsportaIn(const QString &percorso)
     if (errore.isEmpty())
         Messaggi::corrente().informazione(QStringLiteral("Operazione completata"));
     else
-        Messaggi::corrente().errore(QStringLiteral("Esportazione non riuscita: ") + errore);
+        Messaggi::corrente().errore(
+            Messaggi::conMotivo(QStringLiteral("Esportazione non riuscita"), errore));
 }

@@ -245,9 +245,9 @@ bool FrmProduttori_DocScarico::memorizza()
     try {
         e = DocProduttori::Memorizza(db, f, m_proposta);
     } catch (const db::DbError &errore) {
-        Messaggi::corrente().errore(
-            QStringLiteral("La fattura non è stata salvata: ") +
-            ErroriDatabase::Registra(errore, objectName(), QStringLiteral("CmdSalva_Click")));
+        Messaggi::corrente().errore(Messaggi::conMotivo(
+            QStringLiteral("La fattura non è stata salvata"),
+            ErroriDatabase::Registra(errore, objectName(), QStringLiteral("CmdSalva_Click"))));
         return false;
     }
     if (!e.ok) {

@@ -220,18 +220,7 @@ bool FrmDDTRitiro::inizializza()
 {
     auto &db = m_contesto.database();
     m_nMovimentoCorrente = m_contesto.nMovimento();
-    const auto p = [this](const char *campo) {
-        return FUNZIONI::TestoNonNullo(m_contesto.produttore(QLatin1String(campo)));
-    };
-    const QVariant nascita = m_contesto.produttore(QStringLiteral("DataNascita"));
-    const QString autofattura = p("Autofattura").isEmpty() ? QStringLiteral("0") : p("Autofattura");
-    LblAnagraficaProduttore->setText(
-        p("Cognome") + QStringLiteral(" - ") + p("Nome") + QStringLiteral(" - ") +
-        Formato::data(QDate::fromString(nascita.toString().left(10), Qt::ISODate)) +
-        QStringLiteral(" - ") + p("Indirizzo") + QStringLiteral(" - ") + p("Cap") +
-        QStringLiteral(" - ") + p("Citta") + QStringLiteral(" - ") + p("Prov") +
-        QStringLiteral("  -  P.IVA/CF ") + m_contesto.intestazione().codiceFiscale +
-        QStringLiteral(" - AUTOFATTURA ") + autofattura);
+    LblAnagraficaProduttore->setText(m_contesto.rigaProduttore());
 
     TxtCausale->setText(
         INI_File::LeggiINI(Varie, QStringLiteral("DDTRITIROOLIO_CASUALETRASPORTO"), Config));
@@ -256,7 +245,8 @@ bool FrmDDTRitiro::inizializza()
 
     txtsansa->setEditText(
         FUNZIONI::TestoNonNullo(m_contesto.campo(QStringLiteral("Sansa ritirata"))));
-    TxtDestinazione->setText(p("DestinazioneMerci"));
+    TxtDestinazione->setText(
+        FUNZIONI::TestoNonNullo(m_contesto.produttore(QStringLiteral("DestinazioneMerci"))));
     cmbvettore->clear();
     cmbvettore->addItem(QString());
     cmbvettore->addItems(DDTRitiro::vettori(db));

@@ -81,8 +81,9 @@ FrmAvvio *Main(Messaggi &messaggi)
             ErroriDatabase::Registra(e, QStringLiteral("Avvio"), QStringLiteral("Main")));
         return nullptr;
     } catch (const std::exception &e) {
-        messaggi.errore(QStringLiteral("Impossibile preparare gli archivi del programma: ") +
-                        QString::fromUtf8(e.what()));
+        messaggi.errore(
+            Messaggi::conMotivo(QStringLiteral("Impossibile preparare gli archivi del programma"),
+                                QString::fromUtf8(e.what())));
         return nullptr;
     }
     LayoutPredefiniti::installa();

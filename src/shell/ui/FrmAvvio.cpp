@@ -99,9 +99,10 @@ void FrmAvvio::SSCommand1_Click()
         esito = Login::Avvia(*base, {TxtData->text(), TxtPWD->text(), TxtNTerminale->text()}, stato,
                              messaggi);
     } catch (const db::DbError &e) {
-        messaggi.errore(QStringLiteral("Impossibile aprire l'archivio di base: ") +
-                        ErroriDatabase::Registra(e, QStringLiteral("Avvio"),
-                                                 QStringLiteral("SSCommand1_Click")));
+        messaggi.errore(
+            Messaggi::conMotivo(QStringLiteral("Impossibile aprire l'archivio di base"),
+                                ErroriDatabase::Registra(e, QStringLiteral("Avvio"),
+                                                         QStringLiteral("SSCommand1_Click"))));
     }
     abilitaCampi(true);
     if (esito.fuoco == Login::Campo::Password)
