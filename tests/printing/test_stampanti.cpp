@@ -158,7 +158,7 @@ TEST_F(FinestreStampanti, SenzaStampantiInstallateNessunaFinestra)
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_EQ(messaggi.messaggi[0].testo,
               QStringLiteral("Nessuna stampante è installata nel sistema"));
-    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("TORCHIVAR - AVVIO"));
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);
     messaggi.pulisci();
 }

@@ -41,7 +41,7 @@ QWidget *FrmStampanti::Crea(QWidget *principale, const QString &)
     GLOBALI::stato().StampanteCorrente = Stampa::StampanteAttuale();
     if (stampantiInstallate().isEmpty()) {
         Messaggi::corrente().avviso(QStringLiteral("Nessuna stampante è installata nel sistema"),
-                                    QStringLiteral("TORCHIVAR - AVVIO"));
+                                    QStringLiteral("Torchivar"));
         return nullptr;
     }
     return new FrmStampanti(principale);
