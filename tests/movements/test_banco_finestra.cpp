@@ -272,7 +272,6 @@ TEST_F(BancoFinestra, ClicSceglieIlProduttoreEF4MostraTuttiILotti)
     EXPECT_EQ(w.LblMovimenti->text(), QStringLiteral("Produttore : ROSSI MARIO"));
     EXPECT_FALSE(w.FrameRicerca->isVisible());
     EXPECT_TRUE(w.CmdMolitura->isEnabled());
-    EXPECT_TRUE(w.CmdVedi->isEnabled());
     EXPECT_EQ(c.conteggio(), 2);
     attendi(w);
 

@@ -89,7 +89,8 @@ FrmStampanti::FrmStampanti(QWidget *parent)
     }
     // The print-format window of the declarations comes with their module; until then the
     // row has nothing to open.
-    CmdPersonalizza[RigaModelliF]->setEnabled(ComandiFinestre::disponibile(FinestraModelliF));
+    // The forms' layout lives in the season archive: reached while one is open.
+    CmdPersonalizza[RigaModelliF]->setEnabled(ComandiFinestre::apribile(FinestraModelliF));
 
     SSCommand1 = pulsante(QStringLiteral("SSCommand1"), QStringLiteral("&Salva Impostazioni"));
     CmdChiudi = pulsante(QStringLiteral("CmdChiudi"), QStringLiteral("&Annulla"));
