@@ -2,8 +2,8 @@
 // and the designer of the right print tool.
 #include "SupportoStampa.h"
 
-#include "foundation/INI_File.h"
 #include "foundation/ArchivioAperto.h"
+#include "foundation/INI_File.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "printing/CodiciStampa.h"
 #include "printing/ConfigurazioneStampanti.h"
