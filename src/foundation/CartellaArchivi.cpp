@@ -35,16 +35,28 @@ QString ArchivioBase(const QString &percorsoProgramma)
 Verifica Controlla(const QString &testo)
 {
     Verifica v;
-    const QString nonValido = QStringLiteral("Percorso non valido, archivio master non trovato");
+    // The folder named is the archives' one ("frantoi"): the base archive is looked for in the
+    // folder that holds it, which the message says.
+    const QString nonValido =
+        QStringLiteral("Percorso non valido, archivio master non trovato: indicare la cartella "
+                       "degli archivi (\"frantoi\"), perché l'archivio di base \"%1\" viene "
+                       "cercato nella cartella che la contiene")
+            .arg(kNomeBase);
     // An empty text is no folder: the start routine's default applies only to Config.ini.
     if (testo.trimmed().isEmpty()) {
-        v.errore = nonValido;
+        v.errore = nonValido + QLatin1Char('.');
         return v;
     }
     const Avvio::Cartelle c = Avvio::CalcolaCartelle(testo, Ambiente::cartellaProgramma());
     v.percorso = c.valide ? c.PercorsoArchivi : testo;
-    if (!c.valide || !FUNZIONI::EsisteFile(ArchivioBase(c.PercorsoProgramma))) {
-        v.errore = nonValido;
+    if (!c.valide) {
+        v.errore = nonValido + QLatin1Char('.');
+        return v;
+    }
+    const QString base = ArchivioBase(c.PercorsoProgramma);
+    if (!FUNZIONI::EsisteFile(base)) {
+        v.errore =
+            nonValido + QStringLiteral(": \"%1\" non esiste.").arg(QDir::toNativeSeparators(base));
         return v;
     }
     v.valida = true;

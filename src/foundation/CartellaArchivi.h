@@ -25,7 +25,8 @@ struct Verifica
 
 // The check before a folder is saved: the text gets its final separator; a folder too short to
 // have a parent (the start routine refuses it too) or whose parent holds no readable base
-// archive is refused with "Percorso non valido, archivio master non trovato".
+// archive is refused with "Percorso non valido, archivio master non trovato", followed by
+// where the base archive `archivio.tvr` is looked for (the folder above the one named).
 Verifica Controlla(const QString &testo);
 
 // The configured folder (Config.ini), empty when none is set.

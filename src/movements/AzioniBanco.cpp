@@ -15,7 +15,7 @@ namespace {
 using Icona = Messaggi::Icona;
 
 const QString Titolo = QStringLiteral("Torchivar");
-const QString TitoloBanco = QStringLiteral("Vurivavu Rivazuva");
+const QString TitoloBanco = QStringLiteral("Torchivar");
 const QString Caricato = QStringLiteral("CARICATO");
 
 Esito rifiuta(const QString &testo, Icona icona, const QString &titolo)

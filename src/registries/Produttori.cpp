@@ -115,7 +115,6 @@ bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &Msg
         {"Citta", "Inserire il comune del produttore!"},
         {"Cap", "Inserire il CAP del Produttore!"},
         {"Prov", "Inserire la Provincia del Produttore!"},
-        {"ISTAT", "Inserire il codice ISTAT"},
     };
     for (const Prova &p : riempiti) {
         if (!compilato(scheda, p.campo)) {
@@ -123,14 +122,21 @@ bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &Msg
             return false;
         }
     }
+    // The mill's own row is written from the company data, whose town may be missing from the
+    // towns' table: its ISTAT code may be left empty.
+    const bool frantoio = codiceDigitato.trimmed() == QLatin1String("0");
+    if (!frantoio && !compilato(scheda, "ISTAT")) {
+        MsgErr = QStringLiteral("Inserire il codice ISTAT");
+        return false;
+    }
     // A saved row holds the town's six digits.
     const QString istat = scheda.testo(QStringLiteral("ISTAT"));
-    if (istat.size() != 6 || !soloCifre(istat)) {
+    if ((!frantoio || compilato(scheda, "ISTAT")) && (istat.size() != 6 || !soloCifre(istat))) {
         MsgErr = QStringLiteral("Richiesto codice numerico di 6 cifre per il codice ISTAT");
         return false;
     }
     // The mill's own row holds "X" as payment and self-invoice.
-    if (codiceDigitato == QLatin1String("0"))
+    if (frantoio)
         return true;
     if (FUNZIONI::ValoreNumerico(codiceDigitato) != 0 &&
         !PagamentoValido(scheda.testo(QStringLiteral("Pagamento")))) {

@@ -31,8 +31,9 @@ QString MessaggioFrantoio();
 ArchivioSchede Archivio();
 
 // The input check Save runs: false with the message of the first failed test. Code "0" (the
-// mill) skips the payment and self-invoice tests; any other code whose value is 0 ("00") skips
-// only the payment test. The form of the fiscal code and of the VAT number is not tested here.
+// mill) may leave its ISTAT code empty and skips the payment and self-invoice tests; any other
+// code whose value is 0 ("00") skips only the payment test. The form of the fiscal code and of the
+// VAT number is not tested here.
 bool Controllo(const Scheda &scheda, QString &MsgErr);
 // The same, with the code field's text as typed (the row holds it as a number, where "00" is 0).
 bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &MsgErr);

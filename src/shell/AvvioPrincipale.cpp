@@ -331,6 +331,20 @@ bool CampagnaAperta(const QString &statoCampagna)
     return statoCampagna == QLatin1String("APERTA");
 }
 
+QString CampagnaDaMostrare(const GLOBALI::StatoLavoro &stato)
+{
+    if (!stato.CampagnaStorica)
+        return stato.CampagnaCorrente;
+    return stato.CampagnaCorrente + QStringLiteral(" - campagna chiusa");
+}
+
+QString TitoloPrincipale(const GLOBALI::StatoLavoro &stato)
+{
+    if (!stato.CampagnaStorica)
+        return QStringLiteral("Torchivar");
+    return QStringLiteral("Torchivar - ") + CampagnaDaMostrare(stato);
+}
+
 void RileggiStatoCampagna(GLOBALI::StatoLavoro &stato, ContestoParametri &parametri)
 {
     if (stato.DatabaseCampagna)

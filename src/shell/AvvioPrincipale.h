@@ -75,7 +75,8 @@ bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, ArchivioAperto::Scelta scelta,
 
 // What a damaged archive `scelta` calls for: it must be restored from a copy; the copies of the
 // mill's closed seasons are named, with the folder they are in.
-QString ArchivioDanneggiato(const GLOBALI::StatoLavoro &stato, const ArchivioAperto::Scelta &scelta);
+QString ArchivioDanneggiato(const GLOBALI::StatoLavoro &stato,
+                            const ArchivioAperto::Scelta &scelta);
 
 enum class EsitoApertura {
     Aperto,    // the archive is open
@@ -111,6 +112,12 @@ QString PromemoriaSian(const QVariant &dataUltimoInvioSian);
 
 // Whether a season state lets the season's work go on.
 bool CampagnaAperta(const QString &statoCampagna);
+
+// The season as the status bar shows it: "2015/2016", and "2015/2016 - campagna chiusa" while
+// a closed season's copy is open, so that it never looks like the current one.
+QString CampagnaDaMostrare(const GLOBALI::StatoLavoro &stato);
+// The main window's title: "Torchivar", followed by the season while a closed one is open.
+QString TitoloPrincipale(const GLOBALI::StatoLavoro &stato);
 
 // Re-reads STATOCAMPAGNA and CampagnaOlearia of the open archive into `stato` and `parametri`.
 void RileggiStatoCampagna(GLOBALI::StatoLavoro &stato, ContestoParametri &parametri);

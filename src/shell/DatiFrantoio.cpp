@@ -4,6 +4,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "registries/ClientiEsterni.h"
+#include "registries/Comuni.h"
 #include "registries/Produttori.h"
 
 #include <utility>
@@ -58,6 +59,10 @@ void scriviProduttore(db::Database &db, const Dati &d)
     p.imposta(QStringLiteral("Cognome"), d.RagioneSociale);
     p.imposta(QStringLiteral("Indirizzo"), d.Indirizzo);
     p.imposta(QStringLiteral("Citta"), d.Sede);
+    // The town's code from the towns' table; a town the table does not hold leaves it empty,
+    // which the mill's own row may be.
+    const auto comune = Comuni::PerNome(db, d.Sede.trimmed());
+    p.imposta(QStringLiteral("ISTAT"), comune ? QVariant(comune->ISTAT) : QVariant());
     p.imposta(QStringLiteral("Prov"), d.Prov);
     p.imposta(QStringLiteral("Cap"), d.Cap);
     p.imposta(QStringLiteral("PIVA"), d.PIVA);

@@ -49,7 +49,8 @@ bool Controllo(const Dati &dati, QString &MsgErr);
 QString AvvisoPartitaIva(const QString &partitaIva);
 
 // Runs Controllo, then in one transaction: the producer of code 0 added or its mill fields
-// updated (other fields left as they are), the customer of code 0 added when there is none
+// updated (its ISTAT code from the company's town in the towns' table; other fields left as
+// they are), the customer of code 0 added when there is none
 // (an existing one is left unchanged), and the `InfoFrantoio` row written (added when the
 // archive has none). Any refusal or database error rolls everything back: the answer holds the
 // message, nothing is written.

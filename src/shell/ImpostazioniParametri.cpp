@@ -47,6 +47,11 @@ Esito campagna(const QString &testo)
 
 Esito inizioMoliture(const QString &testo, const QString &stagione)
 {
+    // A date that does not exist ("31/02/2026", a half-typed one) is never kept.
+    if (!testo.trimmed().isEmpty() && !FUNZIONI::DataValida(testo))
+        return rifiuto(QStringLiteral("La data di inizio lavorazioni \"%1\" non esiste: inserire "
+                                      "una data valida nel formato gg/mm/aaaa.")
+                           .arg(testo));
     ContestoParametri parametri;
     parametri.imposta(QStringLiteral("CampagnaOlearia"), stagione);
     if (FUNZIONI::DataInCampagna(testo, parametri))
@@ -68,6 +73,19 @@ Esito resaMassima(const QString &testo, const QString &resaMin)
     return e;
 }
 
+// The share of the milling paid in oil: a percentage, so from 0 to 100.
+Esito percentualeMolenda(const QString &testo)
+{
+    Esito e = numeroFacoltativo(testo, QStringLiteral("Percentuale di Molenda non valida"));
+    if (!e.ok() || IsVuota(testo))
+        return e;
+    const double valore = Formato::leggiNumero(testo).value_or(0);
+    if (valore < 0 || valore > 100)
+        return rifiuto(QStringLiteral("La percentuale per il pagamento in molenda deve essere "
+                                      "compresa tra 0 e 100."));
+    return {};
+}
+
 } // namespace
 
 Esito Controlla(Campo campo, const QString &testo, const Contesto &contesto)
@@ -84,7 +102,7 @@ Esito Controlla(Campo campo, const QString &testo, const Contesto &contesto)
     case Campo::ResaMax:
         return resaMassima(testo, contesto.resaMin);
     case Campo::PercentualeMolenda:
-        return numeroFacoltativo(testo, QStringLiteral("Percentuale di Molenda non valida"));
+        return percentualeMolenda(testo);
     case Campo::PrezzoMolenda:
         return numeroFacoltativo(testo, QStringLiteral("Prezzo molenda specificato non valido"));
     case Campo::PrezzoSansaContinuo:

@@ -12,7 +12,7 @@ namespace ElencoPosture {
 
 namespace {
 
-const QString TitoloDomande = QStringLiteral("Vurivavu Rivazuva");
+const QString TitoloDomande = QStringLiteral("Torchivar");
 
 bool uguali(const QVariant &stored, double valore)
 {

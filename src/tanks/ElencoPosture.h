@@ -54,7 +54,7 @@ struct RigaScelta
 
 // OK's checks for the mode (the quantity already read): in load mode the residual capacity, in
 // unload mode the stock, is the limit; a quantity above it asks the mode's question (Yes/No,
-// "Vurivavu Rivazuva"). True when the choice may close the window.
+// "Torchivar"). True when the choice may close the window.
 bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Messaggi &messaggi);
 
 // Every field that names a tank: a tank one of them names may not be deleted, and a new tank

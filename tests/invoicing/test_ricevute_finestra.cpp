@@ -179,19 +179,29 @@ TEST_P(RifiutiRun, PrimaDiStampare)
 
 INSTANTIATE_TEST_SUITE_P(
     Controlli, RifiutiRun,
-    ::testing::Values(CasoRifiuto{"DataInizialeNonValida", "32/11/2024", "30/11/2024", "20/11/2024",
-                                  "6", "0", "0", "Data non valida"},
-                      CasoRifiuto{"PeriodoInvertito", "30/11/2024", "01/11/2024", "20/11/2024", "6",
-                                  "0", "0", "Data Iniziale Maggiore Di Quella Finale!"},
-                      CasoRifiuto{"DataFuoriCampagna", "01/11/2024", "30/11/2024", "20/11/2023",
-                                  "6", "0", "0", "Data non valida"},
-                      CasoRifiuto{"ProduttoriInvertiti", "01/11/2024", "30/11/2024", "20/11/2024",
-                                  "6", "3", "1",
-                                  "Errore produttore iniziale maggiore di quello finale"},
-                      CasoRifiuto{"NumeroUsato", "01/11/2024", "30/11/2024", "20/11/2024", "4", "0",
-                                  "0", "Il numero 5"},
-                      CasoRifiuto{"DataPrimaDellUltima", "01/11/2024", "30/11/2024", "09/11/2024",
-                                  "6", "0", "0", "anteriore"}),
+    ::testing::Values(
+        CasoRifiuto{"DataInizialeNonValida", "32/11/2024", "30/11/2024", "20/11/2024", "6", "0",
+                    "0",
+                    "Data non valida: inserire in \"dalla data\" una data nel "
+                    "formato gg/mm/aaaa."},
+        // An empty date is named by its box.
+        CasoRifiuto{"DataFinaleVuota", "01/11/2024", "", "20/11/2024", "6", "0", "0",
+                    "Data non valida: inserire in \"alla data\" una data nel "
+                    "formato gg/mm/aaaa."},
+        CasoRifiuto{"DataRicevutaVuota", "01/11/2024", "30/11/2024", "", "6", "0", "0",
+                    "Data non valida: inserire in \"Data Ricevuta Fiscale\" una "
+                    "data nel formato gg/mm/aaaa."},
+        CasoRifiuto{"PeriodoInvertito", "30/11/2024", "01/11/2024", "20/11/2024", "6", "0", "0",
+                    "Data Iniziale Maggiore Di Quella Finale!"},
+        CasoRifiuto{"DataFuoriCampagna", "01/11/2024", "30/11/2024", "20/11/2023", "6", "0", "0",
+                    "Data non valida: la \"Data Ricevuta Fiscale\" deve cadere "
+                    "nella campagna aperta."},
+        CasoRifiuto{"ProduttoriInvertiti", "01/11/2024", "30/11/2024", "20/11/2024", "6", "3", "1",
+                    "Errore produttore iniziale maggiore di quello finale"},
+        CasoRifiuto{"NumeroUsato", "01/11/2024", "30/11/2024", "20/11/2024", "4", "0", "0",
+                    "Il numero 5"},
+        CasoRifiuto{"DataPrimaDellUltima", "01/11/2024", "30/11/2024", "09/11/2024", "6", "0", "0",
+                    "anteriore"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // A remembered bound whose next producer does not exist: the message at opening, the bare

@@ -445,7 +445,7 @@ const char *const NonMolitoAcquisto =
     "Impossibile effettuate l'operazione di acquisto olio, per il movimento corrente non è "
     "stata ancora effettuata l'operazione di molitura!\rprocedere mediante l'apposito tasto "
     "prima di riprovare.";
-const char *const Vurivavu = "Vurivavu Rivazuva";
+const char *const TitoloProgramma = "Torchivar";
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, Azioni,
@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAzione{"MolituraSenzaLottiNiente", A::Molitura, nessunLotto(), nullptr, I::Nessuna, "",
                    nullptr, ""},
         CasoAzione{"MolituraGiaFatta", A::Molitura, lotto("MOLITO"), "Molitura già effettuata",
-                   I::Esclamazione, Vurivavu, nullptr, ""},
+                   I::Esclamazione, TitoloProgramma, nullptr, ""},
         // Producer NESSUNA, kind B NESSUNA: the last milling's line.
         CasoAzione{"MolituraLineaUltima", A::Molitura, lotto("CARICATO"), nullptr, I::Nessuna, "",
                    "FrmMolitura", "C"},
@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAzione{"AcquistoOliveMolite", A::AcquistoOlive, lotto("SCARICATO"),
                    "Operazione non disponibile, le olive sono state gia molite per conto del "
                    "produttore corrente!",
-                   I::Esclamazione, Vurivavu, nullptr, ""},
+                   I::Esclamazione, TitoloProgramma, nullptr, ""},
         CasoAzione{"AcquistoOliveGiaAcquistate", A::AcquistoOlive, lotto("CARICATO", 0, 12, true),
                    "Olive già acquistate", I::Esclamazione, "Torchivar", nullptr, ""},
         CasoAzione{"AcquistoOlive", A::AcquistoOlive, lotto("CARICATO"), nullptr, I::Nessuna, "",

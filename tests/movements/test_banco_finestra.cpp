@@ -172,7 +172,7 @@ TEST_F(BancoFinestra, CercaSceglieRifiutaEApreIlDettaglio)
     QTest::keyClick(w.DBGrid1, Qt::Key_F6);
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_EQ(messaggi.messaggi[0].testo, QStringLiteral("Molitura già effettuata"));
-    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Vurivavu Rivazuva"));
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);
     messaggi.pulisci();
     QTest::keyClick(w.DBGrid1, Qt::Key_F7);
@@ -251,6 +251,38 @@ TEST_F(BancoFinestra, NessunProduttoreEProduttoreSenzaLotti)
     EXPECT_EQ(w.DBGrid1->model()->headerData(11, Qt::Horizontal).toString(),
               QStringLiteral("Olio Vend"));
     EXPECT_FALSE(w.CmdAcquistoOlio->isEnabled());
+}
+
+// Under producers access: a click on a producer chooses it as Enter does, and the show-all key
+// lists every lot instead of going back to an empty search.
+TEST_F(BancoFinestra, ClicSceglieIlProduttoreEF4MostraTuttiILotti)
+{
+    ContestoLotto &c = *ContestoLotto::corrente();
+    FrmMovimenti &w = apri();
+    ASSERT_TRUE(w.FrameRicerca->isVisible());
+    EXPECT_FALSE(w.CmdMolitura->isEnabled());
+    int riga = -1;
+    for (int r = 0; r < w.DBGrid2->model()->rowCount(); ++r)
+        if (w.DBGrid2->model()->index(r, 1).data().toString() == QLatin1String("ROSSI"))
+            riga = r;
+    ASSERT_GE(riga, 0);
+    const QRect cella = w.DBGrid2->visualRect(w.DBGrid2->model()->index(riga, 1));
+    QTest::mouseClick(w.DBGrid2->viewport(), Qt::LeftButton, {}, cella.center());
+    EXPECT_EQ(w.txtcodice->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.LblMovimenti->text(), QStringLiteral("Produttore : ROSSI MARIO"));
+    EXPECT_FALSE(w.FrameRicerca->isVisible());
+    EXPECT_TRUE(w.CmdMolitura->isEnabled());
+    EXPECT_EQ(c.conteggio(), 2);
+    attendi(w);
+
+    QTest::keyClick(w.DBGrid1, Qt::Key_F4);
+    attendi(w);
+    EXPECT_FALSE(w.FrameRicerca->isVisible());
+    EXPECT_EQ(w.LblMovimenti->text(), QStringLiteral("Lista Movimenti"));
+    EXPECT_EQ(c.conteggio(), 4);
+    EXPECT_TRUE(w.txtcodice->text().isEmpty());
+    EXPECT_EQ(w.TxtRagioneS2->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_FALSE(w.CmdMolitura->isEnabled());
 }
 
 TEST_F(BancoFinestra, TuttiILottiFiltriEOrdine)

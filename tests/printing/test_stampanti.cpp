@@ -2,6 +2,7 @@
 // and the designer of the right print tool.
 #include "SupportoStampa.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/INI_File.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "printing/CodiciStampa.h"
@@ -11,6 +12,7 @@
 #include "printing/ui/FrmPersonalizzaStampe.h"
 #include "printing/ui/FrmStampanti.h"
 #include "shell/ui/ComandiModuli.h"
+#include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
 
 #include <QComboBox>
@@ -158,7 +160,7 @@ TEST_F(FinestreStampanti, SenzaStampantiInstallateNessunaFinestra)
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_EQ(messaggi.messaggi[0].testo,
               QStringLiteral("Nessuna stampante è installata nel sistema"));
-    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("TORCHIVAR - AVVIO"));
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Esclamazione);
     messaggi.pulisci();
 }
@@ -240,11 +242,22 @@ TEST_F(FinestreStampanti, ModelliFApreLaSuaFinestraQuandoEsiste)
     }
     int aperture = 0;
     ComandiFinestre::registra(modelli, [&](QWidget *, const QString &) { ++aperture; });
+    // The forms' layout lives in the season archive: without one the button stays disabled.
+    {
+        auto f = apri();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->CmdPersonalizza[3]->isEnabled());
+    }
+    ArchivioProva archivio;
+    ArchivioAperto::corrente().apri(db::Database::open(archivio.archivioCampagna()),
+                                    {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
     auto f = apri();
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->CmdPersonalizza[3]->isEnabled());
     QTest::mouseClick(f->CmdPersonalizza[3], Qt::LeftButton);
     EXPECT_EQ(aperture, 1);
+    f.reset();
+    ArchivioAperto::corrente().chiudi();
     ComandiFinestre::rimuovi(modelli);
 }
 

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"CodiceZeroNonSaltaGliAltriTest",
                       {{"Codice", 0}, {"ISTAT", "1"}},
                       "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
+        // The mill's town may be missing from the towns' table: its ISTAT code may stay empty.
+        CasoControllo{"CodiceZeroSenzaIstat", {{"Codice", 0}, {"ISTAT", QVariant()}}, {}},
+        CasoControllo{"CodiceDueZeriSenzaIstat",
+                      {{"Codice", "00"}, {"ISTAT", QVariant()}},
+                      "Inserire il codice ISTAT",
+                      "00"},
         // Two zeros skip the payment test but not the self-invoice test.
         CasoControllo{"CodiceDueZeri",
                       {{"Codice", "00"}, {"Pagamento", "X"}, {"Autofattura", "X"}},

@@ -298,7 +298,7 @@ TEST_F(FinestraProduttori, EliminaENuovoAnnullato)
         QTest::mouseClick(f->cmdElimina, Qt::LeftButton);
         EXPECT_TRUE(
             archivio.messaggi.contiene(QStringLiteral("Eliminare il produttore corrente?")));
-        EXPECT_EQ(archivio.messaggi.messaggi.back().titolo, QStringLiteral("Vurivavu Rivazuva"));
+        EXPECT_EQ(archivio.messaggi.messaggi.back().titolo, QStringLiteral("Torchivar"));
         EXPECT_TRUE(valore(archivio.db(), 1, "Cognome").isEmpty());
 
         // New then Close: nothing written, the producer shown before is handed back.
@@ -313,6 +313,30 @@ TEST_F(FinestraProduttori, EliminaENuovoAnnullato)
     EXPECT_EQ(codice, 7);
     EXPECT_TRUE(valore(archivio.db(), 8, "Cognome").isEmpty());
     EXPECT_EQ(valore(archivio.db(), 7, "Cognome"), QStringLiteral("BIANCHI"));
+}
+
+// The mill's own row (code 0), written from the company data of a town the towns' table does
+// not hold, has no ISTAT code: it is edited and saved all the same.
+TEST_F(FinestraProduttori, IlFrantoioSiModificaSenzaCodiceIstat)
+{
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO Produttori (Codice, Cognome, Nome, PIVA, Indirizzo, Citta, Cap, Prov, "
+        "Pagamento, Autofattura, Linea, Occasionale) VALUES (0, 'OLEIFICIO ROSSI', ' ', "
+        "'01234567897', 'VIA ROMA 1', 'BORGO NUOVO', '06049', 'PG', 'X', 'X', 'NESSUNA', 0)"));
+    auto attesa = AttesaModale::su<FrmProduttori>([&](FrmProduttori *f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->Posiziona(0);
+        EXPECT_EQ(f->txtCognome->text(), QStringLiteral("OLEIFICIO ROSSI"));
+        EXPECT_TRUE(f->txtIstat->text().isEmpty());
+        scrivi(f->txtTelefono, QStringLiteral("0743 123456"));
+        QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+        EXPECT_TRUE(archivio.messaggi.testi_mostrati().isEmpty())
+            << archivio.messaggi.testi_mostrati().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(valore(archivio.db(), 0, "Telefono"), QStringLiteral("0743 123456"));
+        QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    });
+    Anagrafiche::Produttori(nullptr, 0);
+    EXPECT_TRUE(attesa->eseguita());
 }
 
 TEST_F(FinestraProduttori, AttivazioneRileggeSoloSenzaModifiche)

@@ -121,7 +121,7 @@ TEST(CambioArchivio, LeFinestreVecchieSiChiudonoEIParametriSeguonoIlNuovo)
 
     EXPECT_EQ(parametri.valore("CampagnaOlearia").toString(), QStringLiteral("2015/2016"));
     EXPECT_TRUE(GLOBALI::ModoSansificio());
-    EXPECT_EQ(principale->StatusBar1()->testo(4), QStringLiteral("2015/2016"));
+    EXPECT_EQ(principale->StatusBar1()->testo(4), QStringLiteral("2015/2016 - campagna chiusa"));
     EXPECT_FALSE(principale->voce("mncampagnachiudi")->isEnabled());
 
     // Reading the season state again opens the archive again: same mill, same season file.
@@ -193,7 +193,7 @@ TEST(CambioArchivio, PiuFrantoiIlNomeDelFrantoioRestaQuelloDelFrantoio)
     EXPECT_EQ(stato.NomeFrantoio, QStringLiteral("ROSSI"));
     EXPECT_EQ(stato.ArchivioCampagna, QStringLiteral("Rossi/2015_2016.tvr"));
     EXPECT_EQ(principale->StatusBar1()->testo(2), QStringLiteral("ROSSI"));
-    EXPECT_EQ(principale->StatusBar1()->testo(4), QStringLiteral("2015/2016"));
+    EXPECT_EQ(principale->StatusBar1()->testo(4), QStringLiteral("2015/2016 - campagna chiusa"));
     EXPECT_EQ(frantoioDelTerminale(p), QStringLiteral("ROSSI"));
     EXPECT_EQ(ContestoParametri::corrente().valore("CampagnaOlearia").toString(),
               QStringLiteral("2015/2016"));

@@ -12,6 +12,7 @@
 #include "shell/ui/ComandiModuli.h"
 #include "shell/ui/FrmCampagne.h"
 #include "shell/ui/FrmChiusuraCampagna.h"
+#include "shell/ui/FrmMenu.h"
 #include "shell/ui/MDI.h"
 #include "support/AttesaModale.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -144,14 +146,77 @@ TEST_F(FinestreCampagne, SceltaDiUnaCampagnaChiusaEDiNuovoDellaCorrente)
     EXPECT_EQ(stato.NomeFrantoio, "TORCHIVAR");
     EXPECT_EQ(stato.ArchivioCampagna, "TORCHIVAR/2015_2016.tvr");
     EXPECT_TRUE(stato.CampagnaStorica);
-    EXPECT_EQ(principale->StatusBar1()->testo(4), "2015/2016");
+    // A closed season never looks like the current one.
+    EXPECT_EQ(principale->StatusBar1()->testo(4), "2015/2016 - campagna chiusa");
+    EXPECT_EQ(principale->windowTitle(), "Torchivar - 2015/2016 - campagna chiusa");
     EXPECT_FALSE(chiusura->isEnabled());
 
     attiva(0);
     EXPECT_EQ(stato.ArchivioCampagna, "TORCHIVAR.tvr");
     EXPECT_FALSE(stato.CampagnaStorica);
     EXPECT_EQ(principale->StatusBar1()->testo(4), "2016/2017");
+    EXPECT_EQ(principale->windowTitle(), "Torchivar");
     EXPECT_TRUE(chiusura->isEnabled());
+}
+
+// Without a season archive open every item, button and submenu that needs one is disabled, and
+// only those; they come back with the archive.
+TEST_F(FinestreCampagne, SenzaArchivioVociCheLoRichiedonoDisattivate)
+{
+    struct Voce
+    {
+        const char *nome;
+        bool senzaArchivio; // enabled without an archive
+        bool conArchivio;   // enabled with one
+    };
+    const Voce voci[] = {
+        {"infoazienda", false, true},
+        {"mncampagnachiudi", false, true},
+        {"mnparametri", false, true},
+        {"mnProduttori", false, true},
+        {"mnregistrazione", false, true},
+        {"mnresetInvioAnagrafiche", false, true},
+        {"mnposzionearchivi", true, true},
+        {"mnmodificadata", true, true},
+        {"mnpassword", true, true},
+        {"mninfo", true, true},
+        {"mnesci", true, true},
+        {"mnhelp1", true, true},
+        {"mnmodelliF", false, false}, // a window not built yet
+    };
+    // Submenus and menus: disabled when none of their items is enabled.
+    const Voce menu[] = {
+        {"mnstampadifferita", false, true}, {"mninviosian", false, true},
+        {"mnArchiviDDT", false, true},      {"mnsicurezza", true, true},
+        {"mnTabelle", false, true},         {"mnservizi", true, true},
+        {"mnreggiacenza", false, false}, // every item a window not built yet
+    };
+    const auto controlla = [&](bool aperto) {
+        for (const Voce &v : voci) {
+            SCOPED_TRACE(v.nome);
+            EXPECT_EQ(principale->voce(v.nome)->isEnabled(),
+                      aperto ? v.conArchivio : v.senzaArchivio);
+        }
+        for (const Voce &v : menu) {
+            SCOPED_TRACE(v.nome);
+            EXPECT_EQ(principale->menu(v.nome)->menuAction()->isEnabled(),
+                      aperto ? v.conArchivio : v.senzaArchivio);
+        }
+        ASSERT_NE(principale->barraPulsanti(), nullptr);
+        EXPECT_EQ(principale->barraPulsanti()->CmdMovimenti->isEnabled(), aperto);
+        EXPECT_EQ(principale->barraPulsanti()->CmdStampe->isEnabled(), aperto);
+    };
+    controlla(true);
+
+    ASSERT_TRUE(ArchivioAperto::corrente().chiudi());
+    controlla(false);
+    // Reached another way all the same, a window that needs the archive says what to do.
+    EXPECT_FALSE(ComandiFinestre::apri("FrmINFO", principale.get()));
+    EXPECT_TRUE(p.messaggi.contiene("Nessun archivio della campagna è aperto: aprirne uno con un "
+                                    "clic sulla campagna nella barra di stato."));
+
+    ASSERT_TRUE(principale->apriArchivio({"TORCHIVAR", "TORCHIVAR.tvr", false}));
+    controlla(true);
 }
 
 TEST_F(FinestreCampagne, ChiusuraDalMenu)

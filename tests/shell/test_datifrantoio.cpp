@@ -2,6 +2,7 @@
 // the save as one transaction, and the window's OK, F10 and Esc.
 #include "registries/ArchivioAnagrafiche.h"
 
+#include "registries/Produttori.h"
 #include "shell/DatiFrantoio.h"
 #include "shell/ui/FrmINFO.h"
 
@@ -158,6 +159,36 @@ TEST(DatiFrantoio, ConfermeSuccessiveAggiornanoSoloIlProduttore)
     EXPECT_EQ(campo(db, "SELECT Indirizzo FROM \"Clienti Esterni\" WHERE Codice = 0"),
               "VIA ROMA 1");
     EXPECT_EQ(campo(db, "SELECT Indirizzo FROM InfoFrantoio"), "VIA NUOVA 7");
+}
+
+// The mill as producer 0 takes its town's ISTAT code from the towns' table; a town the table
+// does not hold leaves it empty, and the row can still be edited in the producers' registry.
+TEST(DatiFrantoio, IstatDelProduttoreZeroDalComune)
+{
+    ArchivioAnagrafiche archivio;
+    auto &db = archivio.db();
+    const QString spoleto =
+        campo(db, "SELECT ISTAT FROM Comuni WHERE Descrizione = 'SPOLETO' LIMIT 1");
+    ASSERT_EQ(spoleto.size(), 6);
+    struct Caso
+    {
+        const char *nome;
+        const char *sede;
+        QString istat;
+    };
+    for (const Caso &c : {Caso{"ComuneDellElenco", "Spoleto", spoleto},
+                          Caso{"ComuneFuoriElenco", "BORGO NUOVO DI NESSUNDOVE", QString()}}) {
+        SCOPED_TRACE(c.nome);
+        DatiFrantoio::Dati d = completi();
+        d.Sede = c.sede;
+        const EsitoScheda esito = DatiFrantoio::Salva(db, d);
+        ASSERT_TRUE(esito.ok) << esito.messaggio.toStdString();
+        EXPECT_EQ(campo(db, "SELECT ISTAT FROM Produttori WHERE Codice = 0"), c.istat);
+        const auto produttore = Produttori::Archivio().leggi(db, 0);
+        ASSERT_TRUE(produttore);
+        QString msg;
+        EXPECT_TRUE(Produttori::Controllo(*produttore, msg)) << msg.toStdString();
+    }
 }
 
 TEST(DatiFrantoio, ArchivioSenzaRigaLaAggiunge)

@@ -1,6 +1,7 @@
 // The program as the office meets it: login, main window, a menu command, exit.
 #include "ProgrammaProva.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Globali.h"
 #include "foundation/INI_File.h"
 #include "foundation/ui/ComandiFinestre.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -105,6 +107,14 @@ TEST(Finestre, LoginMenuUscita)
     argomento.clear();
     QTest::mouseClick(principale->barraPulsanti()->CmdProduttori, Qt::LeftButton);
     EXPECT_EQ(argomento, QStringLiteral("RICERCA"));
+    // Help names the manual only where it is installed.
+    principale->voce("mnhelp1")->trigger();
+    EXPECT_TRUE(p.messaggi.contiene(
+        QStringLiteral("La guida in linea non è disponibile e il manuale (manuale.pdf) non è "
+                       "installato nella cartella del programma")));
+    QFile manuale(Ambiente::percorsoProgramma(QStringLiteral("manuale.pdf")));
+    ASSERT_TRUE(manuale.open(QIODevice::WriteOnly));
+    manuale.close();
     principale->voce("mnhelp1")->trigger();
     EXPECT_TRUE(p.messaggi.contiene(
         QStringLiteral("Guida in lina non disponibile. Consultare il file manuale.pdf "

@@ -46,8 +46,7 @@ const CasoControllo CasiControllo[] = {
     {"CampagnaIncompleta", Campo::CampagnaOlearia, "2015/201", "", "", "Data Campagna errata",
      true},
     // A season that gives no numbering year (year 0) or no next season.
-    {"CampagnaAnnoZero", Campo::CampagnaOlearia, "0000/0001", "", "", "Data Campagna errata",
-     true},
+    {"CampagnaAnnoZero", Campo::CampagnaOlearia, "0000/0001", "", "", "Data Campagna errata", true},
     {"CampagnaSenzaSeguente", Campo::CampagnaOlearia, "9998/9999", "", "", "Data Campagna errata",
      true},
     {"CampagnaConAltroSeparatore", Campo::CampagnaOlearia, "2015-2016", "", "",
@@ -57,6 +56,15 @@ const CasoControllo CasiControllo[] = {
      "Data Inizio Lavorazione non valida", false},
     {"InizioVuotoSoloAvviso", Campo::DataInizioMoliture, "", "", "2015/2016",
      "Data Inizio Lavorazione non valida", false},
+    // A date that does not exist is never kept, in the season's years or not.
+    {"InizioInesistenteRifiutato", Campo::DataInizioMoliture, "31/02/2016", "", "2015/2016",
+     "La data di inizio lavorazioni \"31/02/2016\" non esiste: inserire una data valida nel "
+     "formato gg/mm/aaaa.",
+     true},
+    {"InizioIncompletoRifiutato", Campo::DataInizioMoliture, "15/10/", "", "2015/2016",
+     "La data di inizio lavorazioni \"15/10/\" non esiste: inserire una data valida nel "
+     "formato gg/mm/aaaa.",
+     true},
     {"ModelloFNumerico", Campo::ModelloF, "000000012"},
     {"ModelloFVuotoRifiutato", Campo::ModelloF, "", "", "", "Numero inizio modelli F errato", true},
     {"ResaMinimaVuotaRifiutata", Campo::ResaMin, "", "", "", "Valore di resa Minima errato", true},
@@ -72,6 +80,14 @@ const CasoControllo CasiControllo[] = {
     {"MolendaVuotaAmmessa", Campo::PercentualeMolenda, ""},
     {"MolendaNonNumerica", Campo::PercentualeMolenda, "x", "", "",
      "Percentuale di Molenda non valida", true},
+    // A percentage: from 0 to 100, both included.
+    {"MolendaCento", Campo::PercentualeMolenda, "100"},
+    {"MolendaZero", Campo::PercentualeMolenda, "0"},
+    {"MolendaDecimale", Campo::PercentualeMolenda, "12,5"},
+    {"MolendaOltreCento", Campo::PercentualeMolenda, "100,01", "", "",
+     "La percentuale per il pagamento in molenda deve essere compresa tra 0 e 100.", true},
+    {"MolendaNegativa", Campo::PercentualeMolenda, "-5", "", "",
+     "La percentuale per il pagamento in molenda deve essere compresa tra 0 e 100.", true},
     {"PrezzoMolendaNonNumerico", Campo::PrezzoMolenda, "1,2,3", "", "",
      "Prezzo molenda specificato non valido", true},
     {"PrezzoSansaNonNumerico", Campo::PrezzoSansaTradizionale, "a", "", "",

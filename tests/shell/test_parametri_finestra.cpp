@@ -9,6 +9,7 @@
 #include "shell/ui/FrmParametri_Altri.h"
 #include "support/AttesaModale.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -110,6 +111,134 @@ TEST_F(FinestraParametri, ChiusuraRifiutataSuUnControlloFallito)
     EXPECT_FALSE(finestra->isVisible());
     EXPECT_DOUBLE_EQ(parametro("ResaMax").toDouble(), 12);
     EXPECT_EQ(parametro("Iva Normale").toString(), QStringLiteral("22"));
+}
+
+// Closing with a box that cannot be stored, another tab in front: the message names the box as
+// the user sees it, with its tab, that tab comes forward and the focus is in the box.
+TEST_F(FinestraParametri, ChiusuraMostraIlCampoCheLaFerma)
+{
+    struct Caso
+    {
+        const char *nome;
+        QLineEdit *FrmParametri::*casella = nullptr;
+        int indice = -1; // in the box arrays
+        const char *testo;
+        int scheda;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"PrezzoOliveTipo2", nullptr, 1, "abc", 1,
+         "Il campo \"TIPO 2 - Prezzo Acquisto\" (scheda \"Olive\") deve contenere un numero."},
+        {"PrezzoOlioDellaSecondaRiga", nullptr, 2, "x", 2,
+         "Il campo \"TIPO 3 - Prezzo Vendita olive TIPO 1\" (scheda \"Olio\") deve contenere "
+         "un numero."},
+        {"CapacitaConEtichetta", &FrmParametri::Text20, -1, "molta", 3,
+         "Il campo \"Esistenza Iniziale Magazzino Kg\" (scheda \"Sansa\") deve contenere un "
+         "numero."},
+        // A check of the window's own: its message, the same tab and focus.
+        {"ResaMinima", &FrmParametri::Text5, -1, "abc", 0, "Valore di resa Minima errato"},
+        {"DataInesistente", &FrmParametri::MaskEdBox2, -1, "31/02/2017", 0,
+         "La data di inizio lavorazioni \"31/02/2017\" non esiste"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apri();
+        QLineEdit *casella = c.casella       ? finestra.get()->*c.casella
+                             : c.scheda == 1 ? finestra->TxtPrezzoOliveA[size_t(c.indice)]
+                                             : finestra->TxtAPrezzoOlioV[size_t(c.indice)];
+        casella->setText(QString::fromUtf8(c.testo));
+        finestra->SSTab1->setCurrentIndex(5);
+        finestra->Text9->setFocus();
+        QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+        EXPECT_TRUE(finestra->isVisible());
+        EXPECT_TRUE(archivio.messaggi.contiene(QString::fromUtf8(c.messaggio)))
+            << archivio.messaggi.testi_mostrati().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(finestra->SSTab1->currentIndex(), c.scheda);
+        EXPECT_EQ(finestra->focusWidget(), casella);
+        EXPECT_EQ(casella->text(), QString::fromUtf8(c.testo));
+        // No name of the archive's fields reaches the user.
+        for (const char *interno : {"PrezzoOliveB", "APrezzoV2", "SansaEsistenzaI"})
+            EXPECT_FALSE(archivio.messaggi.testi_mostrati().join(' ').contains(interno));
+        archivio.messaggi.pulisci();
+        finestra.reset();
+    }
+    // Nothing was written.
+    EXPECT_TRUE(parametro("PrezzoOliveB").isNull());
+    EXPECT_EQ(parametro("DataInizioMoliture").toString(), QStringLiteral("2016-10-01"));
+}
+
+// A date that does not exist is refused as the box is left, and the focus stays in it.
+TEST_F(FinestraParametri, DataInesistenteRifiutataAllUscita)
+{
+    apri();
+    finestra->MaskEdBox2->setFocus();
+    finestra->MaskEdBox2->selectAll();
+    QTest::keyClicks(finestra->MaskEdBox2, QStringLiteral("31022017"));
+    QTest::keyClick(finestra->MaskEdBox2, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(archivio.messaggi.contiene(
+        QStringLiteral("La data di inizio lavorazioni \"31/02/2017\" non esiste: inserire una "
+                       "data valida nel formato gg/mm/aaaa.")));
+    EXPECT_EQ(QApplication::focusWidget(), finestra->MaskEdBox2);
+
+    // A real date of the season passes without a word.
+    finestra->MaskEdBox2->selectAll();
+    QTest::keyClicks(finestra->MaskEdBox2, QStringLiteral("28022017"));
+    QTest::keyClick(finestra->MaskEdBox2, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), finestra->MaskEdBox2);
+    QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_EQ(parametro("DataInizioMoliture").toString(), QStringLiteral("2017-02-28"));
+}
+
+// The milling fee is a percentage: above 100 it is refused as it is typed.
+TEST_F(FinestraParametri, PercentualeMolendaOltreCentoRifiutata)
+{
+    apri();
+    finestra->Text17->setFocus();
+    QTest::keyClicks(finestra->Text17, QStringLiteral("150"));
+    QTest::keyClick(finestra->Text17, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral(
+        "La percentuale per il pagamento in molenda deve essere compresa tra 0 e 100.")));
+    EXPECT_EQ(QApplication::focusWidget(), finestra->Text17);
+    QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("compresa tra 0 e 100")));
+    EXPECT_TRUE(parametro("Percentualemolenda").isNull());
+
+    finestra->Text17->selectAll();
+    QTest::keyClicks(finestra->Text17, QStringLiteral("10"));
+    QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_DOUBLE_EQ(parametro("Percentualemolenda").toDouble(), 10);
+}
+
+// A fresh archive's settings: the next form F and the yield band have their starting values, so
+// the office can move through them and close after changing something else.
+TEST(ParametriArchivioNuovo, ValoriInizialiNonBloccanoLUscita)
+{
+    ArchivioAnagrafiche archivio;
+    FrmParametri finestra;
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    EXPECT_EQ(finestra.Text19->text(), QStringLiteral("1"));
+    EXPECT_EQ(finestra.Text5->text(), QStringLiteral("10"));
+    EXPECT_EQ(finestra.Text14->text(), QStringLiteral("25"));
+    for (QLineEdit *e : {finestra.Text19, finestra.Text5, finestra.Text14}) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), e);
+    }
+    finestra.Text9->setText(QStringLiteral("4"));
+    QTest::mouseClick(finestra.CmdChiudi, Qt::LeftButton);
+    EXPECT_FALSE(finestra.isVisible());
+    EXPECT_TRUE(archivio.messaggi.testi_mostrati().isEmpty());
+    EXPECT_EQ(archivio.db().scalar("SELECT \"Iva Normale\" FROM Parametri").toString(),
+              QStringLiteral("4"));
 }
 
 TEST_F(FinestraParametri, PercentualeSuRiscrittaInMaiuscolo)

@@ -82,6 +82,23 @@ TEST_P(CartellaRifiutata, NienteScrittoEAvviso)
     EXPECT_EQ(configurata(), "/altrove/frantoi/");
 }
 
+// The refusal says where the base archive was looked for: in the folder above the one named.
+TEST(CartellaArchivi, RifiutoDiceDoveSiCercaLArchivioDiBase)
+{
+    ProgrammaProva p;
+    p.installaArchivi(false);
+    const QString cartella = p.cartella.percorso() + "/altra/frantoi/";
+    QString percorso;
+    EXPECT_EQ(CartellaArchivi::Salva(cartella, percorso, p.messaggi),
+              CartellaArchivi::Esito::Rifiutata);
+    EXPECT_TRUE(p.messaggi.contiene(
+        "Percorso non valido, archivio master non trovato: indicare la cartella degli archivi "
+        "(\"frantoi\"), perché l'archivio di base \"archivio.tvr\" viene cercato nella cartella "
+        "che la contiene: \"" +
+        QDir::toNativeSeparators(p.cartella.percorso() + "/altra/archivio.tvr") +
+        "\" non esiste."));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casi, CartellaRifiutata,
     ::testing::Values(

@@ -65,7 +65,7 @@ TEST_P(Scelta, AvvisoELimite)
     if (c.risposta) {
         ASSERT_EQ(messaggi.messaggi.size(), 1u);
         EXPECT_EQ(messaggi.messaggi[0].testo, c.modalita == 0 ? DomandaCapacita : DomandaGiacenza);
-        EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Vurivavu Rivazuva"));
+        EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
         EXPECT_EQ(messaggi.messaggi[0].pulsanti, Messaggi::Pulsanti::SiNo);
         messaggi.pulisci();
     } else {

@@ -306,7 +306,7 @@ TEST(FinestraAggiornamento, AvvisaEPoiNonScriveUnArchivioPiuRecente)
     EXPECT_EQ(r.esito, Esito::VersioneSuccessiva);
     ASSERT_EQ(messaggi.messaggi.size(), 1u);
     EXPECT_TRUE(messaggi.contiene(MessaggioVersioneSuccessiva()));
-    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Frantoio"));
+    EXPECT_EQ(messaggi.messaggi[0].titolo, QStringLiteral("Torchivar"));
     EXPECT_EQ(messaggi.messaggi[0].icona, Messaggi::Icona::Critico);
     EXPECT_FALSE(finestra.isVisible());
 }

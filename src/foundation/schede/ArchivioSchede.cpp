@@ -24,10 +24,13 @@ const QString CampoSian = QStringLiteral("CodiceSoggettoSIAN");
 // The subject tables whose SIAN codes must all differ.
 const char *const TabelleSian[] = {"Produttori", "Clienti Esterni", "Fornitori", "Sansifici"};
 
-// Why the value of `campo` cannot be written as its field's type; empty when it can.
-QString erroreValore(const Scheda &scheda, const QString &campo)
+// Why the value of `campo` cannot be written as its field's type; empty when it can. The
+// message names the field as `nome` (quotes included) or, when empty, by its table name.
+QString erroreValore(const Scheda &scheda, const QString &campo, QString nome = {})
 {
     const QVariant v = scheda.valore(campo);
+    if (nome.isEmpty())
+        nome = QLatin1Char('"') + campo + QLatin1Char('"');
     if (v.isNull())
         return {};
     const db::FieldType tipo = scheda.tipo(campo);
@@ -36,11 +39,9 @@ QString erroreValore(const Scheda &scheda, const QString &campo)
         const int max = scheda.dimensione(campo);
         const int lunghezza = int(v.toString().size());
         if (max > 0 && lunghezza > max)
-            return QStringLiteral("Il campo \"%1\" accetta al massimo %2 caratteri: il testo "
+            return QStringLiteral("Il campo %1 accetta al massimo %2 caratteri: il testo "
                                   "immesso ne ha %3. Accorciarlo e riprovare.")
-                .arg(campo)
-                .arg(max)
-                .arg(lunghezza);
+                .arg(nome, QString::number(max), QString::number(lunghezza));
         return {};
     }
     case db::FieldType::Memo:
@@ -48,7 +49,7 @@ QString erroreValore(const Scheda &scheda, const QString &campo)
     case db::FieldType::YesNo:
         if (v.typeId() == QMetaType::Bool)
             return {};
-        return QStringLiteral("Il campo \"%1\" accetta solo Sì o No.").arg(campo);
+        return QStringLiteral("Il campo %1 accetta solo Sì o No.").arg(nome);
     case db::FieldType::DateTime:
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
             return {};
@@ -57,14 +58,14 @@ QString erroreValore(const Scheda &scheda, const QString &campo)
         if (v.typeId() == QMetaType::QTime &&
             campo.startsWith(QLatin1String("ora"), Qt::CaseInsensitive))
             return {};
-        return QStringLiteral("Il campo \"%1\" non contiene una data valida.").arg(campo);
+        return QStringLiteral("Il campo %1 non contiene una data valida.").arg(nome);
     case db::FieldType::Byte:
     case db::FieldType::Integer:
     case db::FieldType::Long: {
         if (v.typeId() == QMetaType::Double)
-            return QStringLiteral("Il campo \"%1\" accetta solo numeri interi.").arg(campo);
+            return QStringLiteral("Il campo %1 accetta solo numeri interi.").arg(nome);
         if (v.typeId() != QMetaType::LongLong)
-            return QStringLiteral("Il campo \"%1\" deve contenere un numero.").arg(campo);
+            return QStringLiteral("Il campo %1 deve contenere un numero.").arg(nome);
         const qlonglong n = v.toLongLong();
         qlonglong minimo = std::numeric_limits<qint32>::min();
         qlonglong massimo = std::numeric_limits<qint32>::max();
@@ -76,16 +77,14 @@ QString erroreValore(const Scheda &scheda, const QString &campo)
             massimo = 255;
         }
         if (n < minimo || n > massimo)
-            return QStringLiteral("Il valore del campo \"%1\" deve essere compreso tra %2 e %3.")
-                .arg(campo)
-                .arg(minimo)
-                .arg(massimo);
+            return QStringLiteral("Il valore del campo %1 deve essere compreso tra %2 e %3.")
+                .arg(nome, QString::number(minimo), QString::number(massimo));
         return {};
     }
     default:
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
             return {};
-        return QStringLiteral("Il campo \"%1\" deve contenere un numero.").arg(campo);
+        return QStringLiteral("Il campo %1 deve contenere un numero.").arg(nome);
     }
 }
 
@@ -247,9 +246,9 @@ std::optional<qint64> ArchivioSchede::prossimoCodice(db::Database &db, QString *
     return std::max<qint64>(massimo, 0) + 1;
 }
 
-QString ErroreValore(const Scheda &scheda, const QString &campo)
+QString ErroreValore(const Scheda &scheda, const QString &campo, const QString &nome)
 {
-    return erroreValore(scheda, campo);
+    return erroreValore(scheda, campo, nome);
 }
 
 EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzioni &opzioni) const

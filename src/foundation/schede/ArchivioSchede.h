@@ -60,8 +60,10 @@ struct EsitoEliminazione
 QString MessaggioRiferimenti(const QStringList &etichette);
 
 // Why the value of `campo` cannot be written as its field's type (a text longer than the
-// field, a number where a yes/no goes...), naming the field; empty text when it can.
-QString ErroreValore(const Scheda &scheda, const QString &campo);
+// field, a number where a yes/no goes...), naming the field; empty text when it can. `nome` is
+// how the message names the field, quotes included (a window passes the label the user sees,
+// with its tab); empty, the field's name in quotes.
+QString ErroreValore(const Scheda &scheda, const QString &campo, const QString &nome = {});
 
 // The statements of a registry's search list, from the window's own fixed list; what the user
 // types reaches SQL only as bound values.

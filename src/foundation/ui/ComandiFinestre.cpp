@@ -1,6 +1,8 @@
 #include "foundation/ui/ComandiFinestre.h"
 
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
 #include "foundation/ui/CentraForm.h"
 
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include <QMetaObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -21,6 +24,13 @@ QHash<QString, Apri> &registro()
 {
     static QHash<QString, Apri> r;
     return r;
+}
+
+// The windows that work without a season archive.
+QSet<QString> &senzaArchivioAperto()
+{
+    static QSet<QString> s;
+    return s;
 }
 
 // The open window of each name made by a factory; the pointer clears itself when it goes.
@@ -134,11 +144,33 @@ bool disponibile(const QString &finestra)
     return registro().contains(finestra);
 }
 
+void senzaArchivio(const QString &finestra)
+{
+    senzaArchivioAperto().insert(finestra);
+}
+
+bool richiedeArchivio(const QString &finestra)
+{
+    return !senzaArchivioAperto().contains(finestra);
+}
+
+bool apribile(const QString &finestra)
+{
+    return disponibile(finestra) &&
+           (!richiedeArchivio(finestra) || ArchivioAperto::corrente().aperto());
+}
+
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento)
 {
     const auto it = registro().constFind(finestra);
     if (it == registro().constEnd())
         return false;
+    if (richiedeArchivio(finestra) && !ArchivioAperto::corrente().aperto()) {
+        Messaggi::corrente().avviso(
+            QStringLiteral("Nessun archivio della campagna è aperto: "
+                           "aprirne uno con un clic sulla campagna nella barra di stato."));
+        return false;
+    }
     // A copy: the opener may register or remove windows while it runs.
     const Apri apriFinestra = it.value();
     // A window that fails while it loads is reported and the program goes on.

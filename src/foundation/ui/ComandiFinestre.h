@@ -33,8 +33,18 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo);
 QWidget *aperta(const QString &finestra);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
-// Opens `finestra` under the error guard; false when no opener is registered or the opener
-// threw (the error was shown and logged).
+// Declares a window that works without a season archive open (the installation's settings, the
+// base archive's password, the season chooser, About...). Every other window works on the open
+// season archive: while none is open it cannot be opened, and its menu items and buttons are
+// disabled.
+void senzaArchivio(const QString &finestra);
+bool richiedeArchivio(const QString &finestra);
+// Whether `finestra` can be opened now: registered, and the season archive open when it needs
+// one. Menu items and buttons are enabled by it.
+bool apribile(const QString &finestra);
+// Opens `finestra` under the error guard; false when no opener is registered, when the window
+// needs the season archive and none is open (the user is told), or the opener threw (the error
+// was shown and logged).
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento = {});
 // The same, with a window made by a factory placed with its top-left corner at `posizione`
 // (screen coordinates) instead of centred.

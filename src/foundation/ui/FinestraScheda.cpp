@@ -16,8 +16,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTime>
 
 struct FinestraScheda::Legame
@@ -155,6 +158,64 @@ QWidget *FinestraScheda::widgetDi(const QString &campo) const
         if (l->campo.compare(campo, Qt::CaseInsensitive) == 0)
             return l->widget;
     return nullptr;
+}
+
+QString FinestraScheda::nomeCampo(QWidget *widget, const QString &campo) const
+{
+    // A caption as shown, without its shortcut mark and the colon that ends it.
+    const auto pulita = [](QString t) {
+        t.remove(QLatin1Char('&'));
+        t = t.simplified();
+        while (t.endsWith(QLatin1Char(':')))
+            t = t.chopped(1).trimmed();
+        return t;
+    };
+    QString etichetta;
+    if (widget) {
+        etichetta = pulita(widget->accessibleName());
+        if (etichetta.isEmpty()) {
+            for (const QLabel *l : findChildren<QLabel *>()) {
+                if (l->buddy() == widget) {
+                    etichetta = pulita(l->text());
+                    break;
+                }
+            }
+        }
+    }
+    if (etichetta.isEmpty())
+        etichetta = campo;
+    QString nome = QLatin1Char('"') + etichetta + QLatin1Char('"');
+    for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+        auto *pagine = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *schede = pagine ? qobject_cast<QTabWidget *>(pagine->parentWidget()) : nullptr;
+        if (!schede)
+            continue;
+        const QString scheda = pulita(schede->tabText(schede->indexOf(w)));
+        if (!scheda.isEmpty())
+            nome += QStringLiteral(" (scheda \"%1\")").arg(scheda);
+        break;
+    }
+    return nome;
+}
+
+void FinestraScheda::mostraCampo(QWidget *widget)
+{
+    if (!widget)
+        return;
+    // From the outermost tab inwards, so that each page is shown before the one inside it.
+    QList<std::pair<QTabWidget *, QWidget *>> schede;
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        auto *pagine = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (auto *t = pagine ? qobject_cast<QTabWidget *>(pagine->parentWidget()) : nullptr)
+            schede.prepend({t, w});
+    }
+    for (const auto &[t, pagina] : schede)
+        t->setCurrentWidget(pagina);
+    if (!widget->isEnabled())
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto *e = qobject_cast<QLineEdit *>(widget))
+        e->selectAll();
 }
 
 // --- binding ---
@@ -384,11 +445,12 @@ bool FinestraScheda::scrivi()
     m_campoSegnalato = nullptr;
     if (!ControlloScheda(m_scheda, MsgErr)) {
         messaggi.mostra({MsgErr, QStringLiteral("Torchivar"), opzioni.iconaControllo});
-        if (m_campoSegnalato && m_campoSegnalato->isEnabled())
-            m_campoSegnalato->setFocus();
+        mostraCampo(m_campoSegnalato);
         m_campoSegnalato = nullptr;
         return false;
     }
+    if (!valoriScrivibili())
+        return false;
     // The window's own completions go on a copy: a refusal leaves the row as typed.
     Scheda daScrivere = m_scheda;
     primaDiScrivere(daScrivere);
@@ -401,14 +463,31 @@ bool FinestraScheda::scrivi()
         // the season): nothing more to say.
         if (!esito.messaggio.isEmpty())
             messaggi.mostra({esito.messaggio, QStringLiteral("Torchivar"), esito.icona});
-        if (QWidget *w = widgetDi(esito.campo); w && w->isEnabled())
-            w->setFocus();
+        mostraCampo(widgetDi(esito.campo));
         return false;
     }
     mostra(daScrivere);
     for (const QString &avviso : esito.avvisi)
         messaggi.informazione(avviso);
     Q_EMIT salvata(esito.chiave);
+    return true;
+}
+
+bool FinestraScheda::valoriScrivibili()
+{
+    for (const Legame *l : m_legami) {
+        const Scheda &s = schedaDi(l->riga);
+        // What a save writes: every field of a new row, the changed ones of a stored row.
+        if (!s.isNuova() && !s.campiModificati().contains(l->campo, Qt::CaseInsensitive))
+            continue;
+        const QString errore = ErroreValore(s, l->campo, nomeCampo(l->widget, l->campo));
+        if (errore.isEmpty())
+            continue;
+        Messaggi::corrente().mostra(
+            {errore, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
+        mostraCampo(l->widget);
+        return false;
+    }
     return true;
 }
 

@@ -123,6 +123,14 @@ public:
     void setPulsanteChiudi(QAbstractButton *pulsante) { m_pulsanteChiudi = pulsante; }
     // The widget bound to `campo` (the first one), or null.
     QWidget *widgetDi(const QString &campo) const;
+    // How a message names the field shown in `widget`, quotes included: the label the user sees
+    // (the widget's accessible name, else the text of the label whose buddy it is, else the
+    // field's name `campo`), followed by the tab that holds it: "Prezzo Acquisto" (scheda
+    // "Olive").
+    QString nomeCampo(QWidget *widget, const QString &campo) const;
+    // Brings forward every tab that holds `widget`, then puts the focus in it (its text
+    // selected), so that the field a message names is the one in front of the user.
+    static void mostraCampo(QWidget *widget);
 
     // The check the window's public Controllo(MsgErr) runs; by default none. A check that
     // fails on one field names its widget with segnalaCampo, and the frame puts the focus there
@@ -195,6 +203,10 @@ private:
     void impostaSporca(bool sporca);
     // Writes the row as the widgets hold it: check, write, messages. True when written.
     bool scrivi();
+    // The first bound field whose value cannot be written as its field's type (a date that
+    // does not exist, a text where a number goes), told by the label the user sees and shown;
+    // false then.
+    bool valoriScrivibili();
     // Shows the stored row `chiave` (or no row when it is gone).
     void mostraChiave(const QVariant &chiave);
     void seguiElenco(const QVariant &chiave);

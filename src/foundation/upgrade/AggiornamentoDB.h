@@ -74,8 +74,8 @@ Risultato CompletaVersioneCorrente(db::Database &db,
                                    const std::vector<SchemaArchivi::DefIndice> &indici,
                                    const Avanzamento &avanzamento = {});
 
-// The message shown for an archive above the current version, with the error icon and the title
-// "Frantoio".
+// The message shown for an archive above the current version, with the error icon and the
+// program's title "Torchivar".
 QString MessaggioVersioneSuccessiva();
 
 // The message for an archive that another workstation holds so that it cannot be taken for

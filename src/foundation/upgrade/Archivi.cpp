@@ -22,6 +22,10 @@ namespace {
     throw std::runtime_error(testo.toStdString());
 }
 
+// The yield band, in percent of the olives, a new archive starts with.
+constexpr double ResaMinimaIniziale = 10;
+constexpr double ResaMassimaIniziale = 25;
+
 const char *const Mesi[] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
                             "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
 
@@ -52,9 +56,12 @@ void datiModello(db::Database &d)
     d.execute(QStringLiteral("INSERT INTO PWD (PWD) VALUES (?)"), {QStringLiteral("q5087k64r")});
     d.execute(QStringLiteral("INSERT INTO VERSIONE (Versione) VALUES (?)"),
               {QString::number(SchemaArchivi::VersioneBase)});
-    d.execute(QStringLiteral("INSERT INTO Parametri (STATOCAMPAGNA, CampagnaOlearia, NContaKW) "
-                             "VALUES (?, ?, ?)"),
-              {QStringLiteral("APERTA"), CampagnaDellaData(Ambiente::oggi()), 1});
+    // The settings a new office would otherwise have to type before it may leave their boxes:
+    // the first form F is number 1, and the season's yield band is the usual one for olives.
+    d.execute(QStringLiteral("INSERT INTO Parametri (STATOCAMPAGNA, CampagnaOlearia, NContaKW, "
+                             "MODELLOF, ResaMin, ResaMax) VALUES (?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("APERTA"), CampagnaDellaData(Ambiente::oggi()), 1,
+               QStringLiteral("1"), ResaMinimaIniziale, ResaMassimaIniziale});
     d.execute(QStringLiteral("INSERT INTO InfoFrantoio (Codice) VALUES (?)"), {0});
     d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, Standard0) VALUES (?, ?)"),
               {QStringLiteral("EXTRAVERGINE"), 1});

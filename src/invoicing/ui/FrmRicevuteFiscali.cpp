@@ -241,13 +241,19 @@ void FrmRicevuteFiscali::esegui()
     Messaggi &msg = Messaggi::corrente();
     db::Database &db = ArchivioAperto::corrente().database();
     const RicevuteFiscali::ValoriRun v = valori();
+    // Each date is named as its box is labelled.
+    const auto dataMancante = [](const char *casella) {
+        return QStringLiteral("Data non valida: inserire in \"%1\" una data nel formato "
+                              "gg/mm/aaaa.")
+            .arg(QString::fromUtf8(casella));
+    };
     if (!v.dal.isValid()) {
-        msg.avviso(QStringLiteral("Data non valida"));
+        msg.avviso(dataMancante("dalla data"));
         m_dal->setFocus();
         return;
     }
     if (!v.al.isValid()) {
-        msg.avviso(QStringLiteral("Data non valida"));
+        msg.avviso(dataMancante("alla data"));
         m_al->setFocus();
         return;
     }
@@ -257,8 +263,14 @@ void FrmRicevuteFiscali::esegui()
         return;
     }
     const QDate dataRicevuta = Formato::leggiData(m_data->text());
-    if (!dataRicevuta.isValid() || !FUNZIONI::DataInCampagna(m_data->text())) {
-        msg.avviso(QStringLiteral("Data non valida"));
+    if (!dataRicevuta.isValid()) {
+        msg.avviso(dataMancante("Data Ricevuta Fiscale"));
+        m_data->setFocus();
+        return;
+    }
+    if (!FUNZIONI::DataInCampagna(m_data->text())) {
+        msg.avviso(QStringLiteral("Data non valida: la \"Data Ricevuta Fiscale\" deve cadere "
+                                  "nella campagna aperta."));
         m_data->setFocus();
         return;
     }

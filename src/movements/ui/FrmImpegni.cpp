@@ -230,9 +230,8 @@ void FrmImpegni::cmdelimina_Click()
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= m_righe.size())
         return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare?"),
-                                      QStringLiteral("Vurivavu Rivazuva"), Messaggi::Icona::Domanda,
-                                      true))
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare?"), QStringLiteral("Torchivar"),
+                                      Messaggi::Icona::Domanda, true))
         return;
     Impegni::Elimina(ArchivioAperto::corrente().database(), m_righe[r].id);
     caricaProduttore();

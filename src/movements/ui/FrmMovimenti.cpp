@@ -10,6 +10,7 @@
 #include "lots/ContestoLotto.h"
 #include "movements/ui/ModelloLotti.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -350,6 +351,9 @@ void FrmMovimenti::collega()
     // The grid model resets with every list: the selection follows the context again.
     connect(m_modello, &QAbstractItemModel::modelReset, this, &FrmMovimenti::aggiornaPosizione);
     Guardia::collega(DBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (m_sceltaConClic.isValid() &&
+            m_sceltaConClic.elapsed() <= QApplication::doubleClickInterval())
+            return;
         CmdVedi_Click();
         Timer1->start();
     });
@@ -358,7 +362,11 @@ void FrmMovimenti::collega()
     Guardia::collega(
         DBGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &punto) { menuContestuale(DBGrid1->viewport()->mapToGlobal(punto)); });
-    Guardia::collega(DBGrid2, &QTableView::doubleClicked, this, &FrmMovimenti::sceltaDaRicerca);
+    // A click on a producer chooses it, as Enter does.
+    Guardia::collega(DBGrid2, &QTableView::clicked, this, [this] {
+        m_sceltaConClic.start();
+        sceltaDaRicerca();
+    });
     Guardia::collega(txtcodice, &QLineEdit::textEdited, this, &FrmMovimenti::txtcodice_Change);
     Guardia::collega(TxtProvProduzione, &QComboBox::currentTextChanged, this,
                      [this](const QString &p) { m_contesto.impostaProvProduzione(p); });

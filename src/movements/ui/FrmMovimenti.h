@@ -5,6 +5,7 @@
 #include "movements/RicercaProduttori.h"
 #include "movements/TotaliBanco.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -174,6 +175,10 @@ private:
     bool m_lottiAbilitati = false;   // the six lot-action buttons, before registration
     bool m_ricercaTrovata = false;   // the last search found its row
     bool m_senzaRicerca = false;     // the code box takes the focus back: no new search
+    bool m_mostraTutti = false;      // the show-all label or F4 asked for the list of all lots
+    // Since a click in the search list chose a producer: the second click of a double click
+    // then lands on the lot list, and opens nothing there.
+    QElapsedTimer m_sceltaConClic;
     qint64 m_codiceRicordato = 0;
     TotaliBanco::Ambito m_modoStatistiche = TotaliBanco::Ambito::Produttore;
     QString m_filtroProduttore;

@@ -22,6 +22,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,9 @@ void FrmMovimenti::RicaricaElenco()
             .trimmed()
             .toUpper();
     const bool righe = m_contesto.conteggio() > 0;
-    if (accesso == QLatin1String("MOLITURE") && righe) {
+    // "VISUALIZZA TUTTI I MOVIMENTI" shows the list of all lots whatever the access setting.
+    const bool tutti = std::exchange(m_mostraTutti, false);
+    if ((accesso == QLatin1String("MOLITURE") || tutti) && righe) {
         // The list of all lots, the row boxes following the current lot's producer.
         imposta(txtcodice, QString());
         const auto &giorno = m_contesto.filtroGiorno();
@@ -326,6 +329,7 @@ void FrmMovimenti::filtro(ElencoLotti::Stato stato)
 
 void FrmMovimenti::mostraTutti()
 {
+    m_mostraTutti = true;
     m_ordinamento = ElencoLotti::ordineIniziale();
     CmdListaMovimenti->hide();
     TimerFocus->start();

@@ -41,7 +41,7 @@ QWidget *FrmStampanti::Crea(QWidget *principale, const QString &)
     GLOBALI::stato().StampanteCorrente = Stampa::StampanteAttuale();
     if (stampantiInstallate().isEmpty()) {
         Messaggi::corrente().avviso(QStringLiteral("Nessuna stampante è installata nel sistema"),
-                                    QStringLiteral("TORCHIVAR - AVVIO"));
+                                    QStringLiteral("Torchivar"));
         return nullptr;
     }
     return new FrmStampanti(principale);
@@ -89,7 +89,8 @@ FrmStampanti::FrmStampanti(QWidget *parent)
     }
     // The print-format window of the declarations comes with their module; until then the
     // row has nothing to open.
-    CmdPersonalizza[RigaModelliF]->setEnabled(ComandiFinestre::disponibile(FinestraModelliF));
+    // The forms' layout lives in the season archive: reached while one is open.
+    CmdPersonalizza[RigaModelliF]->setEnabled(ComandiFinestre::apribile(FinestraModelliF));
 
     SSCommand1 = pulsante(QStringLiteral("SSCommand1"), QStringLiteral("&Salva Impostazioni"));
     CmdChiudi = pulsante(QStringLiteral("CmdChiudi"), QStringLiteral("&Annulla"));

@@ -333,7 +333,7 @@ void FrmAnagraficaSoggetti::CmdSalva_Click()
 
 void FrmAnagraficaSoggetti::CmdElimina_Click()
 {
-    elimina(m_conf.domandaElimina, QStringLiteral("Vurivavu Rivazuva"));
+    elimina(m_conf.domandaElimina, QStringLiteral("Torchivar"));
     aggiornaStato();
 }
 

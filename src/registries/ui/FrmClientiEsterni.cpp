@@ -76,8 +76,7 @@ FrmClientiEsterni::FrmClientiEsterni(QWidget *parent)
 void FrmClientiEsterni::CmbGeneraFornitore_Click()
 {
     auto &messaggi = Messaggi::corrente();
-    if (!messaggi.domanda(QStringLiteral("Generare fornitore?"),
-                          QStringLiteral("Vurivavu Rivazuva")))
+    if (!messaggi.domanda(QStringLiteral("Generare fornitore?"), QStringLiteral("Torchivar")))
         return;
     // The customer as it stands on the screen, saved or not.
     const EsitoScheda esito =

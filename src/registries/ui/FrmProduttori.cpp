@@ -445,8 +445,7 @@ void FrmProduttori::cmdElimina_Click()
         Messaggi::corrente().errore(esito.messaggio);
         return;
     }
-    elimina(QStringLiteral("Eliminare il produttore corrente?"),
-            QStringLiteral("Vurivavu Rivazuva"));
+    elimina(QStringLiteral("Eliminare il produttore corrente?"), QStringLiteral("Torchivar"));
     aggiornaStato();
 }
 

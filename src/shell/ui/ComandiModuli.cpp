@@ -69,6 +69,12 @@ QWidget *crea(QWidget *principale, const QString &)
 // Each subsystem adds here the call that registers its windows' openers, as it is built.
 void RegistraComandiModuli()
 {
+    // The windows that work without a season archive: every other one is disabled while none
+    // is open.
+    for (const char *finestra :
+         {"FrmPercorsoArchivi", "FrmModificaData", "FrmGestioneTerminali", "FrmPassword",
+          "FrmStampanteCorrente", "frmAbout", "FrmCampagne", "FrmStampanti", "FrmCodiceFiscale"})
+        senzaArchivio(QString::fromLatin1(finestra));
     ElencoDocumenti::registra(&FrmElencoDocumenti::Apri);
     registraFinestra(QStringLiteral("FrmRicevuteFiscali"), &FrmRicevuteFiscali::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioRicevuteFiscali"),

@@ -83,16 +83,24 @@ QPushButton *FrmMenu::pulsante(const char *nome, const QString &testo)
 void FrmMenu::aggiornaAbilitazioni()
 {
     const bool sansificio = GLOBALI::ModoSansificio();
-    CmdMovimenti->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmMovimenti")));
-    CmdProduttori->setEnabled(ComandiFinestre::disponibile(
-        sansificio ? QStringLiteral("FrmFornitori") : QStringLiteral("FrmProduttori")));
-    CmdPosture->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmSelezionaPostura")));
-    CmbNew->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmSansa")));
-    CmdAcqueReflue->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmAcqueReflue")));
-    SSCommand5->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmCommercio")));
-    SSCommand3->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmQuantitaLavorazione")));
-    SSCommand2->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmParametri")));
-    CmdRegistroOli->setEnabled(ComandiFinestre::disponibile(QStringLiteral("FrmSianRegistroOli")));
+    const auto apribile = [](const char *finestra) {
+        return ComandiFinestre::apribile(QString::fromLatin1(finestra));
+    };
+    CmdMovimenti->setEnabled(apribile("FrmMovimenti"));
+    CmdProduttori->setEnabled(apribile(sansificio ? "FrmFornitori" : "FrmProduttori"));
+    CmdPosture->setEnabled(apribile("FrmSelezionaPostura"));
+    CmbNew->setEnabled(apribile("FrmSansa"));
+    CmdAcqueReflue->setEnabled(apribile("FrmAcqueReflue"));
+    SSCommand5->setEnabled(apribile("FrmCommercio"));
+    SSCommand3->setEnabled(apribile("FrmQuantitaLavorazione"));
+    SSCommand2->setEnabled(apribile("FrmParametri"));
+    CmdRegistroOli->setEnabled(apribile("FrmSianRegistroOli"));
+    // The two buttons that open a menu: enabled while the menu has something to choose.
+    for (const auto &[pulsante, nome] :
+         {std::pair{CmdStampe, "mnstampa"}, std::pair{CmdArchivi, "mnArchivi"}}) {
+        const QMenu *m = m_principale->menu(QString::fromLatin1(nome));
+        pulsante->setEnabled(m && m->menuAction()->isEnabled());
+    }
 }
 
 void FrmMenu::CmdProduttori_Click()

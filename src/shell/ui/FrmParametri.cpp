@@ -272,12 +272,9 @@ bool FrmParametri::ControlloScheda(const Scheda &, QString &MsgErr)
         const ImpostazioniParametri::Esito esito = controlla(c);
         if (!esito.blocca)
             continue;
-        QLineEdit *campo = casellaDi(c);
-        for (int i = 0; i < SSTab1->count(); ++i)
-            if (SSTab1->widget(i)->isAncestorOf(campo))
-                SSTab1->setCurrentIndex(i);
+        // The frame brings the field's tab forward and puts the focus in it.
         MsgErr = esito.messaggi.join(QLatin1Char('\n'));
-        segnalaCampo(campo);
+        segnalaCampo(casellaDi(c));
         return false;
     }
     return true;

@@ -105,6 +105,9 @@ QWidget *FrmParametri::creaGenerale()
     g->addWidget(etichetta(FrameCampagna, QStringLiteral("Limiti Resa Olio  :")), 5, 0);
     g->addWidget(Text5, 5, 1);
     g->addWidget(Text14, 5, 2);
+    // Boxes under a column heading are named to the user by heading and row.
+    Text5->setAccessibleName(QStringLiteral("Limiti Resa Olio MIN"));
+    Text14->setAccessibleName(QStringLiteral("Limiti Resa Olio MAX"));
     v->addWidget(FrameCampagna);
 
     auto *molenda = new QGridLayout;
@@ -172,6 +175,11 @@ QWidget *FrmParametri::creaOlive()
         g->addWidget(TxtPrezzoOliveA[i], r, 2);
         g->addWidget(TxtPrezzoOliveM[i], r, 3);
         g->addWidget(CmbLINEA[i], r, 4);
+        const QString riga = QStringLiteral("TIPO %1 - ").arg(i + 1);
+        TxtDescrizioneOlive[i]->setAccessibleName(riga + QStringLiteral("Descrizione"));
+        TxtPrezzoOliveA[i]->setAccessibleName(riga + QStringLiteral("Prezzo Acquisto"));
+        TxtPrezzoOliveM[i]->setAccessibleName(riga + QStringLiteral("Prezzo x Molitura"));
+        CmbLINEA[i]->setAccessibleName(riga + QStringLiteral("Linea di Molitura Predefinita"));
     }
     g->setRowStretch(4, 1);
     return pagina;
@@ -226,6 +234,17 @@ QWidget *FrmParametri::creaOlio()
         g->addWidget(TxtBPrezzoOlioA[n], r, 7);
         g->addWidget(TxtBPrezzoOlioV[n], r, 8);
         g->addWidget(ChkPredefinito[n], r, 9);
+        const QString riga = QStringLiteral("TIPO %1 - ").arg(n + 1);
+        TxtDescrizione[n]->setAccessibleName(riga + QStringLiteral("Descrizione"));
+        TxtResaFrom[n]->setAccessibleName(riga + QStringLiteral("Intervallo Acidità da"));
+        TxtResaTo[n]->setAccessibleName(riga + QStringLiteral("Intervallo Acidità a"));
+        for (const auto &[casella, colonna] :
+             {std::pair{TxtAPrezzoOlioA[n], "Prezzo Acquisto olive TIPO 1"},
+              std::pair{TxtAPrezzoOlioV[n], "Prezzo Vendita olive TIPO 1"},
+              std::pair{TxtBPrezzoOlioA[n], "Prezzo Acquisto olive TIPO 2"},
+              std::pair{TxtBPrezzoOlioV[n], "Prezzo Vendita olive TIPO 2"}})
+            casella->setAccessibleName(riga + QString::fromUtf8(colonna));
+        ChkPredefinito[n]->setAccessibleName(riga + QStringLiteral("Predefinito"));
     }
     v->addLayout(g);
     auto *descrizione = new QGridLayout;
@@ -256,6 +275,8 @@ QWidget *FrmParametri::creaSansa()
     g->addWidget(etichetta(sansifici, QStringLiteral("Prezzo per kg :")), 1, 0);
     g->addWidget(Text21, 1, 1);
     g->addWidget(Text13, 1, 2);
+    Text21->setAccessibleName(QStringLiteral("Prezzo per kg sansa"));
+    Text13->setAccessibleName(QStringLiteral("Prezzo per kg nocciolino"));
     v->addWidget(sansifici);
     auto *f = new QGridLayout;
     Text12 =
@@ -401,6 +422,8 @@ QWidget *FrmParametri::creaCommercio()
         g->addWidget(etichetta(pagina, QString::fromUtf8(righe[i][0])), i + 1, 0);
         g->addWidget(etichetta(pagina, QString::fromUtf8(righe[i][1])), i + 1, 1);
         g->addWidget(TxtIntervallo[i], i + 1, 2);
+        TxtIntervallo[i]->setAccessibleName(QStringLiteral("Acidità ") +
+                                            QString::fromUtf8(righe[i][0]).trimmed());
         g->addWidget(etichetta(pagina, QStringLiteral("%")), i + 1, 3);
     }
     g->setRowStretch(5, 1);
@@ -441,6 +464,8 @@ QWidget *FrmParametri::creaProgressivi()
                 QLineEdit *s = casella(this, box, QString::fromLatin1(riga.serie),
                                        QString::fromLatin1(riga.campo));
                 Serie.insert(QString::fromLatin1(riga.serie), s);
+                s->setAccessibleName(QStringLiteral("Serie ") + titolo + QLatin1Char(' ') +
+                                     QString::fromUtf8(riga.caption).simplified());
                 g->addWidget(s, r, 2);
             }
             ++r;
@@ -566,6 +591,7 @@ QWidget *FrmParametri::creaUlteriori()
     Text23[2] = casella(this, precedente, QStringLiteral("Text23_2"),
                         QStringLiteral("PosizioneArchivi_AnnoPrecedente"));
     gp->addWidget(Text23[2]);
+    Text23[2]->setAccessibleName(QStringLiteral("ARCHIVI CAMPAGNA PRECEDENTE"));
     v->addWidget(precedente);
     v->addStretch();
     return pagina;

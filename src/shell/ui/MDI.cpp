@@ -34,6 +34,11 @@ namespace {
 const char *const kMenuCampagna[] = {"mnArchivi", "mnvisualizza", "mnMovimenti", "mnstampa",
                                      "mnfatture", "mnCommercio",  "mnTabelle",   "mnservizi"};
 
+// The commands of the main window's own (no window of their own) that work on the season
+// archive: disabled while none is open.
+const char *const kVociArchivio[] = {"mnresetInvioAnagrafiche", "mnResetTrasmissionePosture",
+                                     "mncontrolloddtritiro"};
+
 // The upgrade at start-up goes through the upgrade window, which shows its steps and tells the
 // user what went wrong.
 AggiornamentoDB::Risultato aggiornaConFinestra(QWidget *padre, const QString &percorso)
@@ -76,6 +81,9 @@ MDI::MDI(QWidget *parent)
     // Whoever changes the archive, its windows go before its connection does.
     connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this,
             &MDI::archivioInChiusura);
+    // The items and buttons that need the season archive follow it.
+    Guardia::collega(&ArchivioAperto::corrente(), &ArchivioAperto::archivioCambiato, this,
+                     &MDI::aggiornaAbilitazioni);
     Form_Load();
 }
 
@@ -193,7 +201,10 @@ void MDI::mostraArchivio()
         }
     }
     m_barraStato->impostaTesto(2, nome);
-    m_barraStato->impostaTesto(4, archivio.aperto() ? stato.CampagnaCorrente : QString());
+    m_barraStato->impostaTesto(4, archivio.aperto() ? AvvioPrincipale::CampagnaDaMostrare(stato)
+                                                    : QString());
+    setWindowTitle(archivio.aperto() ? AvvioPrincipale::TitoloPrincipale(stato)
+                                     : QStringLiteral("Torchivar"));
     m_barraStato->impostaTesto(5, Formato::data(stato.DataLavoro));
     // In several-mills operation the working menus stay as they are.
     if (!multi)
@@ -273,7 +284,7 @@ void MDI::AggiornaStatoCampagna()
         return;
     }
     mostraBarraPulsanti(true, 25);
-    m_barraStato->impostaTesto(4, stato.CampagnaCorrente);
+    m_barraStato->impostaTesto(4, AvvioPrincipale::CampagnaDaMostrare(stato));
     // The upgrade runs on the archive: it opens again as the same mill and season file.
     apriArchivio(archivio.scelta());
 }
@@ -306,12 +317,33 @@ void MDI::mostraBarraPulsanti(bool mostra, int sinistraTwip)
 void MDI::aggiornaAbilitazioni()
 {
     for (auto it = m_finestraVoce.cbegin(); it != m_finestraVoce.cend(); ++it)
-        m_voci.value(it.key())->setEnabled(ComandiFinestre::disponibile(it.value()));
+        m_voci.value(it.key())->setEnabled(ComandiFinestre::apribile(it.value()));
+    // The commands of the window's own that work on the season archive.
+    const bool aperto = ArchivioAperto::corrente().aperto();
+    for (const char *nome : kVociArchivio)
+        voce(QString::fromLatin1(nome))->setEnabled(aperto);
     // A closed season being looked at cannot be closed again.
     QAction *chiusura = voce(QStringLiteral("mncampagnachiudi"));
     chiusura->setEnabled(chiusura->isEnabled() && !GLOBALI::stato().CampagnaStorica);
+    // A menu with nothing to choose in it is disabled as a whole.
+    for (QAction *a : menuBar()->actions())
+        if (QMenu *m = a->menu())
+            abilitaMenu(m);
     if (m_frmMenu)
         m_frmMenu->aggiornaAbilitazioni();
+}
+
+bool MDI::abilitaMenu(QMenu *menu)
+{
+    bool qualcuna = false;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        const bool abilitata = a->menu() ? abilitaMenu(a->menu()) : a->isEnabled();
+        qualcuna = qualcuna || abilitata;
+    }
+    menu->menuAction()->setEnabled(qualcuna);
+    return qualcuna;
 }
 
 void MDI::pannelloCliccato(int pannello)

@@ -28,7 +28,8 @@ public:
     void AggiornaStatoCampagna();
     // Re-arms the start-up timer (several-mills operation: the mill chooser runs again).
     void RiavviaAvvio();
-    // Enables each item and button whose window can be opened now.
+    // Enables each item and button whose window can be opened now (registered, and the season
+    // archive open when it needs one), and each menu that has an enabled item.
     void aggiornaAbilitazioni();
 
     // Makes `scelta` the open archive: the windows of the archive open now are closed first
@@ -73,6 +74,9 @@ private:
 
     // Menus (MDI_Menu.cpp).
     void creaMenu();
+    // Enables `menu` when one of its visible items (or of its submenus) is enabled; returns
+    // whether it is.
+    bool abilitaMenu(QMenu *menu);
     void eseguiVoce(const QString &nome, const QString &finestra, const QString &argomento);
 
     // Commands that act by themselves (MDI_Comandi.cpp).

@@ -1,6 +1,7 @@
 // The menu commands that act by themselves rather than open one window.
 #include "shell/ui/MDI.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Messaggi.h"
@@ -8,6 +9,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "shell/ComandiServizi.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 void MDI::mnesci_Click()
@@ -82,9 +84,17 @@ void MDI::mncodiceabarre_Click()
 
 void MDI::mnhelp1_Click()
 {
-    Messaggi::corrente().informazione(QStringLiteral("Guida in lina non disponibile. Consultare "
-                                                     "il file manuale.pdf nella cartella del "
-                                                     "programma"));
+    // The manual is named only where it is installed.
+    if (QFileInfo::exists(Ambiente::percorsoProgramma(QStringLiteral("manuale.pdf")))) {
+        Messaggi::corrente().informazione(QStringLiteral("Guida in lina non disponibile. "
+                                                         "Consultare il file manuale.pdf nella "
+                                                         "cartella del programma"));
+        return;
+    }
+    Messaggi::corrente().informazione(
+        QStringLiteral("La guida in linea non è disponibile e il manuale (manuale.pdf) non è "
+                       "installato nella cartella del programma: chiedere il manuale a chi ha "
+                       "installato il programma."));
 }
 
 void MDI::mncontrolloddtritiro_Click()

@@ -345,7 +345,7 @@ void FrmSelezionaPostura::CmdElimina_Click()
         return;
     }
     // A delete: Enter answers No.
-    if (!messaggi.domanda(QStringLiteral("Eliminare?"), QStringLiteral("Vurivavu Rivazuva"),
+    if (!messaggi.domanda(QStringLiteral("Eliminare?"), QStringLiteral("Torchivar"),
                           Messaggi::Icona::Domanda, true))
         return;
     // Checked again with the delete: a document saved meanwhile keeps its tank.

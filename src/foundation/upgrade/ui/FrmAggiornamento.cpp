@@ -38,7 +38,7 @@ AggiornamentoDB::Risultato FrmAggiornamento::AggiornaFrantoio(const QString &per
     if (versione > Archivi::VersioneCorrente) {
         Messaggi::Messaggio m;
         m.testo = AggiornamentoDB::MessaggioVersioneSuccessiva();
-        m.titolo = QStringLiteral("Frantoio");
+        m.titolo = QStringLiteral("Torchivar");
         m.icona = Messaggi::Icona::Critico;
         Messaggi::corrente().mostra(m);
         return {Esito::VersioneSuccessiva, versione, versione, m.testo};
@@ -47,7 +47,7 @@ AggiornamentoDB::Risultato FrmAggiornamento::AggiornaFrantoio(const QString &per
         // Only what the current version declares and the archive lacks is added: no window.
         const auto r = AggiornamentoDB::AggiornaFrantoio(percorso);
         if (r.esito == Esito::Occupato || r.esito == Esito::Fallito)
-            Messaggi::corrente().errore(r.messaggio, QStringLiteral("Frantoio"));
+            Messaggi::corrente().errore(r.messaggio, QStringLiteral("Torchivar"));
         return r;
     }
 
@@ -74,7 +74,7 @@ AggiornamentoDB::Risultato FrmAggiornamento::AggiornaFrantoio(const QString &per
     case Esito::Occupato:
     case Esito::Fallito:
         hide();
-        Messaggi::corrente().errore(r.messaggio, QStringLiteral("Frantoio"));
+        Messaggi::corrente().errore(r.messaggio, QStringLiteral("Torchivar"));
         break;
     }
     return r;
