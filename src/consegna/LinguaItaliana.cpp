@@ -28,7 +28,7 @@ public:
         if (!contesto || !testo)
             return {};
         if (std::strcmp(contesto, "QFileSystemModel") == 0 && std::strcmp(testo, "Computer") == 0)
-            return QStringLiteral("Risorse del computer");
+            return QStringLiteral("Questo PC");
         if (std::strcmp(contesto, "QAbstractFileIconProvider") == 0 ||
             std::strcmp(contesto, "QFileIconProvider") == 0)
             return m_base.translate("QFileDialog", testo, disambiguazione, n);

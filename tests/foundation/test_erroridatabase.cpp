@@ -95,7 +95,7 @@ TEST(TraduzioniQt, DialoghiDiQtInItaliano)
         {"QPlatformTheme", "Cancel", "Annulla"},
         {"QFileDialog", "Look in:", "Cerca in:"},
         // Texts Qt's translations lack.
-        {"QFileSystemModel", "Computer", "Risorse del computer"},
+        {"QFileSystemModel", "Computer", "Questo PC"},
         {"QAbstractFileIconProvider", "Folder", "Cartella"},
         {"QAbstractFileIconProvider", "%1 File", "File %1"},
         {"QAbstractFileIconProvider", "Drive", "Unità"},
