@@ -10,6 +10,10 @@ namespace Installazione {
 // The name under which the per-user data folder is kept, whichever program asks.
 inline const QString NomeProgramma = QStringLiteral("Torchivar");
 
+// The program's icon, in the resources of the main program and of the print tools: the icon of
+// their windows, sub-windows and dialogs.
+inline const QString IconaProgramma = QStringLiteral(":/icona/torchivar.png");
+
 // The program folder, with no trailing separator: the executable's folder when it can be
 // written (a portable install), otherwise the per-user data folder of "Torchivar" (created
 // when missing). The print tools carry names of their own and find the same folder.

@@ -162,7 +162,7 @@ EsitoAvvio avviaStrumento(Strumento strumento, const QStringList &parametri, Ser
     if (!report) {
         // Both tools refuse to print a report that could not be prepared, rather than print
         // what part of it there is.
-        s.messaggi->mostra(anteprima ? MessaggioErrorePreparazione + QStringLiteral(":\n") + motivo
+        s.messaggi->mostra(anteprima ? MessaggioErrorePreparazione + QLatin1Char('\n') + motivo
                                      : MessaggioErrorePreparazione,
                            Icona::Errore);
         if (!anteprima)

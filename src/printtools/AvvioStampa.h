@@ -21,7 +21,8 @@ class FinestraAnteprima;
 
 inline const QString MessaggioAvvioAutonomo = QStringLiteral(
     "Modulo Stampe Grafiche Torchivar - Impossibile avviare il programma in modalità autonoma");
-inline const QString MessaggioErrorePreparazione = QStringLiteral("Error preparing report");
+inline const QString MessaggioErrorePreparazione = QStringLiteral(
+    "Impossibile preparare la stampa: controllare il modulo di stampa nella cartella Report.");
 inline const QString MessaggioNienteInAttesa =
     QStringLiteral("Nessuna stampa in attesa: non è stato stampato nulla.");
 

@@ -103,7 +103,7 @@ DatiReport segnaposto(Strumento strumento)
     return d;
 }
 
-// The references inside a text: "Table.Field" of [Table.Field] and [SUM(Table.Field)].
+// The references inside a text: "Table.Field" of [Table.Field] and [SOMMA(Table.Field)].
 QStringList riferimentiDi(const QString &testo)
 {
     QStringList r;
@@ -114,9 +114,8 @@ QStringList riferimentiDi(const QString &testo)
             break;
         QString t = testo.mid(da + 1, a - da - 1).trimmed();
         da = a + 1;
-        if (t.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) &&
-            t.endsWith(QLatin1Char(')')))
-            t = t.mid(4, t.size() - 5).trimmed();
+        if (const QString somma = argomentoSomma(t); !somma.isEmpty())
+            t = somma;
         if (t.contains(QLatin1Char('.')))
             r << t;
     }
@@ -147,7 +146,7 @@ QString testoCampo(const QString &tabella, const QString &campo)
 
 QString testoSomma(const QString &tabella, const QString &campo)
 {
-    return QStringLiteral("[SUM(%1.%2)]").arg(tabella, campo);
+    return QStringLiteral("[SOMMA(%1.%2)]").arg(tabella, campo);
 }
 
 QStringList campiSconosciuti(const Layout &layout, Strumento strumento)

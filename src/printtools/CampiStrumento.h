@@ -25,7 +25,7 @@ struct TabellaCampi
 // program writes them.
 const std::vector<TabellaCampi> &tabelleStrumento(Strumento strumento);
 
-// A field as a layout's text names it: "[Table.Field]", "[SUM(Table.Field)]".
+// A field as a layout's text names it: "[Table.Field]", "[SOMMA(Table.Field)]".
 QString testoCampo(const QString &tabella, const QString &campo);
 QString testoSomma(const QString &tabella, const QString &campo);
 

@@ -1,5 +1,6 @@
 #include "printtools/ElementiFoglio.h"
 
+#include "printtools/Espressioni.h"
 #include "printtools/MotoreReport.h"
 
 #include <QStyleOptionGraphicsItem>
@@ -82,7 +83,7 @@ void ElementoOggetto::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidg
             p->drawRect(QRectF(x, r.top(), 0.5, r.height() * 0.7));
         Oggetto t = g;
         t.allineamentoVerticale = AllineamentoVerticale::Basso;
-        disegnaTesto(p, t, g.testo);
+        disegnaTesto(p, t, testoItaliano(g.testo));
         break;
     }
     case TipoOggetto::Testo:
@@ -101,7 +102,7 @@ void ElementoOggetto::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidg
             p->setPen(QPen(QColor(180, 180, 220), 0, Qt::DotLine));
             p->drawRect(r);
         }
-        disegnaTesto(p, g, g.testo);
+        disegnaTesto(p, g, testoItaliano(g.testo));
         break;
     }
     if (isSelected()) {

@@ -4,6 +4,66 @@
 
 namespace printtools {
 
+namespace {
+
+enum class NomeFisso { Nessuno, Pagina, Pagine };
+
+// The page names, Italian or English, of a token's inside.
+NomeFisso nomeFisso(const QString &interno)
+{
+    const QString t = interno.trimmed();
+    for (const char *n : {"Pagina", "Page"})
+        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return NomeFisso::Pagina;
+    for (const char *n : {"Pagine", "Pages"})
+        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return NomeFisso::Pagine;
+    return NomeFisso::Nessuno;
+}
+
+} // namespace
+
+QString argomentoSomma(const QString &interno)
+{
+    const QString t = interno.trimmed();
+    if (!t.endsWith(QLatin1Char(')')))
+        return {};
+    for (const char *n : {"SOMMA(", "SUM("}) {
+        const QLatin1String nome(n);
+        if (t.startsWith(nome, Qt::CaseInsensitive))
+            return t.mid(nome.size(), t.size() - nome.size() - 1).trimmed();
+    }
+    return {};
+}
+
+QString testoItaliano(const QString &testo)
+{
+    QString uscita;
+    qsizetype da = 0;
+    while (true) {
+        const qsizetype inizio = testo.indexOf(QLatin1Char('['), da);
+        const qsizetype fine = inizio < 0 ? -1 : testo.indexOf(QLatin1Char(']'), inizio + 1);
+        if (fine < 0)
+            return uscita + testo.mid(da);
+        uscita += testo.mid(da, inizio + 1 - da);
+        const QString interno = testo.mid(inizio + 1, fine - inizio - 1);
+        const QString somma = argomentoSomma(interno);
+        switch (nomeFisso(interno)) {
+        case NomeFisso::Pagina:
+            uscita += QLatin1String("Pagina");
+            break;
+        case NomeFisso::Pagine:
+            uscita += QLatin1String("Pagine");
+            break;
+        case NomeFisso::Nessuno:
+            uscita += somma.isEmpty() ? interno : QStringLiteral("SOMMA(%1)").arg(somma);
+            break;
+        }
+        uscita += QLatin1Char(']');
+        da = fine + 1;
+    }
+}
+
 QString formattaValore(const QVariant &valore, const QString &formato)
 {
     if (formato.size() == 2 && formato.at(0) == QLatin1Char('n') && formato.at(1).isDigit()) {
@@ -63,12 +123,15 @@ QString Valutatore::token(const QString &interno, const Contesto &ctx, const QSt
                           bool soloVerifica) const
 {
     const QString t = interno.trimmed();
-    if (t.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
+    switch (nomeFisso(t)) {
+    case NomeFisso::Pagina:
         return QString(SegnapostoPagina);
-    if (t.compare(QLatin1String("Pages"), Qt::CaseInsensitive) == 0)
+    case NomeFisso::Pagine:
         return QString(SegnapostoPagine);
-    if (t.startsWith(QLatin1String("SUM("), Qt::CaseInsensitive) && t.endsWith(QLatin1Char(')'))) {
-        const QString rif = t.mid(4, t.size() - 5);
+    case NomeFisso::Nessuno:
+        break;
+    }
+    if (const QString rif = argomentoSomma(t); !rif.isEmpty()) {
         const Riferimento r = risolvi(rif);
         if (soloVerifica)
             return {};

@@ -10,11 +10,13 @@
 // The texts of a layout's objects: static text with fields in square brackets.
 //   [Table.Field]       the field of the current row of that table (master or detail row; the
 //                       first row for any other table)
-//   [SUM(Table.Field)]  the sum of the field over the detail rows of the current master row
+//   [SOMMA(Table.Field)] the sum of the field over the detail rows of the current master row
 //                       (detail table) or over every row (any other table)
-//   [Page], [Pages]     the page number and the number of pages, filled in once the pages
+//   [Pagina], [Pagine]  the page number and the number of pages, filled in once the pages
 //                       are known
-// Any other bracketed text stays as it is written.
+// The names are read without regard to case, and also in their older English form ([SUM(...)],
+// [Page], [Pages]), which layouts written before keep. Any other bracketed text stays as it is
+// written.
 namespace printtools {
 
 // Stand-ins for the page number and count until pagination is done: characters of the
@@ -71,6 +73,14 @@ private:
     QString m_master;
     QString m_dettaglio;
 };
+
+// "Table.Field" of the inside of a sum, "SOMMA(Table.Field)" or "SUM(Table.Field)" (brackets
+// left out); empty when `interno` is no sum.
+QString argomentoSomma(const QString &interno);
+
+// The text as the designer shows it: the page, page-count and sum names in their Italian form
+// ("Pagina [Page] di [Pages]" reads "Pagina [Pagina] di [Pagine]"), everything else as written.
+QString testoItaliano(const QString &testo);
 
 // A number formatted by a layout's format ("n0" to "n4": Italian grouping and that many
 // decimals); values that are no number, and an empty format, give the plain text.

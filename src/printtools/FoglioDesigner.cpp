@@ -105,7 +105,7 @@ void FoglioDesigner::ricostruisciBanda(int indice)
     const Banda &banda = m_editor.layout().bande[std::size_t(indice)];
     for (int o = 0; o < int(banda.oggetti.size()); ++o)
         b->oggetti.push_back(new ElementoOggetto(*this, b, o));
-    QString nome = nomeBanda(banda.tipo);
+    QString nome = etichettaBanda(banda.tipo);
     if (banda.nuovaPagina)
         nome += QStringLiteral(" (nuova pagina)");
     if (banda.ripeti)

@@ -119,11 +119,11 @@ void FrmDesigner::creaCampi()
         for (const QString &c : t.campi)
             voce(tabella, c, testoCampo(t.nome, c));
         for (const QString &c : t.numerici)
-            voce(tabella, QStringLiteral("SUM(%1)").arg(c), testoSomma(t.nome, c));
+            voce(tabella, QStringLiteral("SOMMA(%1)").arg(c), testoSomma(t.nome, c));
     }
     auto *pagine = new QTreeWidgetItem(m_campi, {QStringLiteral("Pagine")});
-    voce(pagine, QStringLiteral("Numero di pagina"), QStringLiteral("[Page]"));
-    voce(pagine, QStringLiteral("Numero di pagine"), QStringLiteral("[Pages]"));
+    voce(pagine, QStringLiteral("Numero di pagina"), QStringLiteral("[Pagina]"));
+    voce(pagine, QStringLiteral("Numero di pagine"), QStringLiteral("[Pagine]"));
     connect(m_campi, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *v) {
         const QString t = v->data(0, RuoloTesto).toString();
         if (!t.isEmpty())
@@ -232,7 +232,7 @@ void FrmDesigner::creaAzioni()
     QMenu *vista = menuBar()->addMenu(QStringLiteral("&Vista"));
     vista->addActions({CmdGriglia, CmdAdatta});
 
-    QToolBar *barra = addToolBar(QStringLiteral("Designer"));
+    QToolBar *barra = addToolBar(QStringLiteral("Strumenti"));
     barra->setObjectName(QStringLiteral("BarraDesigner"));
     barra->setMovable(false);
     barra->addActions({CmdSalva, CmdAnteprima});
@@ -279,7 +279,7 @@ void FrmDesigner::creaAzioni()
     connect(CmdElimina, &QAction::triggered, &ed, &EditorLayout::elimina);
     connect(CmdTesto, &QAction::triggered, this, [this] { inserisci(TipoOggetto::Testo); });
     connect(CmdNumeroPagina, &QAction::triggered, this,
-            [this] { inserisciTesto(QStringLiteral("Pagina [Page] di [Pages]")); });
+            [this] { inserisciTesto(QStringLiteral("Pagina [Pagina] di [Pagine]")); });
     connect(CmdLinea, &QAction::triggered, this, [this] { inserisci(TipoOggetto::Linea); });
     connect(CmdRettangolo, &QAction::triggered, this,
             [this] { inserisci(TipoOggetto::Rettangolo); });
@@ -414,7 +414,7 @@ void FrmDesigner::rimuoviBanda(int banda)
     if (m_sessione.servizi().messaggi->chiedi(
             QStringLiteral(
                 "Rimuovere la banda %1?\nGli oggetti che contiene (%2) saranno eliminati.")
-                .arg(nomeBanda(b.tipo))
+                .arg(etichettaBanda(b.tipo))
                 .arg(b.oggetti.size()),
             false) != MessaggiStrumenti::Risposta::Si)
         return;

@@ -25,6 +25,19 @@ const std::array<std::pair<TipoBanda, const char *>, 9> NomiBande{{
     {TipoBanda::Riepilogo, "summary"},
 }};
 
+// The names the designer shows, in the order of the file names above.
+const std::array<std::pair<TipoBanda, const char *>, 9> EtichetteBande{{
+    {TipoBanda::IntestazionePagina, "Intestazione di pagina"},
+    {TipoBanda::PiedePagina, "Piè di pagina"},
+    {TipoBanda::IntestazioneMaster, "Intestazione principale"},
+    {TipoBanda::Master, "Riga principale"},
+    {TipoBanda::IntestazioneDettaglio, "Intestazione di dettaglio"},
+    {TipoBanda::Dettaglio, "Riga di dettaglio"},
+    {TipoBanda::PiedeDettaglio, "Piè di dettaglio"},
+    {TipoBanda::PiedeMaster, "Piè principale"},
+    {TipoBanda::Riepilogo, "Riepilogo"},
+}};
+
 const std::array<std::pair<TipoOggetto, const char *>, 5> NomiOggetti{{
     {TipoOggetto::Testo, "text"},
     {TipoOggetto::Linea, "line"},
@@ -185,6 +198,15 @@ QString nomeBanda(TipoBanda tipo)
     for (const auto &[t, nome] : NomiBande) {
         if (t == tipo)
             return QLatin1String(nome);
+    }
+    return {};
+}
+
+QString etichettaBanda(TipoBanda tipo)
+{
+    for (const auto &[t, nome] : EtichetteBande) {
+        if (t == tipo)
+            return QString::fromUtf8(nome);
     }
     return {};
 }

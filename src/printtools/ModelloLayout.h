@@ -47,7 +47,8 @@ struct Oggetto
     TipoOggetto tipo = TipoOggetto::Testo;
     // Text, barcode and image: the box. Line: from (x, y) to (x + w, y + h).
     double x = 0, y = 0, w = 0, h = 0;
-    // Text: static text with [Table.Field], [SUM(Table.Field)], [Page] and [Pages] inside.
+    // Text: static text with [Table.Field], [SOMMA(Table.Field)], [Pagina] and [Pagine] inside
+    // (see Espressioni.h).
     // Barcode: the same, the coded value. Image: a file name inside the Report folder.
     QString testo;
     Carattere carattere;
@@ -122,6 +123,9 @@ Layout leggiLayout(const QByteArray &json);
 // same bytes.
 QByteArray scriviLayout(const Layout &layout);
 
+// The band's name in the layout file ("pageFooter").
 QString nomeBanda(TipoBanda tipo);
+// The band's name as the designer shows it ("Piè di pagina").
+QString etichettaBanda(TipoBanda tipo);
 
 } // namespace printtools

@@ -1,5 +1,7 @@
 #include "printtools/PannelloProprieta.h"
 
+#include "printtools/Espressioni.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace printtools {
@@ -55,9 +58,20 @@ QComboBox *elenco(const QString &nome, const QStringList &voci, bool modificabil
     return c;
 }
 
+// A font family without the foundry that the font list adds when two foundries share the
+// family name ("C059 [UKWN]" is shown "C059"): the family alone finds the font.
+QString senzaFonderia(const QString &famiglia)
+{
+    static const QRegularExpression fonderia(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    return QString(famiglia).remove(fonderia);
+}
+
 QStringList famiglie()
 {
-    QStringList f = QFontDatabase::families();
+    QStringList f;
+    for (const QString &famiglia : QFontDatabase::families())
+        f << senzaFonderia(famiglia);
+    f.removeDuplicates();
     if (!f.contains(Carattere{}.famiglia))
         f.prepend(Carattere{}.famiglia);
     return f;
@@ -146,7 +160,14 @@ QWidget *PannelloProprieta::creaOggetto()
     f->addRow(QStringLiteral("Visibile solo se pieno"), TxtSeCampo);
     f->addRow(QStringLiteral("Visibile solo se vuoto"), TxtSeVuoto);
 
-    collega(TxtTesto, Proprieta::Testo);
+    // The box shows the Italian names of a text's page and sum fields; leaving it unchanged
+    // leaves the text as it is stored.
+    connect(TxtTesto, &QLineEdit::editingFinished, this, [this] {
+        const Oggetto *g =
+            m_editor.selezione().empty() ? nullptr : m_editor.oggetto(m_editor.selezione().front());
+        if (!m_aggiornando && !(g && TxtTesto->text() == testoItaliano(g->testo)))
+            m_editor.impostaProprieta(Proprieta::Testo, TxtTesto->text());
+    });
     collega(TxtX, Proprieta::X);
     collega(TxtY, Proprieta::Y);
     collega(TxtW, Proprieta::Larghezza);
@@ -364,12 +385,12 @@ void PannelloProprieta::aggiorna()
         m_editor.selezione().empty() ? nullptr : m_editor.oggetto(m_editor.selezione().front());
     m_oggetto->setEnabled(g != nullptr);
     if (g) {
-        TxtTesto->setText(g->testo);
+        TxtTesto->setText(testoItaliano(g->testo));
         TxtX->setValue(g->x);
         TxtY->setValue(g->y);
         TxtW->setValue(g->w);
         TxtH->setValue(g->h);
-        CmbFamiglia->setCurrentText(g->carattere.famiglia);
+        CmbFamiglia->setCurrentText(senzaFonderia(g->carattere.famiglia));
         TxtDimensione->setValue(g->carattere.dimensione);
         ChkGrassetto->setChecked(g->carattere.grassetto);
         ChkCorsivo->setChecked(g->carattere.corsivo);
@@ -392,7 +413,7 @@ void PannelloProprieta::aggiorna()
     // Band: the current one.
     CmbBanda->clear();
     for (int i = 0; i < int(l.bande.size()); ++i)
-        CmbBanda->addItem(nomeBanda(l.bande[std::size_t(i)].tipo), i);
+        CmbBanda->addItem(etichettaBanda(l.bande[std::size_t(i)].tipo), i);
     const int b = bandaScelta();
     CmbBanda->setCurrentIndex(b);
     const bool esiste = b >= 0;
@@ -409,7 +430,7 @@ void PannelloProprieta::aggiorna()
     CmbNuovaBanda->clear();
     for (TipoBanda t : TutteLeBande) {
         if (!l.banda(t))
-            CmbNuovaBanda->addItem(nomeBanda(t), int(t));
+            CmbNuovaBanda->addItem(etichettaBanda(t), int(t));
     }
     CmdAggiungiBanda->setEnabled(CmbNuovaBanda->count() > 0);
 
@@ -421,7 +442,7 @@ void PannelloProprieta::aggiorna()
     TxtMargineA->setValue(l.margini.top());
     TxtMargineD->setValue(l.margini.right());
     TxtMargineB->setValue(l.margini.bottom());
-    CmbFamigliaPagina->setCurrentText(l.carattere.famiglia);
+    CmbFamigliaPagina->setCurrentText(senzaFonderia(l.carattere.famiglia));
     TxtDimensionePagina->setValue(l.carattere.dimensione);
     CmbMaster->setCurrentText(l.master);
     CmbDettaglio->setCurrentText(l.dettaglio);

@@ -1,5 +1,7 @@
 #include "printtools/ProgrammaStampa.h"
 
+#include "consegna/Installazione.h"
+#include "consegna/LinguaItaliana.h"
 #include "printtools/AvvioStampa.h"
 #include "printtools/CartellaReport.h"
 #include "printtools/FinestraAnteprima.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -30,7 +33,11 @@ void attendiChiusura(Finestra &finestra)
 
 int eseguiProgramma(Strumento strumento, const QStringList &parametri)
 {
-    MessaggiBoxStrumenti messaggi(QApplication::applicationName());
+    // The tools look like the main program: its icon, Qt's dialogs in Italian, its name as
+    // the title of their messages.
+    QApplication::setWindowIcon(QIcon(Installazione::IconaProgramma));
+    LinguaItaliana::installa();
+    MessaggiBoxStrumenti messaggi(Installazione::NomeProgramma);
     ServiziStampa servizi;
     servizi.cartellaProgramma = Installazione::cartellaProgrammaPredefinita();
     servizi.messaggi = &messaggi;

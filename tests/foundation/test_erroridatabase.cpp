@@ -8,9 +8,13 @@
 #include "support/MessaggiScriptati.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -86,9 +90,41 @@ TEST(TraduzioniQt, DialoghiDiQtInItaliano)
 {
     QTranslator *t = TraduzioniQt::installa();
     ASSERT_NE(t, nullptr) << "install the distribution's Qt translations (qt6-translations-l10n)";
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    const std::tuple<const char *, const char *, const char *> casi[] = {
+        {"QPlatformTheme", "Cancel", "Annulla"},
+        {"QFileDialog", "Look in:", "Cerca in:"},
+        // Texts Qt's translations lack.
+        {"QFileSystemModel", "Computer", "Questo PC"},
+        {"QAbstractFileIconProvider", "Folder", "Cartella"},
+        {"QAbstractFileIconProvider", "%1 File", "File %1"},
+        {"QAbstractFileIconProvider", "Drive", "Unità"},
+        {"QPageSetupWidget", "Centimeters (cm)", "Centimetri (cm)"},
+    };
+    for (const auto &[contesto, inglese, italiano] : casi) {
+        SCOPED_TRACE(inglese);
+        EXPECT_EQ(QCoreApplication::translate(contesto, inglese), QString::fromUtf8(italiano));
+    }
+
+    // The file dialog's list reads a folder's type through the same translations (a file's
+    // type is its kind's description, in the system's language).
+    CartellaProva cartella;
+    QDir(cartella.percorso()).mkdir(QStringLiteral("Sottocartella"));
+    QFileSystemModel modello;
+    modello.setRootPath(cartella.percorso());
+    const QString sottocartella =
+        QDir(cartella.percorso()).filePath(QStringLiteral("Sottocartella"));
+    auto tipo = [&] {
+        return modello.index(sottocartella, 2).data().toString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tipo().isEmpty(); }));
+    EXPECT_EQ(tipo(), "Cartella");
+
+    // Taken away with the translator, the added texts go too.
     QCoreApplication::removeTranslator(t);
     delete t;
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Computer"), "Computer");
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
 }
 
 // A message made of what failed, a colon and why reads as one sentence: the reason's first

@@ -192,7 +192,7 @@ TEST(FrmDesigner, RimuoveUnaBandaDopoAverChiesto)
     ASSERT_EQ(d.layout().bande.size(), 1u);
     EXPECT_EQ(d.layout().bande[0].tipo, TipoBanda::PiedePagina);
     ASSERT_EQ(prova.messaggi.domande.size(), 2);
-    EXPECT_TRUE(prova.messaggi.domande[0].contains(QStringLiteral("master?")));
+    EXPECT_TRUE(prova.messaggi.domande[0].contains(QStringLiteral("banda Riga principale?")));
     EXPECT_TRUE(prova.messaggi.domande[0].contains(QStringLiteral("(1)")));
 }
 

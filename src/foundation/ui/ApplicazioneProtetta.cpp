@@ -1,8 +1,10 @@
 #include "foundation/ui/ApplicazioneProtetta.h"
 
+#include "consegna/Installazione.h"
 #include "foundation/Guardia.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QMetaEnum>
 #include <QWidget>
 
@@ -27,7 +29,10 @@ QString procedura(QObject *destinatario, QEvent *evento)
 
 ApplicazioneProtetta::ApplicazioneProtetta(int &argc, char **argv)
     : QApplication(argc, argv)
-{}
+{
+    // Every window, MDI sub-window and dialog without an icon of its own shows the program's.
+    setWindowIcon(QIcon(Installazione::IconaProgramma));
+}
 
 bool ApplicazioneProtetta::notify(QObject *destinatario, QEvent *evento)
 {

@@ -244,7 +244,7 @@ void FrmElencoDocumenti::CmdStampa_Click()
 void FrmElencoDocumenti::CmdEsportaCSV_Click()
 {
     const QString percorso = QFileDialog::getSaveFileName(
-        this, QString(), QStringLiteral("torchivar.csv"), QStringLiteral("CSV File (*.csv)"),
+        this, QString(), QStringLiteral("torchivar.csv"), QStringLiteral("File CSV (*.csv)"),
         nullptr, QFileDialog::DontConfirmOverwrite);
     if (percorso.isEmpty())
         return;

@@ -300,16 +300,17 @@ void FrmProduttori::costruisciAltriDati(QWidget *pagina)
 
     g->addWidget(chkPSF, 0, 0, 1, 2);
     g->addWidget(chkMF, 0, 2, 1, 2);
-    riga(g, 1, 0, QStringLiteral("EnteCertBio"), txtEnteCertBio);
-    riga(g, 1, 2, QStringLiteral("CertBio"), txtCertBio);
-    riga(g, 2, 0, QStringLiteral("TotPagato"), txtTotPagato);
-    riga(g, 2, 2, QStringLiteral("Superficie"), txtSuperficie);
-    riga(g, 3, 0, QStringLiteral("CodColtura"), txtCodColtura);
-    riga(g, 3, 2, QStringLiteral("Sconto"), txtSconto);
-    riga(g, 4, 0, QStringLiteral("Associazione"), txtAssociazione);
-    riga(g, 4, 2, QStringLiteral("Annotazioni"), txtAnnotazioni);
-    riga(g, 5, 0, QStringLiteral("CodPassepartout"), txtCodPassepartout);
-    riga(g, 5, 2, QStringLiteral("CodPassepartout_Fornitore"), txtCodPassepartout_Fornitore);
+    // The captions of the further-data and accounting-codes windows, which edit these fields.
+    riga(g, 1, 0, QStringLiteral("Ente che certifica"), txtEnteCertBio);
+    riga(g, 1, 2, QStringLiteral("Certificato di conformità olive biologiche"), txtCertBio);
+    riga(g, 2, 0, QStringLiteral("Tot. pagato :"), txtTotPagato);
+    riga(g, 2, 2, QStringLiteral("Superficie Ha :"), txtSuperficie);
+    riga(g, 3, 0, QStringLiteral("Coltura Prevalente :"), txtCodColtura);
+    riga(g, 3, 2, QStringLiteral("Sconto :"), txtSconto);
+    riga(g, 4, 0, QStringLiteral("Associazione  :"), txtAssociazione);
+    riga(g, 4, 2, QStringLiteral("Annotazioni :"), txtAnnotazioni);
+    riga(g, 5, 0, QStringLiteral("Cod. Cliente :"), txtCodPassepartout);
+    riga(g, 5, 2, QStringLiteral("Cod. Fornit.  :"), txtCodPassepartout_Fornitore);
     pagina->layout()->addWidget(riquadro);
 
     lega(chkPSF, QStringLiteral("PSF"));

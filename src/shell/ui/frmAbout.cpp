@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 frmAbout::frmAbout(QWidget *parent)
@@ -26,7 +27,7 @@ frmAbout::frmAbout(QWidget *parent)
     LblVersioneArchivi->setObjectName(QStringLiteral("LblVersioneArchivi"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(QStringLiteral("&Informazioni di sistema..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
 
@@ -38,7 +39,8 @@ frmAbout::frmAbout(QWidget *parent)
     testi->addWidget(titolo);
     testi->addWidget(LblVersioneSoftware);
     testi->addWidget(LblVersioneArchivi);
-    testi->addWidget(new QLabel(QStringLiteral("Windows XP/Vista/7"), this));
+    // The system the program runs on.
+    testi->addWidget(new QLabel(QSysInfo::prettyProductName(), this));
     testi->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(testi, 1);
