@@ -2,14 +2,16 @@
 // same reads and writes on the same rows: opening the producers window (the first screen of its
 // list, the producer shown, the town list), one search keystroke, New's proposals, saving a
 // producer, the delete check of a producer nothing names, and one owner's parcels with their
-// totals. Targets: opening, saving and the delete check under 100 ms; a keystroke at most 3x
-// its raw indexed query and under 100 ms; the proposals and the parcels at most 3x raw.
+// totals, then the subject imports and the totals refresh (PassiImportazione.h). Targets:
+// opening, saving and the delete check under 100 ms; a keystroke at most 3x its raw indexed
+// query and under 100 ms; the proposals and the parcels at most 3x raw.
 //
 // Usage: bench_anagrafiche [lots]. Without it, a large mill (50,000 lots: 5,000 producers, as
 // many customers and suppliers, 100,000 documents) and then one ten times larger. The towns are
 // the national list, 7,904 at either size.
 #include "Confronto.h"
 #include "DatiAnagrafiche.h"
+#include "PassiImportazione.h"
 #include "Stagione.h"
 
 #include "foundation/db/DataSource.h"
@@ -414,6 +416,7 @@ void misuraStagione(int lotti)
     controlloEliminazione(d, archivio, dati.produttoreLibero);
     terreni(d, dati.clienteConTerreni);
     salvataggio(d, archivio);
+    bench::importazioniEListati(d);
 }
 
 } // namespace

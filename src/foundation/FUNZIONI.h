@@ -76,6 +76,9 @@ QVariant DataSQL(const QDate &data);
 // "Data non valida!", sets `errore` to -1 and gives today's date.
 QString FormattaData(QString &testo, int &errore, Messaggi &messaggi);
 QString FormattaData(QString &testo, int &errore);
+// A year as typed in a date: two digits as the Windows date conversion widens them (00-29 in
+// this century, 30-99 in the last one), any other text read as the number it is.
+int annoPieno(const QString &anno);
 // First and last day ("dd/mm/yyyy") of the month named in capitals ("FEBBRAIO") of year `anno`.
 void PeriodoMese(const QString &mese, const QString &anno, QString &dal, QString &al);
 // "GENNAIO" to "DICEMBRE"; "ERRORE DEL FUNZIONE MESE" outside 1-12.

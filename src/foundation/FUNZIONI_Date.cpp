@@ -24,8 +24,10 @@ bool soloCifre(const QString &t)
     return true;
 }
 
-// A two-digit year as the Windows date conversion widens it: 00-29 in this century, 30-99 in
-// the last one.
+} // namespace
+
+namespace FUNZIONI {
+
 int annoPieno(const QString &anno)
 {
     const int a = anno.toInt();
@@ -33,10 +35,6 @@ int annoPieno(const QString &anno)
         return a;
     return a < 30 ? 2000 + a : 1900 + a;
 }
-
-} // namespace
-
-namespace FUNZIONI {
 
 QVariant DataSQL(const QString &data)
 {

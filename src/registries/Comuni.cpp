@@ -5,11 +5,15 @@
 
 namespace Comuni {
 
-std::optional<Comune> PerNome(db::Database &db, const QString &nome)
+namespace {
+
+// The first town the statement's tail gives.
+std::optional<Comune> primo(db::Database &db, const QString &coda, const QVariant &valore)
 {
-    auto q = db.query(QStringLiteral("SELECT Descrizione, SiglaProv, CAP, ISTAT, CodiceFiscale "
-                                     "FROM Comuni WHERE Descrizione = ? ORDER BY rowid LIMIT 1"),
-                      {nome.toUpper()});
+    auto q = db.query(
+        QStringLiteral("SELECT Descrizione, SiglaProv, CAP, ISTAT, CodiceFiscale FROM Comuni ") +
+            coda,
+        {valore});
     if (!q.next())
         return std::nullopt;
     Comune c;
@@ -19,6 +23,27 @@ std::optional<Comune> PerNome(db::Database &db, const QString &nome)
     c.ISTAT = FUNZIONI::TestoNonNullo(q.value(3));
     c.CodiceFiscale = FUNZIONI::TestoNonNullo(q.value(4));
     return c;
+}
+
+} // namespace
+
+std::optional<Comune> PerNome(db::Database &db, const QString &nome)
+{
+    return primo(db, QStringLiteral("WHERE Descrizione = ? ORDER BY rowid LIMIT 1"),
+                 nome.toUpper());
+}
+
+std::optional<Comune> PerIstat(db::Database &db, const QString &istat)
+{
+    return primo(db, QStringLiteral("WHERE ISTAT = ? ORDER BY rowid LIMIT 1"), istat);
+}
+
+std::optional<Comune> PerInizioNome(db::Database &db, const QString &inizio)
+{
+    return primo(db,
+                 QStringLiteral("WHERE Descrizione") + QLatin1String(FUNZIONI::ClausolaLike) +
+                     QStringLiteral(" ORDER BY Descrizione LIMIT 1"),
+                 FUNZIONI::ModelloLike(inizio.toUpper(), FUNZIONI::Corrispondenza::Inizio, false));
 }
 
 QStringList Nomi(db::Database &db)

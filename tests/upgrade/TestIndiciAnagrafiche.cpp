@@ -133,6 +133,25 @@ const Lettura Letture[] = {
       QStringLiteral("IX_ClientiEsterni_CodiceSoggettoSIAN"),
       QStringLiteral("IX_Fornitori_CodiceSoggettoSIAN"),
       QStringLiteral("IX_Sansifici_CodiceSoggettoSIAN")}},
+    // The imports' look-up of a subject by one fiscal identifier, the lowest code first.
+    {"PartitaIvaProduttore",
+     "SELECT Codice, CodiceSoggettoSIAN FROM Produttori WHERE PIVA = ? ORDER BY Codice LIMIT 1",
+     {QStringLiteral("01234567890")},
+     {QStringLiteral("IX_Produttori_PIVA")}},
+    {"CodiceFiscaleFornitore",
+     "SELECT Codice, CodiceSoggettoSIAN FROM Fornitori WHERE CF = ? ORDER BY Codice LIMIT 1",
+     {QStringLiteral("RSSMRA80A01H501U")},
+     {QStringLiteral("IX_Fornitori_CF")}},
+    {"PartitaIvaCliente",
+     "SELECT Codice, CodiceSoggettoSIAN FROM \"Clienti Esterni\" WHERE PIVA = ? ORDER BY Codice "
+     "LIMIT 1",
+     {QStringLiteral("01234567890")},
+     {QStringLiteral("IX_ClientiEsterni_PIVA")}},
+    {"CodiceFiscaleCliente",
+     "SELECT Codice, CodiceSoggettoSIAN FROM \"Clienti Esterni\" WHERE CF = ? ORDER BY Codice "
+     "LIMIT 1",
+     {QStringLiteral("RSSMRA80A01H501U")},
+     {QStringLiteral("IX_ClientiEsterni_CF")}},
     // One owner's parcels, and what was spread on one parcel.
     {"TerreniDelProprietario",
      "SELECT ID FROM Catasto WHERE TipoProprietario = ? AND IDProprietario = ?",

@@ -66,6 +66,14 @@ const std::vector<DefIndice> &Indici443()
         {"IX_ClientiEsterni_CodiceSoggettoSIAN", "Clienti Esterni", {"CodiceSoggettoSIAN"}},
         {"IX_Fornitori_CodiceSoggettoSIAN", "Fornitori", {"CodiceSoggettoSIAN"}},
         {"IX_Sansifici_CodiceSoggettoSIAN", "Sansifici", {"CodiceSoggettoSIAN"}},
+        // The subject imports look a subject up by VAT number or fiscal code, the lowest code
+        // first among several.
+        {"IX_Produttori_PIVA", "Produttori", {"PIVA", "Codice"}},
+        {"IX_Produttori_CF", "Produttori", {"CF", "Codice"}},
+        {"IX_Fornitori_PIVA", "Fornitori", {"PIVA", "Codice"}},
+        {"IX_Fornitori_CF", "Fornitori", {"CF", "Codice"}},
+        {"IX_ClientiEsterni_PIVA", "Clienti Esterni", {"PIVA", "Codice"}},
+        {"IX_ClientiEsterni_CF", "Clienti Esterni", {"CF", "Codice"}},
         // The parcels of one owner, and the lots and waste-water documents of one parcel.
         {"IX_Catasto_Proprietario", "Catasto", {"TipoProprietario", "IDProprietario"}},
         {"IX_DDTScaricoAcqueReflue_IDTerreno", "DDTScaricoAcqueReflue", {"IDTERRENO"}},

@@ -34,14 +34,17 @@
 #include "registries/ui/FrmClientiEsterni.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
+#include "registries/ui/FrmImportaSoggetti.h"
 #include "registries/ui/FrmMezziTrasporto.h"
 #include "registries/ui/FrmProduttori.h"
+#include "registries/ui/FrmStampaAnagrafica.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
 #include "shell/ui/FrmCampagne.h"
 #include "shell/ui/FrmChiusuraCampagna.h"
 #include "shell/ui/FrmGestioneTerminali.h"
 #include "shell/ui/FrmINFO.h"
+#include "shell/ui/FrmLogger.h"
 #include "shell/ui/FrmManagerDB.h"
 #include "shell/ui/FrmModificaData.h"
 #include "shell/ui/FrmParametri.h"
@@ -173,6 +176,22 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmImpegni"), &FrmImpegni::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmNocciolino"), &FrmNocciolino::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmMovimenti"), &FrmMovimenti::Crea, Modo::NonModale);
+    // The subject imports, their messages in the program's message window, and the registry
+    // listings (the menu's argument names the registry).
+    registraFinestra(QStringLiteral("FrmImportaSoggettiSian"), &FrmImportaSoggetti::CreaSian,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmImportaPressaverde"), &FrmImportaSoggetti::CreaPressaverde,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmImportaBrivo"), &FrmImportaSoggetti::CreaBrivo,
+                     Modo::Modale);
+    FrmImportaSoggetti::registraMessaggi([](const QStringList &messaggi) {
+        FrmLogger::Inizio();
+        for (const QString &m : messaggi)
+            FrmLogger::Log(m);
+        FrmLogger::Fine();
+    });
+    registraFinestra(QStringLiteral("FrmStampaAnagrafica"), &FrmStampaAnagrafica::Crea,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,274 @@
+#include "PassiImportazione.h"
+
+#include "Confronto.h"
+
+#include "registries/ImportaSoggetti.h"
+#include "registries/StampaAnagrafica.h"
+
+#include <QBuffer>
+#include <QStringList>
+#include <cstdio>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+constexpr int Volte = 3;
+constexpr int Righe = 32766;
+
+// One statement on the raw API, values bound as the database layer binds them.
+class Istruzione
+{
+public:
+    Istruzione(sqlite3 *db, const char *sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Istruzione() { sqlite3_finalize(m_st); }
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
+    Istruzione &lega(const QVariantList &valori)
+    {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        for (int i = 0; i < valori.size(); ++i)
+            db::detail::bindValue(m_db, m_st, i + 1, valori[i], QString());
+        return *this;
+    }
+    bool passo()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        return rc == SQLITE_ROW;
+    }
+    QVariant valore(int c) const { return db::detail::columnValue(m_st, c); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+};
+
+// The identifiers of the registry's subjects that a file can name: VAT numbers of 11
+// characters, fiscal codes of 16.
+QStringList identificativi(db::Database &d, const QString &tabella)
+{
+    QStringList r;
+    auto q = d.query(QStringLiteral("SELECT CASE WHEN length(PIVA) = 11 THEN PIVA ELSE CF END "
+                                    "FROM %1 WHERE length(PIVA) = 11 OR length(CF) = 16")
+                         .arg(db::Database::quoteIdentifier(tabella)));
+    while (q.next())
+        r << q.value(0).toString();
+    if (r.isEmpty())
+        throw std::runtime_error("no subject with an identifier");
+    return r;
+}
+
+QByteArray fileSian(const QStringList &presenti)
+{
+    QByteArray b = "CODICE,ID,A,NOME,INDIRIZZO,B,C,D,E,F,G\r\n";
+    for (int i = 0; i < Righe; ++i) {
+        const QString id = i % 2 ? presenti.at(i / 2 % presenti.size())
+                                 : QStringLiteral("9%1").arg(i, 10, 10, QLatin1Char('0'));
+        b += QStringLiteral("%1,%2,X,SOGGETTO %1,VIA ROMA %1,X,%3,X,054,X,X\r\n")
+                 .arg(700000 + i)
+                 .arg(id)
+                 .arg(i % 90 + 1, 3, 10, QLatin1Char('0'))
+                 .toLatin1();
+    }
+    return b;
+}
+
+QByteArray filePressaverde(const QStringList &presenti)
+{
+    QByteArray b = "INTESTAZIONE\r\n";
+    for (int i = 0; i < Righe; ++i) {
+        QStringList f;
+        for (int c = 0; c < 45; ++c)
+            f << QString();
+        const QString id = i % 2 ? presenti.at(i / 2 % presenti.size())
+                                 : QStringLiteral("9%1").arg(i, 10, 10, QLatin1Char('0'));
+        f[1] = QStringLiteral("SOGGETTO %1").arg(i);
+        f[2] = QStringLiteral("VIA ROMA %1").arg(i);
+        (id.size() == 11 ? f[38] : f[9]) = id;
+        f[41] = QString::number(700000 + i);
+        f[42] = QStringLiteral("%1").arg(i % 90 + 1, 3, 10, QLatin1Char('0'));
+        f[43] = QStringLiteral("054");
+        f[44] = QStringLiteral("IT");
+        b += f.join(QLatin1Char(';')).toLatin1() + "\r\n";
+    }
+    return b;
+}
+
+QByteArray fileBrivo()
+{
+    static const char *comuni[] = {"FOL", "SPO", "PER", "TOD", "ASS", "GUB", "NAR", "TER"};
+    QByteArray b;
+    for (int i = 0; i < Righe; ++i)
+        b += QStringLiteral("ROSSI%1 MARIO;M;%2;X;150365;VIA ROMA;%1;%3;X;PG;06034;;;0743\r\n")
+                 .arg(i)
+                 .arg(QLatin1String(comuni[i % 8]))
+                 .arg(QLatin1String(comuni[(i + 3) % 8]))
+                 .toLatin1();
+    return b;
+}
+
+ImportaSoggetti::Risultato importa(db::Database &d, const QByteArray &file,
+                                   ImportaSoggetti::Tracciato tracciato)
+{
+    QBuffer b;
+    b.setData(file);
+    b.open(QIODevice::ReadOnly);
+    ImportaSoggetti::Opzioni o;
+    o.tracciato = tracciato;
+    return ImportaSoggetti::Importa(d, b, o);
+}
+
+// The same import on the raw API, the cheapest sound way, inside the caller's transaction: a
+// savepoint for the import and one per line, the subject by its key, the highest code, the town by
+// its code, one insert or update.
+void importaGrezzo(sqlite3 *raw, const QByteArray &file, ImportaSoggetti::Tracciato tracciato)
+{
+    using T = ImportaSoggetti::Tracciato;
+    Istruzione perPiva(raw, "SELECT Codice, CodiceSoggettoSIAN FROM Produttori WHERE PIVA = ? "
+                            "ORDER BY Codice LIMIT 1");
+    Istruzione perCf(raw, "SELECT Codice, CodiceSoggettoSIAN FROM Produttori WHERE CF = ? "
+                          "ORDER BY Codice LIMIT 1");
+    Istruzione massimo(raw, "SELECT MAX(Codice) FROM Produttori");
+    Istruzione comune(raw, "SELECT Descrizione, CAP, SiglaProv FROM Comuni WHERE ISTAT = ? "
+                           "ORDER BY rowid LIMIT 1");
+    Istruzione perNome(raw, "SELECT Descrizione, CAP, SiglaProv FROM Comuni WHERE Descrizione "
+                            "LIKE ? ESCAPE '\\' ORDER BY Descrizione LIMIT 1");
+    Istruzione aggiorna(raw, "UPDATE Produttori SET CodiceSoggettoSIAN = ? WHERE Codice = ?");
+    Istruzione inserisci(raw, "INSERT INTO Produttori (Codice, Cognome, Indirizzo, PIVA, CF, "
+                              "ISTAT, Citta, Cap, Prov, DestinazioneMerci, Pagamento, "
+                              "Autofattura, Linea, TRASMESSOSIAN, ProvProduzione, "
+                              "CodiceSoggettoSIAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'IDEM', "
+                              "'DENARO', 'SI', 'A', 1, ?, ?)");
+    esegui(raw, "SAVEPOINT importa");
+    const QList<QByteArray> righe = file.split('\n');
+    for (int n = tracciato == T::Brivo ? 0 : 1; n < righe.size(); ++n) {
+        QString riga = QString::fromLatin1(righe[n]);
+        if (riga.endsWith(QLatin1Char('\r')))
+            riga.chop(1);
+        if (riga.isEmpty())
+            continue;
+        esegui(raw, "SAVEPOINT riga");
+        const QStringList f =
+            riga.split(tracciato == T::Sian ? QLatin1Char(',') : QLatin1Char(';'));
+        massimo.lega({});
+        massimo.passo();
+        const qint64 codice = massimo.valore(0).toLongLong() + 1;
+        if (tracciato == T::Brivo) {
+            perNome.lega({f[2] + QLatin1Char('%')}).passo();
+            perNome.lega({f[7] + QLatin1Char('%')}).passo();
+            inserisci
+                .lega({codice, f[0], f[5] + QStringLiteral(", ") + f[6], f[12], f[11], QVariant(),
+                       perNome.valore(0), f[10], f[9], f[9], QVariant()})
+                .passo();
+        } else {
+            const bool sian = tracciato == T::Sian;
+            const QString id = sian ? f[1] : (f[38].size() == 11 ? f[38] : f[9]);
+            Istruzione &cerca = id.size() == 11 ? perPiva : perCf;
+            const QString codiceSian = sian ? f[0] : f[41];
+            const QString istat = sian ? f[8] + f[6] : f[43] + f[42];
+            if (cerca.lega({id}).passo()) {
+                if (cerca.valore(1).toString() != codiceSian)
+                    aggiorna.lega({codiceSian.toInt(), cerca.valore(0)}).passo();
+            } else {
+                comune.lega({istat}).passo();
+                inserisci
+                    .lega({codice, sian ? f[3] : f[1], sian ? f[4] : f[2],
+                           id.size() == 11 ? id : QString(), id.size() == 16 ? id : QString(),
+                           istat, comune.valore(0), comune.valore(1), comune.valore(2),
+                           comune.valore(2), codiceSian.toInt()})
+                    .passo();
+            }
+        }
+        esegui(raw, "RELEASE SAVEPOINT riga");
+    }
+    esegui(raw, "RELEASE SAVEPOINT importa");
+}
+
+} // namespace
+
+void importazioniEListati(const db::DatabasePtr &d)
+{
+    using T = ImportaSoggetti::Tracciato;
+    sqlite3 *raw = d->handle();
+    const QStringList presenti = identificativi(*d, QStringLiteral("Produttori"));
+    const struct
+    {
+        const char *nome;
+        T tracciato;
+        QByteArray file;
+    } importazioni[] = {
+        {"SIAN list import, 32,766 lines (3x, < 2 s)", T::Sian, fileSian(presenti)},
+        {"Pressaverde import, 32,766 lines (3x, < 2 s)", T::Pressaverde, filePressaverde(presenti)},
+        {"Brivo import, 32,766 lines (3x, < 2 s)", T::Brivo, fileBrivo()},
+    };
+    // Each run is undone: the import's own transaction nests in one rolled back afterwards.
+    for (const auto &i : importazioni) {
+        const Confronto c = confronta(
+            i.nome, Volte,
+            [&] {
+                d->begin(db::Database::TransactionMode::Immediate);
+                const auto r = importa(*d, i.file, i.tracciato);
+                d->rollback();
+                if (r.stato != ImportaSoggetti::Risultato::Stato::Completata || r.rifiutate)
+                    throw std::runtime_error("import not completed");
+            },
+            [&] {
+                esegui(raw, "BEGIN IMMEDIATE");
+                importaGrezzo(raw, i.file, i.tracciato);
+                esegui(raw, "ROLLBACK");
+            });
+        entroRapporto(i.nome, c);
+        std::printf("  %s: median %.0f ms %s 2000 ms\n", i.nome, c.passo.mediano,
+                    c.passo.mediano < 2000 ? "<" : ">=");
+    }
+
+    for (const char *registro : {"PRODUTTORI", "FORNITORI", "CLIENTI ESTERNI"}) {
+        const QString nome = QStringLiteral("totals refresh, %1 (3x)").arg(QLatin1String(registro));
+        const QByteArray titolo = nome.toUtf8();
+        // The raw side runs the same one statement: the cheapest sound refresh.
+        const Confronto c = confronta(
+            titolo.constData(), Volte,
+            [&] {
+                d->begin(db::Database::TransactionMode::Immediate);
+                StampaAnagrafica::AggiornaTotali(*d, QLatin1String(registro));
+                d->rollback();
+            },
+            [&] {
+                esegui(raw, "BEGIN IMMEDIATE");
+                if (qstrcmp(registro, "PRODUTTORI") == 0)
+                    esegui(raw, "UPDATE Produttori SET (TotOliveMolite, TotOlioProdotto) = "
+                                "(SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS INTEGER), "
+                                "CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER) FROM Movimenti m "
+                                "WHERE m.Stato <> 'CARICATO' AND m.ClienteID = Produttori.Codice)");
+                else if (qstrcmp(registro, "FORNITORI") == 0)
+                    esegui(raw,
+                           "UPDATE Fornitori SET (TotOliveVendute, TotOlioOttenuto, "
+                           "TotSansaProdotta) = (SELECT CAST(IFNULL(SUM(m.\"Kg Olive\"), 0) AS "
+                           "INTEGER), CAST(IFNULL(SUM(m.\"Kg Olio\"), 0) AS INTEGER), "
+                           "CAST(IFNULL(SUM(m.Sansa), 0) AS INTEGER) FROM Movimenti m WHERE "
+                           "m.CodVenditoreOlive = CAST(Fornitori.Codice AS TEXT))");
+                else
+                    esegui(raw, "UPDATE \"Clienti Esterni\" SET TotOlioAcquistato = "
+                                "CAST(CAST(IFNULL((SELECT SUM(d.Quantita) FROM \"DDT Vendita "
+                                "Olio\" d WHERE d.IdClienteEsterno = CAST(\"Clienti "
+                                "Esterni\".Codice AS TEXT)), 0) AS INTEGER) + IFNULL((SELECT "
+                                "SUM(f.TotOlio) FROM FattureVenditaOlio f WHERE "
+                                "f.IDClienteEsterno = CAST(\"Clienti Esterni\".Codice AS TEXT)), "
+                                "0) AS INTEGER)");
+                esegui(raw, "ROLLBACK");
+            });
+        entroRapporto(titolo.constData(), c);
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,603 @@
+#include "registries/ImportaSoggetti.h"
+
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Win1252.h"
+#include "foundation/db/Database.h"
+#include "foundation/schede/ArchivioSchede.h"
+#include "registries/Comuni.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <optional>
+
+namespace ImportaSoggetti {
+
+// --- Reading the file ---
+
+LettoreRighe::LettoreRighe(QIODevice &file, FineRiga fine)
+    : m_file(file)
+    , m_fine(fine)
+{}
+
+bool LettoreRighe::riempi()
+{
+    if (m_pos < m_blocco.size())
+        return true;
+    m_blocco = m_file.read(64 * 1024);
+    m_pos = 0;
+    return !m_blocco.isEmpty();
+}
+
+bool LettoreRighe::prossima(QString &riga, bool &troppoLunga)
+{
+    QByteArray byte;
+    troppoLunga = false;
+    bool fineTrovata = false;
+    bool letto = false;
+    while (!fineTrovata && riempi()) {
+        const char c = m_blocco.at(m_pos++);
+        ++m_letti;
+        if (m_saltaLf) {
+            m_saltaLf = false;
+            if (c == '\n')
+                continue;
+        }
+        letto = true;
+        if (m_fine == FineRiga::Lf && c == '\n') {
+            fineTrovata = true;
+        } else if (m_fine == FineRiga::Cr && c == '\r') {
+            m_saltaLf = true;
+            fineTrovata = true;
+        } else if (byte.size() <= LunghezzaMassimaRiga) {
+            byte.append(c);
+        } else {
+            troppoLunga = true;
+        }
+    }
+    if (!letto)
+        return false;
+    // The CR of a CR LF end (or of the last line of a file cut after its CR).
+    if (m_fine == FineRiga::Lf && byte.endsWith('\r'))
+        byte.chop(1);
+    if (byte.size() > LunghezzaMassimaRiga) {
+        byte.truncate(LunghezzaMassimaRiga);
+        troppoLunga = true;
+    }
+    riga = Win1252::decodifica(byte);
+    ++m_numero;
+    return true;
+}
+
+// --- Line readers ---
+
+namespace {
+
+RigaSoggetto soggettoMalformato(const QString &motivo)
+{
+    RigaSoggetto r;
+    r.esito = Esito::Malformata;
+    r.messaggio = motivo;
+    return r;
+}
+
+RigaBrivo brivoMalformato(const QString &motivo)
+{
+    RigaBrivo r;
+    r.esito = Esito::Malformata;
+    r.messaggio = motivo;
+    return r;
+}
+
+QString campiInsufficienti(int servono)
+{
+    return QStringLiteral("campi insufficienti (ne servono %1).").arg(servono);
+}
+
+// A line that holds nothing but spaces (the header aside, such lines are left out).
+bool soloSpazi(const QString &riga)
+{
+    for (const QChar c : riga)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+// The SIAN code as a whole number within 32 bits (blanks around it allowed).
+std::optional<qint32> numeroSian(const QString &testo)
+{
+    bool ok = false;
+    const qint32 n = testo.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+QString codiceNonValido(const QString &testo)
+{
+    return QStringLiteral("il codice SIAN \"%1\" non è un numero intero valido.").arg(testo);
+}
+
+// The reason a value to be stored cannot be, for a control character (byte below 32) in it;
+// empty when it has none. `campo` is its position in the line.
+QString caratteriControllo(const QStringList &campi, std::initializer_list<int> posizioni)
+{
+    for (const int p : posizioni) {
+        for (const QChar c : campi.at(p))
+            if (c.unicode() < 32)
+                return QStringLiteral("il campo %1 contiene un carattere di controllo (codice %2).")
+                    .arg(p)
+                    .arg(c.unicode());
+    }
+    return {};
+}
+
+QString indirizzoOSpazio(const QString &indirizzo)
+{
+    return indirizzo.isEmpty() ? QStringLiteral(" ") : indirizzo;
+}
+
+} // namespace
+
+RigaSoggetto LeggiRigaSian(const QString &riga)
+{
+    RigaSoggetto r;
+    if (soloSpazi(riga))
+        return r;
+    const QStringList f = riga.split(QLatin1Char(','));
+    if (f.size() < 11)
+        return soggettoMalformato(campiInsufficienti(11));
+    Soggetto &s = r.soggetto;
+    s.identificativo = f.at(1);
+    s.nome = f.at(3).left(50);
+    if (s.identificativo.size() == 11) {
+        s.campoChiave = QStringLiteral("PIVA");
+        s.piva = s.identificativo;
+    } else if (s.identificativo.size() == 16) {
+        s.campoChiave = QStringLiteral("CF");
+        s.cf = s.identificativo;
+    } else {
+        r.esito = Esito::Scartata;
+        r.messaggio = QStringLiteral("Identificativo Fiscale ") + s.identificativo +
+                      QStringLiteral(" non valido");
+        return r;
+    }
+    const auto numero = numeroSian(f.at(0));
+    if (!numero)
+        return soggettoMalformato(codiceNonValido(f.at(0)));
+    const QString controllo = caratteriControllo(f, {1, 3, 4, 6, 8});
+    if (!controllo.isEmpty())
+        return soggettoMalformato(controllo);
+    s.codiceSian = f.at(0);
+    s.numeroSian = *numero;
+    s.indirizzo = indirizzoOSpazio(f.at(4).left(50));
+    s.istat = f.at(8) + f.at(6);
+    r.esito = Esito::Valida;
+    return r;
+}
+
+RigaSoggetto LeggiRigaPressaverde(const QString &riga)
+{
+    RigaSoggetto r;
+    if (soloSpazi(riga))
+        return r;
+    const QStringList f = riga.split(QLatin1Char(';'));
+    if (f.size() < 45)
+        return soggettoMalformato(campiInsufficienti(45));
+    // Only Italian subjects are imported; the others are left out without a word.
+    if (f.at(44).toUpper() != QLatin1String("IT"))
+        return r;
+    Soggetto &s = r.soggetto;
+    s.nome = f.at(1).left(50);
+    if (f.at(38).size() == 11) {
+        s.campoChiave = QStringLiteral("PIVA");
+        s.identificativo = f.at(38);
+    } else if (f.at(9).size() == 16) {
+        s.campoChiave = QStringLiteral("CF");
+        s.identificativo = f.at(9);
+    } else {
+        r.esito = Esito::Scartata;
+        r.messaggio = QStringLiteral("Identificativo fiscale non valido per il soggetto ") + s.nome;
+        return r;
+    }
+    const auto numero = numeroSian(f.at(41));
+    if (!numero)
+        return soggettoMalformato(codiceNonValido(f.at(41)));
+    const QString controllo = caratteriControllo(f, {1, 2, 9, 10, 11, 38, 42, 43});
+    if (!controllo.isEmpty())
+        return soggettoMalformato(controllo);
+    s.codiceSian = f.at(41);
+    s.numeroSian = *numero;
+    s.piva = f.at(38);
+    s.cf = f.at(9);
+    s.indirizzo = indirizzoOSpazio(f.at(2).left(50));
+    s.telefono = f.at(10) + QLatin1Char(' ') + f.at(11);
+    s.istat = f.at(43) + f.at(42);
+    r.esito = Esito::Valida;
+    return r;
+}
+
+RigaBrivo LeggiRigaBrivo(const QString &riga)
+{
+    const QStringList f = riga.split(QLatin1Char(';'));
+    if (f.size() < 14)
+        return brivoMalformato(campiInsufficienti(14));
+    const QString controllo = caratteriControllo(f, {0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 12, 13});
+    if (!controllo.isEmpty())
+        return brivoMalformato(controllo);
+    RigaBrivo r;
+    ProduttoreBrivo &p = r.produttore;
+    // Words are separated by one or more blanks: the last is the given name, the ones before
+    // it the surname; one word is the surname alone.
+    QStringList parole = f.at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parole.size() > 1)
+        p.nome = parole.takeLast();
+    p.cognome = parole.join(QLatin1Char(' '));
+    p.sesso = f.at(1);
+    p.comuneNascita = f.at(2);
+    const QString data = f.at(4);
+    if (data.size() == 6) {
+        bool cifre = true;
+        for (const QChar c : data)
+            cifre = cifre && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const QDate d = cifre ? QDate(FUNZIONI::annoPieno(data.mid(4, 2)), data.mid(2, 2).toInt(),
+                                      data.left(2).toInt())
+                              : QDate();
+        if (!d.isValid())
+            return brivoMalformato(
+                QStringLiteral("la data di nascita \"%1\" non è una data valida.").arg(data));
+        p.dataNascita = d;
+    }
+    p.indirizzo = f.at(5) + QStringLiteral(", ") + f.at(6);
+    p.citta = f.at(7);
+    p.prov = f.at(9);
+    p.cap = f.at(10);
+    p.cf = f.at(11);
+    p.piva = f.at(12);
+    p.telefono = f.at(13);
+    r.esito = Esito::Valida;
+    return r;
+}
+
+// --- Applying ---
+
+QString TabellaRegistro(Registro registro)
+{
+    switch (registro) {
+    case Registro::Fornitori:
+        return QStringLiteral("Fornitori");
+    case Registro::Clienti:
+        return QStringLiteral("Clienti Esterni");
+    case Registro::Produttori:
+        break;
+    }
+    return QStringLiteral("Produttori");
+}
+
+QString MessaggioCompletata(Tracciato tracciato, const Risultato &risultato)
+{
+    if (tracciato == Tracciato::Brivo)
+        return QStringLiteral("Importazione completata. Importati: ") +
+               QString::number(risultato.aggiunti);
+    return QStringLiteral("Importazione completata.");
+}
+
+namespace {
+
+// A line the machinery refuses: its reason, and everything of it already written rolled back.
+struct RigaRifiutata
+{
+    QString motivo;
+};
+
+// The reason a value of the new row cannot be stored as its field takes it; empty when every
+// value can.
+QString valoreFuoriMisura(const Scheda &scheda)
+{
+    for (const QString &campo : scheda.campi()) {
+        const QVariant v = scheda.valore(campo);
+        if (v.isNull())
+            continue;
+        if (scheda.tipo(campo) == db::FieldType::Text) {
+            const int massimo = scheda.dimensione(campo);
+            const qsizetype lunghezza = v.toString().size();
+            if (massimo > 0 && lunghezza > massimo)
+                return QStringLiteral("il valore per \"%1\" ha %2 caratteri, il campo ne accetta "
+                                      "al massimo %3.")
+                    .arg(campo)
+                    .arg(lunghezza)
+                    .arg(massimo);
+            continue;
+        }
+        const QString errore = ErroreValore(scheda, campo);
+        if (!errore.isEmpty())
+            return errore;
+    }
+    return {};
+}
+
+// The run of one import: the archive, the target, the towns already looked up.
+class Applicazione
+{
+public:
+    Applicazione(db::Database &db, const Opzioni &opzioni)
+        : m_db(db)
+        , m_opzioni(opzioni)
+        , m_tabella(opzioni.tracciato == Tracciato::Brivo ? QStringLiteral("Produttori")
+                                                          : TabellaRegistro(opzioni.registro))
+        , m_archivio(m_tabella)
+        , m_produttori(m_tabella == QLatin1String("Produttori"))
+    {}
+
+    enum class Fatto { Nulla, Aggiunto, Aggiornato };
+    // Applies one subject; the messages of the line go to `messaggi`.
+    Fatto soggetto(const Soggetto &s, QStringList &messaggi);
+    Fatto brivo(const ProduttoreBrivo &p);
+
+private:
+    std::optional<Comuni::Comune> perIstat(const QString &istat);
+    std::optional<Comuni::Comune> perNome(const QString &inizio);
+    void aggiungi(Scheda &scheda);
+
+    db::Database &m_db;
+    const Opzioni &m_opzioni;
+    QString m_tabella;
+    ArchivioSchede m_archivio;
+    bool m_produttori;
+    QHash<QString, std::optional<Comuni::Comune>> m_perIstat;
+    QHash<QString, std::optional<Comuni::Comune>> m_perNome;
+};
+
+std::optional<Comuni::Comune> Applicazione::perIstat(const QString &istat)
+{
+    auto it = m_perIstat.constFind(istat);
+    if (it == m_perIstat.constEnd())
+        it = m_perIstat.insert(istat, Comuni::PerIstat(m_db, istat));
+    return *it;
+}
+
+std::optional<Comuni::Comune> Applicazione::perNome(const QString &inizio)
+{
+    const QString chiave = inizio.toUpper();
+    auto it = m_perNome.constFind(chiave);
+    if (it == m_perNome.constEnd())
+        it = m_perNome.insert(chiave, Comuni::PerInizioNome(m_db, chiave));
+    return *it;
+}
+
+// Stores a new row; the save draws its code, the highest + 1, inside the import's transaction.
+void Applicazione::aggiungi(Scheda &scheda)
+{
+    const QString motivo = valoreFuoriMisura(scheda);
+    if (!motivo.isEmpty())
+        throw RigaRifiutata{motivo};
+    const EsitoScheda e = m_archivio.salva(m_db, scheda, {});
+    if (!e.ok)
+        throw RigaRifiutata{e.messaggio};
+}
+
+Applicazione::Fatto Applicazione::soggetto(const Soggetto &s, QStringList &messaggi)
+{
+    const bool sian = m_opzioni.tracciato == Tracciato::Sian;
+    // Only the key the line chose is looked up; among several rows, the lowest code.
+    QVariant codice;
+    QVariant memorizzato;
+    bool trovato = false;
+    {
+        auto q =
+            m_db.query(QStringLiteral("SELECT Codice, CodiceSoggettoSIAN FROM ") +
+                           db::Database::quoteIdentifier(m_tabella) + QStringLiteral(" WHERE ") +
+                           s.campoChiave + QStringLiteral(" = ? ORDER BY Codice LIMIT 1"),
+                       {s.identificativo});
+        if (q.next()) {
+            trovato = true;
+            codice = q.value(0);
+            memorizzato = q.value(1);
+        }
+    }
+    if (trovato) {
+        // Compared as text: a code written with leading zeros or blanks is rewritten.
+        const QString testo =
+            memorizzato.isNull() ? QString() : QString::number(memorizzato.toLongLong());
+        if (testo == s.codiceSian)
+            return Fatto::Nulla;
+        m_db.execute(QStringLiteral("UPDATE ") + db::Database::quoteIdentifier(m_tabella) +
+                         QStringLiteral(" SET CodiceSoggettoSIAN = ? WHERE Codice = ?"),
+                     {s.numeroSian, codice});
+        messaggi << QStringLiteral("Aggiornato il codice soggetto del produttore ") + s.nome +
+                        QStringLiteral(" IdFiscale=") + s.identificativo;
+        return Fatto::Aggiornato;
+    }
+
+    messaggi << QStringLiteral("Nuova anagrafica per il produttore ") + s.nome +
+                    (sian ? QStringLiteral(" IdFiscale=") + s.identificativo : QString());
+    Scheda scheda = m_archivio.nuova();
+    scheda.imposta(QStringLiteral("PIVA"), s.piva);
+    scheda.imposta(QStringLiteral("CF"), s.cf);
+    scheda.imposta(m_opzioni.registro == Registro::Clienti ? QStringLiteral("RagioneS")
+                                                           : QStringLiteral("Cognome"),
+                   s.nome);
+    scheda.imposta(QStringLiteral("Indirizzo"), s.indirizzo);
+    QString prov;
+    if (!s.istat.trimmed().isEmpty()) {
+        const auto comune = perIstat(s.istat);
+        if (comune) {
+            scheda.imposta(QStringLiteral("ISTAT"), s.istat);
+            scheda.imposta(QStringLiteral("Citta"), comune->Descrizione);
+            scheda.imposta(QStringLiteral("Cap"), comune->CAP);
+            scheda.imposta(QStringLiteral("Prov"), comune->SiglaProv);
+            prov = comune->SiglaProv;
+        } else {
+            messaggi << QStringLiteral("Codice ISTAT ") + s.istat +
+                            QStringLiteral(", associato al produttore ") + s.nome +
+                            (sian ? QStringLiteral("  ") + s.identificativo +
+                                        QStringLiteral(", non trovato nella tabella comuni.")
+                                  : QStringLiteral(" non trovato nella tabella comuni."));
+        }
+    } else {
+        messaggi << QStringLiteral("Codice ISTAT e' vuoto per il produttore ") + s.nome +
+                        (sian ? QStringLiteral(" ") + s.identificativo : QString());
+    }
+    scheda.imposta(QStringLiteral("Telefono"), s.telefono);
+    if (m_produttori) {
+        scheda.imposta(QStringLiteral("DestinazioneMerci"), QStringLiteral("IDEM"));
+        scheda.imposta(QStringLiteral("Pagamento"), m_opzioni.pagamento);
+        scheda.imposta(QStringLiteral("Autofattura"), QStringLiteral("SI"));
+        scheda.imposta(QStringLiteral("Linea"), QStringLiteral("A"));
+        scheda.imposta(QStringLiteral("TrasmessoSIAN"), true);
+        scheda.imposta(QStringLiteral("ProvProduzione"), prov);
+        scheda.imposta(QStringLiteral("Frazione"), QString());
+    }
+    scheda.imposta(QStringLiteral("CodiceSoggettoSIAN"), s.numeroSian);
+    aggiungi(scheda);
+    return Fatto::Aggiunto;
+}
+
+Applicazione::Fatto Applicazione::brivo(const ProduttoreBrivo &p)
+{
+    Scheda scheda = m_archivio.nuova();
+    scheda.imposta(QStringLiteral("Cognome"), p.cognome);
+    scheda.imposta(QStringLiteral("Nome"), p.nome);
+    scheda.imposta(QStringLiteral("Sesso"), p.sesso);
+    if (p.dataNascita.isValid())
+        scheda.imposta(QStringLiteral("DataNascita"), p.dataNascita);
+    scheda.imposta(QStringLiteral("Indirizzo"), p.indirizzo);
+    // An empty town field looks nothing up.
+    if (!p.comuneNascita.trimmed().isEmpty()) {
+        if (const auto comune = perNome(p.comuneNascita)) {
+            scheda.imposta(QStringLiteral("ComuneNascita"), comune->Descrizione);
+            scheda.imposta(QStringLiteral("CapNascita"), comune->CAP);
+            scheda.imposta(QStringLiteral("ProvNascita"), comune->SiglaProv);
+        }
+    }
+    QString citta = p.citta;
+    if (!p.citta.trimmed().isEmpty()) {
+        if (const auto comune = perNome(p.citta))
+            citta = comune->Descrizione;
+    }
+    scheda.imposta(QStringLiteral("Citta"), citta.isEmpty() ? QStringLiteral("0") : citta);
+    scheda.imposta(QStringLiteral("Cap"), p.cap.isEmpty() ? QStringLiteral("00000") : p.cap);
+    scheda.imposta(QStringLiteral("Prov"), p.prov.isEmpty() ? QStringLiteral("00") : p.prov);
+    scheda.imposta(QStringLiteral("ProvProduzione"), p.prov);
+    scheda.imposta(QStringLiteral("Pagamento"), QStringLiteral("DENARO"));
+    scheda.imposta(QStringLiteral("Autofattura"), QStringLiteral("SI"));
+    scheda.imposta(QStringLiteral("Linea"), QStringLiteral("A"));
+    // No SIAN code was ever sent for them: the SIAN export must send them.
+    scheda.imposta(QStringLiteral("TrasmessoSIAN"), false);
+    scheda.imposta(QStringLiteral("DestinazioneMerci"), QStringLiteral("IDEM"));
+    scheda.imposta(QStringLiteral("Telefono"), p.telefono);
+    scheda.imposta(QStringLiteral("Frazione"), QString());
+    scheda.imposta(QStringLiteral("PIVA"), p.piva);
+    scheda.imposta(QStringLiteral("CF"), p.cf);
+    aggiungi(scheda);
+    return Fatto::Aggiunto;
+}
+
+QString rigaN(qint32 numero)
+{
+    return QStringLiteral("Riga %1: ").arg(numero);
+}
+
+} // namespace
+
+Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
+{
+    Risultato esito;
+    const bool brivo = opzioni.tracciato == Tracciato::Brivo;
+    LettoreRighe lettore(file, brivo ? LettoreRighe::FineRiga::Cr : LettoreRighe::FineRiga::Lf);
+    const qint64 totale = file.size();
+    try {
+        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        Applicazione applica(db, opzioni);
+        QString riga;
+        bool troppoLunga = false;
+        while (lettore.prossima(riga, troppoLunga)) {
+            const qint32 n = lettore.numero();
+            if (opzioni.avanzamento && n % RigheTraAvanzamenti == 0 &&
+                !opzioni.avanzamento(lettore.byteLetti(), totale)) {
+                esito.stato = Risultato::Stato::Annullata;
+                break;
+            }
+            // The subject lists open with a header.
+            if (!brivo && n == 1)
+                continue;
+            if (troppoLunga) {
+                esito.messaggi << rigaN(n) +
+                                      QStringLiteral("riga troppo lunga (oltre %1 caratteri).")
+                                          .arg(LunghezzaMassimaRiga);
+                ++esito.rifiutate;
+                continue;
+            }
+            Esito letta = Esito::Saltata;
+            QString messaggio;
+            Soggetto soggetto;
+            ProduttoreBrivo produttore;
+            if (brivo) {
+                RigaBrivo r = LeggiRigaBrivo(riga);
+                letta = r.esito;
+                messaggio = r.messaggio;
+                produttore = std::move(r.produttore);
+            } else {
+                RigaSoggetto r = opzioni.tracciato == Tracciato::Sian ? LeggiRigaSian(riga)
+                                                                      : LeggiRigaPressaverde(riga);
+                letta = r.esito;
+                messaggio = r.messaggio;
+                soggetto = std::move(r.soggetto);
+            }
+            if (letta == Esito::Saltata)
+                continue;
+            if (letta == Esito::Scartata) {
+                esito.messaggi << messaggio;
+                continue;
+            }
+            if (letta == Esito::Malformata) {
+                esito.messaggi << rigaN(n) + messaggio;
+                ++esito.rifiutate;
+                continue;
+            }
+            // The line whole or not at all.
+            QStringList messaggiRiga;
+            db::Transaction perRiga(tx);
+            try {
+                const auto fatto =
+                    brivo ? applica.brivo(produttore) : applica.soggetto(soggetto, messaggiRiga);
+                perRiga.commit();
+                esito.messaggi << messaggiRiga;
+                if (fatto == Applicazione::Fatto::Aggiunto)
+                    ++esito.aggiunti;
+                else if (fatto == Applicazione::Fatto::Aggiornato)
+                    ++esito.aggiornati;
+            } catch (const RigaRifiutata &r) {
+                perRiga.rollback();
+                esito.messaggi << rigaN(n) + r.motivo;
+                ++esito.rifiutate;
+            } catch (const db::DbError &e) {
+                perRiga.rollback();
+                esito.messaggi << rigaN(n) +
+                                      ErroriDatabase::Registra(e, QStringLiteral("ImportaSoggetti"),
+                                                               QStringLiteral("Importa"));
+                ++esito.rifiutate;
+            }
+        }
+        if (esito.stato == Risultato::Stato::Completata && opzioni.avanzamento &&
+            !opzioni.avanzamento(lettore.byteLetti(), totale))
+            esito.stato = Risultato::Stato::Annullata;
+        if (esito.stato == Risultato::Stato::Annullata)
+            tx.rollback();
+        else
+            tx.commit();
+    } catch (const db::DbError &e) {
+        esito.stato = Risultato::Stato::Fallita;
+        esito.errore =
+            QStringLiteral("L'importazione non è riuscita e nessun soggetto è stato registrato: ") +
+            ErroriDatabase::Registra(e, QStringLiteral("ImportaSoggetti"),
+                                     QStringLiteral("Importa"));
+    }
+    if (esito.stato != Risultato::Stato::Completata) {
+        esito.aggiunti = 0;
+        esito.aggiornati = 0;
+    }
+    return esito;
+}
+
+} // namespace ImportaSoggetti
