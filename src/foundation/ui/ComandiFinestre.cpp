@@ -134,6 +134,13 @@ bool disponibile(const QString &finestra)
     return registro().contains(finestra);
 }
 
+QStringList registrate()
+{
+    QStringList nomi = registro().keys();
+    nomi.sort();
+    return nomi;
+}
+
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento)
 {
     const auto it = registro().constFind(finestra);

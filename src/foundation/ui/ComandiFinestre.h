@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPoint;
@@ -33,6 +34,8 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo);
 QWidget *aperta(const QString &finestra);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
+// The names registered, in alphabetical order.
+QStringList registrate();
 // Opens `finestra` under the error guard; false when no opener is registered or the opener
 // threw (the error was shown and logged).
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento = {});
