@@ -96,3 +96,41 @@ TEST_F(GrigliaTest, AHeadingSortsAndKeepsTheCurrentRowSelected)
     EXPECT_EQ(ds.value(QStringLiteral("Cognome")).toString(), QStringLiteral("ROSSI1"));
     EXPECT_EQ(rigaSelezionata(), ds.currentRow());
 }
+
+// A grid shows the archive's dates the Italian way, whatever form they were stored in; other
+// values as they are.
+TEST_F(GrigliaTest, IDateSiVedonoGiornoMeseAnno)
+{
+    struct Caso
+    {
+        QVariant valore;
+        QVariant mostrato;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("2026-11-15"), QStringLiteral("15/11/2026")},
+        {QStringLiteral("2026-11-15 00:00:00"), QStringLiteral("15/11/2026")},
+        {QStringLiteral("2026-11-15T00:00:00"), QStringLiteral("15/11/2026")},
+        {QStringLiteral("2026-01-05 08:30:00"), QStringLiteral("05/01/2026 08:30")},
+        {QStringLiteral("2026-01-05 08:30:15"), QStringLiteral("05/01/2026 08:30:15")},
+        // Not a calendar date, or not a date at all: shown as stored.
+        {QStringLiteral("2026-02-30"), QStringLiteral("2026-02-30")},
+        {QStringLiteral("2026-11"), QStringLiteral("2026-11")},
+        {QStringLiteral("B-12/2026"), QStringLiteral("B-12/2026")},
+        {QStringLiteral("15/11/2026"), QStringLiteral("15/11/2026")},
+        {qlonglong(20261115), qlonglong(20261115)},
+        {QVariant(), QVariant()},
+    };
+    db->execute(QStringLiteral("CREATE TABLE Documenti (Id INTEGER PRIMARY KEY, Data)"));
+    for (int i = 0; i < int(std::size(casi)); ++i)
+        db->execute(QStringLiteral("INSERT INTO Documenti VALUES (?, ?)"), {i + 1, casi[i].valore});
+    ds.setRecordSource(QStringLiteral("SELECT Id, Data FROM Documenti ORDER BY Id"));
+    ds.refresh();
+    QAbstractItemModel *modello = griglia.model();
+    ASSERT_EQ(modello->rowCount(), int(std::size(casi)));
+    for (int i = 0; i < int(std::size(casi)); ++i) {
+        SCOPED_TRACE(casi[i].valore.toString().toStdString());
+        EXPECT_EQ(modello->data(modello->index(i, 1)), casi[i].mostrato);
+        // The value itself stays as read, for whoever edits or compares it.
+        EXPECT_EQ(modello->data(modello->index(i, 1), Qt::EditRole), casi[i].valore);
+    }
+}

@@ -2,9 +2,47 @@
 
 #include "foundation/db/RowReader.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace db {
+
+namespace {
+// The display of a date as the archive stores it ("yyyy-mm-dd", perhaps with a time): the
+// Italian "dd/mm/yyyy", followed by the time when it is not midnight. Nothing for any other
+// value.
+std::optional<QString> dataItaliana(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QDateTime momento;
+    if (v.typeId() == QMetaType::QDateTime) {
+        momento = v.toDateTime();
+    } else if (v.typeId() == QMetaType::QString) {
+        static const QRegularExpression forma(QStringLiteral(
+            R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$)"));
+        const QRegularExpressionMatch m = forma.match(v.toString());
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QDate giorno(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime ora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!giorno.isValid() || !ora.isValid())
+            return std::nullopt;
+        momento = QDateTime(giorno, ora);
+    } else {
+        return std::nullopt;
+    }
+    if (!momento.isValid())
+        return std::nullopt;
+    if (momento.time() == QTime(0, 0))
+        return momento.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return momento.toString(momento.time().second() == 0 ? QStringLiteral("dd/MM/yyyy hh:mm")
+                                                         : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+} // namespace
 
 DataSource::DataSource(QObject *parent)
     : QObject(parent)
@@ -241,6 +279,8 @@ QVariant DataSourceModel::data(const QModelIndex &index, int role) const
         return v;
     if (const auto f = m_formatters.constFind(index.column()); f != m_formatters.cend())
         return (*f)(v);
+    if (const auto data = dataItaliana(v))
+        return *data;
     return v;
 }
 

@@ -106,7 +106,8 @@ public:
 
     // Column titles in place of the field names.
     void setHeaders(const QStringList &headers);
-    // Display text of a value; dates and numbers the Italian way. Replaceable per column.
+    // Display text of a value: a date as the archive stores it ("yyyy-mm-dd", perhaps with a
+    // time) shows "dd/mm/yyyy"; other values as read. Replaceable per column.
     using Formatter = std::function<QString(const QVariant &)>;
     void setFormatter(int column, Formatter f);
 

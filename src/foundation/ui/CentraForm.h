@@ -4,11 +4,14 @@ class QWidget;
 
 namespace FUNZIONI {
 
-// Places `finestra` in the middle of the main window's work area, as the program always has:
-// the main window's height less 1050 twips (its menus, button bar and status bar) and its
-// width less 350 twips, halved. A window inside the MDI area is placed within that area; any
-// other window relative to the main window. `principale` is the main window; when null, the
-// window that holds `finestra`'s parent, or the application's active window.
+// Places `finestra` in the middle of the program's work area, once its layout has given it the
+// size it will be shown with (a window never resized by hand takes its size hint, as showing it
+// would). A window inside the MDI area is centred within that area; any other window over the
+// work area of `principale` (its MDI area when it has one, else the whole window), or over the
+// available screen when there is no visible main window. A window always stays within the
+// available screen: one larger than the area starts at its top-left corner, so that its title
+// and buttons stay in reach. `principale` is the main window; when null, the window that holds
+// `finestra`'s parent, or the application's active window.
 void CentraForm(QWidget *finestra, QWidget *principale = nullptr);
 
 // Twips (1/1440 inch) as pixels of the screen `w` is on.

@@ -160,6 +160,13 @@ bool apribile(const QString &finestra)
            (!richiedeArchivio(finestra) || ArchivioAperto::corrente().aperto());
 }
 
+QStringList registrate()
+{
+    QStringList nomi = registro().keys();
+    nomi.sort();
+    return nomi;
+}
+
 bool apri(const QString &finestra, QWidget *principale, const QString &argomento)
 {
     const auto it = registro().constFind(finestra);

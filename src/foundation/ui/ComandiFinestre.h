@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPoint;
@@ -33,6 +34,8 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo);
 QWidget *aperta(const QString &finestra);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
+// The names registered, in alphabetical order.
+QStringList registrate();
 // Declares a window that works without a season archive open (the installation's settings, the
 // base archive's password, the season chooser, About...). Every other window works on the open
 // season archive: while none is open it cannot be opened, and its menu items and buttons are

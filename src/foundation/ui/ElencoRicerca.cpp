@@ -5,12 +5,14 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/Misure.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -74,6 +76,12 @@ void ElencoRicerca::setColonne(const QList<QPair<QString, QString>> &colonne)
     applicaColonne();
 }
 
+void ElencoRicerca::setCampioni(const QHash<QString, QString> &campioni)
+{
+    m_campioni = campioni;
+    applicaColonne();
+}
+
 db::DataSourceModel *ElencoRicerca::modello() const
 {
     return m_collegamento->modello();
@@ -107,6 +115,28 @@ void ElencoRicerca::applicaColonne()
         testata->moveSection(testata->visualIndex(colonna), posto);
     }
     m_collegamento->modello()->setHeaders(intestazioni);
+    int larghezza = 0;
+    for (const auto &[campo, intestazione] : std::as_const(m_colonne)) {
+        Q_UNUSED(intestazione)
+        if (const int colonna = rs->fieldIndex(campo); colonna >= 0) {
+            Misure::adattaColonna(m_griglia, colonna, m_campioni.value(campo));
+            larghezza += m_griglia->columnWidth(colonna);
+        }
+    }
+    const int barra =
+        m_griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_griglia);
+    larghezza +=
+        m_griglia->verticalHeader()->sizeHint().width() + barra + 2 * m_griglia->frameWidth();
+    if (larghezza != m_larghezzaColonne) {
+        m_larghezzaColonne = larghezza;
+        updateGeometry();
+    }
+}
+
+QSize ElencoRicerca::sizeHint() const
+{
+    const QSize base = QWidget::sizeHint();
+    return {std::max(base.width(), m_larghezzaColonne), base.height()};
 }
 
 void ElencoRicerca::clicIntestazione(int sezione)

@@ -2,6 +2,7 @@
 
 #include "foundation/schede/ArchivioSchede.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -35,6 +36,9 @@ public:
     // The grid's columns: field and heading each, in order; the statement's other fields are
     // hidden.
     void setColonne(const QList<QPair<QString, QString>> &colonne);
+    // The longest text each field is expected to show (field -> sample): its column is made
+    // wide enough for it. Every column is at least as wide as its heading.
+    void setCampioni(const QHash<QString, QString> &campioni);
     // The grid's model (formatters by the model's column, colonnaModello).
     db::DataSourceModel *modello() const;
     // The model's column that shows `campo` (-1 when the statement lacks it).
@@ -57,6 +61,9 @@ public:
     int righe() const;
     // The key of the current row (null when the list is empty).
     QVariant chiaveCorrente() const;
+
+    // Wide enough to show every listed column whole.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // The current row changed: the detail follows it (null key when the list is empty).
@@ -86,6 +93,8 @@ private:
     QString m_campoChiave = QStringLiteral("Codice");
     std::function<bool()> m_primaDiSpostare;
     QList<QPair<QString, QString>> m_colonne;
-    QString m_testoPrecedente; // the text of the last search that went through
-    bool m_inCorso = false;    // a change made here, not to be asked again
+    QHash<QString, QString> m_campioni;
+    int m_larghezzaColonne = 0; // the listed columns, with the grid's heading and scroll bar
+    QString m_testoPrecedente;  // the text of the last search that went through
+    bool m_inCorso = false;     // a change made here, not to be asked again
 };

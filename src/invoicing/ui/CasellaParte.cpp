@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
+#include "foundation/ui/Misure.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -65,6 +66,9 @@ CasellaParte::CasellaParte(const QString &titolo, const QString &ruolo, const QS
     auto *lf = new QVBoxLayout(Frame);
     lf->setContentsMargins(0, 0, 0, 0);
     lf->addWidget(Griglia);
+    // The list comes and goes as the user types and picks; the panel keeps its size meanwhile,
+    // so that the boxes below it stay where they are.
+    Misure::riservaSpazio(Frame);
     Frame->setVisible(false);
     Guardia::collega(Griglia, &QTableWidget::cellClicked, this,
                      [this](int, int) { m_stato.tocca(); });

@@ -10,6 +10,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/FrmArchiviRicercaAvanzata.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ArchivioFattureMolitura.h"
 #include "invoicing/FatturaMolitura.h"
@@ -84,7 +85,11 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
             lega(TxtAliquota[i], QStringLiteral("Aliquota") + n);
         }
         lega(TxtDescrizione[i], QStringLiteral("Descrizione") + n);
+        Misure::adattaCasella(TxtDescrizione[i],
+                              QStringLiteral("MOLITURA OLIVE BIOLOGICHE - OLIO CORR. IN NATURA"));
     }
+    // The description takes the width the row has to spare.
+    corpo->setColumnStretch(1, 1);
     TxtRigaDescrittiva = casella(this, QStringLiteral("TxtRigaDescrittiva"));
     TxtAnnotazioni = new QPlainTextEdit(this);
     TxtAnnotazioni->setObjectName(QStringLiteral("TxtAnnotazioni"));

@@ -7,6 +7,7 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/DocumentiElenco.h"
 #include "invoicing/EsportazioneCSV.h"
@@ -153,6 +154,13 @@ void FrmElencoDocumenti::applicaColonna(int colonna, int larghezza,
 {
     if (larghezza > 0)
         m_griglia->setColumnWidth(colonna, pixelDaTwip(larghezza));
+    // Never narrower than its heading or than the texts of the rows in view (dates, the
+    // transport's party...).
+    const int perTesti =
+        std::max(Misure::larghezzaColonna(m_griglia, colonna),
+                 static_cast<const QAbstractItemView *>(m_griglia)->sizeHintForColumn(colonna));
+    if (m_griglia->columnWidth(colonna) < perTesti)
+        m_griglia->setColumnWidth(colonna, perTesti);
     if (formato && m_modello) {
         const QString maschera = *formato;
         if (maschera.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/FatturaMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
@@ -184,6 +185,8 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         CmbProduttore->setCurrentIndex(i);
         ChkStampaDettaglioMol->setChecked(true);
     }
+    // The progress bar appears only during a run, in a place kept for it.
+    Misure::riservaSpazio(FrameProgresso);
     FrameProgresso->hide();
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });

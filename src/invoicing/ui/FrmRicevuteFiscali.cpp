@@ -8,6 +8,7 @@
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QCloseEvent>
@@ -95,6 +96,8 @@ FrmRicevuteFiscali::FrmRicevuteFiscali(QWidget *parent)
     auto *progresso = new QHBoxLayout(m_frame3);
     progresso->addWidget(m_barra, 1);
     progresso->addWidget(m_annulla);
+    // The progress bar appears only during a run, in a place kept for it.
+    Misure::riservaSpazio(m_frame3);
     m_frame3->hide();
 
     auto *griglia = new QGridLayout;

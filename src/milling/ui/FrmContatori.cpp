@@ -7,6 +7,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/LineeLavorazione.h"
 #include "milling/ContatoriLinee.h"
@@ -151,6 +152,23 @@ void FrmContatori::costruisci()
         for (QLineEdit *e : {TxtConstanteK[i], TxtConsumoMin[i], TxtConsumoMax[i], TxtPlus[i],
                              TxtResaSansa[i], TxtResaNocciolino[i]})
             ConvenzioniTastiera::segnaNumerico(e);
+
+        // Each box as wide as the figure it holds, so that the fifteen columns fit the screen.
+        const std::pair<QLineEdit *, const char *> campioni[] = {{TxtN[i], "MM"},
+                                                                 {TxtLetturaI[i], "0000000000"},
+                                                                 {TxtLetturaA[i], "0000000000"},
+                                                                 {TxtConsumo[i], "0000000000"},
+                                                                 {TxtKgOliveOra[i], "000000"},
+                                                                 {TxtOreGiorno[i], "000"},
+                                                                 {TxtPotenzialita[i], "00000000"},
+                                                                 {TxtConsumoMin[i], "0,00000"},
+                                                                 {TxtConsumoMax[i], "0,00000"},
+                                                                 {TxtConstanteK[i], "0,00000"},
+                                                                 {TxtPlus[i], "000,00"},
+                                                                 {TxtResaSansa[i], "000,00"},
+                                                                 {TxtResaNocciolino[i], "000,00"}};
+        for (const auto &[casella, campione] : campioni)
+            Misure::compattaInGriglia(griglia, casella, QString::fromLatin1(campione));
 
         for (QWidget *w : controlliLinea(i))
             w->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
 #include "movements/RigheScarico.h"
@@ -170,6 +171,11 @@ void FrmDDTRitiro::costruisci()
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->hide();
     DBGrid2->installEventFilter(this);
+    // Each column as wide as its heading and its longest expected text.
+    for (int c = 0; c < m_modello->columnCount(); ++c)
+        Misure::adattaColonna(DBGrid2, c,
+                              c == ModelloLottiDDT::DataMolitura ? QStringLiteral("00/00/0000")
+                                                                 : QStringLiteral("0000000"));
     fs->addWidget(DBGrid2);
     auto *piede = new QHBoxLayout;
     LblTotaleCDeposito = new QLabel(FrameScarico);
@@ -186,6 +192,9 @@ void FrmDDTRitiro::costruisci()
     piede->addWidget(CmdCambioCategoria);
     piede->addWidget(CmdChiudiFrame);
     fs->addLayout(piede);
+    // The lots' list opens on request or after a message; its place is kept, so that the
+    // window does not grow when it appears.
+    Misure::riservaSpazio(FrameScarico);
     FrameScarico->hide();
     radice->addWidget(FrameScarico);
 

@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
 #include "movements/ui/ModelloLotti.h"
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 using AzioniBanco::Azione;
 
@@ -136,6 +138,29 @@ void FrmMovimenti::costruisci()
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     elencoLayout->addWidget(DBGrid1, 1);
+    // Each column as wide as its heading and its longest expected text, fitted again when the
+    // view changes the headings (the mill's own lots, the pomace-plant mode).
+    auto intestazioniAdattate = std::make_shared<QStringList>();
+    const auto adattaColonne = [this, intestazioniAdattate] {
+        QStringList intestazioni;
+        for (int c = 0; c < m_modello->columnCount(); ++c)
+            intestazioni << m_modello->headerData(c, Qt::Horizontal).toString();
+        if (intestazioni == *intestazioniAdattate)
+            return;
+        *intestazioniAdattate = intestazioni;
+        for (int c = 0; c < m_modello->columnCount(); ++c) {
+            // Dates, the lot and document numbers and quantities; the line and the olive kind
+            // are one letter.
+            const bool data = c == 1 || c == 3 || c == 9;
+            const bool lettera = c == 13 || c == 14;
+            Misure::adattaColonna(DBGrid1, c,
+                                  data      ? QStringLiteral("00/00/0000")
+                                  : lettera ? QStringLiteral("N")
+                                            : QStringLiteral("0000000"));
+        }
+    };
+    connect(m_modello, &QAbstractItemModel::modelReset, this, adattaColonne);
+    adattaColonne();
 
     // The listed lots' totals, one line under the list's columns.
     m_piedi = new QStandardItemModel(1, RigheLotti::NumeroColonne, this);

@@ -1,5 +1,6 @@
 #include "printing/ui/ServiziStampaUi.h"
 
+#include "foundation/ui/CentraForm.h"
 #include "printing/Uscita.h"
 #include "printing/ui/FrmAnteprima.h"
 #include "printing/ui/FrmAttesaStampa.h"
@@ -31,7 +32,7 @@ public:
         if (g_formChiamante)
             g_formChiamante->hide();
         g_anteprima = finestra;
-        finestra->move(0, 0);
+        FUNZIONI::CentraForm(finestra);
         finestra->show();
     }
 };

@@ -9,6 +9,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/SceltaComune.h"
@@ -93,6 +94,13 @@ void FrmAnagraficaSoggetti::costruisciRicerca(QWidget *pannello)
     m_ricerca->setObjectName(QStringLiteral("DBGrid1"));
     m_ricerca->setStatementi(m_conf.descrizione->ricerca);
     m_ricerca->setColonne(m_conf.colonne);
+    // The longest texts the registries' lists show: codes, a company's name, a plate.
+    const QString nome = QStringLiteral("SOCIETA' AGRICOLA OLIVICOLA ROSSI");
+    m_ricerca->setCampioni({{QStringLiteral("Codice"), QStringLiteral("000000")},
+                            {QStringLiteral("RagioneS"), nome},
+                            {QStringLiteral("RagioneSociale"), nome},
+                            {QStringLiteral("Targa"), QStringLiteral("MM 000 MM")},
+                            {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("0000000000")}});
     Text1 = m_ricerca->casella();
     Text1->setObjectName(QStringLiteral("Text1"));
     CmdVisualizzaTutti =
@@ -206,6 +214,7 @@ void FrmAnagraficaSoggetti::completa()
     tasto(Qt::Key_F10, [this] { CmdSalva_Click(); });
     if (QLineEdit *cf = campo(QStringLiteral("CF"))) {
         cf->setMaxLength(16);
+        Misure::adattaCodiceFiscale(cf);
         CmdCF = pulsante(FrameDettaglio, "CmdCF", QStringLiteral("C.F."),
                          QStringLiteral("Calcolo del codice fiscale"));
         CmdCF->setFocusPolicy(Qt::ClickFocus);

@@ -7,6 +7,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "registries/Produttori.h"
 #include "registries/ui/SceltaComune.h"
@@ -89,6 +90,11 @@ FrmProduttori::FrmProduttori(QWidget *parent)
                         {QStringLiteral("Privacy"), QStringLiteral("Privacy")},
                         {QStringLiteral("TrasmessoSIAN"), QStringLiteral("SIAN")},
                         {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN")}});
+    Elenco->setCampioni(
+        {{QStringLiteral("Codice"), QStringLiteral("000000")},
+         {QStringLiteral("RagioneSociale"), QStringLiteral("SOCIETA' AGRICOLA OLIVICOLA ROSSI")},
+         {QStringLiteral("DataNascita"), QStringLiteral("00/00/0000")},
+         {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("0000000000")}});
     layoutRicerca->addWidget(etichettaRicerca);
     layoutRicerca->addWidget(suggerimento);
     layoutRicerca->addWidget(Elenco, 1);
@@ -212,6 +218,7 @@ void FrmProduttori::costruisciAnagrafica(QWidget *pagina)
     txtIstat->setMaxLength(6);
     txtPIVA->setMaxLength(11);
     txtCF->setMaxLength(16);
+    Misure::adattaCodiceFiscale(txtCF);
     txtProvNascita->setMaxLength(2);
     txtCapNascita->setMaxLength(5);
 }

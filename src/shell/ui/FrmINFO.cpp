@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/schede/Scheda.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
 #include "shell/AvvioPrincipale.h"
 #include "shell/ui/BarraStato.h"
 #include "shell/ui/MDI.h"
@@ -44,6 +45,7 @@ FrmINFO::FrmINFO(QWidget *parent)
     TxtCap = casella("TxtCap", "Cap");
     TxtPIVA = casella("TxtPIVA", "PIVA");
     TxtCF = casella("TxtCF", "CF");
+    Misure::adattaCodiceFiscale(TxtCF);
     TxtCCIAA = casella("TxtCCIAA", "CCIAA");
     TxtRegistroImprese = casella("TxtRegistroImprese", "Registroimprese");
     TxtIdDeposito = casella("TxtIdDeposito", "id_deposito");

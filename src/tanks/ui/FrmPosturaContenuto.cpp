@@ -8,9 +8,11 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/DataSource.h"
+#include "foundation/ui/CentraForm.h"
 #include "foundation/ui/CollegamentoGriglia.h"
 #include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -130,6 +133,7 @@ void FrmPosturaContenuto::Apri(QWidget *parent, qint32 idPostura, RegistroPostur
 {
     FrmPosturaContenuto finestra(parent);
     finestra.Carica(idPostura, genere);
+    FUNZIONI::CentraForm(&finestra);
     finestra.Visualizza();
 }
 
@@ -200,6 +204,17 @@ void FrmPosturaContenuto::mostra(const QString &sql)
     m_sql = sql;
     DsMaster->setRecordSource(sql);
     DsMaster->refresh();
+    // Each column as wide as its heading and its longest expected text: a date, the longest
+    // kind of movement, a name, a lot number, quantities in kilograms.
+    const QString campioni[] = {
+        QStringLiteral("00/00/0000"),      QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"),
+        QStringLiteral("NNNNNNNNNNNNNNN"), QStringLiteral("NNNNNNNNNNNNNNNNNNNNNNNN"),
+        QStringLiteral("NNNNNNNNNN"),      QStringLiteral("000000"),
+        QStringLiteral("0000000"),         QStringLiteral("0000000"),
+        QStringLiteral("0000000")};
+    const int colonne = DBGrid1->model() ? DBGrid1->model()->columnCount() : 0;
+    for (int c = 0; c < colonne && c < int(std::size(campioni)); ++c)
+        Misure::adattaColonna(DBGrid1, c, campioni[c]);
 }
 
 void FrmPosturaContenuto::CmdApplica_Click()

@@ -1,0 +1,385 @@
+// Every window the menus open, on the smallest screen the office uses (1366x768): each fits in
+// the main window's work area and opens in its middle, wholly inside it.
+#include "ProgrammaProva.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Messaggi.h"
+#include "foundation/ui/ApplicazioneProtetta.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "lots/ContestoLotto.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/Uscita.h"
+#include "printing/ui/FrmAnteprima.h"
+#include "printing/ui/ServiziStampaUi.h"
+#include "shell/ui/AvvioProgramma.h"
+#include "shell/ui/FrmAvvio.h"
+#include "shell/ui/MDI.h"
+#include "support/AttesaModale.h"
+#include "support/StampaFinta.h"
+#include "tanks/ui/MovimentiPostura.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QSize kSchermo(1366, 768);
+
+// The offscreen screen gets the size of the office's smallest screen before the application
+// starts (the shared test main makes it after the static objects).
+const QString g_configurazioneSchermo = [] {
+    const QString percorso = QDir::temp().filePath(
+        QStringLiteral("torchivar_schermo_%1.json").arg(QCoreApplication::applicationPid()));
+    QFile file(percorso);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QStringLiteral("{\"screens\": [{\"name\": \"Schermo\", \"x\": 0, \"y\": 0, "
+                                  "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                  "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                       .arg(kSchermo.width())
+                       .arg(kSchermo.height())
+                       .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + percorso).toLocal8Bit());
+    return percorso;
+}();
+
+// Answers every question with its safe choice (No, Cancel) and every input box with Cancel, so
+// that any window can be opened and closed whatever it asks on the way.
+class MessaggiCauti : public Messaggi
+{
+public:
+    Risposta mostra(const Messaggio &m) override
+    {
+        mostrati << m.testo;
+        switch (m.pulsanti) {
+        case Pulsanti::Ok:
+            return Risposta::Ok;
+        case Pulsanti::OkAnnulla:
+            return Risposta::Annulla;
+        default:
+            return Risposta::No;
+        }
+    }
+    std::optional<QString> input(const QString &richiesta, const QString &,
+                                 const QString &) override
+    {
+        mostrati << richiesta;
+        return std::nullopt;
+    }
+    QStringList mostrati;
+};
+
+// Names registered that run an action rather than open a window, or open one checked under
+// its own name.
+const QSet<QString> &azioni()
+{
+    static const QSet<QString> a = {
+        QStringLiteral("AllineaTotaliDocumenti"),        // realigns the documents' totals
+        QStringLiteral("FrmMovimenti.EliminaMovimento"), // deletes the current lot
+        QStringLiteral("FrmMovimenti.CmdVedi_Click"),    // the desk's detail: FrmVediMovimento
+    };
+    return a;
+}
+
+// Windows still taller than the work area at 1366x768: their fields need a scrolling page.
+const QSet<QString> &daRidurre()
+{
+    static const QSet<QString> d = {QStringLiteral("FrmParametri"),
+                                    QStringLiteral("FrmProduttori")};
+    return d;
+}
+
+// The preset each menu item hands its window, where it hands one.
+QString argomentoDi(const QString &nome)
+{
+    static const QHash<QString, QString> argomenti = {
+        {QStringLiteral("FrmProduttori"), QStringLiteral("RICERCA")},
+        {QStringLiteral("FrmImpegni"), QStringLiteral("1")},
+        {QStringLiteral("FrmMovimenti_Carico"), QStringLiteral("LOTTO")},
+        {QStringLiteral("FrmMovimenti_Scarico"), QStringLiteral("LOTTO")},
+    };
+    return argomenti.value(nome);
+}
+
+// A window shown, as the user meets it: the rectangle it takes and the one it must sit in.
+struct Posizione
+{
+    QString finestra;
+    QRect occupa;
+    QRect area;
+};
+
+// With TORCHIVAR_SCATTI naming a folder, each window measured is saved there as a picture, to
+// look at the windows as the office sees them.
+void fotografa(QWidget *w, const QString &nome)
+{
+    const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI");
+    if (cartella.isEmpty())
+        return;
+    QString file = nome;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    w->grab().save(QDir(cartella).filePath(file + QStringLiteral(".png")));
+}
+
+Posizione posizioneDi(QWidget *w, MDI *principale)
+{
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return {w->objectName(), sotto->geometry(), sotto->mdiArea()->viewport()->rect()};
+    if (auto *sotto = qobject_cast<QMdiSubWindow *>(w))
+        return {sotto->widget() ? sotto->widget()->objectName() : sotto->objectName(),
+                sotto->geometry(), sotto->mdiArea()->viewport()->rect()};
+    QWidget *vista = principale->area()->viewport();
+    return {w->objectName(), w->frameGeometry(),
+            QRect(vista->mapToGlobal(QPoint(0, 0)), vista->size())};
+}
+
+void controllaPosizione(const QString &nome, const Posizione &p)
+{
+    const auto testo = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    SCOPED_TRACE(QStringLiteral("%1 (%2): %3 in %4")
+                     .arg(nome, p.finestra, testo(p.occupa), testo(p.area))
+                     .toStdString());
+    EXPECT_LE(p.occupa.width(), p.area.width()) << "larger than the work area";
+    EXPECT_LE(p.occupa.height(), p.area.height()) << "taller than the work area";
+    EXPECT_TRUE(p.area.contains(p.occupa)) << "not wholly inside";
+    // Centred to within the width of a window frame (a window that settles its size once
+    // shown may move by that much).
+    constexpr int scarto = 2;
+    EXPECT_LE(std::abs(p.occupa.center().x() - p.area.center().x()), scarto)
+        << "not centred across";
+    EXPECT_LE(std::abs(p.occupa.center().y() - p.area.center().y()), scarto) << "not centred down";
+}
+
+// The windows shown now: the top-level ones and the work area's sub-windows.
+QSet<QWidget *> finestreVisibili(MDI *principale)
+{
+    QSet<QWidget *> visibili;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != principale)
+            visibili.insert(w);
+    for (QMdiSubWindow *s : principale->area()->subWindowList())
+        if (s->isVisible())
+            visibili.insert(s);
+    return visibili;
+}
+
+// Closes `w` without its checks on leaving (a settings window refuses to close on a field to
+// mend): the test looks at windows, it changes nothing.
+void chiudi(QWidget *w)
+{
+    if (auto *d = qobject_cast<QDialog *>(w)) {
+        d->QDialog::done(QDialog::Rejected);
+        return;
+    }
+    if (!w->close()) {
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+class GeometriaFinestre : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The screen is made: its description is no longer needed.
+        QFile::remove(g_configurazioneSchermo);
+        p.installaArchivi();
+        auto db = db::Database::open(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr");
+        db->execute("UPDATE Parametri SET STATOCAMPAGNA = 'APERTA', CampagnaOlearia = '2026/2027', "
+                    "DataUltimoInvioSian = '2026-11-10'");
+        db->execute("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (1, 'ROSSI', 'MARIO')");
+        // A lot waiting for the mill and a milled one with oil in custody.
+        db->execute("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, \"Numero Pesata\", "
+                    "\"Data Entrata\", \"Kg Olive\") VALUES (1, 1, 'CARICATO', 1, '2026-11-15', "
+                    "1000)");
+        db->execute("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, \"Numero Pesata\", "
+                    "\"Data Entrata\", \"Kg Olive\", \"Data Molitura\", \"Kg Olio\", "
+                    "CDEPOSITO, TipoOlio) VALUES (2, 1, 'MOLITO', 2, '2026-11-15', 1000, "
+                    "'2026-11-15', 150, 150, 0)");
+        db.reset();
+        Messaggi::installa(&cauti);
+
+        FrmAvvio *login = AvvioProgramma::Main(cauti);
+        ASSERT_NE(login, nullptr);
+        login->TxtData->setText("15/11/2026");
+        login->TxtNTerminale->setText("1");
+        QTest::mouseClick(login->SSCommand1, Qt::LeftButton);
+        principale = AvvioProgramma::finestraPrincipale();
+        ASSERT_NE(principale, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !principale || !principale->Timer1->isActive(); }, 20000));
+        ASSERT_NE(principale, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The producer's lot is the current one, as when the desk opens the lot's windows; a
+        // printer is installed.
+        ASSERT_NE(ContestoLotto::corrente(), nullptr);
+        ContestoLotto::corrente()->scegliProduttore(1);
+        stampantiPrima = Stampa::servizi().stampanti;
+        Stampa::servizi().stampanti = &stampanti;
+    }
+
+    void TearDown() override
+    {
+        if (principale) {
+            principale->chiudiFinestreArchivio();
+            // Leaving without the question: the program's exit removes this workstation.
+            principale->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete principale.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Messaggi::installa(&p.messaggi);
+        Stampa::servizi().stampanti = stampantiPrima;
+    }
+
+    // Opens `nome` as its menu item does and returns where each window it showed stood; every
+    // window is closed again.
+    std::vector<Posizione> apri(const QString &nome)
+    {
+        std::vector<Posizione> viste;
+        const QSet<QWidget *> prima = finestreVisibili(principale);
+        QSet<QWidget *> visti;
+        // A modal window holds the call in its own loop: it is measured and closed from there.
+        // It is measured on the tick after it appeared, once it has settled in its place.
+        QPointer<QWidget> comparsa;
+        QTimer sonda;
+        QObject::connect(&sonda, &QTimer::timeout, [&] {
+            QWidget *modale = QApplication::activeModalWidget();
+            if (!modale || prima.contains(modale) || visti.contains(modale))
+                return;
+            if (comparsa != modale) {
+                comparsa = modale;
+                return;
+            }
+            visti.insert(modale);
+            viste.push_back(posizioneDi(modale, principale));
+            fotografa(modale, nome + QLatin1Char('_') + modale->objectName());
+            chiudi(modale);
+        });
+        sonda.start(20);
+        ComandiFinestre::apri(nome, principale, argomentoDi(nome));
+        QTest::qWait(50);
+        sonda.stop();
+        for (QWidget *w : finestreVisibili(principale)) {
+            if (prima.contains(w) || visti.contains(w))
+                continue;
+            viste.push_back(posizioneDi(w, principale));
+            fotografa(w, nome + QLatin1Char('_') + w->objectName());
+            chiudi(w);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return viste;
+    }
+
+    ProgrammaProva p;
+    MessaggiCauti cauti;
+    QPointer<MDI> principale;
+    StampantiFinte stampanti;
+    Stampa::ServizioStampanti *stampantiPrima = nullptr;
+};
+
+TEST_F(GeometriaFinestre, OgniFinestraStaNellAreaDiLavoroEApreAlCentro)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), kSchermo);
+    ASSERT_TRUE(principale->windowState() & Qt::WindowMaximized);
+    const QSize area = principale->area()->viewport()->size();
+    // The work area of a maximised main window, below its menus and above its status bar.
+    EXPECT_GT(area.width(), kSchermo.width() - 10);
+    EXPECT_GT(area.height(), kSchermo.height() - 100);
+
+    QStringList senzaFinestra;
+    for (const QString &nome : ComandiFinestre::registrate()) {
+        if (azioni().contains(nome) || daRidurre().contains(nome))
+            continue;
+        SCOPED_TRACE(nome.toStdString());
+        // The milling works on a lot waiting for the mill, the rest on the milled one.
+        ContestoLotto::corrente()->trova(nome == QLatin1String("FrmMolitura") ? 1 : 2);
+        const std::vector<Posizione> viste = apri(nome);
+        if (viste.empty())
+            senzaFinestra << nome;
+        for (const Posizione &v : viste)
+            controllaPosizione(nome, v);
+        ASSERT_TRUE(principale) << "the main window went";
+    }
+    EXPECT_TRUE(senzaFinestra.isEmpty()) << senzaFinestra.join(", ").toStdString();
+}
+
+// Windows that other windows open rather than the menus: a tank's ledger (from the tank
+// chooser) and the print preview.
+TEST_F(GeometriaFinestre, RegistroPosturaEAnteprimaAlCentro)
+{
+    ArchivioAperto::corrente().database().execute(
+        "INSERT INTO Posture (ID, Descrizione, Capacita) VALUES (1, 'SILOS 1', 1000)");
+    std::optional<Posizione> registro;
+    auto attesa = AttesaModale::su<QDialog>([&](QDialog *d) {
+        registro = posizioneDi(d, principale);
+        fotografa(d, QStringLiteral("RegistroPostura"));
+        d->reject();
+    });
+    EXPECT_TRUE(MovimentiPostura::apri(principale, 1, MovimentiPostura::Voce::Tutti));
+    ASSERT_TRUE(attesa->eseguita());
+    ASSERT_TRUE(registro);
+    controllaPosizione(QStringLiteral("registro della postura"), *registro);
+
+    const QString file = p.cartella.file(QStringLiteral("anteprima.txt"));
+    QFile testo(file);
+    ASSERT_TRUE(testo.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200; ++i)
+        testo.write("RIGA DI PROVA DELL'ANTEPRIMA DI STAMPA\r\n");
+    testo.close();
+    Stampa::servizi().anteprima->mostra(file, Stampa::ImpostazioniStampa{});
+    QPointer<FrmAnteprima> anteprima = ServiziStampaUi::AnteprimaAperta();
+    ASSERT_TRUE(anteprima);
+    QTest::qWait(10);
+    fotografa(anteprima, QStringLiteral("Anteprima"));
+    controllaPosizione(QStringLiteral("anteprima"), posizioneDi(anteprima, principale));
+    anteprima->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window with a layout, opened before it was ever shown: it is centred with the size it
+// shows, not with the size it had when it was made.
+TEST_F(GeometriaFinestre, CentraConLaDimensioneDelLayout)
+{
+    for (const bool nellArea : {false, true}) {
+        SCOPED_TRACE(nellArea ? "sub-window" : "window");
+        auto *w = new QWidget(nellArea ? nullptr : principale.data(),
+                              nellArea ? Qt::WindowFlags() : Qt::Window);
+        w->setObjectName(QStringLiteral("Prova"));
+        auto *l = new QVBoxLayout(w);
+        auto *b = new QPushButton(QStringLiteral("Pulsante"), w);
+        b->setMinimumSize(700, 400);
+        l->addWidget(b);
+        if (nellArea)
+            principale->area()->addSubWindow(w);
+        FUNZIONI::CentraForm(w, principale);
+        w->show();
+        QTest::qWait(10);
+        const Posizione p = posizioneDi(w, principale);
+        EXPECT_GE(p.occupa.width(), 700);
+        controllaPosizione(QStringLiteral("Prova"), p);
+        chiudi(w);
+        if (nellArea)
+            delete w->parentWidget();
+        else
+            delete w;
+    }
+}
+
+} // namespace
