@@ -27,7 +27,8 @@ QStringList Righe(const Dati &d, const QDate &oggi)
     r << aColonna2(QStringLiteral("DICHIARAZIONE AI SENSI DELLA LEGGE 675/96"));
     r << QString() << QString() << QString();
     r << QString(QChar(18));
-    r << aColonna2(QStringLiteral("      Il sottoscritto ") + d.cognome + QLatin1Char(' ') + d.nome);
+    r << aColonna2(QStringLiteral("      Il sottoscritto ") + d.cognome + QLatin1Char(' ') +
+                   d.nome);
     r << QString();
     r << aColonna2(QStringLiteral("residente in ") + d.citta + QLatin1Char('(') + d.prov +
                    QStringLiteral("), ") + d.indirizzo);

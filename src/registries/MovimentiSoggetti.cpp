@@ -46,7 +46,8 @@ StatementoRicerca Molite(qint64 codProduttore, const Filtro &filtro)
 {
     StatementoRicerca s;
     s.sql = QStringLiteral(
-        "SELECT \"Data Molitura\", \"Kg Olive\" AS \"Olive Molite\", \"Kg Olio\" AS \"Olio Prodotto\","
+        "SELECT \"Data Molitura\", \"Kg Olive\" AS \"Olive Molite\", \"Kg Olio\" AS \"Olio "
+        "Prodotto\","
         " Molenda AS \"Olio Ceduto\", OlioRitirato AS \"Olio Ritirato\","
         " Sansa AS \"Sansa Prodotta\", \"Sansa Ritirata\" AS \"Sansa Rit\", TipoOlive, TipoOlio"
         " FROM Movimenti WHERE Stato <> 'CARICATO' AND ClienteID = ?");
@@ -60,7 +61,8 @@ StatementoRicerca Molite(qint64 codProduttore, const Filtro &filtro)
         s.parametri << filtro.tipoOlio;
     }
     if (filtro.ordinato)
-        s.sql += QStringLiteral(" ORDER BY Movimenti.\"Data Molitura\", Movimenti.\"Numero Pesata\"");
+        s.sql +=
+            QStringLiteral(" ORDER BY Movimenti.\"Data Molitura\", Movimenti.\"Numero Pesata\"");
     return s;
 }
 
@@ -142,9 +144,9 @@ LayoutTabulato Layout()
 
 QString Titolo(const QString &produttore)
 {
-    return QStringLiteral("MOVIMENTI DEL PRODUTTORE ") + produttore +
-           QStringLiteral(" - TIPO OLIVE: 0 CONVENZIONALI, 1 BIOLOGICHE - TIPO OLIO: 0 LAMPANTE,"
-                          " 1 VERGINE, 2 EXTRAVERGINE, 3 IN ATTESA DI CLASSIFICAZIONE");
+    return QStringLiteral("MOVIMENTI PRODUTTORE ") + produttore +
+           QStringLiteral(" - TIPO OLIVE: 0 CONV., 1 BIOL. - TIPO OLIO: 0 LAMP., 1 VERG.,"
+                          " 2 EXTRAVERG., 3 IN ATTESA CLASSIF.");
 }
 
 Stampa::ImpostazioniStampa Impostazioni(bool anteprima)
@@ -175,9 +177,10 @@ std::optional<Apertura> LeggiArgomento(const QString &argomento)
 
 StatementoRicerca Documenti(qint64 codice)
 {
-    return {QStringLiteral("SELECT NDDT, Data, Descrizione, Quantita, CausaleScarico, Fatturato"
-                           " FROM DDTScaricoSansa WHERE IdSansificio = ? AND CausaleScarico = 'CS'"),
-            {codice}};
+    return {
+        QStringLiteral("SELECT NDDT, Data, Descrizione, Quantita, CausaleScarico, Fatturato"
+                       " FROM DDTScaricoSansa WHERE IdSansificio = ? AND CausaleScarico = 'CS'"),
+        {codice}};
 }
 
 Totali CalcolaTotali(db::Database &db, const StatementoRicerca &documenti)

@@ -84,6 +84,7 @@ TotaliMolite CalcolaTotaliMolite(db::Database &db, const StatementoRicerca &moli
 // The listing of the milled lots: its layout, title and settings ("8,60", "V", 50 rows, then the
 // print code "CAT1:MOVIMENTI_PRODUTTORE").
 LayoutTabulato Layout();
+// The producer's name and the legend of the olive kind and oil type columns.
 QString Titolo(const QString &produttore);
 Stampa::ImpostazioniStampa Impostazioni(bool anteprima);
 

@@ -28,8 +28,8 @@ Magazzino AggiornaMagazzino(db::Database &db, db::Database *precedente, qint64 c
         try {
             db::Statement s = precedente->query(SommeMovimenti, {codice});
             if (s.next())
-                m.precedente =
-                    Precedente{numeroOZero(s.value(0)), numeroOZero(s.value(1)), numeroOZero(s.value(2))};
+                m.precedente = Precedente{numeroOZero(s.value(0)), numeroOZero(s.value(1)),
+                                          numeroOZero(s.value(2))};
         } catch (const db::DbError &) {
             // An unreadable previous season leaves its totals as they were.
         }

@@ -44,14 +44,16 @@ double ImportoMolitura(db::Database &db, qint64 codice)
     double prezzoA = 0;
     double prezzoB = 0;
     {
-        db::Statement s = db.query(QStringLiteral("SELECT PrezzoMolituraOliveA, PrezzoMolituraOliveB"
-                                                  " FROM Parametri ORDER BY rowid LIMIT 1"));
+        db::Statement s =
+            db.query(QStringLiteral("SELECT PrezzoMolituraOliveA, PrezzoMolituraOliveB"
+                                    " FROM Parametri ORDER BY rowid LIMIT 1"));
         if (s.next()) {
             prezzoA = numeroOZero(s.value(0));
             prezzoB = numeroOZero(s.value(1));
         }
     }
-    const double importo = oliveDelTipo(db, codice, 0) * prezzoA + oliveDelTipo(db, codice, 1) * prezzoB;
+    const double importo =
+        oliveDelTipo(db, codice, 0) * prezzoA + oliveDelTipo(db, codice, 1) * prezzoB;
     return Formato::arrotonda(importo, 2);
 }
 

@@ -26,19 +26,20 @@ protected:
 
     void produttore(qint64 codice, const QString &cognome, const QString &nome)
     {
-        db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (?, ?, ?)"),
-                     {codice, cognome, nome});
+        db().execute(
+            QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (?, ?, ?)"),
+            {codice, cognome, nome});
     }
     // A consignment of producer `cliente`.
     void lotto(qint64 n, qint64 cliente, const QVariant &olive, const QVariant &olio,
-               const QString &stato = QStringLiteral("MOLITO"), int tipoOlive = 0,
-               int tipoOlio = 2, const QString &data = QStringLiteral("2024-11-10"))
+               const QString &stato = QStringLiteral("MOLITO"), int tipoOlive = 0, int tipoOlio = 2,
+               const QString &data = QStringLiteral("2024-11-10"))
     {
-        db().execute(
-            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\","
-                           " Stato, TipoOlive, TipoOlio, \"Data Molitura\", \"Data Entrata\","
-                           " \"Numero Pesata\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {n, cliente, olive, olio, stato, tipoOlive, tipoOlio, data, data, n});
+        db().execute(QStringLiteral(
+                         "INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\","
+                         " Stato, TipoOlive, TipoOlio, \"Data Molitura\", \"Data Entrata\","
+                         " \"Numero Pesata\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {n, cliente, olive, olio, stato, tipoOlive, tipoOlio, data, data, n});
     }
 
     ArchivioAnagrafiche archivio;
@@ -66,7 +67,8 @@ TEST_F(LatiProduttore, ControlloUlterioriDati)
         {"1", "0", "  ", true, "", "1"},
     };
     for (const Caso &c : casi) {
-        SCOPED_TRACE(QStringLiteral("%1|%2|%3").arg(c.superficie, c.sconto, c.totPagato).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1|%2|%3").arg(c.superficie, c.sconto, c.totPagato).toStdString());
         QString superficie = QString::fromUtf8(c.superficie);
         QString msg;
         EXPECT_EQ(UlterioriDati::Controllo(superficie, QString::fromUtf8(c.sconto),
@@ -75,9 +77,11 @@ TEST_F(LatiProduttore, ControlloUlterioriDati)
         EXPECT_EQ(msg, QString::fromUtf8(c.messaggio));
         EXPECT_EQ(superficie, QString::fromUtf8(c.superficieDopo));
     }
-    for (auto [sconto, atteso] : {std::pair{"", "0"}, {"0", "0"}, {"0,001", "0"}, {"12,5", "12,5"}}) {
+    for (auto [sconto, atteso] :
+         {std::pair{"", "0"}, {"0", "0"}, {"0,001", "0"}, {"12,5", "12,5"}}) {
         SCOPED_TRACE(sconto);
-        EXPECT_EQ(UlterioriDati::ScontoIniziale(QString::fromUtf8(sconto)), QString::fromUtf8(atteso));
+        EXPECT_EQ(UlterioriDati::ScontoIniziale(QString::fromUtf8(sconto)),
+                  QString::fromUtf8(atteso));
     }
 }
 
@@ -109,7 +113,8 @@ TEST_F(LatiProduttore, ColturaEConferma)
     db().execute(QStringLiteral("DELETE FROM Colture"));
     db().execute(QStringLiteral("INSERT INTO Colture (Codice, Descrizione) VALUES (4, 'OLIVETO'),"
                                 " (5, 'OLIVETO \"X\" 10%')"));
-    EXPECT_EQ(UlterioriDati::DescrizioneColtura(db(), QStringLiteral("4")), QStringLiteral("OLIVETO"));
+    EXPECT_EQ(UlterioriDati::DescrizioneColtura(db(), QStringLiteral("4")),
+              QStringLiteral("OLIVETO"));
     EXPECT_EQ(UlterioriDati::DescrizioneColtura(db(), QStringLiteral("9")), QString());
     EXPECT_EQ(UlterioriDati::DescrizioneColtura(db(), QString()), QString());
 
@@ -170,8 +175,9 @@ TEST_F(LatiProduttore, PercorsoDellaCampagnaPrecedente)
     EXPECT_EQ(PercorsoAnnoPrecedente(QStringLiteral("/f"), QStringLiteral("Mulino.tvr"),
                                      QStringLiteral("2005_2006.tvr")),
               QStringLiteral("/f/Mulino/2005_2006.tvr"));
-    EXPECT_EQ(PercorsoAnnoPrecedente(QStringLiteral("/f/"), QStringLiteral("Mulino.tvr"), QString()),
-              QString());
+    EXPECT_EQ(
+        PercorsoAnnoPrecedente(QStringLiteral("/f/"), QStringLiteral("Mulino.tvr"), QString()),
+        QString());
 }
 
 // The previous archive found, missing and unreadable; its totals are written only when they
@@ -210,15 +216,19 @@ TEST_F(LatiProduttore, CampagnaPrecedente)
     auto rotto = SituazioneProduttore::ApriAnnoPrecedente(cartella + QStringLiteral("/rotto.tvr"));
     if (rotto)
         EXPECT_FALSE(SituazioneProduttore::AggiornaMagazzino(db(), rotto.get(), 8).precedente);
-    auto vuoto = db::Database::open(cartella + QStringLiteral("/vuoto.tvr"),
-                                    db::Database::OpenMode::Create);
+    auto vuoto =
+        db::Database::open(cartella + QStringLiteral("/vuoto.tvr"), db::Database::OpenMode::Create);
     EXPECT_FALSE(SituazioneProduttore::AggiornaMagazzino(db(), vuoto.get(), 8).precedente);
 }
 
 TEST_F(LatiProduttore, EsistenzaIniziale)
 {
-    for (auto [testo, ok] : {std::pair{"", true}, {"150", true}, {"1.234,5", true},
-                             {"-3", true}, {"12kg", false}, {"abc", false}}) {
+    for (auto [testo, ok] : {std::pair{"", true},
+                             {"150", true},
+                             {"1.234,5", true},
+                             {"-3", true},
+                             {"12kg", false},
+                             {"abc", false}}) {
         SCOPED_TRACE(testo);
         QString msg;
         EXPECT_EQ(SituazioneProduttore::ControlloEsistenza(QString::fromUtf8(testo), msg), ok);
@@ -285,8 +295,9 @@ TEST_F(LatiProduttore, VenditeETotali)
     EXPECT_EQ(t.resa, 0);
 
     db().execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = NULL WHERE NMovimento = 2"));
-    EXPECT_EQ(MovimentiProduttore::CalcolaTotaliVendite(db(), MovimentiProduttore::Vendite(31)).resa,
-              22.0);
+    EXPECT_EQ(
+        MovimentiProduttore::CalcolaTotaliVendite(db(), MovimentiProduttore::Vendite(31)).resa,
+        22.0);
 
     // Olives Null, 100,5, 100,5: 100 after the second row (half to even), 200 after the third;
     // oil 40, 100,5, 100,5: 140, then 240.
@@ -350,7 +361,8 @@ TEST_F(LatiProduttore, DocumentiDelSansificio)
     db().execute(QStringLiteral(
         "INSERT INTO DDTScaricoSansa (NDDT, Data, Descrizione, Quantita, CausaleScarico,"
         " IdSansificio, Fatturato) VALUES (1, '2024-11-02', 'SANSA', 100.5, 'CS', 3, 0),"
-        " (2, '2024-11-03', 'SANSA', 100.5, 'CS', 3, 1), (3, '2024-11-04', 'SANSA', 50, 'AU', 3, 0),"
+        " (2, '2024-11-03', 'SANSA', 100.5, 'CS', 3, 1), (3, '2024-11-04', 'SANSA', 50, 'AU', 3, "
+        "0),"
         " (4, '2024-11-04', 'SANSA', 70, 'CS', 4, 0)"));
     const auto t = MovimentiSansificio::CalcolaTotali(db(), MovimentiSansificio::Documenti(3));
     EXPECT_EQ(t.righe, 2);
@@ -396,14 +408,17 @@ TEST_F(LatiProduttore, ElenchiGolden)
     lotto(1, 5, 1000.5, 180, QStringLiteral("MOLITO"), 0, 2, QStringLiteral("2024-11-02"));
     lotto(2, 5, 500, 90.5, QStringLiteral("MOLITO"), 1, 3, QStringLiteral("2024-11-03"));
     lotto(3, 5, 500, 90.5, QStringLiteral("CARICATO"), 1, 3, QStringLiteral("2024-11-04"));
-    db().execute(QStringLiteral("UPDATE Movimenti SET Molenda = 18, OlioRitirato = 100, Sansa = 400,"
-                                " \"Sansa Ritirata\" = 'S'"));
+    db().execute(
+        QStringLiteral("UPDATE Movimenti SET Molenda = 18, OlioRitirato = 100, Sansa = 400,"
+                       " \"Sansa Ritirata\" = 'S'"));
     LayoutTabulato l = MovimentiProduttore::Layout();
     const StatementoRicerca s = MovimentiProduttore::Molite(5);
-    auto esito = Tabulato::Componi(db(), s.sql, l, MovimentiProduttore::Titolo(QStringLiteral("ROSSI ANNA")),
-                                   true, true, 50, QStringLiteral(" FRANTOIO"), s.parametri);
+    auto esito =
+        Tabulato::Componi(db(), s.sql, l, MovimentiProduttore::Titolo(QStringLiteral("ROSSI ANNA")),
+                          true, true, 50, QStringLiteral(" FRANTOIO"), s.parametri);
     ASSERT_EQ(esito.stato, Tabulato::EsitoTabulato::Stato::Composto);
-    confrontaGolden(QStringLiteral("registries/golden/movimenti_produttore.txt"), byteRighe(esito.righe));
+    confrontaGolden(QStringLiteral("registries/golden/movimenti_produttore.txt"),
+                    byteRighe(esito.righe));
 
     db().execute(QStringLiteral(
         "INSERT INTO DDTScaricoSansa (NDDT, Data, Descrizione, Quantita, CausaleScarico,"
@@ -414,7 +429,8 @@ TEST_F(LatiProduttore, ElenchiGolden)
     esito = Tabulato::Componi(db(), d.sql, ls, MovimentiSansificio::Titolo(QStringLiteral("SUD")),
                               true, false, 50, QStringLiteral(" FRANTOIO"), d.parametri);
     ASSERT_EQ(esito.stato, Tabulato::EsitoTabulato::Stato::Composto);
-    confrontaGolden(QStringLiteral("registries/golden/movimenti_sansificio.txt"), byteRighe(esito.righe));
+    confrontaGolden(QStringLiteral("registries/golden/movimenti_sansificio.txt"),
+                    byteRighe(esito.righe));
 }
 
 // The declaration as the print file holds it: verbatim text, the empty lines of the layout, a
@@ -422,8 +438,8 @@ TEST_F(LatiProduttore, ElenchiGolden)
 TEST_F(LatiProduttore, DichiarazioneGolden)
 {
     const QStringList righe = DichiarazioneDatiPersonali::Righe(
-        {QStringLiteral("ROSSI"), QStringLiteral(" "), QStringLiteral("CITTÀ"), QStringLiteral("RM"),
-         QStringLiteral("VIA ROMA 1")},
+        {QStringLiteral("ROSSI"), QStringLiteral(" "), QStringLiteral("CITTÀ"),
+         QStringLiteral("RM"), QStringLiteral("VIA ROMA 1")},
         QDate(2024, 11, 5));
     Stampa::ImpostazioniStampa imp;
     imp.FileTabulato = archivio.file(QStringLiteral("dichiarazione.txt"));

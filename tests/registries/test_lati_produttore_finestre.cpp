@@ -65,7 +65,8 @@ protected:
             " ISTAT, CodiceSoggettoSIAN, Pagamento, Autofattura, Linea, Occasionale)"
             " VALUES (5, 'ROSSI', 'ANNA', 'RSSNNA80A41H501X', 'VIA ROMA 1', 'ROMA', 'RM', 0, 10,"
             " 4, 7, 8, 9, 50, '06', '00100', '058091', 4, 'DENARO', 'SI', 'NESSUNA', 0)"));
-        archivio.db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (6, 'VERDI')"));
+        archivio.db().execute(
+            QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (6, 'VERDI')"));
         archivio.db().execute(QStringLiteral("DELETE FROM Colture"));
         archivio.db().execute(QStringLiteral(
             "INSERT INTO Colture (Codice, Descrizione) VALUES (4, 'OLIVETO'), (5, 'VIGNETO')"));
@@ -81,9 +82,10 @@ protected:
                const char *data)
     {
         archivio.db().execute(
-            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\","
-                           " Molenda, Stato, TipoOlive, TipoOlio, \"Data Molitura\", \"Numero Pesata\")"
-                           " VALUES (?, ?, ?, ?, 10, 'MOLITO', ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO Movimenti (NMovimento, ClienteID, \"Kg Olive\", \"Kg Olio\","
+                " Molenda, Stato, TipoOlive, TipoOlio, \"Data Molitura\", \"Numero Pesata\")"
+                " VALUES (?, ?, ?, ?, 10, 'MOLITO', ?, ?, ?, ?)"),
             {n, cliente, olive, olio, tipoOlive, tipoOlio, QString::fromLatin1(data), n});
     }
 
@@ -167,11 +169,13 @@ TEST_F(FinestreLatiProduttore, SituazioneDalleProduttoriConCampagnaPrecedente)
 {
     const QString cartella = archivio.cartellaArchivi() + QStringLiteral("torchivar");
     ASSERT_TRUE(QDir().mkpath(cartella));
-    ASSERT_TRUE(QFile::copy(archivio.archivioCampagna(), cartella + QStringLiteral("/2023_2024.tvr")));
+    ASSERT_TRUE(
+        QFile::copy(archivio.archivioCampagna(), cartella + QStringLiteral("/2023_2024.tvr")));
     auto precedente = db::Database::open(cartella + QStringLiteral("/2023_2024.tvr"));
     precedente->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento <> 1"));
-    precedente->execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = 2000, \"Kg Olio\" = 300,"
-                                 " Sansa = 700 WHERE NMovimento = 1"));
+    precedente->execute(
+        QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = 2000, \"Kg Olio\" = 300,"
+                       " Sansa = 700 WHERE NMovimento = 1"));
     precedente.reset();
     ContestoParametri::corrente().imposta(QStringLiteral("PosizioneArchivi_AnnoPrecedente"),
                                           QStringLiteral("2023_2024.tvr"));
@@ -196,7 +200,8 @@ TEST_F(FinestreLatiProduttore, SituazioneDalleProduttoriConCampagnaPrecedente)
             // The initial stock: a typed text that is no number keeps the window open.
             digita(d->TxtEsistenzaI, QStringLiteral("abc"));
             QTest::mouseClick(d->CmdChiudi, Qt::LeftButton);
-            EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("Esistenza iniziale non valida")));
+            EXPECT_TRUE(
+                archivio.messaggi.contiene(QStringLiteral("Esistenza iniziale non valida")));
             EXPECT_TRUE(d->isVisible());
             digita(d->TxtEsistenzaI, QStringLiteral("150"));
             EXPECT_EQ(d->LblGiacenza->text(), QStringLiteral("430"));
@@ -253,8 +258,9 @@ TEST_F(FinestreLatiProduttore, MovimentiFiltriAnteprimaEStampa)
     auto attesa = AttesaModale::su<FrmProduttori>([&](FrmProduttori *f) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         auto movimenti = AttesaModale::su<FrmProduttori_Movimenti>([&](FrmProduttori_Movimenti *m) {
-            EXPECT_EQ(m->windowTitle(),
-                      QStringLiteral("Movimenti Produttore ROSSI ANNA - P.IVA/CF RSSNNA80A41H501X"));
+            EXPECT_EQ(
+                m->windowTitle(),
+                QStringLiteral("Movimenti Produttore ROSSI ANNA - P.IVA/CF RSSNNA80A41H501X"));
             EXPECT_EQ(m->DataMovimenti->rowCount(), 3);
             EXPECT_EQ(m->DataMovimenti_Vendita->rowCount(), 0);
             EXPECT_TRUE(m->PiedeVendite->text().startsWith(QStringLiteral("Tot. Movimenti : 0")));
@@ -286,7 +292,8 @@ TEST_F(FinestreLatiProduttore, MovimentiFiltriAnteprimaEStampa)
 TEST_F(FinestreLatiProduttore, CodiciContabiliEP1)
 {
     AperturaLati::registraCodiciContabili(
-        [](QWidget *, const AperturaLati::CodiciContabili &c) -> std::optional<AperturaLati::CodiciContabili> {
+        [](QWidget *,
+           const AperturaLati::CodiciContabili &c) -> std::optional<AperturaLati::CodiciContabili> {
             EXPECT_EQ(c.first, QStringLiteral(""));
             return AperturaLati::CodiciContabili{QStringLiteral("00045"), QStringLiteral("00007")};
         });
@@ -355,14 +362,17 @@ TEST_F(FinestreLatiProduttore, MovimentiSansificio)
                           QStringLiteral("3\tSANSIFICIO SUD"));
     EXPECT_TRUE(attesa->eseguita());
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(stampanti.lavori[0].join(QLatin1Char('\n')).contains(QStringLiteral("MOVIMENTI SANSIFICIO SUD")));
+    EXPECT_TRUE(stampanti.lavori[0]
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("MOVIMENTI SANSIFICIO SUD")));
 
     auto vuota = AttesaModale::su<FrmSansifici_Movimenti>([&](FrmSansifici_Movimenti *s) {
         EXPECT_EQ(s->Piede->text(), QStringLiteral("Tot. Movimenti : 0    Quantita: 0"));
         QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
         QTest::mouseClick(s->CmdChiudi, Qt::LeftButton);
     });
-    ComandiFinestre::apri(QStringLiteral("FrmSansifici_Movimenti"), nullptr, QStringLiteral("4\tX"));
+    ComandiFinestre::apri(QStringLiteral("FrmSansifici_Movimenti"), nullptr,
+                          QStringLiteral("4\tX"));
     EXPECT_TRUE(vuota->eseguita());
     EXPECT_EQ(stampanti.lavori.size(), 1);
 }
@@ -370,7 +380,10 @@ TEST_F(FinestreLatiProduttore, MovimentiSansificio)
 namespace {
 struct RicevitoreFinto : FiltroFornitori::Ricevitore
 {
-    void applicaFiltro(const MovimentiProduttore::FiltroVendite &f) override { filtri.push_back(f); }
+    void applicaFiltro(const MovimentiProduttore::FiltroVendite &f) override
+    {
+        filtri.push_back(f);
+    }
     std::vector<MovimentiProduttore::FiltroVendite> filtri;
 };
 } // namespace
@@ -387,30 +400,31 @@ TEST_F(FinestreLatiProduttore, FiltroFornitori)
                                          " (14, 'VER%', 'MA')"));
     RicevitoreFinto ricevitore;
     FiltroFornitori::impostaRicevitore(&ricevitore);
-    auto attesa = AttesaModale::su<FrmFornitori_FiltraMovimenti>([&](FrmFornitori_FiltraMovimenti *d) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        EXPECT_EQ(d->TxtDataFrom->text(), QStringLiteral("15/01/2005"));
-        EXPECT_EQ(d->TxtDataTo->text(), QStringLiteral("15/01/2006"));
-        EXPECT_EQ(d->TxtRagioneS->text(), QStringLiteral("TUTTI GLI ACQUIRENTI"));
-        d->txtcodice->setFocus();
-        EXPECT_TRUE(d->FrameRicerca->isVisible());
-        QTest::keyClicks(d->txtcodice, QStringLiteral("ver ma"));
-        EXPECT_EQ(d->DataProduttori->righe(), 2); // VER% MA, VERNI MARCO
-        d->txtcodice->clear();
-        QTest::keyClicks(d->txtcodice, QStringLiteral("ver%"));
-        EXPECT_EQ(d->DataProduttori->righe(), 1);
-        d->txtcodice->clear();
-        QTest::keyClicks(d->txtcodice, QStringLiteral("ver"));
-        EXPECT_EQ(d->DataProduttori->righe(), 4); // VER%, VERDI, VERNI LUCA, VERNI MARCO
-        QTest::keyClick(d->txtcodice, Qt::Key_Down);
-        QTest::keyClick(d->txtcodice, Qt::Key_PageDown);
-        EXPECT_EQ(d->DataProduttori->chiaveCorrente().toLongLong(), 13);
-        QTest::keyClick(d->txtcodice, Qt::Key_Return);
-        EXPECT_EQ(d->txtcodice->text(), QStringLiteral("13"));
-        EXPECT_EQ(d->TxtRagioneS->text(), QStringLiteral(" VERNI LUCA"));
-        EXPECT_FALSE(d->FrameRicerca->isVisible());
-        QTest::mouseClick(d->CmdOK, Qt::LeftButton);
-    });
+    auto attesa =
+        AttesaModale::su<FrmFornitori_FiltraMovimenti>([&](FrmFornitori_FiltraMovimenti *d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            EXPECT_EQ(d->TxtDataFrom->text(), QStringLiteral("15/01/2005"));
+            EXPECT_EQ(d->TxtDataTo->text(), QStringLiteral("15/01/2006"));
+            EXPECT_EQ(d->TxtRagioneS->text(), QStringLiteral("TUTTI GLI ACQUIRENTI"));
+            d->txtcodice->setFocus();
+            EXPECT_TRUE(d->FrameRicerca->isVisible());
+            QTest::keyClicks(d->txtcodice, QStringLiteral("ver ma"));
+            EXPECT_EQ(d->DataProduttori->righe(), 2); // VER% MA, VERNI MARCO
+            d->txtcodice->clear();
+            QTest::keyClicks(d->txtcodice, QStringLiteral("ver%"));
+            EXPECT_EQ(d->DataProduttori->righe(), 1);
+            d->txtcodice->clear();
+            QTest::keyClicks(d->txtcodice, QStringLiteral("ver"));
+            EXPECT_EQ(d->DataProduttori->righe(), 4); // VER%, VERDI, VERNI LUCA, VERNI MARCO
+            QTest::keyClick(d->txtcodice, Qt::Key_Down);
+            QTest::keyClick(d->txtcodice, Qt::Key_PageDown);
+            EXPECT_EQ(d->DataProduttori->chiaveCorrente().toLongLong(), 13);
+            QTest::keyClick(d->txtcodice, Qt::Key_Return);
+            EXPECT_EQ(d->txtcodice->text(), QStringLiteral("13"));
+            EXPECT_EQ(d->TxtRagioneS->text(), QStringLiteral(" VERNI LUCA"));
+            EXPECT_FALSE(d->FrameRicerca->isVisible());
+            QTest::mouseClick(d->CmdOK, Qt::LeftButton);
+        });
     ComandiFinestre::apri(QStringLiteral("FrmFornitori_FiltraMovimenti"), nullptr);
     EXPECT_TRUE(attesa->eseguita());
     ASSERT_EQ(ricevitore.filtri.size(), 1u);
@@ -418,13 +432,14 @@ TEST_F(FinestreLatiProduttore, FiltroFornitori)
     EXPECT_EQ(ricevitore.filtri[0].dal, QDate(2005, 1, 15));
     EXPECT_EQ(ricevitore.filtri[0].al, QDate(2006, 1, 15));
 
-    auto chiudi = AttesaModale::su<FrmFornitori_FiltraMovimenti>([&](FrmFornitori_FiltraMovimenti *d) {
-        d->txtcodice->setFocus();
-        d->txtcodice->clear();
-        QTest::keyClick(d->txtcodice, Qt::Key_Return);
-        EXPECT_EQ(d->txtcodice->text(), QStringLiteral("*"));
-        QTest::mouseClick(d->CmdChiudi, Qt::LeftButton);
-    });
+    auto chiudi =
+        AttesaModale::su<FrmFornitori_FiltraMovimenti>([&](FrmFornitori_FiltraMovimenti *d) {
+            d->txtcodice->setFocus();
+            d->txtcodice->clear();
+            QTest::keyClick(d->txtcodice, Qt::Key_Return);
+            EXPECT_EQ(d->txtcodice->text(), QStringLiteral("*"));
+            QTest::mouseClick(d->CmdChiudi, Qt::LeftButton);
+        });
     ComandiFinestre::apri(QStringLiteral("FrmFornitori_FiltraMovimenti"), nullptr);
     EXPECT_TRUE(chiudi->eseguita());
     EXPECT_EQ(ricevitore.filtri.size(), 1u);

@@ -22,8 +22,8 @@ void ApriArchivio(QWidget *padre, qint64 codice);
 // The accounting-codes window: the producer's two codes (customer, supplier) in, the confirmed
 // pair out, nothing when cancelled.
 using CodiciContabili = std::pair<QString, QString>;
-using ApriCodici = std::function<std::optional<CodiciContabili>(QWidget *padre,
-                                                                 const CodiciContabili &codici)>;
+using ApriCodici =
+    std::function<std::optional<CodiciContabili>(QWidget *padre, const CodiciContabili &codici)>;
 void registraCodiciContabili(ApriCodici apri);
 bool codiciContabiliDisponibili();
 std::optional<CodiciContabili> ApriCodiciContabili(QWidget *padre, const CodiciContabili &codici);

@@ -1,6 +1,7 @@
 #include "registries/ui/FrmMovimentiSoggetti.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
@@ -44,6 +45,23 @@ void apri(db::DataSource *sorgente, const StatementoRicerca &s)
     sorgente->refresh();
 }
 
+// Dates as "dd/mm/yyyy" and quantities with the decimal comma in a grid's columns.
+void formatta(db::DataSourceModel *modello, std::initializer_list<int> date,
+              std::initializer_list<int> numeri)
+{
+    for (int c : date)
+        modello->setFormatter(c, [](const QVariant &v) {
+            const QDate d = QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), Qt::ISODate);
+            return d.isValid() ? Formato::data(d) : FUNZIONI::TestoNonNullo(v);
+        });
+    for (int c : numeri)
+        modello->setFormatter(c, [](const QVariant &v) {
+            bool numero = false;
+            const double n = v.toDouble(&numero);
+            return v.isNull() || !numero ? FUNZIONI::TestoNonNullo(v) : Formato::testoNumero(n);
+        });
+}
+
 QString intero(double v)
 {
     return Formato::testoNumero(v);
@@ -81,10 +99,10 @@ void colora(QLabel *l, bool selezionata)
 // --- a producer's movements ---
 
 FrmProduttori_Movimenti::FrmProduttori_Movimenti(qint64 codProduttore, const QString &titolo,
-                                                 QWidget *parent)
+                                                 const QString &produttore, QWidget *parent)
     : QDialog(parent)
     , m_codice(codProduttore)
-    , m_titolo(titolo)
+    , m_produttore(produttore)
 {
     setObjectName(QStringLiteral("FrmProduttori_Movimenti"));
     setWindowTitle(titolo);
@@ -107,26 +125,32 @@ FrmProduttori_Movimenti::FrmProduttori_Movimenti(qint64 codProduttore, const QSt
                                QStringLiteral("Olio Ritirato"), QStringLiteral("Sansa Prodotta"),
                                QStringLiteral("Sansa Rit"), QStringLiteral("Tipo Olive"),
                                QStringLiteral("Tipo Olio")});
-    c2->modello()->setHeaders({QStringLiteral("Acquirente"), QStringLiteral("Indirizzo"),
-                               QStringLiteral("Numero Pesata"), QStringLiteral("Data Entrata"),
-                               QStringLiteral("Olive"), QStringLiteral("Data Molitura"),
-                               QStringLiteral("Olio Prodotto"), QStringLiteral("Resa%"),
-                               QStringLiteral("Sansa")});
+    c2->modello()->setHeaders(
+        {QStringLiteral("Acquirente"), QStringLiteral("Indirizzo"), QStringLiteral("Numero Pesata"),
+         QStringLiteral("Data Entrata"), QStringLiteral("Olive"), QStringLiteral("Data Molitura"),
+         QStringLiteral("Olio Prodotto"), QStringLiteral("Resa%"), QStringLiteral("Sansa")});
     TDBGrid1->setColumnHidden(1, true);
+    formatta(c1->modello(), {0}, {1, 2, 3, 4, 5});
+    formatta(c2->modello(), {3, 5}, {2, 4, 6, 8});
 
     const char *olive[] = {"0 - Olive Convenzionali", "1 - Olive Biologiche"};
     const char *olio[] = {"0 - Olio Lampante", "1 - Olio di oliva Vergine",
-                          "2 - Olio extravergine di Oliva", "3 - Olio in attesa di classificazione"};
+                          "2 - Olio extravergine di Oliva",
+                          "3 - Olio in attesa di classificazione"};
     auto *legenda = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
-        LblOlive[i] = new EtichettaFiltro(QString::fromUtf8(olive[i]), this, Guardia::proteggi(
-            objectName(), QStringLiteral("LblOlive_Click"), [this, i] { Etichetta_Click(true, i); }));
+        LblOlive[i] =
+            new EtichettaFiltro(QString::fromUtf8(olive[i]), this,
+                                Guardia::proteggi(objectName(), QStringLiteral("LblOlive_Click"),
+                                                  [this, i] { Etichetta_Click(true, i); }));
         LblOlive[i]->setObjectName(QStringLiteral("LblOlive%1").arg(i));
         legenda->addWidget(LblOlive[i], i, 0);
     }
     for (int i = 0; i < 4; ++i) {
-        LblOlio[i] = new EtichettaFiltro(QString::fromUtf8(olio[i]), this, Guardia::proteggi(
-            objectName(), QStringLiteral("LblOlio_Click"), [this, i] { Etichetta_Click(false, i); }));
+        LblOlio[i] =
+            new EtichettaFiltro(QString::fromUtf8(olio[i]), this,
+                                Guardia::proteggi(objectName(), QStringLiteral("LblOlio_Click"),
+                                                  [this, i] { Etichetta_Click(false, i); }));
         LblOlio[i]->setObjectName(QStringLiteral("LblOlio%1").arg(i));
         legenda->addWidget(LblOlio[i], i % 2, 1 + i / 2);
     }
@@ -170,11 +194,11 @@ FrmProduttori_Movimenti::FrmProduttori_Movimenti(qint64 codProduttore, const QSt
 void FrmProduttori_Movimenti::Apri(QWidget *parent, qint64 codProduttore, const QString &cognome,
                                    const QString &nome, const QString &piva, const QString &cf)
 {
+    const QString produttore = cognome + QLatin1Char(' ') + nome;
     FrmProduttori_Movimenti f(codProduttore,
-                              QStringLiteral("Movimenti Produttore ") + cognome +
-                                  QLatin1Char(' ') + nome + QStringLiteral(" - P.IVA/CF ") +
-                                  (piva.isEmpty() ? cf : piva),
-                              parent);
+                              QStringLiteral("Movimenti Produttore ") + produttore +
+                                  QStringLiteral(" - P.IVA/CF ") + (piva.isEmpty() ? cf : piva),
+                              produttore, parent);
     FUNZIONI::CentraForm(&f, parent);
     f.exec();
 }
@@ -220,8 +244,8 @@ bool FrmProduttori_Movimenti::InviaReport(bool anteprima)
     LayoutTabulato layout = MovimentiProduttore::Layout();
     const StatementoRicerca s = MovimentiProduttore::Molite(m_codice, m_filtro);
     return Tabulato::CreaTabulato(ArchivioAperto::corrente().database().path(), s.sql, layout,
-                                  MovimentiProduttore::Titolo(m_titolo), true, 0, true, true, true,
-                                  MovimentiProduttore::Impostazioni(anteprima), s.parametri);
+                                  MovimentiProduttore::Titolo(m_produttore), true, 0, true, true,
+                                  true, MovimentiProduttore::Impostazioni(anteprima), s.parametri);
 }
 
 void FrmProduttori_Movimenti::Anteprima()
@@ -267,6 +291,7 @@ FrmSansifici_Movimenti::FrmSansifici_Movimenti(qint64 codice, const QString &san
                               QStringLiteral("Descrizione"), QStringLiteral("Quantita"),
                               QStringLiteral("Causale"), QStringLiteral("Fatturato")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    formatta(c->modello(), {1}, {3});
     Piede = new QLabel(this);
     Piede->setObjectName(QStringLiteral("Piede"));
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
@@ -303,9 +328,8 @@ void FrmSansifici_Movimenti::CalcolaTotali()
     const auto t =
         MovimentiSansificio::CalcolaTotali(ArchivioAperto::corrente().database(), m_documenti);
     m_righe = t.righe;
-    Piede->setText(QStringLiteral("Tot. Movimenti : %1    Quantita: %2")
-                       .arg(t.righe)
-                       .arg(intero(t.quantita)));
+    Piede->setText(
+        QStringLiteral("Tot. Movimenti : %1    Quantita: %2").arg(t.righe).arg(intero(t.quantita)));
 }
 
 void FrmSansifici_Movimenti::CmdStampa_Click()
@@ -388,7 +412,8 @@ FrmFornitori_FiltraMovimenti::FrmFornitori_FiltraMovimenti(QWidget *parent)
                      &FrmFornitori_FiltraMovimenti::txtcodice_Change);
     Guardia::collega(DataProduttori->griglia(), &QTableView::doubleClicked, this,
                      &FrmFornitori_FiltraMovimenti::ConfermaProduttore);
-    Guardia::collega(CmdOK, &QPushButton::clicked, this, &FrmFornitori_FiltraMovimenti::CmdOK_Click);
+    Guardia::collega(CmdOK, &QPushButton::clicked, this,
+                     &FrmFornitori_FiltraMovimenti::CmdOK_Click);
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { reject(); });
     ConvenzioniTastiera::installa(this);
     connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
@@ -438,8 +463,8 @@ void FrmFornitori_FiltraMovimenti::ConfermaProduttore()
 void FrmFornitori_FiltraMovimenti::CmdOK_Click()
 {
     if (auto *r = FiltroFornitori::ricevitore())
-        r->applicaFiltro(FiltroFornitori::Componi(txtcodice->text(), TxtDataFrom->text(),
-                                                  TxtDataTo->text()));
+        r->applicaFiltro(
+            FiltroFornitori::Componi(txtcodice->text(), TxtDataFrom->text(), TxtDataTo->text()));
     accept();
 }
 

@@ -22,10 +22,12 @@ class FrmProduttori_Movimenti : public QDialog
 {
     Q_OBJECT
 public:
-    FrmProduttori_Movimenti(qint64 codProduttore, const QString &titolo, QWidget *parent = nullptr);
+    // `produttore`: his surname and name, for the listing's title.
+    FrmProduttori_Movimenti(qint64 codProduttore, const QString &titolo, const QString &produttore,
+                            QWidget *parent = nullptr);
 
-    // The producers window's opening: caption "Movimenti Produttore " surname, name and " - P.IVA/CF "
-    // with the VAT number, or the fiscal code when it is empty.
+    // The producers window's opening: caption "Movimenti Produttore " surname, name and " -
+    // P.IVA/CF " with the VAT number, or the fiscal code when it is empty.
     static void Apri(QWidget *parent, qint64 codProduttore, const QString &cognome,
                      const QString &nome, const QString &piva, const QString &cf);
 
@@ -56,7 +58,7 @@ private:
     bool InviaReport(bool anteprima);
 
     qint64 m_codice;
-    QString m_titolo;
+    QString m_produttore;
     MovimentiProduttore::Filtro m_filtro;
     StatementoRicerca m_vendite;
 };

@@ -72,8 +72,9 @@ FrmProduttori_Dettagli::FrmProduttori_Dettagli(qint64 codProduttore, bool conPul
     LblOlive = cifra(campagne, "LblOlive");
     LblOlio = cifra(campagne, "LblOlio");
     LblSansa = cifra(campagne, "LblSansa");
-    const std::tuple<const char *, QLabel *, QLabel *> righe[] = {
-        {"OLIVE", TxtCP_Olive, LblOlive}, {"OLIO", TxtCP_Olio, LblOlio}, {"SANSA", TxtCP_Sansa, LblSansa}};
+    const std::tuple<const char *, QLabel *, QLabel *> righe[] = {{"OLIVE", TxtCP_Olive, LblOlive},
+                                                                  {"OLIO", TxtCP_Olio, LblOlio},
+                                                                  {"SANSA", TxtCP_Sansa, LblSansa}};
     int r = 1;
     for (const auto &[nome, precedente, corrente] : righe) {
         gc->addWidget(new QLabel(QString::fromLatin1(nome), campagne), r, 0);
@@ -89,11 +90,12 @@ FrmProduttori_Dettagli::FrmProduttori_Dettagli(qint64 codProduttore, bool conPul
     LblOlioRitirato = cifra(produzione, "LblOlioRitirato");
     LblOlioCDeposito = cifra(produzione, "LblOlioCDeposito");
     LblOlioAcquistato = cifra(produzione, "LblOlioAcquistato");
-    const std::pair<const char *, QLabel *> voci[] = {{"Prodotto", LblOlioProdotto},
-                                                      {"Molenda", LblOlioMolenda},
-                                                      {"Ritirato", LblOlioRitirato},
-                                                      {"C/Deposito", LblOlioCDeposito},
-                                                      {"Acquistato dal Frantoio", LblOlioAcquistato}};
+    const std::pair<const char *, QLabel *> voci[] = {
+        {"Prodotto", LblOlioProdotto},
+        {"Molenda", LblOlioMolenda},
+        {"Ritirato", LblOlioRitirato},
+        {"C/Deposito", LblOlioCDeposito},
+        {"Acquistato dal Frantoio", LblOlioAcquistato}};
     r = 0;
     for (const auto &[nome, etichetta] : voci) {
         gp->addWidget(new QLabel(QString::fromLatin1(nome), produzione), r, 0);
@@ -112,8 +114,10 @@ FrmProduttori_Dettagli::FrmProduttori_Dettagli(qint64 codProduttore, bool conPul
     LblRicavo = cifra(vendite, "LblRicavo");
     gv->addWidget(new QLabel(QStringLiteral("Esistenza Iniziale"), vendite), 0, 0);
     gv->addWidget(TxtEsistenzaI, 0, 1);
-    const std::pair<const char *, QLabel *> vociVendite[] = {
-        {"Carico", LblCarico}, {"Scarico", LblScarico}, {"Giacenza", LblGiacenza}, {"Ricavo", LblRicavo}};
+    const std::pair<const char *, QLabel *> vociVendite[] = {{"Carico", LblCarico},
+                                                             {"Scarico", LblScarico},
+                                                             {"Giacenza", LblGiacenza},
+                                                             {"Ricavo", LblRicavo}};
     r = 1;
     for (const auto &[nome, etichetta] : vociVendite) {
         gv->addWidget(new QLabel(QString::fromLatin1(nome), vendite), r, 0);
@@ -170,10 +174,9 @@ FrmProduttori_Dettagli::FrmProduttori_Dettagli(qint64 codProduttore, bool conPul
         ContestoParametri::corrente().valore(QStringLiteral("PosizioneArchivi_AnnoPrecedente")));
     m_precedenteConfigurato = !posizione.isEmpty();
     if (m_precedenteConfigurato)
-        m_precedente = SituazioneProduttore::ApriAnnoPrecedente(
-            SituazioneProduttore::PercorsoAnnoPrecedente(GLOBALI::stato().PercorsoArchivi,
-                                                         GLOBALI::stato().ArchivioCampagna,
-                                                         posizione));
+        m_precedente =
+            SituazioneProduttore::ApriAnnoPrecedente(SituazioneProduttore::PercorsoAnnoPrecedente(
+                GLOBALI::stato().PercorsoArchivi, GLOBALI::stato().ArchivioCampagna, posizione));
     // Without a readable previous archive the figures stay as stored.
     if (auto memorizzato = SituazioneProduttore::PrecedenteMemorizzato(db, m_codice);
         memorizzato && m_precedenteConfigurato) {
@@ -294,6 +297,15 @@ FrmPerProv::FrmPerProv(qint64 codProduttore, QWidget *parent)
     Data1->setDatabase(ConnessioneFinestra());
     Data1->setRecordSource(SituazioneProduttore::StatementoPerProvincia(), {codProduttore});
     Data1->refresh();
+    collegamento->modello()->setFormatter(1, [](const QVariant &v) {
+        return v.isNull() ? QString() : Formato::testoNumero(v.toDouble());
+    });
+    collegamento->modello()->setFormatter(2, [](const QVariant &v) {
+        return v.isNull() ? QString() : Formato::testoNumero(v.toDouble());
+    });
+    collegamento->modello()->setFormatter(3, [](const QVariant &v) {
+        return v.isNull() ? QString() : Formato::testoNumero(v.toDouble());
+    });
     collegamento->modello()->setHeaders({QStringLiteral("Prov"), QStringLiteral("Olive"),
                                          QStringLiteral("Olio"), QStringLiteral("Sansa")});
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));

@@ -113,21 +113,23 @@ void FrmProduttori::P1_Click()
         QStringLiteral("PERSONALIZZAZIONI"), QStringLiteral("P1"), QStringLiteral("Config.ini")));
     if (!haScheda() || !p1 || *p1 != 1)
         return;
-    ComandiFinestre::apri(QStringLiteral("FrmP1_ScaricoOlio"), this,
-                          QString::number(qint64(Formato::leggiNumero(txtCodice->text()).value_or(0))));
+    ComandiFinestre::apri(
+        QStringLiteral("FrmP1_ScaricoOlio"), this,
+        QString::number(qint64(Formato::leggiNumero(txtCodice->text()).value_or(0))));
 }
 
 void FrmProduttori::CmdStampaDatiPersonali_Click()
 {
     if (!CmdStampaDatiPersonali->isEnabled())
         return;
-    const QStringList righe = DichiarazioneDatiPersonali::Righe(
-        {txtCognome->text(), txtNome->text(), cboComune->testo(), txtProv->text(),
-         txtIndirizzo->text()},
-        Ambiente::oggi());
+    const QStringList righe =
+        DichiarazioneDatiPersonali::Righe({txtCognome->text(), txtNome->text(), cboComune->testo(),
+                                           txtProv->text(), txtIndirizzo->text()},
+                                          Ambiente::oggi());
     GLOBALI::stato().DimensioneFont = QStringLiteral("7,20");
     GLOBALI::stato().OrientamentoStampa = QStringLiteral("V");
-    const Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(DichiarazioneDatiPersonali::CodiceStampa);
+    const Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(DichiarazioneDatiPersonali::CodiceStampa);
     if (!Stampa::ScriviFileStampa(righe, imp, false, Stampa::UltimaRiga::SenzaFineRiga))
         return;
     Stampa::InviaStampa(imp);

@@ -134,7 +134,8 @@ FrmProduttori_UlterioriDati::FrmProduttori_UlterioriDati(qint64 codProduttore,
     // The opener's steps: the fields from the producer's.
     db::Database &db = ArchivioAperto::corrente().database();
     {
-        db::Statement s = db.query(QStringLiteral("SELECT Descrizione FROM Colture ORDER BY rowid"));
+        db::Statement s =
+            db.query(QStringLiteral("SELECT Descrizione FROM Colture ORDER BY rowid"));
         while (s.next())
             CmbColtura->addItem(s.value(0).toString());
     }
@@ -147,9 +148,9 @@ FrmProduttori_UlterioriDati::FrmProduttori_UlterioriDati(qint64 codProduttore,
     Attivazione();
 }
 
-std::optional<UlterioriDati::Dati> FrmProduttori_UlterioriDati::Apri(QWidget *parent,
-                                                                     qint64 codProduttore,
-                                                                     const UlterioriDati::Dati &dati)
+std::optional<UlterioriDati::Dati>
+FrmProduttori_UlterioriDati::Apri(QWidget *parent, qint64 codProduttore,
+                                  const UlterioriDati::Dati &dati)
 {
     FrmProduttori_UlterioriDati f(codProduttore, dati, parent);
     FUNZIONI::CentraForm(&f, parent);
@@ -165,8 +166,8 @@ void FrmProduttori_UlterioriDati::Attivazione()
     TxtImportoMolitura->setText(UlterioriDati::Importo(importo));
     TxtImportoMolitura2->setText(TxtImportoMolitura->text());
     TxtCorrIncassato->setText(UlterioriDati::Importo(incassato));
-    TxtDifferenza->setText(UlterioriDati::Importo(
-        Formato::arrotonda(importo, 2) - Formato::arrotonda(incassato, 2)));
+    TxtDifferenza->setText(
+        UlterioriDati::Importo(Formato::arrotonda(importo, 2) - Formato::arrotonda(incassato, 2)));
     TxtEnteCertBio->setText(m_dati.enteCertBio);
     TxtCertBio->setPlainText(m_dati.certBio);
     ChkPSF->setChecked(m_dati.psf);
