@@ -291,11 +291,14 @@ QString FileStampa(const ImpostazioniStampa &imp)
 }
 
 bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda,
-                      QString &errore)
+                      QString &errore, UltimaRiga ultima)
 {
     QByteArray dati;
-    for (const QString &riga : righe)
-        dati += Win1252::codifica(riga) + "\r\n";
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        dati += Win1252::codifica(righe[i]);
+        if (i + 1 < righe.size() || ultima == UltimaRiga::ConFineRiga)
+            dati += "\r\n";
+    }
     if (accoda) {
         QFile f(FileStampa(imp));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(dati) != dati.size() ||
@@ -313,10 +316,11 @@ bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, b
     return true;
 }
 
-bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda)
+bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda,
+                      UltimaRiga ultima)
 {
     QString errore;
-    if (ScriviFileStampa(righe, imp, accoda, errore))
+    if (ScriviFileStampa(righe, imp, accoda, errore, ultima))
         return true;
     Messaggi::corrente().errore(QStringLiteral("Impossibile scrivere il file di stampa %1: %2")
                                     .arg(QDir::toNativeSeparators(FileStampa(imp)), errore));

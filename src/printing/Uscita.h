@@ -119,12 +119,15 @@ ImpostazioniTesto ImpostazioniTestoDi(const ImpostazioniStampa &impostazioni);
 
 // The job's print file (FileTabulato, or tabulato.txt in the program folder).
 QString FileStampa(const ImpostazioniStampa &impostazioni);
+// Whether the last line written ends with CR LF like the others (a document that closes on its
+// form feed alone leaves it off).
+enum class UltimaRiga { ConFineRiga, SenzaFineRiga };
 // Writes lines into the job's print file, Windows-1252 with CR LF: rewritten, or added at its
 // end with `accoda`. False with the reason in `errore`; a rewrite that fails leaves the old file.
 bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impostazioni, bool accoda,
-                      QString &errore);
+                      QString &errore, UltimaRiga ultima = UltimaRiga::ConFineRiga);
 // The same, telling the user when the file cannot be written.
 bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impostazioni,
-                      bool accoda = false);
+                      bool accoda = false, UltimaRiga ultima = UltimaRiga::ConFineRiga);
 
 } // namespace Stampa

@@ -150,10 +150,11 @@ TEST_F(FinestraProduttori, NuovoSalvaEChiudiRestituisceIlCodice)
         EXPECT_FALSE(f->chkPSF->isChecked());
         for (QPushButton *p : {f->cmdIndietro, f->cmdAvanti, f->cmdElimina, f->cmdnew})
             EXPECT_FALSE(p->isEnabled());
-        // The side windows come later.
-        for (QPushButton *p :
-             {f->cmdMagazzino, f->cmdMovimenti, f->CmdUlterioriDati, f->CmdCodiciContabili})
+        // A new producer has no situation or movements yet; his further data and declaration
+        // work on the fields as typed; no accounting-codes window is installed.
+        for (QPushButton *p : {f->cmdMagazzino, f->cmdMovimenti, f->CmdCodiciContabili})
             EXPECT_FALSE(p->isEnabled());
+        EXPECT_TRUE(f->CmdUlterioriDati->isEnabled());
 
         scrivi(f->txtCognome, QStringLiteral("Neri"));
         esci(f->txtCognome);

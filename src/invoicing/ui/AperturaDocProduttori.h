@@ -13,8 +13,9 @@ class FrmProduttori_DocScarico;
 namespace AperturaDocProduttori {
 
 // The entry window of a new invoice of producer `codProduttore`: caption "Fattura di Vendita
-// Olio - Mittente : " with his name, sender and kind "FATTURA", the proposed number (his latest
-// invoice by date, then number, plus one; 1 for his first), addressee code 1, the working date.
+// Olio - Mittente : " with his name, sender and kind "FATTURA", the proposed number (the highest
+// of his series plus one, DocProduttori::PropostaNumero; 1 for his first), addressee code 1, the
+// working date.
 FrmProduttori_DocScarico *PreparaFatturaVendita(QWidget *parent, qint64 codProduttore);
 void ApriFatturaVendita(QWidget *parent, qint64 codProduttore);
 

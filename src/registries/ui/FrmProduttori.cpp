@@ -369,10 +369,18 @@ void FrmProduttori::costruisciPulsanti()
     cmdMagazzino = pulsante(this, "cmdMagazzino", QStringLiteral("&Magazzino "));
     cmdMovimenti = pulsante(this, "cmdMovimenti", QStringLiteral("&Movimenti"));
 
-    // The side windows come with their own subsystems; until then their buttons stay disabled.
+    // The side windows follow the row shown (aggiornaLati).
     for (QPushButton *p :
          {cmdMagazzino, cmdMovimenti, CmdCodiciContabili, CmdUlterioriDati, CmdStampaDatiPersonali})
         p->setEnabled(false);
+    Guardia::collega(CmdUlterioriDati, &QPushButton::clicked, this,
+                     &FrmProduttori::CmdUlterioriDati_Click);
+    Guardia::collega(cmdMagazzino, &QPushButton::clicked, this, &FrmProduttori::cmdMagazzino_Click);
+    Guardia::collega(cmdMovimenti, &QPushButton::clicked, this, &FrmProduttori::cmdMovimenti_Click);
+    Guardia::collega(CmdCodiciContabili, &QPushButton::clicked, this,
+                     &FrmProduttori::CmdCodiciContabili_Click);
+    Guardia::collega(CmdStampaDatiPersonali, &QPushButton::clicked, this,
+                     &FrmProduttori::CmdStampaDatiPersonali_Click);
 
     Guardia::collega(cmdElimina, &QPushButton::clicked, this, &FrmProduttori::cmdElimina_Click);
     Guardia::collega(cmdIndietro, &QPushButton::clicked, this, &FrmProduttori::cmdIndietro_Click);
@@ -526,4 +534,5 @@ void FrmProduttori::aggiornaStato()
         p->setEnabled(memorizzata);
     cmdnew->setEnabled(!nuova);
     chkOccasionale_Change();
+    aggiornaLati();
 }

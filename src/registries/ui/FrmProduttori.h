@@ -19,8 +19,10 @@ class SceltaComune;
 //
 // Moving to another producer checks and writes pending edits (a refusal keeps them and the
 // row); Close and the close box discard them. The code can be typed only for a new producer.
-// The side windows (further data, situation, movements, accounting codes, P1 statement) and the
-// personal-data print are present and disabled: their windows come later.
+// The side windows (further data, situation, movements, accounting codes, P1 statement) open on
+// the producer shown; what the further data and the accounting codes hand back waits in the
+// fields for Save. The accounting codes and the P1 statement are enabled once their windows
+// are registered.
 class FrmProduttori : public FinestraScheda
 {
     Q_OBJECT
@@ -45,6 +47,13 @@ public:
     void cmdAvanti_Click();
     void CmdChiudi_Click();
     void CmdCodiceFiscale_Click();
+    // The side windows and the personal-data declaration.
+    void CmdUlterioriDati_Click();
+    void cmdMagazzino_Click();
+    void cmdMovimenti_Click();
+    void CmdCodiciContabili_Click();
+    void P1_Click();
+    void CmdStampaDatiPersonali_Click();
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
@@ -148,6 +157,14 @@ private:
     bool cboAutofattura_Validate();
     bool cboLinea_Validate();
     void chkOccasionale_Change();
+
+    // The side windows' buttons follow the row shown.
+    void aggiornaLati();
+    // Sets a detail field as a user edit would (the window then holds pending changes).
+    static void imposta(QLineEdit *campo, const QString &testo);
+
+    // Set after the situation window opened from here returned.
+    bool MagazzinoShowed = false;
 
     QVariant m_sianProposto;   // what New proposed, for the save's check
     QVariant m_ultimaMostrata; // the stored producer shown last

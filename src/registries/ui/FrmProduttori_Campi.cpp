@@ -139,9 +139,19 @@ void FrmProduttori::keyPressEvent(QKeyEvent *evento)
         evento->accept();
         return;
     case Qt::Key_F5:
+        Guardia::esegui(objectName(), QStringLiteral("CmdUlterioriDati"),
+                        [this] { CmdUlterioriDati_Click(); });
+        evento->accept();
+        return;
     case Qt::Key_F7:
+        Guardia::esegui(objectName(), QStringLiteral("CmdCodiciContabili"),
+                        [this] { CmdCodiciContabili_Click(); });
+        evento->accept();
+        return;
     case Qt::Key_F9:
-        // The side windows' keys: their windows come later.
+        // Ctrl+F9 opens the P1 statement; F9 alone acts only in the fiscal-code field.
+        if (evento->modifiers() & Qt::ControlModifier)
+            Guardia::esegui(objectName(), QStringLiteral("P1"), [this] { P1_Click(); });
         evento->accept();
         return;
     default:

@@ -3,6 +3,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 
 #include "foundation/ui/ElencoDocumenti.h"
+#include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
 #include "invoicing/ui/FrmArchivioDocVarie.h"
 #include "invoicing/ui/FrmArchivioFattureMolitura.h"
@@ -30,13 +31,16 @@
 #include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "movements/ui/FrmVediMovimento.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmImportaSoggetti.h"
 #include "registries/ui/FrmMezziTrasporto.h"
+#include "registries/ui/FrmMovimentiSoggetti.h"
 #include "registries/ui/FrmProduttori.h"
+#include "registries/ui/FrmProduttori_Dettagli.h"
 #include "registries/ui/FrmStampaAnagrafica.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
@@ -128,6 +132,16 @@ void RegistraComandiModuli()
         QStringLiteral("FrmCatasto"), [](QWidget *, const QString &) { return new FrmCatasto; },
         Modo::NonModale);
     registraFinestra(QStringLiteral("FrmProduttori"), &FrmProduttori::Crea, Modo::Modale);
+    // The producer's situation (the lot desk's opening), the pomace-plant and supplier movement
+    // views, and the producer's oil-sale invoices reached from his situation.
+    registraFinestra(QStringLiteral("FrmProduttori_Dettagli"), &FrmProduttori_Dettagli::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmSansifici_Movimenti"), &FrmSansifici_Movimenti::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmFornitori_FiltraMovimenti"),
+                     &FrmFornitori_FiltraMovimenti::Crea, Modo::Modale);
+    AperturaLati::registraDocumentiVendita(&AperturaDocProduttori::ApriFatturaVendita,
+                                           &AperturaDocProduttori::ApriArchivio);
     registraFinestra(QStringLiteral("FrmParametri"), &FrmParametri::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampanti"), &FrmStampanti::Crea, Modo::Modale);
     // The shell's own windows: company data, installation settings, password, printer, About.
