@@ -27,6 +27,8 @@ class Registrazione : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The test's windows work without a season archive.
+        ComandiFinestre::senzaArchivio(QStringLiteral("FrmProva"));
         principale.setCentralWidget(area);
         principale.resize(1000, 700);
         principale.show();
