@@ -155,6 +155,23 @@ AnagraficheAggiunte completaAnagrafiche(db::Database &db, const OpzioniStagione 
                               "'76123', '110001', 'NVOPDT80A01A285X', 'DENARO', 'NO', ?, 0, 0, 0, "
                               "0, 0, 1)"),
                {a.produttoreLibero, 400000 + a.produttoreLibero});
+
+    // The movements window's busiest producer, and the supplier whose sales it lists beside his
+    // milled lots.
+    a.produttoreMovimenti =
+        db.scalar(QStringLiteral("SELECT ClienteID FROM Movimenti WHERE Stato <> 'CARICATO' AND "
+                                 "ClienteID > 0 GROUP BY ClienteID ORDER BY COUNT(*) DESC, "
+                                 "ClienteID LIMIT 1"))
+            .toLongLong();
+    db.execute(QStringLiteral("UPDATE Fornitori SET CodProdCollegato = ? WHERE Codice = (SELECT "
+                              "CAST(CodVenditoreOlive AS INTEGER) FROM Movimenti WHERE "
+                              "CodVenditoreOlive <> '0' GROUP BY CodVenditoreOlive ORDER BY "
+                              "COUNT(*) DESC, CodVenditoreOlive LIMIT 1)"),
+               {QString::number(a.produttoreMovimenti)});
+    a.sansificio = db.scalar(QStringLiteral("SELECT IdSansificio FROM DDTScaricoSansa WHERE "
+                                            "CausaleScarico = 'CS' GROUP BY IdSansificio ORDER BY "
+                                            "COUNT(*) DESC, IdSansificio LIMIT 1"))
+                       .toLongLong();
     tr.commit();
     return a;
 }

@@ -2,6 +2,8 @@
 
 #include "Stagione.h"
 
+#include <QtGlobal>
+
 namespace db {
 class Database;
 }
@@ -23,6 +25,10 @@ struct AnagraficheAggiunte
     int produttoreLibero = 0;
     // An outside customer with waste-water land and discharge documents on it.
     int clienteConTerreni = 0;
+    // The producer with the most milled lots, linked to the supplier that sold the most lots.
+    qint64 produttoreMovimenti = 0;
+    // The pomace plant with the most documents of sale to plants.
+    qint64 sansificio = 0;
 };
 
 // One transaction over a season made by creaStagione with `opzioni`.

@@ -19,13 +19,18 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "registries/Catasto.h"
 #include "registries/Comuni.h"
+#include "registries/Fornitori.h"
+#include "registries/MovimentiSoggetti.h"
 #include "registries/Produttori.h"
+#include "registries/SituazioneProduttore.h"
+#include "registries/UlterioriDati.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <sqlite3.h>
@@ -392,6 +397,204 @@ void terreni(const db::DatabasePtr &d, qint64 cliente)
         });
 }
 
+// Reads every row of a statement on the raw API, adding up column `colonna` as the footers do.
+double sommaGrezza(sqlite3 *raw, const StatementoRicerca &st, const char *colonna, int *righe)
+{
+    Grezza q(raw, st.sql, st.parametri);
+    const int c = q.colonna(colonna);
+    double totale = 0;
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        totale = std::nearbyint(totale + q.valore(c).toDouble());
+    }
+    if (righe)
+        *righe = n;
+    return totale;
+}
+
+// The first screen of a one-table list on the raw API: the rowids of its rows, then its first
+// rows.
+void elencoGrezzo(sqlite3 *raw, const StatementoRicerca &st, const QString &tabella)
+{
+    const QString da = QStringLiteral(" FROM ") + tabella;
+    {
+        Grezza chiavi(raw, QStringLiteral("SELECT _rowid_") + st.sql.mid(st.sql.indexOf(da)),
+                      st.parametri);
+        chiavi.leggi(INT_MAX);
+    }
+    Grezza q(raw, st.sql, st.parametri);
+    q.leggi(Schermata);
+}
+
+const QString SommeMovimentiGrezze = QStringLiteral(
+    "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), SUM(Sansa), SUM(CDeposito), SUM(OlioAcquistato),"
+    " SUM(Molenda), SUM(OlioRitirato) FROM Movimenti WHERE ClienteID = ?");
+const QString PrecedenteGrezzo =
+    QStringLiteral("SELECT CP_Olive, CP_Olio, Cp_Sansa FROM Produttori WHERE Codice = ?");
+
+// The situation window of a producer with many lots: the previous season's archive opened, the
+// stored previous totals, this season's sums and the previous season's, and the check that the
+// stored totals are still those of the previous archive.
+void situazione(const db::DatabasePtr &d, const QString &precedente, qint64 codice)
+{
+    sqlite3 *raw = d->handle();
+    const QByteArray percorso = precedente.toUtf8();
+    bench::entroObiettivo(
+        "situation, with previous season (3x, < 100 ms)",
+        bench::confronta(
+            "situation, with previous season", Volte,
+            [&] {
+                const auto anno = SituazioneProduttore::ApriAnnoPrecedente(precedente);
+                if (!anno)
+                    throw std::runtime_error("previous season not opened");
+                const auto memorizzato = SituazioneProduttore::PrecedenteMemorizzato(*d, codice);
+                consuma(memorizzato ? memorizzato->olive : 0.0);
+                const auto m = SituazioneProduttore::AggiornaMagazzino(*d, anno.get(), codice);
+                if (!m.precedente)
+                    throw std::runtime_error("previous season not read");
+                SituazioneProduttore::ScriviPrecedente(*d, codice, *m.precedente);
+                consuma(m.corrente.olio);
+            },
+            [&] {
+                sqlite3 *anno = nullptr;
+                if (sqlite3_open_v2(percorso.constData(), &anno, SQLITE_OPEN_READONLY, nullptr) !=
+                    SQLITE_OK)
+                    throw std::runtime_error("previous season not opened");
+                {
+                    Grezza q(anno, SommeMovimentiGrezze, {codice});
+                    q.leggi(1);
+                }
+                sqlite3_close(anno);
+                Grezza(raw, PrecedenteGrezzo, {codice}).leggi(1);
+                Grezza(raw, SommeMovimentiGrezze, {codice}).leggi(1);
+                Grezza(raw,
+                       QStringLiteral("SELECT SUM(Quantita0), SUM(Quantita1), SUM(Quantita2),"
+                                      " SUM(TotImponibile) FROM MovScProduttori WHERE "
+                                      "CodMittente = ?"),
+                       {QString::number(codice)})
+                    .leggi(1);
+                bench::esegui(raw, "BEGIN IMMEDIATE");
+                Grezza(raw, PrecedenteGrezzo, {codice}).leggi(1);
+                bench::esegui(raw, "COMMIT");
+            }));
+}
+
+// The further-data dialog's amounts: the milling amount, the fees collected and the crop shown.
+void ulterioriDati(const db::DatabasePtr &d, qint64 codice)
+{
+    sqlite3 *raw = d->handle();
+    bench::entroObiettivo(
+        "further data: amounts (3x, < 100 ms)",
+        bench::confronta(
+            "further data: amounts", Volte,
+            [&] {
+                consuma(UlterioriDati::ImportoMolitura(*d, codice));
+                consuma(UlterioriDati::CorrispettivoIncassato(*d, codice));
+                consuma(UlterioriDati::DescrizioneColtura(*d, QStringLiteral("1")));
+            },
+            [&] {
+                Grezza(raw, QStringLiteral("SELECT PrezzoMolituraOliveA, PrezzoMolituraOliveB "
+                                           "FROM Parametri ORDER BY rowid LIMIT 1"))
+                    .leggi(1);
+                Grezza(raw,
+                       QStringLiteral("SELECT SUM(CASE WHEN TipoOlive = 0 THEN \"Kg Olive\" END), "
+                                      "SUM(CASE WHEN TipoOlive = 1 THEN \"Kg Olive\" END), "
+                                      "SUM(CorrispettivoManualeDenaro) FROM Movimenti WHERE "
+                                      "ClienteID = ?"),
+                       {codice})
+                    .leggi(1);
+                Grezza(
+                    raw,
+                    QStringLiteral(
+                        "SELECT Descrizione FROM Colture WHERE Codice = ? ORDER BY rowid LIMIT 1"),
+                    {1.0})
+                    .leggi(1);
+            }));
+}
+
+// The movements window of a producer with many lots: his milled lots and the olives his linked
+// supplier sold, each list's first screen and footer.
+void movimentiProduttore(const db::DatabasePtr &d, qint64 codice)
+{
+    sqlite3 *raw = d->handle();
+    const auto fornitore = MovimentiProduttore::FornitoreCollegato(*d, codice);
+    if (!fornitore)
+        throw std::runtime_error("the producer has no linked supplier");
+    const StatementoRicerca molite = MovimentiProduttore::Molite(codice);
+    const StatementoRicerca vendite = MovimentiProduttore::Vendite(fornitore);
+    bench::entroObiettivo(
+        "producer movements: lists + footers (3x, < 100 ms)",
+        bench::confronta(
+            "producer movements: lists + footers", Volte,
+            [&] {
+                const StatementoRicerca v = MovimentiProduttore::Vendite(
+                    MovimentiProduttore::FornitoreCollegato(*d, codice));
+                db::DataSource dsVendite;
+                apriLista(d, dsVendite, v.sql, v.parametri);
+                const StatementoRicerca m = MovimentiProduttore::Molite(codice);
+                db::DataSource dsMolite;
+                apriLista(d, dsMolite, m.sql, m.parametri);
+                consuma(MovimentiProduttore::CalcolaTotaliVendite(*d, v).olio);
+                consuma(MovimentiProduttore::CalcolaTotaliMolite(*d, m).olio);
+            },
+            [&] {
+                Grezza(raw,
+                       QStringLiteral("SELECT Codice FROM Fornitori WHERE CodProdCollegato = ? "
+                                      "ORDER BY rowid LIMIT 1"),
+                       {QString::number(codice)})
+                    .leggi(1);
+                // The sold olives join two tables: the list reads them whole.
+                Grezza(raw, vendite.sql, vendite.parametri).leggi(INT_MAX);
+                elencoGrezzo(raw, molite, QStringLiteral("Movimenti"));
+                int righe = 0;
+                consuma(sommaGrezza(raw, vendite, "Kg Olio", &righe));
+                consuma(sommaGrezza(raw, molite, "Olio Prodotto", nullptr));
+            }));
+}
+
+// A pomace plant's documents: the list's first screen and its footer.
+void documentiSansificio(const db::DatabasePtr &d, qint64 sansificio)
+{
+    sqlite3 *raw = d->handle();
+    const StatementoRicerca documenti = MovimentiSansificio::Documenti(sansificio);
+    bench::entroObiettivo("plant documents: list + footer (3x, < 100 ms)",
+                          bench::confronta(
+                              "plant documents: list + footer", Volte,
+                              [&] {
+                                  const StatementoRicerca s =
+                                      MovimentiSansificio::Documenti(sansificio);
+                                  db::DataSource ds;
+                                  apriLista(d, ds, s.sql, s.parametri);
+                                  consuma(MovimentiSansificio::CalcolaTotali(*d, s).quantita);
+                              },
+                              [&] {
+                                  elencoGrezzo(raw, documenti, QStringLiteral("DDTScaricoSansa"));
+                                  consuma(sommaGrezza(raw, documenti, "Quantita", nullptr));
+                              }));
+}
+
+// One keystroke in the supplier movements filter's producer box: the list of the producers
+// found, its first screen.
+void ricercaFiltro(const db::DatabasePtr &d)
+{
+    sqlite3 *raw = d->handle();
+    db::DataSource ds;
+    for (const char *testo : {"ROS", "ROSSI MA"}) {
+        const QString t = QString::fromLatin1(testo);
+        const StatementoRicerca st = Fornitori::RicercaProduttore(t);
+        const QByteArray nome = QStringLiteral("filter keystroke: \"%1\"").arg(t).toUtf8();
+        bench::entroObiettivo((nome + " (3x, < 100 ms)").constData(),
+                              bench::confronta(
+                                  nome.constData(), Volte,
+                                  [&] {
+                                      const StatementoRicerca s = Fornitori::RicercaProduttore(t);
+                                      apriLista(d, ds, s.sql, s.parametri);
+                                  },
+                                  [&] { elencoGrezzo(raw, st, QStringLiteral("Produttori")); }));
+    }
+}
+
 void misuraStagione(int lotti)
 {
     QTemporaryDir cartella;
@@ -399,6 +602,9 @@ void misuraStagione(int lotti)
     const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
     bench::OpzioniStagione opzioni;
     opzioni.lotti = lotti;
+    // The previous season, kept between runs: its sums are what the situation window reads.
+    const QString precedente = bench::stagioneInCartella(
+        QDir::temp().filePath(QStringLiteral("torchivar_bench_anagrafiche")), "precedente", lotti);
     std::printf("\nmaking a season of %d lots...\n", lotti);
     const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
     auto d = db::Database::open(stagione);
@@ -416,6 +622,11 @@ void misuraStagione(int lotti)
     controlloEliminazione(d, archivio, dati.produttoreLibero);
     terreni(d, dati.clienteConTerreni);
     salvataggio(d, archivio);
+    situazione(d, precedente, dati.produttoreMovimenti);
+    ulterioriDati(d, dati.produttoreMovimenti);
+    movimentiProduttore(d, dati.produttoreMovimenti);
+    documentiSansificio(d, dati.sansificio);
+    ricercaFiltro(d);
     bench::importazioniEListati(d);
 }
 
