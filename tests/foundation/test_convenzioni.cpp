@@ -128,7 +128,9 @@ TEST_F(Finestra, InvioNellaCellaDiUnaGrigliaConfermaLaCella)
     EXPECT_EQ(griglia->currentColumn(), 0);
 }
 
-TEST(CentraForm, NellAreaMdiConIMarginiInTwip)
+// A sub-window sits in the middle of the work area (the old fixed margins for the main
+// window's menus put it off-centre), and a twip is a twentieth of a point.
+TEST(CentraForm, NelCentroDellAreaMdi)
 {
     QMainWindow principale;
     principale.resize(1000, 800);
@@ -141,13 +143,13 @@ TEST(CentraForm, NellAreaMdiConIMarginiInTwip)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&principale));
 
     FUNZIONI::CentraForm(figlia, &principale);
-    const int margineV = FUNZIONI::TwipInPixel(&principale, 1050);
-    const int margineO = FUNZIONI::TwipInPixel(&principale, 350);
-    EXPECT_EQ(sotto->pos(), QPoint((1000 - 400 - margineO) / 2, (800 - 300 - margineV) / 2));
+    const QSize vista = area->viewport()->size();
+    EXPECT_EQ(sotto->pos(),
+              QPoint((vista.width() - sotto->width()) / 2, (vista.height() - sotto->height()) / 2));
     // At 96 dots per inch 1050 twips are 70 pixels and 350 are 23.
     if (principale.logicalDpiY() == 96) {
-        EXPECT_EQ(margineV, 70);
-        EXPECT_EQ(margineO, 23);
+        EXPECT_EQ(FUNZIONI::TwipInPixel(&principale, 1050), 70);
+        EXPECT_EQ(FUNZIONI::TwipInPixel(&principale, 350), 23);
     }
 }
 

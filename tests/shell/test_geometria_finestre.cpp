@@ -111,6 +111,8 @@ QString argomentoDi(const QString &nome)
         {QStringLiteral("FrmImpegni"), QStringLiteral("1")},
         {QStringLiteral("FrmMovimenti_Carico"), QStringLiteral("LOTTO")},
         {QStringLiteral("FrmMovimenti_Scarico"), QStringLiteral("LOTTO")},
+        {QStringLiteral("FrmSansifici_Movimenti"), QStringLiteral("1\tSANSIFICIO")},
+        {QStringLiteral("FrmStampaAnagrafica"), QStringLiteral("PRODUTTORI")},
     };
     return argomenti.value(nome);
 }
