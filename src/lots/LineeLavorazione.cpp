@@ -159,6 +159,31 @@ QString nomeColonna(Colonna colonna, int indice)
     return QString::fromLatin1(Radici[int(colonna)]) + QString::number(indice + 1);
 }
 
+QString controllaPercentuale(Colonna colonna, int indice, const QString &testo)
+{
+    verificaIndice(indice);
+    QString casella;
+    switch (colonna) {
+    case Colonna::Plus:
+        casella = QStringLiteral("Acqua % Plus");
+        break;
+    case Colonna::ResaSansa:
+        casella = QStringLiteral("Sansa %");
+        break;
+    case Colonna::ResaNocciolino:
+        casella = QStringLiteral("Nocciolino %");
+        break;
+    default:
+        return {};
+    }
+    casella += QStringLiteral(" della linea ") + QLatin1String(Lettere[indice]);
+    Formato::RegolaNumero regola;
+    regola.obbligatorio = false;
+    regola.minimo = 0;
+    regola.massimo = 100;
+    return Formato::leggiCasella(testo, casella, regola).messaggio;
+}
+
 ImpostazioniLinea leggiLinea(db::Database &db, int indice)
 {
     verificaIndice(indice);

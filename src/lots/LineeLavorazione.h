@@ -126,6 +126,11 @@ struct ImpostazioniLinea
     bool gasolio() const { return tipoLinea == QLatin1String("GASOLIO"); }
 };
 
+// The per-cent columns of a line (water added, pomace and pit yields) hold a number from 0 to
+// 100, or nothing. Returns the refusal of `testo` for the line of index `indice`, naming the
+// line and the box, or an empty text when it is accepted. Other columns are not checked here.
+QString controllaPercentuale(Colonna colonna, int indice, const QString &testo);
+
 // Reads the settings of the line of index `indice` (0 to 4) from the `ContaKW` row of `db`.
 // Throws RigaMancante when the archive holds no `ContaKW` row, std::out_of_range for an index
 // outside 0 to 4, db::DbError when the table cannot be read.

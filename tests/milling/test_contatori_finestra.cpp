@@ -125,6 +125,41 @@ TEST_F(FinestraLinee, TreLineePoiQuattroEChiusuraScriveContaKW)
     EXPECT_EQ(LineeLavorazione::lineeInUso(ContestoParametri::corrente()), 5);
 }
 
+// A per-cent box of a line in use takes 0 to 100: above or below, the close is refused naming
+// the box and its line, the focus goes there and nothing is written until it is mended.
+TEST_F(FinestraLinee, PercentualiDelleLineeTraZeroECento)
+{
+    apri();
+    const struct
+    {
+        std::array<QLineEdit *, 5> FrmContatori::*caselle;
+        int linea;
+        const char *testo;
+        const char *nome;
+    } casi[] = {
+        {&FrmContatori::TxtResaSansa, 0, "150", "Sansa % della linea A"},
+        {&FrmContatori::TxtResaNocciolino, 2, "100,5", "Nocciolino % della linea C"},
+        {&FrmContatori::TxtPlus, 1, "-3", "Acqua % Plus della linea B"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QLineEdit *casella = ((*finestra).*c.caselle)[size_t(c.linea)];
+        digita(casella, QString::fromLatin1(c.testo));
+        archivio.messaggi.pulisci();
+        QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+        EXPECT_TRUE(finestra->isVisible());
+        EXPECT_TRUE(archivio.messaggi.contiene(QString::fromUtf8(c.nome)))
+            << archivio.messaggi.testi_mostrati().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), casella);
+        EXPECT_EQ(contaKW("ResaSansa1").toDouble(), 0);
+        digita(casella, QStringLiteral("100"));
+    }
+    QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_DOUBLE_EQ(contaKW("ResaSansa1").toDouble(), 100);
+    EXPECT_EQ(contaKW("ResaNocciolino3").toString(), QStringLiteral("100"));
+}
+
 TEST_F(FinestraLinee, ConsumoEffettivoPerK)
 {
     db().execute(QStringLiteral("UPDATE Parametri SET CostanteK = '10'"));

@@ -363,6 +363,28 @@ void FrmContatori::UpDown1_Change()
     CmdAggiorna_Click();
 }
 
+bool FrmContatori::ControlloScheda(const Scheda &, QString &MsgErr)
+{
+    const int inUso = std::clamp(int(Formato::leggiNumeroIniziale(TxtNLinee->text())), 1,
+                                 LineeLavorazione::NumeroLinee);
+    for (int i = 0; i < inUso; ++i) {
+        const std::pair<QLineEdit *, LineeLavorazione::Colonna> percentuali[] = {
+            {TxtPlus[i], LineeLavorazione::Colonna::Plus},
+            {TxtResaSansa[i], LineeLavorazione::Colonna::ResaSansa},
+            {TxtResaNocciolino[i], LineeLavorazione::Colonna::ResaNocciolino}};
+        for (const auto &[casella, colonna] : percentuali) {
+            const QString rifiuto =
+                LineeLavorazione::controllaPercentuale(colonna, i, casella->text());
+            if (!rifiuto.isEmpty()) {
+                MsgErr = rifiuto;
+                segnalaCampo(casella);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void FrmContatori::CmdAggiorna_Click()
 {
     AGGIORNACONTATORI();

@@ -87,6 +87,9 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    // The per-cent boxes of the lines in use hold 0 to 100: the first one that does not is named
+    // and gets the focus.
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 private:
     void costruisci();
