@@ -141,9 +141,11 @@ TEST(CentraForm, NellAreaMdiConIMarginiInTwip)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&principale));
 
     FUNZIONI::CentraForm(figlia, &principale);
+    // In the middle of the work area, with no margin that would push it off centre.
+    const QRect vista = area->viewport()->rect();
+    EXPECT_EQ(sotto->pos(), QPoint((vista.width() - 400) / 2, (vista.height() - 300) / 2));
     const int margineV = FUNZIONI::TwipInPixel(&principale, 1050);
     const int margineO = FUNZIONI::TwipInPixel(&principale, 350);
-    EXPECT_EQ(sotto->pos(), QPoint((1000 - 400 - margineO) / 2, (800 - 300 - margineV) / 2));
     // At 96 dots per inch 1050 twips are 70 pixels and 350 are 23.
     if (principale.logicalDpiY() == 96) {
         EXPECT_EQ(margineV, 70);

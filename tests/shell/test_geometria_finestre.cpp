@@ -18,18 +18,20 @@
 #include "printing/ui/ServiziStampaUi.h"
 #include "shell/ui/AvvioProgramma.h"
 #include "shell/ui/FrmAvvio.h"
+#include "shell/ui/FrmParametri.h"
 #include "shell/ui/MDI.h"
 #include "support/AttesaModale.h"
 #include "support/StampaFinta.h"
 #include "tanks/ui/MovimentiPostura.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,9 +39,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -371,6 +374,30 @@ TEST_F(GeometriaFinestre, RegistroPosturaEAnteprimaAlCentro)
     controllaPosizione(QStringLiteral("anteprima"), posizioneDi(anteprima, principale));
     anteprima->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The settings fit the work area by scrolling their tabs: a field further down than the
+// window shows comes into view when it takes the focus.
+TEST_F(GeometriaFinestre, ParametriScorronoFinoAlCampoCheHaIlFuoco)
+{
+    auto attesa = AttesaModale::su<FrmParametri>([&](FrmParametri *f) {
+        QTest::qWait(20);
+        f->SSTab1->setCurrentIndex(7);
+        auto *pagina = qobject_cast<QScrollArea *>(f->SSTab1->currentWidget());
+        ASSERT_NE(pagina, nullptr);
+        const auto inVista = [pagina](QWidget *campo) {
+            const QRect dove(campo->mapTo(pagina->viewport(), QPoint(0, 0)), campo->size());
+            return pagina->viewport()->rect().contains(dove);
+        };
+        // On this screen the last row of the tab is below the window's edge.
+        EXPECT_FALSE(inVista(f->Check2));
+        f->Check2->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(20);
+        EXPECT_TRUE(inVista(f->Check2));
+        f->QDialog::done(QDialog::Rejected);
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmParametri"), principale, {});
+    EXPECT_TRUE(attesa->eseguita());
 }
 
 // The registries' search lists show every column whole as the window opens, before any

@@ -106,8 +106,7 @@ void ElencoRicerca::applicaColonne()
         // so that the window opens with the list whole.
         int larghezza = m_griglia->verticalHeader()->sizeHint().width() + cornice;
         for (const auto &[campo, intestazione] : std::as_const(m_colonne))
-            larghezza +=
-                Misure::larghezzaColonna(m_griglia, intestazione, m_campioni.value(campo));
+            larghezza += Misure::larghezzaColonna(m_griglia, intestazione, m_campioni.value(campo));
         if (larghezza != m_larghezzaColonne) {
             m_larghezzaColonne = larghezza;
             updateGeometry();

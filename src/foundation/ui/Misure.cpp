@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSizePolicy>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -101,9 +100,9 @@ int larghezzaColonna(const QTableView *griglia, const QString &intestazione,
     QSize perIntestazione =
         testata->style()->sizeFromContents(QStyle::CT_HeaderSection, &opzione, QSize(), testata);
     if (testata->isSortIndicatorShown())
-        perIntestazione.rwidth() += perIntestazione.height() +
-                                    testata->style()->pixelMetric(QStyle::PM_HeaderMargin,
-                                                                  &opzione, testata);
+        perIntestazione.rwidth() +=
+            perIntestazione.height() +
+            testata->style()->pixelMetric(QStyle::PM_HeaderMargin, &opzione, testata);
     const int margine =
         2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1) + 6;
     const int perContenuto = campione.isEmpty() ? 0 : larghezzaTesto(griglia, campione) + margine;
@@ -118,8 +117,7 @@ class PaginaScorrevole : public QScrollArea
 public:
     explicit PaginaScorrevole(QWidget *padre)
         : QScrollArea(padre)
-    {
-    }
+    {}
 
     QSize sizeHint() const override { return conBarra(widget() ? widget()->sizeHint() : QSize()); }
 

@@ -3,7 +3,6 @@
 #include <QString>
 
 class QGridLayout;
-class QHeaderView;
 class QLineEdit;
 class QScrollArea;
 class QTableView;
