@@ -27,6 +27,8 @@ class Registrazione : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The test's window needs no season archive: none is open here.
+        ComandiFinestre::senzaArchivio(QStringLiteral("FrmProva"));
         principale.setCentralWidget(area);
         principale.resize(1000, 700);
         principale.show();
