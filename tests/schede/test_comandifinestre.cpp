@@ -27,7 +27,7 @@ class Registrazione : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The test's windows work without a season archive.
+        // The test's window needs no season archive: none is open here.
         ComandiFinestre::senzaArchivio(QStringLiteral("FrmProva"));
         principale.setCentralWidget(area);
         principale.resize(1000, 700);

@@ -7,21 +7,31 @@
 #include "foundation/ui/ApplicazioneProtetta.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/ElencoRicerca.h"
+#include "invoicing/ui/FrmDocVarie.h"
+#include "invoicing/ui/PannelloDocVarie.h"
 #include "lots/ContestoLotto.h"
+#include "movements/ui/FrmDDTRitiro.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Uscita.h"
 #include "printing/ui/FrmAnteprima.h"
 #include "printing/ui/ServiziStampaUi.h"
 #include "shell/ui/AvvioProgramma.h"
 #include "shell/ui/FrmAvvio.h"
+#include "shell/ui/FrmParametri.h"
 #include "shell/ui/MDI.h"
 #include "support/AttesaModale.h"
 #include "support/StampaFinta.h"
 #include "tanks/ui/MovimentiPostura.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,10 +39,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,14 +109,6 @@ const QSet<QString> &azioni()
     return a;
 }
 
-// Windows still taller than the work area at 1366x768: their fields need a scrolling page.
-const QSet<QString> &daRidurre()
-{
-    static const QSet<QString> d = {QStringLiteral("FrmParametri"),
-                                    QStringLiteral("FrmProduttori")};
-    return d;
-}
-
 // The preset each menu item hands its window, where it hands one.
 QString argomentoDi(const QString &nome)
 {
@@ -135,6 +141,17 @@ void fotografa(QWidget *w, const QString &nome)
     QString file = nome;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
     w->grab().save(QDir(cartella).filePath(file + QStringLiteral(".png")));
+    // A window with tabs: each tab as well, brought forward in turn.
+    const auto schede = w->findChildren<QTabWidget *>();
+    for (QTabWidget *t : schede) {
+        const int corrente = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            w->grab().save(QDir(cartella).filePath(
+                QStringLiteral("%1_%2_%3.png").arg(file, t->objectName()).arg(i)));
+        }
+        t->setCurrentIndex(corrente);
+    }
 }
 
 Posizione posizioneDi(QWidget *w, MDI *principale)
@@ -252,7 +269,8 @@ protected:
 
     // Opens `nome` as its menu item does and returns where each window it showed stood; every
     // window is closed again.
-    std::vector<Posizione> apri(const QString &nome)
+    std::vector<Posizione> apri(const QString &nome,
+                                const std::function<void(QWidget *)> &esamina = {})
     {
         std::vector<Posizione> viste;
         const QSet<QWidget *> prima = finestreVisibili(principale);
@@ -271,6 +289,8 @@ protected:
             }
             visti.insert(modale);
             viste.push_back(posizioneDi(modale, principale));
+            if (esamina)
+                esamina(modale);
             fotografa(modale, nome + QLatin1Char('_') + modale->objectName());
             chiudi(modale);
         });
@@ -282,6 +302,8 @@ protected:
             if (prima.contains(w) || visti.contains(w))
                 continue;
             viste.push_back(posizioneDi(w, principale));
+            if (esamina)
+                esamina(w);
             fotografa(w, nome + QLatin1Char('_') + w->objectName());
             chiudi(w);
         }
@@ -307,7 +329,7 @@ TEST_F(GeometriaFinestre, OgniFinestraStaNellAreaDiLavoroEApreAlCentro)
 
     QStringList senzaFinestra;
     for (const QString &nome : ComandiFinestre::registrate()) {
-        if (azioni().contains(nome) || daRidurre().contains(nome))
+        if (azioni().contains(nome))
             continue;
         SCOPED_TRACE(nome.toStdString());
         // The milling works on a lot waiting for the mill, the rest on the milled one.
@@ -353,6 +375,121 @@ TEST_F(GeometriaFinestre, RegistroPosturaEAnteprimaAlCentro)
     controllaPosizione(QStringLiteral("anteprima"), posizioneDi(anteprima, principale));
     anteprima->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The settings fit the work area by scrolling their tabs: a field further down than the
+// window shows comes into view when it takes the focus.
+TEST_F(GeometriaFinestre, ParametriScorronoFinoAlCampoCheHaIlFuoco)
+{
+    auto attesa = AttesaModale::su<FrmParametri>([&](FrmParametri *f) {
+        QTest::qWait(20);
+        f->SSTab1->setCurrentIndex(7);
+        auto *pagina = qobject_cast<QScrollArea *>(f->SSTab1->currentWidget());
+        ASSERT_NE(pagina, nullptr);
+        const auto inVista = [pagina](QWidget *campo) {
+            const QRect dove(campo->mapTo(pagina->viewport(), QPoint(0, 0)), campo->size());
+            return pagina->viewport()->rect().contains(dove);
+        };
+        // On this screen the last row of the tab is below the window's edge.
+        EXPECT_FALSE(inVista(f->Check2));
+        f->Check2->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(20);
+        EXPECT_TRUE(inVista(f->Check2));
+        f->QDialog::done(QDialog::Rejected);
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmParametri"), principale, {});
+    EXPECT_TRUE(attesa->eseguita());
+}
+
+// The registries' search lists show every column whole as the window opens, before any
+// search is typed.
+TEST_F(GeometriaFinestre, ElenchiDelleAnagraficheInteri)
+{
+    for (const char *nome : {"FrmClientiEsterni", "FrmFornitori", "FrmProduttori"}) {
+        SCOPED_TRACE(nome);
+        int elenchi = 0;
+        apri(QString::fromLatin1(nome), [&](QWidget *w) {
+            for (ElencoRicerca *e : w->findChildren<ElencoRicerca *>()) {
+                if (!e->isVisible())
+                    continue;
+                ++elenchi;
+                const QTableView *griglia = e->griglia();
+                EXPECT_GE(griglia->viewport()->width(), griglia->horizontalHeader()->length())
+                    << "columns cut";
+            }
+        });
+        EXPECT_GT(elenchi, 0);
+    }
+}
+
+// The miscellaneous documents' "Tipo Documento" list opens right below its box, before and
+// after a choice (a choice must not move the box away from where its list opens).
+TEST_F(GeometriaFinestre, ListaTipoDocumentoSottoLaSuaCasella)
+{
+    std::vector<QString> problemi;
+    auto attesa = AttesaModale::su<FrmDocVarie>([&](FrmDocVarie *f) {
+        QComboBox *tipo = f->Pannello->CmbTipoDOC;
+        fotografa(f, QStringLiteral("DocVarie"));
+        for (const char *scelta : {"", "FATTURA", "DDT"}) {
+            SCOPED_TRACE(scelta);
+            if (*scelta) {
+                tipo->setCurrentText(QString::fromLatin1(scelta));
+                QTest::qWait(10);
+            }
+            tipo->showPopup();
+            QTest::qWait(20);
+            QWidget *lista = tipo->view()->window();
+            const QRect casella(tipo->mapToGlobal(QPoint(0, 0)), tipo->size());
+            const QRect aperta = lista->frameGeometry();
+            if (QScreen *schermo = tipo->screen())
+                schermo->grabWindow(0).save(
+                    QDir(qEnvironmentVariable("TORCHIVAR_SCATTI", QDir::tempPath()))
+                        .filePath(QStringLiteral("DocVarie_lista_%1.png")
+                                      .arg(QString::fromLatin1(scelta))));
+            EXPECT_TRUE(lista->isVisible());
+            // Right below the box (or over it, as some styles open a list), never further.
+            EXPECT_GE(aperta.top(), casella.top());
+            EXPECT_LE(aperta.top(), casella.bottom() + 3)
+                << "box at " << casella.top() << ", list at " << aperta.top();
+            EXPECT_LE(std::abs(aperta.left() - casella.left()), 3);
+            tipo->hidePopup();
+            QTest::qWait(10);
+        }
+        f->QDialog::done(QDialog::Rejected);
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmDocVarie"), principale, {});
+    EXPECT_TRUE(attesa->eseguita());
+}
+
+// The withdrawal window keeps its size and its header in place when a quantity above the oil
+// in custody brings up a message and the lots' list, and its header shows no gaps.
+TEST_F(GeometriaFinestre, RitiroSenzaSaltiDopoUnMessaggio)
+{
+    ContestoLotto::corrente()->trova(2);
+    auto attesa = AttesaModale::su<FrmDDTRitiro>([&](FrmDDTRitiro *f) {
+        QTest::qWait(20);
+        const auto testata = [f] {
+            return std::vector<QRect>{f->LblAnagraficaProduttore->geometry(),
+                                      f->TxtNddt->geometry(), f->txtOLIO->geometry()};
+        };
+        const QSize prima = f->size();
+        const std::vector<QRect> testataPrima = testata();
+        // The producer's lines take the height they need and no more: no gap around them.
+        QLabel *anagrafica = f->LblAnagraficaProduttore;
+        EXPECT_LE(anagrafica->height(), anagrafica->heightForWidth(anagrafica->width()) + 2);
+        const int messaggi = int(cauti.mostrati.size());
+        f->txtOLIO->setText(QStringLiteral("500"));
+        f->Ripartisci();
+        QTest::qWait(20);
+        fotografa(f, QStringLiteral("RitiroDopoMessaggio"));
+        EXPECT_GT(cauti.mostrati.size(), messaggi) << "no message about the custody";
+        EXPECT_EQ(f->size(), prima);
+        EXPECT_EQ(testata(), testataPrima);
+        EXPECT_LE(anagrafica->height(), anagrafica->heightForWidth(anagrafica->width()) + 2);
+        f->reject();
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmDDTRitiro"), principale, {});
+    EXPECT_TRUE(attesa->eseguita());
 }
 
 // A window with a layout, opened before it was ever shown: it is centred with the size it

@@ -24,8 +24,14 @@ void assestaDimensioni(QWidget *finestra, QWidget *daMuovere)
         if (QLayout *l = daMuovere->layout())
             l->activate();
     }
-    if (!daMuovere->testAttribute(Qt::WA_Resized))
+    if (!daMuovere->testAttribute(Qt::WA_Resized)) {
         daMuovere->adjustSize();
+        // A window takes the size its layout asks for, not only the two thirds of the screen
+        // that a new window is granted: a page that scrolls would otherwise open half empty.
+        // The work area bounds it afterwards (entraIn).
+        if (daMuovere->isWindow())
+            daMuovere->resize(daMuovere->size().expandedTo(daMuovere->sizeHint()));
+    }
     const QSize minima = daMuovere->minimumSize();
     if (daMuovere->width() < minima.width() || daMuovere->height() < minima.height())
         daMuovere->resize(daMuovere->size().expandedTo(minima));

@@ -96,8 +96,23 @@ int ElencoRicerca::colonnaModello(const QString &campo) const
 void ElencoRicerca::applicaColonne()
 {
     const db::Recordset *rs = m_sorgente->recordset();
-    if (!rs || m_colonne.isEmpty())
+    if (m_colonne.isEmpty())
         return;
+    const int barra =
+        m_griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_griglia);
+    const int cornice = barra + 2 * m_griglia->frameWidth();
+    if (!rs) {
+        // No search has run yet: the width comes from the headings and the expected texts,
+        // so that the window opens with the list whole.
+        int larghezza = m_griglia->verticalHeader()->sizeHint().width() + cornice;
+        for (const auto &[campo, intestazione] : std::as_const(m_colonne))
+            larghezza += Misure::larghezzaColonna(m_griglia, intestazione, m_campioni.value(campo));
+        if (larghezza != m_larghezzaColonne) {
+            m_larghezzaColonne = larghezza;
+            updateGeometry();
+        }
+        return;
+    }
     // Each listed field shows in its place with its heading; the statement's other fields
     // are hidden.
     QStringList intestazioni;
@@ -123,10 +138,7 @@ void ElencoRicerca::applicaColonne()
             larghezza += m_griglia->columnWidth(colonna);
         }
     }
-    const int barra =
-        m_griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_griglia);
-    larghezza +=
-        m_griglia->verticalHeader()->sizeHint().width() + barra + 2 * m_griglia->frameWidth();
+    larghezza += m_griglia->verticalHeader()->sizeHint().width() + cornice;
     if (larghezza != m_larghezzaColonne) {
         m_larghezzaColonne = larghezza;
         updateGeometry();

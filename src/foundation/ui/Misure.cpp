@@ -1,13 +1,16 @@
 #include "foundation/ui/Misure.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSizePolicy>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <algorithm>
 
@@ -80,6 +83,81 @@ int larghezzaColonna(const QTableView *griglia, int colonna, const QString &camp
 void adattaColonna(QTableView *griglia, int colonna, const QString &campione)
 {
     griglia->setColumnWidth(colonna, larghezzaColonna(griglia, colonna, campione));
+}
+
+int larghezzaColonna(const QTableView *griglia, const QString &intestazione,
+                     const QString &campione)
+{
+    const QHeaderView *testata = griglia->horizontalHeader();
+    // As the heading measures a section: its text, its margins and the sort marker's room.
+    QStyleOptionHeader opzione;
+    opzione.initFrom(testata);
+    opzione.orientation = Qt::Horizontal;
+    opzione.text = intestazione;
+    opzione.textAlignment = testata->defaultAlignment();
+    if (testata->isSortIndicatorShown())
+        opzione.sortIndicator = QStyleOptionHeader::SortDown;
+    QSize perIntestazione =
+        testata->style()->sizeFromContents(QStyle::CT_HeaderSection, &opzione, QSize(), testata);
+    if (testata->isSortIndicatorShown())
+        perIntestazione.rwidth() +=
+            perIntestazione.height() +
+            testata->style()->pixelMetric(QStyle::PM_HeaderMargin, &opzione, testata);
+    const int margine =
+        2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1) + 6;
+    const int perContenuto = campione.isEmpty() ? 0 : larghezzaTesto(griglia, campione) + margine;
+    return std::max({perIntestazione.width(), perContenuto, testata->minimumSectionSize()});
+}
+
+namespace {
+
+// The page's own size, with room for the scroll bar that shows when the window is lower.
+class PaginaScorrevole : public QScrollArea
+{
+public:
+    explicit PaginaScorrevole(QWidget *padre)
+        : QScrollArea(padre)
+    {}
+
+    QSize sizeHint() const override { return conBarra(widget() ? widget()->sizeHint() : QSize()); }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize pagina = widget() ? widget()->minimumSizeHint() : QSize();
+        // Some rows of fields stay in view, however low the window.
+        const int righe = 6 * fontMetrics().height();
+        return conBarra(QSize(pagina.width(), std::min(pagina.height(), righe)));
+    }
+
+private:
+    QSize conBarra(QSize pagina) const
+    {
+        const int cornice = 2 * frameWidth();
+        const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {pagina.width() + cornice + barra, pagina.height() + cornice};
+    }
+};
+
+} // namespace
+
+QScrollArea *scorrevole(QWidget *pagina, QWidget *padre)
+{
+    auto *area = new PaginaScorrevole(padre);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(pagina);
+    // The fields take the focus, not the page; a field that takes it, by the keyboard or
+    // because a message points at it, scrolls into view.
+    area->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *ora) {
+        if (ora && area->widget() && area->widget()->isAncestorOf(ora))
+            area->ensureWidgetVisible(ora);
+    });
+    // The page keeps the look of the window or tab it stands in.
+    area->viewport()->setAutoFillBackground(false);
+    pagina->setAutoFillBackground(false);
+    return area;
 }
 
 void riservaSpazio(QWidget *w)

@@ -4,6 +4,7 @@
 
 class QGridLayout;
 class QLineEdit;
+class QScrollArea;
 class QTableView;
 class QWidget;
 
@@ -33,6 +34,15 @@ void adattaCodiceFiscale(QLineEdit *casella);
 int larghezzaColonna(const QTableView *griglia, int colonna, const QString &campione = {});
 // Gives column `colonna` of `griglia` that width.
 void adattaColonna(QTableView *griglia, int colonna, const QString &campione = {});
+// The width a column headed `intestazione` needs for its heading and for `campione`, before
+// the grid has a model that names it (a list whose first search has not run yet).
+int larghezzaColonna(const QTableView *griglia, const QString &intestazione,
+                     const QString &campione);
+
+// A page of fields that scrolls when the window is lower than the page needs (a small screen):
+// it asks for the page's whole size, scroll bar included, and lets the window make it lower;
+// its width never shrinks below what the fields need.
+QScrollArea *scorrevole(QWidget *pagina, QWidget *padre = nullptr);
 
 // Keeps the place of `w` in its layout while it is hidden (a progress bar shown only while a
 // run goes on, a panel shown on request), so that the rest of the window does not move when it

@@ -109,7 +109,8 @@ FrmProduttori::FrmProduttori(QWidget *parent)
 
     auto *divisore = new QSplitter(Qt::Horizontal, this);
     divisore->addWidget(ricerca);
-    divisore->addWidget(dettaglio);
+    // The detail scrolls when the screen is lower than its fields need.
+    divisore->addWidget(Misure::scorrevole(dettaglio));
     divisore->setStretchFactor(0, 2);
     divisore->setStretchFactor(1, 3);
 
@@ -129,6 +130,9 @@ FrmProduttori::FrmProduttori(QWidget *parent)
 
     // The list opens by surname and given name; the detail follows its first row.
     Elenco->setStatemento(Produttori::StatementoApertura());
+    // The list keeps its columns whole; on a narrow screen the detail, which scrolls, gives
+    // up the width.
+    Elenco->parentWidget()->setMinimumWidth(Elenco->sizeHint().width());
     aggiornaStato();
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
 #include "printing/ImpostazioniStampa.h"
 #include "shell/ProgressiviDocumenti.h"
 #include "shell/ui/FrmParametri_Altri.h"
@@ -54,15 +55,19 @@ FrmParametri::FrmParametri(QWidget *parent)
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->addTab(creaGenerale(), QStringLiteral("Generale"));
-    SSTab1->addTab(creaOlive(), QStringLiteral("      Olive      "));
-    SSTab1->addTab(creaOlio(), QStringLiteral("      Olio       "));
-    SSTab1->addTab(creaSansa(), QStringLiteral("   Sansa   "));
-    SSTab1->addTab(creaAcqueReflue(), QStringLiteral("Acque Reflue"));
-    SSTab1->addTab(creaAliquote(), QStringLiteral("Aliquote IVA"));
-    SSTab1->addTab(creaCommercio(), QStringLiteral("Commercio"));
-    SSTab1->addTab(creaProgressivi(), SchedaProgressivi);
-    SSTab1->addTab(creaUlteriori(), QStringLiteral("Ulteriori Personalizzazioni"));
+    // Each tab scrolls when the screen is lower than its fields need.
+    const auto aggiungi = [this](QWidget *pagina, const QString &titolo) {
+        SSTab1->addTab(Misure::scorrevole(pagina), titolo);
+    };
+    aggiungi(creaGenerale(), QStringLiteral("Generale"));
+    aggiungi(creaOlive(), QStringLiteral("      Olive      "));
+    aggiungi(creaOlio(), QStringLiteral("      Olio       "));
+    aggiungi(creaSansa(), QStringLiteral("   Sansa   "));
+    aggiungi(creaAcqueReflue(), QStringLiteral("Acque Reflue"));
+    aggiungi(creaAliquote(), QStringLiteral("Aliquote IVA"));
+    aggiungi(creaCommercio(), QStringLiteral("Commercio"));
+    aggiungi(creaProgressivi(), SchedaProgressivi);
+    aggiungi(creaUlteriori(), QStringLiteral("Ulteriori Personalizzazioni"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1, 1);
     layout->addWidget(creaPulsanti());
