@@ -207,12 +207,10 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
         const QString descrittiva = FatturaMolitura::rigaDescrittiva(
             r.perProvincia, r.perFornitore, primo.lotto.prov,
             codiceFornitore(primo.lotto.codVenditore), primo.fornitore);
-        Fattura f = FatturaMolitura::componiLotti(*primo.produttore, covered,
-                                                  perProduttore[std::get<0>(chiave)], r.prezzi,
-                                                  r.scelta, descrittiva,
-                                                  static_cast<qint32>(std::min(
-                                                      n, Progressivi::NumeroMassimo)),
-                                                  r.dataFattura);
+        Fattura f = FatturaMolitura::componiLotti(
+            *primo.produttore, covered, perProduttore[std::get<0>(chiave)], r.prezzi, r.scelta,
+            descrittiva, static_cast<qint32>(std::min(n, Progressivi::NumeroMassimo)),
+            r.dataFattura);
         if (!f.prezzata()) {
             auto &v = senza[std::get<0>(chiave)];
             v.insert(v.end(), numeri.begin(), numeri.end());

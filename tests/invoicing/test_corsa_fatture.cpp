@@ -430,8 +430,8 @@ TEST_F(Corsa, NumeriAlLimiteControllatiPrimaDiStampare)
         const char *ultimo;
         bool stampa;
     };
-    for (const Caso &c : {Caso{"2147483646", true}, Caso{"2147483647", false},
-                          Caso{"99999999999", false}}) {
+    for (const Caso &c :
+         {Caso{"2147483646", true}, Caso{"2147483647", false}, Caso{"99999999999", false}}) {
         SCOPED_TRACE(c.ultimo);
         stampate.clear();
         if (c.stampa)
@@ -451,12 +451,12 @@ TEST_F(Corsa, NumeriAlLimiteControllatiPrimaDiStampare)
         EXPECT_EQ(fatture(), 0);
         m.pulisci();
     }
-    EXPECT_FALSE(FatturazioneMoliture::controllaNumerazione(a.db(), QDate(2016, 11, 30),
-                                                            2147483647, 2)
-                     .isEmpty());
-    EXPECT_TRUE(FatturazioneMoliture::controllaNumerazione(a.db(), QDate(2016, 11, 30),
-                                                           2147483647, 1)
-                    .isEmpty());
+    EXPECT_FALSE(
+        FatturazioneMoliture::controllaNumerazione(a.db(), QDate(2016, 11, 30), 2147483647, 2)
+            .isEmpty());
+    EXPECT_TRUE(
+        FatturazioneMoliture::controllaNumerazione(a.db(), QDate(2016, 11, 30), 2147483647, 1)
+            .isEmpty());
 }
 
 // Prices each a valid number whose totals are no finite number: refused before printing.

@@ -322,8 +322,8 @@ TEST_F(ContestoLottoTest, HeadingOrderSortsYieldAsNumbers)
         QVector<qint64> dettaglio;
         while (st.next())
             dettaglio << st.value(0).toLongLong();
-        EXPECT_EQ(dettaglio, discendente ? (QVector<qint64>{1, 2, 4, 3})
-                                         : (QVector<qint64>{3, 4, 2, 1}))
+        EXPECT_EQ(dettaglio,
+                  discendente ? (QVector<qint64>{1, 2, 4, 3}) : (QVector<qint64>{3, 4, 2, 1}))
             << ordine.toStdString();
     }
 }
@@ -333,9 +333,9 @@ TEST_F(ContestoLottoTest, HeadingOrderSortsYieldAsNumbers)
 TEST_F(ContestoLottoTest, YieldReadWithItsDecimals)
 {
     const std::pair<QVariant, QVariant> casi[] = {
-        {QStringLiteral("18,90"), 18.9}, {QStringLiteral("9,5"), 9.5},
+        {QStringLiteral("18,90"), 18.9},  {QStringLiteral("9,5"), 9.5},
         {QStringLiteral(""), QVariant()}, {QVariant(), QVariant()},
-        {QStringLiteral("18.9"), 18.9},  {QStringLiteral(" 18,90 "), 18.9},
+        {QStringLiteral("18.9"), 18.9},   {QStringLiteral(" 18,90 "), 18.9},
     };
     for (const auto &[resa, atteso] : casi) {
         SCOPED_TRACE(resa.isNull() ? std::string("Null") : resa.toString().toStdString());

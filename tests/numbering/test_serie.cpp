@@ -64,7 +64,8 @@ protected:
     void SetUp() override
     {
         a.parametri(QStringLiteral("2016/2017"), false, GetParam());
-        a.db().execute(QStringLiteral("UPDATE \"Parametri\" SET \"NumeratoreSeparatoDocVarie\" = 0"));
+        a.db().execute(
+            QStringLiteral("UPDATE \"Parametri\" SET \"NumeratoreSeparatoDocVarie\" = 0"));
         a.documento(QStringLiteral("DdtScaricoSansa"), 40, kData);
     }
     Esito ritiro(qint32 numero, bool proposto = true)

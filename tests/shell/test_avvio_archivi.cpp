@@ -180,8 +180,8 @@ struct CasoAvvio
     std::function<void(ProgrammaProva &)> prepara;
     // What the start says, with the program folder's path written as %1.
     QString messaggio;
-    bool domanda = true;          // asked (and answered "Esci"), or only told
-    const char *frantoio = "";    // the mill chosen in several-mills operation
+    bool domanda = true;       // asked (and answered "Esci"), or only told
+    const char *frantoio = ""; // the mill chosen in several-mills operation
 };
 
 void PrintTo(const CasoAvvio &caso, std::ostream *os)
@@ -205,7 +205,9 @@ TEST_P(AvvioSenzaArchivi, LoDiceENonCreaNulla)
 
     auto &stato = GLOBALI::stato();
     int sceltaCartella = 0;
-    const auto scegli = [&] { ++sceltaCartella; };
+    const auto scegli = [&] {
+        ++sceltaCartella;
+    };
     if (caso.domanda)
         p.messaggi.rispondi(Risposta::Annulla);
     bool primo = true;
@@ -222,13 +224,14 @@ TEST_P(AvvioSenzaArchivi, LoDiceENonCreaNulla)
                                       : AvvioPrincipale::EsitoApertura::NonAperto);
     }
 
-    const QString atteso =
-        caso.messaggio.contains(QLatin1String("%1"))
-            ? caso.messaggio.arg(QDir::toNativeSeparators(p.cartella.percorso()))
-            : caso.messaggio;
-    ASSERT_EQ(p.messaggi.messaggi.size(), 1u) << p.messaggi.testi_mostrati().join('|').toStdString();
+    const QString atteso = caso.messaggio.contains(QLatin1String("%1"))
+                               ? caso.messaggio.arg(QDir::toNativeSeparators(p.cartella.percorso()))
+                               : caso.messaggio;
+    ASSERT_EQ(p.messaggi.messaggi.size(), 1u)
+        << p.messaggi.testi_mostrati().join('|').toStdString();
     EXPECT_TRUE(p.messaggi.messaggi[0].testo.startsWith(atteso))
-        << p.messaggi.messaggi[0].testo.toStdString() << "\n" << atteso.toStdString();
+        << p.messaggi.messaggi[0].testo.toStdString() << "\n"
+        << atteso.toStdString();
     p.messaggi.pulisci();
     EXPECT_EQ(sceltaCartella, 0);
     EXPECT_FALSE(ArchivioAperto::corrente().aperto());
@@ -242,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The archives are on a share; Config.ini, which named it, is damaged.
         CasoAvvio{"ConfigIniDanneggiato",
                   [](ProgrammaProva &p) {
-                      p.cartella.scrivi("Config.ini", QByteArray("\0\xff\xfe[AR\x01\x02", 8)
-                                                          .repeated(40));
+                      p.cartella.scrivi("Config.ini",
+                                        QByteArray("\0\xff\xfe[AR\x01\x02", 8).repeated(40));
                   },
                   "La cartella degli archivi non è configurata: Config.ini manca, è danneggiato "
                   "o non la indica ([ARCHIVI] Percorso_Archivi_Base)."},
@@ -322,14 +325,16 @@ TEST(AvvioArchivi, ArchivioCampagnaMancanteNuovaCampagnaOCartellaScelta)
     auto &stato = GLOBALI::stato();
     const QString file = QDir::toNativeSeparators(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr");
     int scelte = 0;
-    const auto scegli = [&] { ++scelte; };
+    const auto scegli = [&] {
+        ++scelte;
+    };
 
     // A new empty season is asked again, No by default; No leaves nothing made.
     p.messaggi.rispondi(Risposta::Ok);
     p.messaggi.rispondiNo();
     p.messaggi.rispondi(Risposta::Annulla);
-    EXPECT_FALSE(AvvioPrincipale::AttendiArchivioCampagna(stato, "TORCHIVAR.tvr", p.messaggi,
-                                                          scegli));
+    EXPECT_FALSE(
+        AvvioPrincipale::AttendiArchivioCampagna(stato, "TORCHIVAR.tvr", p.messaggi, scegli));
     ASSERT_EQ(p.messaggi.messaggi.size(), 3u);
     const auto &domanda = p.messaggi.messaggi[0];
     EXPECT_EQ(domanda.pulsanti, Messaggi::Pulsanti::SiNoOkAnnulla);
@@ -337,10 +342,10 @@ TEST(AvvioArchivi, ArchivioCampagnaMancanteNuovaCampagnaOCartellaScelta)
                                                   "&Nuova campagna vuota...", "&Esci"}));
     const auto &conferma = p.messaggi.messaggi[1];
     EXPECT_EQ(conferma.predefinita, Risposta::No);
-    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("Creare un nuovo archivio vuoto \"%1\"?")
-                                        .arg(file)));
-    EXPECT_TRUE(p.messaggi.contiene(QStringLiteral("L'archivio della campagna \"%1\" non esiste")
-                                        .arg(file)));
+    EXPECT_TRUE(
+        p.messaggi.contiene(QStringLiteral("Creare un nuovo archivio vuoto \"%1\"?").arg(file)));
+    EXPECT_TRUE(p.messaggi.contiene(
+        QStringLiteral("L'archivio della campagna \"%1\" non esiste").arg(file)));
     EXPECT_FALSE(QFile::exists(file));
 
     // Yes: the new season's archive is made and opens at the current version.

@@ -102,7 +102,9 @@ std::function<void()> SceltaCartellaArchivi()
     const QString cartelle = QStringLiteral("FrmPercorsoArchivi");
     if (!ComandiFinestre::disponibile(cartelle))
         return {};
-    return [cartelle] { ComandiFinestre::apri(cartelle, nullptr); };
+    return [cartelle] {
+        ComandiFinestre::apri(cartelle, nullptr);
+    };
 }
 
 MDI *finestraPrincipale()
