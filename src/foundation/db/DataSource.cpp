@@ -175,10 +175,13 @@ void DataSource::rowChanged(int row)
 // --- DataSourceModel --------------------------------------------------------------------------
 
 namespace {
-constexpr int RigheBlocco = detail::RowReader::Block;
+// A block is about a screen of rows: a list opened or searched reads what it shows, not four
+// screens more.
+constexpr int RigheBlocco = 32;
+static_assert(RigheBlocco <= detail::RowReader::Block);
 // Blocks kept: a few screens of rows whichever way the grid is scrolled, and the thousand rows
 // that fitting columns to their contents reads column by column.
-constexpr int BlocchiInCache = 16;
+constexpr int BlocchiInCache = 64;
 } // namespace
 
 DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)

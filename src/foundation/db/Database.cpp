@@ -112,8 +112,8 @@ Database::Database(sqlite3 *handle, const QString &path, bool readOnly)
 
 Database::~Database()
 {
-    for (sqlite3_stmt *st : std::as_const(m_cache))
-        sqlite3_finalize(st);
+    for (const InCache &c : std::as_const(m_cache))
+        sqlite3_finalize(c.stmt);
     sqlite3_close_v2(m_db);
 }
 
@@ -121,8 +121,11 @@ sqlite3_stmt *Database::acquire(const QString &sql)
 {
     // Under limits every statement is read again, so that the limits check it.
     if (!m_limiti) {
-        if (sqlite3_stmt *st = m_cache.take(sql))
+        if (const auto c = m_cache.constFind(sql); c != m_cache.constEnd()) {
+            sqlite3_stmt *st = c->stmt;
+            m_cache.erase(c);
             return st;
+        }
     }
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -152,11 +155,19 @@ void Database::release(const QString &sql, sqlite3_stmt *stmt)
     constexpr int MassimoInCache = 64;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (m_limiti || m_cache.contains(sql) || m_cache.size() >= MassimoInCache) {
+    if (m_limiti || m_cache.contains(sql)) {
         sqlite3_finalize(stmt);
         return;
     }
-    m_cache.insert(sql, stmt);
+    if (m_cache.size() >= MassimoInCache) {
+        auto piuVecchia = m_cache.begin();
+        for (auto c = m_cache.begin(); c != m_cache.end(); ++c)
+            if (c->uso < piuVecchia->uso)
+                piuVecchia = c;
+        sqlite3_finalize(piuVecchia->stmt);
+        m_cache.erase(piuVecchia);
+    }
+    m_cache.insert(sql, InCache{stmt, ++m_usi});
 }
 
 std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int busyTimeoutMs)
@@ -200,6 +211,13 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
             db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // A 32 MB page cache per connection: a season-long batch (an import, a season close, a
+        // run of invoices) otherwise spills its changed pages to the file midway, and a grid
+        // scrolled back and forth reads them again.
+        db->execute(QStringLiteral("PRAGMA cache_size=-32768"));
+        // The undo copies of nested transactions (one per imported line, per saved row) stay in
+        // memory instead of a temporary file written page by page.
+        db->execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
     } catch (const DbError &e) {
         throw DbError(
             e.code(),

@@ -105,7 +105,15 @@ private:
     sqlite3_stmt *acquire(const QString &sql);
     void release(const QString &sql, sqlite3_stmt *stmt);
     sqlite3 *m_db;
-    QHash<QString, sqlite3_stmt *> m_cache;
+    // A statement waiting for reuse and when it was last given back: when the cache is full the
+    // one unused longest makes room, so that a batch's statements are always among those kept.
+    struct InCache
+    {
+        sqlite3_stmt *stmt;
+        quint64 uso;
+    };
+    QHash<QString, InCache> m_cache;
+    quint64 m_usi = 0;
     QString m_path;
     bool m_readOnly;
     int m_savepoints = 0; // names the savepoints of nested transactions

@@ -78,16 +78,40 @@ QVariant data(const QVariant &valore)
     return t; // not a date: kept for the save to refuse
 }
 
+// Each declared table's field positions by name as declared and case-folded, built once: a
+// row's values are looked up by name at every read and write, a table has up to a hundred
+// fields, and callers mostly spell a name as declared, which spares the folding.
+const QHash<QString, int> &indiciCampi(size_t tabella)
+{
+    static const std::vector<QHash<QString, int>> indici = [] {
+        std::vector<QHash<QString, int>> tutti;
+        for (const auto &def : SchemaArchivi::TabelleCampagna443()) {
+            QHash<QString, int> perNome;
+            perNome.reserve(qsizetype(def.campi.size()));
+            for (size_t i = 0; i < def.campi.size(); ++i) {
+                perNome.insert(def.campi[i].name, int(i));
+                perNome.insert(def.campi[i].name.toCaseFolded(), int(i));
+            }
+            tutti.push_back(std::move(perNome));
+        }
+        return tutti;
+    }();
+    return indici[tabella];
+}
+
 } // namespace
 
 Scheda Scheda::nuova(const QString &tabella, const QString &campoChiave)
 {
-    for (const auto &def : SchemaArchivi::TabelleCampagna443()) {
+    const auto &tabelle = SchemaArchivi::TabelleCampagna443();
+    for (size_t t = 0; t < tabelle.size(); ++t) {
+        const auto &def = tabelle[t];
         if (def.nome.compare(tabella, Qt::CaseInsensitive) != 0)
             continue;
         Scheda s;
         s.m_tabella = def.nome;
         s.m_campi = &def.campi;
+        s.m_indici = &indiciCampi(t);
         s.m_valori = QVariantList(qsizetype(def.campi.size()));
         s.m_cambiati.assign(def.campi.size(), false);
         if (campoChiave.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) {
@@ -109,12 +133,11 @@ Scheda Scheda::nuova(const QString &tabella, const QString &campoChiave)
 
 int Scheda::indice(const QString &campo) const
 {
-    if (!m_campi)
+    if (!m_indici)
         return -1;
-    for (size_t i = 0; i < m_campi->size(); ++i)
-        if ((*m_campi)[i].name.compare(campo, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    if (const auto i = m_indici->constFind(campo); i != m_indici->constEnd())
+        return *i;
+    return m_indici->value(campo.toCaseFolded(), -1);
 }
 
 QStringList Scheda::campi() const

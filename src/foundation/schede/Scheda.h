@@ -2,6 +2,7 @@
 
 #include "foundation/db/Schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -69,6 +70,7 @@ private:
     QString m_tabella;
     QString m_campoChiave;
     const std::vector<db::FieldDef> *m_campi = nullptr; // the declaration's, shared
+    const QHash<QString, int> *m_indici = nullptr;       // field position by case-folded name
     QVariantList m_valori;
     std::vector<bool> m_cambiati; // beside m_valori
     QVariant m_chiaveLetta;
