@@ -56,6 +56,8 @@
 #include "shell/ui/FrmPercorsoArchivi.h"
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
+#include "registers/ui/FrmRegistroCTerzi.h"
+#include "registers/ui/FrmRegistroMolitura.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 #include "tanks/ui/FrmPosturaContenuto.h"
@@ -206,6 +208,10 @@ void RegistraComandiModuli()
     });
     registraFinestra(QStringLiteral("FrmStampaAnagrafica"), &FrmStampaAnagrafica::Crea,
                      Modo::Modale);
+    // The milling registers.
+    registraFinestra(QStringLiteral("FrmRegistroMolitura"), &crea<FrmRegistroMolitura>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
