@@ -23,8 +23,8 @@ Frantoio frantoio(db::Database &db)
 
 QString campagna(db::Database &db)
 {
-    return FUNZIONI::TestoNonNullo(db.scalar(
-        QStringLiteral("SELECT CampagnaOlearia FROM Parametri ORDER BY rowid LIMIT 1")));
+    return FUNZIONI::TestoNonNullo(
+        db.scalar(QStringLiteral("SELECT CampagnaOlearia FROM Parametri ORDER BY rowid LIMIT 1")));
 }
 
 } // namespace DatiRegistri

@@ -90,8 +90,8 @@ Figure figure(const Somme &s, double consumoPrima, const Impostazioni &imp)
 
 std::array<qint64, 9> Figure::quantita() const
 {
-    return {oliveEntrate,  oliveMolite,   produzioneFrantoio, oliveAcquistate, olioOttenuto,
-            olioRestituito, sansaOttenuta, sansaCeduta,       sansaRitirata};
+    return {oliveEntrate,   oliveMolite,   produzioneFrantoio, oliveAcquistate, olioOttenuto,
+            olioRestituito, sansaOttenuta, sansaCeduta,        sansaRitirata};
 }
 
 bool Figure::nulle() const
@@ -165,8 +165,10 @@ Periodo calcola(db::Database &db, const QDate &dal, const QDate &al, const Impos
                 "SELECT substr(\"Data Molitura\", 1, 10) AS g,"
                 " SUM(CASE WHEN %1 THEN \"Kg Olive\" END), SUM(CASE WHEN %1 THEN \"Kg Olio\" END),"
                 " SUM(CASE WHEN %1 THEN Molenda END), SUM(CASE WHEN %1 THEN Sansa END),"
-                " SUM(CASE WHEN %1 AND ClienteID = 0 AND OliveAcquistate = 0 THEN \"Kg Olive\" END),"
-                " SUM(CASE WHEN %1 AND ClienteID = 0 AND OliveAcquistate <> 0 THEN \"Kg Olive\" END),"
+                " SUM(CASE WHEN %1 AND ClienteID = 0 AND OliveAcquistate = 0 THEN \"Kg Olive\" "
+                "END),"
+                " SUM(CASE WHEN %1 AND ClienteID = 0 AND OliveAcquistate <> 0 THEN \"Kg Olive\" "
+                "END),"
                 " SUM(CASE WHEN \"Sansa Ritirata\" = 'SI' THEN Sansa END),"
                 " SUM(CASE WHEN \"Sansa Ritirata\" = 'NO' THEN Sansa END),"
                 " SUM(CASE WHEN %1 THEN Consumo END),"

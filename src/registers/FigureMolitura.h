@@ -46,8 +46,8 @@ struct Figure
 // The settings the figures read.
 struct Impostazioni
 {
-    double letturaIniziale = 0; // Parametri.LetturaInizialeENEL, its leading number
-    double costanteK = 0;       // Parametri.CostanteK; 0 when not set
+    double letturaIniziale = 0;         // Parametri.LetturaInizialeENEL, its leading number
+    double costanteK = 0;               // Parametri.CostanteK; 0 when not set
     std::array<double, 5> kgOliveOra{}; // each line's hourly capacity, A to E
 };
 
@@ -64,7 +64,10 @@ double capacita(const std::vector<int> &indici, const std::array<double, 5> &kgO
 double ore(qint64 olive, double capacita);
 
 // The day panel shows at most 24 hours in a day box.
-inline double oreGiornoMostrate(double ore) { return ore > 24 ? 24 : ore; }
+inline double oreGiornoMostrate(double ore)
+{
+    return ore > 24 ? 24 : ore;
+}
 
 struct Periodo
 {

@@ -14,9 +14,9 @@ namespace OlioRitirato {
 
 namespace {
 
-const char *const Campi[] = {"Cliente",         "CF/PIVA",      "Via",         "Citta",
-                             "DataEntrata",     "NPESATA",      "KgOlive",     "datalavorazione",
-                             "Olioprodotto",    "DataScarico",  "nDOC",        "olioritirato",
+const char *const Campi[] = {"Cliente",       "CF/PIVA",     "Via",     "Citta",
+                             "DataEntrata",   "NPESATA",     "KgOlive", "datalavorazione",
+                             "Olioprodotto",  "DataScarico", "nDOC",    "olioritirato",
                              "OLIOACQUISTATO"};
 
 QString elencoCampi()
@@ -75,10 +75,10 @@ QString interrogazione()
 LayoutTabulato layout()
 {
     static const std::pair<const char *, int> colonne[] = {
-        {"ID", 4},         {"PRODUTTORE", 30}, {"C.F./P.IVA", 17}, {"INDIRIZZO", 15},
-        {"CITTA", 25},     {"DATA ENTR", 10},  {"N.PESATA", 8},    {"KG OLIVE", 8},
+        {"ID", 4},          {"PRODUTTORE", 30}, {"C.F./P.IVA", 17}, {"INDIRIZZO", 15},
+        {"CITTA", 25},      {"DATA ENTR", 10},  {"N.PESATA", 8},    {"KG OLIVE", 8},
         {"DATA MOLIT", 10}, {"OLIO PR.", 8},    {"DATA SCAR.", 10}, {"NDDT", 4},
-        {"OLIO RIT.", 9},  {"OLIO ACQ.", 9}};
+        {"OLIO RIT.", 9},   {"OLIO ACQ.", 9}};
     LayoutTabulato l;
     l.NumeroColonne = 14;
     int posizione = 2;
@@ -98,18 +98,19 @@ LayoutTabulato layout()
 
 std::vector<Riga> righeDelGiorno(db::Database &db, const QDate &giorno)
 {
-    db::Statement st = db.query(
-        QStringLiteral(
-            "SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
-            " m.\"Data Entrata\", %1, m.\"Kg Olive\", m.\"Data Molitura\", m.\"Kg Olio\","
-            " m.\"Data Scarico\", m.NDDTSCARICO, m.OlioRitirato, m.OlioAcquistato"
-            " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
-            " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
-            " WHERE m.NBollettaCDeposito IS NOT NULL AND m.NBollettaCDeposito <> 0"
-            " AND m.\"Data Scarico\" >= ? AND m.\"Data Scarico\" < ?"
-            " ORDER BY m.\"Data Entrata\", %2")
-            .arg(NumeroPesata::testo(QStringLiteral("m")), NumeroPesata::ordine(QStringLiteral("m"))),
-        {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
+    db::Statement st =
+        db.query(QStringLiteral(
+                     "SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
+                     " m.\"Data Entrata\", %1, m.\"Kg Olive\", m.\"Data Molitura\", m.\"Kg Olio\","
+                     " m.\"Data Scarico\", m.NDDTSCARICO, m.OlioRitirato, m.OlioAcquistato"
+                     " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+                     " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+                     " WHERE m.NBollettaCDeposito IS NOT NULL AND m.NBollettaCDeposito <> 0"
+                     " AND m.\"Data Scarico\" >= ? AND m.\"Data Scarico\" < ?"
+                     " ORDER BY m.\"Data Entrata\", %2")
+                     .arg(NumeroPesata::testo(QStringLiteral("m")),
+                          NumeroPesata::ordine(QStringLiteral("m"))),
+                 {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
     std::vector<Riga> righe;
     while (st.next()) {
         Riga r;

@@ -51,9 +51,9 @@ QString n(double v)
 // The totalled columns' values of a row, in the order of Totali.
 Totali valori(const Riga &r)
 {
-    return {r.kgOlive,   r.olioProdotto,   r.olioRitirato,  r.cProprio,
-            r.cDeposito, r.cMolenda,       r.acquistato,    r.totaleGiacenza,
-            r.sansaRicavata, r.sansaCeduta, r.sansaRestituita};
+    return {r.kgOlive,       r.olioProdotto, r.olioRitirato,   r.cProprio,
+            r.cDeposito,     r.cMolenda,     r.acquistato,     r.totaleGiacenza,
+            r.sansaRicavata, r.sansaCeduta,  r.sansaRestituita};
 }
 
 const QString Campi = QStringLiteral(
@@ -70,16 +70,15 @@ const QString SommeArchivio = QStringLiteral(
 // The latest archived milling date; invalid when the archive is empty.
 QDate ultimaData(db::Database &db)
 {
-    return giornoDi(db.scalar(QStringLiteral(
-        "SELECT MAX(substr(datalavorazione, 1, 10)) FROM ArchivioRegistroCTerzi")));
+    return giornoDi(db.scalar(
+        QStringLiteral("SELECT MAX(substr(datalavorazione, 1, 10)) FROM ArchivioRegistroCTerzi")));
 }
 
 bool archiviata(db::Database &db, const QDate &giorno)
 {
-    return db
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi WHERE"
-                                      " datalavorazione >= ? AND datalavorazione < ?"),
-                       {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))})
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi WHERE"
+                                    " datalavorazione >= ? AND datalavorazione < ?"),
+                     {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))})
                .toLongLong() > 0;
 }
 
@@ -98,17 +97,16 @@ QString controllo(const QString &progressivo, const QString &data,
 std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrantoio, qint64 primo)
 {
     db::Statement st = db.query(
-        QStringLiteral(
-            "SELECT m.ClienteID, p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo,"
-            " p.Citta, m.\"Data Entrata\", %1, m.\"Kg Olive\", m.NDocAcquistoOlive,"
-            " m.\"Data Molitura\", m.\"Kg Olio\", m.Molenda, m.CPROPRIO, m.Sansa,"
-            " m.\"Sansa Ritirata\", m.\"Data Scarico\", m.OlioRitirato, m.NDDTSCARICO,"
-            " m.CDEPOSITO, m.OlioAcquistato"
-            " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
-            " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
-            " WHERE m.Stato IN ('MOLITO', 'SCARICATO')%2"
-            " AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
-            " ORDER BY m.\"Data Entrata\", %3, m.\"Data Molitura\"")
+        QStringLiteral("SELECT m.ClienteID, p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo,"
+                       " p.Citta, m.\"Data Entrata\", %1, m.\"Kg Olive\", m.NDocAcquistoOlive,"
+                       " m.\"Data Molitura\", m.\"Kg Olio\", m.Molenda, m.CPROPRIO, m.Sansa,"
+                       " m.\"Sansa Ritirata\", m.\"Data Scarico\", m.OlioRitirato, m.NDDTSCARICO,"
+                       " m.CDEPOSITO, m.OlioAcquistato"
+                       " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+                       " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+                       " WHERE m.Stato IN ('MOLITO', 'SCARICATO')%2"
+                       " AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+                       " ORDER BY m.\"Data Entrata\", %3, m.\"Data Molitura\"")
             .arg(NumeroPesata::testo(QStringLiteral("m")),
                  escludiFrantoio ? QStringLiteral(" AND m.ClienteID <> 0") : QString(),
                  NumeroPesata::ordine(QStringLiteral("m"))),
@@ -211,12 +209,23 @@ QStringList componi(const std::vector<Riga> &righe, const Totali &giorno, const 
         rp.RpAggiungiCampo(QStringLiteral("CITTA'"), QStringLiteral("L"), 20);
     }
     for (const auto &[titolo, allineamento] :
-         std::initializer_list<std::pair<const char *, const char *>>{
-             {"DATA ENT", "L"}, {"N.PES.", "R"},    {"KG.OLIVE", "R"},  {"N.DOC.ACQ.OLIVE", "R"},
-             {"DATA LAV", "R"}, {"OLIO PR", "R"},   {"OLIO RIT", "R"},  {"DATA RIT", "L"},
-             {"N DDT", "R"},    {"C/PROPRIO", "R"}, {"C/DEPOS.", "R"},  {"C/MOLEN.", "R"},
-             {"C/ACQU.", "R"},  {"TOTALE", "R"},    {"RICAVATA", "R"},  {"CED.FRAN", "R"},
-             {"RIT.PROD", "R"}})
+         std::initializer_list<std::pair<const char *, const char *>>{{"DATA ENT", "L"},
+                                                                      {"N.PES.", "R"},
+                                                                      {"KG.OLIVE", "R"},
+                                                                      {"N.DOC.ACQ.OLIVE", "R"},
+                                                                      {"DATA LAV", "R"},
+                                                                      {"OLIO PR", "R"},
+                                                                      {"OLIO RIT", "R"},
+                                                                      {"DATA RIT", "L"},
+                                                                      {"N DDT", "R"},
+                                                                      {"C/PROPRIO", "R"},
+                                                                      {"C/DEPOS.", "R"},
+                                                                      {"C/MOLEN.", "R"},
+                                                                      {"C/ACQU.", "R"},
+                                                                      {"TOTALE", "R"},
+                                                                      {"RICAVATA", "R"},
+                                                                      {"CED.FRAN", "R"},
+                                                                      {"RIT.PROD", "R"}})
         rp.RpAggiungiCampo(QLatin1String(titolo), QLatin1String(allineamento), 0);
 
     auto aggiungi = [&f](const QString &righeTesto) {
@@ -309,8 +318,9 @@ Invio InviaReport(db::Database &db, const Scelte &s, const Stampa::ImpostazioniS
         const Totali delGiorno = totali(esito.righe);
         for (size_t i = 0; i < stagione.size(); ++i)
             stagione[i] += delGiorno[i];
-        registro = componi(esito.righe, delGiorno, stagione, DatiRegistri::frantoio(db).ragioneSociale,
-                           s.data, s.estesa, s.saltoPagina);
+        registro =
+            componi(esito.righe, delGiorno, stagione, DatiRegistri::frantoio(db).ragioneSociale,
+                    s.data, s.estesa, s.saltoPagina);
     }
     if (!Stampa::ScriviFileStampa(registro, imp)) {
         esito.righe.clear();
@@ -368,8 +378,9 @@ Memorizzazione memorizza(db::Database &db, const QDate &giorno, const std::vecto
         if (!m.messaggio.isEmpty())
             return m;
         for (const Riga &r : righe) {
-            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi WHERE Prog = ?"),
-                          {r.prog})
+            if (db.scalar(
+                      QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi WHERE Prog = ?"),
+                      {r.prog})
                     .toLongLong() > 0) {
                 m.messaggio = QStringLiteral("Il progressivo ") + QString::number(r.prog) +
                               QStringLiteral(" è già nell'archivio del registro: le lavorazioni "
@@ -383,12 +394,28 @@ Memorizzazione memorizza(db::Database &db, const QDate &giorno, const std::vecto
                            " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(Campi);
         for (const Riga &r : righe)
-            db.execute(inserisci,
-                       {r.prog, r.cliente, r.cfPiva, r.via, r.citta, r.dataEntrata, r.nPesata,
-                        r.kgOlive, r.nDocAcquistoOlive, r.dataLavorazione, r.olioProdotto,
-                        r.olioRitirato, r.dataRitiro, r.nScarico, r.cProprio, r.cDeposito,
-                        r.cMolenda, r.acquistato, r.totaleGiacenza, r.sansaRicavata,
-                        r.sansaCeduta, r.sansaRestituita});
+            db.execute(inserisci, {r.prog,
+                                   r.cliente,
+                                   r.cfPiva,
+                                   r.via,
+                                   r.citta,
+                                   r.dataEntrata,
+                                   r.nPesata,
+                                   r.kgOlive,
+                                   r.nDocAcquistoOlive,
+                                   r.dataLavorazione,
+                                   r.olioProdotto,
+                                   r.olioRitirato,
+                                   r.dataRitiro,
+                                   r.nScarico,
+                                   r.cProprio,
+                                   r.cDeposito,
+                                   r.cMolenda,
+                                   r.acquistato,
+                                   r.totaleGiacenza,
+                                   r.sansaRicavata,
+                                   r.sansaCeduta,
+                                   r.sansaRestituita});
         tx.commit();
         m.memorizzata = true;
         m.prossimo = righe.empty() ? 0 : righe.back().prog + 1;

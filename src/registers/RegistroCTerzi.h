@@ -107,8 +107,8 @@ QString ostacolo(db::Database &db, const QDate &giorno);
 struct Memorizzazione
 {
     bool memorizzata = false;
-    qint64 prossimo = 0;  // the last number stored + 1
-    QString messaggio;    // why nothing was stored
+    qint64 prossimo = 0; // the last number stored + 1
+    QString messaggio;   // why nothing was stored
 };
 
 // Stores the printed rows of `giorno` in one write transaction, after checking again the date

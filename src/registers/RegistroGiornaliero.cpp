@@ -175,7 +175,9 @@ Composizione componi(const FigureMolitura::Periodo &periodo, Tipo tipo,
                 g.ore = 0;
             const QDate giorno = periodo.dal.addDays(i);
             const qint64 inizio = g.letturaInizio.value_or(0);
-            f.vai(3).testo(Stampa::Barra).testo(QLatin1Char(' ') + giorno.toString(QStringLiteral("dd")));
+            f.vai(3)
+                .testo(Stampa::Barra)
+                .testo(QLatin1Char(' ') + giorno.toString(QStringLiteral("dd")));
             celle(f, g.ore, q, inizio);
             regola(f);
             c.giorni.push_back({giorno, g});
@@ -214,21 +216,20 @@ void scriviConsegna(db::Database &dati, const Composizione &c, const Intestazion
         dati.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     for (const GiornoStampato &g : c.giorni) {
         const auto q = g.figure.quantita();
-        DatiStampa::Inserisci(
-            dati, QStringLiteral("RegistroMolitura"),
-            {{QStringLiteral("Giorno"), g.giorno.day()},
-             {QStringLiteral("NOre"), static_cast<int>(g.figure.ore)},
-             {QStringLiteral("TotOliveEntrate"), q[0]},
-             {QStringLiteral("TotOliveMolite"), q[1]},
-             {QStringLiteral("TotOliveMoliteProduzioneFrantoio"), q[2]},
-             {QStringLiteral("TotOliveAcquistateFrantoio"), q[3]},
-             {QStringLiteral("TotOlioOttenuto"), q[4]},
-             {QStringLiteral("TotOlioRestituito"), q[5]},
-             {QStringLiteral("TotSansaOttenuta"), q[6]},
-             {QStringLiteral("TotSansaCeduta"), q[7]},
-             {QStringLiteral("TotSansaRitirata"), q[8]},
-             {QStringLiteral("LetturaContatore"),
-              QString::number(g.figure.letturaFine.value_or(0))}});
+        DatiStampa::Inserisci(dati, QStringLiteral("RegistroMolitura"),
+                              {{QStringLiteral("Giorno"), g.giorno.day()},
+                               {QStringLiteral("NOre"), static_cast<int>(g.figure.ore)},
+                               {QStringLiteral("TotOliveEntrate"), q[0]},
+                               {QStringLiteral("TotOliveMolite"), q[1]},
+                               {QStringLiteral("TotOliveMoliteProduzioneFrantoio"), q[2]},
+                               {QStringLiteral("TotOliveAcquistateFrantoio"), q[3]},
+                               {QStringLiteral("TotOlioOttenuto"), q[4]},
+                               {QStringLiteral("TotOlioRestituito"), q[5]},
+                               {QStringLiteral("TotSansaOttenuta"), q[6]},
+                               {QStringLiteral("TotSansaCeduta"), q[7]},
+                               {QStringLiteral("TotSansaRitirata"), q[8]},
+                               {QStringLiteral("LetturaContatore"),
+                                QString::number(g.figure.letturaFine.value_or(0))}});
     }
     for (size_t i = c.giorni.size(); i < RigheConsegna; ++i)
         DatiStampa::Inserisci(dati, QStringLiteral("RegistroMolitura"), rigaVuota());
@@ -242,7 +243,9 @@ void scriviConsegna(db::Database &dati, const Composizione &c, const Intestazion
                            {QStringLiteral("Anno"), dal.toString(QStringLiteral("yyyy"))},
                            {QStringLiteral("Mese"), FUNZIONI::NomeMese(dal.month())}});
     const auto &t = c.totali;
-    auto s = [](qint64 v) { return QString::number(v); };
+    auto s = [](qint64 v) {
+        return QString::number(v);
+    };
     DatiStampa::Inserisci(dati, QStringLiteral("TotaliRegAttMol"),
                           {{QStringLiteral("TotOre"), Formato::testoNumero(c.oreTotali)},
                            {QStringLiteral("TotOliveEntrate"), s(t[0])},

@@ -117,7 +117,8 @@ QStringList componi(const FigureMolitura::Figure &g, const DatiRegistri::Frantoi
     rigaDati(f, QStringLiteral("Denominazione Frantoio"), fr.ragioneSociale);
     rigaDati(f, QStringLiteral("Partita IVA"), fr.piva);
     rigaDati(f, QStringLiteral("Sito in"), fr.indirizzo);
-    rigaDati(f, QStringLiteral("Comune"), fr.sede + QStringLiteral(" (") + fr.prov + QLatin1Char(')'));
+    rigaDati(f, QStringLiteral("Comune"),
+             fr.sede + QStringLiteral(" (") + fr.prov + QLatin1Char(')'));
     rigaDati(f, QStringLiteral("Anno di Riferimento"), m.anno);
     rigaDati(f, QStringLiteral("Mese di Riferimento"), m.nome);
     riga3(f, Regola85);

@@ -51,8 +51,8 @@ void ArchivioRegistri::capacita(const std::array<double, 5> &kg)
 }
 
 void ArchivioRegistri::produttore(qint64 codice, const QString &cognome, const QString &nome,
-                                  const QString &cf, const QString &piva,
-                                  const QString &indirizzo, const QString &citta)
+                                  const QString &cf, const QString &piva, const QString &indirizzo,
+                                  const QString &citta)
 {
     db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, CF, PIVA,"
                                 " Indirizzo, Citta) VALUES (?, ?, ?, ?, ?, ?, ?)"),

@@ -15,10 +15,10 @@ namespace {
 QVariantMap molito(const QString &entrata, const QString &molitura, double olive,
                    const QString &linea = QStringLiteral("A"))
 {
-    return {{"Data Entrata", entrata},  {"Data Molitura", molitura},
-            {"Kg Olive", olive},        {"Stato", QStringLiteral("MOLITO")},
-            {"LINEA", linea},           {"ClienteID", 5},
-            {"OliveAcquistate", 0},     {"Sansa Ritirata", QStringLiteral("SI")}};
+    return {{"Data Entrata", entrata}, {"Data Molitura", molitura},
+            {"Kg Olive", olive},       {"Stato", QStringLiteral("MOLITO")},
+            {"LINEA", linea},          {"ClienteID", 5},
+            {"OliveAcquistate", 0},    {"Sansa Ritirata", QStringLiteral("SI")}};
 }
 
 QVariantMap con(QVariantMap m, const QVariantMap &altri)
@@ -37,8 +37,8 @@ TEST(OreAttivita, ArrotondateAllOraSuccessiva)
         double ore;
     };
     const Caso casi[] = {
-        {1000, 300, 4}, // 3,33
-        {900, 300, 3},  // exactly 3
+        {1000, 300, 4},  // 3,33
+        {900, 300, 3},   // exactly 3
         {1001, 1000, 1}, // 1,001 rounds to 1,00
         {1006, 1000, 2}, // 1,006 rounds to 1,01
         {500, 0, 0},     // no capacity set
@@ -87,10 +87,10 @@ TEST_F(CalcoloFigure, CasiDelRegistro)
     // Still in intake: only entered.
     a.lotto({{"Data Entrata", "2024-11-05"}, {"Kg Olive", 50}, {"Stato", "CARICATO"}});
     // The mill's own olives, bought and not, already discharged.
-    a.lotto(con(molito("2024-11-06", "2024-11-06", 90), {{"ClienteID", 0},
-                                                          {"Stato", "SCARICATO"}}));
-    a.lotto(con(molito("2024-11-06", "2024-11-06", 60),
-                {{"ClienteID", 0}, {"OliveAcquistate", 1}}));
+    a.lotto(
+        con(molito("2024-11-06", "2024-11-06", 90), {{"ClienteID", 0}, {"Stato", "SCARICATO"}}));
+    a.lotto(
+        con(molito("2024-11-06", "2024-11-06", 60), {{"ClienteID", 0}, {"OliveAcquistate", 1}}));
 
     {
         SCOPED_TRACE("nessun lotto nel giorno");
@@ -149,9 +149,12 @@ TEST_F(CalcoloFigure, LetturaRaggruppataComeGiornoPerGiorno)
                 {{"Kg Olio", 120.25}, {"Molenda", 12.5}, {"Consumo", 33.5}, {"Sansa", 300.5}}));
     a.lotto(con(molito("2024-11-02 09:30:00", "2024-11-02 17:45:00", 410.5, "C"),
                 {{"Kg Olio", 60.5}, {"Molenda", 6.25}, {"Consumo", 20.5}, {"Sansa", 150}}));
-    a.lotto(con(molito("2024-11-02", "2024-11-03", 1200, "D"),
-                {{"Stato", "SCARICATO"}, {"Kg Olio", 190.5}, {"Consumo", 61},
-                 {"Sansa Ritirata", "NO"}, {"Sansa", 420.5}, {"ClienteID", 0}}));
+    a.lotto(con(molito("2024-11-02", "2024-11-03", 1200, "D"), {{"Stato", "SCARICATO"},
+                                                                {"Kg Olio", 190.5},
+                                                                {"Consumo", 61},
+                                                                {"Sansa Ritirata", "NO"},
+                                                                {"Sansa", 420.5},
+                                                                {"ClienteID", 0}}));
     a.lotto({{"Data Entrata", "2024-11-03"}, {"Kg Olive", 77.5}, {"Stato", "CARICATO"}});
     a.lotto(con(molito("2024-11-03", "2024-11-04", 640.5, ""),
                 {{"Kg Olio", 100}, {"Consumo", 17}, {"ClienteID", 0}, {"OliveAcquistate", 1}}));
@@ -173,23 +176,26 @@ TEST_F(CalcoloFigure, LetturaRaggruppataComeGiornoPerGiorno)
         const QDate g = dal.addDays(i);
         SCOPED_TRACE(g.toString(Qt::ISODate).toStdString());
         const Figure &f = p.giorni[size_t(i)];
-        EXPECT_EQ(f.oliveEntrate, somma("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE 1",
-                                        g, "Data Entrata"));
-        const qint64 molite = somma("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE " + molito, g,
-                                    "Data Molitura");
+        EXPECT_EQ(f.oliveEntrate,
+                  somma("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE 1", g, "Data Entrata"));
+        const qint64 molite =
+            somma("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE " + molito, g, "Data Molitura");
         EXPECT_EQ(f.oliveMolite, molite);
-        EXPECT_EQ(f.olioOttenuto,
-                  somma("SELECT SUM(\"Kg Olio\") FROM Movimenti WHERE " + molito, g,
-                        "Data Molitura"));
+        EXPECT_EQ(f.olioOttenuto, somma("SELECT SUM(\"Kg Olio\") FROM Movimenti WHERE " + molito, g,
+                                        "Data Molitura"));
         EXPECT_EQ(f.olioRestituito,
                   somma("SELECT SUM(\"Kg Olio\") - COALESCE(SUM(Molenda), 0) FROM Movimenti"
-                        " WHERE " + molito, g, "Data Molitura"));
+                        " WHERE " +
+                            molito,
+                        g, "Data Molitura"));
         EXPECT_EQ(f.produzioneFrantoio,
                   somma("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE " + molito +
-                            " AND ClienteID = 0 AND OliveAcquistate = 0", g, "Data Molitura"));
+                            " AND ClienteID = 0 AND OliveAcquistate = 0",
+                        g, "Data Molitura"));
         EXPECT_EQ(f.oliveAcquistate,
                   somma("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE " + molito +
-                            " AND ClienteID = 0 AND OliveAcquistate <> 0", g, "Data Molitura"));
+                            " AND ClienteID = 0 AND OliveAcquistate <> 0",
+                        g, "Data Molitura"));
         EXPECT_EQ(f.sansaRitirata,
                   somma("SELECT SUM(Sansa) FROM Movimenti WHERE \"Sansa Ritirata\" = 'SI'", g,
                         "Data Molitura"));
@@ -212,8 +218,8 @@ TEST_F(CalcoloFigure, LetturaRaggruppataComeGiornoPerGiorno)
                                         {g.toString(Qt::ISODate)})
                                    .toDouble(),
                                0);
-        const double dentro = somma("SELECT SUM(Consumo) FROM Movimenti WHERE " + molito, g,
-                                    "Data Molitura");
+        const double dentro =
+            somma("SELECT SUM(Consumo) FROM Movimenti WHERE " + molito, g, "Data Molitura");
         const qint64 inizio = qint64(Formato::arrotonda(1000 + prima / 2, 0));
         EXPECT_EQ(f.letturaInizio, inizio);
         EXPECT_EQ(f.letturaFine, qint64(Formato::arrotonda(dentro / 2 + double(inizio), 0)));

@@ -25,8 +25,13 @@ protected:
     {
         ComandiFinestre::RegistraComandiModuli();
         for (const char *d : {"2024-11-19", "2024-11-20"})
-            a.lotto({{"ClienteID", 5}, {"Data Entrata", d}, {"Data Molitura", d},
-                     {"Kg Olive", 900}, {"Kg Olio", 130}, {"Stato", "MOLITO"}, {"LINEA", "A"},
+            a.lotto({{"ClienteID", 5},
+                     {"Data Entrata", d},
+                     {"Data Molitura", d},
+                     {"Kg Olive", 900},
+                     {"Kg Olio", 130},
+                     {"Stato", "MOLITO"},
+                     {"LINEA", "A"},
                      {"Consumo", 20}});
     }
     // Shows the window again as the preview does when it closes, and lets its activation run.
@@ -139,8 +144,10 @@ TEST_F(FinestreRegistri, RegistroCTerziStampaDefinitiva)
     f.CmdStampa_Click();
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Stampa Definitiva?")));
     EXPECT_EQ(f.TxtProg()->text(), QStringLiteral("8"));
-    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT Cliente FROM ArchivioRegistroCTerzi WHERE"
-                                           " Prog = 7")).toString(),
+    EXPECT_EQ(a.db()
+                  .scalar(QStringLiteral("SELECT Cliente FROM ArchivioRegistroCTerzi WHERE"
+                                         " Prog = 7"))
+                  .toString(),
               QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(a.stampanti.stampanti.size(), 2);
 

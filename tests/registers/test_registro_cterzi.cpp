@@ -29,32 +29,72 @@ protected:
                      QStringLiteral("09876543210"));
         a.produttore(0, QStringLiteral("OLEIFICIO"), QStringLiteral("PROVA"));
         // Withdrawn on its milling day.
-        a.lotto({{"ClienteID", 5}, {"Numero Pesata", 10}, {"Data Entrata", "2024-11-04"},
-                 {"Data Molitura", "2024-11-05"}, {"Kg Olive", 800}, {"Kg Olio", 100},
-                 {"Molenda", 10}, {"CDEPOSITO", 60}, {"OlioAcquistato", 20},
-                 {"OlioRitirato", 10}, {"Data Scarico", "2024-11-05"}, {"NDDTSCARICO", 7},
-                 {"Stato", "SCARICATO"}, {"Sansa", 300}, {"Sansa Ritirata", "SI"},
-                 {"CPROPRIO", 5}, {"NDocAcquistoOlive", "A12"}, {"NBollettaCDeposito", 3}});
+        a.lotto({{"ClienteID", 5},
+                 {"Numero Pesata", 10},
+                 {"Data Entrata", "2024-11-04"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 800},
+                 {"Kg Olio", 100},
+                 {"Molenda", 10},
+                 {"CDEPOSITO", 60},
+                 {"OlioAcquistato", 20},
+                 {"OlioRitirato", 10},
+                 {"Data Scarico", "2024-11-05"},
+                 {"NDDTSCARICO", 7},
+                 {"Stato", "SCARICATO"},
+                 {"Sansa", 300},
+                 {"Sansa Ritirata", "SI"},
+                 {"CPROPRIO", 5},
+                 {"NDocAcquistoOlive", "A12"},
+                 {"NBollettaCDeposito", 3}});
         // Withdrawn the day after.
-        a.lotto({{"ClienteID", 6}, {"Numero Pesata", 9}, {"Data Entrata", "2024-11-04"},
-                 {"Data Molitura", "2024-11-05 16:00:00"}, {"Kg Olive", 600.5},
-                 {"Kg Olio", 80.5}, {"Molenda", 8}, {"CDEPOSITO", 72.5}, {"OlioRitirato", 72},
-                 {"Data Scarico", "2024-11-06"}, {"NDDTSCARICO", 8}, {"Stato", "SCARICATO"},
-                 {"Sansa", 200}, {"Sansa Ritirata", "NO"}});
+        a.lotto({{"ClienteID", 6},
+                 {"Numero Pesata", 9},
+                 {"Data Entrata", "2024-11-04"},
+                 {"Data Molitura", "2024-11-05 16:00:00"},
+                 {"Kg Olive", 600.5},
+                 {"Kg Olio", 80.5},
+                 {"Molenda", 8},
+                 {"CDEPOSITO", 72.5},
+                 {"OlioRitirato", 72},
+                 {"Data Scarico", "2024-11-06"},
+                 {"NDDTSCARICO", 8},
+                 {"Stato", "SCARICATO"},
+                 {"Sansa", 200},
+                 {"Sansa Ritirata", "NO"}});
         // The mill's own lot.
-        a.lotto({{"ClienteID", 0}, {"Numero Pesata", 11}, {"Data Entrata", "2024-11-05"},
-                 {"Data Molitura", "2024-11-05"}, {"Kg Olive", 300}, {"Kg Olio", 40},
-                 {"Stato", "MOLITO"}, {"Sansa", 100}, {"Sansa Ritirata", "NO"}});
+        a.lotto({{"ClienteID", 0},
+                 {"Numero Pesata", 11},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 300},
+                 {"Kg Olio", 40},
+                 {"Stato", "MOLITO"},
+                 {"Sansa", 100},
+                 {"Sansa Ritirata", "NO"}});
         // A merged lot of an unknown producer.
-        a.lotto({{"ClienteID", 99}, {"Numero Pesata", 12}, {"Cumulativo", 1},
-                 {"CumNPesate", "12-13-14"}, {"Data Entrata", "2024-11-05"},
-                 {"Data Molitura", "2024-11-05"}, {"Kg Olive", 900}, {"Kg Olio", 120},
-                 {"Molenda", 12}, {"Stato", "MOLITO"}, {"Sansa", 350}});
+        a.lotto({{"ClienteID", 99},
+                 {"Numero Pesata", 12},
+                 {"Cumulativo", 1},
+                 {"CumNPesate", "12-13-14"},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 900},
+                 {"Kg Olio", 120},
+                 {"Molenda", 12},
+                 {"Stato", "MOLITO"},
+                 {"Sansa", 350}});
         // Not in the register: still in intake, milled on another day.
-        a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-05"}, {"Kg Olive", 50},
+        a.lotto({{"ClienteID", 5},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Kg Olive", 50},
                  {"Stato", "CARICATO"}});
-        a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-05"}, {"Data Molitura", "2024-11-06"},
-                 {"Kg Olive", 70}, {"Kg Olio", 9}, {"Stato", "MOLITO"}});
+        a.lotto({{"ClienteID", 5},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Data Molitura", "2024-11-06"},
+                 {"Kg Olive", 70},
+                 {"Kg Olio", 9},
+                 {"Stato", "MOLITO"}});
     }
     Scelte scelte(bool olio = true, bool escludi = false, qint64 primo = 1)
     {
@@ -89,8 +129,8 @@ TEST_F(CTerzi, RegoleDelleRighe)
     };
     const Atteso attesi[] = {
         // Weighing 10 sorts before 9 (text order); withdrawn on the day: the lot's own values.
-        {7, "ROSSI MARIO ANTONIO GIUSEPPE LUIGI", "RSSMRA60A01D653X", "10", 10, true, 7, 60, 20,
-         90, 0, 300},
+        {7, "ROSSI MARIO ANTONIO GIUSEPPE LUIGI", "RSSMRA60A01D653X", "10", 10, true, 7, 60, 20, 90,
+         0, 300},
         // Withdrawn later: nothing withdrawn, custody = oil less fee, total = oil.
         {8, "BIANCHI ANNA", "09876543210", "9", 0, false, 0, 72.5, 0, 80.5, 200, 0},
         {9, "OLEIFICIO PROVA", "", "11", 0, false, 0, 40, 0, 40, 100, 0},
@@ -275,7 +315,8 @@ TEST_F(CTerzi, DuePostazioniStessaProposta)
     ASSERT_TRUE(memorizza(a.db(), Giorno, qui).memorizzata);
     const Memorizzazione m = memorizza(*altra, QDate(2024, 11, 6), la);
     EXPECT_FALSE(m.memorizzata);
-    EXPECT_TRUE(m.messaggio.contains(QStringLiteral("Il progressivo 1 "))) << m.messaggio.toStdString();
+    EXPECT_TRUE(m.messaggio.contains(QStringLiteral("Il progressivo 1 ")))
+        << m.messaggio.toStdString();
     EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toInt(),
               4);
 }
@@ -283,9 +324,12 @@ TEST_F(CTerzi, DuePostazioniStessaProposta)
 TEST_F(CTerzi, RigheOlioRitirato)
 {
     a.produttore(7, QStringLiteral("VERDI"), QStringLiteral("GINO"));
-    const QVariantMap base{{"ClienteID", 7}, {"Data Entrata", "2024-11-03"},
-                           {"Data Molitura", "2024-11-03"}, {"Kg Olive", 100},
-                           {"Kg Olio", 15}, {"Stato", "SCARICATO"}};
+    const QVariantMap base{{"ClienteID", 7},
+                           {"Data Entrata", "2024-11-03"},
+                           {"Data Molitura", "2024-11-03"},
+                           {"Kg Olive", 100},
+                           {"Kg Olio", 15},
+                           {"Stato", "SCARICATO"}};
     auto lotto = [&](const QVariantMap &altri) {
         QVariantMap m = base;
         for (auto it = altri.begin(); it != altri.end(); ++it)
@@ -295,12 +339,21 @@ TEST_F(CTerzi, RigheOlioRitirato)
     lotto({{"Numero Pesata", 20}, {"NBollettaCDeposito", 0}, {"Data Scarico", "2024-11-07"}});
     lotto({{"Numero Pesata", 21}, {"Data Scarico", "2024-11-07"}});
     lotto({{"Numero Pesata", 22}, {"NBollettaCDeposito", 5}, {"Data Scarico", "2024-11-08"}});
-    lotto({{"Numero Pesata", 99}, {"NBollettaCDeposito", 6}, {"Data Scarico", "2024-11-07 10:00:00"},
-           {"OlioRitirato", 12.7}, {"OlioAcquistato", 2.9}, {"NDDTSCARICO", 15}});
-    lotto({{"Numero Pesata", 100}, {"NBollettaCDeposito", 7}, {"Data Scarico", "2024-11-07"},
+    lotto({{"Numero Pesata", 99},
+           {"NBollettaCDeposito", 6},
+           {"Data Scarico", "2024-11-07 10:00:00"},
+           {"OlioRitirato", 12.7},
+           {"OlioAcquistato", 2.9},
+           {"NDDTSCARICO", 15}});
+    lotto({{"Numero Pesata", 100},
+           {"NBollettaCDeposito", 7},
+           {"Data Scarico", "2024-11-07"},
            {"ClienteID", 6}});
-    lotto({{"Numero Pesata", 23}, {"NBollettaCDeposito", 8}, {"Data Scarico", "2024-11-07"},
-           {"ClienteID", 99}, {"Data Entrata", "2024-11-04"}});
+    lotto({{"Numero Pesata", 23},
+           {"NBollettaCDeposito", 8},
+           {"Data Scarico", "2024-11-07"},
+           {"ClienteID", 99},
+           {"Data Entrata", "2024-11-04"}});
 
     const auto r = OlioRitirato::righeDelGiorno(a.db(), QDate(2024, 11, 7));
     ASSERT_EQ(r.size(), 3u);
@@ -366,8 +419,8 @@ TEST_F(CTerzi, ElenchiDiDuePostazioniSeparati)
     };
     EXPECT_EQ(clienti(a.db()), (QStringList{"QUI", "QUI"}));
     EXPECT_EQ(clienti(*altra), (QStringList{"LA"}));
-    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM main.RegistroOlioRitirato")).toInt(),
-              0);
+    EXPECT_EQ(
+        a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM main.RegistroOlioRitirato")).toInt(), 0);
 }
 
 } // namespace

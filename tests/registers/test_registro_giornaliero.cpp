@@ -16,10 +16,10 @@ using FigureMolitura::Periodo;
 
 namespace {
 
-const Intestazione intestazione{
-    QStringLiteral("2024/2025"),
-    {QStringLiteral("F123"), QStringLiteral("OLEIFICIO PROVA SRL"), QStringLiteral("VIA DEI FRANTOI 2"),
-     QStringLiteral("SPELLO"), QStringLiteral("PG"), QStringLiteral("01234567890")}};
+const Intestazione intestazione{QStringLiteral("2024/2025"),
+                                {QStringLiteral("F123"), QStringLiteral("OLEIFICIO PROVA SRL"),
+                                 QStringLiteral("VIA DEI FRANTOI 2"), QStringLiteral("SPELLO"),
+                                 QStringLiteral("PG"), QStringLiteral("01234567890")}};
 
 // A day whose figures grow with its index; hours from 1 to 9.
 Figure attivo(int i)
@@ -90,9 +90,9 @@ TEST(RegistroGiornaliero, Composizioni)
         SCOPED_TRACE(c.nome);
         const Composizione comp = componi(c.periodo, c.tipo, intestazione);
         EXPECT_EQ(comp.giorni.size(), c.giorniStampati);
-        confrontaGolden(QStringLiteral("registers/golden/giornaliero_%1.txt")
-                            .arg(QLatin1String(c.nome)),
-                        byteRighe(comp.righe));
+        confrontaGolden(
+            QStringLiteral("registers/golden/giornaliero_%1.txt").arg(QLatin1String(c.nome)),
+            byteRighe(comp.righe));
     }
 }
 
@@ -100,8 +100,8 @@ TEST(RegistroGiornaliero, Composizioni)
 // the final total those of the whole span; every table line is as wide as the rule.
 TEST(RegistroGiornaliero, TotaliProgressivi)
 {
-    const Composizione c = componi(periodo(QDate(2024, 11, 1), 30, attivo), Tipo::Completa,
-                                   intestazione);
+    const Composizione c =
+        componi(periodo(QDate(2024, 11, 1), 30, attivo), Tipo::Completa, intestazione);
     const QStringList pagina = c.righe.filter(QStringLiteral(" tot.Pagina"));
     const QStringList finale = c.righe.filter(QStringLiteral(" Tot.Pagina"));
     ASSERT_EQ(pagina.size(), 1);
@@ -174,8 +174,7 @@ TEST_F(StampaRegistro, TestoScrittoEInviato)
     const Composizione attesa =
         componi(FigureMolitura::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 3),
                                         FigureMolitura::leggiImpostazioni(a.db())),
-                Tipo::Completa,
-                {QStringLiteral("2024/2025"), DatiRegistri::frantoio(a.db())});
+                Tipo::Completa, {QStringLiteral("2024/2025"), DatiRegistri::frantoio(a.db())});
     EXPECT_EQ(a.fileStampa(), byteRighe(attesa.righe));
     EXPECT_EQ(attesa.giorni.size(), 2u);
     EXPECT_EQ(a.stampanti.lavori.size(), 1);
@@ -242,8 +241,7 @@ TEST_F(StampaRegistro, ConsegnaGrafica)
             olive += 600 + i;
         EXPECT_EQ(campo(totali, "TotOliveMolite"), QString::number(olive));
         EXPECT_EQ(campo(totali, "TotOre"), QString::number(c.giorni));
-        EXPECT_EQ(campo(totali, "LetturaContatoreFineMese"),
-                  QString::number(1000 + 20 * c.giorni));
+        EXPECT_EQ(campo(totali, "LetturaContatoreFineMese"), QString::number(1000 + 20 * c.giorni));
     }
     // The text file is written and not printed.
     EXPECT_TRUE(a.stampanti.lavori.isEmpty());
@@ -265,8 +263,12 @@ TEST_F(StampaRegistro, CorsaInterrottaNonInviaNulla)
     lotti(10);
     int posizione = 0;
     Osservatore o;
-    o.avanzamento = [&](int p, int) { posizione = p; };
-    o.annullaRichiesto = [&] { return posizione >= 4; };
+    o.avanzamento = [&](int p, int) {
+        posizione = p;
+    };
+    o.annullaRichiesto = [&] {
+        return posizione >= 4;
+    };
     for (const QString tipo : {QStringLiteral("TESTO"), QStringLiteral("GRAFICA")}) {
         SCOPED_TRACE(tipo.toStdString());
         posizione = 0;

@@ -79,16 +79,35 @@ class Mensile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        a.lotto({{"Data Entrata", "2024-10-31"}, {"Data Molitura", "2024-10-31"},
-                 {"Kg Olive", 500}, {"Stato", "MOLITO"}, {"Consumo", 100}, {"ClienteID", 2}});
-        a.lotto({{"Data Entrata", "2024-11-04"}, {"Data Molitura", "2024-11-05"},
-                 {"Kg Olive", 1000}, {"Kg Olio", 160.4}, {"Molenda", 16}, {"Sansa", 450},
-                 {"Sansa Ritirata", "NO"}, {"Stato", "MOLITO"}, {"Consumo", 64},
-                 {"ClienteID", 0}, {"OliveAcquistate", 0}, {"LINEA", "A"}});
-        a.lotto({{"Data Entrata", "2024-11-20"}, {"Data Molitura", "2024-11-20"},
-                 {"Kg Olive", 700}, {"Kg Olio", 100}, {"Sansa", 300}, {"Sansa Ritirata", "SI"},
-                 {"Stato", "SCARICATO"}, {"Consumo", 36}, {"ClienteID", 0},
-                 {"OliveAcquistate", 1}, {"LINEA", "B"}});
+        a.lotto({{"Data Entrata", "2024-10-31"},
+                 {"Data Molitura", "2024-10-31"},
+                 {"Kg Olive", 500},
+                 {"Stato", "MOLITO"},
+                 {"Consumo", 100},
+                 {"ClienteID", 2}});
+        a.lotto({{"Data Entrata", "2024-11-04"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 1000},
+                 {"Kg Olio", 160.4},
+                 {"Molenda", 16},
+                 {"Sansa", 450},
+                 {"Sansa Ritirata", "NO"},
+                 {"Stato", "MOLITO"},
+                 {"Consumo", 64},
+                 {"ClienteID", 0},
+                 {"OliveAcquistate", 0},
+                 {"LINEA", "A"}});
+        a.lotto({{"Data Entrata", "2024-11-20"},
+                 {"Data Molitura", "2024-11-20"},
+                 {"Kg Olive", 700},
+                 {"Kg Olio", 100},
+                 {"Sansa", 300},
+                 {"Sansa Ritirata", "SI"},
+                 {"Stato", "SCARICATO"},
+                 {"Consumo", 36},
+                 {"ClienteID", 0},
+                 {"OliveAcquistate", 1},
+                 {"LINEA", "B"}});
     }
     ArchivioRegistri a;
 };
@@ -121,9 +140,9 @@ TEST_F(Mensile, RegistroConESenzaEnte)
 TEST_F(Mensile, FigureDelMese)
 {
     const Mese m = mese(QStringLiteral("NOVEMBRE - 2024"));
-    const auto f = FigureMolitura::calcola(a.db(), m.dal, m.al,
-                                           FigureMolitura::leggiImpostazioni(a.db()))
-                       .totale;
+    const auto f =
+        FigureMolitura::calcola(a.db(), m.dal, m.al, FigureMolitura::leggiImpostazioni(a.db()))
+            .totale;
     EXPECT_EQ(f.oliveMolite, 1700);
     EXPECT_EQ(f.ore, 3); // 1700 / (300 + 400)
     EXPECT_EQ(f.produzioneFrantoio, 1000);
@@ -137,8 +156,8 @@ TEST_F(Mensile, Rifiuti)
 {
     {
         SCOPED_TRACE("nessun mese");
-        EXPECT_FALSE(StampaRegistroMensile(a.db(), QString(),
-                                           RegistroGiornaliero::impostazioni(false)));
+        EXPECT_FALSE(
+            StampaRegistroMensile(a.db(), QString(), RegistroGiornaliero::impostazioni(false)));
         EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Specificare il mese")));
     }
     {

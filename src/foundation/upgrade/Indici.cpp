@@ -18,7 +18,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
         // A number of the definitive register is stored once; its dates are checked on storing.
         {"IX_ArchivioRegistroCTerzi_Prog", "ArchivioRegistroCTerzi", {"Prog"}, true},
-        {"IX_ArchivioRegistroCTerzi_datalavorazione", "ArchivioRegistroCTerzi",
+        {"IX_ArchivioRegistroCTerzi_datalavorazione",
+         "ArchivioRegistroCTerzi",
          {"datalavorazione"}},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},

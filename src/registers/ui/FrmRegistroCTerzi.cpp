@@ -103,8 +103,10 @@ void FrmRegistroCTerzi::CmdAnteprima_Click()
     blocca(true);
     ServiziStampaUi::ImpostaFormChiamante(this);
     GLOBALI::stato().ModoAnteprima = true;
-    RegistroCTerzi::Scelte s{m_data->text(),          m_prog->text().trimmed().toLongLong(),
-                             m_estesa->isChecked(),   m_escludi->isChecked(),
+    RegistroCTerzi::Scelte s{m_data->text(),
+                             m_prog->text().trimmed().toLongLong(),
+                             m_estesa->isChecked(),
+                             m_escludi->isChecked(),
                              m_salto->currentText() == QLatin1String("SI"),
                              m_olio->currentText() == QLatin1String("SI")};
     RegistroCTerzi::InviaReport(ArchivioAperto::corrente().database(), s,
@@ -126,8 +128,10 @@ void FrmRegistroCTerzi::CmdStampa_Click()
     } sblocca{this};
     blocca(true);
     db::Database &db = ArchivioAperto::corrente().database();
-    RegistroCTerzi::Scelte s{m_data->text(),          m_prog->text().trimmed().toLongLong(),
-                             m_estesa->isChecked(),   m_escludi->isChecked(),
+    RegistroCTerzi::Scelte s{m_data->text(),
+                             m_prog->text().trimmed().toLongLong(),
+                             m_estesa->isChecked(),
+                             m_escludi->isChecked(),
                              m_salto->currentText() == QLatin1String("SI"),
                              m_olio->currentText() == QLatin1String("SI")};
     const RegistroCTerzi::Invio invio =

@@ -97,8 +97,8 @@ FrmRegistroMolitura::FrmRegistroMolitura(QWidget *parent)
     m_data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_data->setCalendarPopup(true);
     m_tipo->setObjectName(QStringLiteral("CmbTipoStampa"));
-    m_tipo->addItems({QStringLiteral("COMPLETA"), QStringLiteral("RIDOTTA"),
-                      QStringLiteral("MENSILE")});
+    m_tipo->addItems(
+        {QStringLiteral("COMPLETA"), QStringLiteral("RIDOTTA"), QStringLiteral("MENSILE")});
     m_dal->setObjectName(QStringLiteral("TxtDataFrom"));
     m_al->setObjectName(QStringLiteral("TxtDataTo"));
     m_lblDal->setObjectName(QStringLiteral("LblDataFrom"));
@@ -121,8 +121,7 @@ FrmRegistroMolitura::FrmRegistroMolitura(QWidget *parent)
                      &FrmRegistroMolitura::CmdAnteprima_Click);
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::close);
     connect(m_annulla, &QPushButton::clicked, this, [this] { m_annullaRichiesto = true; });
-    Guardia::collega(m_tipo, &QComboBox::currentIndexChanged, this,
-                     [this](int) { sceltaTipo(); });
+    Guardia::collega(m_tipo, &QComboBox::currentIndexChanged, this, [this](int) { sceltaTipo(); });
     Guardia::collega(m_data, &QDateEdit::dateChanged, this,
                      [this](const QDate &) { AggiornaPannello(); });
 
@@ -148,8 +147,8 @@ FrmRegistroMolitura::FrmRegistroMolitura(QWidget *parent)
         griglia->addWidget(m, i + 2, 2);
     }
 
-    auto *scelte = new QGroupBox(QStringLiteral("  Stampa Registro dell'attività di molitura"),
-                                 this);
+    auto *scelte =
+        new QGroupBox(QStringLiteral("  Stampa Registro dell'attività di molitura"), this);
     auto *righe = new QGridLayout(scelte);
     righe->addWidget(new QLabel(QStringLiteral("Tipo di Stampa :"), scelte), 0, 0);
     righe->addWidget(m_tipo, 0, 1);
@@ -215,8 +214,7 @@ void FrmRegistroMolitura::AggiornaPannello()
     const auto g = FigureMolitura::calcola(db, giorno, giorno, imp).totale;
     mostra(m_giorno, FigureMolitura::oreGiornoMostrate(g.ore), g, g.letturaInizio);
     const QDate inizio(giorno.year(), giorno.month(), 1);
-    const auto m =
-        FigureMolitura::calcola(db, inizio, inizio.addMonths(1).addDays(-1), imp).totale;
+    const auto m = FigureMolitura::calcola(db, inizio, inizio.addMonths(1).addDays(-1), imp).totale;
     mostra(m_totMese, m.ore, m, m.letturaFine);
 }
 
@@ -260,7 +258,9 @@ void FrmRegistroMolitura::stampa(bool anteprima)
         m_bar->setValue(posizione);
         QCoreApplication::processEvents();
     };
-    osservatore.annullaRichiesto = [this] { return m_annullaRichiesto; };
+    osservatore.annullaRichiesto = [this] {
+        return m_annullaRichiesto;
+    };
     const auto tipo = m_tipo->currentText() == QLatin1String("RIDOTTA")
                           ? RegistroGiornaliero::Tipo::Ridotta
                           : RegistroGiornaliero::Tipo::Completa;

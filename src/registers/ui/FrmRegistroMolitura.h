@@ -57,7 +57,7 @@ private:
     QPushButton *m_chiudi;
     QPushButton *m_guida;
     QPushButton *m_annulla;
-    QList<QLineEdit *> m_giorno; // hours, nine quantities, start reading
+    QList<QLineEdit *> m_giorno;  // hours, nine quantities, start reading
     QList<QLineEdit *> m_totMese; // hours, nine quantities, end reading
     bool m_inCorso = false;
     bool m_annullaRichiesto = false;
