@@ -47,6 +47,11 @@ void completa(db::Database &db)
 
 } // namespace
 
+void CompletaLinee(db::Database &db)
+{
+    completa(db);
+}
+
 QString StagioneLinee(const QString &cartella, int lotti)
 {
     return stagioneInCartella(cartella, "linee", lotti, completa);

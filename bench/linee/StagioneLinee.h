@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 // The synthetic season of the processing-line benchmarks: the common generator's season (lots
 // milled on lines A to E) completed with each milled lot's diesel, the lines' kinds and meter
 // readings, the general meter's settings and the waste-water discharges of every milling day.
@@ -11,5 +15,8 @@ namespace bench {
 // The season archive of `lotti` lots in `cartella` ("stagione_linee_<lotti>.tvr"), made when
 // missing. Prints what it does.
 QString StagioneLinee(const QString &cartella, int lotti);
+
+// What StagioneLinee adds to the common season, for a benchmark that builds on it.
+void CompletaLinee(db::Database &db);
 
 } // namespace bench

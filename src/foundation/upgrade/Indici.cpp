@@ -14,6 +14,13 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_DataMolituraLinea", "Movimenti", {"Data Molitura", "LINEA"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
+        // The oil withdrawn on a day.
+        {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
+        // A number of the definitive register is stored once; its dates are checked on storing.
+        {"IX_ArchivioRegistroCTerzi_Prog", "ArchivioRegistroCTerzi", {"Prog"}, true},
+        {"IX_ArchivioRegistroCTerzi_datalavorazione",
+         "ArchivioRegistroCTerzi",
+         {"datalavorazione"}},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
         // A milling invoice's lots, and a new invoice's ID past every stored one and every mark.

@@ -31,6 +31,8 @@
 #include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "movements/ui/FrmVediMovimento.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmRegistroCTerzi.h"
+#include "registers/ui/FrmRegistroMolitura.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -206,6 +208,10 @@ void RegistraComandiModuli()
     });
     registraFinestra(QStringLiteral("FrmStampaAnagrafica"), &FrmStampaAnagrafica::Crea,
                      Modo::Modale);
+    // The milling registers.
+    registraFinestra(QStringLiteral("FrmRegistroMolitura"), &crea<FrmRegistroMolitura>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

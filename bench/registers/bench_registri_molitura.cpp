@@ -1,0 +1,240 @@
+// Times the milling registers on a large season, beside raw SQLite doing the reads they need:
+// the day panel (the figures of a busy day and of its month), the daily register of the whole
+// season written into the print file, and the register of processing for third parties of the
+// busiest day with its season totals over a full archive, and its definitive store.
+// Targets: the register of the season within 3x raw; every other step within 3x raw and under
+// 100 ms.
+//
+// Usage: bench_registri_molitura [lots] [folder]. Defaults: 50,000 lots, the season kept in the
+// system's temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+#include "StagioneLinee.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/db/Database.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/Uscita.h"
+#include "registers/FigureMolitura.h"
+#include "registers/RegistroCTerzi.h"
+#include "registers/RegistroGiornaliero.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 9;
+
+// The lines' season, with the custody notes of the lots holding custody oil numbered and the
+// definitive archive filled for every milling day before the busiest one.
+void completa(db::Database &db)
+{
+    bench::CompletaLinee(db);
+    db.execute(QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = NMovimento WHERE"
+                              " COALESCE(CDEPOSITO, 0) > 0"));
+    const QDate piena = QDate::fromString(
+        db.scalar(QStringLiteral("SELECT substr(\"Data Molitura\", 1, 10) AS g FROM Movimenti"
+                                 " WHERE \"Data Molitura\" IS NOT NULL GROUP BY g"
+                                 " ORDER BY COUNT(*) DESC, g LIMIT 1"))
+            .toString(),
+        Qt::ISODate);
+    db::Statement giorni = db.query(
+        QStringLiteral("SELECT DISTINCT substr(\"Data Molitura\", 1, 10) AS g FROM Movimenti"
+                       " WHERE \"Data Molitura\" < ? ORDER BY g"),
+        {FUNZIONI::DataSQL(piena)});
+    QList<QDate> date;
+    while (giorni.next())
+        date << QDate::fromString(giorni.value(0).toString(), Qt::ISODate);
+    qint64 prog = 1;
+    for (const QDate &d : date) {
+        const auto righe = RegistroCTerzi::righe(db, d, false, prog);
+        if (righe.empty())
+            continue;
+        const auto m = RegistroCTerzi::memorizza(db, d, righe);
+        if (m.memorizzata)
+            prog = m.prossimo;
+    }
+}
+
+QDate giornoPiuPieno(db::Database &db)
+{
+    return QDate::fromString(
+        db.scalar(QStringLiteral("SELECT substr(\"Data Molitura\", 1, 10) AS g FROM Movimenti"
+                                 " WHERE \"Data Molitura\" IS NOT NULL GROUP BY g"
+                                 " ORDER BY COUNT(*) DESC, g LIMIT 1"))
+            .toString(),
+        Qt::ISODate);
+}
+
+void testo(sqlite3_stmt *s, int i, const QString &t)
+{
+    const QByteArray b = t.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), -1, SQLITE_TRANSIENT);
+}
+
+// The raw grouped reads of a span's figures: the settings, intake and milled lots by day, the
+// consumption before the span.
+void figureGrezze(sqlite3 *h, const QDate &dal, const QDate &al)
+{
+    const QString da = dal.toString(Qt::ISODate);
+    const QString a = al.addDays(1).toString(Qt::ISODate);
+    {
+        bench::QueryGrezza p(h, "SELECT LetturaInizialeENEL, CostanteK FROM Parametri LIMIT 1");
+        p.next();
+        bench::QueryGrezza k(h, "SELECT KgOliveOra1, KgOliveOra2, KgOliveOra3, KgOliveOra4,"
+                                " KgOliveOra5 FROM ContaKW LIMIT 1");
+        k.next();
+    }
+    bench::QueryGrezza e(h, "SELECT substr(\"Data Entrata\", 1, 10) AS g, SUM(\"Kg Olive\") FROM"
+                            " Movimenti WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ?"
+                            " GROUP BY g");
+    testo(e.handle(), 1, da);
+    testo(e.handle(), 2, a);
+    while (e.next())
+        e.value(1);
+    bench::QueryGrezza m(
+        h, "SELECT substr(\"Data Molitura\", 1, 10) AS g, SUM(\"Kg Olive\"), SUM(\"Kg Olio\"),"
+           " SUM(Molenda), SUM(Sansa), SUM(Consumo), group_concat(DISTINCT LINEA) FROM Movimenti"
+           " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ? GROUP BY g");
+    testo(m.handle(), 1, da);
+    testo(m.handle(), 2, a);
+    while (m.next())
+        m.value(1);
+    bench::QueryGrezza p(h, "SELECT SUM(Consumo) FROM Movimenti WHERE Stato IN ('MOLITO',"
+                            " 'SCARICATO') AND \"Data Molitura\" < ?");
+    testo(p.handle(), 1, da);
+    p.next();
+}
+
+// The raw reads of the register for third parties: the day's lots with their producers, the
+// archive's sums.
+void cterziGrezzo(sqlite3 *h, const QDate &giorno)
+{
+    bench::QueryGrezza q(
+        h, "SELECT m.*, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta FROM Movimenti m"
+           " LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.Stato IN ('MOLITO',"
+           " 'SCARICATO') AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+           " ORDER BY m.\"Data Entrata\", m.\"Numero Pesata\"");
+    testo(q.handle(), 1, giorno.toString(Qt::ISODate));
+    testo(q.handle(), 2, giorno.addDays(1).toString(Qt::ISODate));
+    while (q.next())
+        q.value(0);
+    bench::QueryGrezza s(h, "SELECT SUM(KgOlive), SUM(OlioProdotto), SUM(OlioRitirato),"
+                            " SUM(TotaleGiacenza), SUM(SansaRicavata) FROM"
+                            " ArchivioRegistroCTerzi WHERE datalavorazione < ?");
+    testo(s.handle(), 1, giorno.toString(Qt::ISODate));
+    s.next();
+}
+
+// The raw definitive store: the checks and the rows written in one write transaction, then
+// taken away again, as the program's side does.
+void memorizzaGrezzo(sqlite3 *h, const QDate &giorno, int righe, qint64 primo)
+{
+    bench::esegui(h, "BEGIN IMMEDIATE");
+    {
+        bench::QueryGrezza c(h, "SELECT COUNT(*) FROM ArchivioRegistroCTerzi WHERE"
+                                " datalavorazione >= ? AND datalavorazione < ?");
+        testo(c.handle(), 1, giorno.toString(Qt::ISODate));
+        testo(c.handle(), 2, giorno.addDays(1).toString(Qt::ISODate));
+        c.next();
+        bench::QueryGrezza u(h, "SELECT MAX(substr(datalavorazione, 1, 10)) FROM"
+                                " ArchivioRegistroCTerzi");
+        u.next();
+        bench::QueryGrezza p(h, "SELECT COUNT(*) FROM ArchivioRegistroCTerzi WHERE Prog = ?");
+        bench::QueryGrezza i(h,
+                             "INSERT INTO ArchivioRegistroCTerzi (Prog, Cliente,"
+                             " datalavorazione, KgOlive, OlioProdotto) VALUES (?, 'X', ?, 1, 1)");
+        for (int r = 0; r < righe; ++r) {
+            p.bind(1, primo + r);
+            p.next();
+            p.reset();
+            i.bind(1, primo + r);
+            testo(i.handle(), 2, giorno.toString(Qt::ISODate));
+            i.next();
+            i.reset();
+        }
+    }
+    bench::esegui(h, "COMMIT");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    const QString modello = bench::stagioneInCartella(cartella, "registri", lotti, completa);
+    auto db = db::Database::open(bench::copiaDiLavoro(modello));
+    sqlite3 *h = db->handle();
+    const QDate giorno = giornoPiuPieno(*db);
+    const QDate inizioMese(giorno.year(), giorno.month(), 1);
+    const QDate fineMese = inizioMese.addMonths(1).addDays(-1);
+    const QDate dal(giorno.year() - (giorno.month() < 9 ? 1 : 0), 9, 1);
+    const QDate al = dal.addYears(1).addDays(-1);
+
+    bench::intestazione("Registri di molitura");
+    const auto pannello = bench::confronta(
+        "pannello giorno e mese", Volte,
+        [&] {
+            const auto imp = FigureMolitura::leggiImpostazioni(*db);
+            FigureMolitura::calcola(*db, giorno, giorno, imp);
+            FigureMolitura::calcola(*db, inizioMese, fineMese, imp);
+        },
+        [&] {
+            figureGrezze(h, giorno, giorno);
+            figureGrezze(h, inizioMese, fineMese);
+        });
+
+    Stampa::ImpostazioniStampa imp;
+    imp.FileTabulato = QDir(cartella).filePath(QStringLiteral("tabulato_registri.txt"));
+    const RegistroGiornaliero::Intestazione testa{QStringLiteral("2024/2025"), {}};
+    const auto registro = bench::confronta(
+        "registro giornaliero della campagna", 3,
+        [&] {
+            const auto p =
+                FigureMolitura::calcola(*db, dal, al, FigureMolitura::leggiImpostazioni(*db));
+            const auto c =
+                RegistroGiornaliero::componi(p, RegistroGiornaliero::Tipo::Completa, testa);
+            QString errore;
+            Stampa::ScriviFileStampa(c.righe, imp, false, errore);
+        },
+        [&] { figureGrezze(h, dal, al); });
+
+    const auto cterzi = bench::confronta(
+        "registro c/terzi del giorno piu' pieno", Volte,
+        [&] {
+            const auto r = RegistroCTerzi::righe(*db, giorno, false, 1);
+            auto stagione = RegistroCTerzi::totaliArchivio(*db, giorno);
+            RegistroCTerzi::componi(r, RegistroCTerzi::totali(r), stagione, QString(),
+                                    giorno.toString(QStringLiteral("dd/MM/yyyy")), false, true);
+        },
+        [&] { cterziGrezzo(h, giorno); });
+
+    const auto righe = RegistroCTerzi::righe(*db, giorno, false, RegistroCTerzi::proponi(*db));
+    const qint64 primo = righe.empty() ? 1 : righe.front().prog;
+    auto togli = [&] {
+        db->execute(QStringLiteral("DELETE FROM ArchivioRegistroCTerzi WHERE Prog >= ?"), {primo});
+    };
+    const auto definitiva = bench::confronta(
+        "stampa definitiva", Volte,
+        [&] {
+            RegistroCTerzi::memorizza(*db, giorno, righe);
+            togli();
+        },
+        [&] {
+            memorizzaGrezzo(h, giorno, int(righe.size()), primo);
+            togli();
+        });
+
+    bool ok = bench::entroObiettivo("pannello", pannello);
+    ok = bench::entroRapporto("registro giornaliero", registro) && ok;
+    ok = bench::entroObiettivo("registro c/terzi", cterzi) && ok;
+    ok = bench::entroObiettivo("stampa definitiva", definitiva) && ok;
+    std::printf("%s\n", ok ? "Obiettivi raggiunti" : "OBIETTIVI NON RAGGIUNTI");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "printing/ImpostazioniStampa.h"
+#include "registers/DatiRegistri.h"
+#include "registers/FigureMolitura.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+class ContestoParametri;
+
+// The window's input check and month list, and the monthly milling register: a short boxed
+// text summing up one month for the agency it is sent to.
+namespace RegistroMensile {
+
+// The daily register's span check, first failure wins: "Data Iniziale non valida!", "Data
+// Finale non Valida!", "Data Iniziale Maggiore di quella Finale!"; empty when the span is good.
+QString controllo(const QString &dal, const QString &al, const ContestoParametri &parametri);
+
+// The twelve months of the season "2024/2025": "GENNAIO - 2025" to "AGOSTO - 2025", then
+// "SETTEMBRE - 2024" to "DICEMBRE - 2024". Empty when the season text has no years.
+QStringList mesiCampagna(const QString &campagna);
+
+// The first and the last day of a month of the list ("NOVEMBRE - 2024"); invalid dates for a
+// text that names no month.
+struct Mese
+{
+    QString nome;
+    QString anno;
+    QDate dal;
+    QDate al;
+};
+Mese mese(const QString &voce);
+
+// The agency's two address lines: Config.ini, section PERSONALIZZAZIONI, keys
+// REGISTRO_MENSILE_ENTE1 and REGISTRO_MENSILE_ENTE2.
+struct Ente
+{
+    QString riga1;
+    QString riga2;
+};
+Ente ente();
+
+// `testo` right-aligned in `larghezza` characters; a longer text is returned whole.
+QString AllineaDestra(const QString &testo, int larghezza);
+
+// The register's lines for the month's figures (their readings required).
+QStringList componi(const FigureMolitura::Figure &figure, const DatiRegistri::Frantoio &frantoio,
+                    const Mese &mese, const Ente &ente);
+
+// Prints the register of the month chosen (`voce` as the list shows it): "Specificare il mese"
+// when empty, the meter constant's refusal when not set. A graphical print way prints it as
+// text. False when nothing went out (the user has been told).
+bool StampaRegistroMensile(db::Database &db, const QString &voce,
+                           const Stampa::ImpostazioniStampa &impostazioni);
+
+} // namespace RegistroMensile

@@ -1,0 +1,426 @@
+// The register of processing for third parties: its rows, its layout byte for byte, the print
+// with the withdrawn-oil listing, and the definitive archive.
+#include "ArchivioRegistri.h"
+
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "registers/OlioRitirato.h"
+#include "registers/RegistroCTerzi.h"
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+using namespace RegistroCTerzi;
+
+namespace {
+
+const QDate Giorno(2024, 11, 5);
+
+class CTerzi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO ANTONIO GIUSEPPE LUIGI"),
+                     QStringLiteral("RSSMRA60A01D653X"), QStringLiteral("01122334455"),
+                     QStringLiteral("VIA DELLE OLIVE LUNGHE 123"),
+                     QStringLiteral("SANTA MARIA DEGLI ANGELI"));
+        a.produttore(6, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"), QString(),
+                     QStringLiteral("09876543210"));
+        a.produttore(0, QStringLiteral("OLEIFICIO"), QStringLiteral("PROVA"));
+        // Withdrawn on its milling day.
+        a.lotto({{"ClienteID", 5},
+                 {"Numero Pesata", 10},
+                 {"Data Entrata", "2024-11-04"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 800},
+                 {"Kg Olio", 100},
+                 {"Molenda", 10},
+                 {"CDEPOSITO", 60},
+                 {"OlioAcquistato", 20},
+                 {"OlioRitirato", 10},
+                 {"Data Scarico", "2024-11-05"},
+                 {"NDDTSCARICO", 7},
+                 {"Stato", "SCARICATO"},
+                 {"Sansa", 300},
+                 {"Sansa Ritirata", "SI"},
+                 {"CPROPRIO", 5},
+                 {"NDocAcquistoOlive", "A12"},
+                 {"NBollettaCDeposito", 3}});
+        // Withdrawn the day after.
+        a.lotto({{"ClienteID", 6},
+                 {"Numero Pesata", 9},
+                 {"Data Entrata", "2024-11-04"},
+                 {"Data Molitura", "2024-11-05 16:00:00"},
+                 {"Kg Olive", 600.5},
+                 {"Kg Olio", 80.5},
+                 {"Molenda", 8},
+                 {"CDEPOSITO", 72.5},
+                 {"OlioRitirato", 72},
+                 {"Data Scarico", "2024-11-06"},
+                 {"NDDTSCARICO", 8},
+                 {"Stato", "SCARICATO"},
+                 {"Sansa", 200},
+                 {"Sansa Ritirata", "NO"}});
+        // The mill's own lot.
+        a.lotto({{"ClienteID", 0},
+                 {"Numero Pesata", 11},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 300},
+                 {"Kg Olio", 40},
+                 {"Stato", "MOLITO"},
+                 {"Sansa", 100},
+                 {"Sansa Ritirata", "NO"}});
+        // A merged lot of an unknown producer.
+        a.lotto({{"ClienteID", 99},
+                 {"Numero Pesata", 12},
+                 {"Cumulativo", 1},
+                 {"CumNPesate", "12-13-14"},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Data Molitura", "2024-11-05"},
+                 {"Kg Olive", 900},
+                 {"Kg Olio", 120},
+                 {"Molenda", 12},
+                 {"Stato", "MOLITO"},
+                 {"Sansa", 350}});
+        // Not in the register: still in intake, milled on another day.
+        a.lotto({{"ClienteID", 5},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Kg Olive", 50},
+                 {"Stato", "CARICATO"}});
+        a.lotto({{"ClienteID", 5},
+                 {"Data Entrata", "2024-11-05"},
+                 {"Data Molitura", "2024-11-06"},
+                 {"Kg Olive", 70},
+                 {"Kg Olio", 9},
+                 {"Stato", "MOLITO"}});
+    }
+    Scelte scelte(bool olio = true, bool escludi = false, qint64 primo = 1)
+    {
+        Scelte s;
+        s.data = QStringLiteral("05/11/2024");
+        s.primo = primo;
+        s.olioRitirato = olio;
+        s.escludiFrantoio = escludi;
+        return s;
+    }
+    ArchivioRegistri a;
+};
+
+TEST_F(CTerzi, RegoleDelleRighe)
+{
+    const std::vector<Riga> r = righe(a.db(), Giorno, false, 7);
+    ASSERT_EQ(r.size(), 4u);
+    struct Atteso
+    {
+        qint64 prog;
+        const char *cliente;
+        const char *cfPiva;
+        const char *nPesata;
+        double olioRitirato;
+        bool dataRitiro;
+        double nScarico;
+        double cDeposito;
+        double acquistato;
+        double totale;
+        double ceduta;
+        double restituita;
+    };
+    const Atteso attesi[] = {
+        // Weighing 10 sorts before 9 (text order); withdrawn on the day: the lot's own values.
+        {7, "ROSSI MARIO ANTONIO GIUSEPPE LUIGI", "RSSMRA60A01D653X", "10", 10, true, 7, 60, 20, 90,
+         0, 300},
+        // Withdrawn later: nothing withdrawn, custody = oil less fee, total = oil.
+        {8, "BIANCHI ANNA", "09876543210", "9", 0, false, 0, 72.5, 0, 80.5, 200, 0},
+        {9, "OLEIFICIO PROVA", "", "11", 0, false, 0, 40, 0, 40, 100, 0},
+        // Unknown producer: empty producer fields; a merged lot prints its weighings.
+        {10, "", "", "12-13-14", 0, false, 0, 108, 0, 120, 0, 350},
+    };
+    for (size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Atteso &e = attesi[i];
+        EXPECT_EQ(r[i].prog, e.prog);
+        EXPECT_EQ(r[i].cliente, QLatin1String(e.cliente));
+        EXPECT_EQ(r[i].cfPiva, QLatin1String(e.cfPiva));
+        EXPECT_EQ(r[i].nPesata, QLatin1String(e.nPesata));
+        EXPECT_EQ(r[i].olioRitirato, e.olioRitirato);
+        EXPECT_EQ(!r[i].dataRitiro.isNull(), e.dataRitiro);
+        EXPECT_EQ(r[i].nScarico, e.nScarico);
+        EXPECT_EQ(r[i].cDeposito, e.cDeposito);
+        EXPECT_EQ(r[i].acquistato, e.acquistato);
+        EXPECT_EQ(r[i].totaleGiacenza, e.totale);
+        EXPECT_EQ(r[i].sansaCeduta, e.ceduta);
+        EXPECT_EQ(r[i].sansaRestituita, e.restituita);
+    }
+    EXPECT_EQ(r[0].nDocAcquistoOlive, QStringLiteral("A12"));
+    EXPECT_EQ(r[1].nDocAcquistoOlive, QStringLiteral("0"));
+
+    const std::vector<Riga> senzaFrantoio = righe(a.db(), Giorno, true, 1);
+    ASSERT_EQ(senzaFrantoio.size(), 3u);
+    for (const Riga &x : senzaFrantoio)
+        EXPECT_NE(x.clienteID, 0);
+    EXPECT_EQ(senzaFrantoio.back().prog, 3);
+}
+
+TEST_F(CTerzi, ControlloIngresso)
+{
+    ContestoParametri p;
+    p.imposta(QStringLiteral("CampagnaOlearia"), QStringLiteral("2024/2025"));
+    struct Caso
+    {
+        const char *prog;
+        const char *data;
+        const char *messaggio;
+    };
+    const Caso casi[] = {{"1", "05/11/2024", ""},
+                         {"A1", "05/11/2024", "Progressivo Non Valido!"},
+                         {"", "05/11/2024", "Progressivo Non Valido!"},
+                         {"1", "05/11/2023", "Data Errata!"},
+                         {"1", "__/__/____", "Data Errata!"},
+                         {"x", "05/11/2023", "Progressivo Non Valido!"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.prog) + " " + c.data);
+        EXPECT_EQ(controllo(QLatin1String(c.prog), QLatin1String(c.data), p),
+                  QLatin1String(c.messaggio));
+    }
+}
+
+// The register in both forms, with a season archive holding another date; the listing of the
+// oil withdrawn that day follows in the same file, sent once.
+TEST_F(CTerzi, StampaNormaleEdEstesa)
+{
+    a.db().execute(QStringLiteral("INSERT INTO ArchivioRegistroCTerzi (Prog, datalavorazione,"
+                                  " KgOlive, OlioProdotto, TotaleGiacenza) VALUES (1,"
+                                  " '2024-11-02', 1000, 150, 150)"));
+    for (const bool estesa : {false, true}) {
+        SCOPED_TRACE(estesa);
+        a.stampanti.stampanti.clear();
+        Scelte s = scelte();
+        s.estesa = estesa;
+        s.primo = 2;
+        const Invio invio = InviaReport(a.db(), s, impostazioni(false));
+        EXPECT_TRUE(invio.inviato);
+        EXPECT_EQ(invio.righe.size(), 4u);
+        EXPECT_EQ(a.stampanti.stampanti.size(), 1);
+        const QByteArray file = a.fileStampa();
+        for (const QByteArray &riga : file.split('\n'))
+            if (riga.startsWith("|") && !riga.contains("OLIO RITIRATO"))
+                if (file.indexOf(riga) < file.indexOf("OLIO RITIRATO"))
+                    EXPECT_EQ(riga.size(), (estesa ? 248 : 206) + 1) << riga.toStdString();
+        confrontaGolden(estesa ? QStringLiteral("registers/golden/cterzi_estesa.txt")
+                               : QStringLiteral("registers/golden/cterzi_normale.txt"),
+                        file);
+    }
+}
+
+TEST_F(CTerzi, InvioSecondoLeScelte)
+{
+    {
+        SCOPED_TRACE("senza elenco dell'olio ritirato, niente salto pagina");
+        Scelte s = scelte(false);
+        s.saltoPagina = false;
+        EXPECT_TRUE(InviaReport(a.db(), s, impostazioni(false)).inviato);
+        EXPECT_FALSE(a.fileStampa().contains("OLIO RITIRATO"));
+        EXPECT_FALSE(a.fileStampa().contains('\x0c'));
+        EXPECT_EQ(a.stampanti.stampanti.size(), 1);
+    }
+    {
+        SCOPED_TRACE("solo l'elenco, in una data senza lotti moliti");
+        Scelte s = scelte();
+        s.data = QStringLiteral("06/11/2024");
+        a.db().execute(QStringLiteral("UPDATE Movimenti SET NBollettaCDeposito = 4 WHERE"
+                                      " ClienteID = 6"));
+        a.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE \"Data Molitura\" LIKE"
+                                      " '2024-11-06%'"));
+        const Invio invio = InviaReport(a.db(), s, impostazioni(false));
+        EXPECT_TRUE(invio.inviato);
+        EXPECT_TRUE(invio.righe.empty());
+        EXPECT_FALSE(a.fileStampa().contains("REGISTRO CONTO TERZI"));
+        EXPECT_TRUE(a.fileStampa().contains("OLIO RITIRATO ALLA DATA : 06/11/2024"));
+        EXPECT_EQ(a.stampanti.stampanti.size(), 2);
+    }
+    {
+        SCOPED_TRACE("nessun lotto, senza elenco: nessun messaggio");
+        Scelte s = scelte(false);
+        s.data = QStringLiteral("10/11/2024");
+        EXPECT_FALSE(InviaReport(a.db(), s, impostazioni(false)).inviato);
+    }
+    {
+        SCOPED_TRACE("nessun lotto, con elenco");
+        Scelte s = scelte();
+        s.data = QStringLiteral("10/11/2024");
+        EXPECT_FALSE(InviaReport(a.db(), s, impostazioni(false)).inviato);
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Nessun Movimento da Stampare")));
+    }
+    EXPECT_EQ(a.stampanti.stampanti.size(), 2);
+}
+
+TEST_F(CTerzi, ArchivioDefinitivo)
+{
+    EXPECT_EQ(proponi(a.db()), 1);
+    // With the mill's lots left out the archive receives only the printed rows.
+    const Invio invio = InviaReport(a.db(), scelte(false, true, 1), impostazioni(false));
+    ASSERT_TRUE(invio.inviato);
+    ASSERT_EQ(invio.righe.size(), 3u);
+    EXPECT_TRUE(ostacolo(a.db(), Giorno).isEmpty());
+    const Memorizzazione m = memorizza(a.db(), Giorno, invio.righe);
+    ASSERT_TRUE(m.memorizzata) << m.messaggio.toStdString();
+    EXPECT_EQ(m.prossimo, 4);
+    EXPECT_EQ(proponi(a.db()), 4);
+    db::Statement st = a.db().query(QStringLiteral(
+        "SELECT Prog, Cliente, NPesata, OlioRitirato, \"C/Deposito\", TotaleGiacenza, DataRitiro,"
+        " NDOCACQUISTOOLIVE FROM ArchivioRegistroCTerzi ORDER BY Prog"));
+    for (const Riga &r : invio.righe) {
+        ASSERT_TRUE(st.next());
+        SCOPED_TRACE(r.prog);
+        EXPECT_EQ(st.value(0).toLongLong(), r.prog);
+        EXPECT_EQ(st.value(1).toString(), r.cliente);
+        EXPECT_EQ(st.value(2).toString(), r.nPesata);
+        EXPECT_EQ(st.value(3).toDouble(), r.olioRitirato);
+        EXPECT_EQ(st.value(4).toDouble(), r.cDeposito);
+        EXPECT_EQ(st.value(5).toDouble(), r.totaleGiacenza);
+        EXPECT_EQ(st.value(6).isNull(), r.dataRitiro.isNull());
+        EXPECT_EQ(st.value(7).toString(), r.nDocAcquistoOlive);
+    }
+    EXPECT_FALSE(st.next());
+
+    // The same date again: refused, and its season totals are not doubled.
+    const QString gia = ostacolo(a.db(), Giorno);
+    EXPECT_EQ(gia, QStringLiteral("Il registro del 05/11/2024 è già stato stampato in "
+                                  "definitiva: le lavorazioni non vengono memorizzate di nuovo."));
+    const std::vector<Riga> ancora = righe(a.db(), Giorno, true, 4);
+    const Memorizzazione due = memorizza(a.db(), Giorno, ancora);
+    EXPECT_FALSE(due.memorizzata);
+    EXPECT_EQ(due.messaggio, gia);
+    EXPECT_EQ(totaliArchivio(a.db(), Giorno)[0], 0);
+    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toInt(),
+              3);
+
+    // A date before the latest archived one.
+    const QString prima = ostacolo(a.db(), QDate(2024, 11, 4));
+    EXPECT_EQ(prima, QStringLiteral("La data del registro non può essere anteriore al "
+                                    "05/11/2024, ultima data stampata in definitiva: le "
+                                    "lavorazioni non vengono memorizzate."));
+    EXPECT_FALSE(memorizza(a.db(), QDate(2024, 11, 4), righe(a.db(), QDate(2024, 11, 4), false, 4))
+                     .memorizzata);
+}
+
+// Two workstations store from the same proposal: the second is refused, naming the number.
+TEST_F(CTerzi, DuePostazioniStessaProposta)
+{
+    db::DatabasePtr altra = db::Database::open(a.archivioCampagna());
+    const std::vector<Riga> qui = righe(a.db(), Giorno, false, proponi(a.db()));
+    const std::vector<Riga> la = righe(*altra, QDate(2024, 11, 6), false, proponi(*altra));
+    ASSERT_TRUE(memorizza(a.db(), Giorno, qui).memorizzata);
+    const Memorizzazione m = memorizza(*altra, QDate(2024, 11, 6), la);
+    EXPECT_FALSE(m.memorizzata);
+    EXPECT_TRUE(m.messaggio.contains(QStringLiteral("Il progressivo 1 ")))
+        << m.messaggio.toStdString();
+    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toInt(),
+              4);
+}
+
+TEST_F(CTerzi, RigheOlioRitirato)
+{
+    a.produttore(7, QStringLiteral("VERDI"), QStringLiteral("GINO"));
+    const QVariantMap base{{"ClienteID", 7},
+                           {"Data Entrata", "2024-11-03"},
+                           {"Data Molitura", "2024-11-03"},
+                           {"Kg Olive", 100},
+                           {"Kg Olio", 15},
+                           {"Stato", "SCARICATO"}};
+    auto lotto = [&](const QVariantMap &altri) {
+        QVariantMap m = base;
+        for (auto it = altri.begin(); it != altri.end(); ++it)
+            m[it.key()] = it.value();
+        return a.lotto(m);
+    };
+    lotto({{"Numero Pesata", 20}, {"NBollettaCDeposito", 0}, {"Data Scarico", "2024-11-07"}});
+    lotto({{"Numero Pesata", 21}, {"Data Scarico", "2024-11-07"}});
+    lotto({{"Numero Pesata", 22}, {"NBollettaCDeposito", 5}, {"Data Scarico", "2024-11-08"}});
+    lotto({{"Numero Pesata", 99},
+           {"NBollettaCDeposito", 6},
+           {"Data Scarico", "2024-11-07 10:00:00"},
+           {"OlioRitirato", 12.7},
+           {"OlioAcquistato", 2.9},
+           {"NDDTSCARICO", 15}});
+    lotto({{"Numero Pesata", 100},
+           {"NBollettaCDeposito", 7},
+           {"Data Scarico", "2024-11-07"},
+           {"ClienteID", 6}});
+    lotto({{"Numero Pesata", 23},
+           {"NBollettaCDeposito", 8},
+           {"Data Scarico", "2024-11-07"},
+           {"ClienteID", 99},
+           {"Data Entrata", "2024-11-04"}});
+
+    const auto r = OlioRitirato::righeDelGiorno(a.db(), QDate(2024, 11, 7));
+    ASSERT_EQ(r.size(), 3u);
+    struct Atteso
+    {
+        const char *cliente;
+        const char *cfPiva;
+        const char *pesata;
+        QVariant ritirato;
+        double acquistato;
+        double ddt;
+    };
+    const Atteso attesi[] = {
+        {"BIANCHI ANNA", "09876543210", "100", QVariant(), 0, 0}, // 100 before 99, as text
+        {"VERDI GINO", "", "99", 12.0, 2, 15},
+        {"", "", "23", QVariant(), 0, 0},
+    };
+    for (size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i][0].toString(), QLatin1String(attesi[i].cliente));
+        EXPECT_EQ(r[i][1].toString(), QLatin1String(attesi[i].cfPiva));
+        EXPECT_EQ(r[i][5].toString(), QLatin1String(attesi[i].pesata));
+        EXPECT_EQ(r[i][11].isNull(), attesi[i].ritirato.isNull());
+        if (!attesi[i].ritirato.isNull())
+            EXPECT_EQ(r[i][11].toDouble(), attesi[i].ritirato.toDouble());
+        EXPECT_EQ(r[i][12].toDouble(), attesi[i].acquistato);
+        EXPECT_EQ(r[i][10].toDouble(), attesi[i].ddt);
+    }
+    // The fiscal code wins over the VAT number.
+    const auto rossi = OlioRitirato::righeDelGiorno(a.db(), Giorno);
+    ASSERT_EQ(rossi.size(), 1u);
+    EXPECT_EQ(rossi[0][1].toString(), QStringLiteral("RSSMRA60A01D653X"));
+
+    const LayoutTabulato l = OlioRitirato::layout();
+    EXPECT_EQ(l.NumeroColonne, 14);
+    EXPECT_EQ(l.Posizione.first(), QStringLiteral("2"));
+    EXPECT_EQ(l.Posizione.last(), QStringLiteral("197"));
+    EXPECT_EQ(l.Posizione.size(), 15);
+    EXPECT_EQ(l.Intestazione.size(), 15);
+    QList<int> totalizzati;
+    for (int i = 0; i < l.Totalizza.size(); ++i)
+        if (l.Totalizza[i])
+            totalizzati << i;
+    EXPECT_EQ(totalizzati, (QList<int>{6, 8, 11, 12}));
+}
+
+// Each workstation's listing lives in its own connection's TEMP table.
+TEST_F(CTerzi, ElenchiDiDuePostazioniSeparati)
+{
+    db::DatabasePtr altra = db::Database::open(a.archivioCampagna());
+    OlioRitirato::Riga qui{};
+    qui[0] = QStringLiteral("QUI");
+    OlioRitirato::Riga la{};
+    la[0] = QStringLiteral("LA");
+    OlioRitirato::scrivi(a.db(), {qui, qui});
+    OlioRitirato::scrivi(*altra, {la});
+    auto clienti = [](db::Database &d) {
+        QStringList c;
+        db::Statement st = d.query(OlioRitirato::interrogazione());
+        while (st.next())
+            c << st.value(0).toString();
+        return c;
+    };
+    EXPECT_EQ(clienti(a.db()), (QStringList{"QUI", "QUI"}));
+    EXPECT_EQ(clienti(*altra), (QStringList{"LA"}));
+    EXPECT_EQ(
+        a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM main.RegistroOlioRitirato")).toInt(), 0);
+}
+
+} // namespace
