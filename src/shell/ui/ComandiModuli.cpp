@@ -30,6 +30,7 @@
 #include "movements/ui/FrmNocciolino.h"
 #include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "movements/ui/FrmVediMovimento.h"
+#include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
@@ -175,6 +176,8 @@ void RegistraComandiModuli()
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
     registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
+    // The pomace windows, and the return document the milling opens.
+    ComandiSansa::registra();
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
                      Modo::Modale);
