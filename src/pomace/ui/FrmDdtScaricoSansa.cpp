@@ -35,7 +35,6 @@
 namespace {
 const QString Modulo = QStringLiteral("FrmDdtScaricoSansa");
 const QString FinestraElenco = QStringLiteral("FrmElencoDDTScaricoSansa");
-const QString FinestraSansifici = QStringLiteral("FrmSansifici");
 const QString Torchivar = QStringLiteral("Torchivar");
 
 QString testoImporto(double v)
@@ -400,12 +399,7 @@ void FrmDdtScaricoSansa::CmdNuovo_Click()
         return;
     }
     if (m_causaleAccettata == QLatin1String("CS")) {
-        if (!ComandiFinestre::disponibile(FinestraSansifici))
-            return;
-        ComandiFinestre::apri(FinestraSansifici, this);
-        const QString scelto = GLOBALI::stato().CodiceScelto;
-        if (!scelto.isEmpty())
-            codice = scelto.toLongLong();
+        codice = Anagrafiche::Sansifici(this);
     } else {
         codice = Anagrafiche::ClientiEsterni(this);
     }

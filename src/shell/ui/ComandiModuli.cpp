@@ -42,6 +42,7 @@
 #include "registries/ui/FrmMovimentiSoggetti.h"
 #include "registries/ui/FrmProduttori.h"
 #include "registries/ui/FrmProduttori_Dettagli.h"
+#include "registries/ui/FrmSansifici.h"
 #include "registries/ui/FrmStampaAnagrafica.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
@@ -176,8 +177,12 @@ void RegistraComandiModuli()
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
     registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
-    // The pomace windows, and the return document the milling opens.
+    // The pomace windows, and the return document the milling opens; the pomace plants.
     ComandiSansa::registra();
+    registraFinestra(
+        QStringLiteral("FrmSansifici"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmSansifici(p); },
+        Modo::Modale);
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
                      Modo::Modale);
