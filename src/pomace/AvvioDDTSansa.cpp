@@ -21,8 +21,8 @@ bool confermaResidua(double residua, Messaggi &messaggi)
 
 QString prezzoProposto(const ContestoParametri &parametri)
 {
-    return Formato::testoNumero(FUNZIONI::ValoreNumerico3(
-        parametri.valore(QStringLiteral("PrezzoSansaContinuo"))));
+    return Formato::testoNumero(
+        FUNZIONI::ValoreNumerico3(parametri.valore(QStringLiteral("PrezzoSansaContinuo"))));
 }
 
 DDTSansa::Documento base(db::Database &db, const ContestoParametri &parametri,

@@ -53,8 +53,8 @@ QDate dataArchivio(const QVariant &v)
 const std::vector<Causale> &causali()
 {
     static const std::vector<Causale> elenco{
-        {QStringLiteral("CS"), QStringLiteral("Sansifici"),
-         QStringLiteral("Serie_DDTSCARICOSANSA"), false},
+        {QStringLiteral("CS"), QStringLiteral("Sansifici"), QStringLiteral("Serie_DDTSCARICOSANSA"),
+         false},
         {QStringLiteral("CE"), QStringLiteral("Clienti Esterni"),
          QStringLiteral("Serie_DDTSCARICOSANSA"), false},
         {QStringLiteral("AU"), QStringLiteral("Clienti Esterni"),
@@ -87,12 +87,9 @@ const Progressivi::TabellaSerie &tabellaVendita()
 
 const Progressivi::TabellaSerie &tabellaRestituzione()
 {
-    static const Progressivi::TabellaSerie t{QStringLiteral("DdtScaricoSansa"),
-                                             QStringLiteral("NDDT"),
-                                             QStringLiteral("Data"),
-                                             QStringLiteral("DDT restituzione sansa"),
-                                             CampoCausale,
-                                             {QStringLiteral("RP")}};
+    static const Progressivi::TabellaSerie t{
+        QStringLiteral("DdtScaricoSansa"),        QStringLiteral("NDDT"), QStringLiteral("Data"),
+        QStringLiteral("DDT restituzione sansa"), CampoCausale,           {QStringLiteral("RP")}};
     return t;
 }
 
@@ -122,8 +119,8 @@ std::optional<Destinatario> destinatario(db::Database &db, const QString &codice
     const Causale *c = causale(codice);
     if (!c)
         return std::nullopt;
-    db::Statement st = db.query(selezioneDestinatario(*c) + QStringLiteral(" WHERE Codice = ?"),
-                                {numero});
+    db::Statement st =
+        db.query(selezioneDestinatario(*c) + QStringLiteral(" WHERE Codice = ?"), {numero});
     if (!st.next())
         return std::nullopt;
     Destinatario d;
@@ -147,10 +144,11 @@ StatementiDestinatario ricercaDestinatari(const QString &codice)
     StatementiDestinatario s;
     s.select = selezioneDestinatario(*c);
     s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY Codice");
-    s.perTesto = (c->restituzione ? QStringLiteral(" WHERE Cognome") : QStringLiteral(" WHERE RagioneS")) +
-                 QLatin1String(FUNZIONI::ClausolaLike) +
-                 (c->restituzione ? QStringLiteral(" ORDER BY Cognome, Nome")
-                                  : QStringLiteral(" ORDER BY RagioneS"));
+    s.perTesto =
+        (c->restituzione ? QStringLiteral(" WHERE Cognome") : QStringLiteral(" WHERE RagioneS")) +
+        QLatin1String(FUNZIONI::ClausolaLike) +
+        (c->restituzione ? QStringLiteral(" ORDER BY Cognome, Nome")
+                         : QStringLiteral(" ORDER BY RagioneS"));
     s.tutti = QStringLiteral(" ORDER BY Codice");
     return s;
 }
@@ -180,7 +178,8 @@ QTime leggiOra(const QString &testo)
 QString Controllo(const Documento &d, const QString &campagna)
 {
     const auto numero = Formato::leggiNumero(d.numero);
-    if (!numero || *numero != std::floor(*numero) || !Progressivi::controllaIntervallo(*numero).isEmpty())
+    if (!numero || *numero != std::floor(*numero) ||
+        !Progressivi::controllaIntervallo(*numero).isEmpty())
         return QStringLiteral("N° DDT non valido!");
     const QDate data = Formato::leggiData(d.data);
     const auto anni = Campagna::anni(campagna);
@@ -196,7 +195,8 @@ QString Controllo(const Documento &d, const QString &campagna)
     if (d.destinazione.trimmed().isEmpty())
         return QStringLiteral("Inserire la destinazione merci");
     const QString descrizione = d.descrizione.trimmed().toUpper();
-    if (descrizione != QLatin1String("SANSA") && descrizione != QLatin1String("NOCCIOLINO DI SANSA"))
+    if (descrizione != QLatin1String("SANSA") &&
+        descrizione != QLatin1String("NOCCIOLINO DI SANSA"))
         return QStringLiteral("Descrizione della merce non valida");
     if (d.um.trimmed().isEmpty())
         return QStringLiteral("Unità di misura non valida");
@@ -226,8 +226,8 @@ Esito salva(db::Database &db, const Documento &d)
 
     db::Transaction tx(db);
     const Progressivi::Serie s = serie(db, d.causale);
-    const Progressivi::Esito e = Progressivi::memorizza(
-        db, s, {data, numero, d.numeroProposto, false}, [&](qint32 n) {
+    const Progressivi::Esito e =
+        Progressivi::memorizza(db, s, {data, numero, d.numeroProposto, false}, [&](qint32 n) {
             db.execute(
                 QStringLiteral(
                     "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
@@ -259,11 +259,11 @@ Esito salva(db::Database &db, const Documento &d)
 std::optional<DocumentoStampa> documentoStampa(db::Database &db, const ContestoParametri &parametri,
                                                qint64 rowid)
 {
-    db::Statement st = db.query(
-        QStringLiteral("SELECT NDDT, Data, CausaleScarico, IdSansificio, Descrizione, UM, "
-                       "Quantita, DestinazioneMerci, Causale, AMezzo, Vettore, NColli, "
-                       "AspettoBeni, Annotazioni FROM DDTScaricoSansa WHERE rowid = ?"),
-        {rowid});
+    db::Statement st =
+        db.query(QStringLiteral("SELECT NDDT, Data, CausaleScarico, IdSansificio, Descrizione, UM, "
+                                "Quantita, DestinazioneMerci, Causale, AMezzo, Vettore, NColli, "
+                                "AspettoBeni, Annotazioni FROM DDTScaricoSansa WHERE rowid = ?"),
+                 {rowid});
     if (!st.next())
         return std::nullopt;
     const QString codiceCausale = vuotoSeNullo(st.value(2));

@@ -24,8 +24,8 @@ namespace DDTSansa {
 
 struct Causale
 {
-    QString codice;           // "CS", "CE", "AU", "RP"
-    QString tabella;          // the addressee's registry
+    QString codice;            // "CS", "CE", "AU", "RP"
+    QString tabella;           // the addressee's registry
     QString impostazioneSerie; // the settings field of the series text printed after the number
     bool restituzione = false; // the return series
 };
@@ -53,8 +53,7 @@ struct Destinatario
     QString indirizzo, citta, prov, cap, piva, cf;
     QString destinazione; // the default destination of goods
 };
-std::optional<Destinatario> destinatario(db::Database &db, const QString &causale,
-                                         qint64 codice);
+std::optional<Destinatario> destinatario(db::Database &db, const QString &causale, qint64 codice);
 // The statements of the addressee search of reason `causale`: a numeric text by code, any other
 // text by the start of the name (producers by surname), bound values only.
 struct StatementiDestinatario

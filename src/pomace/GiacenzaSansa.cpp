@@ -15,7 +15,9 @@ namespace {
 
 QString chiaveMese(int anno, int mese)
 {
-    return QStringLiteral("%1-%2").arg(anno, 4, 10, QLatin1Char('0')).arg(mese, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(anno, 4, 10, QLatin1Char('0'))
+        .arg(mese, 2, 10, QLatin1Char('0'));
 }
 
 // A reason's figure: its two sums rounded to whole kilograms apart (halves to even).
@@ -35,9 +37,9 @@ Somme leggi(db::Database &db)
 {
     Somme s;
     {
-        db::Statement st = db.query(QStringLiteral(
-            "SELECT substr(\"Data Molitura\", 1, 7), TOTAL(Sansa) FROM Movimenti "
-            "GROUP BY substr(\"Data Molitura\", 1, 7)"));
+        db::Statement st = db.query(
+            QStringLiteral("SELECT substr(\"Data Molitura\", 1, 7), TOTAL(Sansa) FROM Movimenti "
+                           "GROUP BY substr(\"Data Molitura\", 1, 7)"));
         while (st.next()) {
             const double v = st.value(1).toDouble();
             s.prodottaTotale += v;
@@ -123,9 +125,9 @@ Situazione calcola(const Somme &somme, const QString &campagna, double giacenzaI
     a.cedutaTerzi = testo(scarico(somme.ce.totaleConBolletta, somme.ce.totaleSenzaBolletta));
     a.altroUtilizzo = testo(scarico(somme.au.totaleConBolletta, somme.au.totaleSenzaBolletta));
     a.restituita = testo(somme.restituitaTotale);
-    a.residua = testo(chiliInteri(a.prodotta) - chiliInteri(a.scaricata) -
-                      chiliInteri(a.cedutaTerzi) - chiliInteri(a.altroUtilizzo) -
-                      chiliInteri(a.restituita));
+    a.residua =
+        testo(chiliInteri(a.prodotta) - chiliInteri(a.scaricata) - chiliInteri(a.cedutaTerzi) -
+              chiliInteri(a.altroUtilizzo) - chiliInteri(a.restituita));
     return r;
 }
 
@@ -136,8 +138,7 @@ ContestoSansa::ContestoSansa(std::shared_ptr<db::Database> db, ContestoParametri
     : QObject(parent)
     , m_db(std::move(db))
     , m_parametri(parametri)
-{
-}
+{}
 
 ContestoSansa *ContestoSansa::corrente()
 {
@@ -162,7 +163,8 @@ ContestoSansa *ContestoSansa::corrente()
 void ContestoSansa::calcola()
 {
     m_richiesto = false;
-    const QString campagna = FUNZIONI::TestoNonNullo(m_parametri.valore(QStringLiteral("CampagnaOlearia")));
+    const QString campagna =
+        FUNZIONI::TestoNonNullo(m_parametri.valore(QStringLiteral("CampagnaOlearia")));
     const double giacenza =
         std::trunc(FUNZIONI::ValoreNumerico(m_parametri.valore(QStringLiteral("SansaEsistenzaI"))));
     m_figure = GiacenzaSansa::calcola(GiacenzaSansa::leggi(*m_db), campagna, giacenza,

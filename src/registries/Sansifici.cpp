@@ -15,10 +15,20 @@ std::vector<Riferimento> Riferimenti()
     using T = Riferimento::Tipo;
     const QString cessione = QStringLiteral("CausaleScarico = 'CS'");
     return {
-        {QStringLiteral("DDTScaricoSansa"), QStringLiteral("IdSansificio"), T::Numero,
-         QStringLiteral("DDT scarico sansa"), {}, cessione, {}},
-        {QStringLiteral("FatturaScaricoSansa"), QStringLiteral("IdSansificio"), T::Numero,
-         QStringLiteral("Fatture scarico sansa"), {}, cessione, {}},
+        {QStringLiteral("DDTScaricoSansa"),
+         QStringLiteral("IdSansificio"),
+         T::Numero,
+         QStringLiteral("DDT scarico sansa"),
+         {},
+         cessione,
+         {}},
+        {QStringLiteral("FatturaScaricoSansa"),
+         QStringLiteral("IdSansificio"),
+         T::Numero,
+         QStringLiteral("Fatture scarico sansa"),
+         {},
+         cessione,
+         {}},
     };
 }
 

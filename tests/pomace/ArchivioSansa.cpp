@@ -15,18 +15,18 @@ ArchivioSansa::ArchivioSansa()
 
 void ArchivioSansa::imposta(const QString &campo, const QVariant &valore)
 {
-    m_db->execute(QStringLiteral("UPDATE Parametri SET %1 = ?")
-                      .arg(db::Database::quoteIdentifier(campo)),
-                  {valore});
+    m_db->execute(
+        QStringLiteral("UPDATE Parametri SET %1 = ?").arg(db::Database::quoteIdentifier(campo)),
+        {valore});
     m_parametri.carica(*m_db);
 }
 
-void ArchivioSansa::lotto(qint64 nMovimento, double sansa, const QDate &molitura,
-                          qint64 produttore)
+void ArchivioSansa::lotto(qint64 nMovimento, double sansa, const QDate &molitura, qint64 produttore)
 {
-    m_db->execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Sansa, "
-                                 "\"Data Molitura\", Stato) VALUES (?, ?, ?, ?, 'MOLITO')"),
-                  {nMovimento, produttore, sansa, molitura.isValid() ? QVariant(molitura) : QVariant()});
+    m_db->execute(
+        QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Sansa, "
+                       "\"Data Molitura\", Stato) VALUES (?, ?, ?, ?, 'MOLITO')"),
+        {nMovimento, produttore, sansa, molitura.isValid() ? QVariant(molitura) : QVariant()});
 }
 
 void ArchivioSansa::documento(const QString &causale, qint64 numero, const QDate &data,

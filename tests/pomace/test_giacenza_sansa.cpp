@@ -118,11 +118,12 @@ TEST(GiacenzaSansa, DicembreDelCalcoloPrecedente)
         s.prodotta[QStringLiteral("%1-%2")
                        .arg(mese <= 7 ? 2025 : 2024)
                        .arg(mese, 2, 10, QLatin1Char('0'))] = 10;
-    const auto dopoApertura = GiacenzaSansa::calcola(s, QStringLiteral("2024/2025"), 0, QStringLiteral("0"));
+    const auto dopoApertura =
+        GiacenzaSansa::calcola(s, QStringLiteral("2024/2025"), 0, QStringLiteral("0"));
     EXPECT_EQ(dopoApertura.mesi[1].residua, QStringLiteral("130"));
     EXPECT_EQ(dopoApertura.mesi[12].residua, QStringLiteral("240"));
-    const auto dopo = GiacenzaSansa::calcola(s, QStringLiteral("2024/2025"), 0,
-                                             dopoApertura.mesi[12].residua);
+    const auto dopo =
+        GiacenzaSansa::calcola(s, QStringLiteral("2024/2025"), 0, dopoApertura.mesi[12].residua);
     EXPECT_EQ(dopo.mesi[1].residua, QStringLiteral("370"));
     EXPECT_EQ(dopo.mesi[12].residua, QStringLiteral("480"));
 }

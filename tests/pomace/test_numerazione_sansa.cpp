@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoNumero{"ArchivioVuoto", false, {}, 0, 1, 1, 1},
         // The sale series holds CS, CE and AU; the return series only RP: each its own.
-        CasoNumero{"SerieSeparate", false, {{"CS", 7, 10}, {"CE", 12, 5}, {"RP", 3, 2}}, 0, 13, 4, 4},
+        CasoNumero{
+            "SerieSeparate", false, {{"CS", 7, 10}, {"CE", 12, 5}, {"RP", 3, 2}}, 0, 13, 4, 4},
         CasoNumero{"SoloVendite", false, {{"AU", 4, 3}}, 9, 5, 1, 1},
         // With one numbering the family counts the oil documents and both series.
         CasoNumero{"NumerazioneUnica", true, {{"CS", 7, 10}, {"RP", 3, 2}}, 11, 12, 12, 12},
@@ -156,7 +157,8 @@ TEST(DocumentoSansa, SalvaRigaELegameDelLottoInUnaTransazione)
     EXPECT_DOUBLE_EQ(st.value(5).toDouble(), 0.012); // three decimals, half to even
     EXPECT_EQ(st.value(6).toString(), QStringLiteral("10:15:00"));
     EXPECT_EQ(a.valore(QStringLiteral("SELECT NDDTRITIROSANSA FROM Movimenti WHERE NMovimento = "
-                                      "20")).toInt(),
+                                      "20"))
+                  .toInt(),
               1);
 
     // A refused row (a trigger stands for the archive's refusal) leaves the lot untouched.
@@ -202,8 +204,9 @@ TEST(DocumentoSansa, ControlloNellOrdine)
         {"causale trasporto", &D::causaleTrasporto, "", "Causale del trasporto non valida"},
         {"trasporto", &D::trasporto, "", "Inserire addetto al trasporto"},
     };
-    EXPECT_EQ(DDTSansa::Controllo(nuovo(QStringLiteral("CS"), 1, kNov), QStringLiteral("2024/2025")),
-              QString());
+    EXPECT_EQ(
+        DDTSansa::Controllo(nuovo(QStringLiteral("CS"), 1, kNov), QStringLiteral("2024/2025")),
+        QString());
     D minuscole = nuovo(QStringLiteral("CS"), 1, kNov);
     minuscole.descrizione = QStringLiteral(" nocciolino di sansa ");
     EXPECT_EQ(DDTSansa::Controllo(minuscole, QStringLiteral("2024/2025")), QString());
@@ -211,7 +214,8 @@ TEST(DocumentoSansa, ControlloNellOrdine)
         SCOPED_TRACE(c.campo);
         D d = nuovo(QStringLiteral("CS"), 1, kNov);
         d.*(c.membro) = QString::fromUtf8(c.valore);
-        EXPECT_EQ(DDTSansa::Controllo(d, QStringLiteral("2024/2025")), QString::fromUtf8(c.messaggio));
+        EXPECT_EQ(DDTSansa::Controllo(d, QStringLiteral("2024/2025")),
+                  QString::fromUtf8(c.messaggio));
     }
     // Several faults: the first test's message.
     D d = nuovo(QStringLiteral("XX"), 1, kNov);
@@ -246,9 +250,9 @@ TEST(DocumentoSansa, StampaConLaSerieDellaCausale)
               QString());
     // An addressee missing from its registry prints empty lines.
     a.db().execute(QStringLiteral("DELETE FROM Produttori"));
-    EXPECT_EQ(DDTSansa::documentoStampa(a.db(), a.parametri(), restituzione.rowid)
-                  ->Destinatario_Riga1,
-              QString());
+    EXPECT_EQ(
+        DDTSansa::documentoStampa(a.db(), a.parametri(), restituzione.rowid)->Destinatario_Riga1,
+        QString());
 }
 
 TEST(DocumentoSansa, RicercaDestinatariConCaratteriSpeciali)
@@ -267,12 +271,8 @@ TEST(DocumentoSansa, RicercaDestinatariConCaratteriSpeciali)
         std::vector<qint64> codici;
     };
     const Caso casi[] = {
-        {"CE", "10%", {1}},
-        {"AU", "l'olivo \"", {3}},
-        {"CE", "A_", {4}},
-        {"CE", "5", {5}},
-        {"RP", "d'a", {7}},
-        {"RP", "7", {7}},
+        {"CE", "10%", {1}}, {"AU", "l'olivo \"", {3}}, {"CE", "A_", {4}},
+        {"CE", "5", {5}},   {"RP", "d'a", {7}},        {"RP", "7", {7}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.testo);

@@ -14,6 +14,7 @@
 #include "pomace/ui/ComandiSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
+#include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,8 +45,8 @@ protected:
                 "NumeratoreUnico = 0, Sansificio = 0, SansaEsistenzaI = 0, "
                 "Serie_DDTSCARICOSANSA = 'S', PrezzoSansaContinuo = 0.02, "
                 "\"Iva sansa normale\" = '10'"));
-            for (const char *t : {"Movimenti", "DDTScaricoSansa", "Sansifici", "Produttori",
-                                  "\"Clienti Esterni\""})
+            for (const char *t :
+                 {"Movimenti", "DDTScaricoSansa", "Sansifici", "Produttori", "\"Clienti Esterni\""})
                 db->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
             db->execute(QStringLiteral("INSERT INTO Sansifici (Codice, RagioneS, Citta, Prov, "
                                        "Cap) VALUES (4, 'OLEARIA SUD', 'BARI', 'BA', '70100')"));
@@ -240,6 +241,33 @@ TEST_F(FinestreSansa, RestituzioneDallaMolitura)
     d.nMovimento = 99;
     SalvaMolitura::Seguiti(db(), d, ContestoParametri::corrente(), QDate(2024, 11, 15), messaggi);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Errore 10001")));
+}
+
+TEST_F(FinestreSansa, StampaDifferitaDelleRestituzioni)
+{
+    db().execute(QStringLiteral("INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, "
+                                "IdSansificio, Quantita, UM, Descrizione) VALUES (2, "
+                                "'2024-11-12', 'RP', 3, 80, 'K.G.', 'SANSA'), (1, '2024-11-11', "
+                                "'RP', 3, 90, 'K.G.', 'SANSA'), (9, '2024-11-11', 'CS', 4, 10, "
+                                "'K.G.', 'SANSA')"));
+    FrmStampaDDTRitiroSansa f;
+    f.show();
+    f.TxtDataFrom->setText(QStringLiteral("01/12/2024"));
+    f.TxtDataTo->setText(QStringLiteral("31/12/2024"));
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_TRUE(messaggi.contiene(
+        QStringLiteral("Nessun ddt di ritiro sansa trovato nell'intervallo di data specificato")));
+    EXPECT_TRUE(f.isVisible());
+    f.TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+    f.TxtDataTo->setText(QStringLiteral("30/11/2024"));
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("2 documenti stampati")));
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(stampanti.lavori.size(), 2);
+    EXPECT_TRUE(
+        stampanti.lavori[0].join(QLatin1Char('\n')).contains(QStringLiteral("N.DDT    : 1")));
+    EXPECT_TRUE(
+        stampanti.lavori[1].join(QLatin1Char('\n')).contains(QStringLiteral("N.DDT    : 2")));
 }
 
 } // namespace

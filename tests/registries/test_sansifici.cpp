@@ -46,8 +46,8 @@ TEST(Sansifici, StessoCodiceDaDuePostazioni)
     ASSERT_EQ(codice, a.prossimoCodice(*seconda));
     for (Scheda *s : {&prima, &dopo}) {
         s->imposta(QStringLiteral("Codice"), *codice);
-        s->imposta(QStringLiteral("RagioneS"), s == &prima ? QStringLiteral("PRIMA")
-                                                           : QStringLiteral("SECONDA"));
+        s->imposta(QStringLiteral("RagioneS"),
+                   s == &prima ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA"));
     }
     EXPECT_TRUE(a.salva(archivio.db(), prima, o).ok);
     const EsitoScheda e = a.salva(*seconda, dopo, o);
@@ -66,15 +66,18 @@ TEST(Sansifici, EliminazioneRifiutataSeNominatoDaDocumentiCS)
         bool eliminabile;
     };
     const Caso casi[] = {
-        {"DdtCS", "INSERT INTO DDTScaricoSansa (NDDT, CausaleScarico, IdSansificio) VALUES (1, "
-                  "'CS', 5)",
+        {"DdtCS",
+         "INSERT INTO DDTScaricoSansa (NDDT, CausaleScarico, IdSansificio) VALUES (1, "
+         "'CS', 5)",
          false},
-        {"FatturaCS", "INSERT INTO FatturaScaricoSansa (NFattura, CausaleScarico, IdSansificio) "
-                      "VALUES (1, 'CS', 5)",
+        {"FatturaCS",
+         "INSERT INTO FatturaScaricoSansa (NFattura, CausaleScarico, IdSansificio) "
+         "VALUES (1, 'CS', 5)",
          false},
         // Customer 5's documents do not name plant 5.
-        {"DdtCE", "INSERT INTO DDTScaricoSansa (NDDT, CausaleScarico, IdSansificio) VALUES (1, "
-                  "'CE', 5)",
+        {"DdtCE",
+         "INSERT INTO DDTScaricoSansa (NDDT, CausaleScarico, IdSansificio) VALUES (1, "
+         "'CE', 5)",
          true},
     };
     for (const Caso &c : casi) {

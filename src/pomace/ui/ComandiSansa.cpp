@@ -10,6 +10,7 @@
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
+#include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 
 #include <QApplication>
 #include <QTime>
@@ -55,6 +56,8 @@ void registra()
 {
     using namespace ComandiFinestre;
     registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
+                     Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
     SalvaMolitura::registraRestituzioneSansa([](const SalvaMolitura::RestituzioneSansa &r) {
         if (!ArchivioAperto::corrente().aperto())

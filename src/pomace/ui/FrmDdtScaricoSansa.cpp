@@ -128,19 +128,18 @@ void FrmDdtScaricoSansa::costruisci()
     TxtTotIva = sola("TxtTotIva");
     TxtTotDoc = sola("TxtTotDoc");
 
-    TxtCausale = lista("TxtCausale", {QStringLiteral("VENDITA"), QStringLiteral("RESTITUZIONE")},
-                       true);
-    CMBAMezzo = lista("CMBAMezzo",
-                      {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"),
-                       QStringLiteral("VETTORE")},
-                      false);
+    TxtCausale =
+        lista("TxtCausale", {QStringLiteral("VENDITA"), QStringLiteral("RESTITUZIONE")}, true);
+    CMBAMezzo = lista(
+        "CMBAMezzo",
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")},
+        false);
     DCMBVettore = lista("DCMBVettore", {}, true);
     TxtAspettoBeni = casella("TxtAspettoBeni", 50);
     TxtNColli = casella("TxtNColli", 10);
-    TxtAnnotazioni = lista("TxtAnnotazioni",
-                           {QStringLiteral("PESO DA ACCERTARE"),
-                            QStringLiteral("SPARGIMENTO SU TERRENO")},
-                           true);
+    TxtAnnotazioni = lista(
+        "TxtAnnotazioni",
+        {QStringLiteral("PESO DA ACCERTARE"), QStringLiteral("SPARGIMENTO SU TERRENO")}, true);
 
     cmdSalva = Controlli::pulsante(this, "cmdSalva", QStringLiteral("&Salva"),
                                    QStringLiteral("Registra il DDT"));
@@ -237,8 +236,7 @@ void FrmDdtScaricoSansa::costruisci()
     Guardia::collega(CmdNuovo, &QPushButton::clicked, this, [this] { CmdNuovo_Click(); });
     Guardia::collega(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     Guardia::collega(TxtQta, &QLineEdit::textChanged, this, [this] { CalcolaTotali(); });
-    Guardia::collega(TxtPrezzoUnitario, &QLineEdit::textChanged, this,
-                     [this] { CalcolaTotali(); });
+    Guardia::collega(TxtPrezzoUnitario, &QLineEdit::textChanged, this, [this] { CalcolaTotali(); });
     Guardia::collega(CMBAMezzo, &QComboBox::currentTextChanged, this,
                      [this] { aggiornaVettore(); });
     Guardia::collega(Elenco, &ElencoRicerca::rigaCorrenteCambiata, this,
@@ -382,9 +380,10 @@ void FrmDdtScaricoSansa::CalcolaTotali()
     TxtTotImponibile->setText(testoImporto(quantita * prezzo));
     const double imponibile = Formato::leggiNumero(TxtTotImponibile->text()).value_or(0);
     // A rate that is no number counts as no VAT.
-    const double aliquota = Formato::leggiNumero(FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(
-                                                     QStringLiteral("Iva sansa normale"))))
-                                .value_or(0);
+    const double aliquota =
+        Formato::leggiNumero(FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(
+                                 QStringLiteral("Iva sansa normale"))))
+            .value_or(0);
     TxtTotIva->setText(testoImporto(imponibile * aliquota / 100));
     const double iva = Formato::leggiNumero(TxtTotIva->text()).value_or(0);
     TxtTotDoc->setText(testoImporto(iva + imponibile));
@@ -426,10 +425,11 @@ void FrmDdtScaricoSansa::SSCommand1_Click()
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setChecked(scelta == QLatin1String(codice));
-        connect(b, &QPushButton::toggled, &dialogo, [&scelta, c = QString::fromLatin1(codice)](bool on) {
-            if (on)
-                scelta = c;
-        });
+        connect(b, &QPushButton::toggled, &dialogo,
+                [&scelta, c = QString::fromLatin1(codice)](bool on) {
+                    if (on)
+                        scelta = c;
+                });
         v->addWidget(b);
     }
     QPushButton *ok = Controlli::pulsante(&dialogo, "CmdOK", QStringLiteral("&OK"));
@@ -446,7 +446,8 @@ bool FrmDdtScaricoSansa::controllaESalva()
     Messaggi &messaggi = Messaggi::corrente();
     const ContestoParametri &parametri = ContestoParametri::corrente();
     const DDTSansa::Documento d = documento();
-    const QString campagna = FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia")));
+    const QString campagna =
+        FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("CampagnaOlearia")));
     const QString errore = DDTSansa::Controllo(d, campagna);
     if (!errore.isEmpty()) {
         messaggi.informazione(errore, Torchivar);
@@ -458,7 +459,8 @@ bool FrmDdtScaricoSansa::controllaESalva()
     try {
         e = DDTSansa::salva(ArchivioAperto::corrente().database(), d);
     } catch (const db::DbError &rifiuto) {
-        messaggi.errore(ErroriDatabase::Registra(rifiuto, Modulo, QStringLiteral("cmdSalva_Click")));
+        messaggi.errore(
+            ErroriDatabase::Registra(rifiuto, Modulo, QStringLiteral("cmdSalva_Click")));
         return false;
     }
     if (!e.salvato) {
@@ -536,7 +538,8 @@ bool FrmDdtScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)
     if (evento->type() == QEvent::FocusIn) {
         if (oggetto == TxtCausale) {
             const QString c = TxtCausaleScarico->text();
-            TxtCausale->setCurrentText(c == QLatin1String("AU")   ? QStringLiteral("SPARGIMENTO SUL TERRENO")
+            TxtCausale->setCurrentText(c == QLatin1String("AU")
+                                           ? QStringLiteral("SPARGIMENTO SUL TERRENO")
                                        : c == QLatin1String("RP") ? QStringLiteral("RESTITUZIONE")
                                                                   : QStringLiteral("VENDITA"));
             if (TxtCausale->lineEdit())
@@ -562,7 +565,8 @@ bool FrmDdtScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)
                         Torchivar);
             });
         } else if (oggetto == txtcodice) {
-            Guardia::esegui(Modulo, QStringLiteral("txtcodice_LostFocus"), [this] { lasciaCodice(); });
+            Guardia::esegui(Modulo, QStringLiteral("txtcodice_LostFocus"),
+                            [this] { lasciaCodice(); });
         } else if (oggetto == TxtQta && m_causaleAccettata != QLatin1String("RP")) {
             FrameQuantita->hide();
             const auto q = Formato::leggiNumero(TxtQta->text());

@@ -21,8 +21,7 @@ class FrmDdtScaricoSansa : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmDdtScaricoSansa(const AvvioDDTSansa::Proposta &proposta,
-                                QWidget *parent = nullptr);
+    explicit FrmDdtScaricoSansa(const AvvioDDTSansa::Proposta &proposta, QWidget *parent = nullptr);
 
     // The document as typed.
     DDTSansa::Documento documento() const;

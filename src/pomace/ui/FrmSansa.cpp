@@ -24,8 +24,8 @@ namespace {
 const QString Modulo = QStringLiteral("FrmSansa");
 const QString FinestraElenco = QStringLiteral("FrmElencoDDTScaricoSansa");
 const QString FinestraCumula = QStringLiteral("FrmCumulaFattureSansa");
-const char *const NomiMesi[] = {"",       "GENNAIO", "FEBBRAIO",  "MARZO",   "APRILE",
-                                "MAGGIO", "GIUGNO",  "LUGLIO",    "AGOSTO",  "SETTEMBRE",
+const char *const NomiMesi[] = {"",        "GENNAIO",  "FEBBRAIO", "MARZO",  "APRILE",
+                                "MAGGIO",  "GIUGNO",   "LUGLIO",   "AGOSTO", "SETTEMBRE",
                                 "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
 const char *const ProprietaMese = "meseSansa";
 const char *const ProprietaCausale = "causaleSansa";
@@ -78,11 +78,11 @@ void FrmSansa::costruisci()
                                   QStringLiteral("Sansa scaricata per altre utilizzazioni"),
                                   QStringLiteral("Sansa Restituita ai produttori"),
                                   QStringLiteral("Sansa Residua ")};
-    QLabel **figureAttuali[] = {&LblSansaProdotta,     &LblSansaScaricata,  &LblSansaCedutaTerzi,
+    QLabel **figureAttuali[] = {&LblSansaProdotta,      &LblSansaScaricata,  &LblSansaCedutaTerzi,
                                 &LblSansaAltroUtilizzo, &LblSansaRestituita, &LblSansaResidua};
-    const char *nomiAttuali[] = {"LblSansaProdotta",      "LblSansaScaricata",
-                                 "LblSansaCedutaTerzi",   "LblSansaAltroUtilizzo",
-                                 "LblSansaRestituita",    "LblSansaResidua"};
+    const char *nomiAttuali[] = {"LblSansaProdotta",    "LblSansaScaricata",
+                                 "LblSansaCedutaTerzi", "LblSansaAltroUtilizzo",
+                                 "LblSansaRestituita",  "LblSansaResidua"};
     for (int c = 0; c < 6; ++c) {
         auto *d = new QLabel(didascalie[c], attuale);
         d->setWordWrap(true);
@@ -119,7 +119,8 @@ void FrmSansa::costruisci()
     for (int mese : ordineMesi()) {
         gm->addWidget(new QLabel(QString::fromLatin1(NomiMesi[mese]), mensile), r, 0);
         for (int c = 0; c < 6; ++c) {
-            QLabel *l = figura(QStringLiteral("%1_%2").arg(QLatin1String(nomiColonne[c])).arg(mese));
+            QLabel *l =
+                figura(QStringLiteral("%1_%2").arg(QLatin1String(nomiColonne[c])).arg(mese));
             (*colonne[c])[mese] = l;
             if (causali[c]) {
                 l->setProperty(ProprietaMese, mese);
@@ -137,12 +138,14 @@ void FrmSansa::costruisci()
     CmbDDT = Controlli::pulsante(this, "CmbDDT", QStringLiteral("(F5) Ddt Scarico"));
     CmdDDTRitiroProduttori = Controlli::pulsante(this, "CmdDDTRitiroProduttori",
                                                  QStringLiteral("Ddt Restituizione ai prod."));
-    SSCommand3 = Controlli::pulsante(this, "SSCommand3", QStringLiteral("(F6) Fattura cumulativa "));
-    CmdMovimenti = Controlli::pulsante(this, "CmdMovimenti", QStringLiteral("(F8) Peso Riscontrato"));
+    SSCommand3 =
+        Controlli::pulsante(this, "SSCommand3", QStringLiteral("(F6) Fattura cumulativa "));
+    CmdMovimenti =
+        Controlli::pulsante(this, "CmdMovimenti", QStringLiteral("(F8) Peso Riscontrato"));
     CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    for (QPushButton *p : {CmbDDT, CmdDDTRitiroProduttori, SSCommand3, CmdMovimenti, CMBGUIDA,
-                           CmdChiudi})
+    for (QPushButton *p :
+         {CmbDDT, CmdDDTRitiroProduttori, SSCommand3, CmdMovimenti, CMBGUIDA, CmdChiudi})
         pulsanti->addWidget(p);
     radice->addLayout(pulsanti);
     // Windows of the pomace built elsewhere open by name, while they are registered.
@@ -201,8 +204,8 @@ void FrmSansa::CmdMovimenti_Click()
 
 void FrmSansa::apriMese(const QString &causale, int mese)
 {
-    const auto anni =
-        Campagna::anni(FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia"))));
+    const auto anni = Campagna::anni(FUNZIONI::TestoNonNullo(
+        ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia"))));
     if (!anni || !ComandiFinestre::disponibile(FinestraElenco))
         return;
     const int anno = GiacenzaSansa::annoDelMese(mese, anni->primo, anni->secondo);
@@ -238,11 +241,13 @@ void FrmSansa::keyPressEvent(QKeyEvent *e)
         return;
     case Qt::Key_F6:
         if (SSCommand3->isEnabled())
-            Guardia::esegui(Modulo, QStringLiteral("SSCommand3_Click"), [this] { SSCommand3_Click(); });
+            Guardia::esegui(Modulo, QStringLiteral("SSCommand3_Click"),
+                            [this] { SSCommand3_Click(); });
         return;
     case Qt::Key_F8:
         if (CmdMovimenti->isEnabled())
-            Guardia::esegui(Modulo, QStringLiteral("CmdMovimenti_Click"), [this] { CmdMovimenti_Click(); });
+            Guardia::esegui(Modulo, QStringLiteral("CmdMovimenti_Click"),
+                            [this] { CmdMovimenti_Click(); });
         return;
     default:
         QWidget::keyPressEvent(e);

@@ -181,8 +181,7 @@ void RegistraComandiModuli()
     ComandiSansa::registra();
     registraFinestra(
         QStringLiteral("FrmSansifici"),
-        [](QWidget *p, const QString &) -> QWidget * { return new FrmSansifici(p); },
-        Modo::Modale);
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmSansifici(p); }, Modo::Modale);
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
                      Modo::Modale);
