@@ -210,8 +210,8 @@ TEST_F(ArchivioTest, NumeroGiaPresoNellaSerieNonCambiaNulla)
 
     // Under unified numbering another table of the family holds number 5.
     archivio.numerazioneUnica(true);
-    archivio.db().execute(QStringLiteral("INSERT INTO DDTScaricoSansa (NDDT, Data) "
-                                         "VALUES (5, '2024-11-02')"));
+    archivio.db().execute(QStringLiteral("INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico) "
+                                         "VALUES (5, '2024-11-02', 'CS')"));
     EXPECT_EQ(ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QStringLiteral("5")).tipo,
               A::Errore);
     EXPECT_EQ(ArchivioDDTScarico::cambiaNumero(archivio.db(), rowid, QStringLiteral("6")).tipo,

@@ -25,7 +25,7 @@ const TabellaDocumenti Tabelle[] = {
     {"DocVarie", "NDOC", "DataDoc", "TipoDOC"},
     {"DDTSCARICO", "NDDT", "Data", nullptr},
     {"DDTScaricoAcqueReflue", "NDDT", "Data", nullptr},
-    {"DDTScaricoSansa", "NDDT", "Data", nullptr},
+    {"DDTScaricoSansa", "NDDT", "Data", "CausaleScarico"},
     {"DDT Vendita Olio", "NDDT", "Data", nullptr},
     {"FattureMolitura", "NFattura", "Data", nullptr},
     {"FatturaScaricoSansa", "NFattura", "Data", nullptr},

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "2016/2017",
                      false,
                      Famiglia::DDT,
-                     {{"DdtScarico", 12, d2016, ""}, {"DdtScaricoSansa", 15, d2016, ""}},
+                     {{"DdtScarico", 12, d2016, ""}, {"DdtScaricoSansa", 15, d2016, "CS"}},
                      16},
         CasoFamiglia{"DdtDiTutteLeTabelle",
                      "2016/2017",
@@ -207,7 +207,7 @@ TEST(Progressivi, NumerazioneSeparataPropostaSullaPropriaTabella)
     ArchivioNumerazione a;
     a.parametri(QStringLiteral("2016/2017"), false, false);
     a.documento(QStringLiteral("DdtScarico"), 12, d2016);
-    a.documento(QStringLiteral("DdtScaricoSansa"), 15, d2016);
+    a.documento(QStringLiteral("DdtScaricoSansa"), 15, d2016, QStringLiteral("CS"));
     const auto &sansa =
         Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScaricoSansa"));
     const auto &scarico = Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico"));

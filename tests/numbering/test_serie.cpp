@@ -66,7 +66,7 @@ protected:
         a.parametri(QStringLiteral("2016/2017"), false, GetParam());
         a.db().execute(
             QStringLiteral("UPDATE \"Parametri\" SET \"NumeratoreSeparatoDocVarie\" = 0"));
-        a.documento(QStringLiteral("DdtScaricoSansa"), 40, kData);
+        a.documento(QStringLiteral("DdtScaricoSansa"), 40, kData, QStringLiteral("CS"));
     }
     Esito ritiro(qint32 numero, bool proposto = true)
     {

@@ -70,7 +70,14 @@ const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
     static const std::vector<TabellaSerie> ddt{
         {"DdtScarico", "NDDT", "Data", "DDT scarico olio", {}, {}},
         {"DdtScaricoAcqueReflue", "NDDT", "Data", "DDT scarico acque reflue", {}, {}},
-        {"DdtScaricoSansa", "NDDT", "Data", "DDT scarico sansa", {}, {}},
+        // Pomace documents of the four reasons: the sale series holds "CS", "CE" and "AU",
+        // the return series "RP"; a closed number keeps its reason.
+        {"DdtScaricoSansa",
+         "NDDT",
+         "Data",
+         "DDT scarico sansa",
+         QStringLiteral("CausaleScarico"),
+         {QStringLiteral("CS"), QStringLiteral("CE"), QStringLiteral("AU"), QStringLiteral("RP")}},
         {"Ddt Vendita Olio", "NDDT", "Data", "DDT vendita olio", {}, {}},
         {"DocVarie", "NDoc", "DataDoc", "DDT vari", TipoDoc, {QStringLiteral("DDT")}},
     };

@@ -18,6 +18,8 @@ std::optional<qint64> Produttori(QWidget *principale, std::optional<qint64> codi
 std::optional<qint64> NuovoProduttore(QWidget *principale);
 
 std::optional<qint64> ClientiEsterni(QWidget *principale);
+// The pomace plants.
+std::optional<qint64> Sansifici(QWidget *principale);
 std::optional<qint64> Fornitori(QWidget *principale);
 std::optional<qint64> Vettori(QWidget *principale);
 

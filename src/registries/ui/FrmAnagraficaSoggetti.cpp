@@ -127,11 +127,19 @@ void FrmAnagraficaSoggetti::costruisciPulsanti()
     for (QPushButton *p : {CmdNuovo, CmdSalva, CmdElimina, CmdIndietro, CmdAvanti})
         m_barra->addWidget(p);
     if (!m_conf.finestraMovimenti.isEmpty()) {
-        CmdMovimenti = pulsante(this, "CmdMovimenti", QStringLiteral("&Movimenti"));
+        CmdMovimenti = pulsante(this, "CmdMovimenti", m_conf.testoMovimenti);
         m_barra->addWidget(CmdMovimenti);
         Guardia::collega(CmdMovimenti, &QPushButton::clicked, this, [this] {
+            const QString codice = campo(QStringLiteral("Codice"))->text();
+            if (m_conf.campoNomeMovimenti.isEmpty()) {
+                ComandiFinestre::apri(m_conf.finestraMovimenti, this, codice);
+                return;
+            }
+            if (FUNZIONI::ValoreNumerico2(codice) <= 0)
+                return;
             ComandiFinestre::apri(m_conf.finestraMovimenti, this,
-                                  campo(QStringLiteral("Codice"))->text());
+                                  codice.trimmed() + QLatin1Char('\t') +
+                                      campo(m_conf.campoNomeMovimenti)->text());
         });
     }
     m_barra->addStretch();
@@ -342,7 +350,7 @@ void FrmAnagraficaSoggetti::CmdSalva_Click()
 
 void FrmAnagraficaSoggetti::CmdElimina_Click()
 {
-    elimina(m_conf.domandaElimina, QStringLiteral("Torchivar"));
+    elimina(m_conf.domandaElimina, m_conf.titoloElimina);
     aggiornaStato();
 }
 

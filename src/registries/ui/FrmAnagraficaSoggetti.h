@@ -43,6 +43,11 @@ public:
         QString tooltipNuovo, tooltipSalva, tooltipElimina, tooltipIndietro, tooltipAvanti;
         QString domandaElimina;
         QString finestraMovimenti; // the movements window "&Movimenti" opens; empty: no button
+        QString testoMovimenti = QStringLiteral("&Movimenti"); // that button's caption
+        // Empty: the movements window is given the code box's text. Otherwise, for a code
+        // above 0 only, the code, a tab character and this field's box as shown.
+        QString campoNomeMovimenti;
+        QString titoloElimina = QStringLiteral("Torchivar");
         bool guida = false;        // a "&Guida" button
         // " Salva " enabled only while a new row is pending (carriers, vehicles).
         bool salvaSoloNuovo = false;

@@ -30,6 +30,7 @@
 #include "movements/ui/FrmNocciolino.h"
 #include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "movements/ui/FrmVediMovimento.h"
+#include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
@@ -43,6 +44,7 @@
 #include "registries/ui/FrmMovimentiSoggetti.h"
 #include "registries/ui/FrmProduttori.h"
 #include "registries/ui/FrmProduttori_Dettagli.h"
+#include "registries/ui/FrmSansifici.h"
 #include "registries/ui/FrmStampaAnagrafica.h"
 #include "registries/ui/FrmTabellaRiferimento.h"
 #include "registries/ui/FrmVettori.h"
@@ -177,6 +179,11 @@ void RegistraComandiModuli()
     registra(QStringLiteral("AllineaTotaliDocumenti"), &ComandoAllineaTotali::Esegui);
     registraFinestra(QStringLiteral("FrmContatori"), &FrmContatori::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
+    // The pomace windows, and the return document the milling opens; the pomace plants.
+    ComandiSansa::registra();
+    registraFinestra(
+        QStringLiteral("FrmSansifici"),
+        [](QWidget *p, const QString &) -> QWidget * { return new FrmSansifici(p); }, Modo::Modale);
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
                      Modo::Modale);

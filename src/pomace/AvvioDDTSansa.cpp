@@ -1,0 +1,120 @@
+#include "pomace/AvvioDDTSansa.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "pomace/GiacenzaSansa.h"
+
+namespace AvvioDDTSansa {
+
+namespace {
+
+bool confermaResidua(double residua, Messaggi &messaggi)
+{
+    if (residua > 0)
+        return true;
+    return messaggi.domanda(DomandaResidua, QStringLiteral("Torchivar"),
+                            Messaggi::Icona::Esclamazione, true);
+}
+
+QString prezzoProposto(const ContestoParametri &parametri)
+{
+    return Formato::testoNumero(
+        FUNZIONI::ValoreNumerico3(parametri.valore(QStringLiteral("PrezzoSansaContinuo"))));
+}
+
+DDTSansa::Documento base(db::Database &db, const ContestoParametri &parametri,
+                         const QString &causale, const QDate &data)
+{
+    DDTSansa::Documento d;
+    d.causale = causale;
+    d.numero = QString::number(DDTSansa::proponiNumero(db, causale));
+    d.numeroProposto = true;
+    d.data = Formato::data(data);
+    d.descrizione = DDTSansa::DescrizioneSansa;
+    d.um = DDTSansa::UnitaKg;
+    d.prezzo = prezzoProposto(parametri);
+    return d;
+}
+
+} // namespace
+
+std::optional<Proposta> vendita(db::Database &db, ContestoSansa &sansa,
+                                const ContestoParametri &parametri, Messaggi &messaggi,
+                                const QDate &dataLavoro, const QTime &adesso)
+{
+    const double residua = sansa.residua();
+    if (!confermaResidua(residua, messaggi))
+        return std::nullopt;
+    const bool sansificio = GLOBALI::ModoSansificio(parametri);
+    Proposta p;
+    p.tipo = Tipo::Vendita;
+    p.residua = residua;
+    DDTSansa::Documento &d = p.documento;
+    d = base(db, parametri, sansificio ? QStringLiteral("AU") : QStringLiteral("CS"), dataLavoro);
+    d.ora = adesso.toString(QStringLiteral("HH:mm"));
+    d.trasporto = sansificio ? QStringLiteral("DESTINATARIO") : QStringLiteral("MITTENTE");
+    d.causaleTrasporto = QStringLiteral("VENDITA");
+    d.annotazioni = QStringLiteral("PESO DA ACCERTARE");
+    d.aspettoBeni = QStringLiteral("RINFUSA");
+    d.colli = QStringLiteral("1");
+    d.quantita = Formato::testoNumero(residua);
+    const qint64 primo = DDTSansa::primoDestinatario(db, d.causale);
+    d.codice = primo ? QString::number(primo) : QString();
+    const auto dest = primo ? DDTSansa::destinatario(db, d.causale, primo) : std::nullopt;
+    const QString destinazione = dest ? dest->destinazione.trimmed() : QString();
+    d.destinazione = destinazione.isEmpty() || destinazione == QLatin1String("0")
+                         ? QStringLiteral("IDEM")
+                         : destinazione;
+    return p;
+}
+
+std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
+                                     const ContestoParametri &parametri, Messaggi &messaggi,
+                                     const QDate &dataLavoro)
+{
+    const double residua = sansa.residua();
+    if (!confermaResidua(residua, messaggi))
+        return std::nullopt;
+    Proposta p;
+    p.tipo = Tipo::Restituzione;
+    p.residua = residua;
+    p.causaleBloccata = true;
+    DDTSansa::Documento &d = p.documento;
+    d = base(db, parametri, QStringLiteral("RP"), dataLavoro);
+    d.trasporto = QStringLiteral("DESTINATARIO");
+    d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
+    d.quantita = Formato::testoNumero(residua);
+    d.codice = QStringLiteral("0");
+    if (const auto dest = DDTSansa::destinatario(db, d.causale, 0))
+        d.destinazione = dest->destinazione;
+    return p;
+}
+
+std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoParametri &parametri,
+                                             const SalvaMolitura::RestituzioneSansa &r)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM Movimenti WHERE NMovimento = ?"), {r.nMovimento})
+             .isValid())
+        return std::nullopt;
+    const auto produttore = DDTSansa::destinatario(db, QStringLiteral("RP"), r.produttore);
+    if (!produttore)
+        return std::nullopt;
+    Proposta p;
+    p.tipo = Tipo::RestituzioneMolitura;
+    p.causaleBloccata = true;
+    DDTSansa::Documento &d = p.documento;
+    // The return series, numbered like every other return document.
+    d = base(db, parametri, QStringLiteral("RP"), r.dataLavoro);
+    d.trasporto = QStringLiteral("DESTINATARIO");
+    d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
+    d.quantita = Formato::testoNumero(Formato::leggiNumero(r.kgSansa).value_or(0));
+    d.codice = QString::number(r.produttore);
+    d.destinazione = produttore->destinazione;
+    d.nMovimento = r.nMovimento;
+    return p;
+}
+
+} // namespace AvvioDDTSansa

@@ -1,0 +1,71 @@
+#include "pomace/ui/ComandiSansa.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "milling/SalvaMolitura.h"
+#include "pomace/AvvioDDTSansa.h"
+#include "pomace/GiacenzaSansa.h"
+#include "pomace/ui/FrmDdtScaricoSansa.h"
+#include "pomace/ui/FrmSansa.h"
+#include "pomace/ui/FrmStampaDDTRitiroSansa.h"
+
+#include <QApplication>
+#include <QTime>
+
+namespace ComandiSansa {
+
+namespace {
+
+bool mostra(const std::optional<AvvioDDTSansa::Proposta> &proposta, QWidget *padre)
+{
+    if (!proposta)
+        return false;
+    FrmDdtScaricoSansa finestra(*proposta, padre);
+    finestra.exec();
+    return true;
+}
+
+} // namespace
+
+bool NuovoDDTVendita(QWidget *padre)
+{
+    ContestoSansa *sansa = ContestoSansa::corrente();
+    if (!sansa)
+        return false;
+    return mostra(AvvioDDTSansa::vendita(ArchivioAperto::corrente().database(), *sansa,
+                                         ContestoParametri::corrente(), Messaggi::corrente(),
+                                         GLOBALI::stato().DataLavoro, QTime::currentTime()),
+                  padre);
+}
+
+bool NuovoDDTRestituzione(QWidget *padre)
+{
+    ContestoSansa *sansa = ContestoSansa::corrente();
+    if (!sansa)
+        return false;
+    return mostra(AvvioDDTSansa::restituzione(ArchivioAperto::corrente().database(), *sansa,
+                                              ContestoParametri::corrente(), Messaggi::corrente(),
+                                              GLOBALI::stato().DataLavoro),
+                  padre);
+}
+
+void registra()
+{
+    using namespace ComandiFinestre;
+    registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
+                     Modo::Modale);
+    // The milling's return document: prepared and shown after the milling's commit.
+    SalvaMolitura::registraRestituzioneSansa([](const SalvaMolitura::RestituzioneSansa &r) {
+        if (!ArchivioAperto::corrente().aperto())
+            return false;
+        return mostra(AvvioDDTSansa::restituzioneMolitura(ArchivioAperto::corrente().database(),
+                                                          ContestoParametri::corrente(), r),
+                      QApplication::activeWindow());
+    });
+}
+
+} // namespace ComandiSansa
