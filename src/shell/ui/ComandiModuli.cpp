@@ -61,6 +61,7 @@
 #include "tanks/ui/FrmPosturaContenuto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
+#include "trade/ui/FrmOliveAcquistate.h"
 
 namespace ComandiFinestre {
 
@@ -206,6 +207,8 @@ void RegistraComandiModuli()
     });
     registraFinestra(QStringLiteral("FrmStampaAnagrafica"), &FrmStampaAnagrafica::Crea,
                      Modo::Modale);
+    // Olive purchases: the purchase of the current lot's olives.
+    registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
