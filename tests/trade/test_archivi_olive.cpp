@@ -4,8 +4,10 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ElencoDocumenti.h"
 #include "printing/Uscita.h"
 #include "trade/AcquistoOliveArchivi.h"
+#include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
 
 #include <QCheckBox>
@@ -222,6 +224,170 @@ TEST_F(ArchiviOliveTest, EmptyArchiveDisablesItsCommands)
                            w.CmdVisualizza, w.CmdAvanti, w.CmdIndietro})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     QTest::keyClick(&w, Qt::Key_F12);
+}
+
+// Two self-invoices (the second with stored totals that differ from its rows) and one invoice.
+class ArchivioDocFinestraTest : public ArchiviOliveTest
+{
+protected:
+    void SetUp() override
+    {
+        a.db().execute(QStringLiteral(
+            "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, IDPRODUTTORE, DESCRIZIONE, "
+            "QUANTITA, PREZZOU, IVA, TotImponibile, TotIVA, TotDoc, Note) VALUES "
+            "('AUTOFATTURA', 1, '2024-11-05', 5, 'OLIVE NORMALI', 1000, 0.65, '4', 650, 26, 676, "
+            "''), "
+            "('AUTOFATTURA', 2, '2024-11-06', 5, 'OLIVE NORMALI', 100, 1, '4', 1, 1, 1, ''), "
+            "('FATTURA', 0, '2024-11-06', 7, 'OLIVE BIOLOGICHE', 300, 0.8, '4', NULL, NULL, NULL, "
+            "'')"));
+    }
+};
+
+TEST_F(ArchivioDocFinestraTest, BrowsingShowsTheRuleTotalsAndStoresNothing)
+{
+    FrmArchivioDocAcquistoOlive w(AcquistoOlive::Autofattura);
+    w.show();
+    w.grab().save(QStringLiteral("/tmp/FrmArchivioAutofattureAcquistoOlive.png"));
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Autofattura 1 di 2"));
+    w.CmdAvanti->click();
+    EXPECT_EQ(w.TxtTotImponibile->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(w.TxtTotAutofattura->text(), QStringLiteral("104,00"));
+    w.CmdIndietro->click();
+    w.close();
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE TotDoc = 1")), 1);
+
+    // A correction stores the totals of the rows as corrected.
+    FrmArchivioDocAcquistoOlive v(AcquistoOlive::Autofattura);
+    v.show();
+    v.CmdAvanti->click();
+    v.CmdModifica->click();
+    v.TxtQta[0]->setText(QStringLiteral("200"));
+    v.CmdIndietro->click();
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE NDoc = 2 AND QUANTITA = 200 AND "
+                                     "TotImponibile = 200 AND TotIVA = 8 AND TotDoc = 208")),
+              1);
+}
+
+TEST_F(ArchivioDocFinestraTest, CorrectionsAreRefusedWithTheirMessages)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(FrmArchivioDocAcquistoOlive &)> cambia;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"supplier unknown", [](auto &w) { w.txtcodice->setText(QStringLiteral("99")); },
+         "Il fornitore 99 non è in archivio"},
+        {"row value", [](auto &w) { w.TxtPrezzoU[1]->setText(QStringLiteral("due")); },
+         "Valore non numerico: due"},
+        {"number held", [](auto &w) { w.TxtNDoc->setText(QStringLiteral("2")); }, "2"},
+        {"number zero", [](auto &w) { w.TxtNDoc->setText(QStringLiteral("0")); }, "N° AutoFattura"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        FrmArchivioDocAcquistoOlive w(AcquistoOlive::Autofattura);
+        w.show();
+        w.CmdModifica->click();
+        c.cambia(w);
+        w.CmdAvanti->click();
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)));
+        m.pulisci();
+        EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Autofattura 1 di 2"));
+        w.scarta();
+    }
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive WHERE IDPRODUTTORE = 5 AND NDoc IN (1, 2)")),
+              2);
+}
+
+TEST_F(ArchivioDocFinestraTest, ArchiveHoldingOnlyTheOtherKindOpensDisabled)
+{
+    a.db().execute(QStringLiteral("DELETE FROM DocAcquistoOlive WHERE TipoDoc = 'AUTOFATTURA'"));
+    FrmArchivioDocAcquistoOlive w(AcquistoOlive::Autofattura);
+    w.show();
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Autofattura 0 di 0"));
+    for (QPushButton *b : {w.CmdStampa, w.CmdAnteprima, w.CmdModifica, w.cmdelimina, w.CmdRicerca,
+                           w.CmdVisualizza, w.CmdAvanti, w.CmdIndietro})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    // Deleting the last invoice leaves that archive disabled too.
+    FrmArchivioDocAcquistoOlive f(AcquistoOlive::Fattura);
+    f.show();
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 1"));
+    m.rispondiSi();
+    f.cmdelimina->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la Fattura Corrente ?")));
+    EXPECT_FALSE(f.CmdStampa->isEnabled());
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
+}
+
+TEST_F(ArchivioDocFinestraTest, EachListPositionsItsOwnArchive)
+{
+    std::vector<ElencoDocumenti::Apertura> aperte;
+    ElencoDocumenti::registra([&](QWidget *, const ElencoDocumenti::Apertura &ap) {
+        aperte.push_back(ap);
+        ap.vaiA({{QStringLiteral("NDoc"), 2},
+                 {QStringLiteral("DataDoc"), QStringLiteral("2024-11-06")}});
+    });
+    FrmArchivioDocAcquistoOlive w(AcquistoOlive::Autofattura);
+    w.show();
+    w.lista();
+    ASSERT_EQ(aperte.size(), 1u);
+    EXPECT_EQ(aperte[0].tipo, 4);
+    EXPECT_EQ(aperte[0].colonne[1].piede, QStringLiteral("2"));
+    EXPECT_EQ(aperte[0].colonne[5].piede, QStringLiteral("677,00"));
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Autofattura 2 di 2"));
+
+    FrmArchivioDocAcquistoOlive f(AcquistoOlive::Fattura);
+    f.show();
+    f.lista(); // an invoice numbered 2 does not exist: the invoice archive stays
+    ASSERT_EQ(aperte.size(), 2u);
+    EXPECT_EQ(aperte[1].tipo, 4);
+    EXPECT_FALSE(aperte[1].filtro);
+    EXPECT_TRUE(aperte[1].sql.contains(QStringLiteral("'FATTURA'")));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 1"));
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Autofattura 2 di 2"));
+    ElencoDocumenti::registra({});
+}
+
+} // namespace
+
+#include "movements/EliminazioneLotto.h"
+
+namespace {
+
+// Deleting a lot deletes the receipt or self-invoice its purchase stored and frees its number.
+TEST_F(ArchiviOliveTest, LotDeletionReleasesThePurchaseNumbers)
+{
+    for (const QString tipo : {AcquistoOlive::Ricevuta, AcquistoOlive::Autofattura}) {
+        SCOPED_TRACE(tipo.toStdString());
+        a.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 1"));
+        a.db().execute(QStringLiteral("DELETE FROM Movimenti_Carico WHERE NMovimento = 1"));
+        a.db().execute(
+            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, "
+                           "\"Kg Olive\", TipoOlive) VALUES (1, 0, 'CARICATO', 1500, 0)"));
+        a.db().execute(
+            QStringLiteral("INSERT INTO Movimenti_Carico (NMovimento, NPesata) VALUES (1, 1)"));
+        acquista(tipo, 5);
+        ASSERT_EQ(AcquistoOlive::proponi(a.db(), tipo), 2);
+        db::Transaction tx(a.db());
+        const auto e = EliminazioneLotto::Elimina(tx, 1);
+        tx.commit();
+        EXPECT_TRUE(e.avvisi.isEmpty());
+        EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlive")), 0);
+        EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
+        EXPECT_EQ(AcquistoOlive::proponi(a.db(), tipo), 1);
+        // The freed number is taken again without a refusal.
+        a.db().execute(
+            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, "
+                           "\"Kg Olive\", TipoOlive) VALUES (1, 0, 'CARICATO', 1500, 0)"));
+        a.db().execute(
+            QStringLiteral("INSERT INTO Movimenti_Carico (NMovimento, NPesata) VALUES (1, 1)"));
+        acquista(tipo, 5);
+        EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE OliveAcquistate_NumeroDoc = 1")), 1);
+        db::Transaction tx2(a.db());
+        EliminazioneLotto::Elimina(tx2, 1);
+        tx2.commit();
+    }
 }
 
 } // namespace
