@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/numbering/Progressivi.h"
 #include "lots/ContestoLotto.h"
 #include "movements/RigheScarico.h"
 
@@ -127,6 +128,13 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
             if (n != 1)
                 e.avvisi << QStringLiteral("Attenzione ricevuta di acquisto olive collegata al "
                                            "movimento eliminato non trovata.");
+            // A deleted document's number may be issued again, as after any deletion.
+            if (n > 0)
+                Progressivi::libera(
+                    db,
+                    Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                                                QStringLiteral("RicevuteAcquistoOlive")),
+                    QDate::fromString(giorno.toString(), Qt::ISODate), p.numero.toInt());
         } else if (p.tipo == QLatin1String("FATTURA") || p.tipo == QLatin1String("AUTOFATTURA")) {
             const int n = db.execute(
                 QStringLiteral("DELETE FROM DocAcquistoOlive WHERE TipoDoc = ? AND NDoc = ? AND "
@@ -136,6 +144,12 @@ Esito Elimina(db::Transaction &tx, qint64 nMovimento)
                 e.avvisi << QStringLiteral("Attenzione ") + p.tipo.toLower() +
                                 QStringLiteral(" di acquisto olive collegata al movimento "
                                                "eliminato non trovata.");
+            if (n > 0 && p.tipo == QLatin1String("AUTOFATTURA"))
+                Progressivi::libera(
+                    db,
+                    Progressivi::serieDocumento(db, Progressivi::Famiglia::Autofattura,
+                                                QStringLiteral("DocAcquistoOlive")),
+                    QDate::fromString(giorno.toString(), Qt::ISODate), p.numero.toInt());
         }
         db.execute(QStringLiteral("DELETE FROM Movimenti_Carico WHERE rowid = ?"), {p.rowid});
     }

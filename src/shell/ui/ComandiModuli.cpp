@@ -65,6 +65,10 @@
 #include "tanks/ui/FrmPosturaContenuto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
+#include "trade/ui/FrmArchivioDocAcquistoOlive.h"
+#include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmOliveAcquistate.h"
 
 namespace ComandiFinestre {
 
@@ -219,6 +223,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroMolitura"), &crea<FrmRegistroMolitura>,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
+    // Olive purchases: the purchase of the current lot's olives.
+    registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,342 @@
+// Times the olive purchases on a synthetic season (50,000 lots, 5,000 producers) topped up with
+// 10,000 olive receipts, 3,000 olive documents and 500 suppliers, each step beside raw SQLite
+// doing the same reads:
+// - the purchase window's opening reads (first screen of the supplier list, both proposals);
+// - storing a purchase (one transaction: lot read, number registered, receipt, lot, weighing);
+// - the supplier's sales (two grouped reads through Movimenti(CodVenditoreOlive), twice);
+// - a batch run's preparation over a month for all suppliers, and the store of its documents;
+// - each archive opened on its first document with its count, and the self-invoice list's
+//   footers.
+// Targets: within 3x raw each, under 100 ms but the store of a whole run (ratio only).
+//
+// Usage: bench_acquisto_olive [lots] [folder]
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "trade/AcquistoOlive.h"
+#include "trade/AcquistoOliveArchivi.h"
+#include "trade/AcquistoOliveFatturazione.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 7;
+constexpr int Ricevute = 10000;
+constexpr int Documenti = 3000;
+constexpr int Fornitori = 500;
+
+// Answers every question with its default: the bench stores nothing that asks.
+class MessaggiMuti : public Messaggi
+{
+public:
+    Risposta mostra(const Messaggio &m) override { return m.predefinita; }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+void completa(db::Database &db)
+{
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
+                              "NumeratoreUnico = 0, PrezzoOliveA = 0.65, PrezzoOliveB = 0.8, "
+                              "\"IVA Olive\" = '4'"));
+    const qint64 primo =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(Codice), 0) FROM Fornitori")).toLongLong();
+    for (int i = 1; i <= Fornitori; ++i)
+        db.execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Autofattura) "
+                                  "VALUES (?, ?, 'NOME', ?)"),
+                   {primo + i, QStringLiteral("FORNITORE%1").arg(i, 4, 10, QLatin1Char('0')),
+                    i % 2 ? QStringLiteral("SI") : QStringLiteral("NO")});
+    const QDate inizio(2024, 10, 1);
+    for (int i = 0; i < Ricevute; ++i)
+        db.execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
+                                  "CodFornitore, Quantita, TipoOlive, Descrizione, Fatturata) "
+                                  "VALUES (?, ?, ?, ?, ?, 'OLIVE', ?)"),
+                   {100000 + i, inizio.addDays(i % 120).toString(Qt::ISODate),
+                    primo + 1 + i % Fornitori, 500 + i % 900, i % 2, i % 3 == 0});
+    for (int i = 0; i < Documenti; ++i)
+        db.execute(QStringLiteral("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                                  "IDPRODUTTORE, QUANTITA, PREZZOU, IVA, TotImponibile, TotIVA, "
+                                  "TotDoc, Note) VALUES (?, ?, ?, ?, 1000, 0.65, '4', 650, 26, "
+                                  "676, '')"),
+                   {i % 3 ? QStringLiteral("AUTOFATTURA") : QStringLiteral("FATTURA"), 100000 + i,
+                    inizio.addDays(i % 120).toString(Qt::ISODate), primo + 1 + i % Fornitori});
+    db.execute(QStringLiteral("UPDATE Movimenti SET CodVenditoreOlive = CAST(? + NMovimento % ? "
+                              "AS TEXT) WHERE NMovimento % 7 = 0"),
+               {primo + 1, Fornitori});
+    tx.commit();
+}
+
+volatile double pozzo = 0;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella =
+        argc > 2 ? QString::fromLocal8Bit(argv[2])
+                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_acquisto_olive"));
+    MessaggiMuti muti;
+    Messaggi::installa(&muti);
+    try {
+        const QString modello =
+            bench::stagioneInCartella(cartella, "acquisto_olive", lotti, completa);
+        auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        sqlite3 *h = db->handle();
+        ContestoParametri par;
+        par.carica(*db);
+        const qint64 fornitore =
+            db->scalar(QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE Autofattura = 'SI'"))
+                .toLongLong();
+        bool ok = true;
+        bench::intestazione("Acquisto olive");
+
+        const bench::Confronto apertura = bench::confronta(
+            "Apertura (fornitori, proposte)", Volte,
+            [&] {
+                auto st = db->query(QStringLiteral(
+                    "SELECT IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') AS RagioneSociale, * "
+                    "FROM Fornitori ORDER BY Cognome, Nome LIMIT 40"));
+                while (st.next())
+                    pozzo = pozzo + 1;
+                pozzo = pozzo + *AcquistoOlive::proponi(*db, AcquistoOlive::Ricevuta) +
+                        *AcquistoOlive::proponi(*db, AcquistoOlive::Autofattura);
+            },
+            [&] {
+                bench::QueryGrezza f(h, "SELECT IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') AS "
+                                        "RagioneSociale, * FROM Fornitori ORDER BY Cognome, Nome "
+                                        "LIMIT 40");
+                while (f.next())
+                    pozzo = pozzo + 1;
+                bench::QueryGrezza r(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlive WHERE "
+                                        "Data >= '2024-01-01'");
+                r.next();
+                bench::QueryGrezza d(h, "SELECT MAX(NDoc) FROM DocAcquistoOlive WHERE TipoDoc = "
+                                        "'AUTOFATTURA' AND DATADOC >= '2024-01-01'");
+                d.next();
+                pozzo = pozzo + double(r.intero(0) + d.intero(0));
+            });
+        ok = bench::entroObiettivo("Apertura", apertura) && ok;
+
+        // Each round buys another lot still "CARICATO".
+        std::vector<qint64> daComprare;
+        {
+            auto st = db->query(QStringLiteral(
+                "SELECT m.NMovimento FROM Movimenti m WHERE m.Stato = 'CARICATO' AND "
+                "(m.OliveAcquistate IS NULL OR m.OliveAcquistate = 0) AND EXISTS (SELECT 1 FROM "
+                "Movimenti_Carico c WHERE c.NMovimento = m.NMovimento) LIMIT 40"));
+            while (st.next())
+                daComprare.push_back(st.value(0).toLongLong());
+        }
+        std::size_t prossimo = 0;
+        qint32 grezzo = 900000;
+        const bench::Confronto salva = bench::confronta(
+            "Registrazione acquisto", Volte,
+            [&] {
+                AcquistoOlive::Acquisto a;
+                a.nMovimento = daComprare.at(prossimo++ % daComprare.size());
+                a.fornitore = fornitore;
+                a.documento = true;
+                a.tipo = AcquistoOlive::Ricevuta;
+                a.proposto = AcquistoOlive::proponi(*db, a.tipo);
+                a.numero = QString::number(*a.proposto);
+                a.data = QDate(2024, 12, 31);
+                a.kg = 1000;
+                db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 0 WHERE "
+                                           "NMovimento = ?"),
+                            {a.nMovimento});
+                pozzo = pozzo + AcquistoOlive::salva(*db, a, par, muti).numero;
+            },
+            [&] {
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::QueryGrezza l(h, "SELECT Stato, OliveAcquistate FROM Movimenti WHERE "
+                                        "NMovimento = 7");
+                l.next();
+                bench::QueryGrezza n(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlive WHERE "
+                                        "Data >= '2024-01-01'");
+                n.next();
+                const QByteArray ins =
+                    QByteArrayLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
+                                      "CodFornitore, Quantita) VALUES (") +
+                    QByteArray::number(++grezzo) + ", '2024-12-31', 1, 1000)";
+                bench::esegui(h, ins.constData());
+                bench::esegui(h, "UPDATE Movimenti SET OliveAcquistate = 0 WHERE NMovimento = 7");
+                bench::esegui(h, "UPDATE Movimenti_Carico SET OliveAcquistate = 0 WHERE rowid = "
+                                 "(SELECT MIN(rowid) FROM Movimenti_Carico WHERE NMovimento = 7)");
+                bench::esegui(h, "COMMIT");
+            });
+        ok = bench::entroObiettivo("Registrazione", salva) && ok;
+
+        const bench::Confronto vendite = bench::confronta(
+            "Olive vendute dal fornitore", Volte,
+            [&] {
+                pozzo = pozzo + AcquistoOlive::venduto(*db, fornitore + 6).totale +
+                        AcquistoOlive::venduto(*db, fornitore + 6, 1).totale;
+            },
+            [&] {
+                const QByteArray c = QByteArray::number(fornitore + 6);
+                for (const QByteArray &extra : {QByteArray(), QByteArray(" AND ClienteID = 1")}) {
+                    bench::QueryGrezza t(h, ("SELECT SUM(\"Kg Olive\") FROM Movimenti WHERE "
+                                             "CodVenditoreOlive = '" +
+                                             c + "'" + extra)
+                                                .constData());
+                    t.next();
+                    bench::QueryGrezza u(h, ("SELECT \"Data Entrata\", \"Kg Olive\" FROM Movimenti "
+                                             "WHERE CodVenditoreOlive = '" +
+                                             c + "'" + extra +
+                                             " ORDER BY \"Data Entrata\" DESC LIMIT 1")
+                                                .constData());
+                    u.next();
+                    pozzo = pozzo + t.value(0).toDouble();
+                }
+            });
+        ok = bench::entroObiettivo("Vendite", vendite) && ok;
+
+        const bench::Confronto prepara = bench::confronta(
+            "Fatturazione: preparazione (un mese, tutti)", Volte,
+            [&] {
+                const auto p = AcquistoOliveFatturazione::prepara(*db, par, QDate(2024, 11, 1),
+                                                                  QDate(2024, 11, 30), std::nullopt,
+                                                                  QDate(2024, 12, 31), 500000);
+                pozzo = pozzo + double(p.documenti.size());
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
+                                        "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
+                                        "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
+                                        "NULL OR Fatturata = 0) ORDER BY CodFornitore, TipoOlive, "
+                                        "Data, NRicevuta");
+                qint64 ultimo = -1;
+                while (q.next()) {
+                    if (q.intero(1) != ultimo) {
+                        ultimo = q.intero(1);
+                        const QByteArray f =
+                            "SELECT * FROM Fornitori WHERE Codice = " + QByteArray::number(ultimo);
+                        bench::QueryGrezza r(h, f.constData());
+                        r.next();
+                    }
+                    pozzo = pozzo + q.value(3).toDouble();
+                }
+            });
+        ok = bench::entroObiettivo("Preparazione", prepara) && ok;
+
+        qint32 inizio = 600000;
+        const bench::Confronto memorizza = bench::confronta(
+            "Fatturazione: registrazione dei documenti", 3,
+            [&] {
+                auto p = AcquistoOliveFatturazione::prepara(*db, par, QDate(2024, 11, 1),
+                                                            QDate(2024, 11, 30), std::nullopt,
+                                                            QDate(2024, 12, 31), inizio);
+                inizio += 1000;
+                AcquistoOliveFatturazione::memorizza(*db, p, QStringLiteral("*B"));
+                AcquistoOliveFatturazione::annulla(*db, p, QStringLiteral("*B"));
+            },
+            [&] {
+                // The same reads and writes: the run's read, then per document the number's
+                // checks, its registration and the row; then the deletion of the run.
+                bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
+                                        "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
+                                        "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
+                                        "NULL OR Fatturata = 0) ORDER BY CodFornitore, TipoOlive, "
+                                        "Data, NRicevuta");
+                std::vector<qint64> fornitori;
+                while (q.next())
+                    if (fornitori.empty() || fornitori.back() != q.intero(1))
+                        fornitori.push_back(q.intero(1));
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "CREATE TABLE IF NOT EXISTS GrezzoNumeri (Serie TEXT, Anno "
+                                 "INTEGER, Numero INTEGER, PRIMARY KEY (Serie, Anno, Numero))");
+                for (std::size_t i = 0; i < fornitori.size(); ++i) {
+                    const QByteArray n = QByteArray::number(qint64(800000 + i));
+                    const QByteArray f = "SELECT * FROM Fornitori WHERE Codice = " +
+                                         QByteArray::number(fornitori[i]);
+                    bench::QueryGrezza r(h, f.constData());
+                    r.next();
+                    bench::QueryGrezza c(h, ("SELECT 1 FROM GrezzoNumeri WHERE Serie = 'A' AND "
+                                             "Anno = 2024 AND Numero = " +
+                                             n)
+                                                .constData());
+                    c.next();
+                    bench::QueryGrezza d(h, ("SELECT DATADOC FROM DocAcquistoOlive WHERE NDoc = " +
+                                             n + " AND TipoDoc = 'AUTOFATTURA'")
+                                                .constData());
+                    d.next();
+                    bench::esegui(
+                        h, ("INSERT INTO GrezzoNumeri VALUES ('A', 2024, " + n + ")").constData());
+                    bench::esegui(h, ("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                                      "IDPRODUTTORE, Note) VALUES ('AUTOFATTURA', " +
+                                      n + ", '2024-12-31', 1, '*R')")
+                                         .constData());
+                }
+                bench::esegui(h, "COMMIT");
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "DELETE FROM DocAcquistoOlive WHERE Note = '*R'");
+                bench::esegui(h, "DELETE FROM GrezzoNumeri");
+                bench::esegui(h, "COMMIT");
+            });
+        ok = bench::entroRapporto("Registrazione documenti", memorizza) && ok;
+
+        for (const QString &tipo : {AcquistoOlive::Autofattura, AcquistoOlive::Fattura}) {
+            const QByteArray nome = "Archivio " + tipo.toLatin1() + " (primo documento)";
+            const QByteArray grezzoSql = "SELECT rowid FROM DocAcquistoOlive WHERE TipoDoc = '" +
+                                         tipo.toLatin1() + "' ORDER BY DATADOC, NDoc, rowid";
+            const bench::Confronto archivio = bench::confronta(
+                nome.constData(), Volte,
+                [&] {
+                    const auto ids = AcquistoOliveArchivi::documenti(*db, tipo);
+                    pozzo = pozzo + double(ids.size()) +
+                            AcquistoOlive::leggiDocumento(*db, ids.front())->numero;
+                },
+                [&] {
+                    bench::QueryGrezza q(h, grezzoSql.constData());
+                    qint64 primo = 0;
+                    while (q.next())
+                        if (primo == 0)
+                            primo = q.intero(0);
+                    const QByteArray d =
+                        "SELECT * FROM DocAcquistoOlive WHERE rowid = " + QByteArray::number(primo);
+                    bench::QueryGrezza r(h, d.constData());
+                    r.next();
+                });
+            ok = bench::entroObiettivo(nome.constData(), archivio) && ok;
+        }
+        const bench::Confronto ricevute = bench::confronta(
+            "Archivio ricevute (primo documento)", Volte,
+            [&] {
+                const auto ids = AcquistoOliveArchivi::ricevute(*db);
+                pozzo = pozzo + double(ids.size()) +
+                        AcquistoOlive::leggiRicevuta(*db, ids.front())->numero;
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT rowid FROM RicevuteAcquistoOlive ORDER BY Data, "
+                                        "NRicevuta, rowid");
+                qint64 primo = 0;
+                while (q.next())
+                    if (primo == 0)
+                        primo = q.intero(0);
+                const QByteArray d = "SELECT * FROM RicevuteAcquistoOlive WHERE rowid = " +
+                                     QByteArray::number(primo);
+                bench::QueryGrezza r(h, d.constData());
+                r.next();
+            });
+        ok = bench::entroObiettivo("Archivio ricevute", ricevute) && ok;
+
+        std::printf("%s\n", ok ? "Obiettivi raggiunti." : "Obiettivi NON raggiunti.");
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,542 @@
+#include "trade/AcquistoOlive.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaAutofattura.h"
+#include "printing/StampaFattura.h"
+#include "printing/StampaRicevuteAcquisto.h"
+
+namespace AcquistoOlive {
+
+namespace {
+
+QString testo(const QVariant &v)
+{
+    return FUNZIONI::TestoNonNullo(v);
+}
+
+QDate giorno(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+// A number as the print record holds it: decimal comma, no grouping; empty for Null.
+QString testoValore(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return {};
+    return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
+}
+
+std::optional<double> numeroRiga(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+        v.typeId() == QMetaType::Int)
+        return v.toDouble();
+    return Formato::leggiNumero(v.toString());
+}
+
+} // namespace
+
+const Progressivi::TabellaSerie &tabellaRicevute()
+{
+    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta,
+                                        QStringLiteral("RicevuteAcquistoOlive"));
+}
+
+const Progressivi::TabellaSerie &tabellaAutofatture()
+{
+    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Autofattura,
+                                        QStringLiteral("DocAcquistoOlive"));
+}
+
+Progressivi::Serie serieRicevute(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, tabellaRicevute());
+}
+
+Progressivi::Serie serieAutofatture(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Autofattura,
+                                       tabellaAutofatture());
+}
+
+std::optional<qint32> proponi(db::Database &db, const QString &tipo)
+{
+    if (tipo == Ricevuta)
+        return Progressivi::proponi(db, Progressivi::Famiglia::Ricevuta, tabellaRicevute());
+    if (tipo == Autofattura)
+        return Progressivi::proponi(db, Progressivi::Famiglia::Autofattura, tabellaAutofatture());
+    return std::nullopt;
+}
+
+std::optional<qint32> numeroFattura(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const qint64 n = t.toLongLong();
+    if (n < 1 || n > Progressivi::NumeroMassimo)
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+QString Fornitore::provinciaProposta() const
+{
+    const QString p = provinceProduzione.value(0).trimmed();
+    return p.isEmpty() ? prov : provinceProduzione.value(0);
+}
+
+std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice)
+{
+    auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, "
+                                      "CF, PIVA, Autofattura, ProvProduzione, ProvProduzione1, "
+                                      "ProvProduzione2, ProvProduzione3, ProvProduzione4 "
+                                      "FROM Fornitori WHERE Codice = ?"),
+                       {codice});
+    if (!st.next())
+        return std::nullopt;
+    Fornitore f;
+    f.codice = st.value(0).toLongLong();
+    f.cognome = testo(st.value(1));
+    f.nome = testo(st.value(2));
+    f.indirizzo = testo(st.value(3));
+    f.cap = testo(st.value(4));
+    f.citta = testo(st.value(5));
+    f.prov = testo(st.value(6));
+    f.cf = testo(st.value(7));
+    f.piva = testo(st.value(8));
+    f.autofattura = testo(st.value(9));
+    for (int i = 10; i < 15; ++i)
+        f.provinceProduzione << testo(st.value(i));
+    return f;
+}
+
+QString Frantoio::riga3() const
+{
+    return cap + QLatin1Char(' ') + sede + QLatin1Char(' ') + prov;
+}
+
+Frantoio leggiFrantoio(db::Database &db)
+{
+    Frantoio f;
+    auto st = db.query(QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF "
+                                      "FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
+    if (st.next()) {
+        f.ragioneSociale = testo(st.value(0));
+        f.indirizzo = testo(st.value(1));
+        f.cap = testo(st.value(2));
+        f.sede = testo(st.value(3));
+        f.prov = testo(st.value(4));
+        f.piva = testo(st.value(5));
+        f.cf = testo(st.value(6));
+    }
+    return f;
+}
+
+QString tipoPerScelta(const Fornitore &fornitore, bool doppioClic)
+{
+    if (fornitore.emetteAutofattura())
+        return Autofattura;
+    return doppioClic ? Fattura : Ricevuta;
+}
+
+std::optional<qint64> codiceFornitore(const QString &casella)
+{
+    const QString primo = FUNZIONI::EstraiCampo(casella.trimmed(), 1, QLatin1Char(' '));
+    bool ok = false;
+    const qint64 n = primo.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+QString Controllo(const Campi &c, const ContestoParametri &parametri)
+{
+    if (!codiceFornitore(c.fornitore))
+        return QStringLiteral("Selezionare il venditore delle olive");
+    if (c.tipo.trimmed().isEmpty())
+        return QStringLiteral("Tipo di documento da emettere : FATTURA o AUTOFATTURA?");
+    if (!FUNZIONI::DataValida(c.data) || !FUNZIONI::DataInCampagna(c.data, parametri))
+        return QStringLiteral("Data Documento non valida");
+    if (!Formato::leggiNumero(c.kg))
+        return QStringLiteral("Quantita Olive acquistate non valida");
+    if (!Formato::leggiNumero(c.prezzo))
+        return QStringLiteral("Prezzo Unitario Olive non valido");
+    if (!Formato::leggiNumero(c.iva))
+        return QStringLiteral("Aliquota non valida");
+    return {};
+}
+
+Stampa::TotaliIVA totali(double kg, double prezzo, double iva)
+{
+    return Stampa::CalcolaTotaliIVA({{kg, prezzo, iva}}, false);
+}
+
+Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parametri,
+            Messaggi &messaggi)
+{
+    Esito e;
+    const auto rifiuta = [&e](const QString &m, Messaggi::Icona i = Messaggi::Icona::Informazione) {
+        e.ok = false;
+        e.messaggio = m;
+        e.icona = i;
+        return e;
+    };
+    const auto fornitore = leggiFornitore(db, a.fornitore);
+    if (!fornitore)
+        return rifiuta(MessaggioFornitoreAssente, Messaggi::Icona::Esclamazione);
+    if (a.documento && a.tipo != Ricevuta && a.tipo != Fattura && a.tipo != Autofattura)
+        return rifiuta(QStringLiteral("Tipo di documento da emettere : FATTURA o AUTOFATTURA?"));
+
+    qint32 numero = 0;
+    if (a.documento) {
+        if (a.tipo == Fattura) {
+            const auto n = numeroFattura(a.numero);
+            if (!n)
+                return rifiuta(QStringLiteral("Il numero della fattura del fornitore deve essere "
+                                              "un numero intero maggiore di 0, solo cifre."));
+            numero = *n;
+            // The same supplier's invoice number already stored in its numbering year.
+            const QDate inizio = Progressivi::inizioNumerazione(db);
+            const int anno = Progressivi::annoNumerazione(inizio, a.data);
+            bool doppio = false;
+            auto st = db.query(QStringLiteral("SELECT DATADOC FROM DocAcquistoOlive WHERE "
+                                              "TipoDoc = ? AND NDoc = ? AND IDPRODUTTORE = ?"),
+                               {Fattura, numero, a.fornitore});
+            while (st.next() && !doppio)
+                doppio = Progressivi::annoNumerazione(inizio, giorno(st.value(0))) == anno;
+            if (doppio &&
+                !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
+                                                 "fornitore nell'anno %2: continuare?")
+                                      .arg(numero)
+                                      .arg(anno),
+                                  QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+                return rifiuta({});
+        } else {
+            bool ok = false;
+            const qint64 n = a.numero.trimmed().toLongLong(&ok);
+            if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
+                return rifiuta(QStringLiteral("Il numero del documento deve essere un numero "
+                                              "intero maggiore di 0."));
+            numero = static_cast<qint32>(n);
+        }
+        if (!Campagna::confermaDataDocumento(a.data, parametri, messaggi))
+            return rifiuta({});
+    }
+
+    db::Transaction tx(db);
+    QString stato;
+    bool acquistate = false;
+    int tipoOlive = 0;
+    bool tipoVuoto = true;
+    {
+        auto st = db.query(QStringLiteral("SELECT Stato, OliveAcquistate, TipoOlive FROM "
+                                          "Movimenti WHERE NMovimento = ?"),
+                           {a.nMovimento});
+        if (!st.next())
+            return rifiuta(QStringLiteral("Il lotto non è più in archivio."),
+                           Messaggi::Icona::Esclamazione);
+        stato = testo(st.value(0)).trimmed().toUpper();
+        acquistate = st.value(1).toBool();
+        tipoVuoto = st.value(2).isNull() || st.value(2).toString().isEmpty();
+        tipoOlive = st.value(2).toInt();
+    }
+    if (stato != QLatin1String("CARICATO"))
+        return rifiuta(MessaggioMolito, Messaggi::Icona::Esclamazione);
+    if (acquistate)
+        return rifiuta(MessaggioAcquistate, Messaggi::Icona::Esclamazione);
+    const QVariant pesata =
+        db.scalar(QStringLiteral("SELECT min(rowid) FROM Movimenti_Carico WHERE NMovimento = ?"),
+                  {a.nMovimento});
+    if (pesata.isNull())
+        return rifiuta(MessaggioSenzaPesata, Messaggi::Icona::Critico);
+
+    const bool tipoA = !tipoVuoto && tipoOlive == 0;
+    if (a.documento) {
+        const auto t = totali(a.kg, a.prezzo, a.iva);
+        Progressivi::Esito reg;
+        if (a.tipo == Ricevuta) {
+            const QString descrizione =
+                QStringLiteral("OLIVE ") +
+                testo(parametri.valore(tipoA ? QStringLiteral("TipoOliveA")
+                                             : QStringLiteral("TipoOliveB")));
+            Progressivi::Documento d{a.data, numero, a.proposto && *a.proposto == numero, false};
+            reg = Progressivi::memorizza(db, serieRicevute(db), d, [&](qint32 n) {
+                db.execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
+                                          "CodFornitore, Quantita, TipoOlive, Descrizione, "
+                                          "Fatturata) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                           {n, a.data, a.fornitore, a.kg, tipoA ? 0 : 1, descrizione});
+                e.idDocumento = db.lastInsertRowId();
+            });
+        } else {
+            const auto scrivi = [&](qint32 n) {
+                db.execute(QStringLiteral(
+                               "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                               "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, TotImponibile, "
+                               "TotIVA, TotDoc, Note, NMovimento, FLAG_EXPORT) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, 0)"),
+                           {a.tipo, n, a.data, a.fornitore, DescrizioneDocumento, a.kg, a.prezzo,
+                            Formato::testoNumero(a.iva), t.totImponibile, t.totIva, t.totDocumento,
+                            a.nMovimento});
+                e.idDocumento = db.lastInsertRowId();
+            };
+            if (a.tipo == Autofattura) {
+                Progressivi::Documento d{a.data, numero, a.proposto && *a.proposto == numero,
+                                         false};
+                reg = Progressivi::memorizza(db, serieAutofatture(db), d, scrivi);
+            } else {
+                scrivi(numero);
+                reg.stato = Progressivi::Esito::Stato::Memorizzato;
+                reg.numero = numero;
+                reg.numeroRichiesto = numero;
+            }
+        }
+        if (!reg.memorizzato())
+            return rifiuta(reg.messaggio(), Messaggi::Icona::Esclamazione);
+        numero = reg.numero;
+        e.messaggio = reg.messaggio();
+    }
+
+    // The lot and its first weighing record the purchase; the document's kind, number and
+    // date only when a document was stored.
+    const QVariant tipoDoc = a.documento ? QVariant(a.tipo) : QVariant();
+    const QVariant numeroDoc = a.documento ? QVariant(numero) : QVariant();
+    const QVariant dataDoc = a.documento ? QVariant(a.data) : QVariant();
+    db.execute(QStringLiteral("UPDATE Movimenti SET NDocAcquistoOlive = ?, IDTerreno = ?, "
+                              "Prov = ?, CodVenditoreOlive = ?, OliveAcquistate = 1, "
+                              "OliveAcquistate_TipoDoc = ?, OliveAcquistate_NumeroDoc = ?, "
+                              "OliveAcquistate_DataDoc = ?, OliveAcquistate_CodiceFornitore = ? "
+                              "WHERE NMovimento = ?"),
+               {a.documento ? QVariant(QString::number(numero)) : QVariant(), a.terreno,
+                a.provincia, QString::number(a.fornitore), tipoDoc, numeroDoc, dataDoc, a.fornitore,
+                a.nMovimento});
+    db.execute(QStringLiteral("UPDATE Movimenti_Carico SET OliveAcquistate = 1, "
+                              "OliveAcquistate_TipoDoc = ?, OliveAcquistate_NumeroDoc = ?, "
+                              "OliveAcquistate_DataDoc = ?, OliveAcquistate_CodiceFornitore = ? "
+                              "WHERE rowid = ?"),
+               {tipoDoc, numeroDoc, dataDoc, a.fornitore, pesata});
+    tx.commit();
+    e.ok = true;
+    e.numero = numero;
+    return e;
+}
+
+QString serieDocumento(const ContestoParametri &parametri)
+{
+    const QString s = testo(parametri.valore(QStringLiteral("Serie_AUTOACQUISTOOLIVE"))).trimmed();
+    if (s.isEmpty())
+        return {};
+    const auto n = Formato::leggiNumero(s);
+    if (n && *n == 0)
+        return {};
+    return QStringLiteral("/") + s;
+}
+
+std::optional<Documento> leggiDocumento(db::Database &db, qint64 id)
+{
+    auto st = db.query(QStringLiteral("SELECT rowid, TipoDoc, NDoc, DATADOC, IDPRODUTTORE, "
+                                      "DESCRIZIONE, QUANTITA, PREZZOU, IVA, DESCRIZIONE2, "
+                                      "QUANTITA2, PREZZOU2, IVA2, DESCRIZIONE3, QUANTITA3, "
+                                      "PREZZOU3, IVA3, TotImponibile, TotIVA, TotDoc, Note, "
+                                      "NMovimento FROM DocAcquistoOlive WHERE rowid = ?"),
+                       {id});
+    if (!st.next())
+        return std::nullopt;
+    Documento d;
+    d.id = st.value(0).toLongLong();
+    d.tipo = testo(st.value(1));
+    d.numero = static_cast<qint32>(st.value(2).toLongLong());
+    d.data = giorno(st.value(3));
+    d.fornitore = st.value(4).toLongLong();
+    for (int r = 0; r < 3; ++r) {
+        d.righe[r].descrizione = testo(st.value(5 + r * 4));
+        d.righe[r].quantita = st.value(6 + r * 4);
+        d.righe[r].prezzo = st.value(7 + r * 4);
+        d.righe[r].iva = testo(st.value(8 + r * 4));
+    }
+    d.totImponibile = st.value(17);
+    d.totIva = st.value(18);
+    d.totDoc = st.value(19);
+    d.note = testo(st.value(20));
+    d.nMovimento = st.value(21).toLongLong();
+    return d;
+}
+
+Stampa::TotaliIVA totali(const Documento &d)
+{
+    std::vector<Stampa::RigaIVA> righe;
+    for (const auto &r : d.righe) {
+        const auto q = numeroRiga(r.quantita);
+        const auto p = numeroRiga(r.prezzo);
+        Stampa::RigaIVA riga;
+        riga.quantita = q && p ? *q : 0;
+        riga.prezzoU = q && p ? *p : 0;
+        if (!r.iva.trimmed().isEmpty())
+            riga.aliquota = Formato::leggiNumero(r.iva);
+        righe.push_back(riga);
+    }
+    return Stampa::CalcolaTotaliIVA(righe, false);
+}
+
+DocumentoStampa documentoStampa(const Documento &d, const Fornitore &f, const Frantoio &m,
+                                const QString &serie, bool ristampa)
+{
+    DocumentoStampa doc;
+    const QString fornitore1 = ristampa ? QString::number(f.codice) + QLatin1Char(' ') + f.cognome +
+                                              QLatin1Char(' ') + f.nome
+                                        : f.ragioneSociale();
+    const QString fornitore3 = f.cap + QStringLiteral(" - ") + f.citta + QLatin1Char(' ') + f.prov;
+    if (d.tipo == Fattura) {
+        doc.Mittente_Riga1 = fornitore1;
+        doc.Mittente_Riga2 = f.indirizzo;
+        doc.Mittente_Riga3 = fornitore3;
+        doc.Mittente_Riga4 = ristampa ? f.piva : f.cf;
+        doc.Mittente_Riga5 = ristampa ? f.cf : f.piva;
+        doc.Destinatario_Riga1 = m.ragioneSociale;
+        doc.Destinatario_Riga2 = m.indirizzo;
+        doc.Destinatario_Riga3 = m.riga3();
+        doc.Destinatario_Riga4 = m.cf;
+        doc.Destinatario_Riga5 = m.piva;
+        doc.SERIEDOC = ristampa ? serie : QString();
+        doc.NDOC = ristampa && d.numero == 0 ? QString() : QString::number(d.numero);
+    } else {
+        doc.Mittente_Riga1 = m.ragioneSociale;
+        doc.Mittente_Riga2 = m.indirizzo;
+        doc.Mittente_Riga3 = m.riga3();
+        doc.Mittente_Riga4 = m.piva;
+        doc.Mittente_Riga5 = m.cf;
+        doc.Destinatario_Riga1 = fornitore1;
+        doc.Destinatario_Riga2 = f.indirizzo;
+        doc.Destinatario_Riga3 = fornitore3;
+        doc.Destinatario_Riga4 = f.cf;
+        doc.Destinatario_Riga5 = f.piva;
+        doc.SERIEDOC = serie;
+        doc.NDOC = QString::number(d.numero);
+    }
+    doc.DataDoc = Formato::data(d.data);
+    const int righe = ristampa ? 3 : 1;
+    int riga = 1;
+    for (int r = 0; r < righe; ++r) {
+        const auto &rd = d.righe[r];
+        const double q = FUNZIONI::ValoreNumerico(rd.quantita);
+        // Rows 2 and 3 print only with a quantity; each keeps its own place.
+        if (r > 0 && q == 0)
+            continue;
+        riga = r + 1;
+        doc.Quantita[riga] = testoValore(rd.quantita);
+        doc.DESCRIZIONE[riga] = rd.descrizione;
+        doc.PrezzoU[riga] = testoValore(rd.prezzo);
+        doc.Aliquota[riga] = rd.iva;
+        if (ristampa)
+            doc.UM[riga] = QStringLiteral("K.G.");
+    }
+    return doc;
+}
+
+std::optional<RicevutaLetta> leggiRicevuta(db::Database &db, qint64 id)
+{
+    auto st = db.query(QStringLiteral("SELECT rowid, NRicevuta, Data, CodFornitore, Quantita, "
+                                      "TipoOlive, Descrizione, Fatturata FROM "
+                                      "RicevuteAcquistoOlive WHERE rowid = ?"),
+                       {id});
+    if (!st.next())
+        return std::nullopt;
+    RicevutaLetta r;
+    r.id = st.value(0).toLongLong();
+    r.numero = static_cast<qint32>(st.value(1).toLongLong());
+    r.data = giorno(st.value(2));
+    r.fornitore = st.value(3).toLongLong();
+    r.quantita = FUNZIONI::ValoreNumerico(st.value(4));
+    r.tipoOlive = st.value(5).toInt();
+    r.descrizione = testo(st.value(6));
+    r.fatturata = st.value(7).toBool();
+    return r;
+}
+
+DocumentoStampa documentoRicevuta(const RicevutaLetta &r, const Fornitore &f, const Frantoio &m)
+{
+    DocumentoStampa doc;
+    doc.Mittente_Riga1 = m.ragioneSociale;
+    doc.Mittente_Riga2 = m.indirizzo;
+    doc.Mittente_Riga3 = m.riga3();
+    doc.Mittente_Riga4 = m.cf;
+    doc.Mittente_Riga5 = m.piva;
+    doc.Destinatario_Riga1 = f.ragioneSociale();
+    doc.Destinatario_Riga2 = f.indirizzo;
+    doc.Destinatario_Riga3 = f.cap + QStringLiteral(" - ") + f.citta + QLatin1Char(' ') + f.prov;
+    doc.Destinatario_Riga4 = f.cf;
+    doc.Destinatario_Riga5 = f.piva;
+    doc.NDOC = QString::number(r.numero);
+    doc.DataDoc = Formato::data(r.data);
+    doc.Quantita[1] = Formato::testoNumero(r.quantita);
+    doc.DESCRIZIONE[1] = r.descrizione;
+    return doc;
+}
+
+bool stampa(db::Database &db, const ContestoParametri &parametri, const QString &tipo, qint64 id,
+            bool anteprima)
+{
+    const Frantoio frantoio = leggiFrantoio(db);
+    if (tipo == Ricevuta) {
+        const auto r = leggiRicevuta(db, id);
+        if (!r)
+            return false;
+        DocumentoStampa doc =
+            documentoRicevuta(*r, leggiFornitore(db, r->fornitore).value_or(Fornitore{}), frantoio);
+        auto imp = Stampa::ImpostaStampa(CodiceStampaRicevuta);
+        imp.ModoAnteprima = anteprima;
+        return Stampa::StampaRicevutaAcquistoOlive(doc, false, imp);
+    }
+    const auto d = leggiDocumento(db, id);
+    if (!d)
+        return false;
+    DocumentoStampa doc =
+        documentoStampa(*d, leggiFornitore(db, d->fornitore).value_or(Fornitore{}), frantoio,
+                        d->tipo == Autofattura ? serieDocumento(parametri) : QString(), false);
+    if (d->tipo == Autofattura) {
+        auto imp = Stampa::ImpostaStampa(CodiceStampaAutofattura);
+        imp.ModoAnteprima = anteprima;
+        return Stampa::StampaAutofattura(doc, false, false, true, false, imp);
+    }
+    auto imp = Stampa::ImpostaStampa(CodiceStampaFattura);
+    imp.ModoAnteprima = anteprima;
+    return Stampa::StampaFattura(doc, false, true, false, imp);
+}
+
+Vendite venduto(db::Database &db, qint64 fornitore, std::optional<qint64> produttore)
+{
+    Vendite v;
+    const QString filtro = produttore ? QStringLiteral(" AND ClienteID = ?") : QString();
+    QVariantList p{QString::number(fornitore)};
+    if (produttore)
+        p << *produttore;
+    v.totale = FUNZIONI::ValoreNumerico(
+        db.scalar(QStringLiteral("SELECT sum(\"Kg Olive\") FROM Movimenti WHERE "
+                                 "CodVenditoreOlive = ?") +
+                      filtro,
+                  p));
+    auto st = db.query(QStringLiteral("SELECT \"Data Entrata\", \"Kg Olive\" FROM Movimenti WHERE "
+                                      "CodVenditoreOlive = ?") +
+                           filtro + QStringLiteral(" ORDER BY \"Data Entrata\" DESC LIMIT 1"),
+                       p);
+    if (st.next()) {
+        v.dataUltima = giorno(st.value(0));
+        v.kgUltima = FUNZIONI::ValoreNumerico(st.value(1));
+    }
+    return v;
+}
+
+} // namespace AcquistoOlive

@@ -1,0 +1,402 @@
+#include "trade/AcquistoOliveFatturazione.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaAutofattura.h"
+#include "printing/StampaFattura.h"
+
+#include <map>
+
+namespace AcquistoOliveFatturazione {
+
+namespace {
+
+const QString Tutti = QStringLiteral("TUTTI");
+
+bool dataNellaCampagna(const QString &testo, const ContestoParametri &parametri)
+{
+    return FUNZIONI::DataValida(testo) && FUNZIONI::DataInCampagna(testo, parametri);
+}
+
+QDate giornoDi(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString descrizioneDocumento(const QString &tipo, qint32 numero, const QDate &data,
+                             const QString &fornitore)
+{
+    return (tipo == AcquistoOlive::Autofattura
+                ? QStringLiteral("autofattura n. %1 del %2").arg(numero).arg(Formato::data(data))
+                : QStringLiteral("fattura del %1").arg(Formato::data(data))) +
+           QStringLiteral(" di ") + fornitore;
+}
+
+} // namespace
+
+QString Controllo(const Campi &c, const ContestoParametri &parametri)
+{
+    if (!dataNellaCampagna(c.dataDoc, parametri))
+        return QStringLiteral("Data non Valida!");
+    if (!Formato::leggiNumero(c.inizio))
+        return QStringLiteral("Inserire inizio Numerazione!");
+    if (!dataNellaCampagna(c.dal, parametri))
+        return QStringLiteral("Data Iniziale non valida!");
+    if (!dataNellaCampagna(c.al, parametri))
+        return QStringLiteral("Data Finale non Valida!");
+    if (Formato::leggiData(c.al) < Formato::leggiData(c.dal))
+        return QStringLiteral("Data Iniziale Maggiore di quella Finale!");
+    return {};
+}
+
+EsitoFornitore controllaFornitore(db::Database &db, const QString &testo)
+{
+    EsitoFornitore e;
+    e.testo = Tutti;
+    const QString primo = FUNZIONI::EstraiCampo(testo.trimmed(), 1, QLatin1Char(' '));
+    bool ok = false;
+    const qint64 codice = primo.toLongLong(&ok);
+    if (!ok || codice == 0)
+        return e;
+    const auto f = AcquistoOlive::leggiFornitore(db, codice);
+    if (!f) {
+        e.trovato = false;
+        return e;
+    }
+    e.codice = codice;
+    e.testo = QString::number(codice) + QLatin1Char(' ') + f->cognome + QLatin1Char(' ') + f->nome;
+    return e;
+}
+
+qint32 proponiInizio(db::Database &db)
+{
+    return *AcquistoOlive::proponi(db, AcquistoOlive::Autofattura);
+}
+
+QString marca()
+{
+    return QStringLiteral("*") + GLOBALI::stato().NumeroTerminale;
+}
+
+Preparazione prepara(db::Database &db, const ContestoParametri &par, const QDate &dal,
+                     const QDate &al, std::optional<qint64> fornitore, const QDate &dataDoc,
+                     qint32 primo)
+{
+    Preparazione p;
+    QString sql = QStringLiteral("SELECT rowid, CodFornitore, TipoOlive, Quantita, NRicevuta, Data "
+                                 "FROM RicevuteAcquistoOlive WHERE Data >= ? AND Data < ? AND "
+                                 "(Fatturata IS NULL OR Fatturata = 0)");
+    // Dates are stored as ISO text, with or without a time: the day after the last one bounds
+    // the range on the date index.
+    QVariantList valori{dal.toString(Qt::ISODate), al.addDays(1).toString(Qt::ISODate)};
+    if (fornitore) {
+        sql += QStringLiteral(" AND CodFornitore = ?");
+        valori << *fornitore;
+    }
+    sql += QStringLiteral(" ORDER BY CodFornitore, TipoOlive, Data, NRicevuta");
+    const QString descrA = QStringLiteral("OLIVE ") +
+                           FUNZIONI::TestoNonNullo(par.valore(QStringLiteral("TipoOliveA")));
+    const QString descrB = QStringLiteral("OLIVE ") +
+                           FUNZIONI::TestoNonNullo(par.valore(QStringLiteral("TipoOliveB")));
+    const double prezzoA = FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("PrezzoOliveA")));
+    const double prezzoB = FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("PrezzoOliveB")));
+    const double iva = FUNZIONI::ValoreNumerico(par.valore(QStringLiteral("Iva Olive")));
+    qint32 prossimo = primo;
+    std::optional<qint64> corrente;
+    std::optional<AcquistoOlive::Fornitore> datiCorrente;
+    auto st = db.query(sql, valori);
+    while (st.next()) {
+        ++p.ricevuteLette;
+        const qint64 id = st.value(0).toLongLong();
+        const qint64 cod = st.value(1).toLongLong();
+        const int tipoOlive = st.value(2).isNull() ? -1 : st.value(2).toInt();
+        const double q = FUNZIONI::ValoreNumerico(st.value(3));
+        const QString ricevuta = QStringLiteral("Ricevuta n. %1 del %2")
+                                     .arg(st.value(4).toLongLong())
+                                     .arg(Formato::data(giornoDi(st.value(5))));
+        if (!corrente || *corrente != cod) {
+            corrente = cod;
+            // A supplier's document is opened at his first receipt of kind A or B.
+            datiCorrente = AcquistoOlive::leggiFornitore(db, cod);
+            if (!datiCorrente)
+                p.fornitoriAssenti.push_back(cod);
+        }
+        if (!datiCorrente) {
+            p.escluse << ricevuta +
+                             QStringLiteral(": il fornitore %1 non è in anagrafica.").arg(cod);
+            continue;
+        }
+        if (tipoOlive != 0 && tipoOlive != 1) {
+            p.escluse << ricevuta + QStringLiteral(": tipo di olive non valido.");
+            continue;
+        }
+        if (p.documenti.empty() || p.documenti.back().fornitore.codice != cod) {
+            Documento d;
+            d.fornitore = *datiCorrente;
+            d.tipo = datiCorrente->emetteAutofattura() ? AcquistoOlive::Autofattura
+                                                       : AcquistoOlive::Fattura;
+            d.numero = d.tipo == AcquistoOlive::Autofattura ? prossimo++ : 0;
+            d.data = dataDoc;
+            d.descrizioneA = descrA;
+            d.descrizioneB = descrB;
+            d.prezzoA = prezzoA;
+            d.prezzoB = prezzoB;
+            d.iva = iva;
+            p.documenti.push_back(d);
+        }
+        Documento &d = p.documenti.back();
+        if (tipoOlive == 0) {
+            d.haA = true;
+            d.quantitaA += q;
+        } else {
+            d.haB = true;
+            d.quantitaB += q;
+        }
+        d.ricevute.push_back(id);
+    }
+    return p;
+}
+
+QString controllaNumeri(db::Database &db, const Preparazione &p)
+{
+    std::vector<const Documento *> auto_;
+    for (const auto &d : p.documenti)
+        if (d.tipo == AcquistoOlive::Autofattura)
+            auto_.push_back(&d);
+    if (auto_.empty())
+        return {};
+    const QDate data = auto_.front()->data;
+    if (const QString fuori =
+            Progressivi::controllaIntervallo(auto_.front()->numero, qint64(auto_.size()));
+        !fuori.isEmpty())
+        return fuori;
+    const Progressivi::Serie s = AcquistoOlive::serieAutofatture(db);
+    if (auto u = Progressivi::ultimoDocumento(db, s, data); u && data < u->data)
+        return QStringLiteral("La data di fatturazione non può essere anteriore al %1: "
+                              "l'autofattura n. %2 (%3) è del %1.")
+            .arg(Formato::data(u->data))
+            .arg(u->numero)
+            .arg(u->descrizione);
+    for (const Documento *d : auto_)
+        if (auto chi = Progressivi::documentoConNumero(db, s, data, d->numero))
+            return QStringLiteral("Il numero %1 è già usato dal documento del %2 (%3): indicare "
+                                  "un altro inizio numerazione.")
+                .arg(d->numero)
+                .arg(Formato::data(chi->data), chi->descrizione);
+    return {};
+}
+
+QString memorizza(db::Database &db, Preparazione &p, const QString &marca)
+{
+    db::Transaction tx(db);
+    const auto scrivi = [&](Documento &d, qint32 numero) {
+        std::vector<Stampa::RigaIVA> righe;
+        if (d.haA)
+            righe.push_back({d.quantitaA, d.prezzoA, d.iva});
+        if (d.haB)
+            righe.push_back({d.quantitaB, d.prezzoB, d.iva});
+        const auto t = Stampa::CalcolaTotaliIVA(righe, false);
+        const auto se = [](bool c, const QVariant &v) {
+            return c ? v : QVariant();
+        };
+        db.execute(QStringLiteral(
+                       "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, IDPRODUTTORE, "
+                       "DESCRIZIONE, QUANTITA, PREZZOU, IVA, DESCRIZIONE2, QUANTITA2, PREZZOU2, "
+                       "IVA2, TotImponibile, TotIVA, TotDoc, Note, FLAG_EXPORT) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                   {d.tipo, numero, d.data, d.fornitore.codice, se(d.haA, d.descrizioneA),
+                    se(d.haA, d.quantitaA), se(d.haA, d.prezzoA),
+                    se(d.haA, Formato::testoNumero(d.iva)), se(d.haB, d.descrizioneB),
+                    se(d.haB, d.quantitaB), se(d.haB, d.prezzoB),
+                    se(d.haB, Formato::testoNumero(d.iva)), t.totImponibile, t.totIva,
+                    t.totDocumento, marca});
+        d.id = db.lastInsertRowId();
+        d.numero = numero;
+    };
+    std::vector<Documento *> auto_;
+    std::vector<Progressivi::Documento> numerati;
+    for (auto &d : p.documenti) {
+        if (d.tipo == AcquistoOlive::Autofattura) {
+            auto_.push_back(&d);
+            numerati.push_back({d.data, d.numero, false, false});
+        } else {
+            scrivi(d, 0);
+        }
+    }
+    if (!auto_.empty()) {
+        const auto esiti = Progressivi::memorizzaLotto(
+            db, AcquistoOlive::serieAutofatture(db), numerati,
+            [&](std::size_t i, qint32 numero) { scrivi(*auto_[i], numero); });
+        const QString rapporto = Progressivi::rapportoNonMemorizzati(esiti);
+        if (!rapporto.isEmpty()) {
+            tx.rollback();
+            for (auto &d : p.documenti)
+                d.id = 0;
+            return rapporto;
+        }
+    }
+    tx.commit();
+    return {};
+}
+
+DocumentoStampa documentoStampa(const Documento &d, const AcquistoOlive::Frantoio &m,
+                                const QString &serie)
+{
+    DocumentoStampa doc;
+    const auto &f = d.fornitore;
+    const QString f1 =
+        QString::number(f.codice) + QLatin1Char(' ') + f.cognome + QLatin1Char(' ') + f.nome;
+    const QString f3 = f.cap + QLatin1Char(' ') + f.citta + QLatin1Char(' ') + f.prov;
+    if (d.tipo == AcquistoOlive::Autofattura) {
+        doc.Mittente_Riga1 = m.ragioneSociale;
+        doc.Mittente_Riga2 = m.indirizzo;
+        doc.Mittente_Riga3 = m.riga3();
+        doc.Mittente_Riga4 = m.piva;
+        doc.Mittente_Riga5 = m.cf;
+        doc.Destinatario_Riga1 = f1;
+        doc.Destinatario_Riga2 = f.indirizzo;
+        doc.Destinatario_Riga3 = f3;
+        doc.Destinatario_Riga4 = f.cf;
+        doc.Destinatario_Riga5 = f.piva;
+        doc.NDOC = QString::number(d.numero);
+    } else {
+        doc.Mittente_Riga1 = f1;
+        doc.Mittente_Riga2 = f.indirizzo;
+        doc.Mittente_Riga3 = f3;
+        doc.Mittente_Riga4 = f.cf;
+        doc.Mittente_Riga5 = f.piva;
+        doc.Destinatario_Riga1 = m.ragioneSociale;
+        doc.Destinatario_Riga2 = m.indirizzo;
+        doc.Destinatario_Riga3 = m.riga3();
+        doc.Destinatario_Riga4 = m.piva;
+        doc.Destinatario_Riga5 = m.cf;
+    }
+    doc.DataDoc = Formato::data(d.data);
+    doc.SERIEDOC = serie;
+    if (d.haA) {
+        doc.Quantita[1] = Formato::testoNumero(d.quantitaA);
+        doc.DESCRIZIONE[1] = d.descrizioneA;
+        doc.PrezzoU[1] = Formato::testoNumero(d.prezzoA);
+        doc.Aliquota[1] = Formato::testoNumero(d.iva);
+    }
+    if (d.haB) {
+        doc.Quantita[2] = Formato::testoNumero(d.quantitaB);
+        doc.DESCRIZIONE[2] = d.descrizioneB;
+        doc.PrezzoU[2] = Formato::testoNumero(d.prezzoB);
+        doc.Aliquota[2] = Formato::testoNumero(d.iva);
+    }
+    return doc;
+}
+
+bool stampa(const Documento &d, const AcquistoOlive::Frantoio &frantoio, const QString &serie)
+{
+    DocumentoStampa doc = documentoStampa(d, frantoio, serie);
+    const auto imp = Stampa::ImpostaStampa(AcquistoOlive::CodiceStampaAutofattura);
+    if (d.tipo == AcquistoOlive::Autofattura)
+        return Stampa::StampaAutofattura(doc, false, false, true, false, imp);
+    return Stampa::StampaFattura(doc, false, true, false, imp);
+}
+
+namespace {
+
+void eliminaDocumento(db::Database &db, qint64 id, const QString &tipo, qint32 numero,
+                      const QDate &data)
+{
+    db.execute(QStringLiteral("DELETE FROM DocAcquistoOlive WHERE rowid = ?"), {id});
+    if (tipo == AcquistoOlive::Autofattura)
+        Progressivi::libera(db, AcquistoOlive::serieAutofatture(db), data, numero);
+}
+
+} // namespace
+
+QStringList conferma(db::Database &db, const Preparazione &p, const QString &marca)
+{
+    QStringList annullati;
+    db::Transaction tx(db);
+    for (const auto &d : p.documenti) {
+        if (d.id == 0)
+            continue;
+        const QVariant nota =
+            db.scalar(QStringLiteral("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?"), {d.id});
+        if (nota.toString() != marca)
+            continue; // gone or settled elsewhere
+        bool libere = true;
+        for (qint64 r : d.ricevute) {
+            const QVariant f = db.scalar(
+                QStringLiteral("SELECT coalesce(Fatturata, 0) FROM RicevuteAcquistoOlive WHERE "
+                               "rowid = ?"),
+                {r});
+            if (f.isNull() || f.toBool()) {
+                libere = false;
+                break;
+            }
+        }
+        if (!libere) {
+            eliminaDocumento(db, d.id, d.tipo, d.numero, d.data);
+            annullati << descrizioneDocumento(d.tipo, d.numero, d.data,
+                                              d.fornitore.ragioneSociale());
+            continue;
+        }
+        db.execute(QStringLiteral("UPDATE DocAcquistoOlive SET Note = '' WHERE rowid = ?"), {d.id});
+        for (qint64 r : d.ricevute)
+            db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlive SET Fatturata = 1 WHERE "
+                                      "rowid = ?"),
+                       {r});
+    }
+    tx.commit();
+    return annullati;
+}
+
+void annulla(db::Database &db, const Preparazione &p, const QString &marca)
+{
+    db::Transaction tx(db);
+    for (const auto &d : p.documenti) {
+        if (d.id == 0)
+            continue;
+        const QVariant nota =
+            db.scalar(QStringLiteral("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?"), {d.id});
+        if (nota.toString() == marca)
+            eliminaDocumento(db, d.id, d.tipo, d.numero, d.data);
+    }
+    tx.commit();
+}
+
+QStringList eliminaInterrotte(db::Database &db, const QString &marca)
+{
+    struct Resto
+    {
+        qint64 id;
+        QString tipo;
+        qint32 numero;
+        QDate data;
+        qint64 fornitore;
+    };
+    std::vector<Resto> resti;
+    db::Transaction tx(db);
+    {
+        auto st = db.query(QStringLiteral("SELECT rowid, TipoDoc, NDoc, DATADOC, IDPRODUTTORE FROM "
+                                          "DocAcquistoOlive WHERE Note = ? ORDER BY rowid"),
+                           {marca});
+        while (st.next())
+            resti.push_back({st.value(0).toLongLong(), FUNZIONI::TestoNonNullo(st.value(1)),
+                             static_cast<qint32>(st.value(2).toLongLong()), giornoDi(st.value(3)),
+                             st.value(4).toLongLong()});
+    }
+    QStringList eliminati;
+    for (const auto &r : resti) {
+        eliminaDocumento(db, r.id, r.tipo, r.numero, r.data);
+        const auto f = AcquistoOlive::leggiFornitore(db, r.fornitore);
+        eliminati << descrizioneDocumento(r.tipo, r.numero, r.data,
+                                          f ? f->ragioneSociale() : QString::number(r.fornitore));
+    }
+    tx.commit();
+    return eliminati;
+}
+
+} // namespace AcquistoOliveFatturazione

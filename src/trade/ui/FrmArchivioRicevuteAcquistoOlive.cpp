@@ -1,0 +1,371 @@
+#include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/Pulsanti.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaRicevuteAcquisto.h"
+#include "trade/AcquistoOliveArchivi.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ModuloRicevute = QStringLiteral("FrmArchivioRicevuteAcquistoOlive");
+
+QLineEdit *casellaRicevuta(QWidget *padre, const QString &nome)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    return c;
+}
+
+} // namespace
+
+FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *parent)
+    : FinestraScheda(
+          ArchivioSchede(QStringLiteral("RicevuteAcquistoOlive"), QStringLiteral("rowid")), parent)
+{
+    using Controlli::pulsante;
+    setObjectName(ModuloRicevute);
+    setWindowTitle(QStringLiteral(" Archivio Ricevute Acquisto Olive"));
+    TxtNddt = casellaRicevuta(this, QStringLiteral("TxtNddt"));
+    TxtData = casellaRicevuta(this, QStringLiteral("TxtData"));
+    txtcodice = casellaRicevuta(this, QStringLiteral("txtcodice"));
+    TxtQta = casellaRicevuta(this, QStringLiteral("TxtQta"));
+    TxtDescrizione = casellaRicevuta(this, QStringLiteral("TxtDescrizione"));
+    Check1 = new QCheckBox(QStringLiteral("Fatturata"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    LblFornitore = new QLabel(this);
+    LblFornitore->setObjectName(QStringLiteral("LblFornitore"));
+    lega(TxtNddt, QStringLiteral("NRicevuta"));
+    legaData(TxtData, QStringLiteral("Data"));
+    lega(txtcodice, QStringLiteral("CodFornitore"));
+    lega(TxtQta, QStringLiteral("Quantita"));
+    lega(TxtDescrizione, QStringLiteral("Descrizione"));
+    lega(Check1, QStringLiteral("Fatturata"));
+    // The supplier and the quantity are never typed: the quantity changes through its question.
+    txtcodice->setReadOnly(true);
+    TxtQta->setReadOnly(true);
+    TxtQta->installEventFilter(this);
+
+    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
+    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
+    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
+    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
+    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
+    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
+    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
+    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
+    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
+    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
+    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
+    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
+
+    auto *testa = new QFormLayout;
+    testa->addRow(QStringLiteral("N° RICEVUTA  :"), TxtNddt);
+    testa->addRow(QStringLiteral("DATA  :"), TxtData);
+    testa->addRow(QString(), Check1);
+    auto *sogg = new QFormLayout;
+    sogg->addRow(QStringLiteral("Codice :"), txtcodice);
+    sogg->addRow(QStringLiteral("DESTINATARIO"), LblFornitore);
+    auto *merce = new QFormLayout;
+    merce->addRow(QStringLiteral("Quantità (Kg ) :"), TxtQta);
+    merce->addRow(QStringLiteral("Descrizione:"), TxtDescrizione);
+    auto *pulsanti = new QHBoxLayout;
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
+                           cmdelimina, CmdAnteprima, CmdStampa, CmdChiudi})
+        pulsanti->addWidget(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblCurrentRecord);
+    layout->addLayout(testa);
+    layout->addLayout(sogg);
+    layout->addWidget(new QLabel(QStringLiteral("TABELLARE"), this));
+    layout->addLayout(merce);
+    layout->addLayout(pulsanti);
+
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    setPulsanteChiudi(CmdChiudi);
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
+                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
+                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
+        modifica(true);
+        TxtData->setFocus();
+    });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { StampaDocumento(false); });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
+    rileggi({});
+}
+
+QWidget *FrmArchivioRicevuteAcquistoOlive::Crea(QWidget *principale, const QString &)
+{
+    return new FrmArchivioRicevuteAcquistoOlive(principale);
+}
+
+void FrmArchivioRicevuteAcquistoOlive::rileggi(const QVariant &chiave)
+{
+    m_ids = AcquistoOliveArchivi::ricevute(ArchivioAperto::corrente().database());
+    int p = 0;
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        if (chiave.isValid() && m_ids[i] == chiave.toLongLong())
+            p = static_cast<int>(i);
+    m_posizione = -1;
+    const bool vuoto = m_ids.empty();
+    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
+                           CmdVisualizza, CmdAvanti, CmdIndietro})
+        b->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    if (vuoto) {
+        mostraNessuna();
+        riposiziona();
+        return;
+    }
+    vaiAPosizione(p);
+}
+
+bool FrmArchivioRicevuteAcquistoOlive::vaiAPosizione(int posizione)
+{
+    if (posizione < 0 || posizione >= quante())
+        return false;
+    if (posizione == m_posizione)
+        return assesta();
+    if (!vaiA(m_ids[posizione]))
+        return false;
+    m_posizione = posizione;
+    riposiziona();
+    return true;
+}
+
+void FrmArchivioRicevuteAcquistoOlive::modifica(bool attiva)
+{
+    m_modifica = attiva;
+    for (QLineEdit *c : {TxtNddt, TxtData, TxtDescrizione})
+        c->setReadOnly(!attiva);
+    Check1->setEnabled(attiva);
+}
+
+void FrmArchivioRicevuteAcquistoOlive::riposiziona()
+{
+    LblCurrentRecord->setText(QStringLiteral("Ricevuta %1 di %2")
+                                  .arg(m_posizione < 0 || !haScheda() ? 0 : m_posizione + 1)
+                                  .arg(quante()));
+    // Once "&Modifica" is pressed the receipts stay open to corrections.
+    modifica(m_modifica);
+    QString testo;
+    if (haScheda()) {
+        const auto codice = Formato::leggiNumero(txtcodice->text());
+        if (codice && *codice != 0)
+            if (const auto f = AcquistoOlive::leggiFornitore(ArchivioAperto::corrente().database(),
+                                                             static_cast<qint64>(*codice)))
+                testo = f->cognome + QLatin1Char(' ') + f->nome + QLatin1Char('\n') + f->indirizzo +
+                        QLatin1Char('\n') + f->cap + QStringLiteral(" - ") + f->citta +
+                        QLatin1Char(' ') + f->prov + QStringLiteral("\nC.F. : ") + f->cf +
+                        QStringLiteral("  P.iva : ") + f->piva;
+    }
+    LblFornitore->setText(testo);
+}
+
+bool FrmArchivioRicevuteAcquistoOlive::ControlloScheda(const Scheda &s, QString &MsgErr)
+{
+    if (!s.valore(QStringLiteral("Data")).toDate().isValid()) {
+        MsgErr = QStringLiteral("La data della ricevuta non è valida: scriverla come gg/mm/aaaa.");
+        segnalaCampo(TxtData);
+        return false;
+    }
+    const auto lettura = Formato::leggiCasella(
+        TxtNddt->text(), QStringLiteral("N° RICEVUTA"),
+        {true, true, {}, 1.0, static_cast<double>(Progressivi::NumeroMassimo)});
+    if (!lettura.ok()) {
+        MsgErr = lettura.messaggio;
+        segnalaCampo(TxtNddt);
+        return false;
+    }
+    return true;
+}
+
+EsitoScheda FrmArchivioRicevuteAcquistoOlive::scriviScheda(db::Database &db, Scheda &s,
+                                                           const ArchivioSchede::Opzioni &opzioni)
+{
+    if (!confermaDataDocumento(s, QStringLiteral("Data")))
+        return {};
+    return scriviNumerata(
+        db, s, opzioni, QStringLiteral("NRicevuta"),
+        QStringLiteral("La ricevuta non è più in archivio."),
+        [&](const Scheda &letta, const auto &scrivi) {
+            return Progressivi::correggi(
+                db, AcquistoOlive::serieRicevute(db),
+                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")), scrivi);
+        });
+}
+
+void FrmArchivioRicevuteAcquistoOlive::CmdRicerca_Click()
+{
+    if (m_ids.empty() || !assesta())
+        return;
+    const auto numero =
+        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteAcquistoOlive"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
+    if (!numero)
+        return;
+    db::Database &db = ArchivioAperto::corrente().database();
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        if (db.scalar(QStringLiteral("SELECT NRicevuta FROM RicevuteAcquistoOlive WHERE rowid = ?"),
+                      {m_ids[i]})
+                .toLongLong() == numero->toLongLong()) {
+            vaiAPosizione(static_cast<int>(i));
+            return;
+        }
+}
+
+void FrmArchivioRicevuteAcquistoOlive::elimina()
+{
+    if (!haScheda() || isNuova())
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta  corrente corrente?"),
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    scarta();
+    const QString rifiuto = AcquistoOliveArchivi::eliminaRicevuta(
+        ArchivioAperto::corrente().database(), chiaveCorrente().toLongLong());
+    if (!rifiuto.isEmpty()) {
+        Messaggi::corrente().informazione(rifiuto);
+        return;
+    }
+    rileggi({});
+    // With the lot desk open the archive gives way to it.
+    if (ComandiFinestre::aperta(QStringLiteral("FrmMovimenti")))
+        close();
+}
+
+void FrmArchivioRicevuteAcquistoOlive::modificaQuantita()
+{
+    if (!haScheda() || isNuova() || !assesta())
+        return;
+    const auto risposta = Messaggi::corrente().input(QStringLiteral("Nuova quantità (Kg) :"),
+                                                     QStringLiteral("Modifica"), QString());
+    const auto nuova =
+        AcquistoOliveArchivi::quantitaDaRisposta(risposta.value_or(QString()), TxtQta->text());
+    if (!nuova)
+        return;
+    const QVariant chiave = chiaveCorrente();
+    const QString rifiuto = AcquistoOliveArchivi::cambiaQuantita(
+        ArchivioAperto::corrente().database(), chiave.toLongLong(), *nuova);
+    if (!rifiuto.isEmpty()) {
+        Messaggi::corrente().informazione(rifiuto);
+        return;
+    }
+    const int p = m_posizione;
+    m_posizione = -1;
+    vaiAPosizione(p);
+}
+
+bool FrmArchivioRicevuteAcquistoOlive::StampaDocumento(bool anteprima)
+{
+    if (!haScheda() || isNuova() || m_ids.empty() || !assesta())
+        return false;
+    db::Database &db = ArchivioAperto::corrente().database();
+    const auto r = AcquistoOlive::leggiRicevuta(db, chiaveCorrente().toLongLong());
+    if (!r)
+        return false;
+    DocumentoStampa doc = AcquistoOliveArchivi::documentoRicevuta(
+        *r, AcquistoOlive::leggiFornitore(db, r->fornitore).value_or(AcquistoOlive::Fornitore{}),
+        AcquistoOlive::leggiFrantoio(db));
+    auto imp = Stampa::ImpostaStampa(AcquistoOlive::CodiceStampaRicevutaArchivio);
+    imp.ModoAnteprima = anteprima;
+    return Stampa::StampaRicevutaAcquistoOlive(doc, false, imp);
+}
+
+void FrmArchivioRicevuteAcquistoOlive::lista()
+{
+    if (m_ids.empty() || !assesta())
+        return;
+    ElencoDocumenti::Apertura a;
+    a.tipo = 13;
+    a.sql = QStringLiteral(
+        "SELECT r.NRicevuta, r.Data, COALESCE(f.Cognome, '') || ' ' || COALESCE(f.Nome, '') AS "
+        "Fornitore, r.Quantita FROM RicevuteAcquistoOlive r LEFT JOIN Fornitori f ON f.Codice = "
+        "r.CodFornitore ORDER BY r.Data, r.NRicevuta");
+    if (haScheda())
+        a.chiave = {{QStringLiteral("NRicevuta"), scheda().valore(QStringLiteral("NRicevuta"))},
+                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
+    a.colonne = {{}, {945, {}, {}}, {3915, {}, {}}};
+    a.vaiA = [this](const QVariantMap &campi) {
+        const QVariant id = ArchivioAperto::corrente().database().scalar(
+            QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlive WHERE NRicevuta = ? AND "
+                           "substr(Data, 1, 10) = ? ORDER BY Data, NRicevuta LIMIT 1"),
+            {campi.value(QStringLiteral("NRicevuta")),
+             campi.value(QStringLiteral("Data")).toString().left(10)});
+        for (std::size_t i = 0; i < m_ids.size(); ++i)
+            if (!id.isNull() && m_ids[i] == id.toLongLong())
+                vaiAPosizione(static_cast<int>(i));
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+bool FrmArchivioRicevuteAcquistoOlive::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == TxtQta && evento->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        switch (k->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_F11:
+        case Qt::Key_F12:
+            break;
+        default:
+            Guardia::esegui(ModuloRicevute, QStringLiteral("TxtQta_KeyPress"),
+                            [this] { modificaQuantita(); });
+            return true;
+        }
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}
+
+void FrmArchivioRicevuteAcquistoOlive::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12) {
+        if (CmdStampa->isEnabled())
+            CmdStampa->click();
+        return;
+    }
+    if (e->key() == Qt::Key_F11) {
+        if (CmdAnteprima->isEnabled())
+            CmdAnteprima->click();
+        return;
+    }
+    FinestraScheda::keyPressEvent(e);
+}

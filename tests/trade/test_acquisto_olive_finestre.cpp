@@ -1,0 +1,191 @@
+#include "ArchivioAcquisti.h"
+#include "support/MessaggiScriptati.h"
+#include "support/StampaFinta.h"
+
+#include "foundation/db/Database.h"
+#include "foundation/ui/ElencoRicerca.h"
+#include "lots/ContestoLotto.h"
+#include "printing/Uscita.h"
+#include "trade/ui/FrmOliveAcquistate.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class AcquistoOliveFinestraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        originali = Stampa::servizi();
+        Stampa::servizi().stampanti = &stampanti;
+    }
+    void TearDown() override { Stampa::servizi() = originali; }
+
+    // The window on lot `lotto`, made current in the desk's list of all lots, opened by the
+    // shell's opener with the argument one of the openers passes.
+    std::unique_ptr<FrmOliveAcquistate> apri(qint64 lotto, const QString &argomento = {})
+    {
+        ContestoLotto *c = ContestoLotto::corrente();
+        EXPECT_NE(c, nullptr);
+        c->mostraTutti(ElencoLotti::Stato::Tutti);
+        EXPECT_TRUE(c->trova(lotto));
+        std::unique_ptr<FrmOliveAcquistate> w(
+            static_cast<FrmOliveAcquistate *>(FrmOliveAcquistate::Crea(nullptr, argomento)));
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+
+    ArchivioAcquisti a;
+    MessaggiScriptati m;
+    StampantiFinte stampanti;
+    Stampa::ServiziStampa originali;
+};
+
+TEST_F(AcquistoOliveFinestraTest, DocumentPartFollowsTheLotWhateverTheOpenerPasses)
+{
+    struct Caso
+    {
+        qint64 lotto;
+        const char *argomento;
+        bool documento;
+        const char *kg;
+    };
+    const Caso casi[] = {{1, "DOCUMENTO", true, "1500"}, {1, "1500,5", true, "1500"},
+                         {1, "", true, "1500"},          {2, "", false, "800"},
+                         {2, "DOCUMENTO", false, "800"}, {2, "800", false, "800"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::to_string(c.lotto) + " " + c.argomento);
+        auto w = apri(c.lotto, QString::fromUtf8(c.argomento));
+        EXPECT_EQ(w->conDocumento(), c.documento);
+        EXPECT_EQ(w->FrameDOC->isVisible(), c.documento);
+        EXPECT_EQ(w->CmdStampa->isVisible(), c.documento);
+        EXPECT_EQ(w->TxtKgOliveAcquistate->text(), QString::fromUtf8(c.kg));
+        // The proposals: a receipt with its next number, the working date, the olive rate.
+        EXPECT_EQ(w->CmbTipoDoc->currentText(), QStringLiteral("RICEVUTA"));
+        EXPECT_EQ(w->TxtNdoc->text(), QStringLiteral("1"));
+        EXPECT_EQ(w->TxtData->text(), QStringLiteral("20/11/2024"));
+        EXPECT_EQ(w->TxtIVA->text(), QStringLiteral("4"));
+        EXPECT_EQ(w->TxtPrezzoU->text(),
+                  c.lotto == 1 ? QStringLiteral("0,65") : QStringLiteral("0,8"));
+    }
+}
+
+TEST_F(AcquistoOliveFinestraTest, SupplierChoiceSetsTheKindByItsSelfInvoicing)
+{
+    a.db().execute(QStringLiteral("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC) VALUES "
+                                  "('AUTOFATTURA', 8, '2024-11-01')"));
+    struct Caso
+    {
+        qint64 fornitore;
+        bool doppioClic;
+        const char *tipo;
+        const char *numero;
+        bool prezzo;
+    };
+    const Caso casi[] = {{5, false, "AUTOFATTURA", "9", true},
+                         {5, true, "AUTOFATTURA", "9", true},
+                         {7, false, "RICEVUTA", "1", false},
+                         {7, true, "FATTURA", "", true}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::to_string(c.fornitore) + (c.doppioClic ? " double click" : " Enter"));
+        auto w = apri(1);
+        w->txtcodice->setFocus();
+        QTest::keyClicks(w->txtcodice, QString::number(c.fornitore));
+        if (c.doppioClic) {
+            QTableView *g = w->elenco->griglia();
+            ASSERT_EQ(w->elenco->righe(), 1);
+            Q_EMIT g->doubleClicked(g->model()->index(0, 0));
+        } else {
+            QTest::keyClick(w->txtcodice, Qt::Key_Return);
+        }
+        EXPECT_EQ(w->fornitoreScelto(), c.fornitore);
+        EXPECT_EQ(w->CmbTipoDoc->currentText(), QString::fromUtf8(c.tipo));
+        EXPECT_EQ(w->TxtNdoc->text(), QString::fromUtf8(c.numero));
+        EXPECT_EQ(w->FramePrezzo->isVisible(), c.prezzo);
+        EXPECT_EQ(w->TxtProvProduzione->currentText(),
+                  c.fornitore == 5 ? QStringLiteral("BR") : QStringLiteral("LE"));
+    }
+}
+
+TEST_F(AcquistoOliveFinestraTest, MillLotBoughtWithEnterAndOk)
+{
+    auto w = apri(1, QStringLiteral("DOCUMENTO"));
+    w->txtcodice->setFocus();
+    QTest::keyClicks(w->txtcodice, QStringLiteral("BIAN"));
+    QTest::keyClick(w->txtcodice, Qt::Key_Return);
+    ASSERT_EQ(w->fornitoreScelto(), 7);
+    EXPECT_EQ(w->TxtRagioneS->text(), QStringLiteral("BIANCHI ANNA"));
+    QTest::keyClick(w.get(), Qt::Key_F10);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(
+        a.conta(QStringLiteral("RicevuteAcquistoOlive WHERE NRicevuta = 1 AND CodFornitore = 7")),
+        1);
+    EXPECT_EQ(ContestoLotto::corrente()->campo(QStringLiteral("OliveAcquistate")).toInt(), 1);
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+}
+
+TEST_F(AcquistoOliveFinestraTest, F12StoresThenPrintsTheStoredNumberAndRate)
+{
+    auto w = apri(1);
+    w->grab().save(QStringLiteral("/tmp/FrmOliveAcquistate.png"));
+    ASSERT_TRUE(w->scegliFornitore(5, false));
+    w->TxtIVA->setText(QStringLiteral("10"));
+    QTest::keyClick(w.get(), Qt::Key_F12);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    const QString testo = stampanti.lavori[0].join(QLatin1Char('\n'));
+    EXPECT_TRUE(testo.contains(QStringLiteral("NUMERO AUTOFATTURA :  1 /AO")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("975,00 |  10 |")));
+    EXPECT_EQ(
+        a.conta(QStringLiteral("DocAcquistoOlive WHERE NDoc = 1 AND IVA = '10' AND TotIVA = 97.5")),
+        1);
+}
+
+TEST_F(AcquistoOliveFinestraTest, RefusedOrHiddenOperationsStoreAndOpenNothing)
+{
+    // The producer's lot: F12 does nothing at all.
+    auto w = apri(2);
+    ASSERT_TRUE(w->scegliFornitore(7, false));
+    QTest::keyClick(w.get(), Qt::Key_F12);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(m.messaggi.empty());
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE OliveAcquistate = 1")), 0);
+
+    // No supplier: F6 shows the check's message and opens no milling window (a modal window
+    // would stop the test).
+    auto v = apri(1);
+    QTest::keyClick(v.get(), Qt::Key_F6);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Selezionare il venditore delle olive")));
+    EXPECT_TRUE(v->isVisible());
+
+    // A supplier deleted meanwhile: refused, nothing stored, the window keeps its values.
+    ASSERT_TRUE(v->scegliFornitore(5, false));
+    a.db().execute(QStringLiteral("DELETE FROM Fornitori WHERE Codice = 5"));
+    QTest::keyClick(v.get(), Qt::Key_F10);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Produttore non trovato.")));
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->TxtNdoc->text(), QStringLiteral("1"));
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE OliveAcquistate = 1")), 0);
+
+    // No supplier chosen for the sales window.
+    v->scegliFornitore(99, false);
+    auto x = apri(1);
+    x->CmdOliveVendute_Click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Selezionare un fornitore!")));
+    x->CmdAggiungiTerreno->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Selezionare il fornitore")));
+}
+
+} // namespace
