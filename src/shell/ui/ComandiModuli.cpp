@@ -61,6 +61,7 @@
 #include "tanks/ui/FrmPosturaContenuto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
+#include "trade/ui/FrmCommercio.h"
 
 namespace ComandiFinestre {
 
@@ -178,6 +179,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
                      Modo::Modale);
+    // Oil warehouse.
+    registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
