@@ -48,6 +48,10 @@ const std::vector<DefIndice> &Indici443()
         // The daily quantities sum a month's discharges by day.
         {"IX_DDTScaricoAcqueReflue_Data", "DDTScaricoAcqueReflue", {"Data"}},
         {"IX_DDTVenditaOlio_NDDT", "DDT Vendita Olio", {"NDDT", "Data"}},
+        // An oil transport document and its draws, by identifier; a document's deferred invoice.
+        {"IX_DDTVenditaOlio_ID", "DDT Vendita Olio", {"ID"}, true},
+        {"IX_DDTVenditaOlioPosture_ID", "DDTVenditaOlioPosture", {"ID"}, true},
+        {"IX_DDTVenditaOlio_IDFattura", "DDT Vendita Olio", {"IDFattura"}},
         {"IX_FattureMolitura_NFattura", "FattureMolitura", {"NFattura", "Data"}},
         {"IX_FattureMolitura_ProduttoreID", "FattureMolitura", {"ProduttoreID"}},
         {"IX_FattureVenditaOlio_NFattura", "FattureVenditaOlio", {"NFattura", "Data"}},

@@ -239,7 +239,8 @@ const Campo v44310[] = {{"ID", T::Long, 0, false},
                         {"ASPETTOBENI", T::Text, 50, false},
                         {"IDPOSTURADEST", T::Long, 0, false},
                         {"Restituzione", T::YesNo, 0, false},
-                        {"LOTTO", T::Text, 50, false}};
+                        {"LOTTO", T::Text, 50, false},
+                        {"IDFattura", T::Long, 0, false}};
 const Campo v44311[] = {{"ID", T::Long, 0, false},        {"IDDDT", T::Long, 0, false},
                         {"IDPostura", T::Long, 0, false}, {"Quantita", T::Long, 0, false},
                         {"IDLotto", T::Long, 0, false},   {"Lotto", T::Text, 0, false}};
