@@ -44,7 +44,7 @@ QString campo(const QHash<QString, QVariant> &r, const char *nome)
 }
 
 // The customer row by code: name, address, postcode, town, province, fiscal code, VAT number.
-std::optional<QHash<QString, QVariant>> cliente(db::Database &db, qint64 codice)
+std::optional<QHash<QString, QVariant>> rigaCliente(db::Database &db, qint64 codice)
 {
     db::Statement st =
         db.query(QStringLiteral("SELECT * FROM \"Clienti Esterni\" WHERE Codice = ?"), {codice});
@@ -177,7 +177,7 @@ QString Controllo(db::Database &db, const DDT &d)
         const auto codice = codiceNumerico(d.codice);
         if (!codice)
             return QStringLiteral("Il codice del cliente deve essere un numero: correggerlo.");
-        if (!cliente(db, *codice))
+        if (!rigaCliente(db, *codice))
             return QStringLiteral("Cliente non trovato");
     }
     return {};
@@ -410,6 +410,80 @@ bool elimina(db::Database &db, qint64 id)
     return true;
 }
 
+std::optional<Destinatario> cliente(db::Database &db, qint64 codice)
+{
+    const auto c = rigaCliente(db, codice);
+    if (!c)
+        return std::nullopt;
+    Destinatario r;
+    r.codice = codice;
+    r.ragioneS = campo(*c, "RagioneS");
+    r.citta = campo(*c, "Citta");
+    r.prov = campo(*c, "Prov");
+    r.cap = campo(*c, "Cap");
+    r.piva = campo(*c, "PIVA");
+    r.cf = campo(*c, "CF");
+    return r;
+}
+
+Destinatario titolareStoccaggio(db::Database &db)
+{
+    const QHash<QString, QVariant> p = riga(db, QStringLiteral("Parametri"));
+    Destinatario r;
+    r.codice = -1;
+    r.ragioneS = campo(p, "StoccaggioDenominazione");
+    r.citta = campo(p, "StoccaggioLocalita");
+    r.piva = campo(p, "StoccaggioPIVA");
+    return r;
+}
+
+std::vector<DatiTerreno> terreni(db::Database &db, qint64 cliente, const QString &alias)
+{
+    QString sql = QStringLiteral("SELECT ID FROM Catasto WHERE TipoProprietario = 3");
+    QVariantList params;
+    if (!alias.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND IDProprietario = ? AND Alias") + FUNZIONI::ClausolaLike;
+        params << cliente << FUNZIONI::ModelloLike(alias.trimmed(), FUNZIONI::Corrispondenza::Inizio, false);
+    } else if (cliente >= 0) {
+        // Nothing typed: every waste-water parcel, the recipient's first.
+        sql += QStringLiteral(" ORDER BY IDProprietario <> ?, Alias, Comune");
+        params << cliente;
+    }
+    if (!alias.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY Alias, Comune");
+    std::vector<qint32> ids;
+    {
+        db::Statement st = db.query(sql, params);
+        while (st.next())
+            ids.push_back(static_cast<qint32>(st.value(0).toLongLong()));
+    }
+    std::vector<DatiTerreno> r;
+    for (qint32 id : ids)
+        if (const auto t = terreno(db, id))
+            r.push_back(*t);
+    return r;
+}
+
+QStringList vettori(db::Database &db)
+{
+    QStringList r;
+    db::Statement st = db.query(
+        QStringLiteral("SELECT RagioneS FROM Vettori WHERE RagioneS IS NOT NULL ORDER BY RagioneS"));
+    while (st.next())
+        r << st.value(0).toString();
+    return r;
+}
+
+std::vector<std::pair<QString, QString>> mezzi(db::Database &db)
+{
+    std::vector<std::pair<QString, QString>> r;
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT Targa, Tipo FROM MezziTrasporto WHERE Targa IS NOT NULL ORDER BY Targa"));
+    while (st.next())
+        r.emplace_back(st.value(0).toString(), txt(st.value(1)));
+    return r;
+}
+
 DocumentoStampa recordDDT(db::Database &db, const DDT &d)
 {
     const QHash<QString, QVariant> p = riga(db, QStringLiteral("Parametri"));
@@ -434,7 +508,7 @@ DocumentoStampa recordDDT(db::Database &db, const DDT &d)
         doc.Destinatario_Riga3 = campo(p, "StoccaggioLocalita");
         doc.Destinatario_Riga4 = campo(p, "StoccaggioPIVA");
     } else if (const auto codice = codiceNumerico(d.codice)) {
-        if (const auto c = cliente(db, *codice)) {
+        if (const auto c = rigaCliente(db, *codice)) {
             doc.Destinatario_Riga1 = campo(*c, "RagioneS");
             doc.Destinatario_Riga2 = campo(*c, "Indirizzo");
             doc.Destinatario_Riga3 = campo(*c, "Cap") + QLatin1Char(' ') + campo(*c, "Citta") +

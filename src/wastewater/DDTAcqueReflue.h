@@ -143,6 +143,25 @@ std::optional<DDT> leggi(db::Database &db, qint64 id);
 // Deletes the document and releases its number, in one transaction; false when it was gone.
 bool elimina(db::Database &db, qint64 id);
 
+// --- What the document window lists and shows ---
+
+// A recipient as the window shows it.
+struct Destinatario
+{
+    qint64 codice = 0;
+    QString ragioneS, citta, prov, cap, piva, cf;
+};
+std::optional<Destinatario> cliente(db::Database &db, qint64 codice);
+// The storage-tank holder of the settings (name, place and VAT number in `citta`, `piva`).
+Destinatario titolareStoccaggio(db::Database &db);
+// The waste-water parcels of customer `cliente` whose alias begins with `alias` (bound, its
+// "%" and "_" plain), by alias and town; an empty `alias` lists every waste-water parcel of
+// every customer.
+std::vector<DatiTerreno> terreni(db::Database &db, qint64 cliente, const QString &alias);
+// The carriers' names, and the vehicles as plate and type.
+QStringList vettori(db::Database &db);
+std::vector<std::pair<QString, QString>> mezzi(db::Database &db);
+
 // The transport document's print record: the sender by the tank the water leaves, the addressee
 // by the storage-tank box, the number with the series.
 DocumentoStampa recordDDT(db::Database &db, const DDT &d);

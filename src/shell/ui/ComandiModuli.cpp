@@ -61,6 +61,8 @@
 #include "tanks/ui/FrmPosturaContenuto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
+#include "wastewater/ui/FrmAcqueReflue.h"
+#include "wastewater/ui/FrmMagazzinoGasolio.h"
 
 namespace ComandiFinestre {
 
@@ -206,6 +208,10 @@ void RegistraComandiModuli()
     });
     registraFinestra(QStringLiteral("FrmStampaAnagrafica"), &FrmStampaAnagrafica::Crea,
                      Modo::Modale);
+    // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
+    registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
+    registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,
+                     Modo::NonModale);
 }
 
 } // namespace ComandiFinestre
