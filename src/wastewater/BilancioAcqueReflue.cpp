@@ -208,14 +208,14 @@ std::vector<RigaElenco> elenco(db::Database &db, const SceltaElenco &scelta)
         dove = DalloStoccaggio;
         break;
     }
-    db::Statement st = db.query(
-        QStringLiteral("SELECT d.ID, d.NDDT, d.Data, d.Quantita, c.RagioneS, d.Targa, "
-                       "d.DataSpandimento, d.QuantitaApplicata, d.ScaricoStoccaggio "
-                       "FROM DDTScaricoAcqueReflue d LEFT JOIN \"Clienti Esterni\" c "
-                       "ON d.IdClienteEsterno = c.Codice WHERE %1 ORDER BY d.Data, d.NDDT")
-            .arg(QString(dove).replace(QStringLiteral("ScaricoStoccaggio"),
-                                       QStringLiteral("d.ScaricoStoccaggio"))),
-        params);
+    db::Statement st =
+        db.query(QStringLiteral("SELECT d.ID, d.NDDT, d.Data, d.Quantita, c.RagioneS, d.Targa, "
+                                "d.DataSpandimento, d.QuantitaApplicata, d.ScaricoStoccaggio "
+                                "FROM DDTScaricoAcqueReflue d LEFT JOIN \"Clienti Esterni\" c "
+                                "ON d.IdClienteEsterno = c.Codice WHERE %1 ORDER BY d.Data, d.NDDT")
+                     .arg(QString(dove).replace(QStringLiteral("ScaricoStoccaggio"),
+                                                QStringLiteral("d.ScaricoStoccaggio"))),
+                 params);
     std::vector<RigaElenco> righe;
     while (st.next()) {
         RigaElenco r;

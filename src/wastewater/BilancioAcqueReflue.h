@@ -46,9 +46,9 @@ double valore(const QString &testo);
 // second, and August of the first year, in this order.
 struct Mese
 {
-    int mese = 0;    // 1 to 12
-    QString nome;    // "SETTEMBRE"
-    QDate dal, al;   // its first and last day
+    int mese = 0;  // 1 to 12
+    QString nome;  // "SETTEMBRE"
+    QDate dal, al; // its first and last day
     QString prodotta = QStringLiteral("0");
     QString scaricata = QStringLiteral("0");
 };
@@ -69,9 +69,9 @@ TabellaMesi calcolaMesi(db::Database &db, const QString &campagna);
 
 // The documents a list shows.
 enum class Selezione {
-    Mese,       // the documents of one month that left the first-collection tank
+    Mese,          // the documents of one month that left the first-collection tank
     PrimaRaccolta, // every document that left the first-collection tank
-    Stoccaggio, // every document that took water out of the storage tank
+    Stoccaggio,    // every document that took water out of the storage tank
 };
 struct SceltaElenco
 {

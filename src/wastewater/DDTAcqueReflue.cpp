@@ -30,8 +30,8 @@ bool nonVuoto(const QString &t)
 QHash<QString, QVariant> riga(db::Database &db, const QString &tabella)
 {
     QHash<QString, QVariant> r;
-    db::Statement st = db.query(QStringLiteral("SELECT * FROM %1 LIMIT 1")
-                                    .arg(db::Database::quoteIdentifier(tabella)));
+    db::Statement st = db.query(
+        QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(db::Database::quoteIdentifier(tabella)));
     if (st.next())
         for (int i = 0; i < st.columnCount(); ++i)
             r.insert(st.columnName(i).toUpper(), st.value(i));
@@ -81,8 +81,8 @@ QVariant dataONull(const QString &t)
 
 Progressivi::TabellaSerie tabellaVasca(bool scaricoStoccaggio)
 {
-    Progressivi::TabellaSerie t =
-        Progressivi::tabellaFamiglia(Progressivi::Famiglia::DDT, QStringLiteral("DdtScaricoAcqueReflue"));
+    Progressivi::TabellaSerie t = Progressivi::tabellaFamiglia(
+        Progressivi::Famiglia::DDT, QStringLiteral("DdtScaricoAcqueReflue"));
     t.tipi = {scaricoStoccaggio ? QStringLiteral("1") : QStringLiteral("0")};
     return t;
 }
@@ -114,8 +114,8 @@ Proposta proponi(db::Database &db, bool scaricoStoccaggio, const AcqueReflue::Bi
     d.causale = campo(p, "CausaleScaricoAcqueReflue");
     d.trasporto = QStringLiteral("MITTENTE");
     d.scaricoStoccaggio = scaricoStoccaggio;
-    const QString carico = campo(p, scaricoStoccaggio ? "StoccaggioCisterna"
-                                                      : "CapacitaCisternaTrasportoAcqueReflue");
+    const QString carico =
+        campo(p, scaricoStoccaggio ? "StoccaggioCisterna" : "CapacitaCisternaTrasportoAcqueReflue");
     d.quantita = carico.trimmed().isEmpty() ? QStringLiteral("0") : carico;
     d.quantitaApplicata = d.quantita;
     d.estremiComunicazione = estremi;
@@ -145,7 +145,7 @@ QString Controllo(db::Database &db, const DDT &d)
         return QStringLiteral("Causale del trasporto non valida");
     const double numero = FUNZIONI::ValoreNumerico(QVariant(d.nddt));
     if (numero != std::floor(numero) || numero < 1 || numero > Progressivi::NumeroMassimo)
-        return Progressivi::controllaIntervallo(numero) .isEmpty()
+        return Progressivi::controllaIntervallo(numero).isEmpty()
                    ? QStringLiteral("Il numero del DDT deve essere un numero intero: correggerlo.")
                    : Progressivi::controllaIntervallo(numero);
     if (d.id == 0) {
@@ -155,7 +155,8 @@ QString Controllo(db::Database &db, const DDT &d)
             return Progressivi::messaggioDataAnteriore(ultima);
     }
     // Values the archive could not hold.
-    if (!d.dataSpandimento.trimmed().isEmpty() && !Formato::leggiData(d.dataSpandimento.trimmed()).isValid())
+    if (!d.dataSpandimento.trimmed().isEmpty() &&
+        !Formato::leggiData(d.dataSpandimento.trimmed()).isValid())
         return QStringLiteral("La data di spandimento non è una data valida: scriverla come "
                               "gg/mm/aaaa.");
     if (!d.quantitaApplicata.trimmed().isEmpty() && !FUNZIONI::CampoValido(d.quantitaApplicata, -1))
@@ -266,8 +267,8 @@ namespace {
 QVariantList valoriRiga(const DDT &d, qint32 numero)
 {
     const bool trasferimento = d.trasferimento();
-    const QVariant codice = d.invioVascaStoccaggio ? QVariant(-1)
-                                                   : QVariant(codiceNumerico(d.codice).value_or(0));
+    const QVariant codice =
+        d.invioVascaStoccaggio ? QVariant(-1) : QVariant(codiceNumerico(d.codice).value_or(0));
     return {numero,
             dataONull(d.data),
             codice,
@@ -313,10 +314,11 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
             esito.id = DatabaseUtil::GetNuovoID(tx, Tabella, QStringLiteral("ID"));
             QVariantList v = valoriRiga(d, n);
             v << esito.id;
-            db.execute(QStringLiteral("INSERT INTO DDTScaricoAcqueReflue (%1, ID) VALUES "
-                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(CampiRiga),
-                       v);
+            db.execute(
+                QStringLiteral("INSERT INTO DDTScaricoAcqueReflue (%1, ID) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(CampiRiga),
+                v);
         });
     } else {
         db::Statement st = db.query(
@@ -350,8 +352,8 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
     esito.salvato = true;
     esito.numero = e.numero;
     esito.messaggio = e.messaggio();
-    esito.avvisoIni = !INI_File::ScriviINI(SezioneConfig, ChiaveEstremi, d.estremiComunicazione,
-                                           FileConfig);
+    esito.avvisoIni =
+        !INI_File::ScriviINI(SezioneConfig, ChiaveEstremi, d.estremiComunicazione, FileConfig);
     return esito;
 }
 
@@ -443,7 +445,8 @@ std::vector<DatiTerreno> terreni(db::Database &db, qint64 cliente, const QString
     QVariantList params;
     if (!alias.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND IDProprietario = ? AND Alias") + FUNZIONI::ClausolaLike;
-        params << cliente << FUNZIONI::ModelloLike(alias.trimmed(), FUNZIONI::Corrispondenza::Inizio, false);
+        params << cliente
+               << FUNZIONI::ModelloLike(alias.trimmed(), FUNZIONI::Corrispondenza::Inizio, false);
     } else if (cliente >= 0) {
         // Nothing typed: every waste-water parcel, the recipient's first.
         sql += QStringLiteral(" ORDER BY IDProprietario <> ?, Alias, Comune");
@@ -467,8 +470,8 @@ std::vector<DatiTerreno> terreni(db::Database &db, qint64 cliente, const QString
 QStringList vettori(db::Database &db)
 {
     QStringList r;
-    db::Statement st = db.query(
-        QStringLiteral("SELECT RagioneS FROM Vettori WHERE RagioneS IS NOT NULL ORDER BY RagioneS"));
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT RagioneS FROM Vettori WHERE RagioneS IS NOT NULL ORDER BY RagioneS"));
     while (st.next())
         r << st.value(0).toString();
     return r;

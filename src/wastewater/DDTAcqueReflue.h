@@ -27,8 +27,8 @@ struct DDT
 {
     qint64 id = 0; // 0: not stored yet
     QString nddt;
-    QString data; // "dd/mm/yyyy"
-    QString codice; // the recipient's customer code
+    QString data;                      // "dd/mm/yyyy"
+    QString codice;                    // the recipient's customer code
     bool invioVascaStoccaggio = false; // the water goes into the storage tank
     bool scaricoStoccaggio = false;    // the water leaves the storage tank
     qint32 idTerreno = 0;              // the parcel chosen, 0 for none
@@ -83,8 +83,7 @@ struct SommeTerreno
     double stagione = 0;
     double inviato = 0;
 };
-SommeTerreno sommeTerreno(db::Database &db, qint32 idTerreno, const QDate &data,
-                          qint64 idEscluso);
+SommeTerreno sommeTerreno(db::Database &db, qint32 idTerreno, const QDate &data, qint64 idEscluso);
 
 // The parcel as the window shows it.
 struct DatiTerreno
@@ -127,7 +126,7 @@ struct EsitoSalva
     bool salvato = false;
     qint64 id = 0;
     qint32 numero = 0;
-    QString messaggio; // a refusal, or what the user must know of a save that went through
+    QString messaggio;      // a refusal, or what the user must know of a save that went through
     bool avvisoIni = false; // the reference could not be written to Config.ini
 };
 // Stores the document in one BEGIN IMMEDIATE transaction: a new one with its number checked

@@ -38,8 +38,8 @@ void registraCarico(db::Database &db, const QString &data, const QString &quanti
                     const QString &nDoc, const QString &note)
 {
     // The document number keeps its whole part: what was typed before the comma.
-    const double numero =
-        FUNZIONI::ValoreNumerico(QVariant(FUNZIONI::EstraiCampo(nDoc.trimmed(), 1, QLatin1Char(','))));
+    const double numero = FUNZIONI::ValoreNumerico(
+        QVariant(FUNZIONI::EstraiCampo(nDoc.trimmed(), 1, QLatin1Char(','))));
     const double q = Formato::arrotonda(FUNZIONI::ValoreNumerico(QVariant(quantita)), 2);
     db::Transaction tx(db);
     db.execute(QStringLiteral("INSERT INTO CaricoGasolio (Data, NDoc, Quantita, Note) "
@@ -51,14 +51,15 @@ void registraCarico(db::Database &db, const QString &data, const QString &quanti
 std::vector<Carico> carichi(db::Database &db)
 {
     std::vector<Carico> r;
-    db::Statement st = db.query(
-        QStringLiteral("SELECT rowid, NDoc, Data, Quantita, Note FROM CaricoGasolio ORDER BY rowid"));
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT rowid, NDoc, Data, Quantita, Note FROM CaricoGasolio ORDER BY rowid"));
     while (st.next()) {
         Carico c;
         c.riga = st.value(0).toLongLong();
         c.nDoc = st.value(1).isNull() ? QString() : Formato::testoNumero(st.value(1).toDouble());
         c.data = Formato::data(QDate::fromString(st.value(2).toString().left(10), Qt::ISODate));
-        c.quantita = st.value(3).isNull() ? QString() : Formato::testoNumero(st.value(3).toDouble());
+        c.quantita =
+            st.value(3).isNull() ? QString() : Formato::testoNumero(st.value(3).toDouble());
         c.note = FUNZIONI::TestoNonNullo(st.value(4));
         r.push_back(c);
     }

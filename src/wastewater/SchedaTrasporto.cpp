@@ -118,9 +118,9 @@ void t1(Modulo &m, const DatiScheda &d)
     m.riga(QStringLiteral("2.1 Denominazione/Ragione Trasp."), vettore(d.vettore.nome));
     m.bordo();
     m.riga(QStringLiteral("2.2 Sede - Indirizzo"), vettore(d.vettore.indirizzo));
-    m.riga(QStringLiteral("    Comune"), vettore(d.vettore.cap + QStringLiteral(" - ") +
-                                              d.vettore.citta + QLatin1Char(' ') +
-                                              d.vettore.prov));
+    m.riga(QStringLiteral("    Comune"),
+           vettore(d.vettore.cap + QStringLiteral(" - ") + d.vettore.citta + QLatin1Char(' ') +
+                   d.vettore.prov));
     m.bordo();
     m.riga(QStringLiteral("2.3 Mezzo di Trasporto"), taglia(ddt.mezzoTrasporto));
     m.bordo();
@@ -183,7 +183,8 @@ void t2(Modulo &m, const DatiScheda &d)
     m.riga(QStringLiteral("    sociale del frantoio"));
     m.bordo();
     m.riga(QStringLiteral("1.2 Sede frantoio - Indirizzo"), taglia(d.frantoio.indirizzo));
-    m.riga(QStringLiteral("    Comune"), taglia(d.frantoio.cap + QLatin1Char(' ') + d.frantoio.citta));
+    m.riga(QStringLiteral("    Comune"),
+           taglia(d.frantoio.cap + QLatin1Char(' ') + d.frantoio.citta));
     m.riga(QStringLiteral("    Provincia"), taglia(d.frantoio.prov));
     m.bordo();
     m.riga(QStringLiteral("1.3 Destinatario Finale"), taglia(ddt.destinazioneMerci));
@@ -285,14 +286,16 @@ Lettura leggi(db::Database &db, const DDTAcqueReflue::DDT &ddt, bool t1Completa,
         d.superficie = terreno->superficie;
     }
     if (const auto f = soggetto(
-            db, QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov FROM InfoFrantoio "
-                               "LIMIT 1"),
+            db,
+            QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov FROM InfoFrantoio "
+                           "LIMIT 1"),
             {}, true))
         d.frantoio = *f;
-    if (const auto s = soggetto(db,
-                                QStringLiteral("SELECT StoccaggioDenominazione, StoccaggioIndirizzo, "
-                                               "NULL, StoccaggioLocalita, NULL FROM Parametri LIMIT 1"),
-                                {}, true))
+    if (const auto s =
+            soggetto(db,
+                     QStringLiteral("SELECT StoccaggioDenominazione, StoccaggioIndirizzo, "
+                                    "NULL, StoccaggioLocalita, NULL FROM Parametri LIMIT 1"),
+                     {}, true))
         d.stoccaggio = *s;
     if (!ddt.invioVascaStoccaggio) {
         bool ok = false;

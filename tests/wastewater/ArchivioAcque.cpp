@@ -9,8 +9,9 @@ ArchivioAcque::ArchivioAcque()
 
 void ArchivioAcque::parametro(const QString &campo, const QVariant &valore)
 {
-    m_db->execute(QStringLiteral("UPDATE Parametri SET %1 = ?").arg(db::Database::quoteIdentifier(campo)),
-                  {valore});
+    m_db->execute(
+        QStringLiteral("UPDATE Parametri SET %1 = ?").arg(db::Database::quoteIdentifier(campo)),
+        {valore});
 }
 
 void ArchivioAcque::lotto(const QDate &molitura, double acque, double plus)

@@ -18,8 +18,8 @@ public:
     void parametro(const QString &campo, const QVariant &valore);
     void lotto(const QDate &molitura, double acque, double plus);
     // A document: number, date, quantity (hl), tank it leaves, into the storage tank, parcel.
-    qint64 documento(qint64 nddt, const QDate &data, double quantita, bool scaricoStoccaggio = false,
-                     bool invioVasca = false, qint32 terreno = 0);
+    qint64 documento(qint64 nddt, const QDate &data, double quantita,
+                     bool scaricoStoccaggio = false, bool invioVasca = false, qint32 terreno = 0);
     void cliente(qint64 codice, const QString &nome);
     // A waste-water parcel of customer `cliente`.
     void terreno(qint32 id, qint64 cliente, double superficie, double capAssorbimento);

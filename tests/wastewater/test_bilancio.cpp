@@ -85,7 +85,8 @@ TEST(BilancioAcque, CampoMancanteTieneIlTestoPrecedente)
 {
     ArchivioAcque a;
     a.lotto(Nov, 100, 0);
-    a.db().execute(QStringLiteral("ALTER TABLE DDTScaricoAcqueReflue DROP COLUMN ScaricoStoccaggio"));
+    a.db().execute(
+        QStringLiteral("ALTER TABLE DDTScaricoAcqueReflue DROP COLUMN ScaricoStoccaggio"));
     Bilancio prima;
     prima.scaricataTotale = QStringLiteral("4");
     prima.caricoStoccaggio = QStringLiteral("2");
@@ -141,7 +142,8 @@ TEST(ElencoAcque, IlMeseElencaIDocumentiCheSomma)
     a.documento(9, QDate(2016, 11, 30), 7);
     a.documento(1, QDate(2016, 11, 15), 40, true);
     a.documento(2, QDate(2016, 12, 1), 1);
-    a.db().execute(QStringLiteral("UPDATE DDTScaricoAcqueReflue SET IdClienteEsterno = 5 WHERE NDDT = 4"));
+    a.db().execute(
+        QStringLiteral("UPDATE DDTScaricoAcqueReflue SET IdClienteEsterno = 5 WHERE NDDT = 4"));
     const TabellaMesi t = calcolaMesi(a.db(), QStringLiteral("2016/2017"));
     const Mese &novembre = t.mesi[2];
     const auto righe = elenco(a.db(), {Selezione::Mese, novembre});

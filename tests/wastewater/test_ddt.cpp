@@ -114,8 +114,8 @@ TEST(AvvisiAcque, LimitiDelTerreno)
     ArchivioAcque a;
     a.terreno(7, 5, 2, 30);
     const qint64 stesso = a.documento(1, Oggi, 150, false, false, 7);
-    a.documento(2, Oggi, 40, true, false, 7);       // from the storage tank: counted
-    a.documento(3, Oggi, 500, false, true, 7);      // an old transfer with a parcel: never
+    a.documento(2, Oggi, 40, true, false, 7);  // from the storage tank: counted
+    a.documento(3, Oggi, 500, false, true, 7); // an old transfer with a parcel: never
     a.documento(4, Oggi.addDays(-3), 100, false, false, 7);
     const SommeTerreno s = sommeTerreno(a.db(), 7, Oggi, 0);
     EXPECT_DOUBLE_EQ(s.giorno, 19);
@@ -138,7 +138,11 @@ TEST(AvvisiAcque, LimitiDelTerreno)
     const Caso casi[] = {
         {"oltre il limite", "60", 15, false, {giornaliera}},
         {"uguale al limite", "50", 15, false, {}},
-        {"oltre il residuo e l'anno", "700", 0, false, {"Acqua Residua 12,5", giornaliera, annuale}},
+        {"oltre il residuo e l'anno",
+         "700",
+         0,
+         false,
+         {"Acqua Residua 12,5", giornaliera, annuale}},
         {"trasferimento", "600", 15, true, {"Acqua Residua 12,5"}},
     };
     for (const Caso &c : casi) {
@@ -328,15 +332,27 @@ TEST(RecordDDTAcque, MittenteEDestinatarioPerTipo)
         const char *serieDoc;
     };
     const Caso casi[] = {
-        {"spandimento dalla prima raccolta", false, false, "",
+        {"spandimento dalla prima raccolta",
+         false,
+         false,
+         "",
          {"FRANTOIO", "VIA OLIO", "06100 PERUGIA PG", "CFF", "PIF"},
-         {"ROSSI", "VIA ROMA 1", "00100 ROMA RM", "CF1", "PIVA1"}, ""},
-        {"trasferimento nello stoccaggio", false, true, "AR",
+         {"ROSSI", "VIA ROMA 1", "00100 ROMA RM", "CF1", "PIVA1"},
+         ""},
+        {"trasferimento nello stoccaggio",
+         false,
+         true,
+         "AR",
          {"FRANTOIO", "VIA OLIO", "06100 PERUGIA PG", "CFF", "PIF"},
-         {"VASCA SRL", "VIA VASCA", "TODI", "PIV", ""}, "/AR"},
-        {"spandimento dallo stoccaggio", true, false, "",
          {"VASCA SRL", "VIA VASCA", "TODI", "PIV", ""},
-         {"ROSSI", "VIA ROMA 1", "00100 ROMA RM", "CF1", "PIVA1"}, ""},
+         "/AR"},
+        {"spandimento dallo stoccaggio",
+         true,
+         false,
+         "",
+         {"VASCA SRL", "VIA VASCA", "TODI", "PIV", ""},
+         {"ROSSI", "VIA ROMA 1", "00100 ROMA RM", "CF1", "PIVA1"},
+         ""},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -348,10 +364,10 @@ TEST(RecordDDTAcque, MittenteEDestinatarioPerTipo)
         EXPECT_EQ(QStringList({doc.Mittente_Riga1, doc.Mittente_Riga2, doc.Mittente_Riga3,
                                doc.Mittente_Riga4, doc.Mittente_Riga5}),
                   c.mittente);
-        EXPECT_EQ(QStringList({doc.Destinatario_Riga1, doc.Destinatario_Riga2,
-                               doc.Destinatario_Riga3, doc.Destinatario_Riga4,
-                               doc.Destinatario_Riga5}),
-                  c.destinatario);
+        EXPECT_EQ(
+            QStringList({doc.Destinatario_Riga1, doc.Destinatario_Riga2, doc.Destinatario_Riga3,
+                         doc.Destinatario_Riga4, doc.Destinatario_Riga5}),
+            c.destinatario);
         EXPECT_EQ(doc.SERIEDOC, c.serieDoc);
         EXPECT_EQ(doc.NDOC, "1");
         EXPECT_EQ(doc.Quantita[1], "60");

@@ -30,9 +30,10 @@ protected:
     FinestreAcque()
     {
         GLOBALI::stato().DataLavoro = QDate(2016, 11, 20);
-        db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2016/2017', "
-                                    "CapacitaAcqueReflue = 500, CapacitaCisternaTrasportoAcqueReflue = 80, "
-                                    "CausaleScaricoAcqueReflue = 'SPANDIMENTO'"));
+        db().execute(
+            QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2016/2017', "
+                           "CapacitaAcqueReflue = 500, CapacitaCisternaTrasportoAcqueReflue = 80, "
+                           "CausaleScaricoAcqueReflue = 'SPANDIMENTO'"));
         ContestoParametri::corrente().ricarica();
         db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice, RagioneS) VALUES "
                                     "(0, 'FRANTOIO'), (5, 'ROSSI')"));

@@ -38,8 +38,11 @@ DatiScheda base()
     d.superficie = QStringLiteral("2,5");
     d.frantoio = {QStringLiteral("FRANTOIO SOCIALE"), QStringLiteral("VIA DELL'OLIO 3"),
                   QStringLiteral("06100"), QStringLiteral("PERUGIA"), QStringLiteral("PG")};
-    d.stoccaggio = {QStringLiteral("STOCCAGGI SRL"), QStringLiteral("VIA VASCA 9"), {},
-                    QStringLiteral("TODI"), {}};
+    d.stoccaggio = {QStringLiteral("STOCCAGGI SRL"),
+                    QStringLiteral("VIA VASCA 9"),
+                    {},
+                    QStringLiteral("TODI"),
+                    {}};
     d.destinatario = {QString(50, QLatin1Char('R')), QStringLiteral("VIA ROMA 1"),
                       QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM")};
     return d;
@@ -64,7 +67,12 @@ TEST(SchedaTrasportoAcque, Golden)
         bool traboccante = false;
     };
     const Caso casi[] = {
-        {"t2_mittente.txt", [](DatiScheda &d) { d.ddt.dataSpandimento = "21/11/2016 ore 10 e 30 del mattino, giorno di pioggia leggera"; }, 60, true},
+        {"t2_mittente.txt",
+         [](DatiScheda &d) {
+             d.ddt.dataSpandimento =
+                 "21/11/2016 ore 10 e 30 del mattino, giorno di pioggia leggera";
+         },
+         60, true},
         {"t1_vettore.txt",
          [](DatiScheda &d) {
              d.ddt.trasporto = "VETTORE";

@@ -167,13 +167,13 @@ void FrmAcqueReflue::costruisci()
                             {QStringLiteral("GIACENZA (Mc)"), &LblResidua}},
                            {"LblRicavata", "LblScaricataTotale", "LblResidua"}));
     hf->addSpacing(24);
-    hf->addLayout(riquadro(QStringLiteral("Capacità vasca di stoccaggio (Mc)"),
-                           LblCapacitaStoccaggio, "LblCapacitaStoccaggio",
-                           {{QStringLiteral("CARICO (Mc)"), &LblCaricoStoccaggio},
-                            {QStringLiteral("SCARICO (Mc)"), &LblScaricoStoccaggio},
-                            {QStringLiteral("GIACENZA (Mc)"), &LblGiacenzaStoccaggio}},
-                           {"LblCaricoStoccaggio", "LblScaricoStoccaggio",
-                            "LblGiacenzaStoccaggio"}));
+    hf->addLayout(
+        riquadro(QStringLiteral("Capacità vasca di stoccaggio (Mc)"), LblCapacitaStoccaggio,
+                 "LblCapacitaStoccaggio",
+                 {{QStringLiteral("CARICO (Mc)"), &LblCaricoStoccaggio},
+                  {QStringLiteral("SCARICO (Mc)"), &LblScaricoStoccaggio},
+                  {QStringLiteral("GIACENZA (Mc)"), &LblGiacenzaStoccaggio}},
+                 {"LblCaricoStoccaggio", "LblScaricoStoccaggio", "LblGiacenzaStoccaggio"}));
     radice->addWidget(situazione);
 
     auto *piede = new QHBoxLayout;
@@ -219,7 +219,8 @@ void FrmAcqueReflue::Calcola()
 void FrmAcqueReflue::CalcolaDettagliMese()
 {
     const AcqueReflue::TabellaMesi t = AcqueReflue::calcolaMesi(
-        archivio(), ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia")).toString());
+        archivio(),
+        ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia")).toString());
     m_mesi = t.mesi;
     for (const AcqueReflue::Mese &m : t.mesi) {
         LblProdotta[m.mese]->setText(m.prodotta);
@@ -247,8 +248,8 @@ bool FrmAcqueReflue::domandaPropria(const QString &testo)
 {
     // The window comes back active after the question: that is no reason to recompute.
     m_saltaAttivazione = true;
-    const bool si =
-        Messaggi::corrente().domanda(testo, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione);
+    const bool si = Messaggi::corrente().domanda(testo, QStringLiteral("Torchivar"),
+                                                 Messaggi::Icona::Esclamazione);
     return si;
 }
 
@@ -269,9 +270,9 @@ void FrmAcqueReflue::NuovoDDTScarico(bool stoccaggio)
         !domandaPropria(QStringLiteral("Impossibile emettere ddt di scarico, Acqua residua = 0. "
                                        "Continuare ugualmente?")))
         return;
-    const DDTAcqueReflue::Proposta proposta = DDTAcqueReflue::proponi(
-        archivio(), stoccaggio, m_bilancio, GLOBALI::stato().DataLavoro,
-        DDTAcqueReflue::estremiSalvati());
+    const DDTAcqueReflue::Proposta proposta =
+        DDTAcqueReflue::proponi(archivio(), stoccaggio, m_bilancio, GLOBALI::stato().DataLavoro,
+                                DDTAcqueReflue::estremiSalvati());
     FrmDDTScaricoAcqueReflue documento(principale());
     documento.apriNuovo(proposta);
     nascondi();

@@ -65,7 +65,9 @@ void FrmDDTScaricoAcqueReflue::costruisci()
         t->setReadOnly(true);
         return t;
     };
-    const auto etichetta = [this](const QString &t) { return new QLabel(t, this); };
+    const auto etichetta = [this](const QString &t) {
+        return new QLabel(t, this);
+    };
     auto *radice = new QVBoxLayout(this);
 
     // Number, date, recipient.
@@ -73,7 +75,8 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     TxtNddt = testo("TxtNddt");
     Txtdata = testo("Txtdata");
     Txtdata->setInputMask(QStringLiteral("99/99/9999"));
-    Txtdata->setMinimumWidth(Txtdata->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    Txtdata->setMinimumWidth(
+        Txtdata->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     ChkVascaStoccaggio = new QCheckBox(QStringLiteral("Vasca Stoccaggio"), this);
     ChkVascaStoccaggio->setObjectName(QStringLiteral("ChkVascaStoccaggio"));
     LblCodice = etichetta(QStringLiteral("Codice :"));
@@ -123,10 +126,12 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     txtQtaInviata = sola("txtQtaInviata");
     gt->addWidget(etichetta(QStringLiteral("Terreno Spandimento:")), 0, 0);
     gt->addWidget(txtTerreno, 0, 1, 1, 5);
-    const std::pair<const char *, QLineEdit *> dati[] = {
-        {"Foglio", txtFoglio},       {"Particella", txtParticella},
-        {"SubParticella", txtSubParticella}, {"Superficie", txtSuperficie},
-        {"Cap. (m3)", TxtCapacitaTerreno},   {"Q.tà Inv. (m3)", txtQtaInviata}};
+    const std::pair<const char *, QLineEdit *> dati[] = {{"Foglio", txtFoglio},
+                                                         {"Particella", txtParticella},
+                                                         {"SubParticella", txtSubParticella},
+                                                         {"Superficie", txtSuperficie},
+                                                         {"Cap. (m3)", TxtCapacitaTerreno},
+                                                         {"Q.tà Inv. (m3)", txtQtaInviata}};
     int c = 0;
     for (const auto &[nome, campo] : dati) {
         gt->addWidget(etichetta(QString::fromUtf8(nome)), 1, c);
@@ -138,8 +143,8 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     // Goods, transport, spreading.
     auto *g = new QGridLayout;
     txtdescrizionemerci = testo("txtdescrizionemerci");
-    txtdescrizionemerci->setMinimumWidth(
-        txtdescrizionemerci->fontMetrics().horizontalAdvance(QStringLiteral("Acque Reflue di Vegetazione  ")));
+    txtdescrizionemerci->setMinimumWidth(txtdescrizionemerci->fontMetrics().horizontalAdvance(
+        QStringLiteral("Acque Reflue di Vegetazione  ")));
     TxtUm = testo("TxtUm");
     TxtQta = testo("TxtQta");
     ConvenzioniTastiera::segnaNumerico(TxtQta);
@@ -149,8 +154,8 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     TxtDestinazioneMerci = testo("TxtDestinazioneMerci");
     CMBAMezzo = new QComboBox(this);
     CMBAMezzo->setObjectName(QStringLiteral("CMBAMezzo"));
-    CMBAMezzo->addItems({QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"),
-                         QStringLiteral("VETTORE")});
+    CMBAMezzo->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
     DCMBVettore = new QComboBox(this);
     DCMBVettore->setObjectName(QStringLiteral("DCMBVettore"));
     DCMBVettore->setEnabled(false);
@@ -326,9 +331,8 @@ DDT FrmDDTScaricoAcqueReflue::documento() const
     d.vettore = DCMBVettore->currentText();
     d.targa = CmbTarga->currentText();
     d.mezzoTrasporto = txtMezzoTrasporto->text();
-    d.dataSpandimento = txtDataSpandimento->text() == QStringLiteral("//")
-                            ? QString()
-                            : txtDataSpandimento->text();
+    d.dataSpandimento =
+        txtDataSpandimento->text() == QStringLiteral("//") ? QString() : txtDataSpandimento->text();
     d.quantitaApplicata = txtQtaApplicata->text().trimmed();
     d.estremiComunicazione = txtEstremiComunicazione->text();
     d.annotazioni = TxtAnnotazioni->text();
@@ -393,8 +397,8 @@ void FrmDDTScaricoAcqueReflue::TxtTerreno_Validate()
 void FrmDDTScaricoAcqueReflue::ChkVascaStoccaggio_Click()
 {
     const bool vasca = ChkVascaStoccaggio->isChecked() && !m_doc.scaricoStoccaggio;
-    for (QWidget *w : std::initializer_list<QWidget *>{LblCodice, txtcodice, CmdNuovo, TxtProv,
-                                                        TxtCap, TXTCF})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{LblCodice, txtcodice, CmdNuovo, TxtProv, TxtCap, TXTCF})
         w->setVisible(!vasca);
     if (vasca) {
         const Destinatario t = titolareStoccaggio(archivio());
@@ -438,13 +442,12 @@ void FrmDDTScaricoAcqueReflue::TxtQta_Validate()
 {
     db::Database &db = archivio();
     const DDT d = documento();
-    const SommeTerreno somme =
-        sommeTerreno(db, d.idTerreno, Formato::leggiData(d.data), m_doc.id);
+    const SommeTerreno somme = sommeTerreno(db, d.idTerreno, Formato::leggiData(d.data), m_doc.id);
     const CapacitaSuolo cap = capacitaSuolo(db);
     const double superficie =
         m_terreno ? FUNZIONI::ValoreNumerico(QVariant(m_terreno->superficie)) : 0;
-    for (const Avviso &a : avvisiQuantita(d, m_residuaHl, m_residuaPrimaRaccolta, somme,
-                                          superficie, cap.giornaliera, cap.annuale)) {
+    for (const Avviso &a : avvisiQuantita(d, m_residuaHl, m_residuaPrimaRaccolta, somme, superficie,
+                                          cap.giornaliera, cap.annuale)) {
         Messaggi::Messaggio m;
         m.testo = a.testo;
         m.titolo = a.titolo;

@@ -1,6 +1,7 @@
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -8,7 +9,6 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/DbError.h"
-#include "foundation/ErroriDatabase.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/Pulsanti.h"
@@ -257,8 +257,8 @@ void FrmElencoCarichiGasolio::cmdelimina_Click()
     if (!corrente.isValid() || corrente.row() >= static_cast<int>(m_righe.size()))
         return;
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il movimento di carico?"),
-                                      QStringLiteral("Eliminazione"),
-                                      Messaggi::Icona::Esclamazione, true))
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
         return;
     Gasolio::eliminaCarico(ArchivioAperto::corrente().database(), m_righe[corrente.row()]);
     Aggiorna();
