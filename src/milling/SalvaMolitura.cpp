@@ -237,8 +237,11 @@ double BilancioAcqueReflue(db::Database &db, const ContestoParametri &parametri)
     st.next();
     const double prodotte =
         FUNZIONI::ValoreNumerico2(st.value(0)) + FUNZIONI::ValoreNumerico2(st.value(1));
+    // Only the documents that leave the first-collection tank empty it: spreadings from the
+    // storage tank took water that had already left it.
     const double scaricate = FUNZIONI::ValoreNumerico2(
-        db.scalar(QStringLiteral("SELECT TOTAL(Quantita) FROM DDTScaricoAcqueReflue")));
+        db.scalar(QStringLiteral("SELECT TOTAL(Quantita) FROM DDTScaricoAcqueReflue "
+                                 "WHERE COALESCE(ScaricoStoccaggio, 0) = 0")));
     return Formato::arrotonda(capacita - prodotte + scaricate, 4);
 }
 

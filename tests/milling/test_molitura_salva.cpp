@@ -308,6 +308,10 @@ TEST_F(SalvaMoliture, AcqueRefluePieneChiedonoLoScarico)
     Dati d = milling();
     ASSERT_TRUE(SalvaMolitura::Scrivi(*db, d, false).salvato());
     EXPECT_EQ(SalvaMolitura::BilancioAcqueReflue(*db, parametri), 0);
+    // A spreading from the storage tank takes nothing out of the first-collection tank.
+    db->execute(QStringLiteral(
+        "INSERT INTO DDTScaricoAcqueReflue (Quantita, ScaricoStoccaggio) VALUES (3, 1)"));
+    EXPECT_EQ(SalvaMolitura::BilancioAcqueReflue(*db, parametri), 0);
     EXPECT_FALSE(SalvaMolitura::Seguiti(*db, d, parametri, QDate(2024, 11, 15), messaggi));
 
     parametri.imposta(QStringLiteral("CapacitaAcqueReflue"), 4.9);

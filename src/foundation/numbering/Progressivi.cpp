@@ -69,7 +69,15 @@ const std::vector<TabellaSerie> &tabelleFamiglia(Famiglia famiglia)
     };
     static const std::vector<TabellaSerie> ddt{
         {"DdtScarico", "NDDT", "Data", "DDT scarico olio", {}, {}},
-        {"DdtScaricoAcqueReflue", "NDDT", "Data", "DDT scarico acque reflue", {}, {}},
+        // Both tanks: the family counts every waste-water document, of either series.
+        {"DdtScaricoAcqueReflue",
+         "NDDT",
+         "Data",
+         "DDT scarico acque reflue",
+         QStringLiteral("ScaricoStoccaggio"),
+         {QStringLiteral("0"), QStringLiteral("1")},
+         {},
+         true},
         // Pomace documents of the four reasons: the sale series holds "CS", "CE" and "AU",
         // the return series "RP"; a closed number keeps its reason.
         {"DdtScaricoSansa",
@@ -146,7 +154,10 @@ Serie serieTabella(const TabellaSerie &tabella)
     // The key names the table and its first kind, as registrations made before the kinds were
     // described this way do.
     QString chiave = QStringLiteral("TABELLA:") + tabella.tabella;
-    if (!tabella.campoTipo.isEmpty() && !tabella.tipi.isEmpty())
+    if (tabella.tipoSiNo)
+        // Each value of a yes/no kind is a series of its own.
+        chiave += QLatin1Char(':') + tabella.tipi.join(QLatin1Char(','));
+    else if (!tabella.campoTipo.isEmpty() && !tabella.tipi.isEmpty())
         chiave += QLatin1Char(':') + tabella.tipi.first().toUpper();
     return {chiave, {tabella}};
 }

@@ -56,6 +56,9 @@ struct TabellaSerie
     // Further fields the rows of the series must hold with exactly these values (text without
     // regard to case), e.g. the two parties of a miscellaneous document.
     std::vector<std::pair<QString, QVariant>> valoriFissi;
+    // The kind field is a yes/no field: `tipi` hold "0" (no, or no value) and "1" (yes), and
+    // the field is read as that value, never compared as text.
+    bool tipoSiNo = false;
 };
 
 // A numbering series: the tables whose documents share one sequence, and the key under which

@@ -19,8 +19,10 @@ std::vector<TabellaSerie> tabelleNumerate()
     auto aggiungi = [&tutte](const TabellaSerie &t) {
         for (TabellaSerie &gia : tutte) {
             if (gia.tabella.compare(t.tabella, Qt::CaseInsensitive) == 0) {
-                if (gia.campoTipo.isEmpty())
+                if (gia.campoTipo.isEmpty()) {
                     gia.campoTipo = t.campoTipo;
+                    gia.tipoSiNo = t.tipoSiNo;
+                }
                 return;
             }
         }
@@ -44,7 +46,8 @@ int chiudiNumeriCampagna(db::Database &db)
     const QDate dal(anni->secondo, 1, 1);
     int conservati = 0;
     for (const TabellaSerie &t : tabelleNumerate()) {
-        const QString tipo = t.campoTipo.isEmpty()
+        const QString tipo = t.tipoSiNo ? interno::espressioneSiNo(t.campoTipo)
+                             : t.campoTipo.isEmpty()
                                  ? QStringLiteral("''")
                                  : QStringLiteral("COALESCE(%1, '')")
                                        .arg(db::Database::quoteIdentifier(t.campoTipo));

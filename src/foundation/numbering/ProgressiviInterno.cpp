@@ -104,6 +104,12 @@ std::vector<Fonte> fonti(db::Database &db, const Serie &serie)
     return f;
 }
 
+QString espressioneSiNo(const QString &campo)
+{
+    return QStringLiteral("(CASE WHEN COALESCE(%1, 0) <> 0 THEN '1' ELSE '0' END)")
+        .arg(db::Database::quoteIdentifier(campo));
+}
+
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
                QString &data, const QStringList &altre)
 {
@@ -122,7 +128,9 @@ QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString 
         tabella = db::Database::quoteIdentifier(t.tabella);
         numero = db::Database::quoteIdentifier(t.campoNumero);
         data = db::Database::quoteIdentifier(t.campoData);
-        if (!t.campoTipo.isEmpty())
+        if (t.tipoSiNo)
+            tipo = espressioneSiNo(t.campoTipo);
+        else if (!t.campoTipo.isEmpty())
             tipo = db::Database::quoteIdentifier(t.campoTipo);
     }
     if (!t.campoTipo.isEmpty()) {

@@ -69,6 +69,10 @@ std::vector<Fonte> fonti(db::Database &db, const Serie &serie);
 // caller appends the parameters of `altre` after the call. `numero` and `data` receive the
 // source's number and date expressions, which `altre` may name through `segnaNumero` and
 // `segnaData`. Without any condition there is no WHERE at all.
+// A yes/no kind field read as the text "1" (yes) or "0" (no, or no value), as its kinds are
+// listed and as the season close keeps them.
+QString espressioneSiNo(const QString &campo);
+
 inline const QString segnaNumero = QStringLiteral("{numero}");
 inline const QString segnaData = QStringLiteral("{data}");
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,

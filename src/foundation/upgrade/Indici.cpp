@@ -45,6 +45,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DDTSCARICO_NDDT", "DDTSCARICO", {"NDDT", "Data"}},
         {"IX_DDTScaricoSansa_NDDT", "DDTScaricoSansa", {"NDDT", "Data"}},
         {"IX_DDTScaricoAcqueReflue_NDDT", "DDTScaricoAcqueReflue", {"NDDT", "Data"}},
+        // The discharge documents are read, changed and deleted by their ID.
+        {"IX_DDTScaricoAcqueReflue_ID", "DDTScaricoAcqueReflue", {"ID"}, true},
         // The daily quantities sum a month's discharges by day.
         {"IX_DDTScaricoAcqueReflue_Data", "DDTScaricoAcqueReflue", {"Data"}},
         {"IX_DDTVenditaOlio_NDDT", "DDT Vendita Olio", {"NDDT", "Data"}},

@@ -386,7 +386,7 @@ void FrmMolitura::dopoAzione(const AzioniMolitura::Esito &esito, const QString &
         m_contesto.aggiorna();
         m_contesto.trova(m_stato.nMovimento);
         if (esito.acqueReflue)
-            ComandiFinestre::apri(FinestraAcqueReflue, this);
+            ComandiFinestre::apri(FinestraAcqueReflue, this, QStringLiteral("MODALE"));
         if (!finestraSeguente.isEmpty()) {
             ComandiFinestre::apri(finestraSeguente, parentWidget(), argomento);
             m_contesto.aggiorna();

@@ -70,6 +70,8 @@
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmOliveAcquistate.h"
 #include "trade/ui/FrmCommercio.h"
+#include "wastewater/ui/FrmAcqueReflue.h"
+#include "wastewater/ui/FrmMagazzinoGasolio.h"
 
 namespace ComandiFinestre {
 
@@ -228,6 +230,10 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
+    // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
+    registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
+    registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,
+                     Modo::NonModale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "wastewater/DDTAcqueReflue.h"
+
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// One waste-water discharge document (" Nuovo DDT scarico acque reflue di vegetazione"), modal:
+// a new one as the balance proposes it, or a stored one from the list. The checks, the sums and
+// the store are the logic's (DDTAcqueReflue); the window copies texts in and out. "&Salva" and
+// F10 store; "&Stampa" and F12 store, then print the stored document; "&Chiudi" and the close
+// box discard it.
+class FrmDDTScaricoAcqueReflue : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmDDTScaricoAcqueReflue(QWidget *parent = nullptr);
+
+    void apriNuovo(const DDTAcqueReflue::Proposta &proposta);
+    // False when the document is no longer in the archive (nothing shown).
+    bool apriArchiviato(qint64 id);
+
+    // The document as the boxes hold it.
+    DDTAcqueReflue::DDT documento() const;
+    // Checks, asks, stores: true when stored.
+    bool Salva();
+    void cmdSalva_Click();
+    void CmbDDT_Click();
+    void CmdNuovo_Click();
+    void ChkVascaStoccaggio_Click();
+    void CMBAMezzo_Click();
+    void txtcodice_Validate();
+    void TxtTerreno_Validate();
+    void TxtQta_Validate();
+    void CmbTarga_Change();
+    // The id of the document stored last (0 before).
+    qint64 idSalvato() const { return m_doc.id; }
+
+    QLineEdit *TxtNddt = nullptr;
+    QLineEdit *Txtdata = nullptr;
+    QCheckBox *ChkVascaStoccaggio = nullptr;
+    QLabel *LblCodice = nullptr;
+    QLineEdit *txtcodice = nullptr;
+    QLineEdit *TxtRagioneS = nullptr;
+    QLineEdit *TxtCitta = nullptr;
+    QLineEdit *TxtProv = nullptr;
+    QLineEdit *TxtCap = nullptr;
+    QLineEdit *TxtPIVA = nullptr;
+    QLineEdit *TXTCF = nullptr;
+    QPushButton *CmdNuovo = nullptr;
+    QGroupBox *SezioneTerreno = nullptr;
+    QComboBox *txtTerreno = nullptr;
+    QLineEdit *txtFoglio = nullptr;
+    QLineEdit *txtParticella = nullptr;
+    QLineEdit *txtSubParticella = nullptr;
+    QLineEdit *txtSuperficie = nullptr;
+    QLineEdit *TxtCapacitaTerreno = nullptr;
+    QLineEdit *txtQtaInviata = nullptr;
+    QLineEdit *txtdescrizionemerci = nullptr;
+    QLineEdit *TxtUm = nullptr;
+    QLineEdit *TxtQta = nullptr;
+    QLabel *LblGiacenza = nullptr;
+    QLineEdit *TxtCausale = nullptr;
+    QLineEdit *TxtDestinazioneMerci = nullptr;
+    QComboBox *CMBAMezzo = nullptr;
+    QComboBox *DCMBVettore = nullptr;
+    QComboBox *CmbTarga = nullptr;
+    QLineEdit *txtMezzoTrasporto = nullptr;
+    QLineEdit *txtDataSpandimento = nullptr;
+    QLineEdit *txtQtaApplicata = nullptr;
+    QLineEdit *txtEstremiComunicazione = nullptr;
+    QLineEdit *TxtAnnotazioni = nullptr;
+    QCheckBox *chkStampaDDT = nullptr;
+    QCheckBox *ChkT1Completa = nullptr;
+    QPushButton *CmbDDT = nullptr;
+    QPushButton *cmdSalva = nullptr;
+    QPushButton *CmdChiudi = nullptr;
+    QPushButton *CMBGUIDA = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void costruisci();
+    void mostra(const DDTAcqueReflue::DDT &d);
+    void caricaElenchi();
+    void caricaTerreni();
+    void mostraTerreno(const std::optional<DDTAcqueReflue::DatiTerreno> &t);
+
+    DDTAcqueReflue::DDT m_doc; // the id and the tank of the document shown
+    qint32 m_numeroProposto = 0;
+    double m_residuaHl = 0;
+    QString m_residuaPrimaRaccolta;
+    std::optional<DDTAcqueReflue::DatiTerreno> m_terreno;
+    std::vector<DDTAcqueReflue::DatiTerreno> m_elencoTerreni;
+    std::vector<std::pair<QString, QString>> m_mezzi;
+};
