@@ -67,9 +67,9 @@
 #include "tanks/ui/MovimentiPostura.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmOliveAcquistate.h"
-#include "trade/ui/FrmCommercio.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
