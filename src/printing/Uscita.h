@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QImage;
+
 // Output of the text print file (tabulato.txt): through a printer, raw to the printer's queue
 // or port, or to the preview; and the services behind it, which the program installs at start
 // and tests replace.
@@ -38,6 +40,11 @@ public:
     // Prints each job (its lines) as a print job of its own. False with the reason in `errore`.
     virtual bool stampaTesto(const QString &stampante, const ImpostazioniTesto &impostazioni,
                              const QList<QStringList> &lavori, QString &errore) = 0;
+    // Prints an image on one portrait page, scaled to the printable width from the printable
+    // area's top-left corner, one copy. False with the reason; a service that cannot print
+    // images says so.
+    virtual bool stampaImmagine(const QString &stampante, const QImage &immagine,
+                                QString &errore);
 };
 
 // Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.
@@ -108,6 +115,9 @@ void SelezionaStampante(const ImpostazioniStampa &impostazioni);
 bool InviaStampa(const ImpostazioniStampa &impostazioni);
 bool StampaTesto(const ImpostazioniStampa &impostazioni);
 bool StampaDiretta(const ImpostazioniStampa &impostazioni);
+// Where raw output of the job goes: the device or file path its printer names, or else the
+// current printer (its raw queue); empty when there is no printer at all.
+QString DestinazioneDiretta(const ImpostazioniStampa &impostazioni);
 
 // The print jobs of a print file: the lines of each page closed by a form-feed line, control
 // lines left out; a last page without form feed is a job too; a job with no line is none.

@@ -3,6 +3,7 @@
 #include "printing/ui/ProprietaStampanti.h"
 
 #include <QFont>
+#include <QImage>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -112,6 +113,37 @@ bool StampantiQt::stampaTesto(const QString &stampante,
             errore = QStringLiteral("errore della stampante");
             return false;
         }
+    }
+    return true;
+}
+
+bool StampantiQt::stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore)
+{
+    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
+    if (!p || !p->isValid()) {
+        errore = QStringLiteral("stampante non disponibile");
+        return false;
+    }
+    ProprietaStampanti::Applica(*p, stampante);
+    ImpostaOrientamento(*p, 1);
+    p->setCopyCount(1);
+    p->setDocName(QStringLiteral("Torchivar"));
+    QPainter painter;
+    if (!painter.begin(p.get())) {
+        errore = QStringLiteral("impossibile avviare la stampa");
+        return false;
+    }
+    // The image fills the printable width, its proportions kept, from the top-left corner.
+    const QRect area = painter.viewport();
+    if (!immagine.isNull() && immagine.width() > 0) {
+        const double scala = double(area.width()) / immagine.width();
+        const QRectF dove(0, 0, area.width(), immagine.height() * scala);
+        painter.drawImage(dove, immagine);
+    }
+    painter.end();
+    if (p->printerState() == QPrinter::Error) {
+        errore = QStringLiteral("errore della stampante");
+        return false;
     }
     return true;
 }

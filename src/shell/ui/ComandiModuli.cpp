@@ -2,6 +2,8 @@
 
 #include "foundation/ui/ComandiFinestre.h"
 
+#include "declarations/ui/FrmFormatoModelliF.h"
+#include "declarations/ui/FrmModelliF.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
@@ -205,6 +207,11 @@ void RegistraComandiModuli()
         FrmLogger::Fine();
     });
     registraFinestra(QStringLiteral("FrmStampaAnagrafica"), &FrmStampaAnagrafica::Crea,
+                     Modo::Modale);
+    // The processing declarations: the run (its period window stays loaded while the run
+    // goes on) and the print columns.
+    registra(QStringLiteral("FrmModelliF"), &FrmModelliF::Apri);
+    registraFinestra(QStringLiteral("FrmFormatoModelliF"), &FrmFormatoModelliF::Crea,
                      Modo::Modale);
 }
 
