@@ -12,6 +12,7 @@
 #include "printing/Uscita.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +46,9 @@ QLabel *didascalia(QWidget *padre, const QString &testo)
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     l->setFont(f);
+    // Room for a caption on two lines, standing on its value.
+    l->setMinimumHeight(QFontMetrics(f).lineSpacing() * 2 + 4);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     return l;
 }
 } // namespace
@@ -60,6 +64,8 @@ FrmStampaModelloF::FrmStampaModelloF(std::vector<qint64> lotti, QWidget *parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     costruisci();
+    // Wide enough for every caption of the processing box on two lines.
+    setMinimumWidth(960);
     // The settings of the run, kept for every declaration of it.
     m_imp = Stampa::ImpostaStampa(QStringLiteral("CAT3"));
     Stampa::SelezionaStampante(m_imp);
@@ -146,9 +152,14 @@ void FrmStampaModelloF::costruisci()
     }
     {
         auto [g, l] = riquadro(QStringLiteral("DATI DEL FRANTOIO"));
-        l->addWidget(didascalia(g, QStringLiteral("ENTRATA OLIVE")), 0, 0, 1, 2, Qt::AlignHCenter);
-        l->addWidget(didascalia(g, QStringLiteral("DESTINAZIONE OLIO")), 0, 5, 1, 2,
-                     Qt::AlignHCenter);
+        // The headings over two columns each, on one line.
+        for (const auto &[testo, colonna] :
+             {std::pair{QStringLiteral("ENTRATA OLIVE"), 0},
+              std::pair{QStringLiteral("DESTINAZIONE OLIO"), 5}}) {
+            QLabel *intestazione = didascalia(g, testo);
+            intestazione->setWordWrap(false);
+            l->addWidget(intestazione, 0, colonna, 1, 2, Qt::AlignHCenter);
+        }
         LblDataEntrata = campo(l, g, 1, 0, QStringLiteral("DATA"), "LblDataEntrata");
         LblQuantitaEntrata =
             campo(l, g, 1, 1, QStringLiteral("QUANTITA' Kg."), "LblQuantitaEntrata");
@@ -173,6 +184,8 @@ void FrmStampaModelloF::costruisci()
         LblSansaRitirata =
             sansa(2, QStringLiteral("SANSA RITIRATA DAL PRODUTTORE"), "LblSansaRitirata");
         LblSansaCeduta = sansa(4, QStringLiteral("SANSA CEDUTA AL FRANTOIANO"), "LblSansaCeduta");
+        for (int c = 0; c < 7; ++c)
+            l->setColumnStretch(c, 1);
     }
 
     FramePulsanti = new QFrame(this);
