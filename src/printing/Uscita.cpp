@@ -181,6 +181,13 @@ bool ServizioStampanti::stampaImmagine(const QString &, const QImage &, QString 
     return false;
 }
 
+bool ServizioStampanti::stampaPosizionata(const QString &, const QString &, double,
+                                          const QList<TestoPosizionato> &, QString &errore)
+{
+    errore = QStringLiteral("la stampante non stampa testi posizionati");
+    return false;
+}
+
 bool StampaTesto(const ImpostazioniStampa &imp)
 {
     SelezionaStampante(imp);

@@ -29,6 +29,16 @@ struct ImpostazioniTesto
     int copie = 1;
 };
 
+// A text printed at a place of the page, in whole millimetres from the top-left corner of the
+// printable area.
+struct TestoPosizionato
+{
+    QString testo;
+    int x = 0;
+    int y = 0;
+    bool operator==(const TestoPosizionato &) const = default;
+};
+
 // The system's printers and text printing on them.
 class ServizioStampanti
 {
@@ -45,6 +55,11 @@ public:
     // images says so.
     virtual bool stampaImmagine(const QString &stampante, const QImage &immagine,
                                 QString &errore);
+    // Prints texts at their places on one portrait page, in font `font` of `dimensione`
+    // points, one copy. False with the reason.
+    virtual bool stampaPosizionata(const QString &stampante, const QString &font,
+                                   double dimensione, const QList<TestoPosizionato> &testi,
+                                   QString &errore);
 };
 
 // Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.

@@ -1,6 +1,7 @@
 #include "declarations/ui/FrmStampaModelloF.h"
 
 #include "declarations/ui/FrmModelliF.h"
+#include "declarations/ui/RitornoFinestra.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
@@ -216,47 +217,10 @@ void FrmStampaModelloF::costruisci()
 
 void FrmStampaModelloF::seguiRitorni()
 {
-    // Back from another window the user opened: the walk starts again. The run's own
-    // questions, previews and waits are not registered windows and restart nothing.
-    auto registrata = [](const QWidget *w) {
-        return w && ComandiFinestre::registrate().contains(w->objectName());
-    };
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, registrata](QWindow *f) {
-        if (!f)
-            return;
-        QWidget *cima = nullptr;
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->windowHandle() == f)
-                cima = t;
-        if (!cima)
-            return;
-        if (cima == window()) {
-            QMdiSubWindow *sotto = qobject_cast<QMdiSubWindow *>(parentWidget());
-            const bool attiva =
-                !sotto || !sotto->mdiArea() || sotto->mdiArea()->activeSubWindow() == sotto;
-            if (m_altraFinestra && attiva) {
-                m_altraFinestra = false;
-                Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_Activate"), [this] { Ricomincia(); });
-            }
-        } else if (registrata(cima)) {
-            m_altraFinestra = true;
-        }
+    new RitornoFinestra(this, [this] {
+        Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_Activate"),
+                        [this] { Ricomincia(); });
     });
-    if (auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (QMdiArea *area = sotto->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this,
-                    [this, sotto, registrata](QMdiSubWindow *attiva) {
-                        if (!attiva)
-                            return;
-                        if (attiva != sotto) {
-                            if (registrata(attiva->widget()))
-                                m_altraFinestra = true;
-                        } else if (m_altraFinestra) {
-                            m_altraFinestra = false;
-                            Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_Activate"),
-                                            [this] { Ricomincia(); });
-                        }
-                    });
 }
 
 void FrmStampaModelloF::Ricomincia()

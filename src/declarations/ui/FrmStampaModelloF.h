@@ -73,5 +73,4 @@ private:
     std::optional<qint64> m_produttore;
     Stampa::ImpostazioniStampa m_imp;
     CorsaModelliF::Seguiti m_seguiti;
-    bool m_altraFinestra = false;
 };

@@ -147,3 +147,41 @@ bool StampantiQt::stampaImmagine(const QString &stampante, const QImage &immagin
     }
     return true;
 }
+
+bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
+                                    double dimensione,
+                                    const QList<Stampa::TestoPosizionato> &testi, QString &errore)
+{
+    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
+    if (!p || !p->isValid()) {
+        errore = QStringLiteral("stampante non disponibile");
+        return false;
+    }
+    ProprietaStampanti::Applica(*p, stampante);
+    ImpostaOrientamento(*p, 1);
+    p->setCopyCount(1);
+    p->setDocName(QStringLiteral("Torchivar"));
+    QPainter painter;
+    if (!painter.begin(p.get())) {
+        errore = QStringLiteral("impossibile avviare la stampa");
+        return false;
+    }
+    QFont carattere(font.isEmpty() ? QStringLiteral("Courier New") : font);
+    carattere.setPointSizeF(dimensione > 0 ? dimensione : 11.5);
+    painter.setFont(carattere);
+    // Millimetres from the printable area's top-left corner; each text's top stands there.
+    const double puntiPerMm = p->resolution() / 25.4;
+    const QFontMetricsF metriche(carattere, p.get());
+    for (const Stampa::TestoPosizionato &t : testi) {
+        if (t.testo.isEmpty())
+            continue;
+        painter.drawText(QPointF(t.x * puntiPerMm, t.y * puntiPerMm + metriche.ascent()),
+                         t.testo);
+    }
+    painter.end();
+    if (p->printerState() == QPrinter::Error) {
+        errore = QStringLiteral("errore della stampante");
+        return false;
+    }
+    return true;
+}
