@@ -186,6 +186,8 @@ void FrmStampaDomandaAiutoProduzione::costruisci()
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
     LblProgresso = new QLabel(this);
     LblProgresso->setObjectName(QStringLiteral("LblProgresso"));
+    LblProgresso->setMinimumWidth(
+        LblProgresso->fontMetrics().horizontalAdvance(QStringLiteral("DOMANDA : 99999/99999")));
     barra->addWidget(CmdStampa);
     barra->addWidget(SSCommand1);
     barra->addWidget(CmdChiudi);
