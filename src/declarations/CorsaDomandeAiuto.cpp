@@ -53,10 +53,9 @@ std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &co
 {
     std::vector<Soggetto> elenco;
     db::Statement st = db.query(
-        SelezioneSoggetto.arg(produttori ? QStringLiteral("\"DataNascita\"")
-                                         : QStringLiteral("\"CodProdCollegato\""),
-                              produttori ? QStringLiteral("\"Produttori\"")
-                                         : QStringLiteral("\"Fornitori\"")) +
+        SelezioneSoggetto.arg(
+            produttori ? QStringLiteral("\"DataNascita\"") : QStringLiteral("\"CodProdCollegato\""),
+            produttori ? QStringLiteral("\"Produttori\"") : QStringLiteral("\"Fornitori\"")) +
             condizione + QStringLiteral(" ORDER BY rowid"),
         parametri);
     while (st.next()) {
@@ -129,10 +128,9 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
         break;
     case Modo::Tutti:
         m_principale = leggi(db, true, {}, {});
-        m_secondario =
-            leggi(db, false,
-                  QStringLiteral(" WHERE \"CodProdCollegato\" IS NULL OR \"CodProdCollegato\" = ''"),
-                  {});
+        m_secondario = leggi(
+            db, false,
+            QStringLiteral(" WHERE \"CodProdCollegato\" IS NULL OR \"CodProdCollegato\" = ''"), {});
         break;
     }
     // Who has olives, read once for the whole run.

@@ -26,8 +26,8 @@ struct Soggetto
 {
     qint64 codice = 0;
     QString cognome, nome, piva, cf, citta, prov, indirizzo, telefono, cap;
-    QVariant dataNascita;       // producers only
-    QVariant codProdCollegato;  // suppliers only
+    QVariant dataNascita;      // producers only
+    QVariant codProdCollegato; // suppliers only
 };
 
 // The sums of one account.

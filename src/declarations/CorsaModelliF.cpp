@@ -65,10 +65,10 @@ QString messaggioNumeroUsato(qint64 numero, qint64 lotto)
 
 std::optional<qint64> lottoConNumero(db::Database &db, qint64 numero)
 {
-    const QVariant dichiarato = db.scalar(
-        QStringLiteral("SELECT \"NMovimento\" FROM \"Movimenti\" WHERE \"NmodelloF\" = ? "
-                       "ORDER BY \"NMovimento\" LIMIT 1"),
-        {numero});
+    const QVariant dichiarato =
+        db.scalar(QStringLiteral("SELECT \"NMovimento\" FROM \"Movimenti\" WHERE \"NmodelloF\" = ? "
+                                 "ORDER BY \"NMovimento\" LIMIT 1"),
+                  {numero});
     if (!dichiarato.isNull())
         return dichiarato.toLongLong();
     // The voided numbers are lists of numbers separated by blanks, each as it was typed.
@@ -78,8 +78,7 @@ std::optional<qint64> lottoConNumero(db::Database &db, qint64 numero)
         "\"ModelliF_Annullati\" IS NOT NULL AND \"ModelliF_Annullati\" <> '' ORDER BY "
         "\"NMovimento\""));
     while (st.next()) {
-        const QStringList numeri =
-            st.value(1).toString().split(separatori, Qt::SkipEmptyParts);
+        const QStringList numeri = st.value(1).toString().split(separatori, Qt::SkipEmptyParts);
         for (const QString &n : numeri) {
             bool ok = false;
             if (n.toLongLong(&ok) == numero && ok)
@@ -135,8 +134,8 @@ Registrazione conferma(db::Database &db, qint64 nMovimento, qint64 numero)
             annullati = st.value(2);
             // A lot declared before keeps its former form's number among the voided ones, so
             // that every used form stays recorded.
-            const bool stampato = FUNZIONI::TestoNonNullo(st.value(0)).trimmed() ==
-                                  QLatin1String("STAMPATO");
+            const bool stampato =
+                FUNZIONI::TestoNonNullo(st.value(0)).trimmed() == QLatin1String("STAMPATO");
             const qint64 precedente = qint64(FUNZIONI::ValoreNumerico(st.value(1)));
             if (stampato && precedente > 0)
                 annullati = accoda(annullati, ModelloF::formatoNumero(precedente));
@@ -200,8 +199,8 @@ Seguiti seguitiProgramma()
 namespace {
 
 // A follow-up that fails is told to the user; the declaration stays recorded.
-void seguito(const std::function<void(db::Database &, qint64)> &f, db::Database &db,
-             qint64 lotto, Messaggi &messaggi, const QString &cosa)
+void seguito(const std::function<void(db::Database &, qint64)> &f, db::Database &db, qint64 lotto,
+             Messaggi &messaggi, const QString &cosa)
 {
     if (!f)
         return;

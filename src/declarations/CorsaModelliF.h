@@ -99,11 +99,11 @@ Seguiti seguitiProgramma();
 
 // What the print step did.
 enum class Esito {
-    Rifiutato,    // the box or the number was refused: nothing printed, nothing written
-    NonStampato,  // the print did not go out (the user was told): nothing asked or written
-    Nessuno,      // No to both questions: nothing written, the same lot and number stay
-    Annullato,    // the number was voided: the same lot, prepared again with the next number
-    Confermato,   // recorded; the run moves to the next lot
+    Rifiutato,   // the box or the number was refused: nothing printed, nothing written
+    NonStampato, // the print did not go out (the user was told): nothing asked or written
+    Nessuno,     // No to both questions: nothing written, the same lot and number stay
+    Annullato,   // the number was voided: the same lot, prepared again with the next number
+    Confermato,  // recorded; the run moves to the next lot
 };
 
 // The print step of the current lot: checks the number box, prints (through `stampa`, which

@@ -27,8 +27,7 @@ struct Domanda
     QString ubiIndirizzo, ubiTelefonoPref, ubiTelefonoNum, ubiComune, ubiProv, ubiCap;
     // Section II.
     bool bonifico = false; // else the cheque
-    QString abi, cab, nContoCorrente, istituto, agenzia, istitutoComune, istitutoProv,
-        istitutoCap;
+    QString abi, cab, nContoCorrente, istituto, agenzia, istitutoComune, istitutoProv, istitutoCap;
     // Section III.
     QString cpOliveMolite, cpOlioProdotto, cpModelliF;
     QString caOliveMolite, caOlioProdotto, caModelliF, caNFatture;
@@ -60,7 +59,8 @@ int leggiMillimetri(const QString &valore);
 
 // The texts of the application at their places, in the fields' order and by their conditions;
 // `chiave` reads a key of the section (read again at each print).
-QList<Stampa::TestoPosizionato> testiPosizionati(const Domanda &d, const QString &dataLavoro,
-                                                  const std::function<QString(const QString &)> &chiave);
+QList<Stampa::TestoPosizionato>
+testiPosizionati(const Domanda &d, const QString &dataLavoro,
+                 const std::function<QString(const QString &)> &chiave);
 
 } // namespace DomandaAiuto

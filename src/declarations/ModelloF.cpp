@@ -12,10 +12,10 @@
 namespace ModelloF {
 
 const std::array<const char *, NumeroColonne> CampiColonne = {
-    "CognomeProd",     "NomeProd",      "Cf/PivaProd",    "ProvProd",       "CognomeAcqu",
-    "NomeAcqu",        "Cf/PivaAcqu",   "IndirizzoAcqu",  "ComuneAcqu",     "ProvAcqu",
-    "CapAcqu",         "DataEntrata",   "QuantitaEntrata", "DataMolitura",  "QuantitaMolita",
-    "QuantitaOlio",    "OlioRestituito", "Molenda",       "SansaProdotta",  "SansaRitirata",
+    "CognomeProd",  "NomeProd",       "Cf/PivaProd",     "ProvProd",      "CognomeAcqu",
+    "NomeAcqu",     "Cf/PivaAcqu",    "IndirizzoAcqu",   "ComuneAcqu",    "ProvAcqu",
+    "CapAcqu",      "DataEntrata",    "QuantitaEntrata", "DataMolitura",  "QuantitaMolita",
+    "QuantitaOlio", "OlioRestituito", "Molenda",         "SansaProdotta", "SansaRitirata",
     "SansaCeduta"};
 
 const std::array<const char *, NumeroColonne> DidascalieColonne = {
@@ -44,9 +44,27 @@ const std::array<const char *, NumeroColonne> DidascalieColonne = {
 namespace {
 
 enum Indice {
-    CognomeProd, NomeProd, CfProd, ProvProd, CognomeAcqu, NomeAcqu, CfAcqu, IndirizzoAcqu,
-    ComuneAcqu, ProvAcqu, CapAcqu, DataEntrata, QuantitaEntrata, DataMolitura, QuantitaMolita,
-    QuantitaOlio, OlioRestituito, Molenda, SansaProdotta, SansaRitirata, SansaCeduta
+    CognomeProd,
+    NomeProd,
+    CfProd,
+    ProvProd,
+    CognomeAcqu,
+    NomeAcqu,
+    CfAcqu,
+    IndirizzoAcqu,
+    ComuneAcqu,
+    ProvAcqu,
+    CapAcqu,
+    DataEntrata,
+    QuantitaEntrata,
+    DataMolitura,
+    QuantitaMolita,
+    QuantitaOlio,
+    OlioRestituito,
+    Molenda,
+    SansaProdotta,
+    SansaRitirata,
+    SansaCeduta
 };
 
 bool vuoto(const QVariant &v)

@@ -72,8 +72,8 @@ struct Dati
 // The 21 print columns, in the order of the table's fields.
 inline constexpr int NumeroColonne = 21;
 using Colonne = std::array<int, NumeroColonne>;
-inline constexpr Colonne ColonneStandard = {6,  39, 60, 79, 6,  43, 66, 6,  51, 72, 78,
-                                            6,  17, 26, 38, 50, 62, 73, 14, 40, 65};
+inline constexpr Colonne ColonneStandard = {6, 39, 60, 79, 6,  43, 66, 6,  51, 72, 78,
+                                            6, 17, 26, 38, 50, 62, 73, 14, 40, 65};
 // The table's field names and the captions the columns window shows beside each box.
 extern const std::array<const char *, NumeroColonne> CampiColonne;
 extern const std::array<const char *, NumeroColonne> DidascalieColonne;

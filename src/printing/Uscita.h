@@ -53,13 +53,11 @@ public:
     // Prints an image on one portrait page, scaled to the printable width from the printable
     // area's top-left corner, one copy. False with the reason; a service that cannot print
     // images says so.
-    virtual bool stampaImmagine(const QString &stampante, const QImage &immagine,
-                                QString &errore);
+    virtual bool stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore);
     // Prints texts at their places on one portrait page, in font `font` of `dimensione`
     // points, one copy. False with the reason.
-    virtual bool stampaPosizionata(const QString &stampante, const QString &font,
-                                   double dimensione, const QList<TestoPosizionato> &testi,
-                                   QString &errore);
+    virtual bool stampaPosizionata(const QString &stampante, const QString &font, double dimensione,
+                                   const QList<TestoPosizionato> &testi, QString &errore);
 };
 
 // Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.

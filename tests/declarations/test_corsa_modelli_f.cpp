@@ -54,10 +54,13 @@ protected:
                 bool soppressa = false, bool grafica = false, bool stampaRiesce = true)
     {
         Passo p{lotto, numero, produttore, soppressa, grafica};
-        return eseguiPasso(db(), p, m, [&] {
-            ++stampe;
-            return stampaRiesce;
-        }, seguiti);
+        return eseguiPasso(
+            db(), p, m,
+            [&] {
+                ++stampe;
+                return stampaRiesce;
+            },
+            seguiti);
     }
     void rispondi(std::initializer_list<bool> risposte)
     {
@@ -71,17 +74,19 @@ protected:
     MessaggiScriptati m;
     int stampe = 0;
     QStringList chiamate;
-    Seguiti seguiti{[this](db::Database &d, qint64 n) {
-                        // The declaration is already stored when the invoice runs.
-                        chiamate << QStringLiteral("fattura %1 %2").arg(n).arg(
-                            d.scalar(QStringLiteral("SELECT ModelloF FROM Movimenti WHERE "
-                                                    "NMovimento = ?"),
-                                     {n})
-                                .toString());
-                    },
-                    [this](db::Database &, qint64 n) {
-                        chiamate << QStringLiteral("autofattura %1").arg(n);
-                    }};
+    Seguiti seguiti{
+        [this](db::Database &d, qint64 n) {
+            // The declaration is already stored when the invoice runs.
+            chiamate << QStringLiteral("fattura %1 %2")
+                            .arg(n)
+                            .arg(d.scalar(QStringLiteral("SELECT ModelloF FROM Movimenti WHERE "
+                                                         "NMovimento = ?"),
+                                          {n})
+                                     .toString());
+        },
+        [this](db::Database &, qint64 n) {
+            chiamate << QStringLiteral("autofattura %1").arg(n);
+        }};
 };
 
 const QString kDomanda =
@@ -91,15 +96,15 @@ const QString kDomanda =
 
 TEST_F(CorsaDichiarazioni, PeriodoESelezione)
 {
-    EXPECT_EQ(controllaPeriodo(QStringLiteral("01/11/2015"), QStringLiteral("30/11/2016"),
-                               parametri),
-              QStringLiteral("Data Errata!"));
-    EXPECT_EQ(controllaPeriodo(QStringLiteral("30/11/2016"), QStringLiteral("01/11/2016"),
-                               parametri),
-              QStringLiteral("Data Iniziale Maggiore Di Quella Finale!"));
-    EXPECT_TRUE(controllaPeriodo(QStringLiteral("10/11/2016"), QStringLiteral("10/11/2016"),
-                                 parametri)
-                    .isEmpty());
+    EXPECT_EQ(
+        controllaPeriodo(QStringLiteral("01/11/2015"), QStringLiteral("30/11/2016"), parametri),
+        QStringLiteral("Data Errata!"));
+    EXPECT_EQ(
+        controllaPeriodo(QStringLiteral("30/11/2016"), QStringLiteral("01/11/2016"), parametri),
+        QStringLiteral("Data Iniziale Maggiore Di Quella Finale!"));
+    EXPECT_TRUE(
+        controllaPeriodo(QStringLiteral("10/11/2016"), QStringLiteral("10/11/2016"), parametri)
+            .isEmpty());
     // By intake date, then by weighing number as text ("100" before "20").
     EXPECT_EQ(selezione(db(), QDate(2016, 11, 10), QDate(2016, 11, 12)),
               (std::vector<qint64>{2, 1, 3}));
@@ -122,8 +127,8 @@ TEST_F(CorsaDichiarazioni, AnnullaDueVolteEConferma)
     EXPECT_EQ(stato(1), (QVariantList{QStringLiteral("STAMPATO"), 43,
                                       QStringLiteral("000000041 000000042")}));
     EXPECT_EQ(contatore(), QStringLiteral("000000044"));
-    EXPECT_EQ(chiamate, (QStringList{QStringLiteral("fattura 1 STAMPATO"),
-                                     QStringLiteral("autofattura 1")}));
+    EXPECT_EQ(chiamate,
+              (QStringList{QStringLiteral("fattura 1 STAMPATO"), QStringLiteral("autofattura 1")}));
     EXPECT_EQ(stampe, 3);
     EXPECT_TRUE(m.contiene(QStringLiteral("Modello 'F' annullato ?")));
 }
@@ -197,10 +202,14 @@ TEST_F(CorsaDichiarazioni, NumeroPresoDaUnAltraPostazioneTraStampaERisposta)
     auto altra = db::Database::open(a.archivioCampagna());
     Passo p{1, QStringLiteral("000000041"), 7, false, false};
     m.rispondiSi();
-    const Esito e = eseguiPasso(db(), p, m, [&] {
-        altra->execute(QStringLiteral("UPDATE Movimenti SET NmodelloF = 41 WHERE NMovimento = 3"));
-        return true;
-    }, seguiti);
+    const Esito e = eseguiPasso(
+        db(), p, m,
+        [&] {
+            altra->execute(
+                QStringLiteral("UPDATE Movimenti SET NmodelloF = 41 WHERE NMovimento = 3"));
+            return true;
+        },
+        seguiti);
     EXPECT_EQ(e, Esito::Rifiutato);
     EXPECT_TRUE(m.contiene(kDomanda));
     EXPECT_TRUE(m.contiene(QStringLiteral("Il numero di modello F 000000041 è già stato usato "
@@ -223,8 +232,8 @@ TEST_F(CorsaDichiarazioni, LottoGiaDichiaratoConservaIlVecchioNumero)
 
 TEST_F(CorsaDichiarazioni, SenzaProduttoreNessunSeguito)
 {
-    for (const std::optional<qint64> &produttore : {std::optional<qint64>(0),
-                                                    std::optional<qint64>()}) {
+    for (const std::optional<qint64> &produttore :
+         {std::optional<qint64>(0), std::optional<qint64>()}) {
         m.rispondiSi();
         EXPECT_EQ(passo(3, ModelloF::formatoNumero(ModelloF::contatore(db())), produttore),
                   Esito::Confermato);
@@ -236,7 +245,9 @@ TEST_F(CorsaDichiarazioni, SenzaProduttoreNessunSeguito)
 
 TEST_F(CorsaDichiarazioni, SeguitoFallitoLasciaLaDichiarazione)
 {
-    seguiti.fattura = [](db::Database &, qint64) { throw std::runtime_error("guasto"); };
+    seguiti.fattura = [](db::Database &, qint64) {
+        throw std::runtime_error("guasto");
+    };
     m.rispondiSi();
     EXPECT_EQ(passo(1, QStringLiteral("000000041")), Esito::Confermato);
     EXPECT_TRUE(m.contiene(QStringLiteral("è stato registrato, ma la fattura di molitura non è "

@@ -229,7 +229,7 @@ TEST(DomandaDiretta, RigheAlleColonne)
 TEST(DomandaPosizionata, LetturaDelleChiavi)
 {
     const std::vector<std::pair<const char *, int>> casi = {
-        {"12,5", 12}, {"12.5", 12}, {"13.5", 14}, {"", 0}, {"abc", 0},
+        {"12,5", 12}, {"12.5", 12}, {"13.5", 14},     {"", 0},           {"abc", 0},
         {" 7", 7},    {"-3", -3},   {"99999", 32767}, {"-99999", -32768}};
     for (const auto &[testo, mm] : casi) {
         SCOPED_TRACE(testo);
@@ -246,7 +246,9 @@ TEST(DomandaPosizionata, CampiSecondoLeCondizioni)
         chiavi.insert(QString::fromLatin1(DomandaAiuto::Campi[i].chiaveY).toLower(),
                       QString::number(100 + i));
     }
-    const auto chiave = [&chiavi](const QString &k) { return chiavi.value(k.toLower()); };
+    const auto chiave = [&chiavi](const QString &k) {
+        return chiavi.value(k.toLower());
+    };
     struct Caso
     {
         const char *nome;
@@ -276,9 +278,7 @@ TEST(DomandaPosizionata, CampiSecondoLeCondizioni)
     EXPECT_EQ(testi[5].testo, QStringLiteral("05 03"));
     EXPECT_EQ(testi[6].testo, QStringLiteral("1961"));
     // A missing key places its field at 0 mm.
-    const auto senza =
-        DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"), [](const QString &) {
-            return QString();
-        });
+    const auto senza = DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"),
+                                                      [](const QString &) { return QString(); });
     EXPECT_EQ(senza.first(), (Stampa::TestoPosizionato{QStringLiteral("ROSSI"), 0, 0}));
 }

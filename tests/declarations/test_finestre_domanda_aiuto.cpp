@@ -13,6 +13,7 @@
 #include "support/MessaggiScriptati.h"
 #include "support/StampaFinta.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -41,8 +41,9 @@ protected:
         Stampa::servizi().diretta = &diretta;
         Stampa::servizi().stampanti = &stampanti;
         Stampa::ImpostaStampanteAttuale(QString());
-        ArchivioAperto::corrente().apri(db::Database::open(a.archivioCampagna()),
-                                        {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        ArchivioAperto::corrente().apri(
+            db::Database::open(a.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
         principale.setCentralWidget(new QMdiArea(&principale));
         principale.resize(1366, 700);
         principale.show();
@@ -132,7 +133,8 @@ TEST_F(FinestreDomanda, PosizioniCaricateESalvate)
         FrmPersonalizzaDomandaAiutoProd f;
         EXPECT_EQ(f.TxtX[2]->text(), QStringLiteral("15"));
         EXPECT_EQ(f.TxtY[0]->text(), QStringLiteral("20"));
-        if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI"); !cartella.isEmpty()) {
+        if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI");
+            !cartella.isEmpty()) {
             f.show();
             f.grab().save(cartella + QStringLiteral("/FrmPersonalizzaDomandaAiutoProd.png"));
         }
@@ -153,9 +155,9 @@ TEST_F(FinestreDomanda, PosizioniCaricateESalvate)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString testo = QString::fromLatin1(ini.readAll());
     // The key replaced in place, no second one; the column keys before the row keys.
-    EXPECT_EQ(testo.count(QRegularExpression(
-                  QStringLiteral("^nome_X="), QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::MultilineOption)),
+    EXPECT_EQ(testo.count(QRegularExpression(QStringLiteral("^nome_X="),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::MultilineOption)),
               1);
     EXPECT_TRUE(testo.contains(QStringLiteral("_X=12,5")));
     EXPECT_LT(testo.indexOf(QStringLiteral("Data2_X=")), testo.indexOf(QStringLiteral("PIVA_Y=")));

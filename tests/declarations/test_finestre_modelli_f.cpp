@@ -42,8 +42,9 @@ protected:
         Stampa::servizi().diretta = &diretta;
         Stampa::servizi().stampanti = &stampanti;
         Stampa::ImpostaStampanteAttuale(QString());
-        ArchivioAperto::corrente().apri(db::Database::open(a.archivioCampagna()),
-                                        {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        ArchivioAperto::corrente().apri(
+            db::Database::open(a.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
         db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2016/2017', "
                                     "MODELLOF = '000000041'"));
         ContestoParametri::corrente().carica(db());
@@ -66,10 +67,7 @@ protected:
         Stampa::ImpostaStampanteAttuale(QString());
     }
     db::Database &db() { return ArchivioAperto::corrente().database(); }
-    FrmStampaModelloF *dichiarazione()
-    {
-        return principale.findChild<FrmStampaModelloF *>();
-    }
+    FrmStampaModelloF *dichiarazione() { return principale.findChild<FrmStampaModelloF *>(); }
 
     ArchivioProva a;
     MessaggiScriptati m;
@@ -111,9 +109,8 @@ TEST_F(FinestreModelliF, CorsaDiDueLotti)
     EXPECT_EQ(f->LblNModelloF->text(), QStringLiteral("000000042"));
 
     // Skipping the last lot closes the run and shows the period window again.
-    auto ritorno = AttesaModale::su<FrmModelliF>([](FrmModelliF *p) {
-        QTest::mouseClick(p->CmdChiudi, Qt::LeftButton);
-    });
+    auto ritorno = AttesaModale::su<FrmModelliF>(
+        [](FrmModelliF *p) { QTest::mouseClick(p->CmdChiudi, Qt::LeftButton); });
     QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
     EXPECT_TRUE(ritorno->eseguita());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -63,28 +63,53 @@ TEST(ContenutoModelloF, CaselleSecondoILotto)
     frazioni.kgOlio = 1250.9;
     frazioni.molenda = QVariant();
     const std::vector<CasoCaselle> casi = {
-        {"acquistate con fornitore", lotto(true), soggetto("VERDI", "CFV"), soggetto("ROSSI", "CFR"),
+        {"acquistate con fornitore",
+         lotto(true),
+         soggetto("VERDI", "CFV"),
+         soggetto("ROSSI", "CFR"),
          {"VERDI", "CFV", "LE", "ROSSI", "BARI", "1188", "4000", "0"}},
-        {"acquistate senza fornitore", lotto(true), std::nullopt, soggetto("ROSSI", "CFR"),
+        {"acquistate senza fornitore",
+         lotto(true),
+         std::nullopt,
+         soggetto("ROSSI", "CFR"),
          {"", "", "", "ROSSI", "BARI", "1188", "4000", "0"}},
-        {"proprie con produttore", lotto(false), soggetto("VERDI", "CFV"), soggetto("ROSSI", "CFR"),
+        {"proprie con produttore",
+         lotto(false),
+         soggetto("VERDI", "CFV"),
+         soggetto("ROSSI", "CFR"),
          {"ROSSI", "CFR", "LE", "", "", "1188", "4000", "0"}},
-        {"proprie senza produttore", lotto(false), std::nullopt, std::nullopt,
+        {"proprie senza produttore",
+         lotto(false),
+         std::nullopt,
+         std::nullopt,
          {"", "", "", "", "", "1188", "4000", "0"}},
-        {"codice fiscale 0", lotto(false), std::nullopt, soggetto("ROSSI", "0"),
+        {"codice fiscale 0",
+         lotto(false),
+         std::nullopt,
+         soggetto("ROSSI", "0"),
          {"ROSSI", "PIVA1", "LE", "", "", "1188", "4000", "0"}},
-        {"codice fiscale vuoto", lotto(false), std::nullopt, soggetto("ROSSI", ""),
+        {"codice fiscale vuoto",
+         lotto(false),
+         std::nullopt,
+         soggetto("ROSSI", ""),
          {"ROSSI", "PIVA1", "LE", "", "", "1188", "4000", "0"}},
-        {"sansa lasciata", senzaRitiro, std::nullopt, soggetto("ROSSI", "CFR"),
+        {"sansa lasciata",
+         senzaRitiro,
+         std::nullopt,
+         soggetto("ROSSI", "CFR"),
          {"ROSSI", "CFR", "LE", "", "", "1188", "0", "4000"}},
-        {"molenda mancante", frazioni, std::nullopt, soggetto("ROSSI", "CFR"),
+        {"molenda mancante",
+         frazioni,
+         std::nullopt,
+         soggetto("ROSSI", "CFR"),
          {"ROSSI", "CFR", "LE", "", "", "", "4000", "0"}},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        const Caselle k = caselle(c.lotto, c.fornitore, c.produttore, 41, QStringLiteral("2016/2017"));
-        const QStringList ottenuto = {k.cognomeProd, k.cfProd,         k.provProd,
-                                      k.cognomeAcq,  k.comuneAcq,      k.olioRestituito,
+        const Caselle k =
+            caselle(c.lotto, c.fornitore, c.produttore, 41, QStringLiteral("2016/2017"));
+        const QStringList ottenuto = {k.cognomeProd,   k.cfProd,     k.provProd,
+                                      k.cognomeAcq,    k.comuneAcq,  k.olioRestituito,
                                       k.sansaRitirata, k.sansaCeduta};
         EXPECT_EQ(ottenuto, c.atteso);
         EXPECT_EQ(k.numero, QStringLiteral("000000041"));
@@ -97,8 +122,9 @@ TEST(ContenutoModelloF, DatiTaglianoEAccorcianoLeDate)
 {
     Soggetto lungo = soggetto("COGNOMELUNGHISSIMODIQUARANTACARATTERIXXX", "CF");
     Caselle k = caselle(lotto(true), lungo, lungo, 1, {});
-    Frantoio f{QStringLiteral("FRANTOIO SRL"), QStringLiteral("VIA OLIO 2"), QString(),
-               QStringLiteral("ANDRIA"), QStringLiteral("BT"), QStringLiteral("0123")};
+    Frantoio f{
+        QStringLiteral("FRANTOIO SRL"), QStringLiteral("VIA OLIO 2"), QString(),
+        QStringLiteral("ANDRIA"),       QStringLiteral("BT"),         QStringLiteral("0123")};
     const Dati d = dati(k, f);
     EXPECT_EQ(k.cognomeProd.size(), 40);
     EXPECT_EQ(d.CognomeProd, k.cognomeProd.left(32));
@@ -113,8 +139,8 @@ namespace {
 Dati datiProva()
 {
     Frantoio f{QStringLiteral("FRANTOIO SRL"), QStringLiteral("VIA OLIO 2"),
-               QStringLiteral("76123"), QStringLiteral("ANDRIA"), QStringLiteral("BT"),
-               QStringLiteral("0123")};
+               QStringLiteral("76123"),        QStringLiteral("ANDRIA"),
+               QStringLiteral("BT"),           QStringLiteral("0123")};
     return dati(caselle(lotto(true), soggetto("VERDI", "CFV"), soggetto("ROSSI", "CFR"), 1, {}), f);
 }
 } // namespace
@@ -145,9 +171,8 @@ TEST(TestoModelloF, RigheAlleColonne)
     for (const auto &c : casi) {
         SCOPED_TRACE(c.golden);
         const QStringList r = righe(c.colonne, c.dati);
-        EXPECT_EQ(r.size(), QString::fromLatin1(c.golden) == QLatin1String("modello_f_vicine.txt")
-                                ? 34
-                                : 33);
+        EXPECT_EQ(r.size(),
+                  QString::fromLatin1(c.golden) == QLatin1String("modello_f_vicine.txt") ? 34 : 33);
         const QByteArray b = byte(r);
         EXPECT_FALSE(b.contains('\x0c'));
         confrontaGolden(QStringLiteral("declarations/golden/") + QString::fromLatin1(c.golden), b);
@@ -173,9 +198,12 @@ TEST(ColonneModelloF, Lettura)
         QVariant valore;
         int atteso;
     };
-    const std::vector<Caso> casi = {{QVariant(), 6},         {QVariant(12), 12},
-                                    {QStringLiteral("15"), 15}, {QStringLiteral("1,5"), 6},
-                                    {QStringLiteral("abc"), 6}, {QVariant(70000), 6},
+    const std::vector<Caso> casi = {{QVariant(), 6},
+                                    {QVariant(12), 12},
+                                    {QStringLiteral("15"), 15},
+                                    {QStringLiteral("1,5"), 6},
+                                    {QStringLiteral("abc"), 6},
+                                    {QVariant(70000), 6},
                                     {QStringLiteral("-3"), -3}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.valore.toString().toStdString());

@@ -63,8 +63,7 @@ FrmFormatoModelliF::FrmFormatoModelliF(QWidget *parent)
     radice->addLayout(pulsanti);
     Guardia::collega(CmdImpostaStandard, &QPushButton::clicked, this,
                      [this] { CmdImpostaStandard_Click(); });
-    Guardia::collega(CmdVariazione, &QPushButton::clicked, this,
-                     [this] { CmdVariazione_Click(); });
+    Guardia::collega(CmdVariazione, &QPushButton::clicked, this, [this] { CmdVariazione_Click(); });
     Guardia::collega(CmdTest, &QPushButton::clicked, this, [this] { CmdTest_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
     setPulsanteChiudi(CmdChiudi);
@@ -85,8 +84,7 @@ QWidget *FrmFormatoModelliF::Crea(QWidget *principale, const QString &)
 void FrmFormatoModelliF::CmdImpostaStandard_Click()
 {
     if (!Messaggi::corrente().domanda(QStringLiteral("Impostare il formato modello F STANDARD?"),
-                                      QStringLiteral("Torchivar"), Messaggi::Icona::Domanda,
-                                      true))
+                                      QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
         return;
     for (int i = 0; i < ModelloF::NumeroColonne; ++i)
         COLONNA[i]->setText(QString::number(ModelloF::ColonneStandard[i]));
@@ -94,9 +92,8 @@ void FrmFormatoModelliF::CmdImpostaStandard_Click()
 
 void FrmFormatoModelliF::CmdVariazione_Click()
 {
-    const auto risposta = Messaggi::corrente().input(QStringLiteral("Variazione :"),
-                                                     QStringLiteral("Torchivar"),
-                                                     QStringLiteral("1"));
+    const auto risposta = Messaggi::corrente().input(
+        QStringLiteral("Variazione :"), QStringLiteral("Torchivar"), QStringLiteral("1"));
     if (!risposta || risposta->trimmed().isEmpty())
         return;
     const auto variazione = Formato::leggiNumero(*risposta);
@@ -110,10 +107,8 @@ void FrmFormatoModelliF::CmdVariazione_Click()
 
 void FrmFormatoModelliF::CmdTest_Click()
 {
-    const int colonna = ModelloF::leggiColonna(COLONNA[0]->text().trimmed().isEmpty()
-                                                   ? QVariant()
-                                                   : QVariant(COLONNA[0]->text()),
-                                               1);
+    const int colonna = ModelloF::leggiColonna(
+        COLONNA[0]->text().trimmed().isEmpty() ? QVariant() : QVariant(COLONNA[0]->text()), 1);
     const Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QStringLiteral("CAT3"));
     Stampa::SelezionaStampante(imp);
     QString errore;

@@ -103,7 +103,8 @@ void FrmModelliF::mostraModale()
 void FrmModelliF::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_F12) {
-        Guardia::esegui(ModuloPeriodo, QStringLiteral("Form_KeyDown"), [this] { CmdStampa_Click(); });
+        Guardia::esegui(ModuloPeriodo, QStringLiteral("Form_KeyDown"),
+                        [this] { CmdStampa_Click(); });
         return;
     }
     QDialog::keyPressEvent(evento);

@@ -66,8 +66,7 @@ FrmPersonalizzaDomandaAiutoProd::FrmPersonalizzaDomandaAiutoProd(QWidget *parent
     radice->addWidget(
         new QLabel(QStringLiteral("Nota: I Parametri riga e colonna sono espressi in mm"), this));
     auto *pulsanti = new QHBoxLayout;
-    CmdImpostaStandard =
-        Controlli::pulsante(this, "CmdImpostaStandard", QStringLiteral("&Salva"));
+    CmdImpostaStandard = Controlli::pulsante(this, "CmdImpostaStandard", QStringLiteral("&Salva"));
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Annulla"));
     pulsanti->addStretch();
     pulsanti->addWidget(CmdImpostaStandard);

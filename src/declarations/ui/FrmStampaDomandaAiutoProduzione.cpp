@@ -97,8 +97,8 @@ void FrmStampaDomandaAiutoProduzione::costruisci()
         return t;
     };
 
-    FrameSezioneI = new QGroupBox(QStringLiteral(" SEZ. I - (Dati identificativi dell'azienda)"),
-                                  this);
+    FrameSezioneI =
+        new QGroupBox(QStringLiteral(" SEZ. I - (Dati identificativi dell'azienda)"), this);
     FrameSezioneI->setObjectName(QStringLiteral("FrameSezioneI"));
     auto *g1 = new QGridLayout(FrameSezioneI);
     g1->addWidget(new QLabel(QStringLiteral("RICHIEDENTE"), this), 0, 0);
@@ -361,11 +361,10 @@ bool FrmStampaDomandaAiutoProduzione::StampaDomanda()
                 return INI_File::LeggiINI(DomandaAiuto::CodiceStampa, chiave,
                                           Stampa::FileImpostazioni);
             });
-        const double dimensione =
-            Stampa::LeggiDimensioneFont(imp.DimensioneFont).value_or(11.5);
+        const double dimensione = Stampa::LeggiDimensioneFont(imp.DimensioneFont).value_or(11.5);
         if (!stampanti->stampaPosizionata(stampante, imp.FontStampa, dimensione, testi, errore)) {
-            messaggi.errore(
-                QStringLiteral("Stampa non riuscita sulla stampante %1: %2").arg(stampante, errore));
+            messaggi.errore(QStringLiteral("Stampa non riuscita sulla stampante %1: %2")
+                                .arg(stampante, errore));
             return false;
         }
         return true;

@@ -41,16 +41,15 @@ public:
     DomandaAiuto::Domanda domanda() const;
     void mostra(const DomandaAiuto::Domanda &d);
 
-    QLineEdit *TxtCognome, *TxtPIVA, *TxtNome, *TxtCF, *TxtDataNascita, *TxtLuogoNascita,
-        *TxtProv;
+    QLineEdit *TxtCognome, *TxtPIVA, *TxtNome, *TxtCF, *TxtDataNascita, *TxtLuogoNascita, *TxtProv;
     QRadioButton *OptM, *OptF;
     QLineEdit *TxtDomicilio_Indirizzo, *TxtDomicilio_TelefonoPref, *TxtDomicilio_TelefonoNum,
         *TxtDomicilio_Comune, *TxtDomicilio_Prov, *TxtDomicilio_CAP;
     QLineEdit *TxtUbicazione_Indirizzo, *TxtUbicazione_TelefonoPref, *TxtUbicazione_TelefonoNum,
         *TxtUbicazione_Comune, *TxtUbicazione_Prov, *TxtUbicazione_CAP;
     QRadioButton *OptBonifico, *OptAssegno;
-    QLineEdit *TxtABI, *TxtCAB, *TxtNContoCorrente, *TxtIstituto, *TxtAgenzia,
-        *TxtIstituto_Comune, *TxtIstituto_Prov, *TxtIstituto_Cap;
+    QLineEdit *TxtABI, *TxtCAB, *TxtNContoCorrente, *TxtIstituto, *TxtAgenzia, *TxtIstituto_Comune,
+        *TxtIstituto_Prov, *TxtIstituto_Cap;
     QLineEdit *TxtCP_OliveMolite, *TxtCP_OlioProdotto, *TxtCP_ModelliF;
     QLineEdit *TxtCA_OliveMolite, *TxtCA_OlioProdotto, *TxtCA_ModelliF, *TxtCA_NFatture;
     QLineEdit *TxtOlioTotale;

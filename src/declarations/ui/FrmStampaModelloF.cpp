@@ -100,9 +100,8 @@ void FrmStampaModelloF::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
     auto *testata = new QGridLayout;
-    auto *titolo =
-        new QLabel(QStringLiteral("DICHIARAZIONE DI LAVORAZIONE DELLE OLIVE DI PRODUZIONE DI OLIO"),
-                   this);
+    auto *titolo = new QLabel(
+        QStringLiteral("DICHIARAZIONE DI LAVORAZIONE DELLE OLIVE DI PRODUZIONE DI OLIO"), this);
     QFont grassetto = titolo->font();
     grassetto.setBold(true);
     titolo->setFont(grassetto);
@@ -143,8 +142,7 @@ void FrmStampaModelloF::costruisci()
         auto [g, l] = riquadro(QStringLiteral("ACQUIRENTE DELLE OLIVE"));
         LblCognomeAcq = campo(l, g, 0, 0, QStringLiteral("COGNOME"), "LblCognomeAcq");
         LblNomeAcq = campo(l, g, 0, 1, QStringLiteral("NOME"), "LblNomeAcq");
-        LblCFAcq =
-            campo(l, g, 0, 2, QStringLiteral("CODICE FISCALE/PARTITA IVA"), "LblCFAcq", 2);
+        LblCFAcq = campo(l, g, 0, 2, QStringLiteral("CODICE FISCALE/PARTITA IVA"), "LblCFAcq", 2);
         LblINdirizzoAcq =
             campo(l, g, 2, 0, QStringLiteral("INDIRIZZO E NUMERO CIVICO"), "LblINdirizzoAcq");
         LblComuneAcq = campo(l, g, 2, 1, QStringLiteral("COMUNE"), "LblComuneAcq");
@@ -154,9 +152,8 @@ void FrmStampaModelloF::costruisci()
     {
         auto [g, l] = riquadro(QStringLiteral("DATI DEL FRANTOIO"));
         // The headings over two columns each, on one line.
-        for (const auto &[testo, colonna] :
-             {std::pair{QStringLiteral("ENTRATA OLIVE"), 0},
-              std::pair{QStringLiteral("DESTINAZIONE OLIO"), 5}}) {
+        for (const auto &[testo, colonna] : {std::pair{QStringLiteral("ENTRATA OLIVE"), 0},
+                                             std::pair{QStringLiteral("DESTINAZIONE OLIO"), 5}}) {
             QLabel *intestazione = didascalia(g, testo);
             intestazione->setWordWrap(false);
             l->addWidget(intestazione, 0, colonna, 1, 2, Qt::AlignHCenter);
@@ -169,8 +166,8 @@ void FrmStampaModelloF::costruisci()
             campo(l, g, 1, 3, QStringLiteral("QUANTITA' OLIVE MOLITE Kg."), "LblOliveMolite");
         LblOlioProdotto =
             campo(l, g, 1, 4, QStringLiteral("QUANTITA' OLIO PRODOTTO     Kg."), "LblOlioProdotto");
-        LblOlioRestituito = campo(l, g, 1, 5, QStringLiteral("RESTITUITO AL PRODUTTORE Kg."),
-                                  "LblOlioRestituito");
+        LblOlioRestituito =
+            campo(l, g, 1, 5, QStringLiteral("RESTITUITO AL PRODUTTORE Kg."), "LblOlioRestituito");
         LblOlioCeduto =
             campo(l, g, 1, 6, QStringLiteral("CEDUTO AL FRANTOIANO A TITOLO DI MOLENDA Kg."),
                   "LblOlioCeduto");
@@ -192,11 +189,11 @@ void FrmStampaModelloF::costruisci()
     FramePulsanti = new QFrame(this);
     FramePulsanti->setObjectName(QStringLiteral("FramePulsanti"));
     auto *barra = new QHBoxLayout(FramePulsanti);
-    CmdStampa = Controlli::pulsante(FramePulsanti, "CmdStampa", QStringLiteral("Stampa Modello 'F'"),
-                                    QStringLiteral("Stampa il modello F corrente (F12)"));
-    SSCommand1 =
-        Controlli::pulsante(FramePulsanti, "SSCommand1", QStringLiteral("Salta >>"),
-                            QStringLiteral("Salta il modello F corrente senza stamparlo"));
+    CmdStampa =
+        Controlli::pulsante(FramePulsanti, "CmdStampa", QStringLiteral("Stampa Modello 'F'"),
+                            QStringLiteral("Stampa il modello F corrente (F12)"));
+    SSCommand1 = Controlli::pulsante(FramePulsanti, "SSCommand1", QStringLiteral("Salta >>"),
+                                     QStringLiteral("Salta il modello F corrente senza stamparlo"));
     CmdChiudi = Controlli::pulsante(FramePulsanti, "CmdChiudi", QStringLiteral("&Chiudi"));
     LblModelloFCorrente = new QLabel(FramePulsanti);
     LblModelloFCorrente->setObjectName(QStringLiteral("LblModelloFCorrente"));
@@ -240,18 +237,28 @@ void FrmStampaModelloF::NuovoMODELLOF()
         LblNModelloF->setText(ModelloF::formatoNumero(ModelloF::contatore(db)));
     else
         LblNModelloF->setText(c.numero);
-    const std::pair<QLabel *, const QString *> valori[] = {
-        {LblCampagna, &c.campagna},           {LblCognomeProd, &c.cognomeProd},
-        {LblNomeProd, &c.nomeProd},           {LblCFProd, &c.cfProd},
-        {LblProvProd, &c.provProd},           {LblCognomeAcq, &c.cognomeAcq},
-        {LblNomeAcq, &c.nomeAcq},             {LblCFAcq, &c.cfAcq},
-        {LblINdirizzoAcq, &c.indirizzoAcq},   {LblComuneAcq, &c.comuneAcq},
-        {LblProvAcq, &c.provAcq},             {LblCapAcq, &c.capAcq},
-        {LblDataEntrata, &c.dataEntrata},     {LblQuantitaEntrata, &c.quantitaEntrata},
-        {LblDataMolitura, &c.dataMolitura},   {LblOliveMolite, &c.oliveMolite},
-        {LblOlioProdotto, &c.olioProdotto},   {LblOlioRestituito, &c.olioRestituito},
-        {LblOlioCeduto, &c.olioCeduto},       {LblSansaProdotta, &c.sansaProdotta},
-        {LblSansaRitirata, &c.sansaRitirata}, {LblSansaCeduta, &c.sansaCeduta}};
+    const std::pair<QLabel *, const QString *> valori[] = {{LblCampagna, &c.campagna},
+                                                           {LblCognomeProd, &c.cognomeProd},
+                                                           {LblNomeProd, &c.nomeProd},
+                                                           {LblCFProd, &c.cfProd},
+                                                           {LblProvProd, &c.provProd},
+                                                           {LblCognomeAcq, &c.cognomeAcq},
+                                                           {LblNomeAcq, &c.nomeAcq},
+                                                           {LblCFAcq, &c.cfAcq},
+                                                           {LblINdirizzoAcq, &c.indirizzoAcq},
+                                                           {LblComuneAcq, &c.comuneAcq},
+                                                           {LblProvAcq, &c.provAcq},
+                                                           {LblCapAcq, &c.capAcq},
+                                                           {LblDataEntrata, &c.dataEntrata},
+                                                           {LblQuantitaEntrata, &c.quantitaEntrata},
+                                                           {LblDataMolitura, &c.dataMolitura},
+                                                           {LblOliveMolite, &c.oliveMolite},
+                                                           {LblOlioProdotto, &c.olioProdotto},
+                                                           {LblOlioRestituito, &c.olioRestituito},
+                                                           {LblOlioCeduto, &c.olioCeduto},
+                                                           {LblSansaProdotta, &c.sansaProdotta},
+                                                           {LblSansaRitirata, &c.sansaRitirata},
+                                                           {LblSansaCeduta, &c.sansaCeduta}};
     for (const auto &[etichetta, testo] : valori)
         etichetta->setText(*testo);
 }
@@ -302,8 +309,8 @@ bool FrmStampaModelloF::stampa()
             return false;
         }
         if (!stampanti->stampaImmagine(stampante, immagine, errore)) {
-            messaggi.errore(
-                QStringLiteral("Stampa non riuscita sulla stampante %1: %2").arg(stampante, errore));
+            messaggi.errore(QStringLiteral("Stampa non riuscita sulla stampante %1: %2")
+                                .arg(stampante, errore));
             return false;
         }
         return true;
@@ -328,8 +335,8 @@ void FrmStampaModelloF::CmdStampa_Click()
     passo.produttore = m_produttore;
     passo.soppressa = CorsaModelliF::stampaSoppressa(ContestoParametri::corrente());
     passo.grafica = m_imp.TipoStampa == QLatin1String("GRAFICA");
-    const auto esito = CorsaModelliF::eseguiPasso(db, passo, Messaggi::corrente(),
-                                                  [this] { return stampa(); }, m_seguiti);
+    const auto esito = CorsaModelliF::eseguiPasso(
+        db, passo, Messaggi::corrente(), [this] { return stampa(); }, m_seguiti);
     switch (esito) {
     case CorsaModelliF::Esito::Confermato:
         if (m_corsa.avanti())
@@ -409,11 +416,13 @@ bool FrmStampaModelloF::eventFilter(QObject *oggetto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent *>(evento)->key();
         if (tasto == Qt::Key_F12 || tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_KeyDown"), [this] { CmdStampa_Click(); });
+            Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_KeyDown"),
+                            [this] { CmdStampa_Click(); });
             return true;
         }
         if (tasto == Qt::Key_F11) {
-            Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_KeyDown"), [this] { Anteprima(); });
+            Guardia::esegui(ModuloDichiarazione, QStringLiteral("Form_KeyDown"),
+                            [this] { Anteprima(); });
             return true;
         }
     }

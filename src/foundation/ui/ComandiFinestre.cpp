@@ -12,11 +12,11 @@
 #include <QMetaObject>
 #include <QPoint>
 #include <QPointer>
-#include <vector>
 #include <QSet>
 #include <QWidget>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ComandiFinestre {
 

@@ -3,8 +3,8 @@
 #include "printing/ui/ProprietaStampanti.h"
 
 #include <QFont>
-#include <QImage>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -149,8 +149,8 @@ bool StampantiQt::stampaImmagine(const QString &stampante, const QImage &immagin
 }
 
 bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
-                                    double dimensione,
-                                    const QList<Stampa::TestoPosizionato> &testi, QString &errore)
+                                    double dimensione, const QList<Stampa::TestoPosizionato> &testi,
+                                    QString &errore)
 {
     std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
     if (!p || !p->isValid()) {
@@ -175,8 +175,7 @@ bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &fon
     for (const Stampa::TestoPosizionato &t : testi) {
         if (t.testo.isEmpty())
             continue;
-        painter.drawText(QPointF(t.x * puntiPerMm, t.y * puntiPerMm + metriche.ascent()),
-                         t.testo);
+        painter.drawText(QPointF(t.x * puntiPerMm, t.y * puntiPerMm + metriche.ascent()), t.testo);
     }
     painter.end();
     if (p->printerState() == QPrinter::Error) {

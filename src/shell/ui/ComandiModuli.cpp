@@ -213,8 +213,7 @@ void RegistraComandiModuli()
     // The processing declarations: the run (its period window stays loaded while the run
     // goes on) and the print columns.
     registra(QStringLiteral("FrmModelliF"), &FrmModelliF::Apri);
-    registraFinestra(QStringLiteral("FrmFormatoModelliF"), &FrmFormatoModelliF::Crea,
-                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmFormatoModelliF"), &FrmFormatoModelliF::Crea, Modo::Modale);
     // The production-aid application: the selection (kept loaded while its run goes on) and
     // the print positions.
     registra(QStringLiteral("FrmDomandaAiutoProduzione_Selezione"),
