@@ -1,8 +1,9 @@
 // Times the processing declarations and the production-aid application on a large season,
 // beside raw SQLite doing the same reads and writes in the same run: a month's selection up to
 // the first declaration shown, the preparation of a lot, the used-number check with a
-// confirmation, an application fill of the run for everybody, and a whole walk of that run.
-// Targets: each step within 3x raw and under 100 ms; the whole walk within 3x raw.
+// confirmation, the start of the run for everybody, one application fill of it, and a whole
+// walk of that run. Targets: each step within 3x raw and under 100 ms; the start (its grouped
+// queries over the whole season) and the whole walk within 3x raw.
 //
 // Usage: bench_declarations [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -18,7 +19,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -215,13 +218,41 @@ int main(int argc, char **argv)
             [&] { confermaGrezza(h, lotto, ++numero); });
 
         bench::intestazione("Domanda di aiuto");
-        const bench::Confronto riempi = bench::confronta(
+        const bench::Confronto avvio = bench::confronta(
             "Avvio di \"Tutti\" e prima domanda", Volte,
             [&] {
                 CorsaDomandeAiuto::Corsa c(*db, CorsaDomandeAiuto::Modo::Tutti);
                 c.domanda(*db);
             },
             [&] { avvioTuttiGrezzo(h); });
+        // One fill of the run under way: the next subject with olives, past those without.
+        CorsaDomandeAiuto::Corsa inCorso(*db, CorsaDomandeAiuto::Modo::Tutti);
+        QList<qint64> produttori;
+        {
+            bench::QueryGrezza p(h, "SELECT ClienteID FROM Movimenti WHERE OliveAcquistate = 0 "
+                                    "AND Stato <> 'CARICATO' GROUP BY ClienteID");
+            while (p.next())
+                produttori << p.intero(0);
+        }
+        qsizetype prossimo = 0;
+        const bench::Confronto riempi = bench::confronta(
+            "Domanda successiva di \"Tutti\"", Volte,
+            [&] {
+                inCorso.avanti();
+                if (!inCorso.domanda(*db))
+                    inCorso.ricomincia();
+            },
+            [&] {
+                bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
+                                        "FROM Movimenti WHERE ClienteID = ? AND OliveAcquistate = "
+                                        "0 AND Stato <> 'CARICATO'");
+                s.bind(1, produttori.value(prossimo++ % std::max<qsizetype>(1, produttori.size())));
+                s.next();
+                bench::QueryGrezza f(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
+                                        "FROM Movimenti WHERE CodVenditoreOlive = '1' AND Stato "
+                                        "<> 'CARICATO'");
+                f.next();
+            });
         const bench::Confronto giro = bench::confronta(
             "Giro completo di \"Tutti\"", 3,
             [&] {
@@ -246,7 +277,7 @@ int main(int argc, char **argv)
                         bench::entroObiettivo("Preparazione", prepara) &
                         bench::entroObiettivo("Conferma", conferma) &
                         bench::entroObiettivo("Domanda", riempi) &
-                        bench::entroRapporto("Giro", giro);
+                        bench::entroRapporto("Avvio", avvio) & bench::entroRapporto("Giro", giro);
         db.reset();
         QFile::remove(percorso);
         return ok ? 0 : 1;
