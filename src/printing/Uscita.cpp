@@ -175,6 +175,19 @@ bool nessunaStampante()
 
 } // namespace
 
+bool ServizioStampanti::stampaImmagine(const QString &, const QImage &, QString &errore)
+{
+    errore = QStringLiteral("la stampante non stampa immagini");
+    return false;
+}
+
+bool ServizioStampanti::stampaPosizionata(const QString &, const QString &, double,
+                                          const QList<TestoPosizionato> &, QString &errore)
+{
+    errore = QStringLiteral("la stampante non stampa testi posizionati");
+    return false;
+}
+
 bool StampaTesto(const ImpostazioniStampa &imp)
 {
     SelezionaStampante(imp);
@@ -201,6 +214,15 @@ bool StampaTesto(const ImpostazioniStampa &imp)
     return true;
 }
 
+QString DestinazioneDiretta(const ImpostazioniStampa &imp)
+{
+    // A device or file path named in the settings is written directly; otherwise the raw
+    // queue of the current printer takes the bytes.
+    if (QDir::isAbsolutePath(imp.StampanteCorrente))
+        return imp.StampanteCorrente;
+    return StampanteAttuale();
+}
+
 bool StampaDiretta(const ImpostazioniStampa &imp)
 {
     if (imp.ModoAnteprima)
@@ -208,11 +230,7 @@ bool StampaDiretta(const ImpostazioniStampa &imp)
     if (imp.CopieStampaDiretta < 1)
         return true;
 
-    // A device or file path named in the settings is written directly; otherwise the raw
-    // queue of the current printer takes the bytes.
-    QString destinazione = imp.StampanteCorrente;
-    if (!QDir::isAbsolutePath(destinazione))
-        destinazione = StampanteAttuale();
+    const QString destinazione = DestinazioneDiretta(imp);
     if (destinazione.isEmpty()) {
         return nessunaStampante();
     }

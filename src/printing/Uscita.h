@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QImage;
+
 // Output of the text print file (tabulato.txt): through a printer, raw to the printer's queue
 // or port, or to the preview; and the services behind it, which the program installs at start
 // and tests replace.
@@ -27,6 +29,16 @@ struct ImpostazioniTesto
     int copie = 1;
 };
 
+// A text printed at a place of the page, in whole millimetres from the top-left corner of the
+// printable area.
+struct TestoPosizionato
+{
+    QString testo;
+    int x = 0;
+    int y = 0;
+    bool operator==(const TestoPosizionato &) const = default;
+};
+
 // The system's printers and text printing on them.
 class ServizioStampanti
 {
@@ -38,6 +50,14 @@ public:
     // Prints each job (its lines) as a print job of its own. False with the reason in `errore`.
     virtual bool stampaTesto(const QString &stampante, const ImpostazioniTesto &impostazioni,
                              const QList<QStringList> &lavori, QString &errore) = 0;
+    // Prints an image on one portrait page, scaled to the printable width from the printable
+    // area's top-left corner, one copy. False with the reason; a service that cannot print
+    // images says so.
+    virtual bool stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore);
+    // Prints texts at their places on one portrait page, in font `font` of `dimensione`
+    // points, one copy. False with the reason.
+    virtual bool stampaPosizionata(const QString &stampante, const QString &font, double dimensione,
+                                   const QList<TestoPosizionato> &testi, QString &errore);
 };
 
 // Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.
@@ -108,6 +128,9 @@ void SelezionaStampante(const ImpostazioniStampa &impostazioni);
 bool InviaStampa(const ImpostazioniStampa &impostazioni);
 bool StampaTesto(const ImpostazioniStampa &impostazioni);
 bool StampaDiretta(const ImpostazioniStampa &impostazioni);
+// Where raw output of the job goes: the device or file path its printer names, or else the
+// current printer (its raw queue); empty when there is no printer at all.
+QString DestinazioneDiretta(const ImpostazioniStampa &impostazioni);
 
 // The print jobs of a print file: the lines of each page closed by a form-feed line, control
 // lines left out; a last page without form feed is a job too; a job with no line is none.

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ComandiFinestre {
 
@@ -38,6 +39,13 @@ QHash<QString, QPointer<QWidget>> &aperte()
 {
     static QHash<QString, QPointer<QWidget>> a;
     return a;
+}
+
+// The windows opened, in the order they were opened.
+std::vector<std::pair<QString, QPointer<QWidget>>> &ordineAperte()
+{
+    static std::vector<std::pair<QString, QPointer<QWidget>>> o;
+    return o;
 }
 
 // Where the window being opened goes, when its opener asked for a place; centred otherwise.
@@ -87,6 +95,7 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo)
         if (w->objectName().isEmpty())
             w->setObjectName(finestra);
         aperte().insert(finestra, w);
+        segnaAperta(finestra, w);
         if (modo == Modo::Modale) {
             // The window lives for this opening only.
             const QPointer<QWidget> guardia(w);
@@ -122,6 +131,22 @@ void registraFinestra(const QString &finestra, Crea crea, Modo modo)
         w->raise();
         w->activateWindow();
     });
+}
+
+void segnaAperta(const QString &finestra, QWidget *w)
+{
+    auto &o = ordineAperte();
+    std::erase_if(o, [&](const auto &voce) { return !voce.second || voce.second == w; });
+    o.emplace_back(finestra, QPointer<QWidget>(w));
+}
+
+QStringList aperteInOrdine()
+{
+    QStringList nomi;
+    for (const auto &[nome, w] : ordineAperte())
+        if (w)
+            nomi << nome;
+    return nomi;
 }
 
 QWidget *aperta(const QString &finestra)

@@ -32,6 +32,12 @@ using Crea = std::function<QWidget *(QWidget *principale, const QString &argomen
 void registraFinestra(const QString &finestra, Crea crea, Modo modo);
 // The open instance of `finestra`, if any.
 QWidget *aperta(const QString &finestra);
+// The names of the open windows in the order they were opened (the registered windows, and
+// those an opener of its own marks with segnaAperta).
+QStringList aperteInOrdine();
+// Records `w`, opened by an opener of its own as `finestra`, among the open windows; it leaves
+// the list when it is destroyed.
+void segnaAperta(const QString &finestra, QWidget *w);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
 // The names registered, in alphabetical order.

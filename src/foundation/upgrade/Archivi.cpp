@@ -67,7 +67,13 @@ void datiModello(db::Database &d)
               {QStringLiteral("EXTRAVERGINE"), 1});
     d.execute(QStringLiteral("INSERT INTO ContaKW (TIPO1, TIPOLINEA1) VALUES (?, ?)"),
               {QStringLiteral("CONTINUO"), QStringLiteral("ELETTRICA")});
-    d.execute(QStringLiteral("INSERT INTO FormatoModelloF DEFAULT VALUES"));
+    // The processing declaration's standard print columns, which the columns window restores.
+    d.execute(QStringLiteral(
+        "INSERT INTO FormatoModelloF (CognomeProd, NomeProd, \"Cf/PivaProd\", ProvProd, "
+        "CognomeAcqu, NomeAcqu, \"Cf/PivaAcqu\", IndirizzoAcqu, ComuneAcqu, ProvAcqu, CapAcqu, "
+        "DataEntrata, QuantitaEntrata, DataMolitura, QuantitaMolita, QuantitaOlio, "
+        "OlioRestituito, Molenda, SansaProdotta, SansaRitirata, SansaCeduta) VALUES (6, 39, 60, "
+        "79, 6, 43, 66, 6, 51, 72, 78, 6, 17, 26, 38, 50, 62, 73, 14, 40, 65)"));
     d.execute(QStringLiteral("INSERT INTO Parametri_Passepartout DEFAULT VALUES"));
     d.execute(QStringLiteral("INSERT INTO Progressivi (RegistroProvvisorio) VALUES (1)"));
     for (int linea = 0; linea < 5; ++linea)

@@ -25,6 +25,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
         // A milling invoice's lots, and a new invoice's ID past every stored one and every mark.
         {"IX_Movimenti_IDFatturaMolitura", "Movimenti", {"IDFatturaMolitura"}},
+        // A processing declaration's number is looked for before it is recorded again.
+        {"IX_Movimenti_NmodelloF", "Movimenti", {"NmodelloF"}},
         {"IX_FattureMolitura_ID", "FattureMolitura", {"ID"}},
         {"IX_Movimenti_Carico_NMovimento", "Movimenti_Carico", {"Nmovimento"}},
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},

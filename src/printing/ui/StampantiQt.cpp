@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -112,6 +113,74 @@ bool StampantiQt::stampaTesto(const QString &stampante,
             errore = QStringLiteral("errore della stampante");
             return false;
         }
+    }
+    return true;
+}
+
+bool StampantiQt::stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore)
+{
+    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
+    if (!p || !p->isValid()) {
+        errore = QStringLiteral("stampante non disponibile");
+        return false;
+    }
+    ProprietaStampanti::Applica(*p, stampante);
+    ImpostaOrientamento(*p, 1);
+    p->setCopyCount(1);
+    p->setDocName(QStringLiteral("Torchivar"));
+    QPainter painter;
+    if (!painter.begin(p.get())) {
+        errore = QStringLiteral("impossibile avviare la stampa");
+        return false;
+    }
+    // The image fills the printable width, its proportions kept, from the top-left corner.
+    const QRect area = painter.viewport();
+    if (!immagine.isNull() && immagine.width() > 0) {
+        const double scala = double(area.width()) / immagine.width();
+        const QRectF dove(0, 0, area.width(), immagine.height() * scala);
+        painter.drawImage(dove, immagine);
+    }
+    painter.end();
+    if (p->printerState() == QPrinter::Error) {
+        errore = QStringLiteral("errore della stampante");
+        return false;
+    }
+    return true;
+}
+
+bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
+                                    double dimensione, const QList<Stampa::TestoPosizionato> &testi,
+                                    QString &errore)
+{
+    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
+    if (!p || !p->isValid()) {
+        errore = QStringLiteral("stampante non disponibile");
+        return false;
+    }
+    ProprietaStampanti::Applica(*p, stampante);
+    ImpostaOrientamento(*p, 1);
+    p->setCopyCount(1);
+    p->setDocName(QStringLiteral("Torchivar"));
+    QPainter painter;
+    if (!painter.begin(p.get())) {
+        errore = QStringLiteral("impossibile avviare la stampa");
+        return false;
+    }
+    QFont carattere(font.isEmpty() ? QStringLiteral("Courier New") : font);
+    carattere.setPointSizeF(dimensione > 0 ? dimensione : 11.5);
+    painter.setFont(carattere);
+    // Millimetres from the printable area's top-left corner; each text's top stands there.
+    const double puntiPerMm = p->resolution() / 25.4;
+    const QFontMetricsF metriche(carattere, p.get());
+    for (const Stampa::TestoPosizionato &t : testi) {
+        if (t.testo.isEmpty())
+            continue;
+        painter.drawText(QPointF(t.x * puntiPerMm, t.y * puntiPerMm + metriche.ascent()), t.testo);
+    }
+    painter.end();
+    if (p->printerState() == QPrinter::Error) {
+        errore = QStringLiteral("errore della stampante");
+        return false;
     }
     return true;
 }

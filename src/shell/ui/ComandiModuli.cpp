@@ -2,6 +2,10 @@
 
 #include "foundation/ui/ComandiFinestre.h"
 
+#include "declarations/ui/FrmDomandaAiutoProduzione_Selezione.h"
+#include "declarations/ui/FrmFormatoModelliF.h"
+#include "declarations/ui/FrmModelliF.h"
+#include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
@@ -234,6 +238,16 @@ void RegistraComandiModuli()
     registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
     registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,
                      Modo::NonModale);
+    // The processing declarations: the run (its period window stays loaded while the run
+    // goes on) and the print columns.
+    registra(QStringLiteral("FrmModelliF"), &FrmModelliF::Apri);
+    registraFinestra(QStringLiteral("FrmFormatoModelliF"), &FrmFormatoModelliF::Crea, Modo::Modale);
+    // The production-aid application: the selection (kept loaded while its run goes on) and
+    // the print positions.
+    registra(QStringLiteral("FrmDomandaAiutoProduzione_Selezione"),
+             &FrmDomandaAiutoProduzione_Selezione::Apri);
+    registraFinestra(QStringLiteral("FrmPersonalizzaDomandaAiutoProd"),
+                     &FrmPersonalizzaDomandaAiutoProd::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

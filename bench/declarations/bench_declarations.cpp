@@ -1,0 +1,288 @@
+// Times the processing declarations and the production-aid application on a large season,
+// beside raw SQLite doing the same reads and writes in the same run: a month's selection up to
+// the first declaration shown, the preparation of a lot, the used-number check with a
+// confirmation, the start of the run for everybody, one application fill of it, and a whole
+// walk of that run. Targets: each step within 3x raw and under 100 ms; the start (its grouped
+// queries over the whole season) and the whole walk within 3x raw.
+//
+// Usage: bench_declarations [lots] [folder]. Defaults: 50,000 lots, the season kept in the
+// system's temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "declarations/CorsaDomandeAiuto.h"
+#include "declarations/CorsaModelliF.h"
+#include "declarations/ModelloF.h"
+#include "foundation/db/Database.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSet>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 15;
+
+// Every supplier linked to a producer (a few to the same one); half the lots declared, some
+// with voided numbers.
+void completa(db::Database &db)
+{
+    db::Transaction t(db);
+    db.execute(QStringLiteral("UPDATE Fornitori SET CodProdCollegato = CAST((Codice % 90) + 1 AS "
+                              "TEXT)"));
+    db.execute(QStringLiteral("UPDATE Movimenti SET ModelloF = 'STAMPATO', NmodelloF = "
+                              "NMovimento WHERE NMovimento % 2 = 0"));
+    db.execute(QStringLiteral("UPDATE Movimenti SET ModelliF_Annullati = printf('%09d', "
+                              "NMovimento + 1000000) WHERE NMovimento % 50 = 1"));
+    t.commit();
+}
+
+// The raw side of preparing lot `n`: the lot, its producer and supplier, the settings.
+void preparaGrezzo(sqlite3 *h, qint64 n)
+{
+    bench::QueryGrezza l(h,
+                         "SELECT NMovimento, ClienteID, OliveAcquistate, CodVenditoreOlive, "
+                         "Prov, \"Data Entrata\", \"Kg Olive\", \"Data Molitura\", \"Kg Olio\", "
+                         "Molenda, Sansa, \"Sansa Ritirata\" FROM Movimenti WHERE NMovimento = ?");
+    l.bind(1, n);
+    l.next();
+    const qint64 cliente = l.intero(1);
+    const qint64 venditore = l.value(3).toString().toLongLong();
+    bench::QueryGrezza p(h, "SELECT Codice, Cognome, Nome, CF, PIVA, Indirizzo, Citta, Prov, Cap "
+                            "FROM Produttori WHERE Codice = ? ORDER BY rowid LIMIT 1");
+    p.bind(1, cliente);
+    p.next();
+    if (l.intero(2) != 0) {
+        bench::QueryGrezza f(h, "SELECT Codice, Cognome, Nome, CF, PIVA, Indirizzo, Citta, Prov, "
+                                "Cap FROM Fornitori WHERE Codice = ? ORDER BY rowid LIMIT 1");
+        f.bind(1, venditore);
+        f.next();
+    }
+    bench::QueryGrezza c(h, "SELECT CampagnaOlearia FROM Parametri ORDER BY rowid LIMIT 1");
+    c.next();
+    bench::QueryGrezza m(h, "SELECT MODELLOF FROM Parametri ORDER BY rowid LIMIT 1");
+    m.next();
+}
+
+void controlloGrezzo(sqlite3 *h, qint64 numero)
+{
+    bench::QueryGrezza d(h, "SELECT NMovimento FROM Movimenti WHERE NmodelloF = ? ORDER BY "
+                            "NMovimento LIMIT 1");
+    d.bind(1, numero);
+    if (d.next())
+        return;
+    bench::QueryGrezza a(h, "SELECT NMovimento, ModelliF_Annullati FROM Movimenti WHERE "
+                            "ModelliF_Annullati IS NOT NULL AND ModelliF_Annullati <> '' ORDER BY "
+                            "NMovimento");
+    while (a.next())
+        for (const QString &t : a.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (t.toLongLong() == numero)
+                return;
+}
+
+void confermaGrezza(sqlite3 *h, qint64 lotto, qint64 numero)
+{
+    controlloGrezzo(h, numero);
+    bench::esegui(h, "BEGIN IMMEDIATE");
+    controlloGrezzo(h, numero);
+    {
+        bench::QueryGrezza s(h, "SELECT ModelloF, NmodelloF, ModelliF_Annullati FROM Movimenti "
+                                "WHERE NMovimento = ?");
+        s.bind(1, lotto);
+        s.next();
+    }
+    {
+        bench::QueryGrezza u(h, "UPDATE Movimenti SET ModelloF = 'STAMPATO', NmodelloF = ?, "
+                                "ModelliF_Annullati = NULL WHERE NMovimento = ?");
+        u.bind(1, numero);
+        u.bind(2, lotto);
+        u.next();
+    }
+    {
+        bench::QueryGrezza u(h, "UPDATE Parametri SET MODELLOF = ? WHERE rowid = (SELECT rowid "
+                                "FROM Parametri ORDER BY rowid LIMIT 1)");
+        u.bind(1, numero + 1);
+        u.next();
+    }
+    bench::esegui(h, "COMMIT");
+}
+
+// The raw side of the start of a run for everybody and its first fill.
+void avvioTuttiGrezzo(sqlite3 *h)
+{
+    QSet<qint64> produttori;
+    {
+        bench::QueryGrezza q(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
+                                "Telefono, Cap, DataNascita FROM Produttori ORDER BY rowid");
+        while (q.next())
+            q.value(1);
+        bench::QueryGrezza s(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
+                                "Telefono, Cap, CodProdCollegato FROM Fornitori WHERE "
+                                "CodProdCollegato IS NULL OR CodProdCollegato = '' ORDER BY rowid");
+        while (s.next())
+            s.value(1);
+    }
+    {
+        bench::QueryGrezza q(h, "SELECT ClienteID FROM Movimenti WHERE OliveAcquistate = 0 AND "
+                                "Stato <> 'CARICATO' GROUP BY ClienteID HAVING SUM(\"Kg Olive\") "
+                                "<> 0");
+        while (q.next())
+            produttori.insert(q.intero(0));
+        bench::QueryGrezza f(h, "SELECT CodVenditoreOlive FROM Movimenti WHERE Stato <> "
+                                "'CARICATO' AND CodVenditoreOlive IS NOT NULL GROUP BY "
+                                "CodVenditoreOlive HAVING SUM(\"Kg Olive\") <> 0");
+        while (f.next())
+            f.value(0);
+        bench::QueryGrezza c(h, "SELECT CodProdCollegato, MIN(Codice) FROM Fornitori WHERE "
+                                "CodProdCollegato IS NOT NULL AND CodProdCollegato <> '' GROUP BY "
+                                "CodProdCollegato");
+        while (c.next())
+            c.value(0);
+    }
+    bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) FROM Movimenti "
+                            "WHERE ClienteID = ? AND OliveAcquistate = 0 AND Stato <> 'CARICATO'");
+    s.bind(1, produttori.isEmpty() ? 0 : *produttori.begin());
+    s.next();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella =
+        argc > 2 ? QString::fromLocal8Bit(argv[2])
+                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_declarations"));
+    try {
+        const QString modello =
+            bench::stagioneInCartella(cartella, "declarations", lotti, completa);
+        const QString percorso = bench::copiaDiLavoro(modello);
+        auto db = db::Database::open(percorso);
+        sqlite3 *h = db->handle();
+        std::printf("Lotti: %lld\n\n",
+                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong());
+        const QDate primo = QDate::fromString(
+            db->scalar(QStringLiteral("SELECT MIN(\"Data Molitura\") FROM Movimenti"))
+                .toString()
+                .left(10),
+            Qt::ISODate);
+        const QDate dal(primo.year(), primo.month(), 1);
+        const QDate al = dal.addMonths(1).addDays(-1);
+        const qint64 lotto =
+            db->scalar(QStringLiteral("SELECT MIN(NMovimento) FROM Movimenti WHERE "
+                                      "OliveAcquistate <> 0"))
+                .toLongLong();
+
+        bench::intestazione("Modelli F");
+        const bench::Confronto selezione = bench::confronta(
+            "Selezione di un mese e primo modello", Volte,
+            [&] {
+                const auto l = CorsaModelliF::selezione(*db, dal, al);
+                if (!l.empty())
+                    ModelloF::prepara(*db, l.front());
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT NMovimento FROM Movimenti WHERE \"Data Molitura\" "
+                                        ">= ? AND \"Data Molitura\" < ? ORDER BY \"Data Entrata\", "
+                                        "CAST(\"Numero Pesata\" AS TEXT)");
+                const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
+                const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(q.handle(), 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(q.handle(), 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                qint64 primoLotto = -1;
+                while (q.next())
+                    if (primoLotto < 0)
+                        primoLotto = q.intero(0);
+                if (primoLotto >= 0)
+                    preparaGrezzo(h, primoLotto);
+            });
+        const bench::Confronto prepara = bench::confronta(
+            "Preparazione di un lotto", Volte, [&] { ModelloF::prepara(*db, lotto); },
+            [&] { preparaGrezzo(h, lotto); });
+        qint64 numero = 900000000;
+        const bench::Confronto conferma = bench::confronta(
+            "Controllo del numero e conferma", Volte,
+            [&] {
+                if (CorsaModelliF::lottoConNumero(*db, ++numero))
+                    throw std::runtime_error("numero già usato");
+                if (!CorsaModelliF::conferma(*db, lotto, numero).riuscita)
+                    throw std::runtime_error("conferma non riuscita");
+            },
+            [&] { confermaGrezza(h, lotto, ++numero); });
+
+        bench::intestazione("Domanda di aiuto");
+        const bench::Confronto avvio = bench::confronta(
+            "Avvio di \"Tutti\" e prima domanda", Volte,
+            [&] {
+                CorsaDomandeAiuto::Corsa c(*db, CorsaDomandeAiuto::Modo::Tutti);
+                c.domanda(*db);
+            },
+            [&] { avvioTuttiGrezzo(h); });
+        // One fill of the run under way: the next subject with olives, past those without.
+        CorsaDomandeAiuto::Corsa inCorso(*db, CorsaDomandeAiuto::Modo::Tutti);
+        QList<qint64> produttori;
+        {
+            bench::QueryGrezza p(h, "SELECT ClienteID FROM Movimenti WHERE OliveAcquistate = 0 "
+                                    "AND Stato <> 'CARICATO' GROUP BY ClienteID");
+            while (p.next())
+                produttori << p.intero(0);
+        }
+        qsizetype prossimo = 0;
+        const bench::Confronto riempi = bench::confronta(
+            "Domanda successiva di \"Tutti\"", Volte,
+            [&] {
+                inCorso.avanti();
+                if (!inCorso.domanda(*db))
+                    inCorso.ricomincia();
+            },
+            [&] {
+                bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
+                                        "FROM Movimenti WHERE ClienteID = ? AND OliveAcquistate = "
+                                        "0 AND Stato <> 'CARICATO'");
+                s.bind(1, produttori.value(prossimo++ % std::max<qsizetype>(1, produttori.size())));
+                s.next();
+                bench::QueryGrezza f(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
+                                        "FROM Movimenti WHERE CodVenditoreOlive = '1' AND Stato "
+                                        "<> 'CARICATO'");
+                f.next();
+            });
+        const bench::Confronto giro = bench::confronta(
+            "Giro completo di \"Tutti\"", 3,
+            [&] {
+                CorsaDomandeAiuto::Corsa c(*db, CorsaDomandeAiuto::Modo::Tutti);
+                while (c.domanda(*db))
+                    c.avanti();
+            },
+            [&] {
+                avvioTuttiGrezzo(h);
+                bench::QueryGrezza p(h, "SELECT Codice FROM Produttori ORDER BY rowid");
+                bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
+                                        "FROM Movimenti WHERE ClienteID = ? AND OliveAcquistate = "
+                                        "0 AND Stato <> 'CARICATO'");
+                while (p.next()) {
+                    s.reset();
+                    s.bind(1, p.intero(0));
+                    s.next();
+                }
+            });
+        std::printf("\n");
+        const bool ok = bench::entroObiettivo("Selezione", selezione) &
+                        bench::entroObiettivo("Preparazione", prepara) &
+                        bench::entroObiettivo("Conferma", conferma) &
+                        bench::entroObiettivo("Domanda", riempi) &
+                        bench::entroRapporto("Avvio", avvio) & bench::entroRapporto("Giro", giro);
+        db.reset();
+        QFile::remove(percorso);
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Errore: %s\n", e.what());
+        return 2;
+    }
+}

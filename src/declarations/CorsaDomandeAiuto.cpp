@@ -1,0 +1,294 @@
+#include "declarations/CorsaDomandeAiuto.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace CorsaDomandeAiuto {
+
+namespace {
+
+QString testoSomma(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(v.toDouble());
+}
+
+Somme somme(db::Database &db, const QString &sql, const QVariant &codice)
+{
+    db::Statement st = db.query(sql, {codice});
+    Somme s{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    if (st.next()) {
+        s.olive = testoSomma(st.value(0));
+        s.olio = testoSomma(st.value(1));
+        s.lotti = QString::number(st.value(2).toLongLong());
+    }
+    return s;
+}
+
+const QString SelezioneSoggetto = QStringLiteral(
+    "SELECT \"Codice\", \"Cognome\", \"Nome\", \"PIVA\", \"CF\", \"Citta\", \"Prov\", "
+    "\"Indirizzo\", \"Telefono\", \"Cap\", %1 FROM %2");
+
+Soggetto soggettoDi(const db::Statement &st)
+{
+    Soggetto s;
+    s.codice = st.value(0).toLongLong();
+    s.cognome = FUNZIONI::TestoNonNullo(st.value(1));
+    s.nome = FUNZIONI::TestoNonNullo(st.value(2));
+    s.piva = FUNZIONI::TestoNonNullo(st.value(3));
+    s.cf = FUNZIONI::TestoNonNullo(st.value(4));
+    s.citta = FUNZIONI::TestoNonNullo(st.value(5));
+    s.prov = FUNZIONI::TestoNonNullo(st.value(6));
+    s.indirizzo = FUNZIONI::TestoNonNullo(st.value(7));
+    s.telefono = FUNZIONI::TestoNonNullo(st.value(8));
+    s.cap = FUNZIONI::TestoNonNullo(st.value(9));
+    return s;
+}
+
+std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &condizione,
+                            const QVariantList &parametri)
+{
+    std::vector<Soggetto> elenco;
+    db::Statement st = db.query(
+        SelezioneSoggetto.arg(
+            produttori ? QStringLiteral("\"DataNascita\"") : QStringLiteral("\"CodProdCollegato\""),
+            produttori ? QStringLiteral("\"Produttori\"") : QStringLiteral("\"Fornitori\"")) +
+            condizione + QStringLiteral(" ORDER BY rowid"),
+        parametri);
+    while (st.next()) {
+        Soggetto s = soggettoDi(st);
+        (produttori ? s.dataNascita : s.codProdCollegato) = st.value(10);
+        elenco.push_back(std::move(s));
+    }
+    return elenco;
+}
+
+QDate dataDi(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+Somme contoProduttore(db::Database &db, qint64 codice)
+{
+    return somme(db,
+                 QStringLiteral("SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) FROM "
+                                "\"Movimenti\" WHERE \"ClienteID\" = ? AND \"OliveAcquistate\" = 0 "
+                                "AND \"Stato\" <> 'CARICATO'"),
+                 codice);
+}
+
+Somme contoAcquirente(db::Database &db, qint64 codice)
+{
+    return somme(db,
+                 QStringLiteral("SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) FROM "
+                                "\"Movimenti\" WHERE \"CodVenditoreOlive\" = ? AND \"Stato\" <> "
+                                "'CARICATO'"),
+                 QString::number(codice));
+}
+
+std::optional<qint64> produttoreCollegato(const QVariant &codProdCollegato)
+{
+    static const QRegularExpression intero(QStringLiteral("^\\d{1,18}$"));
+    const QString t = FUNZIONI::TestoNonNullo(codProdCollegato).trimmed();
+    if (!intero.match(t).hasMatch())
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+QString messaggioCodice()
+{
+    return QStringLiteral("Codice non valido");
+}
+
+QString messaggioNessuna()
+{
+    return QStringLiteral("Nessuna domanda da stampare");
+}
+
+Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
+    : m_modo(modo)
+{
+    switch (modo) {
+    case Modo::Produttore:
+        m_principale = leggi(db, true, QStringLiteral(" WHERE \"Codice\" = ?"), {codice});
+        break;
+    case Modo::Fornitore:
+        m_principale = leggi(db, false, QStringLiteral(" WHERE \"Codice\" = ?"), {codice});
+        break;
+    case Modo::Tutti:
+        m_principale = leggi(db, true, {}, {});
+        m_secondario = leggi(
+            db, false,
+            QStringLiteral(" WHERE \"CodProdCollegato\" IS NULL OR \"CodProdCollegato\" = ''"), {});
+        break;
+    }
+    // Who has olives, read once for the whole run.
+    {
+        db::Statement st = db.query(QStringLiteral(
+            "SELECT \"ClienteID\" FROM \"Movimenti\" WHERE \"OliveAcquistate\" = 0 AND \"Stato\" "
+            "<> 'CARICATO' GROUP BY \"ClienteID\" HAVING SUM(\"Kg Olive\") <> 0"));
+        while (st.next())
+            m_produttoriConOlive.insert(st.value(0).toLongLong());
+    }
+    {
+        db::Statement st = db.query(QStringLiteral(
+            "SELECT \"CodVenditoreOlive\" FROM \"Movimenti\" WHERE \"Stato\" <> 'CARICATO' AND "
+            "\"CodVenditoreOlive\" IS NOT NULL GROUP BY \"CodVenditoreOlive\" HAVING "
+            "SUM(\"Kg Olive\") <> 0"));
+        while (st.next())
+            m_fornitoriConOlive.insert(st.value(0).toString());
+    }
+    {
+        db::Statement st = db.query(QStringLiteral(
+            "SELECT \"CodProdCollegato\", MIN(\"Codice\") FROM \"Fornitori\" WHERE "
+            "\"CodProdCollegato\" IS NOT NULL AND \"CodProdCollegato\" <> '' GROUP BY "
+            "\"CodProdCollegato\""));
+        while (st.next())
+            if (const auto p = produttoreCollegato(st.value(0))) {
+                const qint64 f = st.value(1).toLongLong();
+                if (!m_fornitoreCollegato.contains(*p) || f < m_fornitoreCollegato.value(*p))
+                    m_fornitoreCollegato.insert(*p, f);
+            }
+    }
+}
+
+QString Corsa::testoProgresso() const
+{
+    return QStringLiteral("DOMANDA : %1/%2").arg(m_conteggio).arg(totale());
+}
+
+void Corsa::ricomincia()
+{
+    m_conteggio = 1;
+    m_posizione = 0;
+}
+
+bool Corsa::finita() const
+{
+    if (!nelSecondario())
+        return false;
+    return m_modo != Modo::Tutti || m_posizioneSecondario >= m_secondario.size();
+}
+
+const Soggetto *Corsa::corrente() const
+{
+    if (finita())
+        return nullptr;
+    return nelSecondario() ? &m_secondario[m_posizioneSecondario] : &m_principale[m_posizione];
+}
+
+void Corsa::avanti()
+{
+    if (nelSecondario())
+        ++m_posizioneSecondario;
+    else
+        ++m_posizione;
+    ++m_conteggio;
+}
+
+bool Corsa::conOlive(const Soggetto &s) const
+{
+    const bool fornitore = m_modo == Modo::Fornitore || nelSecondario();
+    if (fornitore) {
+        if (m_fornitoriConOlive.contains(QString::number(s.codice)))
+            return true;
+        const auto p = produttoreCollegato(s.codProdCollegato);
+        return p && m_produttoriConOlive.contains(*p);
+    }
+    if (m_produttoriConOlive.contains(s.codice))
+        return true;
+    const auto f = m_fornitoreCollegato.constFind(s.codice);
+    return f != m_fornitoreCollegato.constEnd() &&
+           m_fornitoriConOlive.contains(QString::number(*f));
+}
+
+std::optional<DomandaAiuto::Domanda> Corsa::domanda(db::Database &db)
+{
+    // A loop, never a nesting of calls: any number of subjects without olives is passed over.
+    while (const Soggetto *s = corrente()) {
+        if (conOlive(*s))
+            return riempi(db, *s);
+        avanti();
+    }
+    return std::nullopt;
+}
+
+DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
+{
+    DomandaAiuto::Domanda d;
+    const bool fornitore = m_modo == Modo::Fornitore || nelSecondario();
+    d.cognome = s.cognome;
+    d.piva = s.piva;
+    d.nome = s.nome;
+    d.maschio = true;
+    d.cf = s.cf;
+    if (!fornitore)
+        d.dataNascita = Formato::data(dataDi(s.dataNascita));
+    // Birth place from the residence, for the user to correct.
+    d.luogoNascita = s.citta;
+    d.prov = s.prov;
+    d.domIndirizzo = s.indirizzo;
+    d.domTelefonoPref = s.telefono.left(4);
+    d.domTelefonoNum = s.telefono.mid(4, 20);
+    d.domComune = s.citta;
+    d.domProv = s.prov;
+    d.domCap = s.cap;
+    d.ubiIndirizzo = d.domIndirizzo;
+    d.ubiTelefonoPref = d.domTelefonoPref;
+    d.ubiTelefonoNum = d.domTelefonoNum;
+    d.ubiComune = d.domComune;
+    d.ubiProv = d.domProv;
+    d.ubiCap = d.domCap;
+    d.bonifico = false;
+
+    const QString zero = QStringLiteral("0");
+    d.cpOliveMolite = d.cpOlioProdotto = d.cpModelliF = zero;
+    d.caOliveMolite = d.caOlioProdotto = d.caModelliF = d.caNFatture = zero;
+    auto produttore = [&d](const Somme &p) {
+        d.cpOliveMolite = p.olive;
+        d.cpOlioProdotto = p.olio;
+        d.cpModelliF = p.lotti;
+    };
+    auto acquirente = [&d](const Somme &a) {
+        d.caOliveMolite = a.olive;
+        d.caOlioProdotto = a.olio;
+        d.caModelliF = a.lotti;
+        d.caNFatture = a.lotti;
+    };
+    if (!fornitore) {
+        if (m_modo == Modo::Produttore) {
+            d.cpOliveMolite = d.cpOlioProdotto = d.cpModelliF = QString();
+            d.caOliveMolite = d.caOlioProdotto = d.caModelliF = d.caNFatture = QString();
+        }
+        produttore(contoProduttore(db, s.codice));
+        const auto f = m_fornitoreCollegato.constFind(s.codice);
+        if (f != m_fornitoreCollegato.constEnd())
+            acquirente(contoAcquirente(db, *f));
+    } else {
+        if (nelSecondario())
+            d.caOliveMolite = d.caOlioProdotto = QString();
+        // A supplier without a linked producer leaves the producer account at "0": code 0
+        // would be the mill's own lots.
+        if (const auto p = produttoreCollegato(s.codProdCollegato); p && !nelSecondario())
+            produttore(contoProduttore(db, *p));
+        acquirente(contoAcquirente(db, s.codice));
+    }
+    // Read with the decimal comma the sums are written with.
+    const double totale = Formato::leggiNumero(d.cpOlioProdotto).value_or(0) +
+                          Formato::leggiNumero(d.caOlioProdotto).value_or(0);
+    d.olioTotale = Formato::testoNumero(totale);
+    return d;
+}
+
+} // namespace CorsaDomandeAiuto

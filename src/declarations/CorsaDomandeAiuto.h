@@ -1,0 +1,91 @@
+#pragma once
+
+#include "declarations/DomandaAiuto.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// The run of production-aid applications: one producer, one supplier, or every producer (the
+// mill's own code 0 included, in stored order) followed by the suppliers without a linked
+// producer. Each subject is filled from its registry row and from the sums of its milled lots;
+// subjects without olives in either account are passed over. Nothing is written.
+namespace CorsaDomandeAiuto {
+
+enum class Modo { Produttore, Fornitore, Tutti };
+
+// A registry row as the application reads it.
+struct Soggetto
+{
+    qint64 codice = 0;
+    QString cognome, nome, piva, cf, citta, prov, indirizzo, telefono, cap;
+    QVariant dataNascita;      // producers only
+    QVariant codProdCollegato; // suppliers only
+};
+
+// The sums of one account.
+struct Somme
+{
+    QString olive, olio, lotti;
+};
+// The producer account of producer `codice`: his milled lots not bought by the mill.
+Somme contoProduttore(db::Database &db, qint64 codice);
+// The buyer account of supplier `codice`: the milled lots whose olives he sold to the mill.
+Somme contoAcquirente(db::Database &db, qint64 codice);
+
+// The producer a supplier is linked to: `CodProdCollegato` when it is a whole number.
+std::optional<qint64> produttoreCollegato(const QVariant &codProdCollegato);
+
+// The message for a code box that holds no whole number, and for an empty run.
+QString messaggioCodice();
+QString messaggioNessuna();
+
+class Corsa
+{
+public:
+    // Reads the main list (and, for everybody, the suppliers without a linked producer) and,
+    // once, which subjects have olives in either account and each producer's linked supplier
+    // (the lowest code).
+    Corsa(db::Database &db, Modo modo, qint64 codice = 0);
+
+    Modo modo() const { return m_modo; }
+    bool vuota() const { return m_principale.empty(); }
+    int totale() const { return int(m_principale.size()); }
+    int conteggio() const { return m_conteggio; }
+    // "DOMANDA : n/N".
+    QString testoProgresso() const;
+
+    // Back to the first subject of the main list; the suppliers keep their place.
+    void ricomincia();
+    // The application of the current subject, passing over (and counting) the subjects without
+    // olives; nothing at the end of the list.
+    std::optional<DomandaAiuto::Domanda> domanda(db::Database &db);
+    // The next subject (after a print or a skip).
+    void avanti();
+
+private:
+    bool nelSecondario() const { return m_posizione >= m_principale.size(); }
+    bool finita() const;
+    const Soggetto *corrente() const;
+    bool conOlive(const Soggetto &s) const;
+    DomandaAiuto::Domanda riempi(db::Database &db, const Soggetto &s) const;
+
+    Modo m_modo;
+    std::vector<Soggetto> m_principale;
+    std::vector<Soggetto> m_secondario;
+    size_t m_posizione = 0;
+    size_t m_posizioneSecondario = 0;
+    int m_conteggio = 1;
+    QSet<qint64> m_produttoriConOlive;
+    QSet<QString> m_fornitoriConOlive;
+    QHash<qint64, qint64> m_fornitoreCollegato; // producer -> lowest linked supplier
+};
+
+} // namespace CorsaDomandeAiuto

@@ -1,0 +1,179 @@
+#include "declarations/ui/FrmDomandaAiutoProduzione_Selezione.h"
+
+#include "declarations/ui/FrmStampaDomandaAiutoProduzione.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+const QString ModuloSelezione = QStringLiteral("FrmDomandaAiutoProduzione_Selezione");
+
+QPointer<FrmDomandaAiutoProduzione_Selezione> &selezioneCaricata()
+{
+    static QPointer<FrmDomandaAiutoProduzione_Selezione> f;
+    return f;
+}
+
+std::optional<qint64> codiceDi(const QString &testo)
+{
+    static const QRegularExpression intero(QStringLiteral("^\\d{1,18}$"));
+    const QString t = testo.trimmed();
+    if (!intero.match(t).hasMatch())
+        return std::nullopt;
+    return t.toLongLong();
+}
+} // namespace
+
+FrmDomandaAiutoProduzione_Selezione::FrmDomandaAiutoProduzione_Selezione(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(ModuloSelezione);
+    setWindowTitle(QStringLiteral(" Domanda di Aiuto alla Produzione "));
+    auto *radice = new QVBoxLayout(this);
+    auto *g = new QGridLayout;
+    OptProduttore = new QRadioButton(QStringLiteral("Produttore"), this);
+    OptProduttore->setObjectName(QStringLiteral("OptProduttore"));
+    OptFornitore = new QRadioButton(QStringLiteral("Fornitore"), this);
+    OptFornitore->setObjectName(QStringLiteral("OptFornitore"));
+    OptTutti = new QRadioButton(QStringLiteral("Tutti"), this);
+    OptTutti->setObjectName(QStringLiteral("OptTutti"));
+    txtcodice = new QLineEdit(this);
+    txtcodice->setObjectName(QStringLiteral("txtcodice"));
+    txtcodice->setMaximumWidth(90);
+    TxtRagioneS = new QLineEdit(this);
+    TxtRagioneS->setObjectName(QStringLiteral("TxtRagioneS"));
+    TxtRagioneS->setReadOnly(true);
+    TxtRagioneS->setMinimumWidth(280);
+    g->addWidget(OptProduttore, 0, 0);
+    g->addWidget(OptFornitore, 1, 0);
+    g->addWidget(OptTutti, 2, 0);
+    g->addWidget(txtcodice, 0, 1);
+    g->addWidget(TxtRagioneS, 0, 2);
+    radice->addLayout(g);
+    auto *pulsanti = new QHBoxLayout;
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    for (QPushButton *p : {CmdStampa, CmdChiudi, CMBGUIDA})
+        pulsanti->addWidget(p);
+    radice->addLayout(pulsanti);
+
+    OptTutti->setChecked(true);
+    scegli(false);
+    Guardia::collega(OptProduttore, &QRadioButton::clicked, this, [this] { scegli(true); });
+    Guardia::collega(OptFornitore, &QRadioButton::clicked, this, [this] { scegli(true); });
+    Guardia::collega(OptTutti, &QRadioButton::clicked, this, [this] { scegli(false); });
+    Guardia::collega(txtcodice, &QLineEdit::editingFinished, this, [this] { mostraNome(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { reject(); });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(
+            QStringLiteral("Guida non disponibile in questa versione!"));
+    });
+    ConvenzioniTastiera::installa(this);
+}
+
+void FrmDomandaAiutoProduzione_Selezione::Apri(QWidget *principale, const QString &)
+{
+    if (!selezioneCaricata()) {
+        selezioneCaricata() = new FrmDomandaAiutoProduzione_Selezione(principale);
+        ComandiFinestre::segnaAperta(ModuloSelezione, selezioneCaricata());
+    }
+    selezioneCaricata()->mostraModale();
+}
+
+FrmDomandaAiutoProduzione_Selezione *FrmDomandaAiutoProduzione_Selezione::istanza()
+{
+    return selezioneCaricata();
+}
+
+void FrmDomandaAiutoProduzione_Selezione::mostraDiNuovo()
+{
+    m_inCorsa = false;
+    mostraModale();
+}
+
+void FrmDomandaAiutoProduzione_Selezione::mostraModale()
+{
+    const QPointer<FrmDomandaAiutoProduzione_Selezione> guardia(this);
+    FUNZIONI::CentraForm(this, parentWidget());
+    setModal(true);
+    exec();
+    if (guardia && !m_inCorsa)
+        deleteLater();
+}
+
+void FrmDomandaAiutoProduzione_Selezione::scegli(bool abilita)
+{
+    txtcodice->clear();
+    TxtRagioneS->clear();
+    txtcodice->setEnabled(abilita);
+    TxtRagioneS->setEnabled(abilita);
+    if (abilita)
+        txtcodice->setFocus();
+}
+
+CorsaDomandeAiuto::Modo FrmDomandaAiutoProduzione_Selezione::modo() const
+{
+    if (OptProduttore->isChecked())
+        return CorsaDomandeAiuto::Modo::Produttore;
+    if (OptFornitore->isChecked())
+        return CorsaDomandeAiuto::Modo::Fornitore;
+    return CorsaDomandeAiuto::Modo::Tutti;
+}
+
+void FrmDomandaAiutoProduzione_Selezione::mostraNome()
+{
+    const auto codice = codiceDi(txtcodice->text());
+    if (!codice || modo() == CorsaDomandeAiuto::Modo::Tutti)
+        return;
+    const QString tabella = modo() == CorsaDomandeAiuto::Modo::Produttore
+                                ? QStringLiteral("\"Produttori\"")
+                                : QStringLiteral("\"Fornitori\"");
+    db::Statement st = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT \"Cognome\", \"Nome\" FROM %1 WHERE \"Codice\" = ? ORDER BY rowid "
+                       "LIMIT 1")
+            .arg(tabella),
+        {*codice});
+    if (st.next())
+        TxtRagioneS->setText(QStringLiteral(" %1 %2").arg(FUNZIONI::TestoNonNullo(st.value(0)),
+                                                          FUNZIONI::TestoNonNullo(st.value(1))));
+}
+
+void FrmDomandaAiutoProduzione_Selezione::CmdStampa_Click()
+{
+    Messaggi &messaggi = Messaggi::corrente();
+    const CorsaDomandeAiuto::Modo m = modo();
+    std::optional<qint64> codice = 0;
+    if (m != CorsaDomandeAiuto::Modo::Tutti) {
+        codice = codiceDi(txtcodice->text());
+        if (!codice) {
+            messaggi.avviso(CorsaDomandeAiuto::messaggioCodice());
+            return;
+        }
+    }
+    auto corsa = std::make_unique<CorsaDomandeAiuto::Corsa>(ArchivioAperto::corrente().database(),
+                                                            m, *codice);
+    if (corsa->vuota()) {
+        messaggi.avviso(CorsaDomandeAiuto::messaggioNessuna());
+        return;
+    }
+    m_inCorsa = true;
+    hide();
+    FrmStampaDomandaAiutoProduzione::Avvia(parentWidget(), std::move(corsa));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "declarations/CorsaDomandeAiuto.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// " Domanda di Aiuto alla Produzione ": for whom the applications are prepared (a producer, a
+// supplier, everybody). Starting a run hides it with its choices; the run shows it again when
+// it ends.
+class FrmDomandaAiutoProduzione_Selezione : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmDomandaAiutoProduzione_Selezione(QWidget *parent = nullptr);
+
+    static void Apri(QWidget *principale, const QString &argomento);
+    static FrmDomandaAiutoProduzione_Selezione *istanza();
+    void mostraDiNuovo();
+
+    CorsaDomandeAiuto::Modo modo() const;
+    void CmdStampa_Click();
+
+    QRadioButton *OptProduttore = nullptr;
+    QRadioButton *OptFornitore = nullptr;
+    QRadioButton *OptTutti = nullptr;
+    QLineEdit *txtcodice = nullptr;
+    QLineEdit *TxtRagioneS = nullptr;
+    QPushButton *CmdStampa = nullptr;
+    QPushButton *CmdChiudi = nullptr;
+    QPushButton *CMBGUIDA = nullptr;
+
+private:
+    void scegli(bool abilita);
+    void mostraNome();
+    void mostraModale();
+    bool m_inCorsa = false;
+};

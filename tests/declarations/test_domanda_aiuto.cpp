@@ -1,0 +1,284 @@
+// The production-aid application: the fill of each mode, the walk past subjects without olives,
+// the raw text and the texts at their positions.
+#include "declarations/CorsaDomandeAiuto.h"
+#include "declarations/DomandaAiuto.h"
+#include "foundation/db/Database.h"
+#include "support/ArchivioProva.h"
+#include "support/Golden.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+using CorsaDomandeAiuto::Modo;
+using CorsaAiuto = CorsaDomandeAiuto::Corsa;
+using DomandaAiuto::Domanda;
+
+namespace {
+
+class Domande : public ::testing::Test
+{
+protected:
+    Domande()
+    {
+        m_db = db::Database::open(a.archivioCampagna());
+        // Producer 1 with his own lots and a linked supplier; producer 2 with nothing; the
+        // mill's own lots under code 0.
+        produttore(0, "FRANTOIO");
+        produttore(1, "ROSSI", "0831123456");
+        produttore(2, "BIANCHI");
+        fornitore(10, "VERDI", QStringLiteral("1"));
+        fornitore(11, "NERI", QVariant());
+        fornitore(12, "GIALLI", QString());
+        fornitore(13, "BLU", QStringLiteral("1"));
+        fornitore(14, "VIOLA", QStringLiteral("X"));
+        lotto(1, 1, false, {}, 1000, 150.5, "MOLITO");
+        lotto(2, 1, false, {}, 500, 80, "MOLITO");
+        lotto(3, 1, false, {}, 999, 99, "CARICATO");
+        lotto(4, 2, true, "10", 300, 40, "MOLITO");
+        lotto(5, 0, false, {}, 7000, 900, "MOLITO");
+        lotto(6, 2, true, "11", 200, 25.25, "SCARICATO");
+        lotto(7, 2, true, "13", 50, 5, "MOLITO");
+    }
+    db::Database &db() { return *m_db; }
+    void produttore(qint64 c, const char *cognome, const QString &telefono = {})
+    {
+        db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome, Citta, Prov, "
+                                    "Telefono, DataNascita) VALUES (?, ?, 'A', 'BARI', 'BA', ?, "
+                                    "?)"),
+                     {c, QString::fromLatin1(cognome), telefono, QDate(1961, 3, 5)});
+    }
+    void fornitore(qint64 c, const char *cognome, const QVariant &collegato)
+    {
+        db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Citta, "
+                                    "CodProdCollegato) VALUES (?, ?, 'B', 'LECCE', ?)"),
+                     {c, QString::fromLatin1(cognome), collegato});
+    }
+    void lotto(qint64 n, qint64 cliente, bool acquistate, const QString &venditore, double olive,
+               double olio, const char *stato)
+    {
+        db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, "
+                                    "OliveAcquistate, CodVenditoreOlive, \"Kg Olive\", "
+                                    "\"Kg Olio\", Stato, \"Numero Pesata\") VALUES (?, ?, ?, ?, ?, "
+                                    "?, ?, ?)"),
+                     {n, cliente, acquistate ? 1 : 0, venditore.isEmpty() ? QVariant() : venditore,
+                      olive, olio, QString::fromLatin1(stato), n});
+    }
+    // The subjects a run shows, each as "surname CP olives/oil/lots CA olives/oil/lots/invoices
+    // total".
+    QStringList giro(Modo modo, qint64 codice = 0)
+    {
+        CorsaAiuto c(db(), modo, codice);
+        QStringList visti;
+        while (const auto d = c.domanda(db())) {
+            visti << QStringLiteral("%1 %2/%3/%4 %5/%6/%7/%8 %9")
+                         .arg(d->cognome, d->cpOliveMolite, d->cpOlioProdotto, d->cpModelliF,
+                              d->caOliveMolite, d->caOlioProdotto, d->caModelliF, d->caNFatture,
+                              d->olioTotale);
+            c.avanti();
+        }
+        return visti;
+    }
+    ArchivioProva a;
+    db::DatabasePtr m_db;
+};
+
+} // namespace
+
+TEST_F(Domande, RiempimentoPerModo)
+{
+    struct Caso
+    {
+        const char *nome;
+        Modo modo;
+        qint64 codice;
+        QStringList attesi;
+    };
+    const std::vector<Caso> casi = {
+        // His own milled lots; the lowest of his two linked suppliers for the buyer account.
+        {"produttore", Modo::Produttore, 1, {"ROSSI 1500/230,5/2 300/40/1/1 270,5"}},
+        {"produttore senza olive", Modo::Produttore, 2, {}},
+        // Linked to producer 1: both accounts.
+        {"fornitore collegato", Modo::Fornitore, 10, {"VERDI 1500/230,5/2 300/40/1/1 270,5"}},
+        // Not linked: the producer account stays "0", never the mill's own lots of code 0.
+        {"fornitore non collegato", Modo::Fornitore, 11, {"NERI 0/0/0 200/25,25/1/1 25,25"}},
+        {"collegamento non numerico", Modo::Fornitore, 14, {}},
+        // Producers in stored order (the mill included), then the unlinked suppliers.
+        {"tutti",
+         Modo::Tutti,
+         0,
+         {"FRANTOIO 7000/900/1 0/0/0/0 900", "ROSSI 1500/230,5/2 300/40/1/1 270,5",
+          "NERI 0/0/0 200/25,25/1/1 25,25"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(giro(c.modo, c.codice), c.attesi);
+    }
+}
+
+TEST_F(Domande, ProduttoreSoloSenzaFornitoreLasciaVuotoIlContoAcquirente)
+{
+    db().execute(QStringLiteral("UPDATE Fornitori SET CodProdCollegato = NULL"));
+    EXPECT_EQ(giro(Modo::Produttore, 1), QStringList{QStringLiteral("ROSSI 1500/230,5/2 /// "
+                                                                    "230,5")});
+}
+
+TEST_F(Domande, SezioneIDalSoggetto)
+{
+    CorsaAiuto c(db(), Modo::Produttore, 1);
+    const auto d = c.domanda(db());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->dataNascita, QStringLiteral("05/03/1961"));
+    EXPECT_EQ(d->luogoNascita, QStringLiteral("BARI"));
+    EXPECT_EQ(d->domTelefonoPref, QStringLiteral("0831"));
+    EXPECT_EQ(d->domTelefonoNum, QStringLiteral("123456"));
+    EXPECT_EQ(d->ubiTelefonoNum, QStringLiteral("123456"));
+    EXPECT_TRUE(d->maschio);
+    EXPECT_FALSE(d->bonifico);
+    EXPECT_EQ(c.testoProgresso(), QStringLiteral("DOMANDA : 1/1"));
+}
+
+TEST_F(Domande, DiecimilaSoggettiSenzaOliveSenzaRicorsione)
+{
+    db::Transaction t(db());
+    for (int i = 0; i < 10000; ++i)
+        db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (?, 'X')"),
+                     {1000 + i});
+    t.commit();
+    CorsaAiuto c(db(), Modo::Tutti);
+    int mostrati = 0;
+    while (c.domanda(db())) {
+        ++mostrati;
+        c.avanti();
+    }
+    EXPECT_EQ(mostrati, 3);
+    EXPECT_EQ(c.conteggio(), 10006); // one for each subject passed, after the first
+}
+
+namespace {
+
+Domanda domandaProva()
+{
+    Domanda d;
+    d.cognome = QStringLiteral("ROSSI");
+    d.piva = QStringLiteral("01234567890");
+    d.nome = QStringLiteral("MARIO");
+    d.cf = QStringLiteral("RSSMRA61C05A662X");
+    d.dataNascita = QStringLiteral("05/03/1961");
+    d.luogoNascita = QStringLiteral("BARI");
+    d.prov = QStringLiteral("BA");
+    d.domIndirizzo = d.ubiIndirizzo = QStringLiteral("VIA ROMA 1");
+    d.domTelefonoPref = d.ubiTelefonoPref = QStringLiteral("080");
+    d.domTelefonoNum = d.ubiTelefonoNum = QStringLiteral("123456");
+    d.domComune = d.ubiComune = QStringLiteral("BARI");
+    d.domProv = d.ubiProv = QStringLiteral("BA");
+    d.domCap = d.ubiCap = QStringLiteral("70100");
+    d.abi = QStringLiteral("01005");
+    d.cab = QStringLiteral("04000");
+    d.nContoCorrente = QStringLiteral("123");
+    d.istituto = QStringLiteral("BANCA");
+    d.agenzia = QStringLiteral("AG. 1");
+    d.istitutoComune = QStringLiteral("BARI");
+    d.istitutoProv = QStringLiteral("BA");
+    d.istitutoCap = QStringLiteral("70121");
+    d.cpOliveMolite = QStringLiteral("12345");
+    d.cpOlioProdotto = QStringLiteral("1800");
+    d.cpModelliF = QStringLiteral("3");
+    d.caOliveMolite = QStringLiteral("300");
+    d.caOlioProdotto = QStringLiteral("40");
+    d.caModelliF = d.caNFatture = QStringLiteral("1");
+    d.olioTotale = QStringLiteral("1840");
+    return d;
+}
+
+} // namespace
+
+TEST(DomandaDiretta, RigheAlleColonne)
+{
+    Domanda donnaBonifico = domandaProva();
+    donnaBonifico.maschio = false;
+    donnaBonifico.bonifico = true;
+    donnaBonifico.dataNascita.clear();
+    donnaBonifico.prov = QStringLiteral("B");
+    Domanda lunga = domandaProva();
+    lunga.cognome = QString(58, QLatin1Char('R'));
+    Domanda frazioni = domandaProva();
+    frazioni.cpOliveMolite = QStringLiteral("12345,6");
+    frazioni.cpOlioProdotto = QStringLiteral("1800,25");
+    frazioni.olioTotale = QStringLiteral("1840,25");
+    frazioni.caOliveMolite = QStringLiteral("12345,6");
+    const std::vector<std::pair<const char *, Domanda>> casi = {
+        {"domanda_uomo_assegno.txt", domandaProva()},
+        {"domanda_donna_bonifico.txt", donnaBonifico},
+        {"domanda_cognome_lungo.txt", lunga},
+        {"domanda_frazioni.txt", frazioni},
+    };
+    for (const auto &[golden, d] : casi) {
+        SCOPED_TRACE(golden);
+        confrontaGolden(QStringLiteral("declarations/golden/") + QString::fromLatin1(golden),
+                        DomandaAiuto::byteDiretta(d));
+    }
+    const QStringList r = DomandaAiuto::righeDiretta(domandaProva());
+    EXPECT_EQ(r.size(), 51);
+    EXPECT_EQ(r[19].mid(3, 3), QStringLiteral("0 5"));
+    EXPECT_EQ(r[19].mid(14, 7), QStringLiteral("1 9 6 1"));
+    EXPECT_EQ(r[19].mid(76, 3), QStringLiteral("B A"));
+    EXPECT_EQ(r[46].mid(10, 5), QStringLiteral("12345"));
+    EXPECT_EQ(r.last(), QString(QChar(12)));
+}
+
+TEST(DomandaPosizionata, LetturaDelleChiavi)
+{
+    const std::vector<std::pair<const char *, int>> casi = {
+        {"12,5", 12}, {"12.5", 12}, {"13.5", 14},     {"", 0},           {"abc", 0},
+        {" 7", 7},    {"-3", -3},   {"99999", 32767}, {"-99999", -32768}};
+    for (const auto &[testo, mm] : casi) {
+        SCOPED_TRACE(testo);
+        EXPECT_EQ(DomandaAiuto::leggiMillimetri(QString::fromLatin1(testo)), mm);
+    }
+}
+
+TEST(DomandaPosizionata, CampiSecondoLeCondizioni)
+{
+    QHash<QString, QString> chiavi;
+    for (int i = 0; i < 40; ++i) {
+        chiavi.insert(QString::fromLatin1(DomandaAiuto::Campi[i].chiaveX).toLower(),
+                      QString::number(i));
+        chiavi.insert(QString::fromLatin1(DomandaAiuto::Campi[i].chiaveY).toLower(),
+                      QString::number(100 + i));
+    }
+    const auto chiave = [&chiavi](const QString &k) {
+        return chiavi.value(k.toLower());
+    };
+    struct Caso
+    {
+        const char *nome;
+        bool completa, bonifico;
+        int campi;
+        QString primo;
+    };
+    const std::vector<Caso> casi = {{"completa assegno", true, false, 32, "ROSSI"},
+                                    {"completa bonifico", true, true, 39, "ROSSI"},
+                                    {"ridotta assegno", false, false, 11, "X"},
+                                    {"ridotta bonifico", false, true, 18, "X"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Domanda d = domandaProva();
+        d.completa = c.completa;
+        d.bonifico = c.bonifico;
+        const auto testi = DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"), chiave);
+        ASSERT_EQ(testi.size(), c.campi);
+        EXPECT_EQ(testi.first().testo, c.primo);
+        EXPECT_EQ(testi.at(testi.size() - 2),
+                  (Stampa::TestoPosizionato{QStringLiteral("15  11"), 38, 138}));
+        EXPECT_EQ(testi.last(), (Stampa::TestoPosizionato{QStringLiteral("2016"), 39, 139}));
+    }
+    Domanda d = domandaProva();
+    const auto testi = DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"), chiave);
+    EXPECT_EQ(testi[3].testo, QStringLiteral("M"));
+    EXPECT_EQ(testi[5].testo, QStringLiteral("05 03"));
+    EXPECT_EQ(testi[6].testo, QStringLiteral("1961"));
+    // A missing key places its field at 0 mm.
+    const auto senza = DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"),
+                                                      [](const QString &) { return QString(); });
+    EXPECT_EQ(senza.first(), (Stampa::TestoPosizionato{QStringLiteral("ROSSI"), 0, 0}));
+}

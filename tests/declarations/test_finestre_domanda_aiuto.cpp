@@ -1,0 +1,176 @@
+// The production-aid windows offscreen: selection, application, print to the raw port and the
+// next subject; the positions window's load and save.
+#include "declarations/DomandaAiuto.h"
+#include "declarations/ui/FrmDomandaAiutoProduzione_Selezione.h"
+#include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
+#include "declarations/ui/FrmStampaDomandaAiutoProduzione.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/INI_File.h"
+#include "foundation/db/Database.h"
+#include "support/ArchivioProva.h"
+#include "support/AttesaModale.h"
+#include "support/MessaggiScriptati.h"
+#include "support/StampaFinta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestreDomanda : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        originali = Stampa::servizi();
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        GLOBALI::stato().DataLavoro = QDate(2016, 11, 15);
+        GLOBALI::stato().PercorsoArchivi = a.cartellaArchivi();
+        GLOBALI::stato().PercorsoProgramma = a.percorso() + QLatin1Char('/');
+        Stampa::servizi().diretta = &diretta;
+        Stampa::servizi().stampanti = &stampanti;
+        Stampa::ImpostaStampanteAttuale(QString());
+        ArchivioAperto::corrente().apri(
+            db::Database::open(a.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        principale.setCentralWidget(new QMdiArea(&principale));
+        principale.resize(1366, 700);
+        principale.show();
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        Stampa::servizi() = originali;
+        Stampa::ImpostaStampanteAttuale(QString());
+    }
+    db::Database &db() { return ArchivioAperto::corrente().database(); }
+    void scriviIni(const QByteArray &testo)
+    {
+        QFile ini(a.file(QStringLiteral("Stampanti.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(testo);
+    }
+
+    ArchivioProva a;
+    MessaggiScriptati m;
+    DirettaFinta diretta;
+    StampantiFinte stampanti;
+    Stampa::ServiziStampa originali;
+    QMainWindow principale;
+};
+
+} // namespace
+
+TEST_F(FinestreDomanda, SelezioneDomandaStampaESuccessiva)
+{
+    scriviIni("[CAT4]\r\nTIPOSTAMPA=DIRETTA\r\n");
+    for (int c : {1, 2, 3})
+        db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (?, ?, "
+                                    "'A')"),
+                     {c, QStringLiteral("P%1").arg(c)});
+    // Producer 2 has nothing milled: passed over.
+    for (int c : {1, 3})
+        db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, "
+                                    "OliveAcquistate, \"Kg Olive\", \"Kg Olio\", Stato, "
+                                    "\"Numero Pesata\") VALUES (?, ?, 0, 100, 15, 'MOLITO', ?)"),
+                     {c, c, c});
+
+    auto codice = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [this](FrmDomandaAiutoProduzione_Selezione *s) {
+            EXPECT_TRUE(s->OptTutti->isChecked());
+            EXPECT_FALSE(s->txtcodice->isEnabled());
+            QTest::mouseClick(s->OptProduttore, Qt::LeftButton);
+            s->txtcodice->setText(QStringLiteral("abc"));
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+            EXPECT_TRUE(m.contiene(QStringLiteral("Codice non valido")));
+            s->txtcodice->setText(QStringLiteral("99"));
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+            EXPECT_TRUE(m.contiene(QStringLiteral("Nessuna domanda da stampare")));
+            QTest::mouseClick(s->OptTutti, Qt::LeftButton);
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+        });
+    FrmDomandaAiutoProduzione_Selezione::Apri(&principale, {});
+    ASSERT_TRUE(codice->eseguita());
+    auto *f = principale.findChild<FrmStampaDomandaAiutoProduzione *>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TxtCognome->text(), QStringLiteral("P1"));
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 1/3"));
+    if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI"); !cartella.isEmpty())
+        f->window()->grab().save(cartella + QStringLiteral("/FrmStampaDomandaAiutoProduzione.png"));
+    // A correction typed on screen goes to the print.
+    f->TxtNome->setText(QStringLiteral("MARIO"));
+    QTest::keyClick(f->TxtNome, Qt::Key_F12);
+    EXPECT_EQ(diretta.destinazioni, QStringList{DomandaAiuto::portaDiretta()});
+    EXPECT_TRUE(diretta.scritto.contains("MARIO"));
+    EXPECT_EQ(f->TxtCognome->text(), QStringLiteral("P3"));
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 3/3"));
+    // The end of the list shows the selection again with its choices.
+    auto ritorno = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [](FrmDomandaAiutoProduzione_Selezione *s) {
+            EXPECT_TRUE(s->OptTutti->isChecked());
+            QTest::mouseClick(s->CmdChiudi, Qt::LeftButton);
+        });
+    QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
+    EXPECT_TRUE(ritorno->eseguita());
+}
+
+TEST_F(FinestreDomanda, PosizioniCaricateESalvate)
+{
+    scriviIni("[CAT4:DOMANDA_AIUTO_PRODUZIONE]\r\nNome_X=15\r\nCognome_Y=20\r\n");
+    {
+        FrmPersonalizzaDomandaAiutoProd f;
+        EXPECT_EQ(f.TxtX[2]->text(), QStringLiteral("15"));
+        EXPECT_EQ(f.TxtY[0]->text(), QStringLiteral("20"));
+        if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI");
+            !cartella.isEmpty()) {
+            f.show();
+            f.grab().save(cartella + QStringLiteral("/FrmPersonalizzaDomandaAiutoProd.png"));
+        }
+        f.TxtX[2]->setText(QStringLiteral("12,5"));
+        QTest::mouseClick(f.CmdChiudi, Qt::LeftButton); // "&Annulla"
+    }
+    EXPECT_EQ(INI_File::LeggiINI(DomandaAiuto::CodiceStampa, QStringLiteral("nome_X"),
+                                 QStringLiteral("Stampanti.ini")),
+              QStringLiteral("15"));
+    {
+        FrmPersonalizzaDomandaAiutoProd f;
+        f.TxtX[2]->setText(QStringLiteral("12,5"));
+        f.TxtY[39]->setText(QStringLiteral("200"));
+        QTest::mouseClick(f.CmdImpostaStandard, Qt::LeftButton);
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    QFile ini(a.file(QStringLiteral("Stampanti.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromLatin1(ini.readAll());
+    // The key replaced in place, no second one; the column keys before the row keys.
+    EXPECT_EQ(testo.count(QRegularExpression(QStringLiteral("^nome_X="),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::MultilineOption)),
+              1);
+    EXPECT_TRUE(testo.contains(QStringLiteral("_X=12,5")));
+    EXPECT_LT(testo.indexOf(QStringLiteral("Data2_X=")), testo.indexOf(QStringLiteral("PIVA_Y=")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("Data2_Y=200")));
+}
+
+TEST_F(FinestreDomanda, PosizioniNonScrivibiliTengonoApertaLaFinestra)
+{
+    // A folder where the file should be: nothing can be written there.
+    ASSERT_TRUE(QDir(a.percorso()).mkpath(QStringLiteral("Stampanti.ini")));
+    FrmPersonalizzaDomandaAiutoProd f;
+    f.show();
+    QTest::mouseClick(f.CmdImpostaStandard, Qt::LeftButton);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Impossibile scrivere le posizioni in Stampanti.ini")));
+    EXPECT_TRUE(f.isVisible());
+}
