@@ -252,16 +252,17 @@ TEST(Progressivi, CampagnaSenzaAnnoDiNumerazione)
         const char *campagna; // nullptr: no settings row
         bool tipoNumeratore;
     };
-    for (const Caso &c : {Caso{"0000/0001", "0000/0001", false},
-                          Caso{"0000/0001 secondo anno", "0000/0001", true},
-                          Caso{"vuota", "", false}, Caso{"senza riga", nullptr, false}}) {
+    for (const Caso &c :
+         {Caso{"0000/0001", "0000/0001", false}, Caso{"0000/0001 secondo anno", "0000/0001", true},
+          Caso{"vuota", "", false}, Caso{"senza riga", nullptr, false}}) {
         SCOPED_TRACE(c.nome);
         ArchivioNumerazione a;
         if (c.campagna)
             a.parametri(QString::fromLatin1(c.campagna), c.tipoNumeratore, false);
         else
             a.db().execute(QStringLiteral("DELETE FROM \"Parametri\""));
-        const auto &tabella = Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico"));
+        const auto &tabella =
+            Progressivi::tabellaFamiglia(Famiglia::DDT, QStringLiteral("DdtScarico"));
         const auto rifiuta = [&](const std::function<void()> &f) {
             try {
                 f();

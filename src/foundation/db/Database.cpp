@@ -358,11 +358,11 @@ namespace {
 bool pragmaCheLegge(const QString &nome)
 {
     static const QStringList lettura = {
-        QStringLiteral("table_info"),      QStringLiteral("table_xinfo"),
-        QStringLiteral("table_list"),      QStringLiteral("index_info"),
-        QStringLiteral("index_xinfo"),     QStringLiteral("index_list"),
+        QStringLiteral("table_info"),       QStringLiteral("table_xinfo"),
+        QStringLiteral("table_list"),       QStringLiteral("index_info"),
+        QStringLiteral("index_xinfo"),      QStringLiteral("index_list"),
         QStringLiteral("foreign_key_list"), QStringLiteral("foreign_key_check"),
-        QStringLiteral("integrity_check"), QStringLiteral("quick_check")};
+        QStringLiteral("integrity_check"),  QStringLiteral("quick_check")};
     return lettura.contains(nome, Qt::CaseInsensitive);
 }
 
@@ -386,8 +386,8 @@ LimitiIstruzioni::~LimitiIstruzioni()
     m_db.m_limiti = nullptr;
 }
 
-int LimitiIstruzioni::autorizza(void *self, int azione, const char *a, const char *b,
-                                const char *, const char *)
+int LimitiIstruzioni::autorizza(void *self, int azione, const char *a, const char *b, const char *,
+                                const char *)
 {
     auto *limiti = static_cast<LimitiIstruzioni *>(self);
     switch (azione) {

@@ -116,7 +116,7 @@ private:
     quint64 m_usi = 0;
     QString m_path;
     bool m_readOnly;
-    int m_savepoints = 0; // names the savepoints of nested transactions
+    int m_savepoints = 0;                 // names the savepoints of nested transactions
     LimitiIstruzioni *m_limiti = nullptr; // the limits in force, see LimitiIstruzioni
 };
 

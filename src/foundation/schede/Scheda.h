@@ -70,7 +70,7 @@ private:
     QString m_tabella;
     QString m_campoChiave;
     const std::vector<db::FieldDef> *m_campi = nullptr; // the declaration's, shared
-    const QHash<QString, int> *m_indici = nullptr;       // field position by case-folded name
+    const QHash<QString, int> *m_indici = nullptr;      // field position by case-folded name
     QVariantList m_valori;
     std::vector<bool> m_cambiati; // beside m_valori
     QVariant m_chiaveLetta;

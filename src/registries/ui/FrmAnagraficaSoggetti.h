@@ -48,7 +48,7 @@ public:
         // above 0 only, the code, a tab character and this field's box as shown.
         QString campoNomeMovimenti;
         QString titoloElimina = QStringLiteral("Torchivar");
-        bool guida = false;        // a "&Guida" button
+        bool guida = false; // a "&Guida" button
         // " Salva " enabled only while a new row is pending (carriers, vehicles).
         bool salvaSoloNuovo = false;
         bool codiceDigitabile = true; // the code may be typed for a new row
