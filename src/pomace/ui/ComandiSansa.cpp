@@ -8,6 +8,7 @@
 #include "milling/SalvaMolitura.h"
 #include "pomace/AvvioDDTSansa.h"
 #include "pomace/GiacenzaSansa.h"
+#include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
@@ -56,6 +57,8 @@ void registra()
 {
     using namespace ComandiFinestre;
     registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmArchivioDdtScaricoSansa"),
+                     &FrmArchivioDdtScaricoSansa::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+#include "pomace/ArchivioDDTSansa.h"
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Archivio  DDT Scarico Sansa": the stored pomace transport documents of one selection (sale
+// and other use, or return to the producers) one at a time, by date and number. After
+// "&Modifica" every field but the addressee can be corrected; a correction is checked like a
+// new document and written when the window moves, searches, prints or closes, its number
+// carried into the document's series. The addressee block shows the registry row of the
+// document's reason and code; the amounts are those of the verified weight.
+class FrmArchivioDdtScaricoSansa : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    FrmArchivioDdtScaricoSansa(ArchivioDDTSansa::Selezione selezione, qint64 rowid,
+                               QWidget *parent = nullptr);
+
+    // The shell's opener: ArchivioDDTSansa::leggiArgomento's form ("SCARICO", "RESTITUZIONE",
+    // optionally on one document).
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
+    void Avanti();
+    void Indietro();
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdRicerca_Click();
+    void CmdVisualizza_Click();
+    void stampaDocumento(bool anteprima);
+    // The addressee block from the reason and code the boxes show now.
+    void mostraDestinatario();
+    void CalcolaTotali();
+
+    qint64 rowidCorrente() const;
+    ArchivioDDTSansa::Selezione selezione() const { return m_selezione; }
+
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
+    QLabel *LblCurrentRecord = nullptr;
+    QFrame *Frame = nullptr;
+    QLineEdit *TxtCausaleScarico = nullptr;
+    QLineEdit *TxtNddt = nullptr;
+    QLineEdit *TxtData = nullptr;
+    QLineEdit *txtcodice = nullptr;
+    QLineEdit *TxtRagioneS = nullptr;
+    QLineEdit *TxtIndirizzo = nullptr;
+    QLineEdit *TxtCap = nullptr;
+    QLineEdit *TxtCitta = nullptr;
+    QLineEdit *txtprov = nullptr;
+    QLineEdit *TXTCF = nullptr;
+    QLineEdit *TxtPiva = nullptr;
+    QComboBox *CmbDescrizione = nullptr;
+    QLineEdit *TxtQta = nullptr;
+    QLineEdit *TxtUm = nullptr;
+    QLineEdit *TxtCausale = nullptr;
+    QComboBox *CMBAMezzo = nullptr;
+    QComboBox *DCMBVettore = nullptr;
+    QLineEdit *TxtDestinazioneMerci = nullptr;
+    QLineEdit *TxtNColli = nullptr;
+    QLineEdit *TxtAspettoBeni = nullptr;
+    QLineEdit *TxtAnnotazioni = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *TxtPesoRiscontrato = nullptr;
+    QLineEdit *TxtPrezzoUnitario = nullptr;
+    QLineEdit *TxtTotImponibile = nullptr;
+    QLineEdit *TxtTotIva = nullptr;
+    QLineEdit *TxtTotDoc = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QPushButton *CmdIndietro = nullptr;
+    QPushButton *CmdAvanti = nullptr;
+    QPushButton *CmdRicerca = nullptr;
+    QPushButton *CmdVisualizza = nullptr;
+    QPushButton *CmdModifica = nullptr;
+    QPushButton *cmdelimina = nullptr;
+    QPushButton *CmdAnteprima = nullptr;
+    QPushButton *CmdStampa = nullptr;
+    QPushButton *CMBGUIDA = nullptr;
+    QPushButton *CmdChiudi = nullptr;
+
+protected:
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
+    void primaDiScrivere(Scheda &scheda) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void costruisci();
+    // Reads the selection again and shows `rowid` (the first document when it is not there).
+    void ricarica(qint64 rowid);
+    void riposiziona();
+
+    ArchivioDDTSansa::Selezione m_selezione;
+    std::vector<qint64> m_ordine;
+};
