@@ -73,6 +73,7 @@
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
@@ -200,6 +201,7 @@ void RegistraComandiModuli()
                      Modo::Modale);
     // Oil warehouse.
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmOlioCDeposito"), &FrmOlioCDeposito::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);

@@ -1,0 +1,82 @@
+#include "trade/OlioCDeposito.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/db/Database.h"
+
+#include <QHash>
+
+namespace OlioCDeposito {
+
+Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate &dataLavoro)
+{
+    Situazione s;
+    bool ok1 = false;
+    bool ok2 = false;
+    const int primo = campagnaOlearia.left(4).toInt(&ok1);
+    const int secondo = campagnaOlearia.right(4).toInt(&ok2);
+    const bool anniLetti = ok1 && ok2 && primo > 0 && secondo > 0;
+
+    // Row r (0-11) is month September + r: the first four in the first year, the rest in the
+    // second.
+    QHash<QString, int> rigaDelMese;
+    for (int r = 0; r < 12; ++r) {
+        const int mese = (r + 8) % 12 + 1;
+        Mese &m = s.mesi[size_t(r)];
+        m.nome = FUNZIONI::NomeMese(mese);
+        if (anniLetti) {
+            m.anno = r < 4 ? primo : secondo;
+            rigaDelMese.insert(QStringLiteral("%1-%2")
+                                   .arg(m.anno, 4, 10, QLatin1Char('0'))
+                                   .arg(mese, 2, 10, QLatin1Char('0')),
+                               r);
+        }
+    }
+
+    if (anniLetti) {
+        // One read over the span from the first month's first day to the day after the last
+        // month, each lot counted by month of its milling (load) and of its unloading. The
+        // upper bound is exclusive so that a date stored with a time still falls in its month.
+        const QDate dal(primo, 9, 1);
+        const QDate al(secondo, 9, 1);
+        auto st =
+            db.query(QStringLiteral(
+                         "SELECT substr(giorno, 1, 7) AS mese, SUM(carico), SUM(scarico) FROM ("
+                         " SELECT \"Data Molitura\" AS giorno, QuantitaBollettaCDeposito AS carico,"
+                         " NULL AS scarico FROM Movimenti"
+                         " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
+                         " UNION ALL"
+                         " SELECT \"Data Scarico\", NULL, QuantitaBollettaCDeposito - CDeposito"
+                         " FROM Movimenti WHERE \"Data Scarico\" >= ? AND \"Data Scarico\" < ?"
+                         " AND QuantitaBollettaCDeposito > 0"
+                         ") GROUP BY mese"),
+                     {dal, al, dal, al});
+        while (st.next()) {
+            const auto it = rigaDelMese.constFind(st.value(0).toString());
+            if (it == rigaDelMese.cend())
+                continue;
+            Mese &m = s.mesi[size_t(*it)];
+            m.carico = FUNZIONI::ValoreNumerico(st.value(1));
+            m.scarico = FUNZIONI::ValoreNumerico(st.value(2));
+        }
+        double progressiva = 0;
+        for (int r = 0; r < 12; ++r) {
+            Mese &m = s.mesi[size_t(r)];
+            const QDate primoGiorno(m.anno, (r + 8) % 12 + 1, 1);
+            if (dataLavoro.isValid() && dataLavoro > primoGiorno) {
+                progressiva += m.carico - m.scarico;
+                m.giacenza = progressiva;
+            }
+        }
+    }
+
+    auto st = db.query(QStringLiteral(
+        "SELECT SUM(QuantitaBollettaCDeposito), SUM(CASE WHEN QuantitaBollettaCDeposito > 0"
+        " THEN QuantitaBollettaCDeposito - CDeposito END) FROM Movimenti"));
+    if (st.next()) {
+        s.carico = FUNZIONI::ValoreNumerico(st.value(0));
+        s.scarico = FUNZIONI::ValoreNumerico(st.value(1));
+    }
+    return s;
+}
+
+} // namespace OlioCDeposito
