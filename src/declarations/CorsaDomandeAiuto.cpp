@@ -106,6 +106,23 @@ std::optional<qint64> produttoreCollegato(const QVariant &codProdCollegato)
     return t.toLongLong();
 }
 
+StatementiRicerca Ricerca(Modo modo)
+{
+    const QString tabella = modo == Modo::Fornitore ? QStringLiteral("\"Fornitori\"")
+                                                    : QStringLiteral("\"Produttori\"");
+    const QString like = QLatin1String(FUNZIONI::ClausolaLike);
+    return StatementiRicerca{
+        QStringLiteral("SELECT Codice, TRIM(IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'')) AS "
+                       "RagioneSociale, Cognome, Nome FROM ") +
+            tabella,
+        QStringLiteral(" WHERE Codice = ? ORDER BY Codice"),
+        QStringLiteral(" WHERE Cognome") + like + QStringLiteral(" ORDER BY Cognome, Nome"),
+        QStringLiteral(" ORDER BY Cognome, Nome"),
+        QStringLiteral(" WHERE Cognome") + like + QStringLiteral(" AND Nome") + like +
+            QStringLiteral(" ORDER BY Cognome, Nome"),
+    };
+}
+
 QString messaggioCodice()
 {
     return QStringLiteral("Codice non valido");

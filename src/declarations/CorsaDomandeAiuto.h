@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declarations/DomandaAiuto.h"
+#include "foundation/schede/ArchivioSchede.h"
 
 #include <QHash>
 #include <QSet>
@@ -42,6 +43,11 @@ Somme contoAcquirente(db::Database &db, qint64 codice);
 
 // The producer a supplier is linked to: `CodProdCollegato` when it is a whole number.
 std::optional<qint64> produttoreCollegato(const QVariant &codProdCollegato);
+
+// The search list of the selection's code box for a producer or a supplier: a number is the
+// code, one word a surname prefix, two words a surname and a name prefix; ordered by surname
+// and name, the code in "Codice" and the whole name in "RagioneSociale".
+StatementiRicerca Ricerca(Modo modo);
 
 // The message for a code box that holds no whole number, and for an empty run.
 QString messaggioCodice();

@@ -188,6 +188,13 @@ bool ServizioStampanti::stampaPosizionata(const QString &, const QString &, doub
     return false;
 }
 
+bool ServizioStampanti::anteprimaPosizionata(const QString &, const QString &, double,
+                                             const QList<TestoPosizionato> &, QString &errore)
+{
+    errore = QStringLiteral("l'anteprima dei testi posizionati non è disponibile");
+    return false;
+}
+
 bool StampaTesto(const ImpostazioniStampa &imp)
 {
     SelezionaStampante(imp);

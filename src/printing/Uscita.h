@@ -58,6 +58,11 @@ public:
     // points, one copy. False with the reason.
     virtual bool stampaPosizionata(const QString &stampante, const QString &font, double dimensione,
                                    const QList<TestoPosizionato> &testi, QString &errore);
+    // Shows the page stampaPosizionata would print on `stampante`, with its own print button,
+    // and returns when the user closes it. False with the reason when it cannot be shown.
+    virtual bool anteprimaPosizionata(const QString &stampante, const QString &font,
+                                      double dimensione, const QList<TestoPosizionato> &testi,
+                                      QString &errore);
 };
 
 // Raw output: the bytes go unchanged to a printer's raw queue, or to a device or file path.

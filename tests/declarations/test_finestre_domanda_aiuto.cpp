@@ -8,6 +8,7 @@
 #include "foundation/Globali.h"
 #include "foundation/INI_File.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ElencoRicerca.h"
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,7 @@ protected:
         GLOBALI::stato().PercorsoProgramma = a.percorso() + QLatin1Char('/');
         Stampa::servizi().diretta = &diretta;
         Stampa::servizi().stampanti = &stampanti;
+        Stampa::servizi().anteprima = &anteprima;
         Stampa::ImpostaStampanteAttuale(QString());
         ArchivioAperto::corrente().apri(
             db::Database::open(a.archivioCampagna()),
@@ -67,6 +70,7 @@ protected:
     MessaggiScriptati m;
     DirettaFinta diretta;
     StampantiFinte stampanti;
+    AnteprimaFinta anteprima;
     Stampa::ServiziStampa originali;
     QMainWindow principale;
 };
@@ -124,6 +128,100 @@ TEST_F(FinestreDomanda, SelezioneDomandaStampaESuccessiva)
         });
     QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
     EXPECT_TRUE(ritorno->eseguita());
+}
+
+// The code box searches by name: two words pick a surname and a name, and the run starts on
+// the row the list stands on.
+TEST_F(FinestreDomanda, SelezionePerCognomeENome)
+{
+    scriviIni("[CAT4]\r\nTIPOSTAMPA=DIRETTA\r\n");
+    const struct
+    {
+        int codice;
+        const char *cognome, *nome;
+    } produttori[] = {{1, "ROSSI", "MARIO"}, {2, "ROSSI", "LUIGI"}, {3, "VERDI", "MARIA"}};
+    for (const auto &p : produttori) {
+        db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (?, ?, "
+                                    "?)"),
+                     {p.codice, QString::fromUtf8(p.cognome), QString::fromUtf8(p.nome)});
+        db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, "
+                                    "OliveAcquistate, \"Kg Olive\", \"Kg Olio\", Stato, "
+                                    "\"Numero Pesata\") VALUES (?, ?, 0, 100, 15, 'MOLITO', ?)"),
+                     {p.codice, p.codice, p.codice});
+    }
+
+    auto scelta = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [this](FrmDomandaAiutoProduzione_Selezione *s) {
+            QTest::mouseClick(s->OptProduttore, Qt::LeftButton);
+            EXPECT_EQ(s->ElencoCodice->righe(), 3);
+            s->txtcodice->setText(QStringLiteral("rossi mar"));
+            EXPECT_EQ(s->ElencoCodice->righe(), 1);
+            EXPECT_EQ(s->TxtRagioneS->text(), QStringLiteral(" ROSSI MARIO"));
+            if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI");
+                !cartella.isEmpty())
+                s->grab().save(cartella +
+                               QStringLiteral("/FrmDomandaAiutoProduzione_Selezione.png"));
+            // A name that finds nobody is no code.
+            s->txtcodice->setText(QStringLiteral("BIANCHI"));
+            EXPECT_TRUE(s->TxtRagioneS->text().isEmpty());
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+            EXPECT_TRUE(m.contiene(QStringLiteral("Codice non valido")));
+            s->txtcodice->setText(QStringLiteral("ROSSI L"));
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+        });
+    FrmDomandaAiutoProduzione_Selezione::Apri(&principale, {});
+    ASSERT_TRUE(scelta->eseguita());
+    auto *f = principale.findChild<FrmStampaDomandaAiutoProduzione *>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->TxtCognome->text(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(f->TxtNome->text(), QStringLiteral("LUIGI"));
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 1/1"));
+    auto ritorno = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [](FrmDomandaAiutoProduzione_Selezione *s) {
+            EXPECT_TRUE(s->OptProduttore->isChecked());
+            QTest::mouseClick(s->CmdChiudi, Qt::LeftButton);
+        });
+    QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
+    EXPECT_TRUE(ritorno->eseguita());
+}
+
+// F11 previews the application as it would print, and moves nothing: the raw text in the text
+// preview, or, when the print places texts on the page, that page on the printer it would use.
+TEST_F(FinestreDomanda, AnteprimaComeLaStampa)
+{
+    db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (1, "
+                                "'ROSSI', 'MARIO')"));
+    db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, OliveAcquistate, "
+                                "\"Kg Olive\", \"Kg Olio\", Stato, \"Numero Pesata\") VALUES (1, "
+                                "1, 0, 100, 15, 'MOLITO', 1)"));
+    auto corsa = std::make_unique<CorsaDomandeAiuto::Corsa>(db(), CorsaDomandeAiuto::Modo::Tutti);
+    FrmStampaDomandaAiutoProduzione::Avvia(&principale, std::move(corsa));
+    auto *f = principale.findChild<FrmStampaDomandaAiutoProduzione *>();
+    ASSERT_TRUE(f);
+
+    scriviIni("[CAT4]\r\nTIPOSTAMPA=DIRETTA\r\n");
+    QTest::keyClick(f->TxtNome, Qt::Key_F11);
+    ASSERT_EQ(anteprima.mostrati.size(), 1);
+    QFile file(anteprima.mostrati.constFirst());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("ROSSI"));
+    EXPECT_TRUE(stampanti.anteprimePosizionate.isEmpty());
+
+    scriviIni("[CAT4:DOMANDA_AIUTO_PRODUZIONE]\r\nTIPOSTAMPA=TESTO\r\nCognome_X=30\r\n"
+              "Cognome_Y=40\r\n");
+    QTest::keyClick(f->TxtNome, Qt::Key_F11);
+    ASSERT_EQ(stampanti.anteprimePosizionate.size(), 1);
+    EXPECT_EQ(stampanti.anteprimePosizionate.constFirst().first, QStringLiteral("UFFICIO"));
+    const auto &testi = stampanti.anteprimePosizionate.constFirst().second;
+    EXPECT_TRUE(std::any_of(testi.begin(), testi.end(), [](const Stampa::TestoPosizionato &t) {
+        return t.testo == QStringLiteral("ROSSI") && t.x == 30 && t.y == 40;
+    }));
+    // Nothing printed, the run stands on the same subject.
+    EXPECT_TRUE(diretta.destinazioni.isEmpty());
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 1/1"));
+    EXPECT_EQ(anteprima.mostrati.size(), 1);
+    f->close();
 }
 
 TEST_F(FinestreDomanda, PosizioniCaricateESalvate)

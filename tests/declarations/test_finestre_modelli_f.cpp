@@ -3,6 +3,7 @@
 #include "declarations/ui/FrmFormatoModelliF.h"
 #include "declarations/ui/FrmModelliF.h"
 #include "declarations/ui/FrmStampaModelloF.h"
+#include "declarations/ui/RitornoFinestra.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -187,3 +189,47 @@ TEST_F(FinestreModelliF, ColonneStandardSpostamentoEProva)
                   .toString(),
               QStringLiteral("10,50"));
 }
+
+namespace {
+
+// A run restarts only when the user comes back to it from another registered window; a
+// window of its own (a question, a preview) or any other sub-window restarts nothing.
+TEST(RitornoAllaCorsa, RicominciaSoloDopoUnaFinestraRegistrata)
+{
+    const QString registrata = QStringLiteral("FrmProvaRitorno");
+    ComandiFinestre::registraFinestra(
+        registrata, [](QWidget *, const QString &) -> QWidget * { return nullptr; },
+        ComandiFinestre::Modo::NonModale);
+    QMainWindow principale;
+    auto *area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(1000, 700);
+    principale.show();
+    auto *corsa = new QWidget;
+    QMdiSubWindow *sottoCorsa = area->addSubWindow(corsa);
+    auto *altra = new QWidget;
+    altra->setObjectName(registrata);
+    QMdiSubWindow *sottoAltra = area->addSubWindow(altra);
+    auto *propria = new QWidget;
+    propria->setObjectName(QStringLiteral("NonRegistrata"));
+    QMdiSubWindow *sottoPropria = area->addSubWindow(propria);
+    for (QMdiSubWindow *s : {sottoCorsa, sottoAltra, sottoPropria})
+        s->show();
+    area->setActiveSubWindow(sottoCorsa);
+
+    int ripartenze = 0;
+    new RitornoFinestra(corsa, [&ripartenze] { ++ripartenze; });
+    area->setActiveSubWindow(sottoPropria);
+    area->setActiveSubWindow(sottoCorsa);
+    EXPECT_EQ(ripartenze, 0);
+    area->setActiveSubWindow(sottoAltra);
+    area->setActiveSubWindow(sottoCorsa);
+    EXPECT_EQ(ripartenze, 1);
+    // Back once: a second activation restarts nothing more.
+    area->setActiveSubWindow(sottoPropria);
+    area->setActiveSubWindow(sottoCorsa);
+    EXPECT_EQ(ripartenze, 1);
+    ComandiFinestre::rimuovi(registrata);
+}
+
+} // namespace

@@ -4,8 +4,10 @@
 #include "printing/ConsegnaGrafica.h"
 #include "printing/ui/ProprietaStampanti.h"
 #include "printing/ui/StampantiQt.h"
+#include "support/AttesaModale.h"
 
 #include <QDir>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -260,3 +262,30 @@ TEST_F(Uscita, LaPaginaSceltaNelleProprietaValePerLeStampeSuQuellaStampante)
 }
 
 } // namespace
+
+// Texts at positions print on one page of the named printer; their preview shows that page
+// and writes nothing until its own print button is pressed.
+TEST_F(Uscita, TestiPosizionatiStampatiEAnteprima)
+{
+    const QList<Stampa::TestoPosizionato> testi{{QStringLiteral("ROSSI"), 20, 30},
+                                                {QStringLiteral("MARIO"), 80, 30}};
+    QString errore;
+    auto chiusura = AttesaModale::su<QPrintPreviewDialog>([](QPrintPreviewDialog *d) {
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_TRUE(stampanti.anteprimaPosizionata(QStringLiteral("PDF"), QStringLiteral("Courier New"),
+                                               11.5, testi, errore))
+        << errore.toStdString();
+    EXPECT_TRUE(chiusura->eseguita());
+    EXPECT_TRUE(pdf().isEmpty());
+
+    ASSERT_TRUE(stampanti.stampaPosizionata(QStringLiteral("PDF"), QStringLiteral("Courier New"),
+                                            11.5, testi, errore))
+        << errore.toStdString();
+    ASSERT_EQ(pdf().size(), 1);
+    EXPECT_EQ(pagine(pdf(1)), 1);
+    const QString testo = esegui(QStringLiteral("pdftotext"), {pdf(1), QStringLiteral("-")});
+    EXPECT_TRUE(testo.contains(QStringLiteral("ROSSI")));
+    EXPECT_TRUE(testo.contains(QStringLiteral("MARIO")));
+}

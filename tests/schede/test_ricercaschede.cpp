@@ -93,3 +93,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace
+
+namespace {
+
+// Two words are a surname and a name prefix only where the registry's search gives that form;
+// every other registry keeps reading the whole text as a surname prefix.
+TEST(RicercaDueParole, CognomeENomeSoloDoveIlRegistroLoPrevede)
+{
+    ArchivioProva archivio;
+    auto db = db::Database::open(archivio.archivioCampagna());
+    const struct
+    {
+        int codice;
+        const char *cognome;
+        const char *nome;
+    } righe[] = {{1, "ROSSI", "MARIO"},
+                 {2, "ROSSI", "LUIGI"},
+                 {3, "ROSSINI", "MARTA"},
+                 {4, "ROSSI MARIO", "ANNA"},
+                 {5, "DE LUCA", "MARIA"}};
+    for (const auto &r : righe)
+        db->execute(
+            QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (?, ?, ?)"),
+            {r.codice, QString::fromUtf8(r.cognome), QString::fromUtf8(r.nome)});
+    StatementiRicerca dueParole = Produttori;
+    dueParole.perDueParole = QStringLiteral(
+        " WHERE Cognome LIKE ? ESCAPE '\\' AND Nome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome");
+
+    const struct
+    {
+        const char *testo;
+        bool conDueParole;
+        std::vector<qint64> trovati; // in the statement's order
+    } casi[] = {
+        {"ROSSI MARI", true, {1}},
+        {"  rossi   ma ", true, {1, 3}}, // both prefixes: ROSSINI MARTA too
+        {"ROSS M", true, {1, 3}},
+        {"ROSSI L%", true, {}},        // "%" is a plain character
+        {"ROSSI", true, {2, 1, 4, 3}}, // one word: the surname prefix only
+        {"DE LUCA MARIA", true, {}},   // three words: the whole text as a surname prefix
+        {"DE LUCA", true, {}},         // two words: surname "DE", name "LUCA"
+        {"ROSSI MAR", false, {4}},     // a registry without the form reads the whole text
+        {"12", true, {}},              // a number is still the code
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        const StatementoRicerca s =
+            ComponiRicerca(c.conDueParole ? dueParole : Produttori, QString::fromUtf8(c.testo));
+        std::vector<qint64> trovati;
+        auto st = db->query(s.sql, s.parametri);
+        while (st.next())
+            trovati.push_back(st.value(0).toLongLong());
+        EXPECT_EQ(trovati, c.trovati);
+    }
+}
+
+} // namespace

@@ -3,8 +3,11 @@
 // the default oil type, the olive headings, the counters tab and the further-settings window.
 #include "../registries/ArchivioAnagrafiche.h"
 
+#include "declarations/ui/FrmFormatoModelliF.h"
+#include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "printing/ui/FrmStampanti.h"
 #include "shell/ui/FrmParametri.h"
 #include "shell/ui/FrmParametri_Altri.h"
 #include "support/AttesaModale.h"
@@ -333,6 +336,33 @@ TEST_F(FinestraParametri, CtrlF9ApreLaResaMensileAccantoAllaCampagna)
     ComandiFinestre::rimuovi(QStringLiteral("FrmResaMese"));
     EXPECT_TRUE(attesa->eseguita());
     EXPECT_EQ(dove, finestra->FrameCampagna->mapToGlobal(QPoint(0, 0)) + QPoint(7, 27));
+}
+
+// The declarations' settings are reached from the settings window (the application's print
+// positions) and from the printer set-up's third row (the declaration's print columns).
+TEST_F(FinestraParametri, ImpostazioniDelleDichiarazioniRaggiunteDaiLoroPulsanti)
+{
+    using ComandiFinestre::Modo;
+    const QString posizioni = QStringLiteral("FrmPersonalizzaDomandaAiutoProd");
+    const QString colonne = QStringLiteral("FrmFormatoModelliF");
+    ComandiFinestre::registraFinestra(posizioni, &FrmPersonalizzaDomandaAiutoProd::Crea,
+                                      Modo::Modale);
+    ComandiFinestre::registraFinestra(colonne, &FrmFormatoModelliF::Crea, Modo::Modale);
+    apri();
+    ASSERT_TRUE(finestra->SSCommand3->isEnabled());
+    auto attesaPosizioni = AttesaModale::su<FrmPersonalizzaDomandaAiutoProd>(
+        [](FrmPersonalizzaDomandaAiutoProd *f) { f->reject(); });
+    QTest::mouseClick(finestra->SSCommand3, Qt::LeftButton);
+    EXPECT_TRUE(attesaPosizioni->eseguita());
+
+    FrmStampanti stampanti;
+    ASSERT_TRUE(stampanti.CmdPersonalizza[3]->isEnabled());
+    auto attesaColonne =
+        AttesaModale::su<FrmFormatoModelliF>([](FrmFormatoModelliF *f) { f->close(); });
+    QTest::mouseClick(stampanti.CmdPersonalizza[3], Qt::LeftButton);
+    EXPECT_TRUE(attesaColonne->eseguita());
+    ComandiFinestre::rimuovi(posizioni);
+    ComandiFinestre::rimuovi(colonne);
 }
 
 TEST_F(FinestraParametri, PulsantiVersoFinestreNonAncoraCostruiteDisattivati)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,8 +26,18 @@ public:
     bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &impostazioni,
                      const QList<QStringList> &righe, QString &errore) override;
 
+    // A positioned page previewed: kept, nothing shown.
+    bool anteprimaPosizionata(const QString &stampante, const QString &, double,
+                              const QList<Stampa::TestoPosizionato> &testi, QString &) override
+    {
+        anteprimePosizionate.append({stampante, testi});
+        return true;
+    }
+
     QStringList elenco{QStringLiteral("UFFICIO")};
     QString rifiuto;
+    // Each positioned page previewed: its printer and its texts.
+    QList<QPair<QString, QList<Stampa::TestoPosizionato>>> anteprimePosizionate;
     // Each accepted job: its printer, its settings and its pages' lines.
     QStringList stampanti;
     std::vector<Stampa::ImpostazioniTesto> impostazioni;

@@ -9,6 +9,7 @@
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QGridLayout>
@@ -52,9 +53,17 @@ FrmDomandaAiutoProduzione_Selezione::FrmDomandaAiutoProduzione_Selezione(QWidget
     OptFornitore->setObjectName(QStringLiteral("OptFornitore"));
     OptTutti = new QRadioButton(QStringLiteral("Tutti"), this);
     OptTutti->setObjectName(QStringLiteral("OptTutti"));
-    txtcodice = new QLineEdit(this);
+    // The code box heads a search list: a number is the code, one word a surname prefix, two
+    // words a surname and a name prefix.
+    ElencoCodice = new ElencoRicerca(this);
+    ElencoCodice->setObjectName(QStringLiteral("ElencoCodice"));
+    txtcodice = ElencoCodice->casella();
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
-    txtcodice->setMaximumWidth(90);
+    ElencoCodice->setColonne({{QStringLiteral("Codice"), QStringLiteral("Codice")},
+                              {QStringLiteral("RagioneSociale"), QStringLiteral("Nominativo")}});
+    ElencoCodice->setCampioni({{QStringLiteral("Codice"), QStringLiteral("000000")},
+                               {QStringLiteral("RagioneSociale"), QString(40, QLatin1Char('W'))}});
+    ElencoCodice->setMinimumHeight(fontMetrics().height() * 14);
     TxtRagioneS = new QLineEdit(this);
     TxtRagioneS->setObjectName(QStringLiteral("TxtRagioneS"));
     TxtRagioneS->setReadOnly(true);
@@ -62,8 +71,9 @@ FrmDomandaAiutoProduzione_Selezione::FrmDomandaAiutoProduzione_Selezione(QWidget
     g->addWidget(OptProduttore, 0, 0);
     g->addWidget(OptFornitore, 1, 0);
     g->addWidget(OptTutti, 2, 0);
-    g->addWidget(txtcodice, 0, 1);
-    g->addWidget(TxtRagioneS, 0, 2);
+    g->setRowStretch(3, 1);
+    g->addWidget(ElencoCodice, 0, 1, 4, 1);
+    g->addWidget(TxtRagioneS, 4, 1);
     radice->addLayout(g);
     auto *pulsanti = new QHBoxLayout;
     CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
@@ -78,7 +88,8 @@ FrmDomandaAiutoProduzione_Selezione::FrmDomandaAiutoProduzione_Selezione(QWidget
     Guardia::collega(OptProduttore, &QRadioButton::clicked, this, [this] { scegli(true); });
     Guardia::collega(OptFornitore, &QRadioButton::clicked, this, [this] { scegli(true); });
     Guardia::collega(OptTutti, &QRadioButton::clicked, this, [this] { scegli(false); });
-    Guardia::collega(txtcodice, &QLineEdit::editingFinished, this, [this] { mostraNome(); });
+    Guardia::collega(ElencoCodice, &ElencoRicerca::rigaCorrenteCambiata, this,
+                     [this](const QVariant &chiave) { mostraNome(chiave); });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { reject(); });
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
@@ -120,12 +131,21 @@ void FrmDomandaAiutoProduzione_Selezione::mostraModale()
 
 void FrmDomandaAiutoProduzione_Selezione::scegli(bool abilita)
 {
-    txtcodice->clear();
     TxtRagioneS->clear();
-    txtcodice->setEnabled(abilita);
+    ElencoCodice->setEnabled(abilita);
     TxtRagioneS->setEnabled(abilita);
-    if (abilita)
+    if (abilita) {
+        ElencoCodice->setStatementi(CorsaDomandeAiuto::Ricerca(modo()));
+        ElencoCodice->mostraTutti();
         txtcodice->setFocus();
+    } else {
+        // Everybody: the list lets go of its rows.
+        ElencoCodice->setStatementi({});
+        ElencoCodice->setStatemento({});
+        txtcodice->blockSignals(true);
+        txtcodice->clear();
+        txtcodice->blockSignals(false);
+    }
 }
 
 CorsaDomandeAiuto::Modo FrmDomandaAiutoProduzione_Selezione::modo() const
@@ -137,11 +157,26 @@ CorsaDomandeAiuto::Modo FrmDomandaAiutoProduzione_Selezione::modo() const
     return CorsaDomandeAiuto::Modo::Tutti;
 }
 
-void FrmDomandaAiutoProduzione_Selezione::mostraNome()
+std::optional<qint64> FrmDomandaAiutoProduzione_Selezione::codiceScelto() const
 {
-    const auto codice = codiceDi(txtcodice->text());
-    if (!codice || modo() == CorsaDomandeAiuto::Modo::Tutti)
+    // A number is the code as typed (one that names nobody leaves the run empty); a name
+    // search is the list's current row.
+    if (const auto codice = codiceDi(txtcodice->text()))
+        return codice;
+    if (txtcodice->text().trimmed().isEmpty())
+        return std::nullopt;
+    const QVariant chiave = ElencoCodice->chiaveCorrente();
+    if (chiave.isNull())
+        return std::nullopt;
+    return chiave.toLongLong();
+}
+
+void FrmDomandaAiutoProduzione_Selezione::mostraNome(const QVariant &chiave)
+{
+    TxtRagioneS->clear();
+    if (chiave.isNull() || modo() == CorsaDomandeAiuto::Modo::Tutti)
         return;
+    const std::optional<qint64> codice = chiave.toLongLong();
     const QString tabella = modo() == CorsaDomandeAiuto::Modo::Produttore
                                 ? QStringLiteral("\"Produttori\"")
                                 : QStringLiteral("\"Fornitori\"");
@@ -161,7 +196,7 @@ void FrmDomandaAiutoProduzione_Selezione::CmdStampa_Click()
     const CorsaDomandeAiuto::Modo m = modo();
     std::optional<qint64> codice = 0;
     if (m != CorsaDomandeAiuto::Modo::Tutti) {
-        codice = codiceDi(txtcodice->text());
+        codice = codiceScelto();
         if (!codice) {
             messaggi.avviso(CorsaDomandeAiuto::messaggioCodice());
             return;

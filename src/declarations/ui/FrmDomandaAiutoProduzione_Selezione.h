@@ -3,7 +3,9 @@
 #include "declarations/CorsaDomandeAiuto.h"
 
 #include <QDialog>
+#include <optional>
 
+class ElencoRicerca;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +30,8 @@ public:
     QRadioButton *OptProduttore = nullptr;
     QRadioButton *OptFornitore = nullptr;
     QRadioButton *OptTutti = nullptr;
-    QLineEdit *txtcodice = nullptr;
+    ElencoRicerca *ElencoCodice = nullptr;
+    QLineEdit *txtcodice = nullptr; // the list's search box
     QLineEdit *TxtRagioneS = nullptr;
     QPushButton *CmdStampa = nullptr;
     QPushButton *CmdChiudi = nullptr;
@@ -36,7 +39,8 @@ public:
 
 private:
     void scegli(bool abilita);
-    void mostraNome();
+    void mostraNome(const QVariant &chiave);
+    std::optional<qint64> codiceScelto() const;
     void mostraModale();
     bool m_inCorsa = false;
 };

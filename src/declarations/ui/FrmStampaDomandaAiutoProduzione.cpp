@@ -356,13 +356,9 @@ bool FrmStampaDomandaAiutoProduzione::StampaDomanda()
                 QStringLiteral("Nessuna stampante installata: la stampa non è stata eseguita."));
             return false;
         }
-        const auto testi = DomandaAiuto::testiPosizionati(
-            d, Formato::data(GLOBALI::stato().DataLavoro), [](const QString &chiave) {
-                return INI_File::LeggiINI(DomandaAiuto::CodiceStampa, chiave,
-                                          Stampa::FileImpostazioni);
-            });
         const double dimensione = Stampa::LeggiDimensioneFont(imp.DimensioneFont).value_or(11.5);
-        if (!stampanti->stampaPosizionata(stampante, imp.FontStampa, dimensione, testi, errore)) {
+        if (!stampanti->stampaPosizionata(stampante, imp.FontStampa, dimensione,
+                                          testiPosizionati(d), errore)) {
             messaggi.errore(QStringLiteral("Stampa non riuscita sulla stampante %1: %2")
                                 .arg(stampante, errore));
             return false;
@@ -378,12 +374,41 @@ bool FrmStampaDomandaAiutoProduzione::StampaDomanda()
     return true;
 }
 
+QList<Stampa::TestoPosizionato>
+FrmStampaDomandaAiutoProduzione::testiPosizionati(const DomandaAiuto::Domanda &d) const
+{
+    // The positions are read again at each print and preview.
+    return DomandaAiuto::testiPosizionati(
+        d, Formato::data(GLOBALI::stato().DataLavoro), [](const QString &chiave) {
+            return INI_File::LeggiINI(DomandaAiuto::CodiceStampa, chiave, Stampa::FileImpostazioni);
+        });
+}
+
 void FrmStampaDomandaAiutoProduzione::Anteprima()
 {
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(DomandaAiuto::CodiceStampa);
+    if (imp.TipoStampa == QLatin1String("TESTO")) {
+        // The page as the printer way would place it, on the printer it would go to.
+        Stampa::SelezionaStampante(imp);
+        Stampa::ServizioStampanti *stampanti = Stampa::servizi().stampanti;
+        const QString stampante = Stampa::StampanteAttuale();
+        if (!stampanti || stampante.isEmpty()) {
+            Messaggi::corrente().errore(
+                QStringLiteral("Nessuna stampante installata: l'anteprima non è disponibile."));
+            return;
+        }
+        const double dimensione = Stampa::LeggiDimensioneFont(imp.DimensioneFont).value_or(11.5);
+        QString errore;
+        if (!stampanti->anteprimaPosizionata(stampante, imp.FontStampa, dimensione,
+                                             testiPosizionati(domanda()), errore))
+            Messaggi::corrente().errore(
+                QStringLiteral("Anteprima non disponibile sulla stampante %1: %2")
+                    .arg(stampante, errore));
+        return;
+    }
     Stampa::Anteprima *anteprima = Stampa::servizi().anteprima;
     if (!anteprima)
         return;
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(DomandaAiuto::CodiceStampa);
     imp.ModoAnteprima = true;
     if (!Stampa::ScriviFileStampa(DomandaAiuto::righeDiretta(domanda()), imp))
         return;

@@ -2,6 +2,7 @@
 
 #include "declarations/CorsaDomandeAiuto.h"
 #include "declarations/DomandaAiuto.h"
+#include "printing/Uscita.h"
 
 #include <QWidget>
 #include <memory>
@@ -65,5 +66,6 @@ protected:
 private:
     void costruisci();
     void avanti();
+    QList<Stampa::TestoPosizionato> testiPosizionati(const DomandaAiuto::Domanda &d) const;
     std::unique_ptr<CorsaDomandeAiuto::Corsa> m_corsa;
 };

@@ -171,6 +171,17 @@ StatementoRicerca ComponiRicerca(const StatementiRicerca &statementi, const QStr
             s.parametri << valore;
         return s;
     }
+    if (!statementi.perDueParole.isEmpty()) {
+        const QStringList parole = testo.simplified().split(QLatin1Char(' '));
+        if (parole.size() == 2) {
+            s.sql = statementi.select + statementi.perDueParole;
+            const qsizetype segnaposti = statementi.perDueParole.count(QLatin1Char('?'));
+            for (qsizetype i = 0; i < segnaposti; ++i)
+                s.parametri << FUNZIONI::ModelloLike(parole.at(i % 2),
+                                                     FUNZIONI::Corrispondenza::Inizio, false);
+            return s;
+        }
+    }
     const QString modello = FUNZIONI::ModelloLike(testo, FUNZIONI::Corrispondenza::Inizio, false);
     s.sql = statementi.select + statementi.perTesto;
     for (qsizetype i = statementi.perTesto.count(QLatin1Char('?')); i > 0; --i)

@@ -80,6 +80,10 @@ struct StatementiRicerca
     QString perTesto;
     // Appended for an empty text: " ORDER BY Codice".
     QString tutti;
+    // Optional: appended for a text of exactly two words, a surname and a name prefix, the
+    // "?" bound in turn to each word's prefix: " WHERE Cognome LIKE ? ESCAPE '\' AND Nome
+    // LIKE ? ESCAPE '\' ORDER BY Cognome, Nome". Empty, two words go to perTesto as one text.
+    QString perDueParole;
 };
 
 struct StatementoRicerca

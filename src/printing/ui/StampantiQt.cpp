@@ -2,11 +2,13 @@
 
 #include "printing/ui/ProprietaStampanti.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -148,6 +150,25 @@ bool StampantiQt::stampaImmagine(const QString &stampante, const QImage &immagin
     return true;
 }
 
+namespace {
+// Draws the texts at their places, in millimetres from the printable area's top-left corner
+// (each text's top stands there).
+void disegnaPosizionati(QPrinter &stampante, QPainter &painter, const QString &font,
+                        double dimensione, const QList<Stampa::TestoPosizionato> &testi)
+{
+    QFont carattere(font.isEmpty() ? QStringLiteral("Courier New") : font);
+    carattere.setPointSizeF(dimensione > 0 ? dimensione : 11.5);
+    painter.setFont(carattere);
+    const double puntiPerMm = stampante.resolution() / 25.4;
+    const QFontMetricsF metriche(carattere, &stampante);
+    for (const Stampa::TestoPosizionato &t : testi) {
+        if (t.testo.isEmpty())
+            continue;
+        painter.drawText(QPointF(t.x * puntiPerMm, t.y * puntiPerMm + metriche.ascent()), t.testo);
+    }
+}
+} // namespace
+
 bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
                                     double dimensione, const QList<Stampa::TestoPosizionato> &testi,
                                     QString &errore)
@@ -166,21 +187,37 @@ bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &fon
         errore = QStringLiteral("impossibile avviare la stampa");
         return false;
     }
-    QFont carattere(font.isEmpty() ? QStringLiteral("Courier New") : font);
-    carattere.setPointSizeF(dimensione > 0 ? dimensione : 11.5);
-    painter.setFont(carattere);
-    // Millimetres from the printable area's top-left corner; each text's top stands there.
-    const double puntiPerMm = p->resolution() / 25.4;
-    const QFontMetricsF metriche(carattere, p.get());
-    for (const Stampa::TestoPosizionato &t : testi) {
-        if (t.testo.isEmpty())
-            continue;
-        painter.drawText(QPointF(t.x * puntiPerMm, t.y * puntiPerMm + metriche.ascent()), t.testo);
-    }
+    disegnaPosizionati(*p, painter, font, dimensione, testi);
     painter.end();
     if (p->printerState() == QPrinter::Error) {
         errore = QStringLiteral("errore della stampante");
         return false;
     }
+    return true;
+}
+
+bool StampantiQt::anteprimaPosizionata(const QString &stampante, const QString &font,
+                                       double dimensione,
+                                       const QList<Stampa::TestoPosizionato> &testi,
+                                       QString &errore)
+{
+    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
+    if (!p || !p->isValid()) {
+        errore = QStringLiteral("stampante non disponibile");
+        return false;
+    }
+    ProprietaStampanti::Applica(*p, stampante);
+    ImpostaOrientamento(*p, 1);
+    p->setCopyCount(1);
+    p->setDocName(QStringLiteral("Torchivar"));
+    // The page as it would print; the dialog's own print button sends it to that printer.
+    QPrintPreviewDialog anteprima(p.get(), QApplication::activeWindow());
+    anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa"));
+    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
+                     [&](QPrinter *pagina) {
+                         QPainter painter(pagina);
+                         disegnaPosizionati(*pagina, painter, font, dimensione, testi);
+                     });
+    anteprima.exec();
     return true;
 }

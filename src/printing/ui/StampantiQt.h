@@ -28,6 +28,9 @@ public:
     bool stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore) override;
     bool stampaPosizionata(const QString &stampante, const QString &font, double dimensione,
                            const QList<Stampa::TestoPosizionato> &testi, QString &errore) override;
+    bool anteprimaPosizionata(const QString &stampante, const QString &font, double dimensione,
+                              const QList<Stampa::TestoPosizionato> &testi,
+                              QString &errore) override;
 
     // Sets the orientation (1 portrait, 2 landscape); a printer that refuses it gets a
     // user-defined A4 page of that orientation.
