@@ -124,6 +124,10 @@ TEST_F(FinestreLatiProduttore, UlterioriDatiNelleSchedaPoiSalva)
         EXPECT_FALSE(f->modificata());
 
         auto conferma = AttesaModale::su<FrmProduttori_UlterioriDati>([&](auto *u) {
+            // F10 is a shortcut of the active window: under load the dialog may not have
+            // become active yet when it is offered.
+            u->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(u));
             // A "." typed in the total paid becomes ","; the amount to pay follows each change.
             digita(u->TxtTotPagato, QStringLiteral("1234.5"));
             EXPECT_EQ(u->TxtTotPagato->text(), QStringLiteral("1234,5"));
