@@ -100,7 +100,6 @@ int main(int argc, char **argv)
         const qint64 fornitore =
             db->scalar(QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE Autofattura = 'SI'"))
                 .toLongLong();
-        bool ok = true;
         bench::intestazione("Acquisto olive");
 
         const bench::Confronto apertura = bench::confronta(
@@ -128,7 +127,7 @@ int main(int argc, char **argv)
                 d.next();
                 pozzo = pozzo + double(r.intero(0) + d.intero(0));
             });
-        ok = bench::entroObiettivo("Apertura", apertura) && ok;
+        bench::entroObiettivo("Apertura", apertura);
 
         // Each round buys another lot still "CARICATO".
         std::vector<qint64> daComprare;
@@ -177,7 +176,7 @@ int main(int argc, char **argv)
                                  "(SELECT MIN(rowid) FROM Movimenti_Carico WHERE NMovimento = 7)");
                 bench::esegui(h, "COMMIT");
             });
-        ok = bench::entroObiettivo("Registrazione", salva) && ok;
+        bench::entroObiettivo("Registrazione", salva);
 
         const bench::Confronto vendite = bench::confronta(
             "Olive vendute dal fornitore", Volte,
@@ -202,7 +201,7 @@ int main(int argc, char **argv)
                     pozzo = pozzo + t.value(0).toDouble();
                 }
             });
-        ok = bench::entroObiettivo("Vendite", vendite) && ok;
+        bench::entroObiettivo("Vendite", vendite);
 
         const bench::Confronto prepara = bench::confronta(
             "Fatturazione: preparazione (un mese, tutti)", Volte,
@@ -230,7 +229,7 @@ int main(int argc, char **argv)
                     pozzo = pozzo + q.value(3).toDouble();
                 }
             });
-        ok = bench::entroObiettivo("Preparazione", prepara) && ok;
+        bench::entroObiettivo("Preparazione", prepara);
 
         qint32 inizio = 600000;
         const bench::Confronto memorizza = bench::confronta(
@@ -286,7 +285,7 @@ int main(int argc, char **argv)
                 bench::esegui(h, "DELETE FROM GrezzoNumeri");
                 bench::esegui(h, "COMMIT");
             });
-        ok = bench::entroRapporto("Registrazione documenti", memorizza) && ok;
+        bench::entroRapporto("Registrazione documenti", memorizza);
 
         for (const QString &tipo : {AcquistoOlive::Autofattura, AcquistoOlive::Fattura}) {
             const QByteArray nome = "Archivio " + tipo.toLatin1() + " (primo documento)";
@@ -310,7 +309,7 @@ int main(int argc, char **argv)
                     bench::QueryGrezza r(h, d.constData());
                     r.next();
                 });
-            ok = bench::entroObiettivo(nome.constData(), archivio) && ok;
+            bench::entroObiettivo(nome.constData(), archivio);
         }
         const bench::Confronto ricevute = bench::confronta(
             "Archivio ricevute (primo documento)", Volte,
@@ -331,10 +330,9 @@ int main(int argc, char **argv)
                 bench::QueryGrezza r(h, d.constData());
                 r.next();
             });
-        ok = bench::entroObiettivo("Archivio ricevute", ricevute) && ok;
+        bench::entroObiettivo("Archivio ricevute", ricevute);
 
-        std::printf("%s\n", ok ? "Obiettivi raggiunti." : "Obiettivi NON raggiunti.");
-        return ok ? 0 : 1;
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

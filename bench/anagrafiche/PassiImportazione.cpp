@@ -227,9 +227,7 @@ void importazioniEListati(const db::DatabasePtr &d)
                 importaGrezzo(raw, i.file, i.tracciato);
                 esegui(raw, "ROLLBACK");
             });
-        entroRapporto(i.nome, c);
-        std::printf("  %s: median %.0f ms %s 2000 ms\n", i.nome, c.passo.mediano,
-                    c.passo.mediano < 2000 ? "<" : ">=");
+        entroLimiti(i.nome, c, 3, 2000);
     }
 
     for (const char *registro : {"PRODUTTORI", "FORNITORI", "CLIENTI ESTERNI"}) {

@@ -38,6 +38,25 @@
 
 namespace {
 
+// Times a step beside raw SQLite and checks the target its name states: "3x" a ratio of at
+// most 3, "< 100 ms" a median under 100 ms; a name that states neither has the usual target of
+// an interactive step.
+bench::Confronto confrontaEVerifica(const char *nome, int volte, const std::function<void()> &passo,
+                                    const std::function<void()> &grezzo)
+{
+    const bench::Confronto c = bench::confronta(nome, volte, passo, grezzo);
+    const QString testo = QString::fromUtf8(nome);
+    const bool rapporto = testo.contains(QStringLiteral("3x"));
+    const bool tempo = testo.contains(QStringLiteral("< 100 ms"));
+    if (rapporto && !tempo)
+        bench::entroRapporto(nome, c);
+    else if (tempo && !rapporto)
+        bench::entroTempo(nome, c.passo, 100);
+    else
+        bench::entroObiettivo(nome, c);
+    return c;
+}
+
 constexpr int Volte = 9;
 // The rows a list shows at once.
 constexpr int Schermata = 25;
@@ -174,7 +193,7 @@ void apertura(const db::DatabasePtr &d, const ArchivioSchede &archivio)
             nomi << q.valore(0).toString();
         pozzo = pozzo + nomi.size();
     };
-    bench::confronta(
+    confrontaEVerifica(
         "list: first screen + producer shown", Volte,
         [&] {
             db::DataSource ds;
@@ -182,10 +201,10 @@ void apertura(const db::DatabasePtr &d, const ArchivioSchede &archivio)
             leggiDettaglio(*d, archivio, ds);
         },
         [&] { listaGrezza(raw, selezione, coda, {}); });
-    bench::confronta(
+    confrontaEVerifica(
         "town list (7,904 names)", Volte, [&] { pozzo = pozzo + Comuni::Nomi(*d).size(); },
         comuniGrezzi);
-    bench::confronta(
+    confrontaEVerifica(
         "producers window: opening (< 100 ms)", Volte,
         [&] {
             db::DataSource ds;
@@ -206,7 +225,7 @@ void ricerca(const db::DatabasePtr &d, const ArchivioSchede &archivio)
     db::DataSource ds;
     auto tasto = [&](const char *nome, const StatementiRicerca &statementi, const QString &testo) {
         const StatementoRicerca st = ComponiRicerca(statementi, testo);
-        bench::confronta(
+        confrontaEVerifica(
             nome, Volte,
             [&] {
                 const StatementoRicerca s = ComponiRicerca(statementi, testo);
@@ -227,7 +246,7 @@ void ricerca(const db::DatabasePtr &d, const ArchivioSchede &archivio)
 void proposte(const db::DatabasePtr &d, const ArchivioSchede &archivio)
 {
     sqlite3 *raw = d->handle();
-    bench::confronta(
+    confrontaEVerifica(
         "New: code and SIAN proposals (3x)", Volte,
         [&] {
             consuma(QVariant::fromValue(archivio.prossimoCodice(*d).value_or(0)));
@@ -291,7 +310,7 @@ void salvataggio(const db::DatabasePtr &d, const ArchivioSchede &archivio)
 
     // Each round saves one more producer on each side.
     qint64 codice = archivio.prossimoCodice(*d).value_or(1) + 1000;
-    bench::confronta(
+    confrontaEVerifica(
         "save a new producer (< 100 ms)", Volte,
         [&] {
             Scheda s = archivio.nuova();
@@ -343,7 +362,7 @@ void controlloEliminazione(const db::DatabasePtr &d, const ArchivioSchede &archi
 {
     sqlite3 *raw = d->handle();
     const auto &riferimenti = Produttori::Riferimenti();
-    bench::confronta(
+    confrontaEVerifica(
         "delete check, producer unnamed (< 100 ms)", Volte,
         [&] {
             const EsitoEliminazione e = archivio.controllaRiferimenti(*d, libero, riferimenti);
@@ -373,7 +392,7 @@ void terreni(const db::DatabasePtr &d, qint64 cliente)
     const QString totali =
         QStringLiteral("SELECT SUM(Superficie), SUM(CapacitaTotale) FROM Catasto WHERE "
                        "TipoProprietario = ? AND IDProprietario = ?");
-    bench::confronta(
+    confrontaEVerifica(
         "one owner's parcels + totals (3x)", Volte,
         [&] {
             db::DataSource ds;
@@ -648,7 +667,7 @@ int main(int argc, char **argv)
             misuraStagione(lotti);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_anagrafiche: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

@@ -137,11 +137,11 @@ int main(int argc, char **argv)
             },
             [&] { salvaGrezzo(db->handle()); });
         std::printf("\n");
-        const bool ok = bench::entroObiettivo("Proposte", proposte) &
-                        bench::entroObiettivo("Salvataggio", salva);
+        bench::entroObiettivo("Proposte", proposte);
+        bench::entroObiettivo("Salvataggio", salva);
         db.reset();
         QFile::remove(percorso);
-        return ok ? 0 : 1;
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

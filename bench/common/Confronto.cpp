@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -43,26 +44,81 @@ Tempi misura(int volte, const std::function<void()> &prepara, const std::functio
     return riassumi(std::move(tempi));
 }
 
+namespace {
+
+std::vector<std::string> &mancati()
+{
+    static std::vector<std::string> v;
+    return v;
+}
+
+// One line per check, the same shape in every benchmark, for scripts/bench.sh to collect:
+// RISULTATO | step | target | ratio | median ms | OK or FALLITO.
+bool registra(const char *nome, const QString &obiettivo, bool ok, double rapporto,
+              double msMediano)
+{
+    std::printf("RISULTATO | %-40s | %-18s | %7.2fx | %9.2f ms | %s\n", nome,
+                obiettivo.toUtf8().constData(), rapporto, msMediano, ok ? "OK" : "FALLITO");
+    std::fflush(stdout);
+    if (!ok)
+        mancati().push_back(nome);
+    return ok;
+}
+
+} // namespace
+
 bool entroObiettivo(const char *nome, const Confronto &c)
 {
-    const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
-    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
-                c.passo.mediano, c.rapportoMediani());
+    return entroLimiti(nome, c, 3, 100);
+}
+
+bool entroRapporto(const char *nome, const Confronto &c, double limite)
+{
+    return registra(nome, QStringLiteral("<= %1x").arg(limite), c.rapportoMediani() <= limite,
+                    c.rapportoMediani(), c.passo.mediano);
+}
+
+bool entroLimiti(const char *nome, const Confronto &c, double limiteRapporto, double limiteMs)
+{
+    const bool ok = c.passo.mediano < limiteMs && c.rapportoMediani() <= limiteRapporto;
+    return registra(nome, QStringLiteral("<= %1x, < %2 ms").arg(limiteRapporto).arg(limiteMs), ok,
+                    c.rapportoMediani(), c.passo.mediano);
+}
+
+bool entroTempo(const char *nome, const Tempi &t, double limiteMs)
+{
+    return registra(nome, QStringLiteral("< %1 ms").arg(limiteMs), t.mediano < limiteMs, 0,
+                    t.mediano);
+}
+
+bool entroMemoria(const char *nome, long crescitaKb, long limiteKb)
+{
+    const bool ok = crescitaKb <= limiteKb;
+    std::printf("RISULTATO | %-40s | <= %-15ld | %8ld kB grown | %s\n", nome, limiteKb, crescitaKb,
+                ok ? "OK" : "FALLITO");
+    std::fflush(stdout);
+    if (!ok)
+        mancati().push_back(nome);
     return ok;
+}
+
+int esito()
+{
+    if (mancati().empty()) {
+        std::printf("\nOgni obiettivo raggiunto.\n");
+        return 0;
+    }
+    std::printf("\nObiettivi mancati:\n");
+    for (const std::string &n : mancati())
+        std::printf("  %s\n", n.c_str());
+    std::fflush(stdout);
+    return 1;
 }
 
 void esegui(sqlite3 *db, const char *sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-bool entroRapporto(const char *nome, const Confronto &c)
-{
-    const bool ok = c.rapportoMediani() <= 3;
-    std::printf("%-34s %s (mediano %.2f ms, %.2fx grezzo)\n", nome, ok ? "OK" : "FUORI OBIETTIVO",
-                c.passo.mediano, c.rapportoMediani());
-    return ok;
 }
 
 void intestazione(const char *titolo)
@@ -72,22 +128,34 @@ void intestazione(const char *titolo)
 }
 
 Confronto confronta(const char *nome, int volte, const std::function<void()> &passo,
-                    const std::function<void()> &grezzo)
+                    const std::function<void()> &grezzo, const std::function<void()> &prepara)
 {
-    passo();
-    grezzo();
+    const auto tempo = [&prepara](const std::function<void()> &lavoro) {
+        if (prepara)
+            prepara();
+        return ms(lavoro);
+    };
+    tempo(passo);
+    tempo(grezzo);
     std::vector<double> tempiPasso;
     std::vector<double> tempiGrezzo;
+    std::vector<double> rapporti;
     for (int i = 0; i < volte; ++i) {
+        double p = 0;
+        double g = 0;
         if (i % 2 == 0) {
-            tempiPasso.push_back(ms(passo));
-            tempiGrezzo.push_back(ms(grezzo));
+            p = tempo(passo);
+            g = tempo(grezzo);
         } else {
-            tempiGrezzo.push_back(ms(grezzo));
-            tempiPasso.push_back(ms(passo));
+            g = tempo(grezzo);
+            p = tempo(passo);
         }
+        tempiPasso.push_back(p);
+        tempiGrezzo.push_back(g);
+        rapporti.push_back(g > 0 ? p / g : 0);
     }
-    Confronto c{riassumi(std::move(tempiPasso)), riassumi(std::move(tempiGrezzo))};
+    Confronto c{riassumi(std::move(tempiPasso)), riassumi(std::move(tempiGrezzo)),
+                riassumi(std::move(rapporti))};
     std::printf("%-38s %9.1f / %9.1f %9.1f / %9.1f %5.2f / %5.2f\n", nome, c.passo.minimo,
                 c.passo.mediano, c.grezzo.minimo, c.grezzo.mediano, c.rapportoMinimi(),
                 c.rapportoMediani());

@@ -1,3 +1,16 @@
+// How every benchmark measures, so that its figures compare like with like and a missed target
+// is seen:
+// - The raw side does the same work as the step: the same rows, the same columns, the same
+//   conversions (QueryGrezza converts as the database layer does), the same writes to the same
+//   rows, the same file written. No extra work that flatters the step, none left out that
+//   flatters raw SQLite.
+// - Both sides run through confronta, which alternates them round by round; the ratio is taken
+//   pair by pair (step over raw of the same round), its minimum and median reported.
+// - Every figure that has a target is checked with entroObiettivo, entroRapporto, entroTempo or
+//   entroMemoria; each check prints one "RISULTATO" line and main returns esito(), non-zero when
+//   any target was missed, after listing the steps that missed it.
+// - Memory is measured on a season made by an earlier process (stagioneInCartella keeps it), never
+//   right after generating it in the same process.
 #pragma once
 
 #include <QString>
@@ -22,32 +35,44 @@ double ms(const std::function<void()> &lavoro);
 // Times `lavoro` `volte` times, running `prepara` untimed before each.
 Tempi misura(int volte, const std::function<void()> &prepara, const std::function<void()> &lavoro);
 
-// A step of the program timed beside the raw SQLite reads it needs.
+// A step of the program timed beside raw SQLite doing the same work.
 struct Confronto
 {
     Tempi passo;
     Tempi grezzo;
-    double rapportoMinimi() const { return grezzo.minimo > 0 ? passo.minimo / grezzo.minimo : 0; }
-    double rapportoMediani() const
-    {
-        return grezzo.mediano > 0 ? passo.mediano / grezzo.mediano : 0;
-    }
+    // Step over raw, round by round: minimum and median.
+    Tempi rapporto;
+    double rapportoMinimi() const { return rapporto.minimo; }
+    double rapportoMediani() const { return rapporto.mediano; }
 };
 
 // Runs `passo` and `grezzo` once each untimed (to warm the page cache and the statement caches),
 // then `volte` rounds of both, alternating which goes first so that neither always runs on a
 // cache the other left warm, and prints one line: the name, minimum and median of each side,
-// and the two ratios (step over raw).
+// and the minimum and median of the ratios of each round (step over raw). `prepara`, when set,
+// runs untimed before each timed run of either side (a row put back for a delete to remove).
 Confronto confronta(const char *nome, int volte, const std::function<void()> &passo,
-                    const std::function<void()> &grezzo);
+                    const std::function<void()> &grezzo, const std::function<void()> &prepara = {});
 
-// Prints whether a comparison meets the usual target (median under 100 ms and at most three
-// times raw SQLite's median) and returns it.
+// The usual target of an interactive step: median under 100 ms and at most three times raw
+// SQLite's median. Prints the check's line, records it for esito and returns it.
 bool entroObiettivo(const char *nome, const Confronto &c);
 
-// Prints whether a comparison is at most three times raw SQLite's median, for steps whose target
-// is the ratio alone (long runs over a whole season), and returns it.
-bool entroRapporto(const char *nome, const Confronto &c);
+// A ratio target alone (at most `limite` times raw SQLite), for long runs over a whole season.
+bool entroRapporto(const char *nome, const Confronto &c, double limite = 3);
+
+// A ratio target and a time target of the step's median.
+bool entroLimiti(const char *nome, const Confronto &c, double limiteRapporto, double limiteMs);
+
+// A time alone: the median under `limiteMs`.
+bool entroTempo(const char *nome, const Tempi &t, double limiteMs);
+
+// Memory grown by a step: at most `limiteKb`.
+bool entroMemoria(const char *nome, long crescitaKb, long limiteKb);
+
+// Lists the checks that missed their target and returns the exit status of the benchmark: 0
+// when every check met its target, 1 otherwise.
+int esito();
 
 // Prints a heading line over the lines of `confronta`.
 void intestazione(const char *titolo);

@@ -3,9 +3,9 @@
 // producers; the grid model beside a plain model filled by raw reads; finds after MoveLast;
 // edits in one transaction. Each pair runs several times in alternating order; minimum and
 // median are printed with their ratios. Then the memory a join or a grid holds once scrolled
-// to its end.
+// to its end, on a season made by an earlier run. Exits 1 when a target is missed.
 //
-// Usage: bench_db [lots] (50,000 by default).
+// Usage: bench_db [lots] [folder of the kept seasons] (50,000 lots by default).
 #include "Confronto.h"
 #include "ModelloSemplice.h"
 #include "Stagione.h"
@@ -14,7 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 #include <exception>
 #include <sqlite3.h>
@@ -52,10 +53,10 @@ int colonna(sqlite3_stmt *st, const QString &nome)
 }
 
 // Every field of every row of `sql`, through a recordset beside the raw statement.
-void letturaCompleta(db::Database &d, const char *titolo, const char *sql)
+bench::Confronto letturaCompleta(db::Database &d, const char *titolo, const char *sql)
 {
     sqlite3 *raw = d.handle();
-    bench::confronta(
+    return bench::confronta(
         titolo, Volte,
         [&] {
             db::Recordset rs(d, QString::fromLatin1(sql));
@@ -78,7 +79,7 @@ void letture(db::Database &d, int lotti)
     sqlite3 *raw = d.handle();
     bench::intestazione(qPrintable(QStringLiteral("reads over %1 lots").arg(lotti)));
 
-    bench::confronta(
+    const auto conteggio = bench::confronta(
         "lots: open + MoveLast (count)", Volte,
         [&] {
             db::Recordset rs(d, QString::fromLatin1(Lotti));
@@ -93,9 +94,9 @@ void letture(db::Database &d, int lotti)
             pozzo = pozzo + n;
         });
 
-    letturaCompleta(d, "lots: every field, row by row", Lotti);
+    const auto tutti = letturaCompleta(d, "lots: every field, row by row", Lotti);
 
-    bench::confronta(
+    const auto dodici = bench::confronta(
         "lots: twelve fields by name", Volte,
         [&] {
             db::Recordset rs(d, QString::fromLatin1(Lotti));
@@ -113,7 +114,7 @@ void letture(db::Database &d, int lotti)
                     consuma(q.value(i));
         });
 
-    letturaCompleta(d, "lots x producers (join): every field", Join);
+    const auto join = letturaCompleta(d, "lots x producers (join): every field", Join);
 
     // A lot in a hundred matches: 500 finds over 50,000 lots.
     auto centesimo = [](const db::Recordset &r) {
@@ -127,7 +128,7 @@ void letture(db::Database &d, int lotti)
             n += q.value(i).toLongLong() % 100 == 0;
         pozzo = pozzo + n;
     };
-    bench::confronta(
+    const auto trova = bench::confronta(
         "lots: FindFirst/FindNext, no MoveLast", Volte,
         [&] {
             db::Recordset rs(d, QString::fromLatin1(Lotti));
@@ -135,7 +136,7 @@ void letture(db::Database &d, int lotti)
                 pozzo = pozzo + 1;
         },
         trovaGrezzo);
-    bench::confronta(
+    const auto trovaDopo = bench::confronta(
         "lots: FindFirst/FindNext after MoveLast", Volte,
         [&] {
             db::Recordset rs(d, QString::fromLatin1(Lotti));
@@ -144,6 +145,13 @@ void letture(db::Database &d, int lotti)
                 pozzo = pozzo + 1;
         },
         trovaGrezzo);
+
+    bench::entroRapporto("count after MoveLast", conteggio, 1.5);
+    bench::entroRapporto("every field of every lot", tutti, 1.3);
+    bench::entroRapporto("twelve fields by name", dodici, 1.5);
+    bench::entroRapporto("join, every field", join, 1.3);
+    bench::entroRapporto("finds", trova, 1.5);
+    bench::entroRapporto("finds after MoveLast", trovaDopo, 1.5);
 }
 
 void griglie(const db::DatabasePtr &d)
@@ -167,6 +175,15 @@ void griglie(const db::DatabasePtr &d)
                     consuma(m.data(m.index(r, c)));
         }
     };
+    // The raw side of a scroll: the rows read once, each cell converted once, as the grid
+    // shows them; nothing stored.
+    auto letturaGrezza = [&] {
+        bench::QueryGrezza q(raw, Lotti);
+        const int n = q.columnCount();
+        while (q.next())
+            for (int c = 0; c < n; ++c)
+                consuma(q.value(c));
+    };
     auto semplice = [&](int righeMassime, bool perColonna) {
         ModelloSemplice m(raw, Lotti, righeMassime);
         const int righe = m.rowCount();
@@ -181,12 +198,14 @@ void griglie(const db::DatabasePtr &d)
         }
     };
     // Fitting columns to their contents reads a thousand rows, column by column.
-    bench::confronta(
+    const auto adatta = bench::confronta(
         "open + fit columns (1,000 rows)", Volte, [&] { griglia(1000, true); },
         [&] { semplice(1000, true); });
-    bench::confronta(
+    const auto scorri = bench::confronta(
         "open + scroll to the end (every cell)", Volte, [&] { griglia(INT_MAX, false); },
-        [&] { semplice(INT_MAX, false); });
+        letturaGrezza);
+    bench::entroObiettivo("grid: open and fit columns", adatta);
+    bench::entroRapporto("grid: scrolled to the end", scorri);
 }
 
 void modifiche(db::Database &d)
@@ -194,7 +213,7 @@ void modifiche(db::Database &d)
     sqlite3 *raw = d.handle();
     bench::intestazione("edits");
     int giro = 0;
-    bench::confronta(
+    const auto modifica = bench::confronta(
         "edit 10,000 lots in one transaction", 3,
         [&] {
             ++giro;
@@ -234,17 +253,22 @@ void modifiche(db::Database &d)
             }
             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         });
+    bench::entroRapporto("edits in one transaction", modifica, 1.5);
 }
+
+// The memory a read holds: the rows are read as they are needed, so a walk to the end of the
+// season holds about what a block of rows takes, not the season.
+constexpr long LimiteMemoriaKb = 32 * 1024;
 
 void memoria(const db::DatabasePtr &d)
 {
     std::printf("\nmemory held once scrolled to the end (resident, kB)\n");
     auto misura = [](const char *nome, const std::function<void()> &lavoro) {
         const long prima = bench::memoriaKb();
-        long dopo = 0;
         lavoro();
-        dopo = bench::memoriaKb();
+        const long dopo = bench::memoriaKb();
         std::printf("%-44s %+8ld kB\n", nome, dopo - prima);
+        bench::entroMemoria(nome, dopo - prima, LimiteMemoriaKb);
     };
     misura("join recordset, every field of every row", [&] {
         db::Recordset rs(*d, QString::fromLatin1(Join));
@@ -285,12 +309,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: bench_db [lotti]\n");
         return 2;
     }
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
     try {
-        QTemporaryDir cartella;
-        const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
-        const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
-        std::printf("making a season of %d lots...\n", opzioni.lotti);
-        bench::creaStagione(stagione, base, opzioni);
+        // The memory figures start from a process that has only opened the season: when this
+        // run had to make it, a fresh run of this program measures.
+        const bool fatta = QFileInfo::exists(
+            QDir(cartella).filePath(QStringLiteral("stagione_db_%1.tvr").arg(opzioni.lotti)));
+        const QString modello = bench::stagioneInCartella(cartella, "db", opzioni.lotti);
+        if (!fatta)
+            return QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QString::number(opzioni.lotti), cartella});
+        const QString stagione = bench::copiaDiLavoro(modello);
         auto d = db::Database::open(stagione);
         memoria(d);
         letture(*d, opzioni.lotti);
@@ -298,7 +328,7 @@ int main(int argc, char **argv)
         modifiche(*d);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_db: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

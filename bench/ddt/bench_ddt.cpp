@@ -129,6 +129,155 @@ void completa(db::Database &db, int lotti)
     tx.commit();
 }
 
+// A document and its rows as the archive's corrections read them, on the raw API.
+struct RigaGrezza
+{
+    qint64 rowid = 0;
+    qint64 nMovimento = 0;
+    double olio = 0;
+};
+struct DocumentoGrezzo
+{
+    qint64 id = 0;
+    qint64 numero = 0;
+    QByteArray data;
+    double olio = 0;
+    std::vector<RigaGrezza> righe;
+};
+
+DocumentoGrezzo leggiGrezzo(sqlite3 *h, qint64 rowid)
+{
+    DocumentoGrezzo d;
+    bench::QueryGrezza t(h, "SELECT rowid, ID, NDDT, Data, OLIO, IDPRODUTTORE FROM DDTSCARICO "
+                            "WHERE rowid = ?");
+    t.bind(1, rowid);
+    if (!t.next())
+        throw std::runtime_error("document not found");
+    d.id = t.intero(1);
+    d.numero = t.intero(2);
+    d.data = t.value(3).toString().toUtf8();
+    d.olio = t.value(4).toDouble();
+    bench::QueryGrezza r(h,
+                         "SELECT s.rowid, s.NMovimento, s.Olio, s.Olive, s.NDDT, "
+                         "s.DocumentoID, s.DataScarico, s.Ora, s.RITIROIMMEDIATO, "
+                         "s.QualitaOliveID, s.TipoDocumento FROM Movimenti_Scarico s WHERE "
+                         "s.DocumentoID = ? AND (s.TipoDocumento = 'DDT' OR "
+                         "(COALESCE(s.TipoDocumento, '') = '' AND s.NDDT = ?)) ORDER BY s.rowid");
+    r.bind(1, d.id);
+    r.bind(2, d.numero);
+    while (r.next()) {
+        for (int i = 3; i < r.columnCount(); ++i)
+            r.value(i);
+        d.righe.push_back({r.intero(0), r.intero(1), r.value(2).toDouble()});
+    }
+    return d;
+}
+
+void legaTesto(bench::QueryGrezza &q, int i, const QByteArray &testo)
+{
+    sqlite3_bind_text(q.handle(), i, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+}
+
+// The date change done raw: the rows, their lots and the document, in one transaction.
+void cambiaDataGrezzo(sqlite3 *h, qint64 rowid, const QByteArray &data)
+{
+    bench::esegui(h, "BEGIN IMMEDIATE");
+    const DocumentoGrezzo d = leggiGrezzo(h, rowid);
+    bench::QueryGrezza riga(h, "UPDATE Movimenti_Scarico SET DataScarico = ? WHERE rowid = ?");
+    bench::QueryGrezza lotto(h, "UPDATE Movimenti SET \"Data Scarico\" = ? WHERE NMovimento = ? "
+                                "AND NDDTSCARICO = ?");
+    for (const RigaGrezza &r : d.righe) {
+        riga.reset();
+        legaTesto(riga, 1, data);
+        riga.bind(2, r.rowid);
+        riga.next();
+        lotto.reset();
+        legaTesto(lotto, 1, data);
+        lotto.bind(2, r.nMovimento);
+        lotto.bind(3, d.numero);
+        lotto.next();
+    }
+    bench::QueryGrezza documento(h, "UPDATE DDTSCARICO SET Data = ? WHERE rowid = ?");
+    legaTesto(documento, 1, data);
+    documento.bind(2, rowid);
+    documento.next();
+    bench::esegui(h, "COMMIT");
+}
+
+// The number change done raw: the number checked free, then the rows, their lots and the
+// document, in one transaction.
+void cambiaNumeroGrezzo(sqlite3 *h, qint64 rowid, qint64 numero)
+{
+    bench::esegui(h, "BEGIN IMMEDIATE");
+    const DocumentoGrezzo d = leggiGrezzo(h, rowid);
+    bench::QueryGrezza libero(h, "SELECT 1 FROM DDTSCARICO WHERE NDDT = ? AND Data >= "
+                                 "'2025-01-01' LIMIT 1");
+    libero.bind(1, numero);
+    libero.next();
+    bench::QueryGrezza riga(h, "UPDATE Movimenti_Scarico SET NDDT = ? WHERE rowid = ?");
+    bench::QueryGrezza lotto(h, "UPDATE Movimenti SET NDDTSCARICO = ? WHERE NMovimento = ? AND "
+                                "NDDTSCARICO = ?");
+    for (const RigaGrezza &r : d.righe) {
+        riga.reset();
+        riga.bind(1, numero);
+        riga.bind(2, r.rowid);
+        riga.next();
+        lotto.reset();
+        lotto.bind(1, numero);
+        lotto.bind(2, r.nMovimento);
+        lotto.bind(3, d.numero);
+        lotto.next();
+    }
+    bench::QueryGrezza documento(h, "UPDATE DDTSCARICO SET NDDT = ? WHERE rowid = ?");
+    documento.bind(1, numero);
+    documento.bind(2, rowid);
+    documento.next();
+    bench::esegui(h, "COMMIT");
+}
+
+// The quantity raised raw by one kilogram: drawn from the document's first lot with custody
+// left, its row and the lot moved, the document's total written.
+void aumentaQuantitaGrezzo(sqlite3 *h, qint64 rowid, double nuova)
+{
+    bench::esegui(h, "BEGIN IMMEDIATE");
+    const DocumentoGrezzo d = leggiGrezzo(h, rowid);
+    bench::QueryGrezza custodia(h, "SELECT NMovimento, CDEPOSITO FROM Movimenti WHERE "
+                                   "NMovimento = ?");
+    qint64 scelto = 0;
+    for (const RigaGrezza &r : d.righe) {
+        custodia.reset();
+        custodia.bind(1, r.nMovimento);
+        if (custodia.next() && custodia.value(1).toDouble() >= 1 && !scelto)
+            scelto = r.nMovimento;
+    }
+    const double differenza = nuova - d.olio;
+    for (const RigaGrezza &r : d.righe) {
+        if (r.nMovimento != scelto)
+            continue;
+        bench::QueryGrezza riga(h, "UPDATE Movimenti_Scarico SET Olio = ? WHERE rowid = ?");
+        sqlite3_bind_double(riga.handle(), 1, r.olio + differenza);
+        riga.bind(2, r.rowid);
+        riga.next();
+        bench::QueryGrezza lotto(h, "SELECT CDEPOSITO, OlioRitirato, Stato, NDDTSCARICO FROM "
+                                    "Movimenti WHERE NMovimento = ?");
+        lotto.bind(1, scelto);
+        lotto.next();
+        bench::QueryGrezza sposta(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO - ?, "
+                                     "OlioRitirato = OlioRitirato + ?, Stato = Stato WHERE "
+                                     "NMovimento = ?");
+        sqlite3_bind_double(sposta.handle(), 1, differenza);
+        sqlite3_bind_double(sposta.handle(), 2, differenza);
+        sposta.bind(3, scelto);
+        sposta.next();
+        break;
+    }
+    bench::QueryGrezza documento(h, "UPDATE DDTSCARICO SET OLIO = ? WHERE rowid = ?");
+    sqlite3_bind_double(documento.handle(), 1, nuova);
+    documento.bind(2, rowid);
+    documento.next();
+    bench::esegui(h, "COMMIT");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -248,25 +397,15 @@ int main(int argc, char **argv)
                                                [](const QDate &) { return true; });
             },
             [&] {
-                bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::esegui(h, "UPDATE Movimenti_Scarico SET DataScarico = '2025-01-30' WHERE "
-                                 "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
-                bench::esegui(h, "UPDATE DDTSCARICO SET Data = Data WHERE rowid = 1");
-                bench::esegui(h, "COMMIT");
+                cambiaDataGrezzo(
+                    h, ultimo, (++giro % 2) ? QByteArray("2025-01-30") : QByteArray("2025-01-31"));
             });
         const auto numero = bench::confronta(
             "Cambio numero (tre lotti)", Volte,
             [&] {
                 ArchivioDDTScarico::cambiaNumero(*db, ultimo, QString::number(800000 + ++giro));
             },
-            [&] {
-                bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::esegui(h, "SELECT 1 FROM DDTSCARICO WHERE NDDT = 7777777");
-                bench::esegui(h, "UPDATE Movimenti_Scarico SET NDDT = NDDT WHERE "
-                                 "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
-                bench::esegui(h, "UPDATE DDTSCARICO SET NDDT = NDDT WHERE rowid = 1");
-                bench::esegui(h, "COMMIT");
-            });
+            [&] { cambiaNumeroGrezzo(h, ultimo, 800000 + ++giro); });
         const double olio = ArchivioDDTScarico::leggi(*db, ultimo)->olio;
         const auto quantita = bench::confronta(
             "Cambio quantita' (aumento)", Volte,
@@ -274,14 +413,7 @@ int main(int argc, char **argv)
                 ArchivioDDTScarico::cambiaQuantita(*db, ultimo,
                                                    QString::number(qint64(olio) + ++giro));
             },
-            [&] {
-                bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::esegui(h, "SELECT * FROM Movimenti_Scarico WHERE "
-                                 "DocumentoID = (SELECT ID FROM DDTSCARICO WHERE rowid = 1)");
-                bench::esegui(h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO WHERE NMovimento = 1");
-                bench::esegui(h, "UPDATE DDTSCARICO SET OLIO = OLIO WHERE rowid = 1");
-                bench::esegui(h, "COMMIT");
-            });
+            [&] { aumentaQuantitaGrezzo(h, ultimo, double(qint64(olio) + ++giro)); });
         // The delete of a three-lot document saved, untimed, before each round.
         auto salvaUno = [&] {
             SalvataggioDDT::Documento d;
@@ -294,36 +426,34 @@ int main(int argc, char **argv)
             d.posturaRicevuta = 1;
             ultimo = *ArchivioDDTScarico::perID(*db, SalvataggioDDT::salva(*db, d).id);
         };
-        bench::Confronto eliminazione;
-        eliminazione.passo =
-            bench::misura(Volte, salvaUno, [&] { ArchivioDDTScarico::elimina(*db, ultimo); });
-        eliminazione.grezzo = bench::misura(Volte, salvaUno, [&] {
-            bench::esegui(h, "BEGIN IMMEDIATE");
-            bench::esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
-                             "(SELECT MAX(ID) FROM DDTSCARICO)");
-            bench::esegui(
-                h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
-            bench::esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
-                             "(SELECT MAX(ID) FROM DDTSCARICO)");
-            bench::esegui(h, "DELETE FROM DDTSCARICO WHERE ID = (SELECT MAX(ID) FROM DDTSCARICO)");
-            bench::esegui(h, "COMMIT");
-        });
-        std::printf("%-40s %8.1f / %9.1f  %8.1f / %9.1f\n", "Elimina (tre lotti)",
-                    eliminazione.passo.minimo, eliminazione.passo.mediano,
-                    eliminazione.grezzo.minimo, eliminazione.grezzo.mediano);
+        const bench::Confronto eliminazione = bench::confronta(
+            "Elimina (tre lotti)", Volte, [&] { ArchivioDDTScarico::elimina(*db, ultimo); },
+            [&] {
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::esegui(h, "SELECT * FROM Movimenti_Scarico WHERE DocumentoID = "
+                                 "(SELECT MAX(ID) FROM DDTSCARICO)");
+                bench::esegui(
+                    h, "UPDATE Movimenti SET CDEPOSITO = CDEPOSITO + 0.5 WHERE ClienteID = 990001");
+                bench::esegui(h, "DELETE FROM Movimenti_Scarico WHERE DocumentoID = "
+                                 "(SELECT MAX(ID) FROM DDTSCARICO)");
+                bench::esegui(h,
+                              "DELETE FROM DDTSCARICO WHERE ID = (SELECT MAX(ID) FROM DDTSCARICO)");
+                bench::esegui(h, "COMMIT");
+            },
+            salvaUno);
         std::printf("\n");
-        bool ok = bench::entroObiettivo("Preparazione", preparazione);
-        ok = bench::entroObiettivo("Cambio quantita'", quantita) && ok;
-        ok = bench::entroObiettivo("Eliminazione", eliminazione) && ok;
-        ok = bench::entroObiettivo("Salvataggio", salvataggio) && ok;
-        ok = bench::entroObiettivo("Apertura archivio", apertura) && ok;
-        ok = bench::entroObiettivo("Lista", lista) && ok;
-        ok = bench::entroObiettivo("Stampa differita", differita) && ok;
-        ok = bench::entroObiettivo("Cambio data", data) && ok;
-        ok = bench::entroObiettivo("Cambio numero", numero) && ok;
+        bench::entroObiettivo("Preparazione", preparazione);
+        bench::entroObiettivo("Cambio quantita'", quantita);
+        bench::entroObiettivo("Eliminazione", eliminazione);
+        bench::entroObiettivo("Salvataggio", salvataggio);
+        bench::entroObiettivo("Apertura archivio", apertura);
+        bench::entroObiettivo("Lista", lista);
+        bench::entroObiettivo("Stampa differita", differita);
+        bench::entroObiettivo("Cambio data", data);
+        bench::entroObiettivo("Cambio numero", numero);
         db.reset();
         QFile::remove(percorso);
-        return ok ? 0 : 1;
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

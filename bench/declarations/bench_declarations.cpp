@@ -273,14 +273,15 @@ int main(int argc, char **argv)
                 }
             });
         std::printf("\n");
-        const bool ok = bench::entroObiettivo("Selezione", selezione) &
-                        bench::entroObiettivo("Preparazione", prepara) &
-                        bench::entroObiettivo("Conferma", conferma) &
-                        bench::entroObiettivo("Domanda", riempi) &
-                        bench::entroRapporto("Avvio", avvio) & bench::entroRapporto("Giro", giro);
+        bench::entroObiettivo("Selezione", selezione);
+        bench::entroObiettivo("Preparazione", prepara);
+        bench::entroObiettivo("Conferma", conferma);
+        bench::entroObiettivo("Domanda", riempi);
+        bench::entroRapporto("Avvio", avvio);
+        bench::entroRapporto("Giro", giro);
         db.reset();
         QFile::remove(percorso);
-        return ok ? 0 : 1;
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

@@ -100,9 +100,14 @@ int main(int argc, char **argv)
                 bench::QueryGrezza q(
                     db->handle(),
                     (LettureFattura::selezioneLotti() +
-                     QStringLiteral(" WHERE m.\"Data Molitura\" >= '2024-11-01' AND "
-                                    "m.\"Data Molitura\" < '2024-12-01' ORDER BY m.\"ClienteID\", "
-                                    "m.\"NMovimento\""))
+                     QStringLiteral(
+                         " WHERE UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
+                         " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
+                         " AND m.\"Data Molitura\" >= '2024-11-01' AND m.\"Data Molitura\" < "
+                         "'2024-12-01' AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', "
+                         "'0', 'NO') AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
+                         "COALESCE(m.\"PSF\", 0) = 0 ORDER BY m.\"ClienteID\", "
+                         "m.\"NMovimento\""))
                         .toUtf8()
                         .constData());
                 while (q.next())
@@ -141,39 +146,45 @@ int main(int argc, char **argv)
             "Memorizza 1.000 fatture", Volte,
             [&] { FatturazioneMoliture::memorizza(*db, preparazione()); },
             [&] {
+                // Each statement prepared once for the run, as the database layer keeps them.
                 sqlite3 *h = db->handle();
                 bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::QueryGrezza c(h, "SELECT \"FATTURAMOLITURA\" FROM \"Movimenti\" WHERE "
+                                        "\"NMovimento\" = ?");
+                bench::QueryGrezza occupate[] = {
+                    {h, "SELECT 1 FROM \"FattureMolitura\" WHERE \"Data\" >= '2025-01-01' AND "
+                        "\"NFattura\" = ? LIMIT 1"},
+                    {h, "SELECT 1 FROM \"FatturaScaricoSansa\" WHERE \"Data\" >= '2025-01-01' "
+                        "AND \"NFattura\" = ? LIMIT 1"}};
+                bench::QueryGrezza reg(h, "INSERT OR IGNORE INTO \"NumeriDocumento\" "
+                                          "(\"Serie\", \"Anno\", \"Numero\") VALUES "
+                                          "('GREZZO', 2025, ?)");
+                bench::QueryGrezza ins(
+                    h, "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
+                       "\"ProduttoreID\", \"Quantita1\", \"Descrizione1\", \"PrezzoU1\", "
+                       "\"Aliquota1\", \"TotImponibile\", \"TotIVA\", \"TotDoc\") VALUES (?, "
+                       "'2025-12-31', 1, 1000, 'MOLITURA', 0.12, 22, 120, 26.4, 146.4)");
+                bench::QueryGrezza m(h, "UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI', "
+                                        "\"IDFatturaMolitura\" = ? WHERE \"NMovimento\" = ?");
                 for (int i = 0; i < FattureLotto && prossimo < lottiLiberi.size(); ++i) {
                     const qint64 lotto = lottiLiberi[prossimo++];
                     const qint32 n = numero++;
-                    bench::QueryGrezza c(h, "SELECT \"FATTURAMOLITURA\" FROM \"Movimenti\" WHERE "
-                                            "\"NMovimento\" = ?");
+                    c.reset();
                     c.bind(1, lotto);
                     c.next();
-                    for (const char *sql :
-                         {"SELECT 1 FROM \"FattureMolitura\" WHERE \"Data\" >= '2025-01-01' AND "
-                          "\"NFattura\" = ? LIMIT 1",
-                          "SELECT 1 FROM \"FatturaScaricoSansa\" WHERE \"Data\" >= '2025-01-01' "
-                          "AND \"NFattura\" = ? LIMIT 1"}) {
-                        bench::QueryGrezza o(h, sql);
+                    for (bench::QueryGrezza &o : occupate) {
+                        o.reset();
                         o.bind(1, n);
                         o.next();
                     }
-                    bench::QueryGrezza reg(h, "INSERT OR IGNORE INTO \"NumeriDocumento\" "
-                                              "(\"Serie\", \"Anno\", \"Numero\") VALUES "
-                                              "('GREZZO', 2025, ?)");
+                    reg.reset();
                     reg.bind(1, n);
                     reg.next();
-                    bench::QueryGrezza ins(
-                        h, "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
-                           "\"ProduttoreID\", \"Quantita1\", \"Descrizione1\", \"PrezzoU1\", "
-                           "\"Aliquota1\", \"TotImponibile\", \"TotIVA\", \"TotDoc\") VALUES (?, "
-                           "'2025-12-31', 1, 1000, 'MOLITURA', 0.12, 22, 120, 26.4, 146.4)");
+                    ins.reset();
                     ins.bind(1, n);
                     ins.next();
                     const qint64 id = sqlite3_last_insert_rowid(h);
-                    bench::QueryGrezza m(h, "UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI', "
-                                            "\"IDFatturaMolitura\" = ? WHERE \"NMovimento\" = ?");
+                    m.reset();
                     m.bind(1, id);
                     m.bind(2, lotto);
                     m.next();
@@ -209,12 +220,12 @@ int main(int argc, char **argv)
                 p.next();
             });
         std::printf("\n");
-        const bool ok = bench::entroObiettivo("Prepara", prepara) &
-                        (memorizza.rapportoMediani() <= 3.0) &
-                        bench::entroObiettivo("Archivio", archivio);
+        bench::entroObiettivo("Prepara", prepara);
+        bench::entroRapporto("Memorizza", memorizza);
+        bench::entroObiettivo("Archivio", archivio);
         db.reset();
         QFile::remove(percorso);
-        return ok ? 0 : 1;
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

@@ -128,9 +128,7 @@ int main(int argc, char **argv)
         "contatori mensili linee", Volte, [&] { ContatoriLinee::AGGIORNACONTATORI(*db, in); },
         [&] { contatoriGrezzi(h); });
 
-    bool ok = true;
-    for (const auto *c : {&resa, &contatori})
-        ok = ok && c->rapportoMediani() <= 3.0 && c->passo.mediano < 100.0;
-    std::printf("%s\n", ok ? "Obiettivi raggiunti" : "OBIETTIVI NON RAGGIUNTI");
-    return ok ? 0 : 1;
+    bench::entroObiettivo("Resa media mensile", resa);
+    bench::entroObiettivo("Contatori mensili linee", contatori);
+    return bench::esito();
 }

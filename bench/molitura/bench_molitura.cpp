@@ -98,8 +98,9 @@ void passo(sqlite3 *h, const char *sql, std::initializer_list<qint64> valori)
     }
 }
 
-// The raw side of a save: the same checks, number and writes in one transaction, then the sums.
-void salvaGrezzo(sqlite3 *h, qint64 produttore, qint64 n, bool dieci)
+// The raw side of a save: the same checks, number and writes in one transaction, then, when the
+// step checks the waste-water balance after its save, the sums that check reads.
+void salvaGrezzo(sqlite3 *h, qint64 produttore, qint64 n, bool dieci, bool bilancio)
 {
     bench::esegui(h, "BEGIN IMMEDIATE");
     passo(h, "SELECT Stato, ClienteID FROM Movimenti WHERE NMovimento = ?", {n});
@@ -129,6 +130,8 @@ void salvaGrezzo(sqlite3 *h, qint64 produttore, qint64 n, bool dieci)
               {n, n});
     }
     bench::esegui(h, "COMMIT");
+    if (!bilancio)
+        return;
     passo(h, "SELECT TOTAL(AcqueReflue), TOTAL(Plus) FROM Movimenti", {});
     passo(h, "SELECT TOTAL(Quantita) FROM DDTScaricoAcqueReflue", {});
 }
@@ -188,7 +191,7 @@ int main(int argc, char **argv)
             },
             [&] {
                 const auto [p, n] = singoli.at(++g);
-                salvaGrezzo(db->handle(), p, n, false);
+                salvaGrezzo(db->handle(), p, n, false, true);
             });
 
         int c = 0;
@@ -203,15 +206,15 @@ int main(int argc, char **argv)
             },
             [&] {
                 const auto [p, n] = cumulativi.at(cg++);
-                salvaGrezzo(db->handle(), p, n, true);
+                salvaGrezzo(db->handle(), p, n, true, false);
             });
         std::printf("\n");
-        const bool ok = bench::entroObiettivo("Apertura", apertura) &
-                        bench::entroObiettivo("Conferma", conferma) &
-                        bench::entroObiettivo("Cumulativa", cumulativa);
+        bench::entroObiettivo("Apertura", apertura);
+        bench::entroObiettivo("Conferma", conferma);
+        bench::entroObiettivo("Cumulativa", cumulativa);
         db.reset();
         QFile::remove(percorso);
-        return ok ? 0 : 1;
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

@@ -213,16 +213,23 @@ int main(int argc, char **argv)
             },
             [&] {
                 grezza(h, "SELECT * FROM Movimenti WHERE NMovimento = ?", {lotto});
-                grezza(h, "SELECT * FROM Movimenti_Carico WHERE Nmovimento = ?", {lotto});
-                grezza(h, "SELECT * FROM Movimenti_Scarico WHERE NMovimento = ?", {lotto});
+                // The weighings and deliveries as the step reads them: their first column.
+                for (const char *sql : {"SELECT * FROM Movimenti_Carico WHERE Nmovimento = ?",
+                                        "SELECT * FROM Movimenti_Scarico WHERE NMovimento = ?"}) {
+                    bench::QueryGrezza q(h, sql);
+                    q.bind(1, lotto);
+                    while (q.next())
+                        q.value(0);
+                }
             });
         std::printf("\n");
-        const bool ok =
-            bench::entroObiettivo("Apertura", apertura) & bench::entroObiettivo("Scelta", scelta) &
-            bench::entroObiettivo("Totali (tutti)", totaliTutti) &
-            bench::entroObiettivo("Totali (produttore)", totaliProduttore) &
-            bench::entroObiettivo("Ricerca", ricerca) & bench::entroObiettivo("Lotto", dettaglio);
-        return ok ? 0 : 1;
+        bench::entroObiettivo("Apertura", apertura);
+        bench::entroObiettivo("Scelta", scelta);
+        bench::entroObiettivo("Totali (tutti)", totaliTutti);
+        bench::entroObiettivo("Totali (produttore)", totaliProduttore);
+        bench::entroObiettivo("Ricerca", ricerca);
+        bench::entroObiettivo("Lotto", dettaglio);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

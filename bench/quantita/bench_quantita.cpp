@@ -120,9 +120,9 @@ int main(int argc, char **argv)
             [&] { QuantitaLavorazione::AggiornaMese(*db, mese, QStringLiteral("A"), imp); },
             [&] { grezzo(db->handle(), primo, "A"); });
         std::printf("\n");
-        const bool ok = bench::entroObiettivo("Mese, tutte le linee", tutte) &
-                        bench::entroObiettivo("Mese, una linea", una);
-        return ok ? 0 : 1;
+        bench::entroObiettivo("Mese, tutte le linee", tutte);
+        bench::entroObiettivo("Mese, una linea", una);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

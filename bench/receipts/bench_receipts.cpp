@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -70,7 +71,6 @@ int main(int argc, char **argv)
         const QString percorso = bench::stagioneInCartella(cartella, "ricevute", lotti, completa);
         auto db = db::Database::open(percorso);
         sqlite3 *h = db->handle();
-        bool ok = true;
 
         bench::intestazione("Ricevute fiscali");
         RicevuteFiscali::ValoriRun v;
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
                 while (m.next())
                     pozzo = pozzo + m.value(1).toDouble();
             });
-        ok = bench::entroObiettivo("Prepara", prepara) && ok;
+        bench::entroObiettivo("Prepara", prepara);
 
         const bench::Confronto registro = bench::confronta(
             "Registro corrispettivi (stagione)", Volte,
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
                     for (int i = 0; i < 13; ++i)
                         pozzo = pozzo + q.value(i).toDouble();
             });
-        ok = bench::entroRapporto("Registro", registro) && ok;
+        bench::entroRapporto("Registro", registro);
 
         const bench::Confronto elenco = bench::confronta(
             "Elenco documenti (prima schermata)", Volte,
@@ -126,24 +126,48 @@ int main(int argc, char **argv)
                     pozzo = pozzo + m.data(m.index(r, 0)).toDouble();
             },
             [&] {
+                // The list's keys, then the first screen's rows with every column.
+                {
+                    bench::QueryGrezza chiavi(h, SqlElenco);
+                    while (chiavi.next())
+                        pozzo = pozzo + double(chiavi.intero(0));
+                }
                 bench::QueryGrezza q(h, SqlElenco);
-                while (q.next())
-                    pozzo = pozzo + double(q.intero(0));
+                for (int r = 0; r < 40 && q.next(); ++r)
+                    for (int i = 0; i < q.columnCount(); ++i)
+                        pozzo = pozzo + (q.value(i).isNull() ? 0 : 1);
             });
-        ok = bench::entroObiettivo("Elenco", elenco) && ok;
+        bench::entroObiettivo("Elenco", elenco);
 
         const QString csv = QDir(cartella).filePath(QStringLiteral("elenco.csv"));
+        const QString csvGrezzo = QDir(cartella).filePath(QStringLiteral("elenco_grezzo.csv"));
         const bench::Confronto esporta = bench::confronta(
             "Esporta CSV", Volte,
             [&] { EsportazioneCSV::Scrivi(*db, QString::fromLatin1(SqlElenco), {}, csv); },
             [&] {
+                // The same rows written as the same file: a heading, then one line a row.
+                QSaveFile f(csvGrezzo);
+                if (!f.open(QIODevice::WriteOnly))
+                    throw std::runtime_error("cannot write the raw export");
                 bench::QueryGrezza q(h, SqlElenco);
-                while (q.next())
+                QByteArray buffer;
+                for (int i = 0; i < q.columnCount(); ++i)
+                    buffer += QByteArray(sqlite3_column_name(q.handle(), i)) + ';';
+                buffer += "\r\n";
+                while (q.next()) {
                     for (int i = 0; i < q.columnCount(); ++i)
-                        pozzo = pozzo + double(q.value(i).toString().size());
+                        buffer += q.value(i).toString().toLatin1() + ';';
+                    buffer += "\r\n";
+                    if (buffer.size() >= (1 << 16)) {
+                        f.write(buffer);
+                        buffer.clear();
+                    }
+                }
+                f.write(buffer);
+                f.commit();
             });
-        ok = bench::entroRapporto("Esporta", esporta) && ok;
-        return ok ? 0 : 1;
+        bench::entroRapporto("Esporta", esporta);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

@@ -231,10 +231,9 @@ int main(int argc, char **argv)
             togli();
         });
 
-    bool ok = bench::entroObiettivo("pannello", pannello);
-    ok = bench::entroRapporto("registro giornaliero", registro) && ok;
-    ok = bench::entroObiettivo("registro c/terzi", cterzi) && ok;
-    ok = bench::entroObiettivo("stampa definitiva", definitiva) && ok;
-    std::printf("%s\n", ok ? "Obiettivi raggiunti" : "OBIETTIVI NON RAGGIUNTI");
-    return ok ? 0 : 1;
+    bench::entroObiettivo("pannello", pannello);
+    bench::entroRapporto("registro giornaliero", registro);
+    bench::entroObiettivo("registro c/terzi", cterzi);
+    bench::entroObiettivo("stampa definitiva", definitiva);
+    return bench::esito();
 }

@@ -70,10 +70,11 @@ void Contatori(const db::DatabasePtr &d)
                 qPrintable(cifre.value(QStringLiteral("TxtProgFattureMolitura"))),
                 qPrintable(cifre.value(QStringLiteral("TxtProgRicevuteFiscali"))),
                 qPrintable(cifre.value(QStringLiteral("TxtProgPesata"))));
-    bench::confronta(
-        "counters tab: every figure (< 100 ms, <= 3x)", Volte,
+    const auto c = bench::confronta(
+        "counters tab: every figure", Volte,
         [&] { pozzo = pozzo + ProgressiviDocumenti::MostraProgressivi(*d).size(); },
         [&] { grezzo(raw); });
+    bench::entroObiettivo("counters tab", c);
 }
 
 } // namespace bench::shell

@@ -1,7 +1,8 @@
 // The simple search of the archive windows on a large season: one document by number and by
 // date, beside raw SQLite reading the same row.
 //
-// Usage: bench_ricerca [lots] (50,000 lots, 100,000 documents, by default).
+// Usage: bench_ricerca [lots] [folder of the kept seasons] (50,000 lots, 100,000 documents, by
+// default).
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 #include <sqlite3.h>
@@ -22,12 +22,11 @@ int main(int argc, char **argv)
     bench::OpzioniStagione opzioni;
     if (argc > 1)
         opzioni.lotti = QString::fromLocal8Bit(argv[1]).toInt();
-    QTemporaryDir cartella;
-    const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
-    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
     try {
-        const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
-        std::printf("season of %d lots, %lld documents\n", opzioni.lotti, riepilogo.documenti);
+        const QString stagione = bench::stagioneInCartella(cartella, "base", opzioni.lotti);
+        std::printf("season of %d lots\n", opzioni.lotti);
         auto db = db::Database::open(stagione);
         const RicercaArchivi::Origine origine{QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"),
                                               QStringLiteral("Data")};
@@ -52,7 +51,7 @@ int main(int argc, char **argv)
         bench::intestazione("simple search (FrmArchiviRicerca)");
         bench::QueryGrezza perNumero(db->handle(),
                                      "SELECT NDDT FROM DDTSCARICO WHERE NDDT = ? LIMIT 1");
-        bench::confronta(
+        const auto numeroTrovato = bench::confronta(
             "by number", 20,
             [&] {
                 RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Numerico,
@@ -68,7 +67,7 @@ int main(int argc, char **argv)
         const QByteArray al = giorno.addDays(1).toString(Qt::ISODate).toUtf8();
         bench::QueryGrezza perData(db->handle(), "SELECT NDDT FROM DDTSCARICO WHERE Data >= ? "
                                                  "AND Data < ? LIMIT 1");
-        bench::confronta(
+        const auto dataTrovata = bench::confronta(
             "by date", 20,
             [&] { RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Data, testoData); },
             [&] {
@@ -80,9 +79,11 @@ int main(int argc, char **argv)
                 perData.next();
                 perData.value(0);
             });
+        bench::entroObiettivo("search by number", numeroTrovato);
+        bench::entroObiettivo("search by date", dataTrovata);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_ricerca: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

@@ -1,15 +1,14 @@
 // Times what the application shell does on a large mill's season archive, beside raw SQLite
 // doing the same reads: the counters tab of the settings window.
 //
-// Usage: bench_shell [lots]. Without it, a large mill's season: 50,000 lots and 100,000
-// documents.
+// Usage: bench_shell [lots] [folder of the kept seasons]. Without them, a large mill's season:
+// 50,000 lots and 100,000 documents.
 #include "BenchShell.h"
 #include "Confronto.h"
 #include "Stagione.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 
@@ -24,19 +23,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: bench_shell [lotti]\n");
         return 2;
     }
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
     try {
-        QTemporaryDir cartella;
-        const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
-        const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
-        std::printf("\nmaking a season of %d lots...\n", opzioni.lotti);
-        const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
-        std::printf("%lld documents\n", riepilogo.documenti);
+        const QString stagione = bench::stagioneInCartella(cartella, "base", opzioni.lotti);
         auto d = db::Database::open(stagione);
         bench::intestazione(qPrintable(QStringLiteral("shell, %1 lots").arg(opzioni.lotti)));
         bench::shell::Contatori(d);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_shell: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

@@ -1,9 +1,10 @@
 // The document totals realignment and the season close on a synthetic season, each beside the
-// raw SQLite work it cannot do without: reading and writing the same document rows, and an
-// online backup plus integrity check of the same archive.
+// raw SQLite work it cannot do without: reading and writing the same document rows; and, in one
+// write transaction, an online backup plus integrity check of the same archive followed by the
+// close file's statements and the new season. Both sides alternate, each on a fresh copy.
 //
-// Usage: bench_stagionechiusura [lots] (50,000 lots, 200 tanks and 100,000 documents by
-// default). Target: the realignment at most 3x its raw side.
+// Usage: bench_stagionechiusura [lots] [folder of the kept seasons] (50,000 lots, 200 tanks and
+// 100,000 documents by default). Targets: each at most 3x its raw side.
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -128,6 +129,22 @@ void copiaGrezza(const QString &origine, const QString &destinazione)
     sqlite3_close(da);
 }
 
+// The close done raw: the write lock, the online backup of the archive with its integrity
+// check, the close file's statements and the new season, committed.
+void chiusuraGrezza(const QString &archivio, const QString &copia, const QStringList &istruzioni)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(archivio).constData(), &db);
+    bench::esegui(db, "BEGIN IMMEDIATE");
+    copiaGrezza(archivio, copia);
+    for (const QString &istruzione : istruzioni)
+        bench::esegui(db, istruzione.toUtf8().constData());
+    bench::esegui(db, "UPDATE Parametri SET CampagnaOlearia = '2025/2026', "
+                      "PosizioneArchivi_AnnoPrecedente = 'CAMPAGNA 2024-2025.tvr'");
+    bench::esegui(db, "COMMIT");
+    sqlite3_close(db);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,78 +157,68 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: bench_stagionechiusura [lotti]\n");
         return 2;
     }
+    const QString cartellaStagioni = argc > 2
+                                         ? QString::fromLocal8Bit(argv[2])
+                                         : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
     QTemporaryDir cartella;
-    const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
-    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
     const QString lavoro = QDir(cartella.path()).filePath(QStringLiteral("TORCHIVAR.tvr"));
     const QString frantoio = QDir(cartella.path()).filePath(QStringLiteral("TORCHIVAR"));
     MessaggiStampati messaggi;
     Messaggi::installa(&messaggi);
     try {
-        std::printf("making a season of %d lots...\n", opzioni.lotti);
-        const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
-        std::printf("season: %d lots, %d tanks, %lld documents\n", opzioni.lotti, opzioni.posture(),
-                    riepilogo.documenti);
+        const QString stagione = bench::stagioneInCartella(cartellaStagioni, "base", opzioni.lotti);
+        std::printf("season: %d lots, %d tanks\n", opzioni.lotti, opzioni.posture());
         QFile::copy(stagione, lavoro);
 
         bench::intestazione("document totals realignment, one transaction");
         qint64 documenti = 0;
-        const bench::Tempi programma = bench::misura(
-            3, [&] { azzeraTotali(lavoro); },
+        const bench::Confronto riallineamento = bench::confronta(
+            "realignment", 3,
             [&] {
                 auto db = db::Database::open(lavoro);
                 const auto esito = AllineaTotali::Allinea(*db);
                 documenti = esito.aggiornati;
-            });
-        const bench::Tempi grezzo = bench::misura(
-            3, [&] { azzeraTotali(lavoro); },
+            },
             [&] {
                 sqlite3 *db = nullptr;
                 sqlite3_open(QFile::encodeName(lavoro).constData(), &db);
                 allineaGrezzo(db);
                 sqlite3_close(db);
-            });
-        std::printf("realignment   %lld documents written   program %8.0f ms   raw %8.0f ms   "
-                    "ratio %.2f (target <= 3)\n",
-                    documenti, programma.minimo, grezzo.minimo,
-                    grezzo.minimo > 0 ? programma.minimo / grezzo.minimo : 0.0);
+            },
+            [&] { azzeraTotali(lavoro); });
+        std::printf("realignment: %lld documents written\n", documenti);
 
-        bench::intestazione("season close beside a raw backup and integrity check");
+        bench::intestazione("season close beside the same work done raw");
         ChiusuraCampagna::InstallaFileChiusura(cartella.path());
+        const QString fileChiusura = ChiusuraCampagna::FileChiusura(cartella.path());
+        const auto istruzioni = ChiusuraCampagna::LeggiIstruzioni(fileChiusura);
+        if (!istruzioni)
+            throw std::runtime_error("close file unreadable");
+        const QString copiaRaw = QDir(cartella.path()).filePath(QStringLiteral("grezza.tvr"));
         auto prepara = [&] {
             QFile::remove(lavoro);
             QFile::copy(stagione, lavoro);
+            QFile::remove(copiaRaw);
             QDir(frantoio).removeRecursively();
         };
-        int ultimo = -1;
-        const bench::Tempi chiusura = bench::misura(3, prepara, [&] {
-            auto db = db::Database::open(lavoro);
-            ChiusuraCampagna::Richiesta r;
-            r.archivio = db.get();
-            r.cartellaFrantoio = frantoio;
-            r.fileChiusura = ChiusuraCampagna::FileChiusura(cartella.path());
-            r.nomeFrantoio = QStringLiteral("TORCHIVAR");
-            r.avanzamento = [&ultimo](int restanti, int totali) {
-                const int percento = totali > 0 ? 100 * (totali - restanti) / totali : 100;
-                if (percento / 25 != ultimo / 25 || percento == 100) {
-                    std::printf("  copy %3d%%\n", percento);
-                    ultimo = percento;
-                }
-            };
-            ultimo = -1;
-            if (!ChiusuraCampagna::Esegui(r, messaggi))
-                throw std::runtime_error("season close failed");
-        });
-        const QString copiaRaw = QDir(cartella.path()).filePath(QStringLiteral("grezza.tvr"));
-        const bench::Tempi backup = bench::misura(
-            3, [&] { QFile::remove(copiaRaw); }, [&] { copiaGrezza(stagione, copiaRaw); });
-        std::printf("season close  %d tanks   program %8.0f ms   raw backup+check %8.0f ms   "
-                    "ratio %.2f\n",
-                    opzioni.posture(), chiusura.minimo, backup.minimo,
-                    backup.minimo > 0 ? chiusura.minimo / backup.minimo : 0.0);
+        const bench::Confronto chiusura = bench::confronta(
+            "season close", 3,
+            [&] {
+                auto db = db::Database::open(lavoro);
+                ChiusuraCampagna::Richiesta r;
+                r.archivio = db.get();
+                r.cartellaFrantoio = frantoio;
+                r.fileChiusura = fileChiusura;
+                r.nomeFrantoio = QStringLiteral("TORCHIVAR");
+                if (!ChiusuraCampagna::Esegui(r, messaggi))
+                    throw std::runtime_error("season close failed");
+            },
+            [&] { chiusuraGrezza(lavoro, copiaRaw, *istruzioni); }, prepara);
+        bench::entroRapporto("document totals realignment", riallineamento);
+        bench::entroRapporto("season close", chiusura);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_stagionechiusura: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

@@ -1,11 +1,14 @@
 // Times the grid listing of the document list (six columns, two of them totalled) over a
 // season's documents into the print file, beside raw SQLite reading the same rows twice (the
-// rows, then the totals). Target: at most 3x, with memory flat (rows streamed, none held).
+// rows, then the totals) and writing the same columns to a file. Target: at most 3x, with
+// memory flat (rows streamed, none held): the whole run grows no more than a tenth's run left.
+// The archives are made once, by an earlier run, and kept in the folder.
 //
-// Usage: bench_stampe [documents]; 100,000 without it.
+// Usage: bench_stampe [documents] [folder]; 100,000 documents without them.
 #include "Confronto.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaGriglia.h"
@@ -13,8 +16,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QProcess>
+#include <QTextStream>
 #include <cstdio>
 #include <exception>
 #include <sqlite3.h>
@@ -70,18 +75,70 @@ ColonneGriglia colonne()
     return c;
 }
 
-void misura(int documenti)
+QString archivio(const QString &cartella, int documenti)
 {
-    QTemporaryDir cartella;
-    const QString percorso = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    return QDir(cartella).filePath(QStringLiteral("stampe_%1.tvr").arg(documenti));
+}
+
+// Makes the archive of `documenti` documents when the folder lacks it; false when it was there.
+bool prepara(const QString &cartella, int documenti)
+{
+    const QString percorso = archivio(cartella, documenti);
+    if (QFileInfo::exists(percorso))
+        return false;
+    QDir().mkpath(cartella);
+    const QString parziale = percorso + QStringLiteral(".parziale");
+    QFile::remove(parziale);
     {
-        auto db = db::Database::open(percorso, db::Database::OpenMode::Create);
+        auto db = db::Database::open(parziale, db::Database::OpenMode::Create);
         riempi(*db, documenti);
     }
+    if (!QFile::rename(parziale, percorso))
+        throw std::runtime_error("cannot keep the archive");
+    return true;
+}
+
+// The raw side's listing: the rows written as fixed columns, the amounts with the mask, then
+// the totals line.
+void scriviGrezzo(sqlite3 *raw, const QString &file)
+{
+    static const int larghezze[] = {10, 10, 15, 50, 15, 15};
+    const QString maschera = QStringLiteral("###,###,##0.00");
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the raw listing");
+    QTextStream out(&f);
+    bench::QueryGrezza righe(raw, Sql);
+    while (righe.next()) {
+        QString riga;
+        for (int i = 0; i < 6; ++i) {
+            const QVariant v = righe.value(i);
+            const QString testo = i >= 4 ? Formato::numero(v.toDouble(), maschera) : v.toString();
+            riga += i >= 4 ? testo.rightJustified(larghezze[i], QLatin1Char(' '), true)
+                           : testo.leftJustified(larghezze[i], QLatin1Char(' '), true);
+        }
+        out << riga << "\r\n";
+    }
+    bench::QueryGrezza totali(raw, Sql);
+    double a = 0, b = 0;
+    while (totali.next()) {
+        a += totali.value(4).toDouble();
+        b += totali.value(5).toDouble();
+    }
+    out << QString(85, QLatin1Char(' ')) << Formato::numero(a, maschera).rightJustified(15)
+        << Formato::numero(b, maschera).rightJustified(15) << "\r\n";
+    pozzo = pozzo + a + b;
+}
+
+// The resident memory after the run.
+long misura(const QString &cartella, int documenti)
+{
+    const QString percorso = archivio(cartella, documenti);
     ArchivioAperto::corrente().apri(db::Database::open(percorso),
-                                    {QStringLiteral("TORCHIVAR"), QStringLiteral("stagione.tvr")});
+                                    {QStringLiteral("TORCHIVAR"), QFileInfo(percorso).fileName()});
     Stampa::ImpostazioniStampa imp;
-    imp.FileTabulato = QDir(cartella.path()).filePath(QStringLiteral("tabulato.txt"));
+    imp.FileTabulato = QDir(cartella).filePath(QStringLiteral("tabulato.txt"));
+    const QString fileGrezzo = QDir(cartella).filePath(QStringLiteral("tabulato_grezzo.txt"));
 
     sqlite3 *raw = nullptr;
     if (sqlite3_open_v2(percorso.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) !=
@@ -91,7 +148,7 @@ void misura(int documenti)
     const long memoriaPrima = bench::memoriaKb();
     bench::intestazione(qPrintable(QStringLiteral("grid listing, %1 documents").arg(documenti)));
     bool scritto = true;
-    bench::confronta(
+    const bench::Confronto c = bench::confronta(
         "StampaElenco, 6 columns with totals", Volte,
         [&] {
             ColonneGriglia c = colonne();
@@ -100,25 +157,17 @@ void misura(int documenti)
                                                              true, 0, false, false, true, imp);
             pozzo = pozzo + c.Totale.value(5);
         },
-        [&] {
-            bench::QueryGrezza righe(raw, Sql);
-            while (righe.next())
-                for (int i = 0; i < righe.columnCount(); ++i)
-                    pozzo = pozzo + (righe.value(i).isNull() ? 0 : 1);
-            bench::QueryGrezza totali(raw, Sql);
-            double a = 0, b = 0;
-            while (totali.next()) {
-                a += totali.value(4).toDouble();
-                b += totali.value(5).toDouble();
-            }
-            pozzo = pozzo + a + b;
-        });
+        [&] { scriviGrezzo(raw, fileGrezzo); });
     const long memoriaDopo = bench::memoriaKb();
     std::printf("print file %lld bytes; resident memory %ld kB before, %ld kB after (%+ld kB)%s\n",
                 QFileInfo(imp.FileTabulato).size(), memoriaPrima, memoriaDopo,
                 memoriaDopo - memoriaPrima, scritto ? "" : "; THE LISTING FAILED");
     sqlite3_close(raw);
     ArchivioAperto::corrente().chiudi();
+    if (!scritto)
+        throw std::runtime_error("the listing failed");
+    bench::entroRapporto(qPrintable(QStringLiteral("listing of %1 documents").arg(documenti)), c);
+    return memoriaDopo;
 }
 
 } // namespace
@@ -131,17 +180,27 @@ int main(int argc, char **argv)
     if (argc > 1)
         documenti = QString::fromLocal8Bit(argv[1]).toInt();
     if (documenti < 1) {
-        std::fprintf(stderr, "uso: bench_stampe [documenti]\n");
+        std::fprintf(stderr, "uso: bench_stampe [documenti] [cartella]\n");
         return 2;
     }
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
     try {
+        const int decimo = std::max(1, documenti / 10);
+        // The memory figures start from a process that has only opened the archives: when this
+        // run had to make them, a fresh run of this program measures.
+        const bool fatti = prepara(cartella, decimo) | prepara(cartella, documenti);
+        if (fatti)
+            return QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QString::number(documenti), cartella});
         // A tenth first: the memory after the full run stays where the small one left it when
         // no row is held.
-        misura(std::max(1, documenti / 10));
-        misura(documenti);
+        const long dopoDecimo = misura(cartella, decimo);
+        const long dopoTutti = misura(cartella, documenti);
+        bench::entroMemoria("memory grown by the whole listing", dopoTutti - dopoDecimo, 8 * 1024);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_stampe: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

@@ -175,10 +175,9 @@ int main(int argc, char **argv)
                         .movimenti.size();
             },
             [&] { registroGrezzo(db->handle(), postura); });
-        const bool ok = c.passo.mediano < 100 && c.rapportoMediani() <= 3;
-        std::printf("\nPostura %d, %zu righe: %s (mediano %.2f ms, %.2fx grezzo)\n", postura, righe,
-                    ok ? "OK" : "FUORI OBIETTIVO", c.passo.mediano, c.rapportoMediani());
-        return ok ? 0 : 1;
+        std::printf("\nPostura %d, %zu righe\n", postura, righe);
+        bench::entroObiettivo("Registro della postura più piena", c);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

@@ -189,15 +189,9 @@ int main(int argc, char **argv)
 
         bench::intestazione("Posture");
         // Each round first makes a tenth of the cached columns stale, untimed.
-        bench::Confronto aggiorna;
-        aggiorna.passo = bench::misura(
-            Volte, [&] { invecchia(*db); }, [&] { ElencoPosture::AggiornaPosture(*db); });
-        aggiorna.grezzo = bench::misura(
-            Volte, [&] { invecchia(*db); }, [&] { aggiornaGrezzo(db->handle()); });
-        std::printf("%-38s %8.1f / %8.1f   %8.1f / %8.1f  %5.2f / %5.2f\n",
-                    "AggiornaPosture (tutte)", aggiorna.passo.minimo, aggiorna.passo.mediano,
-                    aggiorna.grezzo.minimo, aggiorna.grezzo.mediano, aggiorna.rapportoMinimi(),
-                    aggiorna.rapportoMediani());
+        const bench::Confronto aggiorna = bench::confronta(
+            "AggiornaPosture (tutte)", Volte, [&] { ElencoPosture::AggiornaPosture(*db); },
+            [&] { aggiornaGrezzo(db->handle()); }, [&] { invecchia(*db); });
         const bench::Confronto unaPostura = bench::confronta(
             "CalcolaCapacitaResidua (una)", Volte,
             [&] { ContenutoPostura::CalcolaCapacitaResidua(*db, piena); },
@@ -206,9 +200,9 @@ int main(int argc, char **argv)
                 tutteGrezze(db->handle(), true, piena, s);
             });
         std::printf("\n");
-        const bool ok = bench::entroObiettivo("Aggiornamento del selettore", aggiorna) &
-                        bench::entroObiettivo("Contenuto di una postura", unaPostura);
-        return ok ? 0 : 1;
+        bench::entroObiettivo("Aggiornamento del selettore", aggiorna);
+        bench::entroObiettivo("Contenuto di una postura", unaPostura);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;

@@ -1,11 +1,14 @@
 // Times the schema upgrade chain on a large season: a version-398 archive holding 50,000 lots
 // (their weighings, oil deliveries, milling invoices and delivery notes, 2,000 producers) is
-// taken to the current version, beside a plain copy of the same file (what reading and writing
-// it once costs at least). Also times a new season archive made from the base archive, the way
-// the program makes one at the start of every season. Prints figures only.
+// taken to the current version, beside raw SQLite replaying, on a copy of the same file, the
+// very statements the upgrade ran (recorded once from its connection, values included). Also
+// times a new season archive made from the base archive the same way. Target: at most 3x the
+// replay; exits 1 when missed.
 //
 // Usage: bench_upgrade [work folder] (a temporary folder when none is given; the archives are
 // left in a given folder for inspection).
+#include "Confronto.h"
+
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"
@@ -22,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,35 +36,61 @@ constexpr int Lotti = 50000;
 constexpr int Produttori = 2000;
 constexpr int Ripetizioni = 5;
 
-double ms(const std::function<void()> &lavoro)
-{
-    QElapsedTimer t;
-    t.start();
-    lavoro();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+// The statements the program runs on the archive at `registrato`, recorded while `registro` is
+// set: every connection opened on that file traces the statements it starts, with their values.
+std::vector<std::string> *registro = nullptr;
+QByteArray registrato;
 
-struct Tempi
+int traccia(unsigned tipo, void *, void *p, void *x)
 {
-    double minimo = 0;
-    double mediano = 0;
-};
-
-// Runs `prepara` untimed and `lavoro` timed, `volte` times.
-Tempi misura(int volte, const std::function<void()> &prepara, const std::function<void()> &lavoro)
-{
-    std::vector<double> tempi;
-    for (int i = 0; i < volte; ++i) {
-        prepara();
-        tempi.push_back(ms(lavoro));
+    if (tipo != SQLITE_TRACE_STMT || !registro)
+        return 0;
+    // A trigger's own statements are part of the statement that fired it.
+    const char *testo = static_cast<const char *>(x);
+    if (testo && testo[0] == '-' && testo[1] == '-')
+        return 0;
+    if (char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(p))) {
+        registro->emplace_back(sql);
+        sqlite3_free(sql);
     }
-    std::sort(tempi.begin(), tempi.end());
-    return {tempi.front(), tempi[tempi.size() / 2]};
+    return 0;
 }
 
-void riga(const char *nome, const Tempi &t)
+int allaConnessione(sqlite3 *db, const char **, const struct sqlite3_api_routines *)
 {
-    std::printf("%-46s min %9.1f ms   median %9.1f ms\n", nome, t.minimo, t.mediano);
+    const char *file = sqlite3_db_filename(db, "main");
+    if (registro && file && registrato == file)
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traccia, nullptr);
+    return SQLITE_OK;
+}
+
+// Runs `lavoro` once recording the statements it runs on `archivio`.
+std::vector<std::string> registra(const QString &archivio, const std::function<void()> &lavoro)
+{
+    std::vector<std::string> istruzioni;
+    registrato = QFileInfo(archivio).absoluteFilePath().toUtf8();
+    registro = &istruzioni;
+    lavoro();
+    registro = nullptr;
+    return istruzioni;
+}
+
+// The recorded statements run again on `archivio`, each in turn, as the program ran them.
+void riproduci(const QString &archivio, const std::vector<std::string> &istruzioni)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(archivio).constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open the copy");
+    for (const std::string &istruzione : istruzioni) {
+        char *errore = nullptr;
+        if (sqlite3_exec(db, istruzione.c_str(), nullptr, nullptr, &errore) != SQLITE_OK) {
+            const std::string motivo = std::string(errore ? errore : "?") + " in " + istruzione;
+            sqlite3_free(errore);
+            sqlite3_close(db);
+            throw std::runtime_error("replay: " + motivo);
+        }
+    }
+    sqlite3_close(db);
 }
 
 void copia(const QString &da, const QString &a)
@@ -277,7 +308,8 @@ int main(int argc, char **argv)
         QFile::remove(f);
 
     try {
-        const double preparazione = ms([&] { preparaArchivi(base, v398); });
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(allaConnessione));
+        const double preparazione = bench::ms([&] { preparaArchivi(base, v398); });
         auto d = db::Database::open(v398, db::Database::OpenMode::ReadOnly);
         std::printf("season at 398: %lld lots, %lld weighings, %lld delivery notes, %lld "
                     "invoices, %.1f MB (built in %.0f ms)\n\n",
@@ -288,29 +320,39 @@ int main(int argc, char **argv)
                     double(QFileInfo(v398).size()) / (1024.0 * 1024.0), preparazione);
         d.reset();
 
-        const Tempi copiaStagione = misura(
-            Ripetizioni, [&] { QFile::remove(lavoro); }, [&] { copia(v398, lavoro); });
-        const Tempi aggiornamento = misura(
-            Ripetizioni, [&] { copia(v398, lavoro); },
+        const auto aggiorna = [&] {
+            const auto r = AggiornamentoDB::AggiornaFrantoio(lavoro);
+            if (r.esito != AggiornamentoDB::Esito::Aggiornato)
+                throw std::runtime_error(r.messaggio.toStdString());
+        };
+        copia(v398, lavoro);
+        const auto istruzioniAggiornamento = registra(lavoro, aggiorna);
+        std::printf("the upgrade runs %zu statements\n", istruzioniAggiornamento.size());
+        bench::intestazione("upgrade beside the replay of its statements");
+        const bench::Confronto aggiornamento = bench::confronta(
+            "upgrade 398 -> current", Ripetizioni, aggiorna,
+            [&] { riproduci(lavoro, istruzioniAggiornamento); }, [&] { copia(v398, lavoro); });
+
+        const auto crea = [&] {
+            Archivi::NuovoArchivioCampagna(base, nuovo);
+        };
+        QFile::remove(nuovo);
+        copia(base, nuovo);
+        QFile::remove(nuovo);
+        const auto istruzioniNuovo = registra(nuovo, crea);
+        // The replay starts from the base archive copied, as the program's own work does.
+        const bench::Confronto nuovoArchivio = bench::confronta(
+            "new season archive", Ripetizioni, crea,
             [&] {
-                const auto r = AggiornamentoDB::AggiornaFrantoio(lavoro);
-                if (r.esito != AggiornamentoDB::Esito::Aggiornato)
-                    throw std::runtime_error(r.messaggio.toStdString());
-            });
-        riga("plain copy of the 398 archive", copiaStagione);
-        riga("upgrade 398 -> 443 of that archive", aggiornamento);
-        std::printf("%-46s %.1f x the copy (medians)\n\n", "",
-                    aggiornamento.mediano / copiaStagione.mediano);
-        riga("plain copy of the base archive",
-             misura(
-                 Ripetizioni, [&] { QFile::remove(nuovo); }, [&] { copia(base, nuovo); }));
-        riga("new season archive from the base archive",
-             misura(
-                 Ripetizioni, [&] { QFile::remove(nuovo); },
-                 [&] { Archivi::NuovoArchivioCampagna(base, nuovo); }));
+                copia(base, nuovo);
+                riproduci(nuovo, istruzioniNuovo);
+            },
+            [&] { QFile::remove(nuovo); });
+        bench::entroRapporto("upgrade of a large season", aggiornamento);
+        bench::entroRapporto("new season archive", nuovoArchivio);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_upgrade: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }
