@@ -121,15 +121,9 @@ bool StampantiQt::stampaTesto(const QString &stampante,
 
 bool StampantiQt::stampaImmagine(const QString &stampante, const QImage &immagine, QString &errore)
 {
-    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
-    if (!p || !p->isValid()) {
-        errore = QStringLiteral("stampante non disponibile");
+    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore);
+    if (!p)
         return false;
-    }
-    ProprietaStampanti::Applica(*p, stampante);
-    ImpostaOrientamento(*p, 1);
-    p->setCopyCount(1);
-    p->setDocName(QStringLiteral("Torchivar"));
     QPainter painter;
     if (!painter.begin(p.get())) {
         errore = QStringLiteral("impossibile avviare la stampa");
@@ -169,19 +163,27 @@ void disegnaPosizionati(QPrinter &stampante, QPainter &painter, const QString &f
 }
 } // namespace
 
-bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
-                                    double dimensione, const QList<Stampa::TestoPosizionato> &testi,
-                                    QString &errore)
+std::unique_ptr<QPrinter> StampantiQt::paginaSingola(const QString &stampante, QString &errore)
 {
     std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
     if (!p || !p->isValid()) {
         errore = QStringLiteral("stampante non disponibile");
-        return false;
+        return nullptr;
     }
     ProprietaStampanti::Applica(*p, stampante);
     ImpostaOrientamento(*p, 1);
     p->setCopyCount(1);
     p->setDocName(QStringLiteral("Torchivar"));
+    return p;
+}
+
+bool StampantiQt::stampaPosizionata(const QString &stampante, const QString &font,
+                                    double dimensione, const QList<Stampa::TestoPosizionato> &testi,
+                                    QString &errore)
+{
+    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore);
+    if (!p)
+        return false;
     QPainter painter;
     if (!painter.begin(p.get())) {
         errore = QStringLiteral("impossibile avviare la stampa");
@@ -201,15 +203,9 @@ bool StampantiQt::anteprimaPosizionata(const QString &stampante, const QString &
                                        const QList<Stampa::TestoPosizionato> &testi,
                                        QString &errore)
 {
-    std::unique_ptr<QPrinter> p = m_fabbrica(stampante, 0);
-    if (!p || !p->isValid()) {
-        errore = QStringLiteral("stampante non disponibile");
+    std::unique_ptr<QPrinter> p = paginaSingola(stampante, errore);
+    if (!p)
         return false;
-    }
-    ProprietaStampanti::Applica(*p, stampante);
-    ImpostaOrientamento(*p, 1);
-    p->setCopyCount(1);
-    p->setDocName(QStringLiteral("Torchivar"));
     // The page as it would print; the dialog's own print button sends it to that printer.
     QPrintPreviewDialog anteprima(p.get(), QApplication::activeWindow());
     anteprima.setWindowTitle(QStringLiteral("Anteprima di stampa"));

@@ -37,5 +37,9 @@ public:
     static void ImpostaOrientamento(QPrinter &stampante, int orientamento);
 
 private:
+    // The printer of a one-page print (an image, texts at positions) on `stampante`: portrait,
+    // one copy; nullptr with the reason when the printer is not there.
+    std::unique_ptr<QPrinter> paginaSingola(const QString &stampante, QString &errore);
+
     Fabbrica m_fabbrica;
 };
