@@ -18,6 +18,8 @@ struct Frantoio
     QString sede;
     QString prov;
     QString piva;
+    QString cap;
+    QString cf;
 };
 
 // The first row of `InfoFrantoio`; empty values when there is none.

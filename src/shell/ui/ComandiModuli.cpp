@@ -36,8 +36,11 @@
 #include "movements/ui/FrmVediMovimento.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmIntestazioneRegistroProvv.h"
+#include "registers/ui/FrmIntestazioneSemplice.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
+#include "registers/ui/FrmRegistroProvvisorio.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -234,6 +237,13 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroMolitura"), &crea<FrmRegistroMolitura>,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
+    // The provisional register and the registers' heading sheets.
+    registraFinestra(QStringLiteral("FrmRegistroProvvisorio"), &crea<FrmRegistroProvvisorio>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmIntestazioneRegistroProvv"),
+                     &crea<FrmIntestazioneRegistroProvv>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmIntestazioneSemplice"), &crea<FrmIntestazioneSemplice>,
+                     Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.

@@ -1,0 +1,821 @@
+#include "registers/RegistroProvvisorio.h"
+
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "printing/ComposizioneTesto.h"
+#include "printing/Uscita.h"
+#include "registers/NumeroPesata.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace RegistroProvvisorio {
+
+namespace {
+
+QString testoDi(const QVariant &v)
+{
+    return FUNZIONI::TestoNonNullo(v);
+}
+
+double numeroDi(const QVariant &v)
+{
+    return FUNZIONI::ValoreNumerico(v);
+}
+
+// The integer part of a quantity as its row prints it (1234,5 counts 1234).
+qint64 interi(double v)
+{
+    return static_cast<qint64>(std::trunc(v));
+}
+
+QString dataBreve(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    QDate d;
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        d = v.toDate();
+    else
+        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+
+// The VAT number unless it is empty or zero, else the fiscal code.
+QString partitaOCodice(const QVariant &piva, const QVariant &cf)
+{
+    const QString p = testoDi(piva).trimmed();
+    if (!p.isEmpty() && !(Formato::leggiNumero(p) && *Formato::leggiNumero(p) == 0))
+        return testoDi(piva);
+    return testoDi(cf);
+}
+
+// A line of text whose pieces are placed at their columns (counted from 1), blanks before.
+class Posa
+{
+public:
+    Posa &a(int colonna, const QString &t)
+    {
+        if (m_s.size() < colonna - 1)
+            m_s = m_s.leftJustified(colonna - 1, QLatin1Char(' '));
+        m_s = m_s.left(colonna - 1) + t;
+        return *this;
+    }
+    QString testo() const { return m_s; }
+
+private:
+    QString m_s;
+};
+
+// '+' at the columns, '-' between the first and the last, blanks before the first.
+QString regola(const std::vector<int> &colonne)
+{
+    QString s(colonne.back(), QLatin1Char('-'));
+    s.replace(0, colonne.front() - 1, QString(colonne.front() - 1, QLatin1Char(' ')));
+    for (int c : colonne)
+        s[c - 1] = QLatin1Char('+');
+    return s;
+}
+
+// Bars at `barre`, each cell's text after its bar padded to the cell's room (a wider text, only
+// ever a number, pushes the rest of the line on), the last bar closing the line.
+QString celle(const std::vector<int> &barre, const QStringList &contenuti)
+{
+    QString s(barre.front() - 1, QLatin1Char(' '));
+    for (size_t i = 0; i + 1 < barre.size(); ++i) {
+        const int stanza = barre[i + 1] - barre[i] - 1;
+        s += QLatin1Char('|') + contenuti.value(int(i)).leftJustified(stanza, QLatin1Char(' '));
+    }
+    return s + QLatin1Char('|');
+}
+
+QString cella(const QString &t, int stanza)
+{
+    return t.left(stanza);
+}
+
+QString destra(int larghezza, const QString &t)
+{
+    return Stampa::R(larghezza, t);
+}
+
+QString n(double v)
+{
+    return Formato::testoNumero(v);
+}
+
+// The mill's identity lines' place text: Cap, " - ", Sede, " ", Prov.
+QString luogo(const DatiRegistri::Frantoio &f)
+{
+    return f.cap + QStringLiteral(" - ") + f.sede + QLatin1Char(' ') + f.prov;
+}
+
+void primaPagina(QStringList &righe, bool definitiva, const QStringList &intestazione)
+{
+    if (!definitiva) {
+        righe << intestazione;
+        return;
+    }
+    righe << Stampa::Condensato;
+    for (int i = 0; i < 10; ++i)
+        righe << QStringLiteral(" ");
+}
+
+// --- RC/CZ ---
+
+const std::vector<int> BarreRC{2,   9,   18,  25,  33,  45,  79,  88,  98,
+                               111, 120, 130, 139, 146, 153, 181, 191, 219};
+
+int stanzaRC(int i)
+{
+    return BarreRC[size_t(i) + 1] - BarreRC[size_t(i)] - 1;
+}
+
+QString regolaRC()
+{
+    return regola(BarreRC);
+}
+
+// The order number's cell: a blank, the number, a blank; a wider number right-aligned in the
+// cell's six positions.
+QString cellaOrdine(qint64 numero)
+{
+    const QString t = QLatin1Char(' ') + QString::number(numero) + QLatin1Char(' ');
+    return t.size() <= 6 ? t : destra(6, QString::number(numero));
+}
+
+struct TotaliRC
+{
+    qint64 entrate = 0;
+    qint64 molite = 0;
+    qint64 olio = 0;
+    qint64 sansa = 0;
+    qint64 olioUscito = 0;
+    qint64 sansaUscita = 0;
+    QString progressivoEntrate; // as the last printed row showed it
+    QString progressivoMolite;
+};
+
+QString rigaTotaliRC(const TotaliRC &t)
+{
+    QStringList c;
+    for (int i = 0; i < 17; ++i)
+        c << QString();
+    c[3] = destra(7, QString::number(t.entrate));
+    c[4] = t.progressivoEntrate;
+    c[7] = destra(8, QString::number(t.molite));
+    c[8] = t.progressivoMolite;
+    c[9] = destra(8, QString::number(t.olio));
+    c[10] = destra(9, QString::number(t.sansa));
+    c[13] = destra(6, QString::number(t.olioUscito));
+    c[15] = destra(9, QString::number(t.sansaUscita));
+    return celle(BarreRC, c);
+}
+
+QString nomeSoggetto(const QVariant &cognome, const QVariant &nome)
+{
+    return testoDi(cognome) + QLatin1Char(' ') + testoDi(nome);
+}
+
+// --- CS ---
+
+const std::vector<int> BarreCS{2,   9,   40,  58,  63,  94,  99,  117, 127,
+                               140, 152, 162, 173, 184, 195, 205, 215, 225};
+const std::vector<int> BarreTotaliCS{99, 117, 127, 140, 152, 162, 173, 184, 195, 205, 215, 225};
+const QString MascheraQuintali = QStringLiteral("###,###,##0.00");
+
+double q2(double v)
+{
+    return Formato::arrotonda(v, 2);
+}
+
+double valoreQuintali(double kg)
+{
+    return q2(double(interi(kg)) / 100.0);
+}
+
+QString rigaTotaliCS(const std::array<double, 8> &t)
+{
+    // The olives taken in under their column, the milling date's column empty, then the
+    // seven quantities from the olives milled on.
+    QStringList c{QStringLiteral(" TOTALI"), QString()};
+    for (size_t k = 0; k < t.size(); ++k) {
+        c << destra(8, Formato::numero(t[k], MascheraQuintali));
+        if (k == 0)
+            c << QString();
+    }
+    return celle(BarreTotaliCS, c);
+}
+
+void chiusuraCS(QStringList &righe, const std::array<double, 8> &t)
+{
+    righe << regola(BarreCS) << rigaTotaliCS(t) << regola(BarreTotaliCS);
+}
+
+} // namespace
+
+std::optional<Tipo> tipoDi(const QString &testo)
+{
+    const QString t = testo.toUpper();
+    if (t == QLatin1String("RC"))
+        return Tipo::RC;
+    if (t == QLatin1String("CZ"))
+        return Tipo::CZ;
+    if (t == QLatin1String("CS"))
+        return Tipo::CS;
+    return std::nullopt;
+}
+
+int righePagine(const QString &testo)
+{
+    const std::optional<double> v = Formato::leggiNumero(testo);
+    if (!v || *v == 0 || *v != std::trunc(*v) || std::abs(*v) > 1e9)
+        return 50;
+    return static_cast<int>(*v);
+}
+
+DatiRC leggiRC(db::Database &db, const QDate &dal, const QDate &al)
+{
+    const QVariantList giorni{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
+    DatiRC d;
+    {
+        db::Statement st = db.query(
+            QStringLiteral("SELECT m.\"Data Entrata\", %1, m.\"Kg Olive\", p.Codice, p.Cognome,"
+                           " p.Nome, p.PIVA, p.CF FROM Movimenti m LEFT JOIN Produttori p ON"
+                           " p.rowid = (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
+                           " m.ClienteID) WHERE m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?"
+                           " ORDER BY m.\"Data Entrata\", %2, m.NMovimento")
+                .arg(NumeroPesata::testo(QStringLiteral("m")),
+                     NumeroPesata::ordine(QStringLiteral("m"))),
+            giorni);
+        while (st.next()) {
+            Ingresso r;
+            r.dataEntrata = st.value(0);
+            r.pesata = testoDi(st.value(1));
+            r.kgOlive = numeroDi(st.value(2));
+            if (!st.value(3).isNull()) {
+                r.nome = nomeSoggetto(st.value(4), st.value(5));
+                r.cfPiva = partitaOCodice(st.value(6), st.value(7));
+            }
+            d.ingressi.push_back(std::move(r));
+        }
+    }
+    {
+        db::Statement st = db.query(
+            QStringLiteral("SELECT m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\", m.Sansa"
+                           " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND"
+                           " m.\"Data Molitura\" < ? ORDER BY m.\"Data Entrata\", %1, m.NMovimento")
+                .arg(NumeroPesata::ordine(QStringLiteral("m"))),
+            giorni);
+        while (st.next())
+            d.moliture.push_back(
+                {st.value(0), numeroDi(st.value(1)), numeroDi(st.value(2)), numeroDi(st.value(3))});
+    }
+    {
+        db::Statement st = db.query(
+            QStringLiteral("SELECT d.Data, d.NDDT, d.OLIO, p.Codice, p.Cognome, p.Nome,"
+                           " p.Indirizzo FROM DDTSCARICO d LEFT JOIN Produttori p ON p.rowid ="
+                           " (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
+                           " CAST(NULLIF(TRIM(d.IDPRODUTTORE), '') AS REAL))"
+                           " WHERE d.Data >= ? AND d.Data < ? ORDER BY d.Data, d.NDDT"),
+            giorni);
+        while (st.next()) {
+            Documento r{st.value(0), testoDi(st.value(1)), numeroDi(st.value(2)), {}, {}};
+            if (!st.value(3).isNull()) {
+                r.nome = nomeSoggetto(st.value(4), st.value(5));
+                r.indirizzo = testoDi(st.value(6));
+            }
+            d.olio.push_back(std::move(r));
+        }
+    }
+    {
+        // The recipient by the document's reason: a producer's own pomace ("RP"), a pomace
+        // plant ("CS"), any other an outside customer.
+        db::Statement st = db.query(
+            QStringLiteral(
+                "SELECT s.Data, s.NDDT, s.QuantitaAccertata, s.Quantita, s.CausaleScarico,"
+                " p.Codice, p.Cognome, p.Nome, p.Indirizzo, f.Codice, f.RagioneS, f.Indirizzo,"
+                " c.Codice, c.RagioneS, c.Indirizzo FROM DDTScaricoSansa s"
+                " LEFT JOIN Produttori p ON s.CausaleScarico = 'RP' AND p.rowid ="
+                " (SELECT MIN(rowid) FROM Produttori WHERE Codice = s.IdSansificio)"
+                " LEFT JOIN Sansifici f ON s.CausaleScarico = 'CS' AND f.rowid ="
+                " (SELECT MIN(rowid) FROM Sansifici WHERE Codice = s.IdSansificio)"
+                " LEFT JOIN \"Clienti Esterni\" c ON COALESCE(s.CausaleScarico, '') NOT IN"
+                " ('RP', 'CS') AND c.rowid = (SELECT MIN(rowid) FROM \"Clienti Esterni\""
+                " WHERE Codice = s.IdSansificio)"
+                " WHERE s.Data >= ? AND s.Data < ? ORDER BY s.Data, s.NDDT"),
+            giorni);
+        while (st.next()) {
+            const double accertata = numeroDi(st.value(2));
+            Documento r{st.value(0),
+                        testoDi(st.value(1)),
+                        accertata != 0 ? accertata : numeroDi(st.value(3)),
+                        {},
+                        {}};
+            const QString causale = testoDi(st.value(4));
+            if (causale == QLatin1String("RP")) {
+                if (!st.value(5).isNull()) {
+                    r.nome = nomeSoggetto(st.value(6), st.value(7));
+                    r.indirizzo = testoDi(st.value(8));
+                }
+            } else if (causale == QLatin1String("CS")) {
+                if (!st.value(9).isNull()) {
+                    r.nome = testoDi(st.value(10));
+                    r.indirizzo = testoDi(st.value(11));
+                }
+            } else if (!st.value(12).isNull()) {
+                r.nome = testoDi(st.value(13));
+                r.indirizzo = testoDi(st.value(14));
+            }
+            d.sansa.push_back(std::move(r));
+        }
+    }
+    return d;
+}
+
+QStringList intestazioneRC(const DatiRegistri::Frantoio &f, const QString &foglio)
+{
+    // The mill's data stop before the bar at 79 (75 positions from column 4).
+    const int stanza = 75;
+    const QString rientro(19, QLatin1Char(' '));
+    QStringList r;
+    r << Stampa::Condensato << regola({2, 219});
+    r << Posa()
+             .a(2, QStringLiteral("|"))
+             .a(4, cella(QStringLiteral("FRANTOIO OLEARIO : ") + f.ragioneSociale, stanza))
+             .a(79, QStringLiteral("| D.M. "))
+             .a(219, QStringLiteral("|"))
+             .testo();
+    r << Posa()
+             .a(2, QStringLiteral("|"))
+             .a(4, cella(rientro + f.indirizzo, stanza))
+             .a(79, cella(QStringLiteral("| C.F. /P.IVA ") + f.piva, 140))
+             .a(219, QStringLiteral("|"))
+             .testo();
+    r << Posa()
+             .a(2, QStringLiteral("|"))
+             .a(4, cella(rientro + luogo(f), stanza))
+             .a(79, QStringLiteral("| PAGINA N. ") + foglio)
+             .a(219, QStringLiteral("|"))
+             .testo();
+    r << regola({2, 79, 130, 219});
+    r << Posa()
+             .a(2, QStringLiteral("|"))
+             .a(29, QStringLiteral("ENTRATA OLIVE NEL FRANTOIO"))
+             .a(79, QStringLiteral("|"))
+             .a(97, QStringLiteral("LAVORAZIONE OLIVE"))
+             .a(130, QStringLiteral("|"))
+             .a(160, QStringLiteral("USCITA PRODOTTI DAL FRANTOIO"))
+             .a(219, QStringLiteral("|"))
+             .testo();
+    r << regolaRC();
+    const QStringList titoli[3] = {
+        {QStringLiteral("NUMERO"), QString(), QStringLiteral("DOCUM."), QStringLiteral("PARTITA"),
+         QStringLiteral("Q.TA' GIORN"), QStringLiteral("PROPRIETARIO E/O PROD.DELLE OLIVE"),
+         QString(), QStringLiteral("  OLIVE  "), QStringLiteral(" Q.TA'GIORN."),
+         QStringLiteral("  OLIO  "), QStringLiteral("  SANSA  "), QString(),
+         QStringLiteral("DOCUM."), QStringLiteral(" OLIO "),
+         QStringLiteral("  DESTINATARIO DELL'OLIO   "), QStringLiteral("  SANSA  "),
+         QStringLiteral("           SEDE            ")},
+        {QStringLiteral("  DI"), QStringLiteral("  DATA"), QString(), QString(),
+         QStringLiteral("  ENTRATA"), QString(), QStringLiteral("  DATA  "),
+         QStringLiteral("TRITURATE"), QStringLiteral("OLIVE MOLITE"), QStringLiteral("OTTENUTO"),
+         QStringLiteral("OTTENUTA"), QStringLiteral("  DATA  "), QString(), QString(), QString(),
+         QString(), QString()},
+        {QStringLiteral("ORDINE"), QString(), QStringLiteral("  N."), QStringLiteral("  KG."),
+         QStringLiteral("    KG."), QStringLiteral("  CODICE FISCALE O PARTITA IVA"), QString(),
+         QStringLiteral("   KG.   "), QStringLiteral("     KG.   "), QStringLiteral("   KG.  "),
+         QStringLiteral("   KG.  "), QString(), QStringLiteral("  N.  "), QStringLiteral("  KG. "),
+         QStringLiteral("        RESIDENZA          "), QStringLiteral("   KG.   "),
+         QStringLiteral(" DESTINATARIO DELLA SANSA  ")}};
+    for (const QStringList &t : titoli)
+        r << celle(BarreRC, t);
+    r << regolaRC();
+    return r;
+}
+
+std::optional<Composizione> componiRC(const DatiRC &dati, const DatiRegistri::Frantoio &frantoio,
+                                      const Opzioni &o, const Avanzamento &avanzamento)
+{
+    Composizione c;
+    primaPagina(c.righe, o.definitiva, intestazioneRC(frantoio));
+    const size_t documenti = dati.olio.size() + dati.sansa.size();
+    const size_t totale = std::max({dati.ingressi.size(), dati.moliture.size(), documenti});
+    TotaliRC t;
+    qint64 numero = o.primo;
+    int sullaPagina = 0;
+    size_t iOlio = 0;
+    size_t iSansa = 0;
+    for (size_t i = 0; i < totale; ++i) {
+        if (avanzamento && i % 256 == 0 && !avanzamento(qint64(i), qint64(totale)))
+            return std::nullopt;
+        if (sullaPagina == o.righePagine) {
+            c.righe << rigaTotaliRC(t) << regolaRC() << Stampa::FineModulo;
+            sullaPagina = 0;
+        }
+        QStringList l1, l2, l3;
+        for (int k = 0; k < 17; ++k) {
+            l1 << QString();
+            l2 << QString();
+            l3 << QString();
+        }
+        l2[0] = cellaOrdine(numero);
+        l2[5] = QString(stanzaRC(5), QLatin1Char('-'));
+        l2[14] = QString(stanzaRC(14), QLatin1Char('-'));
+        if (i < dati.ingressi.size()) {
+            const Ingresso &e = dati.ingressi[i];
+            l2[1] = dataBreve(e.dataEntrata);
+            l2[2] = destra(6, cella(e.pesata, 6));
+            l2[3] = destra(7, n(e.kgOlive));
+            t.entrate += interi(e.kgOlive);
+            t.progressivoEntrate = destra(11, QString::number(t.entrate));
+            l2[4] = t.progressivoEntrate;
+            l1[5] = cella(e.nome, stanzaRC(5));
+            l3[5] = cella(e.cfPiva, stanzaRC(5));
+        } else {
+            t.progressivoEntrate.clear();
+        }
+        if (i < dati.moliture.size()) {
+            const Molito &m = dati.moliture[i];
+            l2[6] = dataBreve(m.dataMolitura);
+            l2[7] = destra(9, n(m.kgOlive));
+            t.molite += interi(m.kgOlive);
+            t.progressivoMolite = destra(12, QString::number(t.molite));
+            l2[8] = t.progressivoMolite;
+            l2[9] = destra(8, n(m.kgOlio));
+            l2[10] = destra(9, n(m.sansa));
+            t.olio += interi(m.kgOlio);
+            t.sansa += interi(m.sansa);
+        } else {
+            t.progressivoMolite.clear();
+        }
+        if (iOlio < dati.olio.size()) {
+            const Documento &d = dati.olio[iOlio++];
+            l2[11] = dataBreve(d.data);
+            l2[12] = destra(6, d.numero);
+            l2[13] = destra(6, n(d.quantita));
+            l1[14] = cella(d.nome, stanzaRC(14));
+            l3[14] = cella(d.indirizzo, stanzaRC(14));
+            t.olioUscito += interi(d.quantita);
+        } else if (iSansa < dati.sansa.size()) {
+            const Documento &d = dati.sansa[iSansa++];
+            l2[11] = dataBreve(d.data);
+            l2[12] = destra(6, d.numero);
+            l2[15] = destra(9, n(d.quantita));
+            l1[16] = cella(d.indirizzo, stanzaRC(16));
+            l3[16] = cella(d.nome, stanzaRC(16));
+            t.sansaUscita += interi(d.quantita);
+        }
+        c.righe << celle(BarreRC, l1) << celle(BarreRC, l2) << celle(BarreRC, l3) << regolaRC();
+        ++numero;
+        ++sullaPagina;
+    }
+    c.righe << rigaTotaliRC(t) << regolaRC();
+    c.prossimo = numero;
+    return c;
+}
+
+std::vector<Lotto> leggiCS(db::Database &db, const QDate &dal, const QDate &al)
+{
+    db::Statement st = db.query(
+        QStringLiteral(
+            "SELECT p.Codice, p.Cognome, p.Nome, p.PIVA, p.CF, p.Prov, m.Prov,"
+            " m.OliveAcquistate, f.Codice, f.Cognome, f.Nome, f.PIVA, f.CF,"
+            " m.\"Data Entrata\", m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\","
+            " m.OlioAcquistato, m.Sansa, m.\"Sansa Ritirata\""
+            " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+            " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+            " LEFT JOIN Fornitori f ON f.rowid = (SELECT MIN(rowid) FROM Fornitori WHERE Codice ="
+            " COALESCE(CAST(NULLIF(TRIM(m.CodVenditoreOlive), '') AS INTEGER), 0))"
+            " WHERE m.Stato IN ('MOLITO', 'SCARICATO')"
+            " AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+            " ORDER BY m.\"Data Entrata\", %1, m.NMovimento")
+            .arg(NumeroPesata::ordine(QStringLiteral("m"))),
+        {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))});
+    std::vector<Lotto> lotti;
+    while (st.next()) {
+        Lotto l;
+        l.produttoreTrovato = !st.value(0).isNull();
+        if (l.produttoreTrovato) {
+            l.nomeProduttore =
+                testoDi(st.value(1)).left(25) + QLatin1Char(' ') + testoDi(st.value(2));
+            l.cfProduttore = partitaOCodice(st.value(3), st.value(4));
+            l.provProduttore = testoDi(st.value(5));
+        }
+        l.prov = testoDi(st.value(6));
+        l.oliveAcquistate = numeroDi(st.value(7)) != 0;
+        l.venditoreTrovato = !st.value(8).isNull();
+        if (l.venditoreTrovato) {
+            l.nomeVenditore = nomeSoggetto(st.value(9), st.value(10));
+            l.cfVenditore = partitaOCodice(st.value(11), st.value(12));
+        }
+        l.dataEntrata = st.value(13);
+        l.dataMolitura = st.value(14);
+        l.kgOlive = numeroDi(st.value(15));
+        l.kgOlio = numeroDi(st.value(16));
+        l.olioAcquistato = numeroDi(st.value(17));
+        l.sansa = numeroDi(st.value(18));
+        l.sansaRitirata = testoDi(st.value(19)) == QLatin1String("SI");
+        lotti.push_back(std::move(l));
+    }
+    return lotti;
+}
+
+QString quintali(double kg)
+{
+    return Formato::numero(valoreQuintali(kg), MascheraQuintali);
+}
+
+QStringList intestazioneCS(const DatiRegistri::Frantoio &f, const QString &foglio)
+{
+    // The mill's data stop before the bar at 81 (77 positions from column 4).
+    const int stanza = 77;
+    const QString rientro(19, QLatin1Char(' '));
+    const QString barra = QStringLiteral("|");
+    QStringList r;
+    r << Stampa::Condensato << regola({2, 117, 225});
+    Posa terza;
+    terza.a(2, barra).a(4, cella(QStringLiteral("FRANTOIO OLEARIO : ") + f.ragioneSociale, stanza));
+    if (foglio.isNull())
+        terza.a(81, QStringLiteral("| D.R.        DEL "));
+    else
+        terza.a(81, QStringLiteral("| D.R. DEL "));
+    terza.a(117, QStringLiteral("| CAPACITA' LAVORATIVA ")).a(140, QStringLiteral("| POTENZIALE "));
+    if (!foglio.isNull())
+        terza.a(205, QStringLiteral("PAGINA N. ") + foglio);
+    r << terza.a(225, barra).testo();
+    r << Posa()
+             .a(2, barra)
+             .a(4, cella(rientro + f.indirizzo, stanza))
+             .a(81, cella(QStringLiteral("| C.F. /P.IVA ") + f.piva, 36))
+             .a(117, QStringLiteral("| NELLE OTTO ORE"))
+             .a(140, QStringLiteral("| EFFETTIVA "))
+             .a(225, barra)
+             .testo();
+    r << Posa().a(2, barra).a(4, cella(rientro + luogo(f), stanza)).a(225, barra).testo();
+    r << regola({2, 9, 40, 58, 63, 94, 99, 117, 140, 152, 162, 173, 195, 225});
+    r << Posa()
+             .a(2, QStringLiteral("|NUMERO"))
+             .a(9, barra)
+             .a(40, QStringLiteral("| CODICE FISCALE"))
+             .a(58, QStringLiteral("|PROV"))
+             .a(63, QStringLiteral("|     COGNOME O NOME DELLO "))
+             .a(94, QStringLiteral("|PROV"))
+             .a(99, QStringLiteral("| CODICE FISCALE"))
+             .a(117, QStringLiteral("|     ENTRATA OLIVE "))
+             .a(140, QStringLiteral("|   DATA"))
+             .a(152, QStringLiteral("|  OLIVE"))
+             .a(162, QStringLiteral("|   OLIO"))
+             .a(173, QStringLiteral("|  DESTINAZIONE OLIO"))
+             .a(195, QStringLiteral("|            SANSA"))
+             .a(225, barra)
+             .testo();
+    r << Posa()
+             .a(2, QStringLiteral("|  DI"))
+             .a(9, QStringLiteral("|COGNOME E NOME DEL PRODUTTORE"))
+             .a(40, barra)
+             .a(58, barra)
+             .a(63, barra)
+             .a(94, barra)
+             .a(99, barra)
+             .a(117, QStringLiteral("+---------+------------"))
+             .a(140, QStringLiteral("+    DI"))
+             .a(152, QStringLiteral("| MOLITE"))
+             .a(162, QStringLiteral("| PRODOTTO"))
+             .a(173, QStringLiteral("+----------+----------+"))
+             .a(196, QStringLiteral("---------+---------+---------"))
+             .a(225, QStringLiteral("+"))
+             .testo();
+    r << Posa()
+             .a(2, QStringLiteral("|ORDINE"))
+             .a(9, barra)
+             .a(40, QStringLiteral("|      P.IVA"))
+             .a(58, barra)
+             .a(63, QStringLiteral("|    ACQUIRENTE DELLE OLIVE"))
+             .a(94, barra)
+             .a(99, QStringLiteral("|      P.IVA"))
+             .a(117, QStringLiteral("|  DATA "))
+             .a(127, QStringLiteral("|    Q.LI"))
+             .a(140, QStringLiteral("| MOLITURA"))
+             .a(152, QStringLiteral("| (Q.LI)"))
+             .a(162, QStringLiteral("|  (Q.LI)"))
+             .a(173, QStringLiteral("| REST. AL"))
+             .a(184, QStringLiteral("|CEDUTO AL"))
+             .a(195, barra)
+             .a(205, QStringLiteral("|RITIRATA"))
+             .a(215, QStringLiteral("|CEDUTO AL"))
+             .a(225, barra)
+             .testo();
+    const auto basse = [&](const QString &a173, const QString &a184, const QString &a195,
+                           const QString &a205, const QString &a215) {
+        Posa p;
+        for (int c : {2, 9, 40, 58, 63, 94, 99, 117, 127, 140, 152, 162})
+            p.a(c, barra);
+        return p.a(173, a173)
+            .a(184, a184)
+            .a(195, a195)
+            .a(205, a205)
+            .a(215, a215)
+            .a(225, barra)
+            .testo();
+    };
+    r << basse(QStringLiteral("| PROD. O "), QStringLiteral("|FRANTOIANO"),
+               QStringLiteral("|PRODOTTA"), QStringLiteral("|DAL PROD."),
+               QStringLiteral("|FRANT."));
+    r << basse(QStringLiteral("|ACQU.Q.LI"), QStringLiteral("|  (Q.LI)"),
+               QStringLiteral("| (Q.LI)"), QStringLiteral("| (Q.LI)"), QStringLiteral("| (Q.LI)"));
+    r << regola(BarreCS);
+    return r;
+}
+
+std::optional<Composizione> componiCS(const std::vector<Lotto> &lotti,
+                                      const DatiRegistri::Frantoio &frantoio, const Opzioni &o,
+                                      const Avanzamento &avanzamento)
+{
+    Composizione c;
+    primaPagina(c.righe, o.definitiva, intestazioneCS(frantoio));
+    std::array<double, 8> t{};
+    qint64 numero = o.primo;
+    int sullaPagina = 0;
+    for (size_t i = 0; i < lotti.size(); ++i) {
+        if (avanzamento && i % 256 == 0 && !avanzamento(qint64(i), qint64(lotti.size())))
+            return std::nullopt;
+        if (sullaPagina == o.righePagine) {
+            chiusuraCS(c.righe, t);
+            c.righe << Stampa::FineModulo;
+            sullaPagina = 0;
+        }
+        const Lotto &l = lotti[i];
+        if (!l.produttoreTrovato)
+            continue;
+        QString nome = l.nomeProduttore, cf = l.cfProduttore;
+        QString nomeAcq, provAcq, cfAcq;
+        if (l.oliveAcquistate && l.venditoreTrovato) {
+            nomeAcq = l.nomeProduttore;
+            provAcq = l.provProduttore;
+            cfAcq = l.cfProduttore;
+            nome = l.nomeVenditore;
+            cf = l.cfVenditore;
+        }
+        const double olive = valoreQuintali(l.kgOlive);
+        const double olio = valoreQuintali(l.kgOlio);
+        double lasciato = 0;
+        double reso = olio;
+        if (l.olioAcquistato != 0) {
+            lasciato = valoreQuintali(l.olioAcquistato);
+            reso = q2(olio - lasciato);
+        }
+        const double sansa = valoreQuintali(l.sansa);
+        const double ritirata = l.sansaRitirata ? sansa : 0;
+        const double ceduta = l.sansaRitirata ? 0 : sansa;
+        const std::array<double, 8> valori{olive,    olive, olio,     reso,
+                                           lasciato, sansa, ritirata, ceduta};
+        QStringList celleRiga{destra(6, QString::number(numero)),
+                              cella(nome, 30),
+                              cella(cf, 17),
+                              QLatin1Char(' ') + cella(l.prov, 3),
+                              cella(nomeAcq, 30),
+                              QLatin1Char(' ') + cella(provAcq, 3),
+                              cella(cfAcq, 17),
+                              dataBreve(l.dataEntrata),
+                              destra(8, Formato::numero(olive, MascheraQuintali)),
+                              QLatin1Char(' ') + dataBreve(l.dataMolitura)};
+        for (size_t k = 1; k < valori.size(); ++k)
+            celleRiga << destra(8, Formato::numero(valori[k], MascheraQuintali));
+        c.righe << celle(BarreCS, celleRiga);
+        for (size_t k = 0; k < t.size(); ++k)
+            t[k] = q2(t[k] + valori[k]);
+        ++numero;
+        ++sullaPagina;
+    }
+    if (sullaPagina > 0)
+        chiusuraCS(c.righe, t);
+    c.prossimo = numero;
+    return c;
+}
+
+Stampa::ImpostazioniStampa impostazioni(bool anteprima)
+{
+    Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(CodiceStampa, Stampa::ImpostazioniCorrenti(),
+                              Stampa::ImpostazioniCorrenti().StampanteCorrente);
+    imp.ModoAnteprima = anteprima;
+    return imp;
+}
+
+Esito stampa(db::Database &db, const Scelte &s, const ContestoParametri &parametri,
+             const Stampa::ImpostazioniStampa &imp, const Avanzamento &avanzamento)
+{
+    Esito e;
+    for (const QString &giorno : {s.dal, s.al}) {
+        if (!FUNZIONI::DataValida(giorno) || !FUNZIONI::DataInCampagna(giorno, parametri)) {
+            Messaggi::corrente().avviso(QStringLiteral("Data non valida"));
+            return e;
+        }
+    }
+    // A legal order number is a whole number from 1.
+    const std::optional<double> primo = Formato::leggiNumero(s.numeroOrdine);
+    if (!primo || *primo < 1 || *primo != std::trunc(*primo) || *primo > 1e15) {
+        Messaggi::corrente().avviso(QStringLiteral("Numero d'ordine non valido"));
+        return e;
+    }
+    e.primo = static_cast<qint64>(*primo);
+    const QDate dal = Formato::leggiData(s.dal);
+    const QDate al = Formato::leggiData(s.al);
+    const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(db);
+    const Opzioni o{s.definitiva, e.primo, s.righePagine, {}};
+    std::optional<Composizione> c;
+    if (s.tipo == Tipo::CS) {
+        const std::vector<Lotto> lotti = leggiCS(db, dal, al);
+        if (lotti.empty()) {
+            e.stato = Esito::Stato::Vuota;
+            Messaggi::corrente().avviso(QStringLiteral("Nessun movimento da stampare"));
+            return e;
+        }
+        c = componiCS(lotti, frantoio, o, avanzamento);
+    } else {
+        const DatiRC dati = leggiRC(db, dal, al);
+        if (dati.vuoti()) {
+            e.stato = Esito::Stato::Vuota;
+            Messaggi::corrente().avviso(
+                QStringLiteral("Nessun movimento da stampare alla data indicata"));
+            return e;
+        }
+        c = componiRC(dati, frantoio, o, avanzamento);
+    }
+    if (!c) {
+        e.stato = Esito::Stato::Annullata;
+        return e;
+    }
+    e.prossimo = c->prossimo;
+    e.stato = Esito::Stato::NonInviata;
+    if (Stampa::ScriviFileStampa(c->righe, imp) && Stampa::InviaStampa(imp))
+        e.stato = Esito::Stato::Inviata;
+    return e;
+}
+
+std::optional<qint64> contatore(db::Database &db)
+{
+    db::Statement st = db.query(
+        QStringLiteral("SELECT RegistroProvvisorio FROM Progressivi ORDER BY rowid LIMIT 1"));
+    if (!st.next())
+        return std::nullopt;
+    return static_cast<qint64>(numeroDi(st.value(0)));
+}
+
+QString numeroProposto(db::Database &db)
+{
+    const std::optional<qint64> c = contatore(db);
+    return c && *c > 0 ? QString::number(*c) : QStringLiteral("1");
+}
+
+QString domandaMemorizza(qint64 prossimo)
+{
+    return QStringLiteral("La stampa definitiva è stata eseguita correttamente, memorizzare il "
+                          "numero d'ordine ") +
+           QString::number(prossimo) + QStringLiteral(" per la prossima stampa?");
+}
+
+Memorizzazione memorizza(db::Database &db, std::optional<qint64> letto, qint64 prossimo)
+{
+    Memorizzazione m;
+    try {
+        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        const std::optional<qint64> ora = contatore(db);
+        if (ora != letto) {
+            m.messaggio = QStringLiteral("Un'altra postazione ha memorizzato nel frattempo il "
+                                         "numero d'ordine ") +
+                          QString::number(ora.value_or(0)) +
+                          QStringLiteral(": il numero non è stato cambiato, controllare il numero "
+                                         "d'ordine prima della prossima stampa definitiva.");
+            return m;
+        }
+        if (prossimo <= ora.value_or(0)) {
+            m.messaggio = QStringLiteral("Il numero d'ordine memorizzato (") +
+                          QString::number(*ora) +
+                          QStringLiteral(") è già successivo a questa stampa: il numero non è "
+                                         "stato cambiato.");
+            return m;
+        }
+        if (ora)
+            db.execute(QStringLiteral("UPDATE Progressivi SET RegistroProvvisorio = ? WHERE rowid"
+                                      " = (SELECT MIN(rowid) FROM Progressivi)"),
+                       {prossimo});
+        else
+            db.execute(QStringLiteral("INSERT INTO Progressivi (RegistroProvvisorio) VALUES (?)"),
+                       {prossimo});
+        tx.commit();
+        m.memorizzato = true;
+    } catch (const db::DbError &e) {
+        m.messaggio = Messaggi::conMotivo(
+            QStringLiteral("Impossibile memorizzare il numero d'ordine"), ErroriDatabase::Testo(e));
+    }
+    return m;
+}
+
+} // namespace RegistroProvvisorio

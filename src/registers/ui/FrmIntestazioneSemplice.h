@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class AvanzamentoStampa;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// " Intestazione Semplice": the oil register's frontispiece (by choice) and the heading of each
+// sheet of a range, with the mill's identity and the sheet number; previewed (F11) or printed
+// (F12). The legal representative is typed for each print and never stored.
+class FrmIntestazioneSemplice : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmIntestazioneSemplice(QWidget *parent = nullptr);
+
+    void CmdStampa_Click();
+    void CmdAnteprima_Click();
+    void CmdGuida_Click();
+    void CalcolaTotPagine();
+
+    QLineEdit *TxtNome() const { return m_nome; }
+    QLineEdit *TxtCognome() const { return m_cognome; }
+    QLineEdit *TxtCF() const { return m_cf; }
+    QCheckBox *ChkFrontespizio() const { return m_frontespizio; }
+    QLineEdit *PaginaFROM() const { return m_dal; }
+    QLineEdit *PaginaTO() const { return m_al; }
+    QLabel *LblTotPagine() const { return m_totale; }
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void stampaFogli(bool anteprima);
+    void blocca(bool bloccata);
+
+    QLineEdit *m_nome;
+    QLineEdit *m_cognome;
+    QLineEdit *m_cf;
+    QCheckBox *m_frontespizio;
+    QLineEdit *m_dal;
+    QLineEdit *m_al;
+    QLabel *m_totale;
+    AvanzamentoStampa *m_avanzamento;
+    QList<QPushButton *> m_pulsanti;
+    bool m_inCorso = false;
+};
