@@ -336,16 +336,19 @@ int main(int argc, char **argv)
         const auto crea = [&] {
             Archivi::NuovoArchivioCampagna(base, nuovo);
         };
+        // The program works on a provisional copy of the base archive and renames it when whole;
+        // the replay does the same with the statements recorded on that copy.
+        const QString provvisorio = nuovo + QStringLiteral(".tmp");
         QFile::remove(nuovo);
-        copia(base, nuovo);
-        QFile::remove(nuovo);
-        const auto istruzioniNuovo = registra(nuovo, crea);
-        // The replay starts from the base archive copied, as the program's own work does.
+        const auto istruzioniNuovo = registra(provvisorio, crea);
+        std::printf("a new season archive runs %zu statements\n", istruzioniNuovo.size());
         const bench::Confronto nuovoArchivio = bench::confronta(
             "new season archive", Ripetizioni, crea,
             [&] {
-                copia(base, nuovo);
-                riproduci(nuovo, istruzioniNuovo);
+                copia(base, provvisorio);
+                riproduci(provvisorio, istruzioniNuovo);
+                if (!QFile::rename(provvisorio, nuovo))
+                    throw std::runtime_error("rename failed");
             },
             [&] { QFile::remove(nuovo); });
         bench::entroRapporto("upgrade of a large season", aggiornamento);
