@@ -36,6 +36,7 @@
 #include "movements/ui/FrmVediMovimento.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registries/ui/AperturaLati.h"
@@ -234,6 +235,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroMolitura"), &crea<FrmRegistroMolitura>,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
+    // Statement P1 of a producer's oil sales (the argument is the producer's code).
+    registraFinestra(QStringLiteral("FrmP1_ScaricoOlio"), &FrmP1_ScaricoOlio::Crea, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
