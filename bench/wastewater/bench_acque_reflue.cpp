@@ -217,10 +217,10 @@ int main(int argc, char **argv)
             });
         tutti &= bench::entroObiettivo("Ricerca cliente (nome, codice)", ricerca);
 
-        const qint32 terreno = qint32(
-            db->scalar(QStringLiteral("SELECT IDTERRENO FROM DDTScaricoAcqueReflue WHERE "
-                                      "IDTERRENO <> 0 ORDER BY ID DESC LIMIT 1"))
-                .toLongLong());
+        const qint32 terreno =
+            qint32(db->scalar(QStringLiteral("SELECT IDTERRENO FROM DDTScaricoAcqueReflue WHERE "
+                                             "IDTERRENO <> 0 ORDER BY ID DESC LIMIT 1"))
+                       .toLongLong());
         const QDate giorno = db->scalar(QStringLiteral("SELECT Data FROM DDTScaricoAcqueReflue "
                                                        "WHERE IDTERRENO = ? LIMIT 1"),
                                         {terreno})
