@@ -107,6 +107,13 @@ std::vector<Riferimento> Riferimenti()
          {},
          {},
          {}},
+        {QStringLiteral("P1_ScaricoOlio"),
+         QStringLiteral("CodAcquirente"),
+         T::Numero,
+         QStringLiteral("Prospetti P1"),
+         {},
+         {},
+         {}},
     };
     for (Riferimento &d : Soggetti::RiferimentiDocVarie(QStringLiteral("C")))
         r.push_back(std::move(d));

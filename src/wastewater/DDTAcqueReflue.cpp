@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "foundation/schede/Scheda.h"
 #include "registries/Catasto.h"
 
 #include <QHash>
@@ -352,9 +353,35 @@ EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
     esito.salvato = true;
     esito.numero = e.numero;
     esito.messaggio = e.messaggio();
-    esito.avvisoIni =
-        !INI_File::ScriviINI(SezioneConfig, ChiaveEstremi, d.estremiComunicazione, FileConfig);
+    esito.avvisoIni = !scriviEstremi(d.estremiComunicazione);
     return esito;
+}
+
+void riempiScheda(Scheda &scheda, const DDT &d)
+{
+    const qint32 numero = static_cast<qint32>(FUNZIONI::ValoreNumerico(QVariant(d.nddt)));
+    QVariantList valori = valoriRiga(d, numero);
+    const QStringList campi = CampiRiga.split(QStringLiteral(", "));
+    for (int i = 0; i < campi.size(); ++i) {
+        QVariant v = valori.value(i);
+        // Dates go in as dates, as the row holds them.
+        if (campi[i] == QLatin1String("Data") || campi[i] == QLatin1String("DATASPANDIMENTO")) {
+            const QDate data = dataIso(v);
+            v = data.isValid() ? QVariant(data) : QVariant();
+        }
+        scheda.imposta(campi[i], v);
+    }
+}
+
+Progressivi::Esito correggi(db::Database &db, const DDT &d, const Progressivi::Correzione &c,
+                            const std::function<void(qint32)> &scrivi)
+{
+    return Progressivi::correggi(db, serie(db, d.scaricoStoccaggio), c, scrivi);
+}
+
+bool scriviEstremi(const QString &estremi)
+{
+    return INI_File::ScriviINI(SezioneConfig, ChiaveEstremi, estremi, FileConfig);
 }
 
 std::optional<DDT> leggi(db::Database &db, qint64 id)
@@ -437,6 +464,16 @@ Destinatario titolareStoccaggio(db::Database &db)
     r.citta = campo(p, "StoccaggioLocalita");
     r.piva = campo(p, "StoccaggioPIVA");
     return r;
+}
+
+const StatementiRicerca &ricercaClienti()
+{
+    static const StatementiRicerca s{
+        QStringLiteral("SELECT Codice, RagioneS FROM \"Clienti Esterni\""),
+        QStringLiteral(" WHERE Codice = ? ORDER BY Codice"),
+        QStringLiteral(" WHERE RagioneS LIKE ? ESCAPE '\\' ORDER BY Codice"),
+        QStringLiteral(" ORDER BY Codice")};
+    return s;
 }
 
 std::vector<DatiTerreno> terreni(db::Database &db, qint64 cliente, const QString &alias)

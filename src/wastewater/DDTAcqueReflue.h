@@ -2,14 +2,18 @@
 
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/schede/ArchivioSchede.h"
 #include "printing/DocumentoStampa.h"
 #include "wastewater/BilancioAcqueReflue.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class Scheda;
 
 // The waste-water discharge documents (`DDTScaricoAcqueReflue`), one row each, of three kinds:
 // a spreading from the first-collection tank onto a customer's parcel, a transfer from it into
@@ -137,6 +141,18 @@ struct EsitoSalva
 // proposed with (0 when none).
 EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto);
 
+// The row a document is stored as, written into `scheda` (a row of Tabella): the number as
+// typed, the storage tank as customer -1, a transfer without parcel. The one rule of salva's
+// insert and of a stored document's correction.
+void riempiScheda(Scheda &scheda, const DDT &d);
+// The correction of a stored document's number or date in its tank's series, inside the
+// caller's transaction; `scrivi` writes the row.
+Progressivi::Esito correggi(db::Database &db, const DDT &d, const Progressivi::Correzione &c,
+                            const std::function<void(qint32)> &scrivi);
+// Keeps the reference of the document saved last in Config.ini (also when empty); false when it
+// could not be written.
+bool scriviEstremi(const QString &estremi);
+
 // The stored document, or nothing when it is no longer there.
 std::optional<DDT> leggi(db::Database &db, qint64 id);
 // Deletes the document and releases its number, in one transaction; false when it was gone.
@@ -151,6 +167,9 @@ struct Destinatario
     QString ragioneS, citta, prov, cap, piva, cf;
 };
 std::optional<Destinatario> cliente(db::Database &db, qint64 codice);
+// The customer search of the document: a number looks for that code, other text for names that
+// begin with it (bound, "%" and "_" plain), by code.
+const StatementiRicerca &ricercaClienti();
 // The storage-tank holder of the settings (name, place and VAT number in `citta`, `piva`).
 Destinatario titolareStoccaggio(db::Database &db);
 // The waste-water parcels of customer `cliente` whose alias begins with `alias` (bound, its

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"CodDestinatario", "5"}},
                         "Fatture vendita olio dei produttori"},
         CasoRiferimento{
+            "AcquirenteProspettoP1", "P1_ScaricoOlio", {{"CodAcquirente", 5}}, "Prospetti P1"},
+        CasoRiferimento{
             "DocVarieDestinatario", "DocVarie", {{"CodDestinatario", "C5"}}, "Documenti vari"},
         CasoRiferimento{"DocVarieMittente", "DocVarie", {{"CodMittente", "C5"}}, "Documenti vari"},
         CasoRiferimento{

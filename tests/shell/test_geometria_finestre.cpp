@@ -119,6 +119,7 @@ QString argomentoDi(const QString &nome)
         {QStringLiteral("FrmMovimenti_Scarico"), QStringLiteral("LOTTO")},
         {QStringLiteral("FrmSansifici_Movimenti"), QStringLiteral("1\tSANSIFICIO")},
         {QStringLiteral("FrmStampaAnagrafica"), QStringLiteral("PRODUTTORI")},
+        {QStringLiteral("FrmP1_ScaricoOlio"), QStringLiteral("1")},
     };
     return argomenti.value(nome);
 }

@@ -11,6 +11,7 @@
 #include "wastewater/ui/FrmElencoDDTAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -188,6 +190,118 @@ TEST_F(FinestreAcque, AperturaModaleSopraLaSottofinestra)
     EXPECT_TRUE(vista);
     EXPECT_FALSE(sotto);
     EXPECT_FALSE(FrmAcqueReflue::aperta());
+}
+
+// The customer box searches by code or by the start of a name (a quote is a plain character)
+// and leaving it takes the listed customer; the parcel box lists the customer's parcels by the
+// start of their alias.
+TEST_F(FinestreAcque, RicercaClienteETerrenoPerAlias)
+{
+    db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice, RagioneS) VALUES "
+                                "(7, 'L''ULIVO SRL')"));
+    for (const auto &[id, cliente, alias] :
+         {std::tuple{1, 5, "VIGNA ALTA"}, std::tuple{2, 5, "BOSCO"}, std::tuple{3, 7, "VIGNETO"}})
+        db().execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, "
+                                    "Comune, Localita, Alias, Superficie, CapAssorbimento) VALUES "
+                                    "(?, 3, ?, 'ROMA', ?, ?, 1, 50)"),
+                     {id, cliente, QString::fromLatin1(alias), QString::fromLatin1(alias)});
+    FrmDDTScaricoAcqueReflue d;
+    d.apriNuovo(DDTAcqueReflue::proponi(db(), false, {}, QDate(2016, 11, 20), {}));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    struct Caso
+    {
+        const char *digitato;
+        const char *codice;
+        const char *nome;
+    };
+    const Caso casi[] = {{"5", "5", "ROSSI"}, {"RO", "5", "ROSSI"}, {"L'U", "7", "L'ULIVO SRL"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.digitato);
+        d.txtcodice->setFocus();
+        d.txtcodice->clear();
+        QTest::keyClicks(d.txtcodice, QString::fromUtf8(c.digitato));
+        d.TxtQta->setFocus();
+        QTest::qWait(10);
+        EXPECT_EQ(d.txtcodice->text(), QString::fromUtf8(c.codice));
+        EXPECT_EQ(d.TxtRagioneS->text(), QString::fromUtf8(c.nome));
+    }
+    // Customer 7: its parcels whose alias begins with what is typed.
+    d.txtTerreno->setFocus();
+    QTest::keyClicks(d.txtTerreno->lineEdit(), QStringLiteral("VIGN"));
+    ASSERT_EQ(d.txtTerreno->count(), 2);
+    EXPECT_EQ(d.txtTerreno->itemText(1), QStringLiteral("ROMA - VIGNETO"));
+    d.txtTerreno->setCurrentIndex(1);
+    Q_EMIT d.txtTerreno->activated(1);
+    EXPECT_EQ(d.txtSuperficie->text(), QStringLiteral("1"));
+    d.txtcodice->setFocus();
+    d.txtcodice->setText(QStringLiteral("5"));
+    d.TxtQta->setFocus();
+    d.txtTerreno->lineEdit()->clear();
+    QTest::keyClicks(d.txtTerreno->lineEdit(), QStringLiteral("BO"));
+    ASSERT_EQ(d.txtTerreno->count(), 2);
+    EXPECT_EQ(d.txtTerreno->itemText(1), QStringLiteral("ROMA - BOSCO"));
+    a.messaggi.pulisci();
+}
+
+// Customer 0 is the mill's own row: without it a document for customer 0 is refused.
+TEST_F(FinestreAcque, ClienteZeroSoloConLaRigaDelFrantoio)
+{
+    for (const bool rigaFrantoio : {false, true}) {
+        SCOPED_TRACE(rigaFrantoio);
+        if (!rigaFrantoio)
+            db().execute(QStringLiteral("DELETE FROM \"Clienti Esterni\" WHERE Codice = 0"));
+        else
+            db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice, RagioneS) "
+                                        "VALUES (0, 'FRANTOIO')"));
+        FrmDDTScaricoAcqueReflue d;
+        d.apriNuovo(DDTAcqueReflue::proponi(db(), false, {}, QDate(2016, 11, 20), {}));
+        EXPECT_EQ(d.txtcodice->text(), QStringLiteral("0"));
+        d.TxtQta->setText(QStringLiteral("10"));
+        EXPECT_EQ(d.Salva(), rigaFrantoio);
+        EXPECT_EQ(a.messaggi.contiene(QStringLiteral("Cliente non trovato")), !rigaFrantoio);
+        a.messaggi.pulisci();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue")).toInt(),
+                  rigaFrantoio ? 1 : 0);
+    }
+}
+
+// A stored document's number is corrected in its series: a number another document holds is
+// refused with nothing written, a free one is stored with the row.
+TEST_F(FinestreAcque, CorrezioneDelNumeroDiUnDocumentoArchiviato)
+{
+    for (int n : {1, 2})
+        db().execute(QStringLiteral("INSERT INTO DDTScaricoAcqueReflue (ID, NDDT, Data, "
+                                    "IdClienteEsterno, DescrizioneMerci, UM, Quantita, Causale, "
+                                    "TrasportoAMezzo, ScaricoStoccaggio, InvioVascaStoccaggio) "
+                                    "VALUES (?, ?, '2016-11-12', 5, 'ACQUE', 'hl', 10, 'C', "
+                                    "'MITTENTE', 0, 0)"),
+                     {n, n});
+    FrmDDTScaricoAcqueReflue d;
+    ASSERT_TRUE(d.apriArchiviato(2));
+    EXPECT_EQ(d.TxtNddt->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.txtcodice->text(), QStringLiteral("5"));
+    d.TxtNddt->setText(QStringLiteral("1"));
+    d.TxtQta->setText(QStringLiteral("20"));
+    EXPECT_FALSE(d.Salva());
+    EXPECT_FALSE(a.messaggi.testi_mostrati().isEmpty());
+    a.messaggi.pulisci();
+    const auto riga = [&](const char *campo) {
+        return db().scalar(
+            QStringLiteral("SELECT %1 FROM DDTScaricoAcqueReflue WHERE ID = 2").arg(campo));
+    };
+    EXPECT_EQ(riga("NDDT").toInt(), 2);
+    EXPECT_EQ(riga("Quantita").toDouble(), 10);
+    d.TxtNddt->setText(QStringLiteral("3"));
+    EXPECT_TRUE(d.Salva());
+    EXPECT_EQ(riga("NDDT").toInt(), 3);
+    EXPECT_EQ(riga("Quantita").toDouble(), 20);
+    EXPECT_EQ(riga("IdClienteEsterno").toInt(), 5);
+    // Gone meanwhile: said, nothing written.
+    db().execute(QStringLiteral("DELETE FROM DDTScaricoAcqueReflue WHERE ID = 2"));
+    EXPECT_FALSE(d.Salva());
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Il documento non è più in archivio.")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue")).toInt(), 1);
 }
 
 } // namespace

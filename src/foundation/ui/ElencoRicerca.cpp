@@ -207,6 +207,10 @@ void ElencoRicerca::aggiorna()
 {
     if (!chiedi())
         return;
+    if (m_fisso) {
+        apriStatemento(m_fisso->sql, m_fisso->parametri);
+        return;
+    }
     const StatementoRicerca s = ComponiRicerca(m_statementi, m_casella->text());
     m_testoPrecedente = m_casella->text();
     apriStatemento(s.sql, s.parametri);
@@ -228,6 +232,15 @@ void ElencoRicerca::setStatemento(const QString &sql, const QVariantList &parame
 {
     if (!chiedi())
         return;
+    apriStatemento(sql, parametri);
+}
+
+void ElencoRicerca::setStatementoFisso(const QString &sql, const QVariantList &parametri)
+{
+    if (!chiedi())
+        return;
+    m_fisso = StatementoRicerca{sql, parametri};
+    m_casella->hide();
     apriStatemento(sql, parametri);
 }
 

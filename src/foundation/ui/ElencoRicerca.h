@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QTableView;
@@ -53,6 +54,9 @@ public:
     // Gives the list another statement (a sort by a heading, show all) and stands on its first
     // row.
     void setStatemento(const QString &sql, const QVariantList &parametri = {});
+    // A list with no search: the box is hidden and the list shows the window's statement, which
+    // aggiorna() runs again until another is given (a list of one subject's rows, a range).
+    void setStatementoFisso(const QString &sql, const QVariantList &parametri = {});
     // Stands on the row with key `chiave`, when the list holds it (without asking: the caller
     // has settled the detail).
     bool posiziona(const QVariant &chiave);
@@ -96,5 +100,6 @@ private:
     QHash<QString, QString> m_campioni;
     int m_larghezzaColonne = 0; // the listed columns, with the grid's heading and scroll bar
     QString m_testoPrecedente;  // the text of the last search that went through
-    bool m_inCorso = false;     // a change made here, not to be asked again
+    std::optional<StatementoRicerca> m_fisso; // the window's own statement, when no search
+    bool m_inCorso = false;                   // a change made here, not to be asked again
 };

@@ -104,6 +104,7 @@ const std::vector<DefIndice> &Indici443()
         {"IX_MovScProduttori_CodDestinatario", "MovScProduttori", {"CodDestinatario"}},
         {"IX_Impegni_IdProduttore", "Impegni", {"IdProduttore"}},
         {"IX_P1_ScaricoOlio_CodProduttore", "P1_ScaricoOlio", {"CodProduttore"}},
+        {"IX_P1_ScaricoOlio_CodAcquirente", "P1_ScaricoOlio", {"CodAcquirente"}},
         {"IX_RicevuteProduttori_CodProduttore", "RICEVUTEPRODUTTORI", {"CodProduttore"}},
         {"IX_DDTScaricoSansa_Destinatario", "DDTScaricoSansa", {"IdSansificio", "CausaleScarico"}},
         {"IX_FatturaScaricoSansa_Destinatario",

@@ -38,6 +38,7 @@
 #include "printing/ui/FrmStampanti.h"
 #include "registers/ui/FrmIntestazioneRegistroProvv.h"
 #include "registers/ui/FrmIntestazioneSemplice.h"
+#include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
@@ -244,6 +245,8 @@ void RegistraComandiModuli()
                      &crea<FrmIntestazioneRegistroProvv>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmIntestazioneSemplice"), &crea<FrmIntestazioneSemplice>,
                      Modo::Modale);
+    // Statement P1 of a producer's oil sales (the argument is the producer's code).
+    registraFinestra(QStringLiteral("FrmP1_ScaricoOlio"), &FrmP1_ScaricoOlio::Crea, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.

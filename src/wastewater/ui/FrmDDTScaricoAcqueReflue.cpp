@@ -9,6 +9,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaDDT.h"
@@ -26,13 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace DDTAcqueReflue;
 
 namespace {
 
-db::Database &archivio()
+db::Database &aperto()
 {
     return ArchivioAperto::corrente().database();
 }
@@ -42,13 +44,18 @@ const QString Modulo = QStringLiteral("FrmDDTScaricoAcqueReflue");
 } // namespace
 
 FrmDDTScaricoAcqueReflue::FrmDDTScaricoAcqueReflue(QWidget *parent)
-    : QDialog(parent)
+    : FinestraScheda(ArchivioSchede(Tabella, QStringLiteral("ID")), parent)
 {
     setObjectName(Modulo);
     setWindowTitle(QStringLiteral(" Nuovo DDT scarico acque reflue di vegetazione"));
     setModal(true);
+    setPoliticaChiusura(Politica::Scarta);
     costruisci();
     caricaElenchi();
+    legaCampi();
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
+        Guardia::esegui(Modulo, QStringLiteral("mostra"), [this] { dopoMostra(); });
+    });
 }
 
 void FrmDDTScaricoAcqueReflue::costruisci()
@@ -80,7 +87,18 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     ChkVascaStoccaggio = new QCheckBox(QStringLiteral("Vasca Stoccaggio"), this);
     ChkVascaStoccaggio->setObjectName(QStringLiteral("ChkVascaStoccaggio"));
     LblCodice = etichetta(QStringLiteral("Codice :"));
-    txtcodice = testo("txtcodice");
+    ElencoClienti = new ElencoRicerca(this);
+    ElencoClienti->setObjectName(QStringLiteral("ElencoClienti"));
+    ElencoClienti->setStatementi(ricercaClienti());
+    ElencoClienti->setColonne({{QStringLiteral("Codice"), QStringLiteral("Cod.")},
+                               {QStringLiteral("RagioneS"), QStringLiteral("Ragione Sociale")}});
+    ElencoClienti->setCampioni(
+        {{QStringLiteral("Codice"), QStringLiteral("000000")},
+         {QStringLiteral("RagioneS"), QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM")}});
+    // A few rows: the list only helps to pick.
+    ElencoClienti->griglia()->setFixedHeight(ElencoClienti->griglia()->fontMetrics().height() * 6);
+    txtcodice = ElencoClienti->casella();
+    txtcodice->setObjectName(QStringLiteral("txtcodice"));
     CmdNuovo = Controlli::pulsante(this, "CmdNuovo", QStringLiteral("Nuovo Cliente Esterno"));
     TxtRagioneS = sola("TxtRagioneS");
     TxtCitta = sola("TxtCitta");
@@ -93,9 +111,9 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     testa->addWidget(etichetta(QStringLiteral("Data DDT :")), 0, 2);
     testa->addWidget(Txtdata, 0, 3);
     testa->addWidget(ChkVascaStoccaggio, 0, 4);
-    testa->addWidget(LblCodice, 1, 0);
-    testa->addWidget(txtcodice, 1, 1);
-    testa->addWidget(CmdNuovo, 1, 2);
+    testa->addWidget(LblCodice, 1, 0, Qt::AlignTop);
+    testa->addWidget(ElencoClienti, 1, 1, 1, 3);
+    testa->addWidget(CmdNuovo, 1, 4, 1, 2, Qt::AlignTop);
     testa->addWidget(etichetta(QStringLiteral("Ragione Sociale :")), 2, 0);
     testa->addWidget(TxtRagioneS, 2, 1, 1, 3);
     testa->addWidget(etichetta(QStringLiteral("Comune  :")), 3, 0);
@@ -228,10 +246,11 @@ void FrmDDTScaricoAcqueReflue::costruisci()
                      &FrmDDTScaricoAcqueReflue::ChkVascaStoccaggio_Click);
     Guardia::collega(CMBAMezzo, &QComboBox::currentTextChanged, this,
                      &FrmDDTScaricoAcqueReflue::CMBAMezzo_Click);
-    Guardia::collega(txtcodice, &QLineEdit::editingFinished, this,
-                     &FrmDDTScaricoAcqueReflue::txtcodice_Validate);
     Guardia::collega(txtTerreno, &QComboBox::activated, this,
                      &FrmDDTScaricoAcqueReflue::TxtTerreno_Validate);
+    // Typing in the parcel box lists the parcels whose alias begins with the text.
+    Guardia::collega(txtTerreno->lineEdit(), &QLineEdit::textEdited, this,
+                     [this](const QString &testo) { caricaTerreni(testo); });
     Guardia::collega(TxtQta, &QLineEdit::editingFinished, this,
                      &FrmDDTScaricoAcqueReflue::TxtQta_Validate);
     Guardia::collega(CmbTarga, &QComboBox::currentTextChanged, this,
@@ -241,9 +260,31 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     ConvenzioniTastiera::installa(this);
 }
 
+void FrmDDTScaricoAcqueReflue::legaCampi()
+{
+    lega(TxtNddt, QStringLiteral("NDDT"));
+    legaData(Txtdata, QStringLiteral("Data"));
+    lega(ChkVascaStoccaggio, QStringLiteral("InvioVascaStoccaggio"));
+    lega(txtcodice, QStringLiteral("IdClienteEsterno"));
+    lega(txtdescrizionemerci, QStringLiteral("DescrizioneMerci"));
+    lega(TxtUm, QStringLiteral("UM"));
+    lega(TxtQta, QStringLiteral("Quantita"));
+    lega(TxtCausale, QStringLiteral("Causale"));
+    lega(TxtDestinazioneMerci, QStringLiteral("DestinazioneMerci"));
+    lega(CMBAMezzo, QStringLiteral("TrasportoAMezzo"));
+    lega(DCMBVettore, QStringLiteral("Vettore"));
+    // The plate before the vehicle: a stored vehicle wins over the plate's own type.
+    lega(CmbTarga, QStringLiteral("Targa"));
+    lega(txtMezzoTrasporto, QStringLiteral("MezzoTrasporto"));
+    legaData(txtDataSpandimento, QStringLiteral("DATASPANDIMENTO"));
+    lega(txtQtaApplicata, QStringLiteral("QUANTITAAPPLICATA"));
+    lega(txtEstremiComunicazione, QStringLiteral("EstremiComunicazione"));
+    lega(TxtAnnotazioni, QStringLiteral("Annotazioni"));
+}
+
 void FrmDDTScaricoAcqueReflue::caricaElenchi()
 {
-    db::Database &db = archivio();
+    db::Database &db = aperto();
     DCMBVettore->clear();
     DCMBVettore->addItem(QString());
     DCMBVettore->addItems(vettori(db));
@@ -255,36 +296,27 @@ void FrmDDTScaricoAcqueReflue::caricaElenchi()
         CmbTarga->addItem(targa);
 }
 
-void FrmDDTScaricoAcqueReflue::mostra(const DDT &d)
+void FrmDDTScaricoAcqueReflue::mostraDocumento(const DDT &d, const Scheda &scheda)
 {
     m_doc = d;
-    TxtNddt->setText(d.nddt);
-    Txtdata->setText(d.data);
-    ChkVascaStoccaggio->setChecked(d.invioVascaStoccaggio);
-    txtcodice->setText(d.invioVascaStoccaggio ? QStringLiteral("0") : d.codice);
-    txtdescrizionemerci->setText(d.descrizioneMerci);
-    TxtUm->setText(d.um);
-    TxtQta->setText(d.quantita);
-    TxtCausale->setText(d.causale);
-    TxtDestinazioneMerci->setText(d.destinazioneMerci);
-    CMBAMezzo->setCurrentText(d.trasporto.isEmpty() ? QStringLiteral("MITTENTE") : d.trasporto);
-    DCMBVettore->setCurrentText(d.vettore);
-    {
-        const QSignalBlocker blocco(CmbTarga);
-        CmbTarga->setCurrentText(d.targa);
-    }
-    txtMezzoTrasporto->setText(d.mezzoTrasporto);
-    txtDataSpandimento->setText(d.dataSpandimento);
-    txtQtaApplicata->setText(d.quantitaApplicata);
-    txtEstremiComunicazione->setText(d.estremiComunicazione);
-    TxtAnnotazioni->setText(d.annotazioni);
-    txtcodice_Validate();
     // A parcel is taken only when it still exists; none carries over from another document.
-    m_terreno = terreno(archivio(), d.idTerreno);
-    caricaTerreni();
+    m_terreno = terreno(aperto(), d.idTerreno);
+    mostra(scheda);
+}
+
+void FrmDDTScaricoAcqueReflue::dopoMostra()
+{
+    if (!haScheda())
+        return;
+    // The storage tank as addressee is stored as customer -1: the box shows the mill.
+    if (ChkVascaStoccaggio->isChecked() || txtcodice->text().trimmed() == QLatin1String("-1"))
+        txtcodice->setText(QStringLiteral("0"));
+    if (CMBAMezzo->currentIndex() < 0)
+        CMBAMezzo->setCurrentText(QStringLiteral("MITTENTE"));
+    txtcodice_Validate();
     mostraTerreno(m_terreno);
     CMBAMezzo_Click();
-    ChkVascaStoccaggio->setVisible(!d.scaricoStoccaggio);
+    ChkVascaStoccaggio->setVisible(!m_doc.scaricoStoccaggio);
     ChkVascaStoccaggio_Click();
 }
 
@@ -296,20 +328,26 @@ void FrmDDTScaricoAcqueReflue::apriNuovo(const Proposta &proposta)
     LblGiacenza->setText(proposta.residuaHl);
     chkStampaDDT->setChecked(false);
     ChkT1Completa->setChecked(proposta.t1Completa);
-    mostra(proposta.ddt);
+    Scheda s = FinestraScheda::archivio().nuova();
+    riempiScheda(s, proposta.ddt);
+    // The proposals are no edit of the user's.
+    s.setNuova(true);
+    s.segnaAllineata();
+    mostraDocumento(proposta.ddt, s);
 }
 
 bool FrmDDTScaricoAcqueReflue::apriArchiviato(qint64 id)
 {
-    const auto d = leggi(archivio(), id);
-    if (!d)
+    const auto d = leggi(aperto(), id);
+    const auto riga = FinestraScheda::archivio().leggi(aperto(), id);
+    if (!d || !riga)
         return false;
     m_numeroProposto = 0;
     // A stored document has no residual of its own: any positive quantity warns.
     m_residuaHl = 0;
-    m_residuaPrimaRaccolta = AcqueReflue::calcolaBilancio(archivio()).residua;
+    m_residuaPrimaRaccolta = AcqueReflue::calcolaBilancio(aperto()).residua;
     LblGiacenza->setText(QStringLiteral("0"));
-    mostra(*d);
+    mostraDocumento(*d, *riga);
     return true;
 }
 
@@ -339,11 +377,20 @@ DDT FrmDDTScaricoAcqueReflue::documento() const
     return d;
 }
 
+void FrmDDTScaricoAcqueReflue::prendiCliente()
+{
+    const QVariant codice = ElencoClienti->chiaveCorrente();
+    if (!codice.isNull() && !txtcodice->text().trimmed().isEmpty() &&
+        txtcodice->text().trimmed() != codice.toString())
+        txtcodice->setText(codice.toString());
+    txtcodice_Validate();
+}
+
 void FrmDDTScaricoAcqueReflue::txtcodice_Validate()
 {
     bool ok = false;
     const qint64 codice = txtcodice->text().trimmed().toLongLong(&ok);
-    const auto c = ok ? cliente(archivio(), codice) : std::nullopt;
+    const auto c = ok ? cliente(aperto(), codice) : std::nullopt;
     if (ChkVascaStoccaggio->isChecked())
         return;
     const Destinatario vuoto;
@@ -357,17 +404,19 @@ void FrmDDTScaricoAcqueReflue::txtcodice_Validate()
     caricaTerreni();
 }
 
-void FrmDDTScaricoAcqueReflue::caricaTerreni()
+void FrmDDTScaricoAcqueReflue::caricaTerreni(const QString &alias)
 {
     bool ok = false;
     const qint64 codice = txtcodice->text().trimmed().toLongLong(&ok);
-    m_elencoTerreni = terreni(archivio(), ok ? codice : 0, QString());
+    m_elencoTerreni = terreni(aperto(), ok ? codice : 0, alias);
     const QSignalBlocker blocco(txtTerreno);
     txtTerreno->clear();
     txtTerreno->addItem(QString());
     for (const DatiTerreno &t : m_elencoTerreni)
         txtTerreno->addItem(t.descrizione);
-    txtTerreno->setCurrentText(m_terreno ? m_terreno->descrizione : QString());
+    // While typing the box keeps the text typed; otherwise it shows the parcel chosen.
+    txtTerreno->setCurrentText(alias.isEmpty() ? (m_terreno ? m_terreno->descrizione : QString())
+                                               : alias);
 }
 
 void FrmDDTScaricoAcqueReflue::mostraTerreno(const std::optional<DatiTerreno> &t)
@@ -378,7 +427,7 @@ void FrmDDTScaricoAcqueReflue::mostraTerreno(const std::optional<DatiTerreno> &t
     txtSuperficie->setText(t ? t->superficie : QString());
     TxtCapacitaTerreno->setText(t ? Formato::testoNumero(t->capacita) : QString());
     const double inviato =
-        t ? sommeTerreno(archivio(), t->id, Formato::leggiData(Txtdata->text()), m_doc.id).inviato
+        t ? sommeTerreno(aperto(), t->id, Formato::leggiData(Txtdata->text()), m_doc.id).inviato
           : 0;
     txtQtaInviata->setText(t ? Formato::testoNumero(inviato) : QString());
     const QSignalBlocker blocco(txtTerreno);
@@ -401,7 +450,7 @@ void FrmDDTScaricoAcqueReflue::ChkVascaStoccaggio_Click()
          std::initializer_list<QWidget *>{LblCodice, txtcodice, CmdNuovo, TxtProv, TxtCap, TXTCF})
         w->setVisible(!vasca);
     if (vasca) {
-        const Destinatario t = titolareStoccaggio(archivio());
+        const Destinatario t = titolareStoccaggio(aperto());
         TxtRagioneS->setText(t.ragioneS);
         TxtCitta->setText(t.citta);
         TxtPIVA->setText(t.piva);
@@ -440,7 +489,7 @@ void FrmDDTScaricoAcqueReflue::CmdNuovo_Click()
 
 void FrmDDTScaricoAcqueReflue::TxtQta_Validate()
 {
-    db::Database &db = archivio();
+    db::Database &db = aperto();
     const DDT d = documento();
     const SommeTerreno somme = sommeTerreno(db, d.idTerreno, Formato::leggiData(d.data), m_doc.id);
     const CapacitaSuolo cap = capacitaSuolo(db);
@@ -456,48 +505,90 @@ void FrmDDTScaricoAcqueReflue::TxtQta_Validate()
     }
 }
 
-bool FrmDDTScaricoAcqueReflue::Salva()
+bool FrmDDTScaricoAcqueReflue::ControlloScheda(const Scheda &, QString &MsgErr)
 {
-    db::Database &db = archivio();
+    MsgErr = Controllo(aperto(), documento());
+    return MsgErr.isEmpty();
+}
+
+void FrmDDTScaricoAcqueReflue::primaDiScrivere(Scheda &scheda)
+{
+    riempiScheda(scheda, documento());
+}
+
+EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &scheda,
+                                                   const ArchivioSchede::Opzioni &opzioni)
+{
     const DDT d = documento();
-    const QString errore = Controllo(db, d);
-    if (!errore.isEmpty()) {
-        Messaggi::corrente().informazione(errore);
-        return false;
-    }
-    const QDate dataDoc = Formato::leggiData(d.data);
-    if ((d.id == 0 || dataDoc != Formato::leggiData(m_doc.data)) &&
-        !Campagna::confermaDataDocumento(dataDoc, ContestoParametri::corrente(),
-                                         Messaggi::corrente()))
-        return false;
+    // The questions come before anything is written, each asked once.
+    if (!confermaDataDocumento(scheda, QStringLiteral("Data")))
+        return {};
     if (m_terreno) {
-        const SommeTerreno somme = sommeTerreno(db, m_terreno->id, dataDoc, d.id);
+        const SommeTerreno somme =
+            sommeTerreno(db, m_terreno->id, Formato::leggiData(d.data), d.id);
         if (chiedeCapacita(d, somme.inviato, static_cast<float>(m_terreno->capacita)) &&
             !Messaggi::corrente().domanda(DomandaCapacita, QStringLiteral("Torchivar"),
                                           Messaggi::Icona::Domanda))
-            return false;
+            return {};
     }
-    EsitoSalva esito;
+    EsitoScheda esito;
+    bool estremiScritti = true;
     try {
-        esito = DDTAcqueReflue::salva(db, d, m_numeroProposto);
+        if (scheda.isNuova()) {
+            // A new document: its number checked again and its ID drawn inside the store.
+            const EsitoSalva e = DDTAcqueReflue::salva(db, d, m_numeroProposto);
+            if (!e.salvato) {
+                esito.messaggio = e.messaggio;
+                esito.icona = Messaggi::Icona::Esclamazione;
+                esito.campo = QStringLiteral("NDDT");
+                return esito;
+            }
+            const auto letta = FinestraScheda::archivio().leggi(db, e.id);
+            if (!letta) {
+                esito.messaggio = QStringLiteral("Il documento non è più in archivio.");
+                return esito;
+            }
+            scheda = *letta;
+            esito.ok = true;
+            esito.chiave = e.id;
+            if (!e.messaggio.isEmpty())
+                esito.avvisi << e.messaggio;
+            estremiScritti = !e.avvisoIni;
+        } else {
+            // A stored document: its number corrected in its tank's series with the row.
+            esito =
+                scriviNumerata(db, scheda, opzioni, QStringLiteral("NDDT"),
+                               QStringLiteral("Il documento non è più in archivio."),
+                               [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {
+                                   return correggi(db, d,
+                                                   correzione(letta, scheda, QStringLiteral("Data"),
+                                                              QStringLiteral("NDDT")),
+                                                   scrivi);
+                               });
+            if (!esito.ok)
+                return esito;
+            estremiScritti = scriviEstremi(d.estremiComunicazione);
+        }
     } catch (const db::DbError &e) {
-        Messaggi::corrente().errore(ErroriDatabase::Registra(e, Modulo, QStringLiteral("Salva")));
-        return false;
+        EsitoScheda rifiuto;
+        rifiuto.messaggio = ErroriDatabase::Registra(e, Modulo, QStringLiteral("Salva"));
+        rifiuto.icona = Messaggi::Icona::Critico;
+        return rifiuto;
     }
-    if (!esito.salvato) {
-        Messaggi::corrente().avviso(esito.messaggio);
+    if (!estremiScritti)
+        esito.avvisi << QStringLiteral(
+            "Gli estremi della comunicazione non sono stati scritti in Config.ini: controllare "
+            "che la cartella del programma sia scrivibile.");
+    return esito;
+}
+
+bool FrmDDTScaricoAcqueReflue::Salva()
+{
+    if (!salva())
         return false;
-    }
-    if (!esito.messaggio.isEmpty())
-        Messaggi::corrente().informazione(esito.messaggio);
-    if (esito.avvisoIni)
-        Messaggi::corrente().avviso(
-            QStringLiteral("Gli estremi della comunicazione non sono stati scritti in Config.ini: "
-                           "controllare che la cartella del programma sia scrivibile."));
-    m_doc = d;
-    m_doc.id = esito.id;
-    m_doc.nddt = QString::number(esito.numero);
-    TxtNddt->setText(m_doc.nddt);
+    m_doc = documento();
+    m_doc.id = chiaveCorrente().toLongLong();
+    m_doc.nddt = TxtNddt->text().trimmed();
     return true;
 }
 
@@ -511,7 +602,7 @@ void FrmDDTScaricoAcqueReflue::CmbDDT_Click()
 {
     if (!Salva())
         return;
-    db::Database &db = archivio();
+    db::Database &db = aperto();
     const DDT d = m_doc;
     bool stampato = true;
     if (chkStampaDDT->isChecked()) {
@@ -552,11 +643,13 @@ void FrmDDTScaricoAcqueReflue::keyPressEvent(QKeyEvent *evento)
         Guardia::esegui(Modulo, QStringLiteral("CmbDDT_Click"), [this] { CmbDDT_Click(); });
         return;
     }
-    QDialog::keyPressEvent(evento);
+    FinestraScheda::keyPressEvent(evento);
 }
 
 bool FrmDDTScaricoAcqueReflue::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == txtcodice && evento->type() == QEvent::FocusOut)
+        Guardia::esegui(Modulo, QStringLiteral("txtcodice_Validate"), [this] { prendiCliente(); });
     if (evento->type() == QEvent::KeyPress) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
         if (oggetto == txtcodice && tasto->key() == Qt::Key_F2) {
@@ -568,5 +661,5 @@ bool FrmDDTScaricoAcqueReflue::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraScheda::eventFilter(oggetto, evento);
 }

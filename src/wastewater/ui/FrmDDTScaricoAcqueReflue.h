@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/ui/FinestraScheda.h"
 #include "wastewater/DDTAcqueReflue.h"
 
-#include <QDialog>
 #include <optional>
 
 class QCheckBox;
@@ -11,13 +11,16 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ElencoRicerca;
 
 // One waste-water discharge document (" Nuovo DDT scarico acque reflue di vegetazione"), modal:
-// a new one as the balance proposes it, or a stored one from the list. The checks, the sums and
-// the store are the logic's (DDTAcqueReflue); the window copies texts in and out. "&Salva" and
-// F10 store; "&Stampa" and F12 store, then print the stored document; "&Chiudi" and the close
-// box discard it.
-class FrmDDTScaricoAcqueReflue : public QDialog
+// a new one as the balance proposes it, or a stored one from the list, held by the data-entry
+// frame. The checks, the sums and the store are the logic's (DDTAcqueReflue); the window copies
+// texts in and out. "&Salva" and F10 store; "&Stampa" and F12 store, then print the stored
+// document; "&Chiudi" and the close box discard it. The customer box searches the outside
+// customers (a code, or the start of a name) and leaving it takes the listed customer; the
+// parcel box lists the addressee's waste-water parcels whose alias begins with what is typed.
+class FrmDDTScaricoAcqueReflue : public FinestraScheda
 {
     Q_OBJECT
 public:
@@ -47,7 +50,8 @@ public:
     QLineEdit *Txtdata = nullptr;
     QCheckBox *ChkVascaStoccaggio = nullptr;
     QLabel *LblCodice = nullptr;
-    QLineEdit *txtcodice = nullptr;
+    ElencoRicerca *ElencoClienti = nullptr;
+    QLineEdit *txtcodice = nullptr; // the customer list's search box
     QLineEdit *TxtRagioneS = nullptr;
     QLineEdit *TxtCitta = nullptr;
     QLineEdit *TxtProv = nullptr;
@@ -84,15 +88,26 @@ public:
     QPushButton *CmdChiudi = nullptr;
     QPushButton *CMBGUIDA = nullptr;
 
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void primaDiScrivere(Scheda &scheda) override;
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
 
 private:
     void costruisci();
-    void mostra(const DDTAcqueReflue::DDT &d);
+    void legaCampi();
+    // Shows a document: `d` for the tank and the parcel, `scheda` its row as the frame holds it.
+    void mostraDocumento(const DDTAcqueReflue::DDT &d, const Scheda &scheda);
+    void dopoMostra();
     void caricaElenchi();
-    void caricaTerreni();
+    // The parcels of the customer in the box whose alias begins with `alias`.
+    void caricaTerreni(const QString &alias = QString());
+    // Leaving the customer box: the listed customer is taken.
+    void prendiCliente();
     void mostraTerreno(const std::optional<DDTAcqueReflue::DatiTerreno> &t);
 
     DDTAcqueReflue::DDT m_doc; // the id and the tank of the document shown
