@@ -146,7 +146,6 @@ int main(int argc, char **argv)
     const QString cartella =
         argc > 2 ? QString::fromLocal8Bit(argv[2])
                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_acque_reflue"));
-    bool tutti = true;
     try {
         const QString modello = bench::stagioneInCartella(cartella, "acque_reflue", lotti,
                                                           [](db::Database &db) { completa(db); });
@@ -172,7 +171,7 @@ int main(int argc, char **argv)
                               "COALESCE(ScaricoStoccaggio, 0) <> 0 THEN Quantita END) FROM "
                               "DDTScaricoAcqueReflue");
             });
-        tutti &= bench::entroObiettivo("Cifre del bilancio", bilancio);
+        bench::entroObiettivo("Cifre del bilancio", bilancio);
 
         const auto mesi = bench::confronta(
             "Tabella dei mesi", Volte, [&] { AcqueReflue::calcolaMesi(*db, Campagna); },
@@ -185,7 +184,7 @@ int main(int argc, char **argv)
                               "DDTScaricoAcqueReflue WHERE COALESCE(ScaricoStoccaggio, 0) = 0 AND "
                               "Data >= '2024-08-01' AND Data < '2025-08-01' GROUP BY 1");
             });
-        tutti &= bench::entroObiettivo("Tabella dei mesi", mesi);
+        bench::entroObiettivo("Tabella dei mesi", mesi);
 
         // One keystroke of the customer box: the statement of the text and the list's first
         // screen (30 rows), for a name prefix and for a code.
@@ -215,7 +214,7 @@ int main(int argc, char **argv)
                 while (q.next())
                     q.value(0), q.value(1);
             });
-        tutti &= bench::entroObiettivo("Ricerca cliente (nome, codice)", ricerca);
+        bench::entroObiettivo("Ricerca cliente (nome, codice)", ricerca);
 
         const qint32 terreno =
             qint32(db->scalar(QStringLiteral("SELECT IDTERRENO FROM DDTScaricoAcqueReflue WHERE "
@@ -239,7 +238,7 @@ int main(int argc, char **argv)
                 q.bind(2, terreno);
                 leggiTutto(q);
             });
-        tutti &= bench::entroObiettivo("Somme del terreno", somme);
+        bench::entroObiettivo("Somme del terreno", somme);
 
         const AcqueReflue::Bilancio b = AcqueReflue::calcolaBilancio(*db);
         int raw = 900000;
@@ -281,7 +280,7 @@ int main(int argc, char **argv)
                 }
                 bench::esegui(h, "COMMIT");
             });
-        tutti &= bench::entroObiettivo("Salva (con controllo del numero)", salvataggio);
+        bench::entroObiettivo("Salva (con controllo del numero)", salvataggio);
 
         const auto elenco = bench::confronta(
             "Elenco della vasca di prima raccolta", Volte,
@@ -295,7 +294,7 @@ int main(int argc, char **argv)
                               "d.IdClienteEsterno = c.Codice WHERE COALESCE(d.ScaricoStoccaggio, "
                               "0) = 0 ORDER BY d.Data, d.NDDT");
             });
-        tutti &= bench::entroObiettivo("Elenco della vasca di prima raccolta", elenco);
+        bench::entroObiettivo("Elenco della vasca di prima raccolta", elenco);
 
         const auto gasolio = bench::confronta(
             "Cifre del gasolio", Volte, [&] { Gasolio::calcola(*db); },
@@ -304,10 +303,10 @@ int main(int argc, char **argv)
                 leggiTutto(h, "SELECT TOTAL(Quantita) FROM CaricoGasolio");
                 leggiTutto(h, "SELECT Sum(ConsumoGasolio) FROM Movimenti");
             });
-        tutti &= bench::entroObiettivo("Cifre del gasolio", gasolio);
+        bench::entroObiettivo("Cifre del gasolio", gasolio);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 2;
     }
-    return tutti ? 0 : 1;
+    return bench::esito();
 }
