@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace RegistroOli {
 
@@ -350,13 +351,18 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     {
         db::Transaction scrittura(db, db::Database::TransactionMode::Deferred);
         db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel"));
-        db::Statement inserisci(db, QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
-                                        .arg(colonne.join(QStringLiteral(", ")),
-                                             segnaposti.join(QStringLiteral(", "))));
+        const QString sql = QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
+                                .arg(colonne.join(QStringLiteral(", ")),
+                                     segnaposti.join(QStringLiteral(", ")));
+        // One statement prepared once, bound again for each record.
+        std::optional<db::Statement> inserisci;
         for (const Record &r : records) {
-            QVariantList valori(r.riga().begin(), r.riga().end());
-            inserisci.reset(valori);
-            inserisci.next();
+            const QVariantList valori(r.riga().begin(), r.riga().end());
+            if (inserisci)
+                inserisci->reset(valori);
+            else
+                inserisci.emplace(db, sql, valori);
+            inserisci->next();
         }
         scrittura.commit();
     }
