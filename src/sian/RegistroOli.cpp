@@ -403,6 +403,32 @@ QString NomeRiga(const TracciatiSian::Riga &r)
              FUNZIONI::TestoNonNullo(valore("codice_operazione")).trimmed());
 }
 
+Conteggio Conta(db::Database &db)
+{
+    PreparaTabella(db);
+    db::Statement st(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(COALESCE(invia, 0) <> 0), 0) "
+                                        "FROM temp.RegistroOliTel"));
+    st.next();
+    return {st.value(0).toLongLong(), st.value(1).toLongLong()};
+}
+
+void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const QVariant &valore)
+{
+    // The name comes from the layout, never from the user: indice() refuses any other.
+    const QString nome = TracciatiSian::colonne(Tracciato::Operazioni)
+                             .at(TracciatiSian::indice(Tracciato::Operazioni, colonna));
+    QVariant v = valore;
+    if (nome.startsWith(QLatin1String("data_operazione")) || nome == QLatin1String("data_doc")) {
+        const QDate d = QDate::fromString(FUNZIONI::TestoNonNullo(valore).trimmed(),
+                                          QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid())
+            v = d;
+    }
+    PreparaTabella(db);
+    db.execute(QStringLiteral("UPDATE temp.RegistroOliTel SET \"%1\" = ? WHERE rowid = ?").arg(nome),
+               {v, rowid});
+}
+
 void SelezionaTutte(db::Database &db, bool invia)
 {
     PreparaTabella(db);
@@ -417,6 +443,52 @@ void RegistraInvio(db::Database &db, const QString &progressivo, const QString &
                               "(SELECT MIN(rowid) FROM Parametri)"),
                {progressivo, allaData});
     tx.commit();
+}
+
+QString IdDeposito(db::Database &db)
+{
+    db::Statement st(db, QStringLiteral("SELECT id_deposito FROM InfoFrantoio ORDER BY rowid "
+                                        "LIMIT 1"));
+    return st.next() ? FUNZIONI::TestoNonNullo(st.value(0)).trimmed() : QString();
+}
+
+bool SoggettiDaInviare(db::Database &db)
+{
+    db::Statement st(
+        db, QStringLiteral(
+                "SELECT EXISTS (SELECT 1 FROM Produttori WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND "
+                "Codice > 0) OR EXISTS (SELECT 1 FROM \"Clienti Esterni\" WHERE "
+                "COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0) OR EXISTS (SELECT 1 FROM "
+                "Fornitori WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0) OR EXISTS "
+                "(SELECT 1 FROM Sansifici WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0)"));
+    st.next();
+    return st.value(0).toLongLong() != 0;
+}
+
+bool PostureDaInviare(db::Database &db)
+{
+    db::Statement st(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Posture WHERE "
+                                        "COALESCE(TrasmessaSian, 0) = 0)"));
+    st.next();
+    return st.value(0).toLongLong() != 0;
+}
+
+Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al)
+{
+    Date d;
+    d.dal = dal;
+    d.al = al;
+    if (!ultimoInvio.trimmed().isEmpty())
+        d.ultimoInvio = ultimoInvio.trimmed();
+    const QDate ultimo = QDate::fromString(d.ultimoInvio, QStringLiteral("dd/MM/yyyy"));
+    if (!ultimo.isValid())
+        return d;
+    d.prossimoInvio = Formato::data(ultimo.addDays(6));
+    d.dal = Formato::data(ultimo.addDays(1));
+    const QDate fine = QDate::fromString(al, QStringLiteral("dd/MM/yyyy"));
+    if (!fine.isValid() || ultimo.addDays(1) > fine)
+        d.al = d.dal;
+    return d;
 }
 
 } // namespace RegistroOli

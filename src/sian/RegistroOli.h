@@ -119,8 +119,38 @@ std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db);
 // "giorno 02/11/2016, operazione 3, AP"
 QString NomeRiga(const TracciatiSian::Riga &r);
 
+// How many rows are staged, and how many of them are to be sent.
+struct Conteggio
+{
+    qint64 righe = 0;
+    qint64 daInviare = 0;
+};
+Conteggio Conta(db::Database &db);
+
+// Stores a cell edited in the preview: one UPDATE of the staged row `rowid`. A date typed as
+// "dd/mm/yyyy" is stored as the run stores dates. Throws std::logic_error for a column that is
+// not staged.
+void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const QVariant &valore);
+
 // Every staged row sent or none: one UPDATE.
 void SelezionaTutte(db::Database &db, bool invia);
+
+// The mill's plant identifier at the service (`InfoFrantoio.id_deposito`), empty when missing.
+QString IdDeposito(db::Database &db);
+// Whether the subject export would stage a subject (code above 0, not sent) and the tank export
+// a tank (not sent): one EXISTS query each.
+bool SoggettiDaInviare(db::Database &db);
+bool PostureDaInviare(db::Database &db);
+// The labels and dates the window shows for the last submission `ultimoInvio` ("dd/mm/yyyy" or
+// empty): when it is a date D, the deadline D + 6 and the from-date D + 1 (the to-date not
+// earlier than it).
+struct Date
+{
+    QString ultimoInvio = QStringLiteral("--/--/----");
+    QString prossimoInvio = QStringLiteral("--/--/----");
+    QString dal, al;
+};
+Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al);
 
 // Records the submission: the counter and the last date, in one transaction.
 void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData);
