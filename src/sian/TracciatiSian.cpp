@@ -143,7 +143,7 @@ const Descrizione &descrizione(Tracciato t)
     static const Descrizione operazioni =
         descrivi(OperazioniNominati, {QStringLiteral("ora_operazione"), QStringLiteral("invia"),
                                       QStringLiteral("id")});
-    static const Descrizione posture = descrivi(PostureNominati, {});
+    static const Descrizione posture = descrivi(PostureNominati, {QStringLiteral("IDPostura")});
     static const Descrizione anagrafiche = descrivi(
         AnagraficheNominati,
         {QStringLiteral("tipo_soggetto"), QStringLiteral("descrizione_comune"),

@@ -183,7 +183,8 @@ TEST_F(FinestreCampagne, SenzaArchivioVociCheLoRichiedonoDisattivate)
         {"mnesci", true, true},
         {"mnhelp1", true, true},
         {"mnmodelliF", false, true},  // needs the season archive
-        {"mnRegistro", false, false}, // a window not built yet
+        {"mnRegistro", false, true},  // needs the season archive
+        {"mngiacenzaOlive", false, false}, // a window not built yet
     };
     // Submenus and menus: disabled when none of their items is enabled.
     const Voce menu[] = {
