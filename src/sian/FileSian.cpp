@@ -12,8 +12,7 @@ namespace FileSian {
 
 const TipoFile Operazioni{QStringLiteral("_OPERREGI.txt"), QStringLiteral("CARTELLA_REGISTROOLI")};
 const TipoFile Posture{QStringLiteral("_ANAGSILO.txt"), QStringLiteral("CARTELLA_POSTURE")};
-const TipoFile Anagrafiche{QStringLiteral("_ANAGFCTO.txt"),
-                           QStringLiteral("CARTELLA_ANAGRAFICHE")};
+const TipoFile Anagrafiche{QStringLiteral("_ANAGFCTO.txt"), QStringLiteral("CARTELLA_ANAGRAFICHE")};
 
 namespace {
 
@@ -22,11 +21,14 @@ bool vero(const QVariant &v)
     if (v.isNull())
         return false;
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Bool:
+        return v.toBool();
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Double: return v.toDouble() != 0;
-    default: break;
+    case QMetaType::Double:
+        return v.toDouble() != 0;
+    default:
+        break;
     }
     const QString t = v.toString().trimmed().toLower();
     return t == QLatin1String("true") || t == QLatin1String("vero") || t == QLatin1String("si") ||
@@ -50,18 +52,19 @@ QString NomeFileInvio(const QString &cuaa, const QDate &dataInvio, QString &prog
 {
     if (progressivo.trimmed().isEmpty())
         progressivo = QStringLiteral("1");
-    const QString nome = cuaa + QLatin1Char('_') + dataInvio.toString(QStringLiteral("yyyyMMdd")) +
-                         QLatin1Char('_') +
-                         Formato::numero(Formato::leggiNumero(progressivo).value_or(0),
-                                         QStringLiteral("00000")) +
-                         tipo.suffisso;
+    const QString nome =
+        cuaa + QLatin1Char('_') + dataInvio.toString(QStringLiteral("yyyyMMdd")) +
+        QLatin1Char('_') +
+        Formato::numero(Formato::leggiNumero(progressivo).value_or(0), QStringLiteral("00000")) +
+        tipo.suffisso;
     const QString iniziale =
         INI_File::LeggiINI(QStringLiteral("SIAN"), tipo.chiave, QStringLiteral("Config.ini"));
     const QString scelto = scegli(iniziale, nome);
     if (scelto.isEmpty())
         return {};
     const QString cartella = FUNZIONI::DividiPercorso(scelto, 16, true);
-    INI_File::ScriviINI(QStringLiteral("SIAN"), tipo.chiave, cartella, QStringLiteral("Config.ini"));
+    INI_File::ScriviINI(QStringLiteral("SIAN"), tipo.chiave, cartella,
+                        QStringLiteral("Config.ini"));
     return cartella + QLatin1Char('/') + nome;
 }
 

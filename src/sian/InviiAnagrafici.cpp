@@ -33,9 +33,9 @@ void scrivi(db::Database &db, Tracciato t, const QString &tabella, const std::ve
     QStringList posti;
     for (int i = 0; i < colonne.size(); ++i)
         posti << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
-                            .arg(tabella, colonne.join(QStringLiteral(", ")),
-                                 posti.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+            .arg(tabella, colonne.join(QStringLiteral(", ")), posti.join(QStringLiteral(", ")));
     db::Transaction tx(db, db::Database::TransactionMode::Deferred);
     db.execute(QStringLiteral("DELETE FROM temp.%1").arg(tabella));
     std::optional<db::Statement> inserisci;
@@ -91,10 +91,10 @@ QString idDeposito(db::Database &db)
 struct Tipo
 {
     const char *tabella;
-    const char *codice;     // tipo_soggetto
-    const char *parola;     // in the warnings
-    bool persona;           // Cognome and Nome, else RagioneS
-    bool ignoraPiva;        // the setting applies
+    const char *codice; // tipo_soggetto
+    const char *parola; // in the warnings
+    bool persona;       // Cognome and Nome, else RagioneS
+    bool ignoraPiva;    // the setting applies
     bool avvisoComune;
 };
 const Tipo Tipi[] = {
@@ -108,8 +108,9 @@ const Tipo Tipi[] = {
 
 void PreparaTabelle(db::Database &db)
 {
-    static const QString posture = TabelleTemporanee::istruzione(
-        QStringLiteral("SianPosture"), {}, {SchemaArchivi::campo("IDPostura", db::FieldType::Long)});
+    static const QString posture =
+        TabelleTemporanee::istruzione(QStringLiteral("SianPosture"), {},
+                                      {SchemaArchivi::campo("IDPostura", db::FieldType::Long)});
     static const QString anagrafiche = TabelleTemporanee::istruzione(
         QStringLiteral("SianAnagrafiche"), {},
         {SchemaArchivi::campo("TabellaOrigine", db::FieldType::Text, 50),
@@ -139,10 +140,10 @@ Preparazione PreparaPosture(db::Database &db, const QString &cuaa)
                     locatori.insert(codice, st.value(1));
             }
         }
-        db::Statement st(db, QStringLiteral(
-                                 "SELECT ID, Capacita, EsistenzaI, DATAESISTENZAI, IDTipoOlio, PSF, "
-                                 "MF, BIO, CodiceFornitoreAffittuario, DataFineContratto FROM "
-                                 "Posture WHERE COALESCE(TrasmessaSian, 0) = 0 ORDER BY ID"));
+        db::Statement st(
+            db, QStringLiteral("SELECT ID, Capacita, EsistenzaI, DATAESISTENZAI, IDTipoOlio, PSF, "
+                               "MF, BIO, CodiceFornitoreAffittuario, DataFineContratto FROM "
+                               "Posture WHERE COALESCE(TrasmessaSian, 0) = 0 ORDER BY ID"));
         while (st.next()) {
             Riga r(static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Posture).size()));
             Valori m{Tracciato::Posture, r};
@@ -155,12 +156,15 @@ Preparazione PreparaPosture(db::Database &db, const QString &cuaa)
             m("data_giacenza_iniziale", st.value(3));
             m("IDPostura", st.value(0));
             if (FUNZIONI::TestoNonNullo(st.value(3)).trimmed().isEmpty())
-                p.messaggi << QStringLiteral("Data Esistenza iniziale non impostata sulla postura ") + id;
+                p.messaggi << QStringLiteral(
+                                  "Data Esistenza iniziale non impostata sulla postura ") +
+                                  id;
             const bool giacenza = FUNZIONI::ValoreNumerico2(st.value(2)) > 0;
             QString categoria;
             if (giacenza) {
                 if (st.value(4).isNull())
-                    p.messaggi << QStringLiteral("Categoria olio non impostata sulla postura ") + id;
+                    p.messaggi << QStringLiteral("Categoria olio non impostata sulla postura ") +
+                                      id;
                 else
                     categoria = CategoriaOlioSianPostura(FUNZIONI::TestoNonNullo(st.value(4)));
             }
@@ -224,8 +228,8 @@ Preparazione PreparaAnagrafiche(db::Database &db, const QString &cuaa)
             ignora = st.next() && FUNZIONI::ValoreNumerico(st.value(0)) != 0;
         }
         for (const Tipo &t : Tipi) {
-            const QString nomi = t.persona ? QStringLiteral("Cognome, Nome")
-                                           : QStringLiteral("RagioneS, NULL");
+            const QString nomi =
+                t.persona ? QStringLiteral("Cognome, Nome") : QStringLiteral("RagioneS, NULL");
             db::Statement st(
                 db, QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, %1, PIVA, CF, Indirizzo, "
                                    "Citta, ISTAT, Prov FROM \"%2\" WHERE COALESCE(TrasmessoSIAN, "
@@ -241,10 +245,10 @@ Preparazione PreparaAnagrafiche(db::Database &db, const QString &cuaa)
                 m("codice_soggetto", sian.isEmpty() ? QStringLiteral("0") : sian);
                 m("cuaa_impresa", cuaa);
                 m("tipo_soggetto", QString::fromLatin1(t.codice));
-                const QString nome = t.persona ? FUNZIONI::TestoNonNullo(st.value(2)) +
-                                                     QLatin1Char(' ') +
-                                                     FUNZIONI::TestoNonNullo(st.value(3))
-                                               : FUNZIONI::TestoNonNullo(st.value(2));
+                const QString nome = t.persona
+                                         ? FUNZIONI::TestoNonNullo(st.value(2)) + QLatin1Char(' ') +
+                                               FUNZIONI::TestoNonNullo(st.value(3))
+                                         : FUNZIONI::TestoNonNullo(st.value(2));
                 m("denominazione", nome);
                 const QString piva = FUNZIONI::TestoNonNullo(st.value(4));
                 const bool conPiva = !piva.trimmed().isEmpty() && (!t.ignoraPiva || !ignora);

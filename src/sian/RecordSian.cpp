@@ -9,8 +9,7 @@ using TracciatiSian::Tracciato;
 
 Record::Record()
     : m_riga(static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Operazioni).size()))
-{
-}
+{}
 
 QVariant Record::valore(const QString &colonna) const
 {
@@ -77,8 +76,8 @@ const Soggetto *CercaCliente(const Anagrafiche &a, const QString &codice, QStrin
 
 const Soggetto *CercaSansificio(const Anagrafiche &a, const QString &codice, QStringList &messaggi)
 {
-    return cerca(a.sansifici, codice, QStringLiteral("Sansificio "),
-                 QStringLiteral(" non trovato"), messaggi);
+    return cerca(a.sansifici, codice, QStringLiteral("Sansificio "), QStringLiteral(" non trovato"),
+                 messaggi);
 }
 
 const Postura *CercaPostura(const Anagrafiche &a, const QString &id, QStringList &messaggi)

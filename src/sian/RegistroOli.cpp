@@ -142,10 +142,9 @@ void CausaleAP(const ContestoGiorno &c, Uscita &u)
     for (const MovimentoOlive &m : c.righe.movimenti) {
         if (m.acquistate)
             continue;
-        const std::pair<bool, double> chiave{!m.qualitaOlive.isNull(),
-                                             m.qualitaOlive.isNull()
-                                                 ? 0.0
-                                                 : FUNZIONI::ValoreNumerico(m.qualitaOlive)};
+        const std::pair<bool, double> chiave{
+            !m.qualitaOlive.isNull(),
+            m.qualitaOlive.isNull() ? 0.0 : FUNZIONI::ValoreNumerico(m.qualitaOlive)};
         auto &g = gruppi[chiave];
         g.first = m.qualitaOlive;
         g.second += m.kgOlive;
@@ -191,7 +190,8 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
         } else {
             u.messaggi << QStringLiteral("CAUSALE A1: Il documento di acquisto olive collegato al "
                                          "movimento n.") +
-                              QString::number(m.nMovimento) + QStringLiteral(" non è stato trovato");
+                              QString::number(m.nMovimento) +
+                              QStringLiteral(" non è stato trovato");
         }
         r.imposta(QStringLiteral("carico_olive_giornaliero"), m.kgOlive);
         if (!m.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m.tipoOlive) == 1)
@@ -203,12 +203,15 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
 
 void Numera(std::vector<Record> &records, qint32 primo)
 {
-    const int iData = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("data_operazione"));
+    const int iData =
+        TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("data_operazione"));
     const int iOra = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("ora_operazione"));
     const int iNumero =
         TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("numero_operazione"));
     const int iId = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("id"));
-    const auto campo = [](const Record &r, int i) { return r.riga()[static_cast<std::size_t>(i)]; };
+    const auto campo = [](const Record &r, int i) {
+        return r.riga()[static_cast<std::size_t>(i)];
+    };
     std::stable_sort(records.begin(), records.end(), [&](const Record &a, const Record &b) {
         const QDate da = campo(a, iData).toDate(), db = campo(b, iData).toDate();
         if (da != db)
@@ -351,9 +354,9 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     {
         db::Transaction scrittura(db, db::Database::TransactionMode::Deferred);
         db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel"));
-        const QString sql = QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
-                                .arg(colonne.join(QStringLiteral(", ")),
-                                     segnaposti.join(QStringLiteral(", ")));
+        const QString sql =
+            QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
+                .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
         // One statement prepared once, bound again for each record.
         std::optional<db::Statement> inserisci;
         for (const Record &r : records) {
@@ -406,8 +409,9 @@ QString NomeRiga(const TracciatiSian::Riga &r)
 Conteggio Conta(db::Database &db)
 {
     PreparaTabella(db);
-    db::Statement st(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(COALESCE(invia, 0) <> 0), 0) "
-                                        "FROM temp.RegistroOliTel"));
+    db::Statement st(db,
+                     QStringLiteral("SELECT COUNT(*), COALESCE(SUM(COALESCE(invia, 0) <> 0), 0) "
+                                    "FROM temp.RegistroOliTel"));
     st.next();
     return {st.value(0).toLongLong(), st.value(1).toLongLong()};
 }
@@ -425,8 +429,9 @@ void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const
             v = d;
     }
     PreparaTabella(db);
-    db.execute(QStringLiteral("UPDATE temp.RegistroOliTel SET \"%1\" = ? WHERE rowid = ?").arg(nome),
-               {v, rowid});
+    db.execute(
+        QStringLiteral("UPDATE temp.RegistroOliTel SET \"%1\" = ? WHERE rowid = ?").arg(nome),
+        {v, rowid});
 }
 
 void SelezionaTutte(db::Database &db, bool invia)

@@ -30,8 +30,8 @@ struct MovimentoOlive
     bool acquistate = false;
     QVariant codVenditore;
     QVariant tipoOlive;
-    QVariant nDocAcquisto;  // NDocAcquistoOlive
-    QVariant docNumero;     // first DocAcquistoOlive of the movement
+    QVariant nDocAcquisto; // NDocAcquistoOlive
+    QVariant docNumero;    // first DocAcquistoOlive of the movement
     QVariant docData;
     QVariant ricevutaNumero; // first RicevuteAcquistoOlive of NDocAcquistoOlive
     QVariant ricevutaData;
@@ -68,12 +68,12 @@ enum class Modo { Frantoio, Sansificio, Entrambi };
 // One check box of the window and its writer.
 struct Causale
 {
-    const char *casella;     // "ChkAP"
-    const char *didascalia;  // "AP"
-    Scrittore scrittore;     // nullptr: not built yet, its box is disabled
+    const char *casella;    // "ChkAP"
+    const char *didascalia; // "AP"
+    Scrittore scrittore;    // nullptr: not built yet, its box is disabled
     Modo modo;
-    int ordineFrantoio;      // place in the mill's order (1-28), 0 when it does not run there
-    int ordineSansificio;    // place in the pomace plant's order (1-20), 0 likewise
+    int ordineFrantoio;   // place in the mill's order (1-28), 0 when it does not run there
+    int ordineSansificio; // place in the pomace plant's order (1-20), 0 likewise
 };
 
 // The 30 check boxes, in the window's order.
@@ -85,19 +85,19 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {
-    QString dal, al;          // "dd/mm/yyyy"
-    QString numeroIniziale;   // the box's text
-    QSet<QString> spuntate;   // check box names ticked
-    bool sansificio = false;  // GLOBALI::ModoSansificio
+    QString dal, al;         // "dd/mm/yyyy"
+    QString numeroIniziale;  // the box's text
+    QSet<QString> spuntate;  // check box names ticked
+    bool sansificio = false; // GLOBALI::ModoSansificio
     RecordSian::Testata testata;
 };
 
 struct Esito
 {
-    QString rifiuto;       // the refusal, before anything was read; empty otherwise
+    QString rifiuto; // the refusal, before anything was read; empty otherwise
     bool annullato = false;
-    qint32 righe = 0;      // rows staged
-    QStringList messaggi;  // the writers' messages in day order, then the layout problems
+    qint32 righe = 0;     // rows staged
+    QStringList messaggi; // the writers' messages in day order, then the layout problems
 };
 
 // Asked once per day with (day from 0, days): false stops the run, staged rows untouched.

@@ -141,17 +141,20 @@ Descrizione descrivi(const CampoNominato (&nominati)[N], const QStringList &extr
 const Descrizione &descrizione(Tracciato t)
 {
     static const Descrizione operazioni =
-        descrivi(OperazioniNominati, {QStringLiteral("ora_operazione"), QStringLiteral("invia"),
-                                      QStringLiteral("id")});
+        descrivi(OperazioniNominati,
+                 {QStringLiteral("ora_operazione"), QStringLiteral("invia"), QStringLiteral("id")});
     static const Descrizione posture = descrivi(PostureNominati, {QStringLiteral("IDPostura")});
     static const Descrizione anagrafiche = descrivi(
-        AnagraficheNominati,
-        {QStringLiteral("tipo_soggetto"), QStringLiteral("descrizione_comune"),
-         QStringLiteral("prov"), QStringLiteral("TabellaOrigine"), QStringLiteral("CodiceOrigine")});
+        AnagraficheNominati, {QStringLiteral("tipo_soggetto"), QStringLiteral("descrizione_comune"),
+                              QStringLiteral("prov"), QStringLiteral("TabellaOrigine"),
+                              QStringLiteral("CodiceOrigine")});
     switch (t) {
-    case Tracciato::Operazioni: return operazioni;
-    case Tracciato::Posture: return posture;
-    case Tracciato::Anagrafiche: break;
+    case Tracciato::Operazioni:
+        return operazioni;
+    case Tracciato::Posture:
+        return posture;
+    case Tracciato::Anagrafiche:
+        break;
     }
     return anagrafiche;
 }
@@ -201,8 +204,10 @@ bool numeroValido(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Bool: return true;
-    default: break;
+    case QMetaType::Bool:
+        return true;
+    default:
+        break;
     }
     return FUNZIONI::CampoValido(FUNZIONI::TestoNonNullo(v).trimmed(), -1);
 }
@@ -254,11 +259,16 @@ QString codificaCampo(Tracciato t, const Riga &r, int n)
     const Campo &c = campi(t)[static_cast<std::size_t>(n)];
     const QVariant v = valoreDi(r, c.colonna);
     switch (c.codifica) {
-    case Codifica::Testo: return FUNZIONI::RiempiSpazi(v, c.larghezza);
-    case Codifica::Zeri: return FUNZIONI::RiempiZeri(v, c.larghezza);
-    case Codifica::Data: return FUNZIONI::DataFissa(v);
-    case Codifica::Quantita: return FUNZIONI::NumeroFisso(v, c.larghezza);
-    case Codifica::DataOra: break;
+    case Codifica::Testo:
+        return FUNZIONI::RiempiSpazi(v, c.larghezza);
+    case Codifica::Zeri:
+        return FUNZIONI::RiempiZeri(v, c.larghezza);
+    case Codifica::Data:
+        return FUNZIONI::DataFissa(v);
+    case Codifica::Quantita:
+        return FUNZIONI::NumeroFisso(v, c.larghezza);
+    case Codifica::DataOra:
+        break;
     }
     return FUNZIONI::DataOraFissa(v, valoreDi(r, c.colonnaOra));
 }
@@ -301,8 +311,9 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
                 break;
             }
             if (ch != QLatin1Char('?') && Win1252::codice(ch) == '?') {
-                segnala(QStringLiteral("contiene il carattere \"%1\", che il file non può contenere")
-                            .arg(ch));
+                segnala(
+                    QStringLiteral("contiene il carattere \"%1\", che il file non può contenere")
+                        .arg(ch));
                 break;
             }
         }
@@ -332,11 +343,13 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
                 segnala(QStringLiteral("data e ora non valide"));
             break;
         }
-        case Codifica::Testo: break;
+        case Codifica::Testo:
+            break;
         }
         const QString pulito = testo.trimmed();
         switch (c.regola) {
-        case Regola::Libera: break;
+        case Regola::Libera:
+            break;
         case Regola::Flag:
             if (!pulito.isEmpty() && pulito != QLatin1String("X"))
                 segnala(QStringLiteral("deve essere vuoto o \"X\""));

@@ -36,8 +36,8 @@ enum class Regola {
 
 struct Campo
 {
-    int colonna;       // index in colonne(tracciato)
-    int colonnaOra;    // DataOra: index of the time column; -1 otherwise
+    int colonna;    // index in colonne(tracciato)
+    int colonnaOra; // DataOra: index of the time column; -1 otherwise
     int larghezza;
     Codifica codifica;
     Regola regola;

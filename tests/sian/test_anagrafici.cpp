@@ -34,10 +34,10 @@ protected:
     void SetUp() override
     {
         db = db::Database::open(archivio.archivioCampagna());
-        db->executeScript(QStringLiteral(
-            "DELETE FROM Posture; DELETE FROM Fornitori; DELETE FROM Produttori; "
-            "DELETE FROM \"Clienti Esterni\"; DELETE FROM Sansifici; "
-            "UPDATE InfoFrantoio SET id_deposito = '12345';"));
+        db->executeScript(
+            QStringLiteral("DELETE FROM Posture; DELETE FROM Fornitori; DELETE FROM Produttori; "
+                           "DELETE FROM \"Clienti Esterni\"; DELETE FROM Sansifici; "
+                           "UPDATE InfoFrantoio SET id_deposito = '12345';"));
     }
 
     QByteArray file(Tracciato t, const std::vector<TracciatiSian::Riga> &righe)
@@ -65,9 +65,17 @@ protected:
 
 TEST_F(AnagraficheSian, PostureConControlliEMarcatura)
 {
-    const QStringList campi = {"ID", "Capacita", "EsistenzaI", "DATAESISTENZAI", "IDTipoOlio",
-                               "PSF", "MF", "BIO", "CodiceFornitoreAffittuario",
-                               "DataFineContratto", "TrasmessaSian"};
+    const QStringList campi = {"ID",
+                               "Capacita",
+                               "EsistenzaI",
+                               "DATAESISTENZAI",
+                               "IDTipoOlio",
+                               "PSF",
+                               "MF",
+                               "BIO",
+                               "CodiceFornitoreAffittuario",
+                               "DataFineContratto",
+                               "TrasmessaSian"};
     riga(*db, "Fornitori", {"Codice", "Cognome", "CF"}, {2, "BIANCHI", "BNCLCU70B02F205X"});
     riga(*db, "Fornitori", {"Codice", "Cognome"}, {3, "SENZACF"});
     riga(*db, "Posture", campi, {3, 10000, 2500.5, "2016-11-01", 2, 1, 0, 0, {}, {}, 0});
@@ -100,14 +108,25 @@ TEST_F(AnagraficheSian, PostureConControlliEMarcatura)
 TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
 {
     db->execute("UPDATE Parametri SET SianIgnoraPIVA = 1");
-    const QStringList persone = {"Codice", "Cognome", "Nome", "CF", "PIVA", "Indirizzo", "Citta",
-                                 "ISTAT", "Prov", "CodiceSoggettoSIAN", "TrasmessoSIAN"};
-    const QStringList ditte = {"Codice", "RagioneS", "CF", "PIVA", "Indirizzo", "Citta",
-                               "ISTAT", "Prov", "CodiceSoggettoSIAN", "TrasmessoSIAN"};
+    const QStringList persone = {"Codice",       "Cognome", "Nome",  "CF",   "PIVA",
+                                 "Indirizzo",    "Citta",   "ISTAT", "Prov", "CodiceSoggettoSIAN",
+                                 "TrasmessoSIAN"};
+    const QStringList ditte = {
+        "Codice", "RagioneS",           "CF",           "PIVA", "Indirizzo", "Citta", "ISTAT",
+        "Prov",   "CodiceSoggettoSIAN", "TrasmessoSIAN"};
     riga(*db, "Produttori", persone, {0, "FRANTOIO", {}, {}, {}, "V", "C", {}, {}, {}, 0});
     riga(*db, "Produttori", persone,
-         {12, "ROSSI", "MARIO", "RSSMRA80A01H501U", "01234567897", {}, "ROMA", "058091",
-          "RM", 123, 0});
+         {12,
+          "ROSSI",
+          "MARIO",
+          "RSSMRA80A01H501U",
+          "01234567897",
+          {},
+          "ROMA",
+          "058091",
+          "RM",
+          123,
+          0});
     riga(*db, "Produttori", persone,
          {13, "VERDI", {}, "VRDNNA80A41H501X", "   ", "VIA 2", {}, "058091", "RM", {}, 0});
     riga(*db, "Clienti Esterni", ditte,
@@ -115,8 +134,16 @@ TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
     riga(*db, "Fornitori", persone,
          {2, "BIANCHI", "LUCA", "BNCLCU70B02F205X", "01234567897", "VIA 4", {}, {}, {}, 8, 0});
     riga(*db, "Sansifici", ditte,
-         {5, QStringLiteral("SANSIFICIO SANTA LUCÌA"), {}, "01234567897", "VIA 5", "LECCE",
-          "075035", "LECCE", 9, 0});
+         {5,
+          QStringLiteral("SANSIFICIO SANTA LUCÌA"),
+          {},
+          "01234567897",
+          "VIA 5",
+          "LECCE",
+          "075035",
+          "LECCE",
+          9,
+          0});
     riga(*db, "Sansifici", ditte, {6, "GIA INVIATO", {}, {}, {}, {}, {}, {}, {}, 1});
 
     const Preparazione p = PreparaAnagrafiche(*db, "01234567890");
@@ -152,9 +179,9 @@ TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
         const char *id;
         bool valido;
     };
-    for (const Caso &c : {Caso{"RSSMRA80A01H501U", true}, Caso{"rssmra80a01h501u", true},
-                          Caso{"01234567897", true}, Caso{" 01234567897", false},
-                          Caso{"01234567898", false}, Caso{"", false}}) {
+    for (const Caso &c :
+         {Caso{"RSSMRA80A01H501U", true}, Caso{"rssmra80a01h501u", true}, Caso{"01234567897", true},
+          Caso{" 01234567897", false}, Caso{"01234567898", false}, Caso{"", false}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(ValidaIdFiscale(c.id), c.valido);
     }

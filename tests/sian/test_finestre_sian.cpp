@@ -37,9 +37,9 @@ protected:
         stato.PercorsoArchivi = archivio.cartellaArchivi();
         stato.PercorsoProgramma = archivio.percorso() + QLatin1Char('/');
         stato.DataLavoro = QDate(2016, 11, 15);
-        ArchivioAperto::corrente().apri(db::Database::open(archivio.archivioCampagna()),
-                                        {QStringLiteral("TORCHIVAR"),
-                                         QStringLiteral("torchivar.tvr")});
+        ArchivioAperto::corrente().apri(
+            db::Database::open(archivio.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
         db().executeScript(QStringLiteral(
             "DELETE FROM InfoFrantoio; INSERT INTO InfoFrantoio (CFCuaa, CF, PIVA, ID_DEPOSITO) "
             "VALUES (0, 'RSSMRA80A01H501U', '01234567890', '12345'); "
@@ -96,16 +96,19 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
     w->grab().save(QStringLiteral("/tmp/FrmSianRegistroOli.png"));
 
     const QString cartella = archivio.file(QStringLiteral("invii"));
-    auto attesa = AttesaModale::su<FrmSianRegistroOli_Anteprima>(
-        [&](FrmSianRegistroOli_Anteprima *a) {
+    auto attesa =
+        AttesaModale::su<FrmSianRegistroOli_Anteprima>([&](FrmSianRegistroOli_Anteprima *a) {
             QAbstractItemModel *modello = a->TDBGrid1->model();
             EXPECT_EQ(modello->rowCount(), 2);
             EXPECT_EQ(modello->headerData(1, Qt::Horizontal).toString(), "Invia");
             a->grab().save(QStringLiteral("/tmp/FrmSianRegistroOli_Anteprima.png"));
             // Clear the first day's row.
             EXPECT_TRUE(modello->setData(modello->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
-            EXPECT_EQ(modello->data(modello->index(0, 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
-            a->sceltaFile = [&](const QString &, const QString &) { return cartella + "/x.txt"; };
+            EXPECT_EQ(modello->data(modello->index(0, 1), Qt::CheckStateRole).toInt(),
+                      Qt::Unchecked);
+            a->sceltaFile = [&](const QString &, const QString &) {
+                return cartella + "/x.txt";
+            };
             a->Pannello->TxtProgressivoInvio->setText("40");
             m.rispondiSi();
             QTest::mouseClick(a->Pannello->CmdEsporta, Qt::LeftButton);
@@ -138,7 +141,9 @@ TEST_F(FinestreSian, PostureApertaEdEsportata)
     QTRY_COMPARE(w->TDBGrid1->model()->rowCount(), 1);
     w->grab().save(QStringLiteral("/tmp/FrmSianPosture.png"));
     const QString cartella = archivio.file(QStringLiteral("invii"));
-    w->sceltaFile = [&](const QString &, const QString &) { return cartella + "/x.txt"; };
+    w->sceltaFile = [&](const QString &, const QString &) {
+        return cartella + "/x.txt";
+    };
     QTest::mouseClick(w->Pannello->CmdEsporta, Qt::LeftButton);
     EXPECT_TRUE(m.contiene("L'esportazione è avvenuta con successo"));
     EXPECT_TRUE(QFile::exists(cartella + "/01234567890_20161115_00001_ANAGSILO.txt"));

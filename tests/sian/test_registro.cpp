@@ -33,8 +33,8 @@ void riga(db::Database &db, const QString &tabella, const QStringList &campi,
 }
 
 // An own-account movement: bought or not, its class, kg, seller, kind and purchase number.
-void movimento(db::Database &db, qint32 n, const QString &data, double kg,
-               const QVariant &qualita, bool acquistate = false, const QVariant &venditore = {},
+void movimento(db::Database &db, qint32 n, const QString &data, double kg, const QVariant &qualita,
+               bool acquistate = false, const QVariant &venditore = {},
                const QVariant &tipoOlive = {}, const QVariant &nDoc = {}, qint32 cliente = 0)
 {
     riga(db, QStringLiteral("Movimenti"),
@@ -72,10 +72,10 @@ protected:
     QStringList staged(db::Database &d)
     {
         QStringList righe;
-        db::Statement st(d, QStringLiteral(
-                                "SELECT data_operazione, numero_operazione, id, codice_operazione, "
-                                "carico_olive_giornaliero, origine_macroarea FROM RegistroOliTel "
-                                "ORDER BY id"));
+        db::Statement st(
+            d, QStringLiteral("SELECT data_operazione, numero_operazione, id, codice_operazione, "
+                              "carico_olive_giornaliero, origine_macroarea FROM RegistroOliTel "
+                              "ORDER BY id"));
         while (st.next())
             righe << QStringLiteral("%1|%2|%3|%4|%5|%6")
                          .arg(st.value(0).toString(), st.value(1).toString(),
@@ -121,7 +121,7 @@ TEST_F(RegistroSian, OliveProprieEAcquistateGiornoPerGiorno)
          {901, "2016-11-01", 4});
     movimento(*db, 5, "2016-11-03", 80, 4);
     movimento(*db, 6, "2016-11-03", 999, 1, false, {}, {}, {}, 42); // a producer's olives
-    movimento(*db, 7, "2016-11-04", 80, 1); // outside the period
+    movimento(*db, 7, "2016-11-04", 80, 1);                         // outside the period
 
     struct Caso
     {
@@ -132,12 +132,15 @@ TEST_F(RegistroSian, OliveProprieEAcquistateGiornoPerGiorno)
         {"1",
          {"2016-11-01|1|1|AP|350|1", "2016-11-01|2|2|AP|200|13", "2016-11-01|3|3|A1|120|1",
           "2016-11-03|1|4|AP|80|1"}},
-        {"5", {"2016-11-01|5|1|AP|350|1", "2016-11-01|6|2|AP|200|13", "2016-11-01|7|3|A1|120|1",
-               "2016-11-03|5|4|AP|80|1"}},
-        {"", {"2016-11-01|0|1|AP|350|1", "2016-11-01|1|2|AP|200|13", "2016-11-01|2|3|A1|120|1",
-              "2016-11-03|0|4|AP|80|1"}},
-        {"12abc", {"2016-11-01|12|1|AP|350|1", "2016-11-01|13|2|AP|200|13",
-                   "2016-11-01|14|3|A1|120|1", "2016-11-03|12|4|AP|80|1"}},
+        {"5",
+         {"2016-11-01|5|1|AP|350|1", "2016-11-01|6|2|AP|200|13", "2016-11-01|7|3|A1|120|1",
+          "2016-11-03|5|4|AP|80|1"}},
+        {"",
+         {"2016-11-01|0|1|AP|350|1", "2016-11-01|1|2|AP|200|13", "2016-11-01|2|3|A1|120|1",
+          "2016-11-03|0|4|AP|80|1"}},
+        {"12abc",
+         {"2016-11-01|12|1|AP|350|1", "2016-11-01|13|2|AP|200|13", "2016-11-01|14|3|A1|120|1",
+          "2016-11-03|12|4|AP|80|1"}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.primo);
@@ -223,12 +226,12 @@ TEST_F(RegistroSian, AnnullamentoEPostazioniSeparate)
     ASSERT_EQ(Genera(*db, opzioni("02/11/2016", "02/11/2016")).righe, 1);
 
     int chiamate = 0;
-    const Esito annullato = Genera(*db, opzioni("02/11/2016", "03/11/2016"),
-                                   [&](int giorno, int giorni) {
-                                       EXPECT_EQ(giorni, 2);
-                                       ++chiamate;
-                                       return giorno < 1;
-                                   });
+    const Esito annullato =
+        Genera(*db, opzioni("02/11/2016", "03/11/2016"), [&](int giorno, int giorni) {
+            EXPECT_EQ(giorni, 2);
+            ++chiamate;
+            return giorno < 1;
+        });
     EXPECT_TRUE(annullato.annullato);
     EXPECT_EQ(chiamate, 2);
     EXPECT_EQ(staged(*db), QStringList({"2016-11-02|1|1|AP|300|1"}));
@@ -272,7 +275,8 @@ TEST(RecordSian, RicercheECampiDerivati)
     using namespace RecordSian;
     Anagrafiche a;
     a.clienti.insert(0, Soggetto{0, QVariant(), {}, {}, QStringLiteral("FRANTOIO"), {}});
-    a.fornitori.insert(5, Soggetto{5, 77, QStringLiteral("BIANCHI"), QStringLiteral("LUCA"), {}, {}});
+    a.fornitori.insert(5,
+                       Soggetto{5, 77, QStringLiteral("BIANCHI"), QStringLiteral("LUCA"), {}, {}});
     a.posture.insert(3, Postura{3, 2, 1, false, false, true, false});  // DOP extra virgin, bio
     a.posture.insert(4, Postura{4, 0, 1, true, true, true, true});     // lampante DOP
     a.posture.insert(5, Postura{5, 2, 2, false, false, false, false}); // origin "-"

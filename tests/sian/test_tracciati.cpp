@@ -28,7 +28,9 @@ void metti(Tracciato t, Riga &r, const char *colonna, const QVariant &v)
 Riga operazione()
 {
     Riga r = rigaVuota(Tracciato::Operazioni);
-    const auto m = [&](const char *c, const QVariant &v) { metti(Tracciato::Operazioni, r, c, v); };
+    const auto m = [&](const char *c, const QVariant &v) {
+        metti(Tracciato::Operazioni, r, c, v);
+    };
     m("cuaa_impresa", "01234567890");
     m("id_stabilimento_deposito", "12345");
     m("numero_operazione", 12);
@@ -117,8 +119,7 @@ TEST(TracciatiSian, IlValidatoreRifiutaENominaIlCampo)
     const Caso casi[] = {
         {Tracciato::Operazioni, "numero_doc", "12;3", 5, 49, "\";\""},
         {Tracciato::Operazioni, "lotto", "L1\nL2", 28, 435, "controllo"},
-        {Tracciato::Operazioni, "note", QStringLiteral("prova \u20AC \u0141"), 29, 456,
-         "\u0141"},
+        {Tracciato::Operazioni, "note", QStringLiteral("prova \u20AC \u0141"), 29, 456, "\u0141"},
         {Tracciato::Operazioni, "carico_olive_giornaliero", -12.5, 10, 102, "negativa"},
         {Tracciato::Operazioni, "scarico_olive", "dodici", 11, 116, "non è un numero"},
         {Tracciato::Operazioni, "data_doc", "31/02/2016", 6, 60, "non è una data"},
@@ -209,10 +210,10 @@ TEST_F(FileSianGolden, Operazioni)
     m("origine_specifica_fo", QString(80, QLatin1Char('F')));
     m("lotto", QStringLiteral("LOTTO-ÀÈÌÒÙ-1234567"));
     m("note", QString(300, QLatin1Char('N')));
-    for (const char *f : {"flag_conto_terzi", "flag_PSF", "flag_PSF_fo", "flag_EF", "flag_EF_fo",
-                          "flag_bio", "flag_bio_fo", "flag_in_conversione",
-                          "flag_in_conversione_fo", "flag_non_etichettato",
-                          "flag_non_etichettato_fo"})
+    for (const char *f :
+         {"flag_conto_terzi", "flag_PSF", "flag_PSF_fo", "flag_EF", "flag_EF_fo", "flag_bio",
+          "flag_bio_fo", "flag_in_conversione", "flag_in_conversione_fo", "flag_non_etichettato",
+          "flag_non_etichettato_fo"})
         m(f, "X");
     m("data_raccolta_olive", "2016-10-30");
     m("ora_raccolta_olive", "07:05:09");
@@ -258,8 +259,7 @@ TEST_F(FileSianGolden, Posture)
     };
     // Own tank with stock.
     confrontaGolden(QStringLiteral("sian/golden/postura_giacenza/ANAGSILO.txt"),
-                    file(Tracciato::Posture,
-                         {postura("3", 2500.5, "2", "1", QDate(2016, 11, 1))}));
+                    file(Tracciato::Posture, {postura("3", 2500.5, "2", "1", QDate(2016, 11, 1))}));
     // Rented tank.
     Riga affitto = postura("7", 0.0, "", "", QDate(2016, 11, 1));
     metti(Tracciato::Posture, affitto, "flag_affitto", "X");

@@ -4,8 +4,7 @@ ModelloSorgenteModificabile::ModelloSorgenteModificabile(db::DataSource *sorgent
                                                          QObject *parent)
     : db::DataSourceModel(sorgente, parent)
     , m_scrivi(std::move(scrivi))
-{
-}
+{}
 
 void ModelloSorgenteModificabile::setModificabili(const QSet<int> &colonne, const QSet<int> &spunte)
 {
@@ -18,8 +17,8 @@ QVariant ModelloSorgenteModificabile::data(const QModelIndex &index, int role) c
     if (m_spunte.contains(index.column())) {
         if (role == Qt::CheckStateRole) {
             const QVariant v = db::DataSourceModel::data(index, Qt::EditRole);
-            return v.toLongLong() != 0 || v.toString().compare(QLatin1String("true"),
-                                                              Qt::CaseInsensitive) == 0
+            return v.toLongLong() != 0 ||
+                           v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
                        ? Qt::Checked
                        : Qt::Unchecked;
         }

@@ -27,24 +27,47 @@ namespace {
 
 using TracciatiSian::Tracciato;
 
-const QStringList CaptionPosture = {
-    "CUAA impresa", "Id stabilimento", "Codice silos", "Capacita (kg)", "Flag affitto",
-    "Codice fiscale locatore", "Data fine contratto", "Giacenza iniziale (kg)",
-    "Data giacenza iniziale", "Descrizione categoria olio",
-    "Descrizione origine olio per macroarea", "Descrizione origine specifica olio",
-    "Prima spremitura a freddo", "Estratto a freddo", "Biologico", "In conversione",
-    "Tipologia recipiente"};
-const QStringList CampiPosture = {
-    "cuaa_impresa", "id_stabilimento", "codice_silos", "capacita", "flag_affitto", "cf_locatore",
-    "data_fine_contratto", "giacenza_iniziale", "data_giacenza_iniziale", "categoria_olio",
-    "origine_macroarea", "origine_specifica", "prima_spremitura_freddo", "estratto_freddo",
-    "biologico", "in_conversione", "tipologia_recipiente"};
+const QStringList CaptionPosture = {"CUAA impresa",
+                                    "Id stabilimento",
+                                    "Codice silos",
+                                    "Capacita (kg)",
+                                    "Flag affitto",
+                                    "Codice fiscale locatore",
+                                    "Data fine contratto",
+                                    "Giacenza iniziale (kg)",
+                                    "Data giacenza iniziale",
+                                    "Descrizione categoria olio",
+                                    "Descrizione origine olio per macroarea",
+                                    "Descrizione origine specifica olio",
+                                    "Prima spremitura a freddo",
+                                    "Estratto a freddo",
+                                    "Biologico",
+                                    "In conversione",
+                                    "Tipologia recipiente"};
+const QStringList CampiPosture = {"cuaa_impresa",
+                                  "id_stabilimento",
+                                  "codice_silos",
+                                  "capacita",
+                                  "flag_affitto",
+                                  "cf_locatore",
+                                  "data_fine_contratto",
+                                  "giacenza_iniziale",
+                                  "data_giacenza_iniziale",
+                                  "categoria_olio",
+                                  "origine_macroarea",
+                                  "origine_specifica",
+                                  "prima_spremitura_freddo",
+                                  "estratto_freddo",
+                                  "biologico",
+                                  "in_conversione",
+                                  "tipologia_recipiente"};
 const QStringList CaptionAnagrafiche = {
-    "CUAA impresa", "Stato ditta", "Identificativo fiscale", "Codice soggetto", "Denominazione",
-    "Indirizzo", "Codice ISO nazione", "Codice Istat provincia", "Codice ISTAT comune"};
-const QStringList CampiAnagrafiche = {"cuaa_impresa", "stato", "cf", "codice_soggetto",
-                                      "denominazione", "indirizzo", "codice_nazione",
-                                      "istat_provincia", "istat_comune"};
+    "CUAA impresa",       "Stato ditta", "Identificativo fiscale", "Codice soggetto",
+    "Denominazione",      "Indirizzo",   "Codice ISO nazione",     "Codice Istat provincia",
+    "Codice ISTAT comune"};
+const QStringList CampiAnagrafiche = {"cuaa_impresa",    "stato",           "cf",
+                                      "codice_soggetto", "denominazione",   "indirizzo",
+                                      "codice_nazione",  "istat_provincia", "istat_comune"};
 
 const QString MessaggioIdDeposito =
     QStringLiteral("Attenzione! Per procedere è necessario impostare l'id deposito(SIAN) dal "
@@ -57,7 +80,8 @@ FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
     , m_genere(genere)
 {
     const bool posture = genere == Genere::Posture;
-    setObjectName(posture ? QStringLiteral("FrmSianPosture") : QStringLiteral("FrmSianAnagrafiche"));
+    setObjectName(posture ? QStringLiteral("FrmSianPosture")
+                          : QStringLiteral("FrmSianAnagrafiche"));
     setWindowTitle(posture ? QStringLiteral("Invio dati SIAN: Posture")
                            : QStringLiteral("Invio dati SIAN: Anagrafiche"));
     setPoliticaChiusura(Politica::ControllaEScrivi);
@@ -70,8 +94,8 @@ FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
     // Unqualified: the connection's own TEMP table hides the archive's one of that name.
     m_sorgente->setRecordSource(
         QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-            .arg(campi.join(", "), posture ? QStringLiteral("SianPosture")
-                                           : QStringLiteral("SianAnagrafiche")));
+            .arg(campi.join(", "),
+                 posture ? QStringLiteral("SianPosture") : QStringLiteral("SianAnagrafiche")));
     m_sorgente->refresh();
     if (posture) {
         // A staged tank may be corrected here before it is sent.
@@ -162,9 +186,8 @@ void FrmSianInvioAnagrafico::CmdEsporta_Click()
     Messaggi &m = Messaggi::corrente();
     const bool posture = m_genere == Genere::Posture;
     const Tracciato t = posture ? Tracciato::Posture : Tracciato::Anagrafiche;
-    const std::vector<TracciatiSian::Riga> righe = posture
-                                                       ? InviiAnagrafici::RighePosture(db)
-                                                       : InviiAnagrafici::RigheAnagrafiche(db);
+    const std::vector<TracciatiSian::Riga> righe =
+        posture ? InviiAnagrafici::RighePosture(db) : InviiAnagrafici::RigheAnagrafiche(db);
     if (righe.empty()) {
         m.mostra({QStringLiteral("Non ci sono righe da esportare"), QStringLiteral("Torchivar"),
                   Messaggi::Icona::Esclamazione});

@@ -9,7 +9,7 @@ class PannelloInvio;
 namespace db {
 class DataSource;
 class DataSourceModel;
-}
+} // namespace db
 
 // The two master-data windows, "Invio dati SIAN: Posture" and "Invio dati SIAN: Anagrafiche":
 // once after showing, the unsent tanks or subjects are staged with their warnings; "Esporta"

@@ -157,8 +157,9 @@ FrmSianRegistroOli::FrmSianRegistroOli(QWidget *parent)
             c->setChecked(false);
     });
     Guardia::collega(Command1, &QPushButton::clicked, this, [] {
-        const QString cartella = INI_File::LeggiINI(
-            QStringLiteral("SIAN"), QStringLiteral("CARTELLA_REGISTROOLI"), QStringLiteral("Config.ini"));
+        const QString cartella =
+            INI_File::LeggiINI(QStringLiteral("SIAN"), QStringLiteral("CARTELLA_REGISTROOLI"),
+                               QStringLiteral("Config.ini"));
         if (cartella.isEmpty()) {
             Messaggi::corrente().avviso(QStringLiteral(
                 "Nessuna cartella del telematico è ancora stata scelta: esportare prima un file."));
@@ -167,8 +168,9 @@ FrmSianRegistroOli::FrmSianRegistroOli(QWidget *parent)
         QDesktopServices::openUrl(QUrl::fromLocalFile(cartella));
     });
     Guardia::collega(Command2, &QPushButton::clicked, this, [] {
-        const QString indirizzo = INI_File::LeggiINI(
-            QStringLiteral("SIAN"), QStringLiteral("INDIRIZZO_PORTALE"), QStringLiteral("Config.ini"));
+        const QString indirizzo =
+            INI_File::LeggiINI(QStringLiteral("SIAN"), QStringLiteral("INDIRIZZO_PORTALE"),
+                               QStringLiteral("Config.ini"));
         QDesktopServices::openUrl(QUrl(indirizzo.isEmpty() ? PortaleSian : indirizzo));
     });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmSianRegistroOli::CmdStampa_Click);
@@ -250,8 +252,8 @@ void FrmSianRegistroOli::Timer1_Timer()
                                                     "adesso?")))
         ComandiFinestre::apri(QStringLiteral("FrmSianAnagrafiche"), this);
     if (RegistroOli::PostureDaInviare(ArchivioAperto::corrente().database()) &&
-        Messaggi::corrente().domanda(
-            QStringLiteral("Esistono posture non ancora esportate. Si desidera esportarle adesso?")))
+        Messaggi::corrente().domanda(QStringLiteral(
+            "Esistono posture non ancora esportate. Si desidera esportarle adesso?")))
         ComandiFinestre::apri(QStringLiteral("FrmSianPosture"), this);
     CmdStampa->setEnabled(true);
 }
@@ -259,9 +261,9 @@ void FrmSianRegistroOli::Timer1_Timer()
 void FrmSianRegistroOli::impostaInCorso(bool inCorso)
 {
     m_inCorso = inCorso;
-    for (QWidget *w : std::initializer_list<QWidget *>{CmdOpzioni, CmdStampa, Command1, Command2,
-                                                       CmdChiudi, FrameCausali, TxtDataFrom,
-                                                       TxtDataTO})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{CmdOpzioni, CmdStampa, Command1, Command2, CmdChiudi,
+                                          FrameCausali, TxtDataFrom, TxtDataTO})
         w->setEnabled(!inCorso);
     FrameProgresso->setVisible(inCorso);
 }

@@ -187,8 +187,8 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
         m.mostra({FileSian::MessaggioCuaa});
         return;
     }
-    const QString controllo =
-        FileSian::ControllaInvio(Pannello->TxtDataInvio->text(), Pannello->TxtProgressivoInvio->text());
+    const QString controllo = FileSian::ControllaInvio(Pannello->TxtDataInvio->text(),
+                                                       Pannello->TxtProgressivoInvio->text());
     if (!controllo.isEmpty()) {
         m.avviso(controllo);
         return;
