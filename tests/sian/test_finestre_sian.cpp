@@ -9,6 +9,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "sian/RegistroOli.h"
 #include "sian/ui/FrmSianInvioAnagrafico.h"
 #include "sian/ui/FrmSianRegistroOli.h"
 #include "sian/ui/FrmSianRegistroOli_Anteprima.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +130,87 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
     EXPECT_EQ(w->LblDataUltimoInvio->text(), "15/11/2016");
     EXPECT_EQ(w->TxtDataFrom->text(), "16/11/2016");
     EXPECT_EQ(w->TxtDataTO->text(), "16/11/2016");
+}
+
+// The preview's export: every refusal stops before the file and changes nothing; "No" keeps
+// the last submission; selecting twice sends every row again.
+TEST_F(FinestreSian, AnteprimaRifiutiERisposte)
+{
+    const QString cartella = archivio.file(QStringLiteral("invii"));
+    const QString atteso = cartella + "/01234567890_20161115_00007_OPERREGI.txt";
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(FrmSianRegistroOli_Anteprima &)> prepara;
+        const char *messaggio;
+        bool file;
+    };
+    const Caso casi[] = {
+        {"no rows", [](FrmSianRegistroOli_Anteprima &) {}, "Non ci sono righe da esportare", false},
+        {"nothing ticked", [](FrmSianRegistroOli_Anteprima &a) { a.CmdSelDesel_Click(); },
+         "Attenzione! Non è stato selezionato nessun movimento", false},
+        {"empty CUAA",
+         [this](FrmSianRegistroOli_Anteprima &) {
+             db().execute("UPDATE InfoFrantoio SET PIVA = NULL");
+         },
+         "Attenzione Cuua Impresa non valido. Controllare anagrafica del frantoio", false},
+        {"refused line",
+         [this](FrmSianRegistroOli_Anteprima &) {
+             db().execute("UPDATE temp.RegistroOliTel SET numero_doc = '12;3' WHERE id = 1");
+         },
+         "Il file non è stato scritto: correggere le righe segnalate.", false},
+        {"unwritable folder",
+         [&](FrmSianRegistroOli_Anteprima &a) {
+             a.sceltaFile = [&](const QString &, const QString &) {
+                 return archivio.file("manca/del/tutto/x.txt");
+             };
+         },
+         "Impossibile scrivere il file", false},
+        {"answer No", [this](FrmSianRegistroOli_Anteprima &) { m.rispondiNo(); },
+         "Vuoi salvare la data e il progressivo dell'ultimo invio?", true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(atteso);
+        db().execute("UPDATE InfoFrantoio SET PIVA = '01234567890'");
+        db().execute("DELETE FROM Movimenti");
+        if (QLatin1String(c.nome) != QLatin1String("no rows"))
+            db().execute("INSERT INTO Movimenti (ClienteID, \"Data Entrata\", \"Kg Olive\", "
+                         "QualitaOliveID, OliveAcquistate) VALUES (0, '2016-11-02', 300, 1, 0)");
+        RegistroOli::Genera(db(), [] {
+            RegistroOli::Opzioni o;
+            o.dal = o.al = QStringLiteral("02/11/2016");
+            o.numeroIniziale = QStringLiteral("1");
+            o.spuntate = {QStringLiteral("ChkAP")};
+            o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+            return o;
+        }());
+        {
+            FrmSianRegistroOli_Anteprima a;
+            a.AllaData = QStringLiteral("15/11/2016");
+            a.sceltaFile = [&](const QString &, const QString &) {
+                return cartella + "/x.txt";
+            };
+            c.prepara(a);
+            a.CmdEsporta_Click();
+            a.close();
+        }
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)))
+            << m.testi_mostrati().join('|').toStdString();
+        m.pulisci();
+        EXPECT_EQ(QFile::exists(atteso), c.file);
+        EXPECT_EQ(valore("SELECT SIANREGISTRO_PROGINVIO FROM Parametri"), "7");
+        EXPECT_EQ(valore("SELECT DataUltimoInvioSian FROM Parametri"), "31/10/2016");
+    }
+
+    // Selecting twice: every row chosen again, and the caption back.
+    FrmSianRegistroOli_Anteprima a;
+    a.CmdSelDesel_Click();
+    EXPECT_EQ(a.CmdSelDesel->text(), "Seleziona Tutti");
+    EXPECT_EQ(RegistroOli::Conta(db()).daInviare, 0);
+    a.CmdSelDesel_Click();
+    EXPECT_EQ(a.CmdSelDesel->text(), "Deseleziona Tutti");
+    EXPECT_EQ(RegistroOli::Conta(db()).daInviare, 1);
 }
 
 TEST_F(FinestreSian, PostureApertaEdEsportata)
