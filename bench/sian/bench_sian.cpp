@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QDir>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -45,9 +46,13 @@ void completa(db::Database &db)
 volatile double pozzo = 0;
 int istruzioni = 0;
 
-int conta(unsigned, void *, void *, void *)
+// Counts the statements a run executes, the staging insert (one prepared statement, run once
+// per record) aside.
+int conta(unsigned, void *, void *p, void *)
 {
-    ++istruzioni;
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+    if (!sql || std::strncmp(sql, "INSERT INTO temp.RegistroOliTel", 31) != 0)
+        ++istruzioni;
     return 0;
 }
 
@@ -71,11 +76,21 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
         sqlite3_finalize(st);
     }
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\" "
-                       "FROM Movimenti m WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND "
-                       "m.\"Data Entrata\" < ? ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid",
-                       -1, &st, nullptr);
+    // The run's own read: the movements with their first document and receipt joined in.
+    sqlite3_prepare_v2(
+        h,
+        "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
+        "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
+        "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
+        "FROM Movimenti m "
+        "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
+        "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
+        "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
+        "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
+        "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+        "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
+        "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid",
+        -1, &st, nullptr);
     const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
     const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
     sqlite3_bind_text(st, 1, a.constData(), -1, SQLITE_STATIC);
@@ -84,15 +99,23 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
     while (sqlite3_step(st) == SQLITE_ROW)
         ++righe;
     sqlite3_finalize(st);
+    // The same number of 54-column rows, one prepared insert in one transaction.
     bench::esegui(h, "BEGIN");
     bench::esegui(h, "DELETE FROM temp.grezzo");
-    sqlite3_prepare_v2(h, "INSERT INTO temp.grezzo (a, b, c, d) VALUES (?, ?, ?, ?)", -1, &st,
-                       nullptr);
+    QByteArray sql = "INSERT INTO temp.grezzo VALUES (?";
+    for (int i = 1; i < 54; ++i)
+        sql += ", ?";
+    sql += ")";
+    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
     for (int i = 0; i < righe; ++i) {
-        sqlite3_bind_int(st, 1, i);
-        sqlite3_bind_text(st, 2, "01234567890", -1, SQLITE_STATIC);
-        sqlite3_bind_double(st, 3, 300.5);
-        sqlite3_bind_text(st, 4, "AP", -1, SQLITE_STATIC);
+        for (int c = 1; c <= 54; ++c) {
+            if (c % 3 == 0)
+                sqlite3_bind_text(st, c, "01234567890", -1, SQLITE_STATIC);
+            else if (c % 3 == 1)
+                sqlite3_bind_double(st, c, 300.5);
+            else
+                sqlite3_bind_null(st, c);
+        }
         sqlite3_step(st);
         sqlite3_reset(st);
     }
@@ -164,7 +187,8 @@ int main(int argc, char **argv)
             sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &conta, nullptr);
             RegistroOli::Genera(*db, opzioni(da, a));
             sqlite3_trace_v2(h, 0, nullptr, nullptr);
-            std::printf("Statements of a run over a %s: %d\n", nome, istruzioni);
+            std::printf("Statements of a run over a %s (the per-record insert aside): %d\n", nome,
+                        istruzioni);
         }
 
         // The export of the busiest week.

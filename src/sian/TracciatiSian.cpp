@@ -115,7 +115,8 @@ struct Descrizione
     QStringList colonne;
     std::vector<Campo> campi;
     int lunghezza = 0;
-    QHash<QString, int> indici;
+    QHash<QString, int> indici; // by lower-case name
+    QHash<QString, int> esatti; // by the name as declared, the writers' usual spelling
 };
 
 template<std::size_t N>
@@ -133,8 +134,10 @@ Descrizione descrivi(const CampoNominato (&nominati)[N], const QStringList &extr
         d.lunghezza += c.larghezza + 1;
     }
     d.colonne << extra;
-    for (int i = 0; i < d.colonne.size(); ++i)
+    for (int i = 0; i < d.colonne.size(); ++i) {
         d.indici.insert(d.colonne[i].toLower(), i);
+        d.esatti.insert(d.colonne[i], i);
+    }
     return d;
 }
 
@@ -232,6 +235,8 @@ int lunghezzaRiga(Tracciato t)
 int indice(Tracciato t, const QString &colonna)
 {
     const auto &d = descrizione(t);
+    if (const auto esatto = d.esatti.constFind(colonna); esatto != d.esatti.cend())
+        return esatto.value();
     const auto it = d.indici.constFind(colonna.toLower());
     if (it == d.indici.cend())
         throw std::logic_error(("unknown column " + colonna).toStdString());
@@ -290,6 +295,8 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
     std::vector<Problema> problemi;
     const auto &d = descrizione(t);
     int posizione = 1;
+    QString linea;
+    linea.reserve(d.lunghezza);
     for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
         const Campo &c = d.campi[static_cast<std::size_t>(n)];
         const QVariant v = valoreDi(r, c.colonna);
@@ -298,6 +305,8 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
             problemi.push_back({n + 1, posizione, d.colonne[c.colonna], testo, motivo});
         };
         const QString codificato = codificaCampo(t, r, n);
+        linea += codificato;
+        linea += QLatin1Char(';');
 
         if (codificato.size() > c.larghezza)
             segnala(QStringLiteral("più lungo di %1 caratteri").arg(c.larghezza));
@@ -385,7 +394,6 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
     if (problemi.empty()) {
         // Every field at its width and free of ";": the whole line then has its length and its
         // separators where the layout puts them. Checked all the same, as the file's last guard.
-        const QString linea = riga(t, r);
         bool separatori = linea.size() == d.lunghezza;
         int pos = 0;
         for (const Campo &c : d.campi) {
