@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-// The pieces every operation writer of the register shares: the record and its head, the
+// What every operation writer of the register shares: the record and its head, the
 // lookups on the subjects and tanks read once per run, and the fields derived from them. All
 // pure: a lookup that misses gives nothing, never another row.
 namespace RecordSian {
