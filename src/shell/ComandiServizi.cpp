@@ -2,6 +2,7 @@
 
 #include "foundation/INI_File.h"
 #include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
 
 #include <QStandardPaths>
 
@@ -9,10 +10,11 @@ namespace ComandiServizi {
 
 namespace {
 
+// Both resets undo what was sent: "No" is the default answer.
 bool chiedi(Messaggi &messaggi, const QString &domanda)
 {
     return messaggi.mostra({domanda, QStringLiteral("Torchivar"), Messaggi::Icona::Nessuna,
-                            Messaggi::Pulsanti::SiNo, Messaggi::Risposta::Si}) ==
+                            Messaggi::Pulsanti::SiNo, Messaggi::Risposta::No}) ==
            Messaggi::Risposta::Si;
 }
 
@@ -36,7 +38,9 @@ bool ResetTrasmissionePosture(db::Database &db, Messaggi &messaggi)
 {
     if (!chiedi(messaggi, QStringLiteral("Confermi reset invio posture?")))
         return false;
+    db::Transaction tx(db);
     db.execute(QStringLiteral("UPDATE Posture SET TrasmessaSian = 0"));
+    tx.commit();
     messaggi.mostra({QStringLiteral("Il flag TrasmessaSian è stato reimpostato")});
     return true;
 }

@@ -4,7 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
-#include "foundation/upgrade/SchemaArchivi.h"
+#include "foundation/upgrade/TabelleTemporanee.h"
 #include "tanks/RegistroPostura_Fonti.h"
 
 #include <algorithm>
@@ -21,19 +21,7 @@ const QString Campi =
 // per connection (a TEMP table lasts as long as the connection).
 void preparaTabella(db::Database &db)
 {
-    static const QString crea = [] {
-        const auto &tabelle = SchemaArchivi::TabelleCampagna443();
-        const auto def = std::find_if(tabelle.begin(), tabelle.end(), [](const auto &t) {
-            return t.nome.compare(QLatin1String("TEMP_MovPostura"), Qt::CaseInsensitive) == 0;
-        });
-        if (def == tabelle.end())
-            throw std::logic_error("TEMP_MovPostura is not declared");
-        QStringList colonne;
-        for (const db::FieldDef &f : def->campi)
-            colonne << db::Schema::columnDefinition(f);
-        return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TEMP_MovPostura (%1)")
-            .arg(colonne.join(QStringLiteral(", ")));
-    }();
+    static const QString crea = TabelleTemporanee::istruzione(QStringLiteral("TEMP_MovPostura"));
     db.execute(crea);
 }
 

@@ -47,6 +47,8 @@ TEST_F(Reset, AnagraficheNoNonCambiaNulla)
     EXPECT_FALSE(ComandiServizi::ResetTrasmissioneAnagrafiche(*db, messaggi));
     EXPECT_EQ(trasmessi(), 4);
     EXPECT_EQ(messaggi.testi_mostrati(), QStringList{"Confermi reset invio anagrafiche?"});
+    // Undoing what was sent is not the default.
+    EXPECT_EQ(messaggi.messaggi.at(0).predefinita, Messaggi::Risposta::No);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("Confermi reset invio anagrafiche?")));
 }
 
@@ -67,6 +69,7 @@ TEST_F(Reset, Posture)
     messaggi.rispondiNo();
     EXPECT_FALSE(ComandiServizi::ResetTrasmissionePosture(*db, messaggi));
     EXPECT_EQ(db->scalar("SELECT TrasmessaSian FROM Posture").toInt(), 1);
+    EXPECT_EQ(messaggi.messaggi.at(0).predefinita, Messaggi::Risposta::No);
     messaggi.rispondiSi();
     EXPECT_TRUE(ComandiServizi::ResetTrasmissionePosture(*db, messaggi));
     EXPECT_EQ(db->scalar("SELECT TrasmessaSian FROM Posture").toInt(), 0);

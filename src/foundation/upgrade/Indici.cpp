@@ -65,6 +65,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocVarie_NDOC", "DocVarie", {"NDOC"}},
         {"IX_DocAcquisto_NDOC", "DocAcquisto", {"NDOC", "DATADOC"}},
         {"IX_DocAcquistoOlive_NDoc", "DocAcquistoOlive", {"NDoc", "DATADOC"}},
+        // The telematic register joins a bought movement to its first purchase document.
+        {"IX_DocAcquistoOlive_NMovimento", "DocAcquistoOlive", {"NMovimento"}},
         {"IX_DocAcquistoOlioTerzi_Tab_IDDoc", "DocAcquistoOlioTerzi_Tab", {"IDDoc"}},
         {"IX_RicevuteFiscali_NRicevuta", "RicevuteFiscali", {"NRicevuta", "Data"}},
         {"IX_RicevuteProduttori_NRicevuta", "RICEVUTEPRODUTTORI", {"NRicevuta", "Data"}},

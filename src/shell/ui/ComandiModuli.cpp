@@ -68,6 +68,9 @@
 #include "shell/ui/FrmPercorsoArchivi.h"
 #include "shell/ui/FrmStampanteCorrente.h"
 #include "shell/ui/frmAbout.h"
+#include "sian/ui/FrmSianInvioAnagrafico.h"
+#include "sian/ui/FrmSianRegistroOli.h"
+#include "sian/ui/MessaggiSian.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 #include "tanks/ui/FrmPosturaContenuto.h"
@@ -263,6 +266,19 @@ void RegistraComandiModuli()
              &FrmDomandaAiutoProduzione_Selezione::Apri);
     registraFinestra(QStringLiteral("FrmPersonalizzaDomandaAiutoProd"),
                      &FrmPersonalizzaDomandaAiutoProd::Crea, Modo::Modale);
+    // The telematic register and the master data it needs; their messages go to the message
+    // window, collected and shown together.
+    MessaggiSian::imposta([](const QStringList &messaggi) {
+        FrmLogger::Inizio();
+        for (const QString &m : messaggi)
+            FrmLogger::Log(m);
+        FrmLogger::Fine();
+    });
+    registraFinestra(QStringLiteral("FrmSianRegistroOli"), &FrmSianRegistroOli::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmSianPosture"), &FrmSianInvioAnagrafico::CreaPosture,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmSianAnagrafiche"), &FrmSianInvioAnagrafico::CreaAnagrafiche,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,266 @@
+// Times the telematic register on the shared synthetic season (50,000 lots, 5,000 producers),
+// with a fifth of the lots on the mill's own account and half of those bought, each step beside
+// raw SQLite doing the same reads and writes:
+// - the run with AP and A1 over the season and over its busiest week;
+// - the preview over about four staged rows per lot: opening (count, first screen) and
+//   "Deseleziona Tutti";
+// - the export of the busiest week's rows (validation, encoding, file), and of the season;
+// - the subject preparation with every subject unsent.
+// It also prints how many statements a run executes for one day, a week and the season.
+// Targets: within 3x raw each; the week's run, the preview and the week's export under 100 ms.
+//
+// Usage: bench_sian [lots] [folder]
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/db/Database.h"
+#include "sian/FileSian.h"
+#include "sian/InviiAnagrafici.h"
+#include "sian/RegistroOli.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 5;
+
+void completa(db::Database &db)
+{
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE InfoFrantoio SET ID_DEPOSITO = '12345', CF = "
+                              "'01234567890', CFCuaa = 1"));
+    db.execute(QStringLiteral("UPDATE Movimenti SET ClienteID = 0 WHERE NMovimento % 5 = 0"));
+    db.execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 1, NDocAcquistoOlive = "
+                              "NMovimento, CodVenditoreOlive = (SELECT MIN(Codice) FROM "
+                              "Fornitori) WHERE NMovimento % 10 = 0"));
+    for (const char *t : {"Produttori", "\"Clienti Esterni\"", "Fornitori", "Sansifici"})
+        db.execute(QStringLiteral("UPDATE %1 SET TrasmessoSIAN = 0").arg(QLatin1String(t)));
+    tx.commit();
+}
+
+volatile double pozzo = 0;
+int istruzioni = 0;
+
+// Counts the statements a run executes, the staging insert (one prepared statement, run once
+// per record) aside.
+int conta(unsigned, void *, void *p, void *)
+{
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+    if (!sql || std::strncmp(sql, "INSERT INTO temp.RegistroOliTel", 31) != 0)
+        ++istruzioni;
+    return 0;
+}
+
+// The same reads and writes as the run, on the raw API.
+void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
+{
+    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo (a, b, c, d, e, f, g, h, i, j, k, l, "
+                     "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
+                     "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
+                     "ba, bb)");
+    for (const char *sql : {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Fornitori",
+                            "SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Produttori",
+                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, CF FROM \"Clienti "
+                            "Esterni\"",
+                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, CF FROM Sansifici",
+                            "SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO FROM Posture"}) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            pozzo = pozzo + sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_stmt *st = nullptr;
+    // The run's own read: the movements with their first document and receipt joined in.
+    sqlite3_prepare_v2(
+        h,
+        "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
+        "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
+        "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
+        "FROM Movimenti m "
+        "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
+        "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
+        "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
+        "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
+        "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+        "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
+        "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid",
+        -1, &st, nullptr);
+    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
+    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(st, 1, a.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, b.constData(), -1, SQLITE_STATIC);
+    int righe = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ++righe;
+    sqlite3_finalize(st);
+    // The same number of 54-column rows, one prepared insert in one transaction.
+    bench::esegui(h, "BEGIN");
+    bench::esegui(h, "DELETE FROM temp.grezzo");
+    QByteArray sql = "INSERT INTO temp.grezzo VALUES (?";
+    for (int i = 1; i < 54; ++i)
+        sql += ", ?";
+    sql += ")";
+    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    for (int i = 0; i < righe; ++i) {
+        for (int c = 1; c <= 54; ++c) {
+            if (c % 3 == 0)
+                sqlite3_bind_text(st, c, "01234567890", -1, SQLITE_STATIC);
+            else if (c % 3 == 1)
+                sqlite3_bind_double(st, c, 300.5);
+            else
+                sqlite3_bind_null(st, c);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    bench::esegui(h, "COMMIT");
+}
+
+RegistroOli::Opzioni opzioni(const QDate &dal, const QDate &al)
+{
+    RegistroOli::Opzioni o;
+    o.dal = dal.toString(QStringLiteral("dd/MM/yyyy"));
+    o.al = al.toString(QStringLiteral("dd/MM/yyyy"));
+    o.numeroIniziale = QStringLiteral("1");
+    o.spuntate = {QStringLiteral("ChkAP"), QStringLiteral("ChkA1")};
+    o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2
+                                 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
+    try {
+        const QString modello = bench::stagioneInCartella(cartella, "sian", lotti, completa);
+        auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        sqlite3 *h = db->handle();
+        const QDate dal = QDate::fromString(
+            db->scalar(QStringLiteral("SELECT MIN(substr(\"Data Entrata\", 1, 10)) FROM Movimenti"))
+                .toString(),
+            Qt::ISODate);
+        const QDate al = QDate::fromString(
+            db->scalar(QStringLiteral("SELECT MAX(substr(\"Data Entrata\", 1, 10)) FROM Movimenti"))
+                .toString(),
+            Qt::ISODate);
+        const QDate picco = QDate::fromString(
+            db->scalar(QStringLiteral("SELECT substr(\"Data Entrata\", 1, 10) AS g FROM Movimenti "
+                                      "WHERE ClienteID = 0 GROUP BY g ORDER BY COUNT(*) DESC "
+                                      "LIMIT 1"))
+                .toString(),
+            Qt::ISODate);
+        const QDate settimana = picco.addDays(-3), fineSettimana = picco.addDays(3);
+        std::printf("Period %s - %s, busiest week %s - %s\n", qPrintable(dal.toString()),
+                    qPrintable(al.toString()), qPrintable(settimana.toString()),
+                    qPrintable(fineSettimana.toString()));
+        bool ok = true;
+        bench::intestazione("Generation run (AP, A1)");
+        const auto stagione = bench::confronta(
+            "Run over the season", 3,
+            [&] { pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe; },
+            [&] { runGrezzo(h, dal, al); });
+        ok &= bench::entroRapporto("Run over the season", stagione);
+        const auto settimanale = bench::confronta(
+            "Run over the busiest week", Volte,
+            [&] {
+                pozzo = pozzo + RegistroOli::Genera(*db, opzioni(settimana, fineSettimana)).righe;
+            },
+            [&] { runGrezzo(h, settimana, fineSettimana); });
+        ok &= bench::entroObiettivo("Run over the busiest week", settimanale);
+
+        for (const auto &[nome, da, a] :
+             {std::tuple{"day", picco, picco}, std::tuple{"week", settimana, fineSettimana},
+              std::tuple{"season", dal, al}}) {
+            istruzioni = 0;
+            sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &conta, nullptr);
+            RegistroOli::Genera(*db, opzioni(da, a));
+            sqlite3_trace_v2(h, 0, nullptr, nullptr);
+            std::printf("Statements of a run over a %s (the per-record insert aside): %d\n", nome,
+                        istruzioni);
+        }
+
+        // The export of the busiest week.
+        RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
+        const QString file = QDir(cartella).filePath(QStringLiteral("export.txt"));
+        const auto esporta = [&] {
+            const auto righe = RegistroOli::RigheDaInviare(*db);
+            const QStringList problemi = FileSian::Problemi(TracciatiSian::Tracciato::Operazioni,
+                                                            righe, &RegistroOli::NomeRiga);
+            QStringList linee;
+            for (const auto &r : righe)
+                linee << TracciatiSian::riga(TracciatiSian::Tracciato::Operazioni, r);
+            pozzo = pozzo + problemi.size() + FileSian::Scrivi(file, linee).size();
+        };
+        const double settimanaMs = bench::ms(esporta);
+        std::printf("Export of the busiest week: %.1f ms %s\n", settimanaMs,
+                    settimanaMs < 100 ? "(target met)" : "(TARGET MISSED)");
+        ok &= settimanaMs < 100;
+        RegistroOli::Genera(*db, opzioni(dal, al));
+        std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
+
+        // About four staged rows per lot for the preview.
+        while (RegistroOli::Conta(*db).righe < 4LL * lotti)
+            db->execute(QStringLiteral("INSERT INTO temp.RegistroOliTel SELECT * FROM "
+                                       "temp.RegistroOliTel"));
+        bench::intestazione("Preview");
+        const auto apertura = bench::confronta(
+            "Preview: count and first screen", Volte,
+            [&] {
+                pozzo = pozzo + RegistroOli::Conta(*db).righe;
+                auto st = db->query(QStringLiteral("SELECT rowid, * FROM RegistroOliTel ORDER BY "
+                                                   "id LIMIT 40"));
+                while (st.next())
+                    pozzo = pozzo + 1;
+            },
+            [&] {
+                bench::esegui(h, "SELECT COUNT(*), SUM(invia <> 0) FROM temp.RegistroOliTel");
+                bench::esegui(h, "SELECT rowid, * FROM temp.RegistroOliTel ORDER BY id LIMIT 40");
+            });
+        ok &= bench::entroObiettivo("Preview: count and first screen", apertura);
+        bool invia = false;
+        const auto deseleziona = bench::confronta(
+            "Preview: Deseleziona Tutti", Volte,
+            [&] { RegistroOli::SelezionaTutte(*db, invia = !invia); },
+            [&] { bench::esegui(h, "UPDATE temp.RegistroOliTel SET invia = 0"); });
+        ok &= bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
+
+        bench::intestazione("Subjects");
+        const auto soggetti = bench::confronta(
+            "Subject preparation, every subject unsent", 3,
+            [&] { pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe; },
+            [&] {
+                bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzi (a, b, c, d, e, f, g, "
+                                 "h, i, j, k, l, m, n)");
+                bench::esegui(h, "BEGIN");
+                bench::esegui(h, "DELETE FROM temp.grezzi");
+                for (const char *t :
+                     {"Produttori", "\"Clienti Esterni\"", "Fornitori", "Sansifici"})
+                    bench::esegui(h, QStringLiteral("INSERT INTO temp.grezzi SELECT Codice, "
+                                                    "CodiceSoggettoSIAN, PIVA, CF, Indirizzo, "
+                                                    "Citta, ISTAT, Prov, 1, 2, 3, 4, 5, 6 FROM "
+                                                    "%1 WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND "
+                                                    "Codice > 0 ORDER BY Codice")
+                                         .arg(QLatin1String(t))
+                                         .toUtf8()
+                                         .constData());
+                bench::esegui(h, "COMMIT");
+            });
+        ok &= bench::entroRapporto("Subject preparation, every subject unsent", soggetti);
+        return ok ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,121 @@
+#include "sian/FileSian.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/INI_File.h"
+#include "foundation/Win1252.h"
+#include "foundation/db/Database.h"
+
+#include <QSaveFile>
+
+namespace FileSian {
+
+const TipoFile Operazioni{QStringLiteral("_OPERREGI.txt"), QStringLiteral("CARTELLA_REGISTROOLI")};
+const TipoFile Posture{QStringLiteral("_ANAGSILO.txt"), QStringLiteral("CARTELLA_POSTURE")};
+const TipoFile Anagrafiche{QStringLiteral("_ANAGFCTO.txt"), QStringLiteral("CARTELLA_ANAGRAFICHE")};
+
+namespace {
+
+bool vero(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toDouble() != 0;
+    default:
+        break;
+    }
+    const QString t = v.toString().trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("vero") || t == QLatin1String("si") ||
+           t == QLatin1String("sì") || t == QLatin1String("yes") || t == QLatin1String("-1") ||
+           t == QLatin1String("1");
+}
+
+} // namespace
+
+QString CuaaImpresa(db::Database &db)
+{
+    db::Statement st = db.query(
+        QStringLiteral("SELECT CFCuaa, CF, PIVA FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
+    if (!st.next())
+        return {};
+    return FUNZIONI::TestoNonNullo(vero(st.value(0)) ? st.value(1) : st.value(2));
+}
+
+QString NomeFileInvio(const QString &cuaa, const QDate &dataInvio, QString &progressivo,
+                      const TipoFile &tipo, const Selettore &scegli)
+{
+    if (progressivo.trimmed().isEmpty())
+        progressivo = QStringLiteral("1");
+    const QString nome =
+        cuaa + QLatin1Char('_') + dataInvio.toString(QStringLiteral("yyyyMMdd")) +
+        QLatin1Char('_') +
+        Formato::numero(Formato::leggiNumero(progressivo).value_or(0), QStringLiteral("00000")) +
+        tipo.suffisso;
+    const QString iniziale =
+        INI_File::LeggiINI(QStringLiteral("SIAN"), tipo.chiave, QStringLiteral("Config.ini"));
+    const QString scelto = scegli(iniziale, nome);
+    if (scelto.isEmpty())
+        return {};
+    const QString cartella = FUNZIONI::DividiPercorso(scelto, 16, true);
+    INI_File::ScriviINI(QStringLiteral("SIAN"), tipo.chiave, cartella,
+                        QStringLiteral("Config.ini"));
+    return cartella + QLatin1Char('/') + nome;
+}
+
+QString Scrivi(const QString &percorso, const QStringList &righe)
+{
+    QSaveFile file(percorso);
+    const auto errore = [&](const QString &causa) {
+        return QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(percorso, causa);
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return errore(file.errorString());
+    QByteArray testo;
+    for (const QString &r : righe) {
+        testo += Win1252::codifica(r);
+        testo += "\r\n";
+    }
+    if (file.write(testo) != testo.size())
+        return errore(file.errorString());
+    if (!file.commit())
+        return errore(file.errorString());
+    return {};
+}
+
+QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian::Riga> &righe,
+                     const std::function<QString(const TracciatiSian::Riga &)> &nomeRiga)
+{
+    QStringList messaggi;
+    for (const auto &r : righe)
+        for (const auto &p : TracciatiSian::valida(t, r))
+            messaggi << nomeRiga(r) + QStringLiteral(": ") + TracciatiSian::descrivi(p);
+    return messaggi;
+}
+
+QString ControllaInvio(const QString &dataInvio, const QString &progressivo)
+{
+    if (!FUNZIONI::DataValida(dataInvio.trimmed()))
+        return QStringLiteral("Data invio non valida");
+    const QString p = progressivo.trimmed();
+    if (!p.isEmpty()) {
+        bool ok = false;
+        const qlonglong n = p.toLongLong(&ok);
+        if (!ok || n < 1)
+            return QStringLiteral("Progressivo invio non valido");
+    }
+    return {};
+}
+
+QString ProgressivoSuccessivo(const QString &progressivo)
+{
+    const double n = Formato::arrotonda(Formato::leggiNumero(progressivo).value_or(0), 2);
+    return Formato::testoNumero(n + 1);
+}
+
+} // namespace FileSian

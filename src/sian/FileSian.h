@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sian/TracciatiSian.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+// Writing and naming the three files, and the mill's CUAA that heads them.
+namespace FileSian {
+
+// The mill's CUAA: `InfoFrantoio.CF` when `CFCuaa` is true, else `PIVA`, as text, untrimmed.
+// `CFCuaa` is read as Yes/No or as the text older archives hold ("Vero", "True", "-1").
+QString CuaaImpresa(db::Database &db);
+
+// The message of an empty CUAA; the exports refuse with it.
+inline const QString MessaggioCuaa =
+    QStringLiteral("Attenzione Cuua Impresa non valido. Controllare anagrafica del frantoio");
+
+// What the three files differ in.
+struct TipoFile
+{
+    QString suffisso; // "_OPERREGI.txt"
+    QString chiave;   // the [SIAN] key of Config.ini keeping the folder
+};
+extern const TipoFile Operazioni, Posture, Anagrafiche;
+
+// The save dialog: gets the initial folder and the proposed name, gives the chosen path or
+// empty text when cancelled.
+using Selettore =
+    std::function<QString(const QString &cartellaIniziale, const QString &nomeProposto)>;
+
+// The path of the file to write, or empty text when the user cancels (nothing else then
+// changes but the counter below). An empty counter becomes "1" first. The name is the CUAA,
+// "_", the send date as yyyymmdd, "_", the counter as at least five digits and the suffix;
+// only the folder of the chosen path is used, and it is written back to Config.ini.
+QString NomeFileInvio(const QString &cuaa, const QDate &dataInvio, QString &progressivo,
+                      const TipoFile &tipo, const Selettore &scegli);
+
+// The lines, each with CR LF, in Windows-1252, replacing a file of the same name only once the
+// whole text is written. Empty text when written, else the message naming file and cause.
+QString Scrivi(const QString &percorso, const QStringList &righe);
+
+// The problems of the rows against their layout, one message each naming the row by
+// `nomeRiga(row)`; empty when every line may be written.
+QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian::Riga> &righe,
+                     const std::function<QString(const TracciatiSian::Riga &)> &nomeRiga);
+
+// Shown after the problems when the validator refuses a file.
+inline const QString MessaggioFileRifiutato =
+    QStringLiteral("Il file non è stato scritto: correggere le righe segnalate.");
+
+// The send panel's checks before the dialog: empty when both are good, else the message.
+QString ControllaInvio(const QString &dataInvio, const QString &progressivo);
+
+// The counter after a confirmed export: its number plus 1 (empty as 0), as plain text.
+QString ProgressivoSuccessivo(const QString &progressivo);
+
+} // namespace FileSian

@@ -1,0 +1,361 @@
+#include "sian/InviiAnagrafici.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/db/Database.h"
+#include "foundation/upgrade/SchemaArchivi.h"
+#include "foundation/upgrade/TabelleTemporanee.h"
+#include "sian/FileSian.h"
+
+#include <QDate>
+#include <QHash>
+#include <optional>
+
+namespace InviiAnagrafici {
+
+using TracciatiSian::Riga;
+using TracciatiSian::Tracciato;
+
+namespace {
+
+QDate dataDi(const QVariant &v)
+{
+    const QString t = FUNZIONI::TestoNonNullo(v).trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+// Empties the staging table and writes the rows in order, in one transaction of the TEMP table.
+void scrivi(db::Database &db, Tracciato t, const QString &tabella, const std::vector<Riga> &righe)
+{
+    const QStringList &colonne = TracciatiSian::colonne(t);
+    QStringList posti;
+    for (int i = 0; i < colonne.size(); ++i)
+        posti << QStringLiteral("?");
+    const QString sql =
+        QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+            .arg(tabella, colonne.join(QStringLiteral(", ")), posti.join(QStringLiteral(", ")));
+    db::Transaction tx(db, db::Database::TransactionMode::Deferred);
+    db.execute(QStringLiteral("DELETE FROM temp.%1").arg(tabella));
+    std::optional<db::Statement> inserisci;
+    for (const Riga &r : righe) {
+        const QVariantList valori(r.begin(), r.end());
+        if (inserisci)
+            inserisci->reset(valori);
+        else
+            inserisci.emplace(db, sql, valori);
+        inserisci->next();
+    }
+    tx.commit();
+}
+
+std::vector<Riga> leggi(db::Database &db, Tracciato t, const QString &tabella)
+{
+    const QStringList &colonne = TracciatiSian::colonne(t);
+    db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.%2 ORDER BY rowid")
+                             .arg(colonne.join(QStringLiteral(", ")), tabella));
+    std::vector<Riga> righe;
+    while (st.next()) {
+        Riga r(static_cast<std::size_t>(colonne.size()));
+        for (int i = 0; i < colonne.size(); ++i)
+            r[static_cast<std::size_t>(i)] = st.value(i);
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+struct Valori
+{
+    Tracciato t;
+    Riga &r;
+    void operator()(const char *colonna, const QVariant &v)
+    {
+        r[static_cast<std::size_t>(TracciatiSian::indice(t, QString::fromLatin1(colonna)))] = v;
+    }
+};
+
+QVariant valore(Tracciato t, const Riga &r, const char *colonna)
+{
+    return r[static_cast<std::size_t>(TracciatiSian::indice(t, QString::fromLatin1(colonna)))];
+}
+
+QString idDeposito(db::Database &db)
+{
+    db::Statement st(db, QStringLiteral("SELECT id_deposito FROM InfoFrantoio ORDER BY rowid "
+                                        "LIMIT 1"));
+    return st.next() ? FUNZIONI::TestoNonNullo(st.value(0)) : QString();
+}
+
+// The four kinds of subject, in the order of preparation.
+struct Tipo
+{
+    const char *tabella;
+    const char *codice; // tipo_soggetto
+    const char *parola; // in the warnings
+    bool persona;       // Cognome and Nome, else RagioneS
+    bool ignoraPiva;    // the setting applies
+    bool avvisoComune;
+};
+const Tipo Tipi[] = {
+    {"Produttori", "OL", "produttore", true, true, true},
+    {"Clienti Esterni", "CL", "cliente", false, true, true},
+    {"Fornitori", "FO", "fornitore", true, true, false},
+    {"Sansifici", "CL", "sansificio", false, false, true},
+};
+
+} // namespace
+
+void PreparaTabelle(db::Database &db)
+{
+    static const QString posture =
+        TabelleTemporanee::istruzione(QStringLiteral("SianPosture"), {},
+                                      {SchemaArchivi::campo("IDPostura", db::FieldType::Long)});
+    static const QString anagrafiche = TabelleTemporanee::istruzione(
+        QStringLiteral("SianAnagrafiche"), {},
+        {SchemaArchivi::campo("TabellaOrigine", db::FieldType::Text, 50),
+         SchemaArchivi::campo("CodiceOrigine", db::FieldType::Long)});
+    db.execute(posture);
+    db.execute(anagrafiche);
+}
+
+QString CategoriaOlioSianPostura(const QString &tipoOlio)
+{
+    return tipoOlio == QLatin1String("0") ? QStringLiteral("4") : tipoOlio;
+}
+
+Preparazione PreparaPosture(db::Database &db, const QString &cuaa)
+{
+    Preparazione p;
+    std::vector<Riga> righe;
+    {
+        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        const QString stabilimento = idDeposito(db);
+        QHash<QString, QVariant> locatori; // supplier code -> CF
+        {
+            db::Statement st(db, QStringLiteral("SELECT Codice, CF FROM Fornitori ORDER BY rowid"));
+            while (st.next()) {
+                const QString codice = FUNZIONI::TestoNonNullo(st.value(0));
+                if (!locatori.contains(codice))
+                    locatori.insert(codice, st.value(1));
+            }
+        }
+        db::Statement st(
+            db, QStringLiteral("SELECT ID, Capacita, EsistenzaI, DATAESISTENZAI, IDTipoOlio, PSF, "
+                               "MF, BIO, CodiceFornitoreAffittuario, DataFineContratto FROM "
+                               "Posture WHERE COALESCE(TrasmessaSian, 0) = 0 ORDER BY ID"));
+        while (st.next()) {
+            Riga r(static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Posture).size()));
+            Valori m{Tracciato::Posture, r};
+            const QString id = FUNZIONI::TestoNonNullo(st.value(0));
+            m("cuaa_impresa", cuaa);
+            m("id_stabilimento", stabilimento);
+            m("codice_silos", id);
+            m("capacita", st.value(1));
+            m("giacenza_iniziale", st.value(2));
+            m("data_giacenza_iniziale", st.value(3));
+            m("IDPostura", st.value(0));
+            if (FUNZIONI::TestoNonNullo(st.value(3)).trimmed().isEmpty())
+                p.messaggi << QStringLiteral(
+                                  "Data Esistenza iniziale non impostata sulla postura ") +
+                                  id;
+            const bool giacenza = FUNZIONI::ValoreNumerico2(st.value(2)) > 0;
+            QString categoria;
+            if (giacenza) {
+                if (st.value(4).isNull())
+                    p.messaggi << QStringLiteral("Categoria olio non impostata sulla postura ") +
+                                      id;
+                else
+                    categoria = CategoriaOlioSianPostura(FUNZIONI::TestoNonNullo(st.value(4)));
+            }
+            m("categoria_olio", categoria);
+            m("origine_macroarea", giacenza ? QStringLiteral("1") : QString());
+            m("origine_specifica", QString());
+            m("in_conversione", QString());
+            m("tipologia_recipiente", QString());
+            const auto flag = [](const QVariant &v) {
+                return FUNZIONI::ValoreNumerico(v) != 0 ? QStringLiteral("X") : QString();
+            };
+            m("prima_spremitura_freddo", flag(st.value(5)));
+            m("estratto_freddo", flag(st.value(6)));
+            m("biologico", flag(st.value(7)));
+            const QString locatore = FUNZIONI::TestoNonNullo(st.value(8)).trimmed();
+            if (!locatore.isEmpty()) {
+                const auto it = locatori.constFind(locatore);
+                if (it == locatori.cend()) {
+                    p.messaggi << QStringLiteral("Fornitore ") + locatore +
+                                      QStringLiteral(" non trovato");
+                } else {
+                    m("flag_affitto", QStringLiteral("X"));
+                    m("cf_locatore", FUNZIONI::TestoNonNullo(it.value()));
+                    m("data_fine_contratto", FUNZIONI::TestoNonNullo(st.value(9)));
+                    if (FUNZIONI::TestoNonNullo(it.value()).isEmpty())
+                        p.messaggi << QStringLiteral("Attenzione,CF Affittuario non valido");
+                    if (!dataDi(st.value(9)).isValid())
+                        p.messaggi << QStringLiteral("Attenzione,Data Fine contratto non valida");
+                }
+            }
+            righe.push_back(std::move(r));
+        }
+        lettura.commit();
+    }
+    PreparaTabelle(db);
+    scrivi(db, Tracciato::Posture, QStringLiteral("SianPosture"), righe);
+    p.messaggi << FileSian::Problemi(Tracciato::Posture, righe, &NomePostura);
+    p.righe = static_cast<int>(righe.size());
+    return p;
+}
+
+bool ValidaIdFiscale(const QString &id)
+{
+    if (id.size() == 16) {
+        QString copia = id; // the check writes capitals back
+        return FUNZIONI::ControllaCodiceFiscale(copia);
+    }
+    return id.size() == 11 && FUNZIONI::PartitaIvaValida(id);
+}
+
+Preparazione PreparaAnagrafiche(db::Database &db, const QString &cuaa)
+{
+    Preparazione p;
+    std::vector<Riga> righe;
+    {
+        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        bool ignora = false;
+        {
+            db::Statement st(db, QStringLiteral("SELECT SianIgnoraPIVA FROM Parametri ORDER BY "
+                                                "rowid LIMIT 1"));
+            ignora = st.next() && FUNZIONI::ValoreNumerico(st.value(0)) != 0;
+        }
+        for (const Tipo &t : Tipi) {
+            const QString nomi =
+                t.persona ? QStringLiteral("Cognome, Nome") : QStringLiteral("RagioneS, NULL");
+            db::Statement st(
+                db, QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, %1, PIVA, CF, Indirizzo, "
+                                   "Citta, ISTAT, Prov FROM \"%2\" WHERE COALESCE(TrasmessoSIAN, "
+                                   "0) = 0 AND Codice > 0 ORDER BY Codice")
+                        .arg(nomi, QString::fromLatin1(t.tabella)));
+            while (st.next()) {
+                Riga r(static_cast<std::size_t>(
+                    TracciatiSian::colonne(Tracciato::Anagrafiche).size()));
+                Valori m{Tracciato::Anagrafiche, r};
+                const QString codice = FUNZIONI::TestoNonNullo(st.value(0));
+                const QString parola = QString::fromLatin1(t.parola);
+                const QString sian = FUNZIONI::TestoNonNullo(st.value(1));
+                m("codice_soggetto", sian.isEmpty() ? QStringLiteral("0") : sian);
+                m("cuaa_impresa", cuaa);
+                m("tipo_soggetto", QString::fromLatin1(t.codice));
+                const QString nome = t.persona
+                                         ? FUNZIONI::TestoNonNullo(st.value(2)) + QLatin1Char(' ') +
+                                               FUNZIONI::TestoNonNullo(st.value(3))
+                                         : FUNZIONI::TestoNonNullo(st.value(2));
+                m("denominazione", nome);
+                const QString piva = FUNZIONI::TestoNonNullo(st.value(4));
+                const bool conPiva = !piva.trimmed().isEmpty() && (!t.ignoraPiva || !ignora);
+                const QString cf = conPiva ? piva : FUNZIONI::TestoNonNullo(st.value(5));
+                m("cf", cf);
+                const QString indirizzo = FUNZIONI::TestoNonNullo(st.value(6));
+                m("indirizzo", indirizzo);
+                if (indirizzo.trimmed().isEmpty())
+                    p.messaggi << QStringLiteral("Specificare l'indirizzo del ") + parola +
+                                      QLatin1Char(' ') + codice;
+                m("stato", QStringLiteral("IT"));
+                if (!ValidaIdFiscale(cf))
+                    p.messaggi << QStringLiteral("Controllare partita iva e codice fiscale del ") +
+                                      parola + QLatin1Char(' ') + codice;
+                const QString citta = FUNZIONI::TestoNonNullo(st.value(7));
+                if (citta.isEmpty()) {
+                    if (t.avvisoComune)
+                        p.messaggi << QStringLiteral("Attenzione. Non è stato associato il comune "
+                                                     "al ") +
+                                          parola + QLatin1Char(' ') + nome;
+                } else {
+                    const QString istat = FUNZIONI::TestoNonNullo(st.value(8));
+                    m("istat_provincia", istat.left(3));
+                    m("istat_comune", istat.right(3));
+                    m("descrizione_comune", citta);
+                    m("prov", FUNZIONI::TestoNonNullo(st.value(9)).left(2));
+                }
+                m("TabellaOrigine", QString::fromLatin1(t.tabella));
+                m("CodiceOrigine", st.value(0));
+                righe.push_back(std::move(r));
+            }
+        }
+        lettura.commit();
+    }
+    PreparaTabelle(db);
+    scrivi(db, Tracciato::Anagrafiche, QStringLiteral("SianAnagrafiche"), righe);
+    p.messaggi << FileSian::Problemi(Tracciato::Anagrafiche, righe, &NomeSoggetto);
+    p.righe = static_cast<int>(righe.size());
+    return p;
+}
+
+std::vector<Riga> RighePosture(db::Database &db)
+{
+    PreparaTabelle(db);
+    return leggi(db, Tracciato::Posture, QStringLiteral("SianPosture"));
+}
+
+std::vector<Riga> RigheAnagrafiche(db::Database &db)
+{
+    PreparaTabelle(db);
+    return leggi(db, Tracciato::Anagrafiche, QStringLiteral("SianAnagrafiche"));
+}
+
+QString NomePostura(const Riga &r)
+{
+    return QStringLiteral("Postura ") +
+           FUNZIONI::TestoNonNullo(valore(Tracciato::Posture, r, "IDPostura"));
+}
+
+QString NomeSoggetto(const Riga &r)
+{
+    const QString tabella =
+        FUNZIONI::TestoNonNullo(valore(Tracciato::Anagrafiche, r, "TabellaOrigine"));
+    QString tipo = QStringLiteral("Soggetto");
+    for (const Tipo &t : Tipi)
+        if (tabella == QLatin1String(t.tabella))
+            tipo = QString::fromLatin1(t.parola);
+    tipo[0] = tipo[0].toUpper();
+    return tipo + QLatin1Char(' ') +
+           FUNZIONI::TestoNonNullo(valore(Tracciato::Anagrafiche, r, "CodiceOrigine"));
+}
+
+void SegnaPostureInviate(db::Database &db)
+{
+    PreparaTabelle(db);
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE Posture SET TrasmessaSian = 1 WHERE ID IN "
+                              "(SELECT IDPostura FROM temp.SianPosture)"));
+    tx.commit();
+}
+
+void SegnaAnagraficheInviate(db::Database &db)
+{
+    PreparaTabelle(db);
+    db::Transaction tx(db);
+    for (const Tipo &t : Tipi)
+        db.execute(QStringLiteral("UPDATE \"%1\" SET TrasmessoSIAN = 1 WHERE Codice IN (SELECT "
+                                  "CodiceOrigine FROM temp.SianAnagrafiche WHERE TabellaOrigine "
+                                  "= ?)")
+                       .arg(QString::fromLatin1(t.tabella)),
+                   {QString::fromLatin1(t.tabella)});
+    tx.commit();
+}
+
+void ScriviProgressivo(db::Database &db, const QString &campo, const QString &progressivo)
+{
+    static const QStringList ammessi = {QStringLiteral("SIANREGISTRO_PROGINVIO"),
+                                        QStringLiteral("SIANPOSTURE_PROGINVIO"),
+                                        QStringLiteral("SIANANAGRAFICHE_PROGINVIO")};
+    if (!ammessi.contains(campo))
+        throw std::logic_error("not a send counter");
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE Parametri SET %1 = ? WHERE rowid = (SELECT MIN(rowid) FROM "
+                              "Parametri)")
+                   .arg(campo),
+               {progressivo});
+    tx.commit();
+}
+
+} // namespace InviiAnagrafici

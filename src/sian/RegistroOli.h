@@ -1,0 +1,158 @@
+#pragma once
+
+#include "sian/RecordSian.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// The generation run of the telematic oil register: reads the period's sources once, runs the
+// ticked operation writers day by day in memory, numbers the records and stages them in the
+// connection's TEMP table `RegistroOliTel` (each workstation its own).
+//
+// How to add a writer: see docs/architecture.md, "How to add a SIAN writer".
+namespace RegistroOli {
+
+// An own-account olive movement of `Movimenti` (ClienteID 0), with its purchase documents.
+struct MovimentoOlive
+{
+    qint32 nMovimento = 0;
+    QVariant qualitaOlive;
+    double kgOlive = 0;
+    bool acquistate = false;
+    QVariant codVenditore;
+    QVariant tipoOlive;
+    QVariant nDocAcquisto; // NDocAcquistoOlive
+    QVariant docNumero;    // first DocAcquistoOlive of the movement
+    QVariant docData;
+    QVariant ricevutaNumero; // first RicevuteAcquistoOlive of NDocAcquistoOlive
+    QVariant ricevutaData;
+};
+
+// What one day gives the writers: its rows of each source, in the table's order.
+struct Giornata
+{
+    std::vector<MovimentoOlive> movimenti;
+};
+
+// What a writer receives: the day, its rows, the lookups and the head.
+struct ContestoGiorno
+{
+    QDate giorno;
+    const Giornata &righe;
+    const RecordSian::Anagrafiche &anagrafiche;
+    const RecordSian::Testata &testata;
+};
+
+// What a writer gives: its records (provisional numbers from `primoNumero` up, one per record)
+// and its messages, appended in order.
+struct Uscita
+{
+    std::vector<RecordSian::Record> &records;
+    QStringList &messaggi;
+    qint32 &numeroCorrente; // NumeroOperazioneCorrente: each record takes it, then it grows
+};
+
+using Scrittore = void (*)(const ContestoGiorno &, Uscita &);
+
+enum class Modo { Frantoio, Sansificio, Entrambi };
+
+// One check box of the window and its writer.
+struct Causale
+{
+    const char *casella;    // "ChkAP"
+    const char *didascalia; // "AP"
+    Scrittore scrittore;    // nullptr: not built yet, its box is disabled
+    Modo modo;
+    int ordineFrantoio;   // place in the mill's order (1-28), 0 when it does not run there
+    int ordineSansificio; // place in the pomace plant's order (1-20), 0 likewise
+};
+
+// The 30 check boxes, in the window's order.
+const std::vector<Causale> &Causali();
+
+// The writers filled so far.
+void CausaleAP(const ContestoGiorno &c, Uscita &u);
+void CausaleA1(const ContestoGiorno &c, Uscita &u);
+
+struct Opzioni
+{
+    QString dal, al;         // "dd/mm/yyyy"
+    QString numeroIniziale;  // the box's text
+    QSet<QString> spuntate;  // check box names ticked
+    bool sansificio = false; // GLOBALI::ModoSansificio
+    RecordSian::Testata testata;
+};
+
+struct Esito
+{
+    QString rifiuto; // the refusal, before anything was read; empty otherwise
+    bool annullato = false;
+    qint32 righe = 0;     // rows staged
+    QStringList messaggi; // the writers' messages in day order, then the layout problems
+};
+
+// Asked once per day with (day from 0, days): false stops the run, staged rows untouched.
+using Avanzamento = std::function<bool(int giorno, int giorni)>;
+
+Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento = {});
+
+// The pure part: sorts by day, time (none first) and provisional number, then gives `id` 1..n
+// and each day's numbers from `primo` up.
+void Numera(std::vector<RecordSian::Record> &records, qint32 primo);
+
+// The connection's staging table, made when missing.
+void PreparaTabella(db::Database &db);
+// The subjects, tanks and head read once per run.
+RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db);
+
+// A staged row read back by the preview and the export.
+std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db);
+// "giorno 02/11/2016, operazione 3, AP"
+QString NomeRiga(const TracciatiSian::Riga &r);
+
+// How many rows are staged, and how many of them are to be sent.
+struct Conteggio
+{
+    qint64 righe = 0;
+    qint64 daInviare = 0;
+};
+Conteggio Conta(db::Database &db);
+
+// Stores a cell edited in the preview: one UPDATE of the staged row `rowid`. A date typed as
+// "dd/mm/yyyy" is stored as the run stores dates. Throws std::logic_error for a column that is
+// not staged.
+void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const QVariant &valore);
+
+// Every staged row sent or none: one UPDATE.
+void SelezionaTutte(db::Database &db, bool invia);
+
+// The mill's plant identifier at the service (`InfoFrantoio.id_deposito`), empty when missing.
+QString IdDeposito(db::Database &db);
+// Whether the subject export would stage a subject (code above 0, not sent) and the tank export
+// a tank (not sent): one EXISTS query each.
+bool SoggettiDaInviare(db::Database &db);
+bool PostureDaInviare(db::Database &db);
+// The labels and dates the window shows for the last submission `ultimoInvio` ("dd/mm/yyyy" or
+// empty): when it is a date D, the deadline D + 6 and the from-date D + 1 (the to-date not
+// earlier than it).
+struct Date
+{
+    QString ultimoInvio = QStringLiteral("--/--/----");
+    QString prossimoInvio = QStringLiteral("--/--/----");
+    QString dal, al;
+};
+Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al);
+
+// Records the submission: the counter and the last date, in one transaction.
+void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData);
+
+} // namespace RegistroOli

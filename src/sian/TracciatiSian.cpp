@@ -1,0 +1,424 @@
+#include "sian/TracciatiSian.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Win1252.h"
+
+#include <QDate>
+#include <QHash>
+#include <QTime>
+#include <stdexcept>
+
+namespace TracciatiSian {
+
+namespace {
+
+using C = Codifica;
+using R = Regola;
+
+struct CampoNominato
+{
+    const char *colonna;
+    const char *colonnaOra;
+    int larghezza;
+    Codifica codifica;
+    Regola regola;
+};
+
+// clang-format off
+const CampoNominato OperazioniNominati[] = {
+    {"cuaa_impresa", nullptr, 16, C::Testo, R::Obbligatoria},
+    {"id_stabilimento_deposito", nullptr, 10, C::Zeri, R::Obbligatoria},
+    {"numero_operazione", nullptr, 10, C::Zeri, R::Libera},
+    {"data_operazione", nullptr, 8, C::Data, R::Libera},
+    {"numero_doc", nullptr, 10, C::Testo, R::Libera},
+    {"data_doc", nullptr, 8, C::Data, R::Libera},
+    {"codice_operazione", nullptr, 10, C::Testo, R::CodiceOperazione},
+    {"id_fornitore_cliente_terzista", nullptr, 10, C::Testo, R::Libera},
+    {"id_committente", nullptr, 10, C::Testo, R::Libera},
+    {"carico_olive_giornaliero", nullptr, 13, C::Quantita, R::Libera},
+    {"scarico_olive", nullptr, 13, C::Quantita, R::Libera},
+    {"id_recipiente", nullptr, 10, C::Testo, R::Libera},
+    {"id_recipiente_dest", nullptr, 10, C::Testo, R::Libera},
+    {"id_stabilimento_prov_dest", nullptr, 10, C::Zeri, R::Libera},
+    {"categoria_olio", nullptr, 2, C::Zeri, R::Libera},
+    {"categoria_olio_fo", nullptr, 2, C::Zeri, R::Libera},
+    {"origine_macroarea", nullptr, 2, C::Zeri, R::OrigineRegistro},
+    {"origine_specifica", nullptr, 80, C::Testo, R::Libera},
+    {"origine_macroarea_fo", nullptr, 2, C::Zeri, R::OrigineRegistro},
+    {"origine_specifica_fo", nullptr, 80, C::Testo, R::Libera},
+    {"carico_sansa", nullptr, 13, C::Quantita, R::Libera},
+    {"scarico_sansa", nullptr, 13, C::Quantita, R::Libera},
+    {"carico_olio_sfuso", nullptr, 13, C::Quantita, R::Libera},
+    {"scarico_olio_sfuso", nullptr, 13, C::Quantita, R::Libera},
+    {"carico_olio_conf", nullptr, 13, C::Quantita, R::Libera},
+    {"scarico_olio_conf", nullptr, 13, C::Quantita, R::Libera},
+    {"perdite_cali", nullptr, 13, C::Quantita, R::Libera},
+    {"lotto", nullptr, 20, C::Testo, R::Libera},
+    {"note", nullptr, 300, C::Testo, R::Libera},
+    {"flag_conto_terzi", nullptr, 1, C::Testo, R::Flag},
+    {"flag_PSF", nullptr, 1, C::Testo, R::Flag},
+    {"flag_PSF_fo", nullptr, 1, C::Testo, R::Flag},
+    {"flag_EF", nullptr, 1, C::Testo, R::Flag},
+    {"flag_EF_fo", nullptr, 1, C::Testo, R::Flag},
+    {"flag_bio", nullptr, 1, C::Testo, R::Flag},
+    {"flag_bio_fo", nullptr, 1, C::Testo, R::Flag},
+    {"flag_in_conversione", nullptr, 1, C::Testo, R::Flag},
+    {"flag_in_conversione_fo", nullptr, 1, C::Testo, R::Flag},
+    {"flag_non_etichettato", nullptr, 1, C::Testo, R::Flag},
+    {"flag_non_etichettato_fo", nullptr, 1, C::Testo, R::Flag},
+    {"data_raccolta_olive", "ora_raccolta_olive", 17, C::DataOra, R::Libera},
+    {"data_molitura_olive", "ora_molitura_olive", 17, C::DataOra, R::Libera},
+    {"annata", nullptr, 4, C::Zeri, R::Libera},
+    {"serie_collarini_dal", nullptr, 10, C::Testo, R::Libera},
+    {"serie_collarini_al", nullptr, 10, C::Testo, R::Libera},
+    {"capacita_confezione", nullptr, 13, C::Zeri, R::Libera},
+    {"data_certificato", nullptr, 8, C::Data, R::Libera},
+    {"numero_certificato", nullptr, 10, C::Testo, R::Libera},
+    {"tipo_record", nullptr, 1, C::Testo, R::TipoRecord},
+};
+
+const CampoNominato PostureNominati[] = {
+    {"cuaa_impresa", nullptr, 16, C::Testo, R::Libera},
+    {"id_stabilimento", nullptr, 10, C::Zeri, R::Libera},
+    {"codice_silos", nullptr, 10, C::Testo, R::Obbligatoria},
+    {"capacita", nullptr, 13, C::Quantita, R::Libera},
+    {"flag_affitto", nullptr, 1, C::Testo, R::Flag},
+    {"cf_locatore", nullptr, 16, C::Testo, R::Libera},
+    {"data_fine_contratto", nullptr, 8, C::Data, R::Libera},
+    {"giacenza_iniziale", nullptr, 13, C::Quantita, R::Libera},
+    {"data_giacenza_iniziale", nullptr, 8, C::Data, R::Libera},
+    {"categoria_olio", nullptr, 2, C::Zeri, R::Libera},
+    {"origine_macroarea", nullptr, 2, C::Zeri, R::OriginePostura},
+    {"origine_specifica", nullptr, 80, C::Testo, R::Libera},
+    {"prima_spremitura_freddo", nullptr, 1, C::Testo, R::Flag},
+    {"estratto_freddo", nullptr, 1, C::Testo, R::Flag},
+    {"biologico", nullptr, 1, C::Testo, R::Flag},
+    {"in_conversione", nullptr, 1, C::Testo, R::Flag},
+    {"tipologia_recipiente", nullptr, 1, C::Testo, R::Libera},
+};
+
+const CampoNominato AnagraficheNominati[] = {
+    {"cuaa_impresa", nullptr, 16, C::Testo, R::Libera},
+    {"stato", nullptr, 2, C::Testo, R::Stato},
+    {"cf", nullptr, 16, C::Testo, R::Libera},
+    {"codice_soggetto", nullptr, 10, C::Zeri, R::Libera},
+    {"denominazione", nullptr, 150, C::Testo, R::Libera},
+    {"indirizzo", nullptr, 150, C::Testo, R::Libera},
+    {"codice_nazione", nullptr, 2, C::Testo, R::Libera},
+    {"istat_provincia", nullptr, 3, C::Testo, R::Libera},
+    {"istat_comune", nullptr, 3, C::Testo, R::Libera},
+};
+// clang-format on
+
+struct Descrizione
+{
+    QStringList colonne;
+    std::vector<Campo> campi;
+    int lunghezza = 0;
+    QHash<QString, int> indici; // by lower-case name
+    QHash<QString, int> esatti; // by the name as declared, the writers' usual spelling
+};
+
+template<std::size_t N>
+Descrizione descrivi(const CampoNominato (&nominati)[N], const QStringList &extra)
+{
+    Descrizione d;
+    for (const CampoNominato &c : nominati) {
+        Campo campo{static_cast<int>(d.colonne.size()), -1, c.larghezza, c.codifica, c.regola};
+        d.colonne << QString::fromLatin1(c.colonna);
+        if (c.colonnaOra) {
+            campo.colonnaOra = static_cast<int>(d.colonne.size());
+            d.colonne << QString::fromLatin1(c.colonnaOra);
+        }
+        d.campi.push_back(campo);
+        d.lunghezza += c.larghezza + 1;
+    }
+    d.colonne << extra;
+    for (int i = 0; i < d.colonne.size(); ++i) {
+        d.indici.insert(d.colonne[i].toLower(), i);
+        d.esatti.insert(d.colonne[i], i);
+    }
+    return d;
+}
+
+const Descrizione &descrizione(Tracciato t)
+{
+    static const Descrizione operazioni =
+        descrivi(OperazioniNominati,
+                 {QStringLiteral("ora_operazione"), QStringLiteral("invia"), QStringLiteral("id")});
+    static const Descrizione posture = descrivi(PostureNominati, {QStringLiteral("IDPostura")});
+    static const Descrizione anagrafiche = descrivi(
+        AnagraficheNominati, {QStringLiteral("tipo_soggetto"), QStringLiteral("descrizione_comune"),
+                              QStringLiteral("prov"), QStringLiteral("TabellaOrigine"),
+                              QStringLiteral("CodiceOrigine")});
+    switch (t) {
+    case Tracciato::Operazioni:
+        return operazioni;
+    case Tracciato::Posture:
+        return posture;
+    case Tracciato::Anagrafiche:
+        break;
+    }
+    return anagrafiche;
+}
+
+QVariant valoreDi(const Riga &r, int i)
+{
+    return i >= 0 && i < static_cast<int>(r.size()) ? r[static_cast<std::size_t>(i)] : QVariant();
+}
+
+QDate comeData(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = FUNZIONI::TestoNonNullo(v).trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+bool oraValida(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime().isValid();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().isValid();
+    const QString t = FUNZIONI::TestoNonNullo(v).trimmed();
+    const QString ora = t.size() > 10 && t.at(10) == QLatin1Char('T') ? t.mid(11) : t;
+    return QTime::fromString(ora.left(8), QStringLiteral("HH:mm:ss")).isValid() ||
+           QTime::fromString(ora.left(5), QStringLiteral("HH:mm")).isValid();
+}
+
+bool vuoto(const QVariant &v)
+{
+    return FUNZIONI::TestoNonNullo(v).trimmed().isEmpty();
+}
+
+// A quantity as staged: a number, or text that reads as one by the Italian rules.
+bool numeroValido(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        break;
+    }
+    return FUNZIONI::CampoValido(FUNZIONI::TestoNonNullo(v).trimmed(), -1);
+}
+
+} // namespace
+
+const QStringList &colonne(Tracciato t)
+{
+    return descrizione(t).colonne;
+}
+
+const std::vector<Campo> &campi(Tracciato t)
+{
+    return descrizione(t).campi;
+}
+
+int lunghezzaRiga(Tracciato t)
+{
+    return descrizione(t).lunghezza;
+}
+
+int indice(Tracciato t, const QString &colonna)
+{
+    const auto &d = descrizione(t);
+    if (const auto esatto = d.esatti.constFind(colonna); esatto != d.esatti.cend())
+        return esatto.value();
+    const auto it = d.indici.constFind(colonna.toLower());
+    if (it == d.indici.cend())
+        throw std::logic_error(("unknown column " + colonna).toStdString());
+    return it.value();
+}
+
+const QStringList &codiciOperazione()
+{
+    static const QStringList codici = {
+        QStringLiteral("AP"), QStringLiteral("A1"), QStringLiteral("B0"),  QStringLiteral("B1"),
+        QStringLiteral("B2"), QStringLiteral("T1"), QStringLiteral("T2"),  QStringLiteral("T3"),
+        QStringLiteral("T4"), QStringLiteral("T6"), QStringLiteral("C0"),  QStringLiteral("C3"),
+        QStringLiteral("T5"), QStringLiteral("C4"), QStringLiteral("C5"),  QStringLiteral("S0"),
+        QStringLiteral("S1"), QStringLiteral("S4"), QStringLiteral("S5"),  QStringLiteral("S8"),
+        QStringLiteral("S9"), QStringLiteral("T9"), QStringLiteral("L"),   QStringLiteral("TL"),
+        QStringLiteral("T7"), QStringLiteral("T8"), QStringLiteral("S7"),  QStringLiteral("M1"),
+        QStringLiteral("O0"), QStringLiteral("O1"), QStringLiteral("SP"),  QStringLiteral("Q"),
+        QStringLiteral("G1"), QStringLiteral("G3"), QStringLiteral("TG3"), QStringLiteral("G8"),
+        QStringLiteral("G9"), QStringLiteral("TG9")};
+    return codici;
+}
+
+QString codificaCampo(Tracciato t, const Riga &r, int n)
+{
+    const Campo &c = campi(t)[static_cast<std::size_t>(n)];
+    const QVariant v = valoreDi(r, c.colonna);
+    switch (c.codifica) {
+    case Codifica::Testo:
+        return FUNZIONI::RiempiSpazi(v, c.larghezza);
+    case Codifica::Zeri:
+        return FUNZIONI::RiempiZeri(v, c.larghezza);
+    case Codifica::Data:
+        return FUNZIONI::DataFissa(v);
+    case Codifica::Quantita:
+        return FUNZIONI::NumeroFisso(v, c.larghezza);
+    case Codifica::DataOra:
+        break;
+    }
+    return FUNZIONI::DataOraFissa(v, valoreDi(r, c.colonnaOra));
+}
+
+QString riga(Tracciato t, const Riga &r)
+{
+    QString linea;
+    linea.reserve(lunghezzaRiga(t));
+    const int n = static_cast<int>(campi(t).size());
+    for (int i = 0; i < n; ++i) {
+        linea += codificaCampo(t, r, i);
+        linea += QLatin1Char(';');
+    }
+    return linea;
+}
+
+std::vector<Problema> valida(Tracciato t, const Riga &r)
+{
+    std::vector<Problema> problemi;
+    const auto &d = descrizione(t);
+    int posizione = 1;
+    QString linea;
+    linea.reserve(d.lunghezza);
+    for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
+        const Campo &c = d.campi[static_cast<std::size_t>(n)];
+        const QVariant v = valoreDi(r, c.colonna);
+        const QString testo = FUNZIONI::TestoNonNullo(v);
+        const auto segnala = [&](const QString &motivo) {
+            problemi.push_back({n + 1, posizione, d.colonne[c.colonna], testo, motivo});
+        };
+        const QString codificato = codificaCampo(t, r, n);
+        linea += codificato;
+        linea += QLatin1Char(';');
+
+        if (codificato.size() > c.larghezza)
+            segnala(QStringLiteral("più lungo di %1 caratteri").arg(c.larghezza));
+        for (const QChar ch : testo) {
+            if (ch == QLatin1Char(';')) {
+                segnala(QStringLiteral("contiene il carattere \";\""));
+                break;
+            }
+            if (ch.unicode() < 32 || ch.unicode() == 127) {
+                segnala(QStringLiteral("contiene un carattere di controllo"));
+                break;
+            }
+            if (ch != QLatin1Char('?') && Win1252::codice(ch) == '?') {
+                segnala(
+                    QStringLiteral("contiene il carattere \"%1\", che il file non può contenere")
+                        .arg(ch));
+                break;
+            }
+        }
+        switch (c.codifica) {
+        case Codifica::Zeri:
+            for (const QChar ch : codificato)
+                if (!ch.isDigit() || ch.unicode() > 127) {
+                    segnala(QStringLiteral("deve contenere solo cifre"));
+                    break;
+                }
+            break;
+        case Codifica::Quantita:
+            if (!vuoto(v)) {
+                if (!numeroValido(v))
+                    segnala(QStringLiteral("non è un numero"));
+                else if (FUNZIONI::ValoreNumerico(v) < 0)
+                    segnala(QStringLiteral("è una quantità negativa"));
+            }
+            break;
+        case Codifica::Data:
+            if (!vuoto(v) && !comeData(v).isValid())
+                segnala(QStringLiteral("non è una data"));
+            break;
+        case Codifica::DataOra: {
+            const QVariant ora = valoreDi(r, c.colonnaOra);
+            if ((!vuoto(v) || !vuoto(ora)) && !(comeData(v).isValid() && oraValida(ora)))
+                segnala(QStringLiteral("data e ora non valide"));
+            break;
+        }
+        case Codifica::Testo:
+            break;
+        }
+        const QString pulito = testo.trimmed();
+        switch (c.regola) {
+        case Regola::Libera:
+            break;
+        case Regola::Flag:
+            if (!pulito.isEmpty() && pulito != QLatin1String("X"))
+                segnala(QStringLiteral("deve essere vuoto o \"X\""));
+            break;
+        case Regola::OrigineRegistro:
+            if (!pulito.isEmpty() && pulito != QLatin1String("1") &&
+                pulito != QLatin1String("12") && pulito != QLatin1String("13"))
+                segnala(QStringLiteral("deve essere vuota, \"1\", \"12\" o \"13\""));
+            break;
+        case Regola::OriginePostura:
+            if (!pulito.isEmpty() && pulito != QLatin1String("1"))
+                segnala(QStringLiteral("deve essere vuota o \"1\""));
+            break;
+        case Regola::Obbligatoria:
+            if (pulito.isEmpty())
+                segnala(QStringLiteral("è obbligatorio"));
+            break;
+        case Regola::CodiceOperazione:
+            if (!codiciOperazione().contains(pulito))
+                segnala(QStringLiteral("codice operazione sconosciuto"));
+            break;
+        case Regola::TipoRecord:
+            if (pulito != QLatin1String("I"))
+                segnala(QStringLiteral("deve essere \"I\""));
+            break;
+        case Regola::Stato:
+            if (pulito != QLatin1String("IT"))
+                segnala(QStringLiteral("deve essere \"IT\""));
+            break;
+        }
+        posizione += c.larghezza + 1;
+    }
+    if (problemi.empty()) {
+        // Every field at its width and free of ";": the whole line then has its length and its
+        // separators where the layout puts them. Checked all the same, as the file's last guard.
+        bool separatori = linea.size() == d.lunghezza;
+        int pos = 0;
+        for (const Campo &c : d.campi) {
+            pos += c.larghezza;
+            if (separatori && linea.at(pos) != QLatin1Char(';'))
+                separatori = false;
+            ++pos;
+        }
+        if (!separatori)
+            problemi.push_back({0, 1, QString(), linea,
+                                QStringLiteral("la riga non ha la lunghezza o i separatori "
+                                               "previsti")});
+    }
+    return problemi;
+}
+
+QString descrivi(const Problema &p)
+{
+    if (p.campo == 0)
+        return p.motivo;
+    return QStringLiteral("campo %1 (%2, posizione %3) \"%4\": %5")
+        .arg(p.campo)
+        .arg(p.colonna)
+        .arg(p.posizione)
+        .arg(p.valore, p.motivo);
+}
+
+} // namespace TracciatiSian

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// The three files the mill sends to the agricultural information service: the register's
+// operations, the tanks and the subjects. One layout table per file says, field by field,
+// which staged column(s) it reads, its width and its encoding; the one encoder (`riga`) and the
+// one validator (`valida`) both work from it, so a line that passes the validator is exactly
+// the line the encoder writes.
+namespace TracciatiSian {
+
+enum class Tracciato { Operazioni, Posture, Anagrafiche };
+
+enum class Codifica {
+    Testo,    // blanks behind up to the width
+    Zeri,     // "0" in front up to the width; only digits
+    Data,     // "ddmmyyyy", 8 blanks when empty
+    Quantita, // three implied decimals, zero-padded; not below 0
+    DataOra,  // "ddmmyyyy-HH:MM:SS", 17 blanks unless both date and time are given
+};
+
+// What the value must be beyond its encoding.
+enum class Regola {
+    Libera,
+    Flag,             // empty or "X"
+    OrigineRegistro,  // empty, "1", "12" or "13"
+    OriginePostura,   // empty or "1"
+    Obbligatoria,     // not blank
+    CodiceOperazione, // one of the operation codes the writers produce
+    TipoRecord,       // "I"
+    Stato,            // "IT"
+};
+
+struct Campo
+{
+    int colonna;    // index in colonne(tracciato)
+    int colonnaOra; // DataOra: index of the time column; -1 otherwise
+    int larghezza;
+    Codifica codifica;
+    Regola regola;
+};
+
+// One staged row: its values in the order of colonne(tracciato).
+using Riga = std::vector<QVariant>;
+
+// The staged columns of each file, in the order a Riga holds them. The operations columns
+// end with `ora_operazione`, `invia` and `id`, which the file does not carry; the subject
+// columns with the staging-only ones.
+const QStringList &colonne(Tracciato t);
+const std::vector<Campo> &campi(Tracciato t);
+// The length of a line of values that fit (877, 201, 361), before its CR LF.
+int lunghezzaRiga(Tracciato t);
+// The column's index in colonne(t); throws std::logic_error for an unknown name.
+int indice(Tracciato t, const QString &colonna);
+
+// The codes the operation writers produce.
+const QStringList &codiciOperazione();
+
+// The encoded text of field `campo` (from 0) of the row.
+QString codificaCampo(Tracciato t, const Riga &r, int campo);
+// The file line of the row: every field encoded, each followed by ";", no line end.
+QString riga(Tracciato t, const Riga &r);
+
+struct Problema
+{
+    int campo;       // from 1, as the layout numbers them
+    int posizione;   // the field's first position in the line, from 1
+    QString colonna; // the staged column
+    QString valore;  // the value as staged
+    QString motivo;  // why it is refused, in Italian
+};
+
+// Every problem of the row against the layout: an empty list means the line may be written.
+std::vector<Problema> valida(Tracciato t, const Riga &r);
+// "campo 7 (codice_operazione, posizione 69) "XX": codice operazione sconosciuto"
+QString descrivi(const Problema &p);
+
+} // namespace TracciatiSian

@@ -1,0 +1,236 @@
+#include "sian/ui/FrmSianInvioAnagrafico.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/schede/ArchivioSchede.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/ConnessioneFinestra.h"
+#include "foundation/ui/ModelloSorgenteModificabile.h"
+#include "sian/FileSian.h"
+#include "sian/InviiAnagrafici.h"
+#include "sian/RegistroOli.h"
+#include "sian/ui/MessaggiSian.h"
+#include "sian/ui/PannelloInvio.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using TracciatiSian::Tracciato;
+
+const QStringList CaptionPosture = {"CUAA impresa",
+                                    "Id stabilimento",
+                                    "Codice silos",
+                                    "Capacita (kg)",
+                                    "Flag affitto",
+                                    "Codice fiscale locatore",
+                                    "Data fine contratto",
+                                    "Giacenza iniziale (kg)",
+                                    "Data giacenza iniziale",
+                                    "Descrizione categoria olio",
+                                    "Descrizione origine olio per macroarea",
+                                    "Descrizione origine specifica olio",
+                                    "Prima spremitura a freddo",
+                                    "Estratto a freddo",
+                                    "Biologico",
+                                    "In conversione",
+                                    "Tipologia recipiente"};
+const QStringList CampiPosture = {"cuaa_impresa",
+                                  "id_stabilimento",
+                                  "codice_silos",
+                                  "capacita",
+                                  "flag_affitto",
+                                  "cf_locatore",
+                                  "data_fine_contratto",
+                                  "giacenza_iniziale",
+                                  "data_giacenza_iniziale",
+                                  "categoria_olio",
+                                  "origine_macroarea",
+                                  "origine_specifica",
+                                  "prima_spremitura_freddo",
+                                  "estratto_freddo",
+                                  "biologico",
+                                  "in_conversione",
+                                  "tipologia_recipiente"};
+const QStringList CaptionAnagrafiche = {
+    "CUAA impresa",       "Stato ditta", "Identificativo fiscale", "Codice soggetto",
+    "Denominazione",      "Indirizzo",   "Codice ISO nazione",     "Codice Istat provincia",
+    "Codice ISTAT comune"};
+const QStringList CampiAnagrafiche = {"cuaa_impresa",    "stato",           "cf",
+                                      "codice_soggetto", "denominazione",   "indirizzo",
+                                      "codice_nazione",  "istat_provincia", "istat_comune"};
+
+const QString MessaggioIdDeposito =
+    QStringLiteral("Attenzione! Per procedere è necessario impostare l'id deposito(SIAN) dal "
+                   "menù Campagna->Anagrafica Frantoio");
+
+} // namespace
+
+FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("Parametri"), QStringLiteral("rowid")), parent)
+    , m_genere(genere)
+{
+    const bool posture = genere == Genere::Posture;
+    setObjectName(posture ? QStringLiteral("FrmSianPosture")
+                          : QStringLiteral("FrmSianAnagrafiche"));
+    setWindowTitle(posture ? QStringLiteral("Invio dati SIAN: Posture")
+                           : QStringLiteral("Invio dati SIAN: Anagrafiche"));
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+
+    db::Database &db = ArchivioAperto::corrente().database();
+    InviiAnagrafici::PreparaTabelle(db);
+    const QStringList campi = posture ? CampiPosture : CampiAnagrafiche;
+    m_sorgente = new db::DataSource(this);
+    m_sorgente->setDatabase(ConnessioneFinestra());
+    // Unqualified: the connection's own TEMP table hides the archive's one of that name.
+    m_sorgente->setRecordSource(
+        QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+            .arg(campi.join(", "),
+                 posture ? QStringLiteral("SianPosture") : QStringLiteral("SianAnagrafiche")));
+    m_sorgente->refresh();
+    if (posture) {
+        // A staged tank may be corrected here before it is sent.
+        auto *modello = new ModelloSorgenteModificabile(
+            m_sorgente,
+            [campi](const QVariant &chiave, int colonna, const QVariant &valore) {
+                ArchivioAperto::corrente().database().execute(
+                    QStringLiteral("UPDATE temp.SianPosture SET %1 = ? WHERE rowid = ?")
+                        .arg(campi.at(colonna - 1)),
+                    {valore, chiave});
+                return true;
+            },
+            this);
+        QSet<int> tutte;
+        for (int i = 1; i <= campi.size(); ++i)
+            tutte.insert(i);
+        modello->setModificabili(tutte);
+        m_modello = modello;
+    } else {
+        // Read-only: a subject is corrected in its registry and prepared again.
+        m_modello = new db::DataSourceModel(m_sorgente, this);
+    }
+    m_modello->setHeaders(QStringList{QString()} + (posture ? CaptionPosture : CaptionAnagrafiche));
+    TDBGrid1 = new QTableView(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setModel(m_modello);
+    TDBGrid1->setColumnHidden(0, true);
+    TDBGrid1->verticalHeader()->setDefaultSectionSize(22);
+
+    Pannello = new PannelloInvio(this);
+    lega(Pannello->TxtProgressivoInvio, posture ? QStringLiteral("SIANPOSTURE_PROGINVIO")
+                                                : QStringLiteral("SIANANAGRAFICHE_PROGINVIO"));
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(TDBGrid1, 1);
+    l->addWidget(Pannello);
+
+    sceltaFile = [this](const QString &cartella, const QString &nome) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Esporta"),
+                                            cartella.isEmpty() ? nome : cartella + "/" + nome,
+                                            QStringLiteral("File di testo (*.txt)"));
+    };
+    Guardia::collega(Pannello->CmdEsporta, &QPushButton::clicked, this,
+                     &FrmSianInvioAnagrafico::CmdEsporta_Click);
+
+    mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
+    resize(1100, 560);
+    FUNZIONI::CentraForm(this);
+    QTimer::singleShot(posture ? 500 : 200, this, [this] {
+        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Prepara(); });
+    });
+}
+
+QWidget *FrmSianInvioAnagrafico::CreaPosture(QWidget *principale, const QString &)
+{
+    return new FrmSianInvioAnagrafico(Genere::Posture, principale);
+}
+
+QWidget *FrmSianInvioAnagrafico::CreaAnagrafiche(QWidget *principale, const QString &)
+{
+    return new FrmSianInvioAnagrafico(Genere::Anagrafiche, principale);
+}
+
+void FrmSianInvioAnagrafico::Prepara()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    Messaggi &m = Messaggi::corrente();
+    if (m_genere == Genere::Posture && RegistroOli::IdDeposito(db).isEmpty()) {
+        m.mostra({MessaggioIdDeposito, QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
+        close();
+        return;
+    }
+    m_cuaa = FileSian::CuaaImpresa(db);
+    if (m_cuaa.isEmpty()) {
+        m.mostra({FileSian::MessaggioCuaa});
+        close();
+        return;
+    }
+    const InviiAnagrafici::Preparazione p = m_genere == Genere::Posture
+                                                ? InviiAnagrafici::PreparaPosture(db, m_cuaa)
+                                                : InviiAnagrafici::PreparaAnagrafiche(db, m_cuaa);
+    m_sorgente->refresh();
+    MessaggiSian::mostra(p.messaggi);
+}
+
+void FrmSianInvioAnagrafico::CmdEsporta_Click()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    Messaggi &m = Messaggi::corrente();
+    const bool posture = m_genere == Genere::Posture;
+    const Tracciato t = posture ? Tracciato::Posture : Tracciato::Anagrafiche;
+    const std::vector<TracciatiSian::Riga> righe =
+        posture ? InviiAnagrafici::RighePosture(db) : InviiAnagrafici::RigheAnagrafiche(db);
+    if (righe.empty()) {
+        m.mostra({QStringLiteral("Non ci sono righe da esportare"), QStringLiteral("Torchivar"),
+                  Messaggi::Icona::Esclamazione});
+        return;
+    }
+    m_cuaa = FileSian::CuaaImpresa(db);
+    if (m_cuaa.isEmpty()) {
+        m.mostra({FileSian::MessaggioCuaa});
+        return;
+    }
+    const QString controllo = FileSian::ControllaInvio(Pannello->TxtDataInvio->text(),
+                                                       Pannello->TxtProgressivoInvio->text());
+    if (!controllo.isEmpty()) {
+        m.avviso(controllo);
+        return;
+    }
+    const QStringList problemi = FileSian::Problemi(
+        t, righe, posture ? &InviiAnagrafici::NomePostura : &InviiAnagrafici::NomeSoggetto);
+    if (!problemi.isEmpty()) {
+        MessaggiSian::mostra(problemi + QStringList{FileSian::MessaggioFileRifiutato});
+        return;
+    }
+    QString progressivo = Pannello->TxtProgressivoInvio->text();
+    const QString percorso = FileSian::NomeFileInvio(
+        m_cuaa, QDate::fromString(Pannello->TxtDataInvio->text(), QStringLiteral("dd/MM/yyyy")),
+        progressivo, posture ? FileSian::Posture : FileSian::Anagrafiche, sceltaFile);
+    Pannello->TxtProgressivoInvio->setText(progressivo);
+    if (percorso.isEmpty())
+        return;
+    QStringList linee;
+    for (const auto &r : righe)
+        linee << TracciatiSian::riga(t, r);
+    const QString errore = FileSian::Scrivi(percorso, linee);
+    if (!errore.isEmpty()) {
+        m.errore(errore);
+        return;
+    }
+    m.mostra({QStringLiteral("L'esportazione è avvenuta con successo"), QStringLiteral("Torchivar"),
+              Messaggi::Icona::Informazione});
+    Pannello->TxtProgressivoInvio->setText(FileSian::ProgressivoSuccessivo(progressivo));
+    if (posture)
+        InviiAnagrafici::SegnaPostureInviate(db);
+    else
+        InviiAnagrafici::SegnaAnagraficheInviate(db);
+    close();
+}

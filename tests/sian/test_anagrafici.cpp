@@ -1,0 +1,190 @@
+// The master data the service needs: tanks and subjects staged with their warnings, each
+// connection its own, and the export marking exactly what it staged.
+#include "support/ArchivioProva.h"
+#include "support/Golden.h"
+
+#include "foundation/db/Database.h"
+#include "sian/FileSian.h"
+#include "sian/InviiAnagrafici.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace InviiAnagrafici;
+using TracciatiSian::Tracciato;
+
+void riga(db::Database &db, const QString &tabella, const QStringList &campi,
+          const QVariantList &valori)
+{
+    QStringList nomi, posti;
+    for (const QString &c : campi) {
+        nomi << QLatin1Char('"') + c + QLatin1Char('"');
+        posti << QStringLiteral("?");
+    }
+    db.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                   .arg(tabella, nomi.join(QLatin1Char(',')), posti.join(QLatin1Char(','))),
+               valori);
+}
+
+class AnagraficheSian : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(archivio.archivioCampagna());
+        db->executeScript(
+            QStringLiteral("DELETE FROM Posture; DELETE FROM Fornitori; DELETE FROM Produttori; "
+                           "DELETE FROM \"Clienti Esterni\"; DELETE FROM Sansifici; "
+                           "UPDATE InfoFrantoio SET id_deposito = '12345';"));
+    }
+
+    QByteArray file(Tracciato t, const std::vector<TracciatiSian::Riga> &righe)
+    {
+        QStringList linee;
+        for (const auto &r : righe)
+            linee << TracciatiSian::riga(t, r);
+        const QString percorso = archivio.file(QStringLiteral("invio.txt"));
+        EXPECT_EQ(FileSian::Scrivi(percorso, linee), QString());
+        QFile f(percorso);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    qint64 conta(const QString &sql)
+    {
+        db::Statement st(*db, sql);
+        st.next();
+        return st.value(0).toLongLong();
+    }
+
+    ArchivioProva archivio;
+    std::shared_ptr<db::Database> db;
+};
+
+TEST_F(AnagraficheSian, PostureConControlliEMarcatura)
+{
+    const QStringList campi = {"ID",
+                               "Capacita",
+                               "EsistenzaI",
+                               "DATAESISTENZAI",
+                               "IDTipoOlio",
+                               "PSF",
+                               "MF",
+                               "BIO",
+                               "CodiceFornitoreAffittuario",
+                               "DataFineContratto",
+                               "TrasmessaSian"};
+    riga(*db, "Fornitori", {"Codice", "Cognome", "CF"}, {2, "BIANCHI", "BNCLCU70B02F205X"});
+    riga(*db, "Fornitori", {"Codice", "Cognome"}, {3, "SENZACF"});
+    riga(*db, "Posture", campi, {3, 10000, 2500.5, "2016-11-01", 2, 1, 0, 0, {}, {}, 0});
+    riga(*db, "Posture", campi, {4, 5000, 100, "2016-11-01", 0, 0, 0, 0, "2", "2017-12-31", 0});
+    riga(*db, "Posture", campi, {5, 5000, 0, {}, 1, 0, 0, 0, "9", {}, 0});
+    riga(*db, "Posture", campi, {6, 5000, 10, "2016-11-01", {}, 0, 0, 0, "3", {}, 0});
+    riga(*db, "Posture", campi, {7, 5000, 0, "2016-11-01", 1, 0, 0, 0, {}, {}, 1}); // sent
+
+    const Preparazione p = PreparaPosture(*db, "01234567890");
+    EXPECT_EQ(p.righe, 4);
+    EXPECT_EQ(p.messaggi, QStringList({"Data Esistenza iniziale non impostata sulla postura 5",
+                                       "Fornitore 9 non trovato",
+                                       "Categoria olio non impostata sulla postura 6",
+                                       "Attenzione,CF Affittuario non valido",
+                                       "Attenzione,Data Fine contratto non valida"}));
+    confrontaGolden(QStringLiteral("sian/golden/posture_preparate/ANAGSILO.txt"),
+                    file(Tracciato::Posture, RighePosture(*db)));
+
+    // A tank another workstation adds after the preparation stays unsent.
+    auto altra = db::Database::open(archivio.archivioCampagna());
+    riga(*altra, "Posture", campi, {8, 5000, 0, "2016-11-01", 1, 0, 0, 0, {}, {}, 0});
+    EXPECT_EQ(RighePosture(*altra).size(), 0u); // its own staging is empty
+    SegnaPostureInviate(*db);
+    EXPECT_EQ(conta("SELECT group_concat(ID) FROM Posture WHERE TrasmessaSian = 0"), 8);
+    EXPECT_EQ(CategoriaOlioSianPostura("0"), "4");
+    EXPECT_EQ(CategoriaOlioSianPostura("4"), "4");
+    EXPECT_EQ(CategoriaOlioSianPostura(" 3"), " 3");
+}
+
+TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
+{
+    db->execute("UPDATE Parametri SET SianIgnoraPIVA = 1");
+    const QStringList persone = {"Codice",       "Cognome", "Nome",  "CF",   "PIVA",
+                                 "Indirizzo",    "Citta",   "ISTAT", "Prov", "CodiceSoggettoSIAN",
+                                 "TrasmessoSIAN"};
+    const QStringList ditte = {
+        "Codice", "RagioneS",           "CF",           "PIVA", "Indirizzo", "Citta", "ISTAT",
+        "Prov",   "CodiceSoggettoSIAN", "TrasmessoSIAN"};
+    riga(*db, "Produttori", persone, {0, "FRANTOIO", {}, {}, {}, "V", "C", {}, {}, {}, 0});
+    riga(*db, "Produttori", persone,
+         {12,
+          "ROSSI",
+          "MARIO",
+          "RSSMRA80A01H501U",
+          "01234567897",
+          {},
+          "ROMA",
+          "058091",
+          "RM",
+          123,
+          0});
+    riga(*db, "Produttori", persone,
+         {13, "VERDI", {}, "VRDNNA80A41H501X", "   ", "VIA 2", {}, "058091", "RM", {}, 0});
+    riga(*db, "Clienti Esterni", ditte,
+         {4, "OLEARIA SRL", {}, " 01234567897 ", "VIA 3", "BARI", "0720", "BA", 45, 0});
+    riga(*db, "Fornitori", persone,
+         {2, "BIANCHI", "LUCA", "BNCLCU70B02F205X", "01234567897", "VIA 4", {}, {}, {}, 8, 0});
+    riga(*db, "Sansifici", ditte,
+         {5,
+          QStringLiteral("SANSIFICIO SANTA LUCÌA"),
+          {},
+          "01234567897",
+          "VIA 5",
+          "LECCE",
+          "075035",
+          "LECCE",
+          9,
+          0});
+    riga(*db, "Sansifici", ditte, {6, "GIA INVIATO", {}, {}, {}, {}, {}, {}, {}, 1});
+
+    const Preparazione p = PreparaAnagrafiche(*db, "01234567890");
+    EXPECT_EQ(p.righe, 5);
+    EXPECT_EQ(p.messaggi.join('\n').toStdString(),
+              QStringList({"Specificare l'indirizzo del produttore 12",
+                           "Controllare partita iva e codice fiscale del produttore 13",
+                           "Attenzione. Non è stato associato il comune al produttore VERDI ",
+                           "Controllare partita iva e codice fiscale del cliente 4",
+                           // Sent with its fiscal code (the setting), whose check letter fails.
+                           "Controllare partita iva e codice fiscale del fornitore 2"})
+                  .join('\n')
+                  .toStdString());
+    confrontaGolden(QStringLiteral("sian/golden/anagrafiche_preparate/ANAGFCTO.txt"),
+                    file(Tracciato::Anagrafiche, RigheAnagrafiche(*db)));
+
+    riga(*db, "Produttori", persone, {14, "NUOVO", {}, {}, {}, {}, {}, {}, {}, {}, 0});
+    SegnaAnagraficheInviate(*db);
+    // Code 0 and the producer added after the preparation stay unsent.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Produttori WHERE COALESCE(TrasmessoSIAN, 0) = 0"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Produttori WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND "
+                    "Codice IN (0, 14)"),
+              2);
+    for (const char *t : {"\"Clienti Esterni\"", "Fornitori", "Sansifici"})
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(TrasmessoSIAN, 0) "
+                                       "= 0")
+                            .arg(t)),
+                  0)
+            << t;
+
+    struct Caso
+    {
+        const char *id;
+        bool valido;
+    };
+    for (const Caso &c :
+         {Caso{"RSSMRA80A01H501U", true}, Caso{"rssmra80a01h501u", true}, Caso{"01234567897", true},
+          Caso{" 01234567897", false}, Caso{"01234567898", false}, Caso{"", false}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(ValidaIdFiscale(c.id), c.valido);
+    }
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// The SIAN windows offscreen, driven as the user does: the register window's offers, run,
+// preview (clear a row, export, Yes) and the labels moving on; a master-data window's
+// preparation and export.
+#include "support/ArchivioProva.h"
+#include "support/AttesaModale.h"
+#include "support/MessaggiScriptati.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "sian/RegistroOli.h"
+#include "sian/ui/FrmSianInvioAnagrafico.h"
+#include "sian/ui/FrmSianRegistroOli.h"
+#include "sian/ui/FrmSianRegistroOli_Anteprima.h"
+#include "sian/ui/PannelloInvio.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestreSian : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        auto &stato = GLOBALI::stato();
+        stato.PercorsoArchivi = archivio.cartellaArchivi();
+        stato.PercorsoProgramma = archivio.percorso() + QLatin1Char('/');
+        stato.DataLavoro = QDate(2016, 11, 15);
+        ArchivioAperto::corrente().apri(
+            db::Database::open(archivio.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+        db().executeScript(QStringLiteral(
+            "DELETE FROM InfoFrantoio; INSERT INTO InfoFrantoio (CFCuaa, CF, PIVA, ID_DEPOSITO) "
+            "VALUES (0, 'RSSMRA80A01H501U', '01234567890', '12345'); "
+            "DELETE FROM Movimenti; DELETE FROM Posture; DELETE FROM Produttori; "
+            "DELETE FROM Fornitori; DELETE FROM \"Clienti Esterni\"; DELETE FROM Sansifici; "
+            "UPDATE Parametri SET DataUltimoInvioSian = '31/10/2016', "
+            "SIANREGISTRO_PROGINVIO = '7', SIANPOSTURE_PROGINVIO = NULL;"));
+        ContestoParametri::corrente().ricarica();
+        QDir().mkpath(archivio.file(QStringLiteral("invii")));
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+    db::Database &db() { return ArchivioAperto::corrente().database(); }
+    QString valore(const QString &sql)
+    {
+        db::Statement st(db(), sql);
+        return st.next() ? st.value(0).toString() : QStringLiteral("<none>");
+    }
+
+    ArchivioProva archivio;
+    MessaggiScriptati m;
+};
+
+TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
+{
+    db().execute("INSERT INTO Produttori (Codice, Cognome, TrasmessoSIAN) VALUES (5, 'ROSSI', 0)");
+    db().execute("INSERT INTO Posture (ID, Descrizione, TrasmessaSian) VALUES (3, 'S3', 0)");
+    for (const char *d : {"2016-11-02", "2016-11-03"})
+        db().execute("INSERT INTO Movimenti (ClienteID, \"Data Entrata\", \"Kg Olive\", "
+                     "QualitaOliveID, OliveAcquistate) VALUES (0, ?, 300, 1, 0)",
+                     {QString::fromLatin1(d)});
+    m.rispondiNo(); // subjects not sent yet: not now
+    m.rispondiNo(); // tanks not sent yet: not now
+
+    std::unique_ptr<FrmSianRegistroOli> w(
+        static_cast<FrmSianRegistroOli *>(FrmSianRegistroOli::Crea(nullptr, {})));
+    w->resize(1366, 768);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_FALSE(w->CmdStampa->isEnabled());
+    QTRY_VERIFY(w->CmdStampa->isEnabled());
+    EXPECT_TRUE(m.contiene("Esistono produttori/clienti/fornitori non ancora esportati"));
+    EXPECT_TRUE(m.contiene("Esistono posture non ancora esportate"));
+    EXPECT_EQ(w->LblDataUltimoInvio->text(), "31/10/2016");
+    EXPECT_EQ(w->LblProssimoInvio->text(), "06/11/2016");
+    EXPECT_EQ(w->TxtDataFrom->text(), "01/11/2016");
+    EXPECT_EQ(w->TxtDataTO->text(), "15/11/2016");
+    QTest::mouseClick(w->CmdOpzioni, Qt::LeftButton);
+    EXPECT_TRUE(w->CausaliVisibili());
+    EXPECT_FALSE(w->caselle.value("ChkB0")->isEnabled()); // no writer yet
+    w->grab().save(QStringLiteral("/tmp/FrmSianRegistroOli.png"));
+
+    const QString cartella = archivio.file(QStringLiteral("invii"));
+    auto attesa =
+        AttesaModale::su<FrmSianRegistroOli_Anteprima>([&](FrmSianRegistroOli_Anteprima *a) {
+            QAbstractItemModel *modello = a->TDBGrid1->model();
+            EXPECT_EQ(modello->rowCount(), 2);
+            EXPECT_EQ(modello->headerData(1, Qt::Horizontal).toString(), "Invia");
+            a->grab().save(QStringLiteral("/tmp/FrmSianRegistroOli_Anteprima.png"));
+            // Clear the first day's row.
+            EXPECT_TRUE(modello->setData(modello->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
+            EXPECT_EQ(modello->data(modello->index(0, 1), Qt::CheckStateRole).toInt(),
+                      Qt::Unchecked);
+            a->sceltaFile = [&](const QString &, const QString &) {
+                return cartella + "/x.txt";
+            };
+            a->Pannello->TxtProgressivoInvio->setText("40");
+            m.rispondiSi();
+            QTest::mouseClick(a->Pannello->CmdEsporta, Qt::LeftButton);
+        });
+    QTest::mouseClick(w->CmdStampa, Qt::LeftButton);
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_TRUE(m.contiene("Vuoi salvare la data e il progressivo dell'ultimo invio?"));
+
+    QFile file(cartella + "/01234567890_20161115_00040_OPERREGI.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linee = file.readAll().split('\n');
+    ASSERT_EQ(linee.size(), 2); // one line and the end
+    EXPECT_TRUE(linee[0].contains(";03112016;")) << linee[0].toStdString();
+    EXPECT_EQ(valore("SELECT SIANREGISTRO_PROGINVIO FROM Parametri"), "41");
+    EXPECT_EQ(valore("SELECT DataUltimoInvioSian FROM Parametri"), "15/11/2016");
+    EXPECT_EQ(ContestoParametri::corrente().valore("DataUltimoInvioSian").toString(), "15/11/2016");
+    EXPECT_EQ(w->LblDataUltimoInvio->text(), "15/11/2016");
+    EXPECT_EQ(w->TxtDataFrom->text(), "16/11/2016");
+    EXPECT_EQ(w->TxtDataTO->text(), "16/11/2016");
+}
+
+// The preview's export: every refusal stops before the file and changes nothing; "No" keeps
+// the last submission; selecting twice sends every row again.
+TEST_F(FinestreSian, AnteprimaRifiutiERisposte)
+{
+    const QString cartella = archivio.file(QStringLiteral("invii"));
+    const QString atteso = cartella + "/01234567890_20161115_00007_OPERREGI.txt";
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(FrmSianRegistroOli_Anteprima &)> prepara;
+        const char *messaggio;
+        bool file;
+    };
+    const Caso casi[] = {
+        {"no rows", [](FrmSianRegistroOli_Anteprima &) {}, "Non ci sono righe da esportare", false},
+        {"nothing ticked", [](FrmSianRegistroOli_Anteprima &a) { a.CmdSelDesel_Click(); },
+         "Attenzione! Non è stato selezionato nessun movimento", false},
+        {"empty CUAA",
+         [this](FrmSianRegistroOli_Anteprima &) {
+             db().execute("UPDATE InfoFrantoio SET PIVA = NULL");
+         },
+         "Attenzione Cuua Impresa non valido. Controllare anagrafica del frantoio", false},
+        {"refused line",
+         [this](FrmSianRegistroOli_Anteprima &) {
+             db().execute("UPDATE temp.RegistroOliTel SET numero_doc = '12;3' WHERE id = 1");
+         },
+         "Il file non è stato scritto: correggere le righe segnalate.", false},
+        {"unwritable folder",
+         [&](FrmSianRegistroOli_Anteprima &a) {
+             a.sceltaFile = [&](const QString &, const QString &) {
+                 return archivio.file("manca/del/tutto/x.txt");
+             };
+         },
+         "Impossibile scrivere il file", false},
+        {"answer No", [this](FrmSianRegistroOli_Anteprima &) { m.rispondiNo(); },
+         "Vuoi salvare la data e il progressivo dell'ultimo invio?", true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(atteso);
+        db().execute("UPDATE InfoFrantoio SET PIVA = '01234567890'");
+        db().execute("DELETE FROM Movimenti");
+        if (QLatin1String(c.nome) != QLatin1String("no rows"))
+            db().execute("INSERT INTO Movimenti (ClienteID, \"Data Entrata\", \"Kg Olive\", "
+                         "QualitaOliveID, OliveAcquistate) VALUES (0, '2016-11-02', 300, 1, 0)");
+        RegistroOli::Genera(db(), [] {
+            RegistroOli::Opzioni o;
+            o.dal = o.al = QStringLiteral("02/11/2016");
+            o.numeroIniziale = QStringLiteral("1");
+            o.spuntate = {QStringLiteral("ChkAP")};
+            o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+            return o;
+        }());
+        {
+            FrmSianRegistroOli_Anteprima a;
+            a.AllaData = QStringLiteral("15/11/2016");
+            a.sceltaFile = [&](const QString &, const QString &) {
+                return cartella + "/x.txt";
+            };
+            c.prepara(a);
+            a.CmdEsporta_Click();
+            a.close();
+        }
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)))
+            << m.testi_mostrati().join('|').toStdString();
+        m.pulisci();
+        EXPECT_EQ(QFile::exists(atteso), c.file);
+        EXPECT_EQ(valore("SELECT SIANREGISTRO_PROGINVIO FROM Parametri"), "7");
+        EXPECT_EQ(valore("SELECT DataUltimoInvioSian FROM Parametri"), "31/10/2016");
+    }
+
+    // Selecting twice: every row chosen again, and the caption back.
+    FrmSianRegistroOli_Anteprima a;
+    a.CmdSelDesel_Click();
+    EXPECT_EQ(a.CmdSelDesel->text(), "Seleziona Tutti");
+    EXPECT_EQ(RegistroOli::Conta(db()).daInviare, 0);
+    a.CmdSelDesel_Click();
+    EXPECT_EQ(a.CmdSelDesel->text(), "Deseleziona Tutti");
+    EXPECT_EQ(RegistroOli::Conta(db()).daInviare, 1);
+}
+
+TEST_F(FinestreSian, PostureApertaEdEsportata)
+{
+    db().execute("INSERT INTO Posture (ID, Descrizione, Capacita, EsistenzaI, DATAESISTENZAI, "
+                 "IDTipoOlio, TrasmessaSian) VALUES (3, 'S3', 10000, 0, '2016-11-01', 2, 0)");
+    std::unique_ptr<FrmSianInvioAnagrafico> w(
+        static_cast<FrmSianInvioAnagrafico *>(FrmSianInvioAnagrafico::CreaPosture(nullptr, {})));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_COMPARE(w->TDBGrid1->model()->rowCount(), 1);
+    w->grab().save(QStringLiteral("/tmp/FrmSianPosture.png"));
+    const QString cartella = archivio.file(QStringLiteral("invii"));
+    w->sceltaFile = [&](const QString &, const QString &) {
+        return cartella + "/x.txt";
+    };
+    QTest::mouseClick(w->Pannello->CmdEsporta, Qt::LeftButton);
+    EXPECT_TRUE(m.contiene("L'esportazione è avvenuta con successo"));
+    EXPECT_TRUE(QFile::exists(cartella + "/01234567890_20161115_00001_ANAGSILO.txt"));
+    EXPECT_EQ(valore("SELECT TrasmessaSian FROM Posture WHERE ID = 3"), "1");
+    // The counter box began empty: 1 for the name, 2 stored when the window closed.
+    EXPECT_EQ(valore("SELECT SIANPOSTURE_PROGINVIO FROM Parametri"), "2");
+}
+
+} // namespace

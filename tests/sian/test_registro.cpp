@@ -1,0 +1,409 @@
+// The register's generation run on small archives: its refusals, the numbering, the day
+// boundaries, the olive intake writers, the per-connection staging, the record helpers, and
+// the naming and writing of the files.
+#include "support/ArchivioProva.h"
+#include "support/Golden.h"
+
+#include "foundation/INI_File.h"
+#include "foundation/db/Database.h"
+#include "sian/FileSian.h"
+#include "sian/RegistroOli.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace RegistroOli;
+using RecordSian::Record;
+using TracciatiSian::Tracciato;
+
+void riga(db::Database &db, const QString &tabella, const QStringList &campi,
+          const QVariantList &valori)
+{
+    QStringList nomi, posti;
+    for (const QString &c : campi) {
+        nomi << QLatin1Char('"') + c + QLatin1Char('"');
+        posti << QStringLiteral("?");
+    }
+    db.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                   .arg(tabella, nomi.join(QLatin1Char(',')), posti.join(QLatin1Char(','))),
+               valori);
+}
+
+// An own-account movement: bought or not, its class, kg, seller, kind and purchase number.
+void movimento(db::Database &db, qint32 n, const QString &data, double kg, const QVariant &qualita,
+               bool acquistate = false, const QVariant &venditore = {},
+               const QVariant &tipoOlive = {}, const QVariant &nDoc = {}, qint32 cliente = 0)
+{
+    riga(db, QStringLiteral("Movimenti"),
+         {"NMovimento", "ClienteID", "Data Entrata", "Kg Olive", "QualitaOliveID",
+          "OliveAcquistate", "CodVenditoreOlive", "TipoOlive", "NDocAcquistoOlive"},
+         {n, cliente, data, kg, qualita, acquistate ? 1 : 0, venditore, tipoOlive, nDoc});
+}
+
+class RegistroSian : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(archivio.archivioCampagna());
+        db->executeScript(QStringLiteral(
+            "DELETE FROM Movimenti; DELETE FROM Fornitori; DELETE FROM DocAcquistoOlive; "
+            "DELETE FROM RicevuteAcquistoOlive;"));
+        riga(*db, QStringLiteral("Fornitori"), {"Codice", "Cognome", "Nome", "CodiceSoggettoSIAN"},
+             {7, "BIANCHI", "LUCA", 4455});
+        riga(*db, QStringLiteral("Fornitori"), {"Codice", "Cognome", "Nome"}, {8, "VERDI", "ANNA"});
+    }
+
+    Opzioni opzioni(const QString &dal, const QString &al, const QString &primo = "1")
+    {
+        Opzioni o;
+        o.dal = dal;
+        o.al = al;
+        o.numeroIniziale = primo;
+        o.spuntate = {QStringLiteral("ChkAP"), QStringLiteral("ChkA1")};
+        o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+        return o;
+    }
+
+    // "day|number|id|code|kg|origin" of every staged row in id order.
+    QStringList staged(db::Database &d)
+    {
+        QStringList righe;
+        db::Statement st(
+            d, QStringLiteral("SELECT data_operazione, numero_operazione, id, codice_operazione, "
+                              "carico_olive_giornaliero, origine_macroarea FROM RegistroOliTel "
+                              "ORDER BY id"));
+        while (st.next())
+            righe << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                         .arg(st.value(0).toString(), st.value(1).toString(),
+                              st.value(2).toString(), st.value(3).toString(),
+                              st.value(4).toString(), st.value(5).toString());
+        return righe;
+    }
+
+    ArchivioProva archivio;
+    std::shared_ptr<db::Database> db;
+};
+
+TEST_F(RegistroSian, RifiutaPeriodoENumeroNonValidi)
+{
+    struct Caso
+    {
+        const char *dal, *al, *primo, *rifiuto;
+    };
+    const Caso casi[] = {
+        {"31/02/2016", "01/03/2016", "1", "Data non valida"},
+        {"01/11/2016", "", "1", "Data non valida"},
+        {"05/11/2016", "04/11/2016", "1", "La data iniziale è successiva alla data finale"},
+        {"01/11/2016", "04/11/2016", "-1", "Numero operazione iniziale non valido"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.rifiuto);
+        const Esito e = Genera(*db, opzioni(c.dal, c.al, c.primo));
+        EXPECT_EQ(e.rifiuto, QString::fromUtf8(c.rifiuto));
+        EXPECT_EQ(e.righe, 0);
+    }
+}
+
+// The intake of own olives: AP per class (no class first), A1 per bought movement, day by
+// day; a day with a time of day counts; days without records give nothing; numbers restart
+// every day at the first number, ids run over the period.
+TEST_F(RegistroSian, OliveProprieEAcquistateGiornoPerGiorno)
+{
+    movimento(*db, 1, "2016-11-01", 300, 1);
+    movimento(*db, 2, "2016-11-01 17:45:00", 200, 2);
+    movimento(*db, 3, "2016-11-01", 50, 1);
+    movimento(*db, 4, "2016-11-01", 120, QVariant(), true, 7, 1, 55);
+    riga(*db, QStringLiteral("DocAcquistoOlive"), {"NDoc", "DATADOC", "NMovimento"},
+         {901, "2016-11-01", 4});
+    movimento(*db, 5, "2016-11-03", 80, 4);
+    movimento(*db, 6, "2016-11-03", 999, 1, false, {}, {}, {}, 42); // a producer's olives
+    movimento(*db, 7, "2016-11-04", 80, 1);                         // outside the period
+
+    struct Caso
+    {
+        const char *primo;
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {"1",
+         {"2016-11-01|1|1|AP|350|1", "2016-11-01|2|2|AP|200|13", "2016-11-01|3|3|A1|120|1",
+          "2016-11-03|1|4|AP|80|1"}},
+        {"5",
+         {"2016-11-01|5|1|AP|350|1", "2016-11-01|6|2|AP|200|13", "2016-11-01|7|3|A1|120|1",
+          "2016-11-03|5|4|AP|80|1"}},
+        {"",
+         {"2016-11-01|0|1|AP|350|1", "2016-11-01|1|2|AP|200|13", "2016-11-01|2|3|A1|120|1",
+          "2016-11-03|0|4|AP|80|1"}},
+        {"12abc",
+         {"2016-11-01|12|1|AP|350|1", "2016-11-01|13|2|AP|200|13", "2016-11-01|14|3|A1|120|1",
+          "2016-11-03|12|4|AP|80|1"}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.primo);
+        const Esito e = Genera(*db, opzioni("01/11/2016", "03/11/2016", c.primo));
+        EXPECT_EQ(e.rifiuto, QString());
+        EXPECT_TRUE(e.messaggi.isEmpty()) << e.messaggi.join('\n').toStdString();
+        EXPECT_EQ(staged(*db), c.attese);
+    }
+}
+
+// A1: the supplier's code, the document or else the receipt, the organic flag; misses are
+// reported and the record is written all the same, with code 0 and no document.
+TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
+{
+    movimento(*db, 1, "2016-11-02", 100, 1, true, 7, 1, 55);   // invoice
+    movimento(*db, 2, "2016-11-02", 110, 2, true, 7, 2, 66);   // receipt only
+    movimento(*db, 3, "2016-11-02", 120, 1, true, {}, {}, {}); // no supplier, no document
+    movimento(*db, 4, "2016-11-02", 130, 1, true, 8, {}, 77);  // supplier without code
+    riga(*db, QStringLiteral("DocAcquistoOlive"), {"NDoc", "DATADOC", "NMovimento"},
+         {901, "2016-11-02", 1});
+    riga(*db, QStringLiteral("DocAcquistoOlive"), {"NDoc", "DATADOC", "NMovimento"},
+         {902, "2016-11-03", 1});
+    riga(*db, QStringLiteral("RicevuteAcquistoOlive"), {"NRicevuta", "Data"}, {66, "2016-10-30"});
+    riga(*db, QStringLiteral("RicevuteAcquistoOlive"), {"NRicevuta", "Data"}, {77, "2016-10-31"});
+
+    const Esito e = Genera(*db, opzioni("02/11/2016", "02/11/2016"));
+    EXPECT_EQ(e.messaggi,
+              QStringList({"Fornitore 0 non trovato",
+                           "CAUSALE A1: Non è stato trovato il fornitore collegato al movimento di "
+                           "acquisto olive N.3",
+                           "Codice soggetto Obbligatorio ",
+                           "CAUSALE A1: Il documento di acquisto olive collegato al movimento n.3 "
+                           "non è stato trovato",
+                           "Codice soggetto Obbligatorio "}));
+    QStringList righe;
+    db::Statement st(*db, QStringLiteral("SELECT numero_operazione, id_fornitore_cliente_terzista, "
+                                         "numero_doc, data_doc, flag_bio, origine_macroarea "
+                                         "FROM RegistroOliTel ORDER BY id"));
+    while (st.next()) {
+        QStringList campi;
+        for (int i = 0; i < 6; ++i)
+            campi << st.value(i).toString();
+        righe << campi.join('|');
+    }
+    EXPECT_EQ(righe, QStringList({"1|4455|901|2016-11-02|X|1", "2|4455|66|2016-10-30||13",
+                                  "3|0||||1", "4|0|77|2016-10-31||1"}));
+
+    // The staged AP and A1 lines, as the file carries them.
+    QStringList linee;
+    for (const auto &r : RigheDaInviare(*db))
+        linee << TracciatiSian::riga(Tracciato::Operazioni, r);
+    const QString percorso = archivio.file(QStringLiteral("a1.txt"));
+    ASSERT_EQ(FileSian::Scrivi(percorso, linee), QString());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    confrontaGolden(QStringLiteral("sian/golden/operazione_a1/OPERREGI.txt"), f.readAll());
+}
+
+TEST_F(RegistroSian, GiornoSenzaOlivePropriePositive)
+{
+    // The first group (no class) totals 0: the whole day gives no AP, as the gate reads it.
+    movimento(*db, 1, "2016-11-02", 0, QVariant());
+    movimento(*db, 2, "2016-11-02", 300, 1);
+    movimento(*db, 3, "2016-11-03", 300, 1);
+    movimento(*db, 4, "2016-11-03", 200, 2);
+    const Esito e = Genera(*db, opzioni("02/11/2016", "03/11/2016"));
+    EXPECT_EQ(staged(*db), QStringList({"2016-11-03|1|1|AP|300|1", "2016-11-03|2|2|AP|200|13"}));
+    QStringList linee;
+    for (const auto &r : RigheDaInviare(*db))
+        linee << TracciatiSian::riga(Tracciato::Operazioni, r);
+    const QString percorso = archivio.file(QStringLiteral("ap.txt"));
+    ASSERT_EQ(FileSian::Scrivi(percorso, linee), QString());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    confrontaGolden(QStringLiteral("sian/golden/operazione_ap/OPERREGI.txt"), f.readAll());
+}
+
+// A cancelled run leaves the rows of the previous one; each connection stages its own.
+TEST_F(RegistroSian, AnnullamentoEPostazioniSeparate)
+{
+    movimento(*db, 1, "2016-11-02", 300, 1);
+    movimento(*db, 2, "2016-11-03", 300, 2);
+    ASSERT_EQ(Genera(*db, opzioni("02/11/2016", "02/11/2016")).righe, 1);
+
+    int chiamate = 0;
+    const Esito annullato =
+        Genera(*db, opzioni("02/11/2016", "03/11/2016"), [&](int giorno, int giorni) {
+            EXPECT_EQ(giorni, 2);
+            ++chiamate;
+            return giorno < 1;
+        });
+    EXPECT_TRUE(annullato.annullato);
+    EXPECT_EQ(chiamate, 2);
+    EXPECT_EQ(staged(*db), QStringList({"2016-11-02|1|1|AP|300|1"}));
+
+    auto altra = db::Database::open(archivio.archivioCampagna());
+    ASSERT_EQ(Genera(*altra, opzioni("03/11/2016", "03/11/2016")).righe, 1);
+    EXPECT_EQ(staged(*altra), QStringList({"2016-11-03|1|1|AP|300|13"}));
+    EXPECT_EQ(staged(*db), QStringList({"2016-11-02|1|1|AP|300|1"}));
+    // The archive's own table is left alone.
+    db::Statement st(*db, QStringLiteral("SELECT COUNT(*) FROM main.RegistroOliTel"));
+    st.next();
+    EXPECT_EQ(st.value(0).toLongLong(), 0);
+}
+
+// Ties keep the writers' order, a record without a time comes first, ids go past 32,767.
+TEST(NumerazioneSian, OrdineENumeriOltre16Bit)
+{
+    RecordSian::Testata t{QStringLiteral("X"), QStringLiteral("1")};
+    std::vector<Record> records;
+    const QDate d1(2016, 11, 1), d2(2016, 11, 2);
+    records.push_back(RecordSian::NuovoRecord(t, "B0", 1, d1, "00:00:02"));
+    records.push_back(RecordSian::NuovoRecord(t, "AP", 2, d1, "00:00:01"));
+    records.push_back(RecordSian::NuovoRecord(t, "A1", 3, d1, "00:00:01"));
+    records.push_back(RecordSian::NuovoRecord(t, "S0", 4, d1, ""));
+    for (qint32 i = 0; i < 40000; ++i)
+        records.push_back(RecordSian::NuovoRecord(t, "AP", i + 1, d2, "10:00:00"));
+    Numera(records, 1);
+    QStringList primi;
+    for (int i = 0; i < 4; ++i)
+        primi << records[static_cast<std::size_t>(i)].valore("codice_operazione").toString() +
+                     QLatin1Char(':') +
+                     records[static_cast<std::size_t>(i)].valore("numero_operazione").toString();
+    EXPECT_EQ(primi, QStringList({"S0:1", "AP:2", "A1:3", "B0:4"}));
+    EXPECT_EQ(records.back().valore("id").toInt(), 40004);
+    EXPECT_EQ(records.back().valore("numero_operazione").toInt(), 40000);
+}
+
+// The lookups and the derived fields, with their edge cases; a miss gives empty fields.
+TEST(RecordSian, RicercheECampiDerivati)
+{
+    using namespace RecordSian;
+    Anagrafiche a;
+    a.clienti.insert(0, Soggetto{0, QVariant(), {}, {}, QStringLiteral("FRANTOIO"), {}});
+    a.fornitori.insert(5,
+                       Soggetto{5, 77, QStringLiteral("BIANCHI"), QStringLiteral("LUCA"), {}, {}});
+    a.posture.insert(3, Postura{3, 2, 1, false, false, true, false});  // DOP extra virgin, bio
+    a.posture.insert(4, Postura{4, 0, 1, true, true, true, true});     // lampante DOP
+    a.posture.insert(5, Postura{5, 2, 2, false, false, false, false}); // origin "-"
+    a.posture.insert(8, Postura{8, 8, 0, false, false, true, false});  // crude pomace oil
+
+    QStringList messaggi;
+    EXPECT_EQ(CercaPostura(a, "17", messaggi), nullptr);
+    EXPECT_EQ(CercaFornitore(a, "", messaggi), nullptr);
+    EXPECT_EQ(CercaFornitore(a, "abc", messaggi), nullptr);
+    EXPECT_NE(CercaCliente(a, "0", messaggi), nullptr);
+    EXPECT_EQ(CercaProduttore(a, "9", messaggi), nullptr);
+    EXPECT_EQ(CercaSansificio(a, "9", messaggi), nullptr);
+    EXPECT_EQ(messaggi, QStringList({"Postura 17 non trovata", "Fornitore  non trovato",
+                                     "Fornitore abc non trovato", "Produttore 9 non trovato",
+                                     "Sansificio 9 non trovato"}));
+
+    const Postura *miss = CercaPostura(a, "99", messaggi);
+    EXPECT_EQ(CodiceSoggetto(nullptr), "0");
+    EXPECT_EQ(CategoriaPostura(miss), QString());
+    EXPECT_EQ(GetOrigineMacroareaPostura(miss), QString());
+    EXPECT_FALSE(IsPosturaConfezionata(miss));
+    EXPECT_FALSE(IsPosturaLampante(miss));
+    EXPECT_EQ(DenominazioneFornitore(CercaFornitore(a, "5", messaggi)), "BIANCHI  LUCA");
+
+    struct Caso
+    {
+        const char *codice;
+        bool mancante;
+    };
+    for (const Caso &c : {Caso{"", true}, Caso{" 0 ", true}, Caso{"0", true}, Caso{"00", false},
+                          Caso{"12", false}}) {
+        SCOPED_TRACE(c.codice);
+        Record r;
+        r.imposta("id_fornitore_cliente_terzista", c.codice);
+        QStringList m;
+        ControllaCodiceSoggetto(r, m);
+        EXPECT_EQ(m, c.mancante ? QStringList{"Codice soggetto Obbligatorio "} : QStringList());
+    }
+    for (const auto &[argomento, atteso] : std::vector<std::pair<QString, QString>>{
+             {"0", "4"}, {"4", "8"}, {"2", "2"}, {" 3 ", "3"}}) {
+        SCOPED_TRACE(argomento.toStdString());
+        EXPECT_EQ(CategoriaOlioSian(argomento), atteso);
+    }
+    EXPECT_EQ(GetOrigineMacroareaPostura(&a.posture[3]), "12");
+    EXPECT_EQ(GetOrigineMacroareaPostura(&a.posture[4]), "");
+    EXPECT_EQ(GetOrigineMacroareaPostura(&a.posture[5]), "1");
+    EXPECT_EQ(GetOrigineMacroareaOlive(2), "13");
+    EXPECT_EQ(GetOrigineMacroareaOlive(4), "1");
+    EXPECT_EQ(GetOrigineMacroareaOlive(QVariant()), "1");
+
+    struct Flag
+    {
+        qint32 postura;
+        const char *codice;
+        const char *bio, *bioFo;
+    };
+    for (const Flag &f : {Flag{3, "O1", "X", "X"}, Flag{3, "S1", "X", ""}, Flag{8, "O1", "", ""},
+                          Flag{99, "O1", "", ""}}) {
+        SCOPED_TRACE(std::string(f.codice) + " " + std::to_string(f.postura));
+        Record r;
+        r.imposta("codice_operazione", f.codice);
+        ImpostaFlagPostura(a.posture.contains(f.postura) ? &a.posture[f.postura] : nullptr, r);
+        EXPECT_EQ(r.valore("flag_bio").toString(), f.bio);
+        EXPECT_EQ(r.valore("flag_bio_fo").toString(), f.bioFo);
+    }
+    EXPECT_EQ(LitriOlioConfezionato(91.6), 100);
+    EXPECT_EQ(LitriOlioConfezionato(QVariant()), 0);
+}
+
+// The name rule with a scripted dialog, and a file that cannot be written.
+TEST(FileSianNome, NomeCartellaEScrittura)
+{
+    CartellaProva cartella;
+    struct Caso
+    {
+        const char *progressivo;
+        const char *nome;
+        const char *box;
+    };
+    for (const Caso &c : {Caso{"7", "01234567890_20141115_00007_OPERREGI.txt", "7"},
+                          Caso{"123456", "01234567890_20141115_123456_OPERREGI.txt", "123456"},
+                          Caso{"", "01234567890_20141115_00001_OPERREGI.txt", "1"}}) {
+        SCOPED_TRACE(c.progressivo);
+        QString progressivo = QString::fromLatin1(c.progressivo);
+        QString proposto;
+        const QString percorso = FileSian::NomeFileInvio(
+            "01234567890", QDate(2014, 11, 15), progressivo, FileSian::Operazioni,
+            [&](const QString &, const QString &nome) {
+                proposto = nome;
+                return QStringLiteral("/dati/Invii/prova.txt");
+            });
+        EXPECT_EQ(proposto, QString::fromLatin1(c.nome));
+        EXPECT_EQ(percorso, "/dati/Invii/" + QString::fromLatin1(c.nome));
+        EXPECT_EQ(progressivo, QString::fromLatin1(c.box));
+    }
+    EXPECT_EQ(INI_File::LeggiINI("SIAN", "CARTELLA_REGISTROOLI", "Config.ini"), "/dati/Invii");
+
+    // The next dialog starts there; cancelling gives nothing and leaves the key.
+    QString iniziale;
+    QString progressivo = "3";
+    EXPECT_EQ(FileSian::NomeFileInvio("X", QDate(2014, 11, 15), progressivo, FileSian::Posture,
+                                      [&](const QString &cartellaIniziale, const QString &) {
+                                          iniziale = cartellaIniziale;
+                                          return QString();
+                                      }),
+              QString());
+    EXPECT_EQ(INI_File::LeggiINI("SIAN", "CARTELLA_POSTURE", "Config.ini"), QString());
+
+    const QString errore =
+        FileSian::Scrivi(cartella.file("manca/del/tutto/invio.txt"), {QStringLiteral("riga")});
+    EXPECT_TRUE(errore.startsWith("Impossibile scrivere il file \"")) << errore.toStdString();
+    EXPECT_TRUE(errore.contains("invio.txt"));
+    EXPECT_FALSE(QFile::exists(cartella.file("manca/del/tutto/invio.txt")));
+
+    struct Invio
+    {
+        const char *data, *progressivo, *messaggio;
+    };
+    for (const Invio &i : {Invio{"15/11/2014", "", ""}, Invio{"15/11/2014", "4", ""},
+                           Invio{"31/11/2014", "4", "Data invio non valida"},
+                           Invio{"15/11/2014", "0", "Progressivo invio non valido"},
+                           Invio{"15/11/2014", "2,5", "Progressivo invio non valido"}}) {
+        SCOPED_TRACE(std::string(i.data) + " " + i.progressivo);
+        EXPECT_EQ(FileSian::ControllaInvio(i.data, i.progressivo), QString::fromUtf8(i.messaggio));
+    }
+    EXPECT_EQ(FileSian::ProgressivoSuccessivo(""), "1");
+    EXPECT_EQ(FileSian::ProgressivoSuccessivo("40"), "41");
+}
+
+} // namespace

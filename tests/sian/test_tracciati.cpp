@@ -1,0 +1,303 @@
+// The three file layouts: the encodings field by field, the validator's refusals naming their
+// field, and whole files byte for byte against golden files.
+#include "support/CartellaProva.h"
+#include "support/Golden.h"
+
+#include "sian/FileSian.h"
+#include "sian/TracciatiSian.h"
+
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TracciatiSian;
+
+Riga rigaVuota(Tracciato t)
+{
+    return Riga(static_cast<std::size_t>(colonne(t).size()));
+}
+
+void metti(Tracciato t, Riga &r, const char *colonna, const QVariant &v)
+{
+    r[static_cast<std::size_t>(indice(t, QString::fromLatin1(colonna)))] = v;
+}
+
+// An operation with the fields every line needs.
+Riga operazione()
+{
+    Riga r = rigaVuota(Tracciato::Operazioni);
+    const auto m = [&](const char *c, const QVariant &v) {
+        metti(Tracciato::Operazioni, r, c, v);
+    };
+    m("cuaa_impresa", "01234567890");
+    m("id_stabilimento_deposito", "12345");
+    m("numero_operazione", 12);
+    m("data_operazione", QDate(2016, 11, 2));
+    m("codice_operazione", "A1");
+    m("tipo_record", "I");
+    m("invia", true);
+    return r;
+}
+
+QString campoDi(const Riga &r, const char *colonna)
+{
+    const auto &cs = campi(Tracciato::Operazioni);
+    const int i = indice(Tracciato::Operazioni, QString::fromLatin1(colonna));
+    for (int n = 0; n < static_cast<int>(cs.size()); ++n)
+        if (cs[static_cast<std::size_t>(n)].colonna == i)
+            return codificaCampo(Tracciato::Operazioni, r, n);
+    return QStringLiteral("<none>");
+}
+
+TEST(TracciatiSian, LunghezzeESeparatori)
+{
+    EXPECT_EQ(campi(Tracciato::Operazioni).size(), 49u);
+    EXPECT_EQ(campi(Tracciato::Posture).size(), 17u);
+    EXPECT_EQ(campi(Tracciato::Anagrafiche).size(), 9u);
+    EXPECT_EQ(lunghezzaRiga(Tracciato::Operazioni), 877);
+    EXPECT_EQ(lunghezzaRiga(Tracciato::Posture), 201);
+    EXPECT_EQ(lunghezzaRiga(Tracciato::Anagrafiche), 361);
+    // The separators where the layouts put them.
+    const QString op = riga(Tracciato::Operazioni, operazione());
+    for (int pos : {17, 28, 39, 48, 59, 68, 79, 90, 101, 115, 455, 756, 757 + 1, 796, 814, 877})
+        EXPECT_EQ(op.at(pos - 1), QLatin1Char(';')) << pos;
+}
+
+// The operations file's encodings, one case per field kind.
+TEST(TracciatiSian, CodificheDelleOperazioni)
+{
+    struct Caso
+    {
+        const char *colonna;
+        QVariant valore;
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {"numero_operazione", 12, "0000000012"},
+        {"codice_operazione", "A1", "A1        "},
+        {"carico_olive_giornaliero", 0.5, "0000000000500"},
+        {"carico_olive_giornaliero", 1234.5, "0000001234500"},
+        {"carico_olive_giornaliero", QVariant(), "0000000000000"},
+        {"carico_olive_giornaliero", 0.0005, "0000000000001"}, // half away from zero
+        {"carico_sansa", "12,5", "0000000012500"},
+        {"categoria_olio_fo", QVariant(), "00"},
+        {"annata", QVariant(), "0000"},
+        {"capacita_confezione", QVariant(), "0000000000000"},
+        {"data_doc", QDate(2014, 11, 5), "05112014"},
+        {"data_doc", "2014-11-05", "05112014"},
+        {"data_doc", QVariant(), "        "},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.colonna) + " = " + c.valore.toString().toStdString());
+        Riga r = operazione();
+        metti(Tracciato::Operazioni, r, c.colonna, c.valore);
+        EXPECT_EQ(campoDi(r, c.colonna), QString::fromLatin1(c.atteso));
+        EXPECT_TRUE(valida(Tracciato::Operazioni, r).empty());
+    }
+    // Date and time: both given, or 17 blanks.
+    Riga r = operazione();
+    metti(Tracciato::Operazioni, r, "data_raccolta_olive", "2014-11-05");
+    EXPECT_EQ(campoDi(r, "data_raccolta_olive"), QString(17, QLatin1Char(' ')));
+    metti(Tracciato::Operazioni, r, "ora_raccolta_olive", "08:30:00");
+    EXPECT_EQ(campoDi(r, "data_raccolta_olive"), QStringLiteral("05112014-08:30:00"));
+}
+
+// Every refusal names its field and its position; the rest of the row is good.
+TEST(TracciatiSian, IlValidatoreRifiutaENominaIlCampo)
+{
+    struct Caso
+    {
+        Tracciato tracciato;
+        const char *colonna;
+        QVariant valore;
+        int campo;
+        int posizione;
+        const char *motivo;
+    };
+    const Caso casi[] = {
+        {Tracciato::Operazioni, "numero_doc", "12;3", 5, 49, "\";\""},
+        {Tracciato::Operazioni, "lotto", "L1\nL2", 28, 435, "controllo"},
+        {Tracciato::Operazioni, "note", QStringLiteral("prova \u20AC \u0141"), 29, 456, "\u0141"},
+        {Tracciato::Operazioni, "carico_olive_giornaliero", -12.5, 10, 102, "negativa"},
+        {Tracciato::Operazioni, "scarico_olive", "dodici", 11, 116, "non è un numero"},
+        {Tracciato::Operazioni, "data_doc", "31/02/2016", 6, 60, "non è una data"},
+        {Tracciato::Operazioni, "codice_operazione", "ZZ", 7, 69, "sconosciuto"},
+        {Tracciato::Operazioni, "flag_bio", "S", 35, 767, "\"X\""},
+        {Tracciato::Operazioni, "origine_macroarea", "2", 17, 169, "\"13\""},
+        {Tracciato::Operazioni, "cuaa_impresa", "01234567890123456", 1, 1, "più lungo"},
+        {Tracciato::Operazioni, "cuaa_impresa", "", 1, 1, "obbligatorio"},
+        {Tracciato::Operazioni, "id_stabilimento_deposito", "12A45", 2, 18, "cifre"},
+        {Tracciato::Operazioni, "tipo_record", "X", 49, 876, "\"I\""},
+        {Tracciato::Operazioni, "data_molitura_olive", "2016-11-02", 42, 797, "ora"},
+        {Tracciato::Posture, "codice_silos", "", 3, 29, "obbligatorio"},
+        {Tracciato::Posture, "origine_macroarea", "12", 11, 108, "\"1\""},
+        {Tracciato::Posture, "biologico", "S", 15, 196, "\"X\""},
+        {Tracciato::Anagrafiche, "stato", "FR", 2, 18, "\"IT\""},
+        {Tracciato::Anagrafiche, "denominazione", QString(151, QLatin1Char('A')), 5, 49,
+         "più lungo"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.colonna) + " = " + c.valore.toString().toStdString());
+        Riga r;
+        if (c.tracciato == Tracciato::Operazioni) {
+            r = operazione();
+        } else {
+            r = rigaVuota(c.tracciato);
+            metti(c.tracciato, r, c.tracciato == Tracciato::Posture ? "codice_silos" : "stato",
+                  c.tracciato == Tracciato::Posture ? QVariant("3") : QVariant("IT"));
+        }
+        metti(c.tracciato, r, c.colonna, c.valore);
+        const auto problemi = valida(c.tracciato, r);
+        ASSERT_EQ(problemi.size(), 1u);
+        EXPECT_EQ(problemi[0].campo, c.campo);
+        EXPECT_EQ(problemi[0].posizione, c.posizione);
+        EXPECT_EQ(problemi[0].colonna, QString::fromLatin1(c.colonna));
+        EXPECT_TRUE(descrivi(problemi[0]).contains(QString::fromUtf8(c.motivo)))
+            << descrivi(problemi[0]).toStdString();
+    }
+}
+
+// Each case's whole file, byte for byte.
+class FileSianGolden : public ::testing::Test
+{
+protected:
+    QByteArray file(Tracciato t, const std::vector<Riga> &righe)
+    {
+        QStringList linee;
+        for (const Riga &r : righe) {
+            EXPECT_TRUE(valida(t, r).empty());
+            linee << riga(t, r);
+            EXPECT_EQ(linee.last().size(), lunghezzaRiga(t));
+        }
+        const QString percorso = cartella.file(QStringLiteral("invio.txt"));
+        EXPECT_EQ(FileSian::Scrivi(percorso, linee), QString());
+        QFile f(percorso);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    CartellaProva cartella;
+};
+
+TEST_F(FileSianGolden, Operazioni)
+{
+    // Every field at its width.
+    Riga piena = operazione();
+    const auto m = [&](const char *c, const QVariant &v) {
+        metti(Tracciato::Operazioni, piena, c, v);
+    };
+    m("cuaa_impresa", "RSSMRA80A01H501U");
+    m("id_stabilimento_deposito", "9876543210");
+    m("numero_operazione", 2147483647);
+    m("numero_doc", "DOC/000001");
+    m("data_doc", QDate(2016, 12, 31));
+    m("codice_operazione", "TG9");
+    m("id_fornitore_cliente_terzista", "1234567890");
+    m("id_committente", "0987654321");
+    for (const char *q : {"carico_olive_giornaliero", "scarico_olive", "carico_sansa",
+                          "scarico_sansa", "carico_olio_sfuso", "scarico_olio_sfuso",
+                          "carico_olio_conf", "scarico_olio_conf", "perdite_cali"})
+        m(q, 9999999999.999);
+    m("id_recipiente", "SILOS00001");
+    m("id_recipiente_dest", "SILOS00002");
+    m("id_stabilimento_prov_dest", "1122334455");
+    m("categoria_olio", "12");
+    m("categoria_olio_fo", "34");
+    m("origine_macroarea", "13");
+    m("origine_macroarea_fo", "12");
+    m("origine_specifica", QString(80, QLatin1Char('O')));
+    m("origine_specifica_fo", QString(80, QLatin1Char('F')));
+    m("lotto", QStringLiteral("LOTTO-ÀÈÌÒÙ-1234567"));
+    m("note", QString(300, QLatin1Char('N')));
+    for (const char *f :
+         {"flag_conto_terzi", "flag_PSF", "flag_PSF_fo", "flag_EF", "flag_EF_fo", "flag_bio",
+          "flag_bio_fo", "flag_in_conversione", "flag_in_conversione_fo", "flag_non_etichettato",
+          "flag_non_etichettato_fo"})
+        m(f, "X");
+    m("data_raccolta_olive", "2016-10-30");
+    m("ora_raccolta_olive", "07:05:09");
+    m("data_molitura_olive", "2016-10-31");
+    m("ora_molitura_olive", "23:59:59");
+    m("annata", "2016");
+    m("serie_collarini_dal", "0000000001");
+    m("serie_collarini_al", "0000009999");
+    m("capacita_confezione", "1234567890123");
+    m("data_certificato", "2016-01-15");
+    m("numero_certificato", "CERT-00042");
+    confrontaGolden(QStringLiteral("sian/golden/operazione_piena/OPERREGI.txt"),
+                    file(Tracciato::Operazioni, {piena}));
+
+    // Only the head: every optional field Null.
+    confrontaGolden(QStringLiteral("sian/golden/operazione_vuota/OPERREGI.txt"),
+                    file(Tracciato::Operazioni, {operazione()}));
+}
+
+TEST_F(FileSianGolden, Posture)
+{
+    const auto postura = [](const QString &silos, const QVariant &giacenza, const QString &cat,
+                            const QString &origine, const QVariant &data) {
+        Riga r = rigaVuota(Tracciato::Posture);
+        const auto m = [&](const char *c, const QVariant &v) {
+            metti(Tracciato::Posture, r, c, v);
+        };
+        m("cuaa_impresa", "01234567890");
+        m("id_stabilimento", "12345");
+        m("codice_silos", silos);
+        m("capacita", 10000.0);
+        m("giacenza_iniziale", giacenza);
+        m("data_giacenza_iniziale", data);
+        m("categoria_olio", cat);
+        m("origine_macroarea", origine);
+        m("origine_specifica", "");
+        m("prima_spremitura_freddo", "X");
+        m("estratto_freddo", "");
+        m("biologico", "");
+        m("in_conversione", "");
+        m("tipologia_recipiente", "");
+        return r;
+    };
+    // Own tank with stock.
+    confrontaGolden(QStringLiteral("sian/golden/postura_giacenza/ANAGSILO.txt"),
+                    file(Tracciato::Posture, {postura("3", 2500.5, "2", "1", QDate(2016, 11, 1))}));
+    // Rented tank.
+    Riga affitto = postura("7", 0.0, "", "", QDate(2016, 11, 1));
+    metti(Tracciato::Posture, affitto, "flag_affitto", "X");
+    metti(Tracciato::Posture, affitto, "cf_locatore", "BNCLCU70B02F205X");
+    metti(Tracciato::Posture, affitto, "data_fine_contratto", "31/12/2017");
+    confrontaGolden(QStringLiteral("sian/golden/postura_affitto/ANAGSILO.txt"),
+                    file(Tracciato::Posture, {affitto}));
+    // No stock, no date.
+    confrontaGolden(QStringLiteral("sian/golden/postura_senza_giacenza/ANAGSILO.txt"),
+                    file(Tracciato::Posture, {postura("12", QVariant(), "", "", QVariant())}));
+}
+
+TEST_F(FileSianGolden, Anagrafiche)
+{
+    const auto soggetto = [](const char *cf, const QVariant &codice, const QString &nome,
+                             const char *istatP, const char *istatC) {
+        Riga r = rigaVuota(Tracciato::Anagrafiche);
+        const auto m = [&](const char *c, const QVariant &v) {
+            metti(Tracciato::Anagrafiche, r, c, v);
+        };
+        m("cuaa_impresa", "01234567890");
+        m("stato", "IT");
+        m("cf", cf);
+        m("codice_soggetto", codice);
+        m("denominazione", nome);
+        m("indirizzo", QStringLiteral("VIA ROMA 1"));
+        m("istat_provincia", istatP);
+        m("istat_comune", istatC);
+        return r;
+    };
+    confrontaGolden(
+        QStringLiteral("sian/golden/anagrafiche_tipi/ANAGFCTO.txt"),
+        file(Tracciato::Anagrafiche,
+             {soggetto("RSSMRA80A01H501U", "123", QStringLiteral("ROSSI MARIO"), "058", "091"),
+              soggetto("01234567897", "4567", QStringLiteral("OLEARIA SRL"), "", ""),
+              soggetto("BNCLCU70B02F205X", "0", QStringLiteral("BIANCHI  LUCA"), "", ""),
+              soggetto("09876543217", "89", QStringLiteral("SANSIFICIO SANTA LUCÌA"), "012",
+                       "345")}));
+}
+
+} // namespace
