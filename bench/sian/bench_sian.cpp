@@ -165,20 +165,19 @@ int main(int argc, char **argv)
         std::printf("Period %s - %s, busiest week %s - %s\n", qPrintable(dal.toString()),
                     qPrintable(al.toString()), qPrintable(settimana.toString()),
                     qPrintable(fineSettimana.toString()));
-        bool ok = true;
         bench::intestazione("Generation run (AP, A1)");
         const auto stagione = bench::confronta(
             "Run over the season", 3,
             [&] { pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe; },
             [&] { runGrezzo(h, dal, al); });
-        ok &= bench::entroRapporto("Run over the season", stagione);
+        bench::entroRapporto("Run over the season", stagione);
         const auto settimanale = bench::confronta(
             "Run over the busiest week", Volte,
             [&] {
                 pozzo = pozzo + RegistroOli::Genera(*db, opzioni(settimana, fineSettimana)).righe;
             },
             [&] { runGrezzo(h, settimana, fineSettimana); });
-        ok &= bench::entroObiettivo("Run over the busiest week", settimanale);
+        bench::entroObiettivo("Run over the busiest week", settimanale);
 
         for (const auto &[nome, da, a] :
              {std::tuple{"day", picco, picco}, std::tuple{"week", settimana, fineSettimana},
@@ -228,13 +227,13 @@ int main(int argc, char **argv)
                 bench::esegui(h, "SELECT COUNT(*), SUM(invia <> 0) FROM temp.RegistroOliTel");
                 bench::esegui(h, "SELECT rowid, * FROM temp.RegistroOliTel ORDER BY id LIMIT 40");
             });
-        ok &= bench::entroObiettivo("Preview: count and first screen", apertura);
+        bench::entroObiettivo("Preview: count and first screen", apertura);
         bool invia = false;
         const auto deseleziona = bench::confronta(
             "Preview: Deseleziona Tutti", Volte,
             [&] { RegistroOli::SelezionaTutte(*db, invia = !invia); },
             [&] { bench::esegui(h, "UPDATE temp.RegistroOliTel SET invia = 0"); });
-        ok &= bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
+        bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
 
         bench::intestazione("Subjects");
         const auto soggetti = bench::confronta(
@@ -257,8 +256,8 @@ int main(int argc, char **argv)
                                          .constData());
                 bench::esegui(h, "COMMIT");
             });
-        ok &= bench::entroRapporto("Subject preparation, every subject unsent", soggetti);
-        return ok ? 0 : 1;
+        bench::entroRapporto("Subject preparation, every subject unsent", soggetti);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
