@@ -202,10 +202,7 @@ int main(int argc, char **argv)
                 linee << TracciatiSian::riga(TracciatiSian::Tracciato::Operazioni, r);
             pozzo = pozzo + problemi.size() + FileSian::Scrivi(file, linee).size();
         };
-        const double settimanaMs = bench::ms(esporta);
-        std::printf("Export of the busiest week: %.1f ms %s\n", settimanaMs,
-                    settimanaMs < 100 ? "(target met)" : "(TARGET MISSED)");
-        ok &= settimanaMs < 100;
+        bench::entroTempo("Export of the busiest week", bench::misura(5, {}, esporta), 100);
         RegistroOli::Genera(*db, opzioni(dal, al));
         std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
 
