@@ -72,6 +72,7 @@
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmCommercio.h"
+#include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
@@ -202,6 +203,7 @@ void RegistraComandiModuli()
     // Oil warehouse.
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmOlioCDeposito"), &FrmOlioCDeposito::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmDDTVenditaOlio"), &FrmDDTVenditaOlio::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
