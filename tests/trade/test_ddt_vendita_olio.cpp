@@ -2,6 +2,7 @@
 // with its identifiers, numbers and lots, and the print record of the stored document.
 #include "tanks/ArchivioPosture.h"
 
+#include "trade/ArchivioDDTVenditaOlio.h"
 #include "trade/DDTVenditaOlio.h"
 
 #include "foundation/db/Database.h"
@@ -341,4 +342,156 @@ TEST_F(DDTOlio, StampaDalDocumentoArchiviato)
     confrontaGolden(QStringLiteral("trade/golden/ddt_vendita_olio.txt"),
                     Stampa::LayoutDDT(doc, true).join(QLatin1Char('\n')).toUtf8());
     EXPECT_FALSE(DDTVenditaOlio::compila(doc, a.db(), 99));
+}
+
+namespace {
+
+// Two stored documents through the entry's store: number 1 on 15/11 drawing 300 kg from tank 1,
+// number 2 on 16/11.
+class ArchivioDDTOlio : public DDTOlio
+{
+protected:
+    void SetUp() override
+    {
+        DDTOlio::SetUp();
+        auto b = bozza(QStringLiteral("500"));
+        b.prelievi = {prelievo(1, 300, 1)};
+        primo = DDTVenditaOlio::salva(a.db(), b).id;
+        auto c = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 16), QTime(9, 0));
+        c.quantita = QStringLiteral("80");
+        secondo = DDTVenditaOlio::salva(a.db(), c).id;
+        ASSERT_GT(primo, 0);
+        ASSERT_GT(secondo, 0);
+    }
+    ArchivioDDTVenditaOlio::Correzione correzione()
+    {
+        ArchivioDDTVenditaOlio::Correzione c;
+        c.numero = QStringLiteral("1");
+        c.data = QStringLiteral("15/11/2024");
+        c.causaleScarico = QStringLiteral("CE");
+        c.quantita = QStringLiteral("500");
+        c.tipoOlio = 2;
+        return c;
+    }
+    qint64 primo = 0, secondo = 0;
+};
+
+} // namespace
+
+TEST_F(ArchivioDDTOlio, CorrezioniRifiutate)
+{
+    using Modifica = std::function<void(ArchivioDDTVenditaOlio::Correzione &)>;
+    const std::tuple<const char *, Modifica, QString> casi[] = {
+        {"valida", [](auto &) {}, QString()},
+        {"numero non intero", [](auto &c) { c.numero = QStringLiteral("1,5"); },
+         QStringLiteral("N° DDT non valido!")},
+        {"numero zero", [](auto &c) { c.numero = QStringLiteral("0"); },
+         QStringLiteral("N° DDT non valido!")},
+        {"data inesistente", [](auto &c) { c.data = QStringLiteral("30/02/2024"); },
+         QStringLiteral("Data non valida!")},
+        {"causale sconosciuta", [](auto &c) { c.causaleScarico = QStringLiteral("ZZ"); },
+         QStringLiteral("Causale specificata non valida, fare clic sul pulsante a fianco per "
+                        "selezionare le causali possibili")},
+        {"causale in minuscolo", [](auto &c) { c.causaleScarico = QStringLiteral("t9"); },
+         QString()},
+        {"quantita zero", [](auto &c) { c.quantita = QStringLiteral("0"); },
+         QStringLiteral("Quantità da scaricare non valida")},
+        {"postura di destinazione inesistente",
+         [](auto &c) { c.posturaDestinazione = QStringLiteral("99"); },
+         QStringLiteral("La postura di destinazione indicata non esiste: indicarne una esistente "
+                        "o lasciare la casella vuota.")},
+        {"postura di destinazione esistente",
+         [](auto &c) { c.posturaDestinazione = QStringLiteral("2"); }, QString()},
+    };
+    for (const auto &[nome, modifica, messaggio] : casi) {
+        SCOPED_TRACE(nome);
+        auto c = correzione();
+        modifica(c);
+        EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c), messaggio);
+    }
+}
+
+TEST_F(ArchivioDDTOlio, DocumentoFatturatoNonSiCambia)
+{
+    a.db().execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET Fatturato = 1 WHERE ID = ?"),
+                   {primo});
+    auto c = correzione();
+    c.fatturato = true;
+    EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c), QString());
+    c.quantita = QStringLiteral("450");
+    EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c),
+              QStringLiteral("Documento già fatturato: non modificabile."));
+    // Without a stored invoice the mark may be taken off.
+    c = correzione();
+    EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c), QString());
+    EXPECT_EQ(ArchivioDDTVenditaOlio::elimina(a.db(), primo),
+              ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato);
+
+    // Linked to a stored invoice: named, and the mark stays.
+    a.inserisci(QStringLiteral("FattureVenditaOlio"), {{QStringLiteral("ID"), 7},
+                                                       {QStringLiteral("NFattura"), 12},
+                                                       {QStringLiteral("Data"), QDate(2024, 12, 5)}});
+    a.db().execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET IDFattura = 7 WHERE ID = ?"),
+                   {primo});
+    c.data = QStringLiteral("16/11/2024");
+    c.fatturato = true;
+    EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c),
+              QStringLiteral("Documento già fatturato con la fattura n. 12 del 05/12/2024: non "
+                             "modificabile."));
+    c = correzione();
+    EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c),
+              QStringLiteral("Il segno Fatturato non si può cambiare: il documento è nella "
+                             "fattura n. 12 del 05/12/2024."));
+    // A link to a missing invoice counts as none.
+    a.db().execute(QStringLiteral("DELETE FROM FattureVenditaOlio"));
+    EXPECT_EQ(ArchivioDDTVenditaOlio::controlla(a.db(), primo, c), QString());
+}
+
+TEST_F(ArchivioDDTOlio, EliminazioneTogliePrelieviELiberaIlNumero)
+{
+    EXPECT_EQ(ArchivioDDTVenditaOlio::elimina(a.db(), secondo),
+              ArchivioDDTVenditaOlio::EsitoEliminazione::Eliminato);
+    {
+        // Number 2 is free again: typed on a new document, it is taken.
+        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 16), QTime(9, 0));
+        b.numero = QStringLiteral("2");
+        b.numeroProposto = 0;
+        b.quantita = QStringLiteral("5");
+        const auto e = DDTVenditaOlio::salva(a.db(), b);
+        EXPECT_TRUE(e.salvato);
+        EXPECT_EQ(e.numero, 2);
+        ASSERT_EQ(ArchivioDDTVenditaOlio::elimina(a.db(), e.id),
+                  ArchivioDDTVenditaOlio::EsitoEliminazione::Eliminato);
+    }
+    EXPECT_EQ(ArchivioDDTVenditaOlio::elimina(a.db(), primo),
+              ArchivioDDTVenditaOlio::EsitoEliminazione::Eliminato);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")), 0);
+    EXPECT_EQ(ArchivioDDTVenditaOlio::elimina(a.db(), primo),
+              ArchivioDDTVenditaOlio::EsitoEliminazione::Mancante);
+    EXPECT_TRUE(ArchivioDDTVenditaOlio::elenco(a.db()).empty());
+}
+
+TEST_F(ArchivioDDTOlio, PrelievoAggiuntoDopoQuantitaConVirgola)
+{
+    EXPECT_EQ(ArchivioDDTVenditaOlio::daPrelevare(a.db(), primo, QStringLiteral("312,5")), 12);
+    EXPECT_EQ(ArchivioDDTVenditaOlio::daPrelevare(a.db(), primo, QStringLiteral("300")), 0);
+    ArchivioDDTVenditaOlio::aggiungiPrelievo(a.db(), primo, 2, 12, QStringLiteral("L-2"));
+    auto st = a.db().query(QStringLiteral("SELECT ID, IDLotto, Lotto FROM DDTVenditaOlioPosture"
+                                          " WHERE IDPostura = 2"));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0).toInt(), 2);
+    EXPECT_TRUE(st.value(1).isNull());
+    EXPECT_EQ(st.value(2).toString(), QStringLiteral("L-2"));
+    EXPECT_EQ(ArchivioDDTVenditaOlio::daPrelevare(a.db(), primo, QStringLiteral("312,5")), 0);
+}
+
+TEST_F(ArchivioDDTOlio, OrdineERicercaPerNumero)
+{
+    EXPECT_EQ(ArchivioDDTVenditaOlio::elenco(a.db()), (std::vector<qint64>{primo, secondo}));
+    EXPECT_EQ(ArchivioDDTVenditaOlio::perNumero(a.db(), 2), secondo);
+    EXPECT_EQ(ArchivioDDTVenditaOlio::perNumero(a.db(), 9), std::nullopt);
+    // A number held twice: the earlier document.
+    a.db().execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET NDDT = 1 WHERE ID = ?"),
+                   {secondo});
+    EXPECT_EQ(ArchivioDDTVenditaOlio::perNumero(a.db(), 1), primo);
 }

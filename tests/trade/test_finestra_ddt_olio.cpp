@@ -3,6 +3,7 @@
 // nothing written when the window closes.
 #include "tanks/ArchivioPosture.h"
 
+#include "trade/ui/FrmArchivioDDTVenditaOlio.h"
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
 
@@ -107,7 +108,7 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
         EXPECT_EQ(f->Txtdata->text(), QStringLiteral("15/11/2024"));
         EXPECT_EQ(f->TxtDestinazioneMerci->text(), QStringLiteral("IDEM"));
         EXPECT_EQ(f->CmbDescrizione->currentText(), QStringLiteral("EXTRAVERGINE"));
-        EXPECT_EQ(f->Cliente->TxtRagioneS()->text(), QStringLiteral("OLEIFICIO ROSSI SRL"));
+        EXPECT_EQ(f->Cliente->TxtRagioneS()->text().trimmed(), QStringLiteral("OLEIFICIO ROSSI SRL"));
         f->TxtQta->setText(QStringLiteral("400"));
         f->CmdAggiungiPostura->click();
         EXPECT_EQ(f->GridPosture->rowCount(), 1);
@@ -115,6 +116,7 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
     });
     QTest::keyClick(&magazzino, Qt::Key_F5);
     EXPECT_TRUE(attesa->eseguita());
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Lotto:")));
     EXPECT_EQ(selettore.chiamate, (QStringList{QStringLiteral("1|400||0")}));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\" WHERE NDDT = 1"
                                    " AND Quantita = 400")),
@@ -203,6 +205,8 @@ TEST_F(FinestraDDTOlio, PrelieviRifiutatiENienteScrittoAllaChiusura)
     f.GridPosture->setCurrentCell(1, 0);
     a.messaggi.rispondiSi();
     f.CmdEliminaPostura_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Eliminare?")));
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Lotto:")));
     EXPECT_EQ(f.GridPosture->rowCount(), 1);
     f.close();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")), 0);
@@ -221,6 +225,7 @@ TEST_F(FinestraDDTOlio, ConfezionamentoChiedeLaPosturaFinoAllaScelta)
     selettore.risposte = {{-1, 0}, {2, 0}};
     a.messaggi.digita(QStringLiteral("LOTTO-CONF"));
     ASSERT_TRUE(f.cmdSalva_Click());
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Lotto:")));
     EXPECT_EQ(selettore.chiamate,
               (QStringList{QStringLiteral("0|120|Seleziona postura per confezionamento|0"),
                            QStringLiteral("0|120|Seleziona postura per confezionamento|0")}));
@@ -246,4 +251,66 @@ TEST_F(FinestraDDTOlio, StampaFallitaTieneIlDocumento)
         QStringLiteral("DDT salvato in archivio ma non stampato: ristamparlo dall'archivio.")));
     a.messaggi.pulisci();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\"")), 1);
+}
+
+TEST_F(FinestraDDTOlio, ArchivioSfogliatoFatturatoRifiutatoEliminazioni)
+{
+    for (const auto &[giorno, kg] : {std::pair{15, "500"}, std::pair{16, "80"}}) {
+        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, giorno), QTime(9, 0));
+        b.quantita = QString::fromLatin1(kg);
+        ASSERT_TRUE(DDTVenditaOlio::salva(a.db(), b).salvato);
+    }
+    a.db().execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET Fatturato = 1 WHERE NDDT = 1"));
+    FrmArchivioDDTVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.show();
+    f.grab().save(QStringLiteral("/tmp/FrmArchivioDDTVenditaOlio.png"));
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Archivio DDT Vendita Olio"));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 2"));
+    EXPECT_EQ(f.TxtCognome->text(), QStringLiteral("OLEIFICIO ROSSI SRL"));
+    EXPECT_EQ(f.CmbDescrizione->currentText(), QStringLiteral("EXTRAVERGINE"));
+
+    // The invoiced document's quantity cannot change: the move is refused and the text stays.
+    f.CmdModifica_Click();
+    f.TxtQta->setText(QStringLiteral("450"));
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Documento già fatturato: non modificabile.")));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 2"));
+    EXPECT_EQ(f.TxtQta->text(), QStringLiteral("450"));
+    f.TxtQta->setText(QStringLiteral("500"));
+    f.Avanti();
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 2 di 2"));
+
+    // A draw added to the second document, then a reprint of it.
+    selettore.risposte = {{1, 0}};
+    a.messaggi.digita(QStringLiteral("LOTTO-A"));
+    f.CmdAggiungiPostura_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Lotto:")));
+    EXPECT_EQ(f.TDBGrid1->rowCount(), 1);
+    EXPECT_EQ(selettore.chiamate, (QStringList{QStringLiteral("1|80||0")}));
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_EQ(stampanti.lavori.size(), 1);
+
+    // Deleted with its draw; the invoiced one is kept.
+    a.messaggi.rispondiSi();
+    f.cmdelimina_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("riportare l'olio in giacenza")));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 1"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")), 0);
+    a.messaggi.rispondiSi();
+    f.cmdelimina_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Documento già fatturato")));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 1"));
+
+    // Once the last document goes, the buttons follow.
+    a.db().execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET Fatturato = 0"));
+    a.messaggi.rispondiSi();
+    f.cmdelimina_Click();
+    a.messaggi.pulisci();
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 0 di 0"));
+    EXPECT_FALSE(f.cmdelimina->isEnabled());
+    EXPECT_FALSE(f.CmdStampa->isEnabled());
+    f.close();
 }

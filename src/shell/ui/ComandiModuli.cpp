@@ -71,6 +71,7 @@
 #include "tanks/ui/MovimentiPostura.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmArchivioDDTVenditaOlio.h"
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
@@ -204,6 +205,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmOlioCDeposito"), &FrmOlioCDeposito::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmDDTVenditaOlio"), &FrmDDTVenditaOlio::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioDDTVenditaOlio"), &FrmArchivioDDTVenditaOlio::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);

@@ -98,8 +98,7 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     CmdNuovo = pulsanteDDTOlio(FrameDestinatario, QStringLiteral("Nuovo Cliente Esterno"),
                                "CmdNuovo");
     auto *dest = new QGridLayout(FrameDestinatario);
-    dest->addWidget(new QLabel(QStringLiteral("Codice :")), 0, 0);
-    dest->addWidget(Cliente, 0, 1, 1, 5);
+    dest->addWidget(Cliente, 0, 0, 1, 6);
     dest->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
     dest->addWidget(TxtCitta, 1, 1);
     dest->addWidget(new QLabel(QStringLiteral("Prov :")), 1, 2);
@@ -274,10 +273,9 @@ void FrmDDTVenditaOlio::Nuovo()
         CmbDescrizione->addItem(n);
     CmbDescrizione->setCurrentIndex(m_bozza.tipoOlio);
     CmbTipoOlive->clear();
-    auto st = db.query(
-        QStringLiteral("SELECT TipoOliveA, TipoOliveB FROM Parametri ORDER BY rowid LIMIT 1"));
-    if (st.next())
-        CmbTipoOlive->addItems({st.value(0).toString(), st.value(1).toString()});
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    CmbTipoOlive->addItems({parametri.valore(QStringLiteral("TipoOliveA")).toString(),
+                            parametri.valore(QStringLiteral("TipoOliveB")).toString()});
     CmbTipoOlive->setCurrentIndex(0);
     Cliente->imposta(1);
     mostraCliente();
