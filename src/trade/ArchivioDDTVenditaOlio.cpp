@@ -46,10 +46,11 @@ std::vector<qint64> elenco(db::Database &db)
 
 std::optional<qint64> perNumero(db::Database &db, qint64 numero)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM \"DDT Vendita Olio\" WHERE NDDT = ?"
-                                                 " AND ID IS NOT NULL ORDER BY Data, NDDT, ID"
-                                                 " LIMIT 1"),
-                                  {numero});
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT ID FROM \"DDT Vendita Olio\" WHERE NDDT = ?"
+                                 " AND ID IS NOT NULL ORDER BY Data, NDDT, ID"
+                                 " LIMIT 1"),
+                  {numero});
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
@@ -85,26 +86,26 @@ QString controlla(db::Database &db, qint64 id, const Correzione &c)
         return QStringLiteral("Quantità da scaricare non valida");
     if (!c.posturaDestinazione.trimmed().isEmpty()) {
         const qint64 postura = c.posturaDestinazione.trimmed().toLongLong(&ok);
-        if (!ok ||
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Posture WHERE ID = ?"), {postura})
-                    .toLongLong() == 0)
+        if (!ok || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Posture WHERE ID = ?"), {postura})
+                           .toLongLong() == 0)
             return QStringLiteral("La postura di destinazione indicata non esiste: indicarne una "
                                   "esistente o lasciare la casella vuota.");
     }
 
-    auto st = db.query(QStringLiteral("SELECT NDDT, Data, CausaleScarico, TipoOlio, TipoOlive,"
-                                      " Quantita, Fatturato FROM \"DDT Vendita Olio\" WHERE ID = ?"),
-                       {id});
+    auto st =
+        db.query(QStringLiteral("SELECT NDDT, Data, CausaleScarico, TipoOlio, TipoOlive,"
+                                " Quantita, Fatturato FROM \"DDT Vendita Olio\" WHERE ID = ?"),
+                 {id});
     if (!st.next())
         return {};
     const bool eraFatturato = st.value(6).toLongLong() != 0;
     const auto fattura = fatturaCollegata(db, id);
     if (eraFatturato) {
-        const bool cambiato =
-            st.value(0).toLongLong() != numero || dataDi(st.value(1)) != data ||
-            st.value(2).toString().trimmed().toUpper() != causale ||
-            st.value(3).toLongLong() != c.tipoOlio || st.value(4).toLongLong() != c.tipoOlive ||
-            std::fabs(st.value(5).toDouble() - *quantita) > 1e-9;
+        const bool cambiato = st.value(0).toLongLong() != numero || dataDi(st.value(1)) != data ||
+                              st.value(2).toString().trimmed().toUpper() != causale ||
+                              st.value(3).toLongLong() != c.tipoOlio ||
+                              st.value(4).toLongLong() != c.tipoOlive ||
+                              std::fabs(st.value(5).toDouble() - *quantita) > 1e-9;
         if (cambiato)
             return fattura ? QStringLiteral("Documento già fatturato con la fattura %1: non "
                                             "modificabile.")

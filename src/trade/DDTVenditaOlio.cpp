@@ -176,12 +176,11 @@ Esito salva(db::Database &db, const Bozza &b)
     const qint32 numero = numeroDocumento(b.numero).value_or(0);
 
     db::Transaction tx(db);
-    const qint32 id =
-        qint32(std::max(db.scalar(QStringLiteral("SELECT MAX(ID) FROM \"DDT Vendita Olio\""))
-                            .toLongLong(),
-                        db.scalar(QStringLiteral("SELECT MAX(IDDDT) FROM DDTVenditaOlioPosture"))
-                            .toLongLong()) +
-               1);
+    const qint32 id = qint32(
+        std::max(db.scalar(QStringLiteral("SELECT MAX(ID) FROM \"DDT Vendita Olio\"")).toLongLong(),
+                 db.scalar(QStringLiteral("SELECT MAX(IDDDT) FROM DDTVenditaOlioPosture"))
+                     .toLongLong()) +
+        1);
     Progressivi::Documento numerato;
     numerato.data = data;
     numerato.numero = numero;
@@ -195,23 +194,11 @@ Esito salva(db::Database &db, const Bozza &b)
                 "DestinazioneMerci, AMezzo, Vettore, Annotazioni, Fatturato, NFUSTI, ASPETTOBENI, "
                 "IDPOSTURADEST, LOTTO) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-            {id,
-             n,
-             data,
-             b.ora.toString(QStringLiteral("HH:mm:ss")),
-             conCliente ? b.codiceCliente.trimmed() : QStringLiteral("-1"),
-             b.causaleScarico,
-             b.descrizione,
-             b.tipoOlio,
-             b.tipoOlive,
-             Formato::leggiNumero(b.quantita).value_or(0),
-             b.causale,
-             conCliente ? b.destinazione : QString(),
-             b.trasporto,
-             b.vettore,
-             b.annotazioni,
-             b.colli,
-             b.aspettoBeni,
+            {id, n, data, b.ora.toString(QStringLiteral("HH:mm:ss")),
+             conCliente ? b.codiceCliente.trimmed() : QStringLiteral("-1"), b.causaleScarico,
+             b.descrizione, b.tipoOlio, b.tipoOlive, Formato::leggiNumero(b.quantita).value_or(0),
+             b.causale, conCliente ? b.destinazione : QString(), b.trasporto, b.vettore,
+             b.annotazioni, b.colli, b.aspettoBeni,
              confeziona && b.posturaDestinazione ? QVariant(*b.posturaDestinazione) : QVariant(),
              confeziona ? QVariant(b.lottoConfezionato) : QVariant()});
         for (const Prelievo &p : b.prelievi) {
@@ -243,14 +230,15 @@ void compila(DocumentoStampa &doc, const StampaDDTScarico::Frantoio &frantoio,
     doc = DocumentoStampa{};
     doc.Mittente_Riga1 = frantoio.ragioneSociale;
     doc.Mittente_Riga2 = frantoio.indirizzo;
-    doc.Mittente_Riga3 = frantoio.cap + QLatin1Char(' ') + frantoio.sede + QLatin1Char(' ') +
-                         frantoio.prov;
+    doc.Mittente_Riga3 =
+        frantoio.cap + QLatin1Char(' ') + frantoio.sede + QLatin1Char(' ') + frantoio.prov;
     doc.Mittente_Riga4 = frantoio.piva;
     doc.Mittente_Riga5 = frantoio.cf;
     if (c.trovato) {
         doc.Destinatario_Riga1 = d.codiceCliente + QLatin1Char(' ') + c.ragioneSociale;
         doc.Destinatario_Riga2 = c.indirizzo;
-        doc.Destinatario_Riga3 = c.cap + QStringLiteral(" - ") + c.citta + QLatin1Char(' ') + c.prov;
+        doc.Destinatario_Riga3 =
+            c.cap + QStringLiteral(" - ") + c.citta + QLatin1Char(' ') + c.prov;
         doc.Destinatario_Riga4 = c.cf;
         doc.Destinatario_Riga5 = c.piva;
     }

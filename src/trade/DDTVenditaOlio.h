@@ -37,17 +37,17 @@ struct Prelievo
 
 struct Bozza
 {
-    QString numero;        // as typed
+    QString numero; // as typed
     qint32 numeroProposto = 0;
-    QString data;          // "dd/mm/yyyy" as typed
-    QTime ora;             // when the document was prepared
+    QString data; // "dd/mm/yyyy" as typed
+    QTime ora;    // when the document was prepared
     QString causaleScarico;
     QString codiceCliente; // as typed; stored as "-1" when the reason has no addressee
     QString destinazione;
     QString causale;
     QString trasporto;
     QString vettore;
-    QString descrizione; // the oil type's name
+    QString descrizione;  // the oil type's name
     qint32 tipoOlio = 0;  // a category id
     qint32 tipoOlive = 0; // 0 or 1
     QString quantita;     // as typed, decimal comma

@@ -49,8 +49,8 @@ protected:
         p.idPostura = postura;
         p.quantita = kg;
         p.idLottoProposto = idLotto;
-        p.lotto = lotto.isEmpty() ? QStringLiteral("ST%1").arg(idLotto, 6, 10, QLatin1Char('0'))
-                                  : lotto;
+        p.lotto =
+            lotto.isEmpty() ? QStringLiteral("ST%1").arg(idLotto, 6, 10, QLatin1Char('0')) : lotto;
         return p;
     }
     qint64 conta(const QString &sql) { return a.db().scalar(sql).toLongLong(); }
@@ -75,9 +75,10 @@ TEST_F(DDTOlio, NuovaBozzaConIValoriProposti)
 
 TEST_F(DDTOlio, ControlliInOrdine)
 {
-    a.inserisci(QStringLiteral("DDT Vendita Olio"), {{QStringLiteral("ID"), 1},
-                                                     {QStringLiteral("NDDT"), 4},
-                                                     {QStringLiteral("Data"), QDate(2024, 11, 20)}});
+    a.inserisci(QStringLiteral("DDT Vendita Olio"),
+                {{QStringLiteral("ID"), 1},
+                 {QStringLiteral("NDDT"), 4},
+                 {QStringLiteral("Data"), QDate(2024, 11, 20)}});
     using Modifica = std::function<void(DDTVenditaOlio::Bozza &)>;
     struct Caso
     {
@@ -264,9 +265,9 @@ TEST_F(DDTOlio, SalvaOgniCampoEIPrelieviInUnaTransazione)
         righe << QStringLiteral("%1|%2|%3|%4|%5")
                      .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                           r.value(3).toString(), r.value(4).toString());
-    EXPECT_EQ(righe, (QStringList{QStringLiteral("4|1|300|9|ST000009"),
-                                  QStringLiteral("5|2|150|10|MIO"),
-                                  QStringLiteral("6|1|50|9|ST000009")}));
+    EXPECT_EQ(righe,
+              (QStringList{QStringLiteral("4|1|300|9|ST000009"), QStringLiteral("5|2|150|10|MIO"),
+                           QStringLiteral("6|1|50|9|ST000009")}));
 }
 
 TEST_F(DDTOlio, SenzaDestinatarioEConfezionamento)
@@ -276,8 +277,8 @@ TEST_F(DDTOlio, SenzaDestinatarioEConfezionamento)
     b.posturaDestinazione = 2;
     b.lottoConfezionato = QString();
     ASSERT_TRUE(DDTVenditaOlio::salva(a.db(), b).salvato);
-    auto st = a.db().query(QStringLiteral(
-        "SELECT IdClienteEsterno, IDPOSTURADEST, LOTTO, DestinazioneMerci FROM \"DDT Vendita Olio\""));
+    auto st = a.db().query(QStringLiteral("SELECT IdClienteEsterno, IDPOSTURADEST, LOTTO, "
+                                          "DestinazioneMerci FROM \"DDT Vendita Olio\""));
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value(0).toString(), QStringLiteral("-1"));
     EXPECT_EQ(st.value(1).toInt(), 2);
@@ -428,9 +429,10 @@ TEST_F(ArchivioDDTOlio, DocumentoFatturatoNonSiCambia)
               ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato);
 
     // Linked to a stored invoice: named, and the mark stays.
-    a.inserisci(QStringLiteral("FattureVenditaOlio"), {{QStringLiteral("ID"), 7},
-                                                       {QStringLiteral("NFattura"), 12},
-                                                       {QStringLiteral("Data"), QDate(2024, 12, 5)}});
+    a.inserisci(QStringLiteral("FattureVenditaOlio"),
+                {{QStringLiteral("ID"), 7},
+                 {QStringLiteral("NFattura"), 12},
+                 {QStringLiteral("Data"), QDate(2024, 12, 5)}});
     a.db().execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET IDFattura = 7 WHERE ID = ?"),
                    {primo});
     c.data = QStringLiteral("16/11/2024");

@@ -108,7 +108,8 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
         EXPECT_EQ(f->Txtdata->text(), QStringLiteral("15/11/2024"));
         EXPECT_EQ(f->TxtDestinazioneMerci->text(), QStringLiteral("IDEM"));
         EXPECT_EQ(f->CmbDescrizione->currentText(), QStringLiteral("EXTRAVERGINE"));
-        EXPECT_EQ(f->Cliente->TxtRagioneS()->text().trimmed(), QStringLiteral("OLEIFICIO ROSSI SRL"));
+        EXPECT_EQ(f->Cliente->TxtRagioneS()->text().trimmed(),
+                  QStringLiteral("OLEIFICIO ROSSI SRL"));
         f->TxtQta->setText(QStringLiteral("400"));
         f->CmdAggiungiPostura->click();
         EXPECT_EQ(f->GridPosture->rowCount(), 1);
@@ -125,8 +126,9 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
                                    " AND IDPostura = 1 AND Quantita = 400 AND Lotto = 'ST000001'")),
               1);
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(stampanti.lavori.front().join(QLatin1Char('\n')).contains(
-        QStringLiteral("OLIO EXTRAVERGINE")));
+    EXPECT_TRUE(stampanti.lavori.front()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("OLIO EXTRAVERGINE")));
     EXPECT_EQ(magazzino.LblTotaleGiacenza->text(), QStringLiteral("600"));
     ComandiFinestre::rimuovi(QStringLiteral("FrmDDTVenditaOlio"));
 }
@@ -146,8 +148,9 @@ TEST_F(FinestraDDTOlio, CausaliMostranoDestinatarioELitri)
     const Caso casi[] = {
         {"A", "Nuovo DDT di Scarico : AUTOCONSUMO", false, false},
         {"T9", "Nuovo DDT di Scarico : RESTITUZIONE A TERZI DI OLIO CONFEZIONATO", true, true},
-        {"S4", "Nuovo DDT di Scarico : SCARICO DI OLIO PER TRASFERIMENTO DI PRODOTTO VERSO ALTRO "
-               "STABILIMENTO",
+        {"S4",
+         "Nuovo DDT di Scarico : SCARICO DI OLIO PER TRASFERIMENTO DI PRODOTTO VERSO ALTRO "
+         "STABILIMENTO",
          true, false},
         {"CE", "Nuovo DDT di Scarico : CESSIONE A TERZI", true, true},
     };
@@ -197,8 +200,8 @@ TEST_F(FinestraDDTOlio, PrelieviRifiutatiENienteScrittoAllaChiusura)
     f.CmdAggiungiPostura_Click();
     f.CmdAggiungiPostura_Click();
     EXPECT_EQ(f.GridPosture->rowCount(), 2);
-    EXPECT_EQ(selettore.chiamate.mid(3), (QStringList{QStringLiteral("1|500||0"),
-                                                      QStringLiteral("1|200||300")}));
+    EXPECT_EQ(selettore.chiamate.mid(3),
+              (QStringList{QStringLiteral("1|500||0"), QStringLiteral("1|200||300")}));
     f.CmdAggiungiPostura_Click();
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Olio già scaricato")));
     // A draw deleted after its question.

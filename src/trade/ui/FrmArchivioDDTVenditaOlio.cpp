@@ -177,7 +177,8 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->setMinimumHeight(100);
-    CmdAggiungiPostura = Controlli::pulsante(Frame, "CmdAggiungiPostura", QStringLiteral("Aggiungi"));
+    CmdAggiungiPostura =
+        Controlli::pulsante(Frame, "CmdAggiungiPostura", QStringLiteral("Aggiungi"));
     CmdEliminaPostura = Controlli::pulsante(Frame, "CmdEliminaPostura", QStringLiteral("Elimina"));
     g->addWidget(new QLabel(QStringLiteral("Posture Origine:")), 11, 0, Qt::AlignTop);
     g->addWidget(TDBGrid1, 11, 1, 2, 5);
@@ -286,8 +287,8 @@ void FrmArchivioDDTVenditaOlio::atterra()
     LblCurrentRecord->setText(
         vuoto ? QStringLiteral("Ddt 0 di 0")
               : QStringLiteral("Ddt %1 di %2").arg(it - m_ordine.begin() + 1).arg(m_ordine.size()));
-    for (QPushButton *p : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdAvanti, CmdIndietro})
+    for (QPushButton *p :
+         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
     CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
 
@@ -411,13 +412,13 @@ void FrmArchivioDDTVenditaOlio::CmdVisualizza_Click()
     if (!CmdVisualizza->isEnabled() || !assesta())
         return;
     db::Database &db = archivioOlio();
-    auto st = db.query(
-        QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
+    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
     qint64 documenti = 0;
     QString kg;
     if (st.next()) {
         documenti = st.value(0).toLongLong();
-        kg = st.value(1).isNull() ? QStringLiteral("0") : Formato::testoNumero(st.value(1).toDouble());
+        kg = st.value(1).isNull() ? QStringLiteral("0")
+                                  : Formato::testoNumero(st.value(1).toDouble());
     }
     ElencoDocumenti::Apertura a;
     a.tipo = 2;
@@ -427,10 +428,10 @@ void FrmArchivioDDTVenditaOlio::CmdVisualizza_Click()
         "d.Descrizione AS Descrizione, d.Quantita AS Quantita, d.Annotazioni AS Annotazioni "
         "FROM \"DDT Vendita Olio\" d LEFT JOIN \"Clienti Esterni\" c "
         "ON CAST(d.IdClienteEsterno AS INTEGER) = c.Codice ORDER BY d.Data, d.NDDT");
-    a.chiave = {{QStringLiteral("N°DDT"), TxtNddt->text().trimmed().toLongLong()},
-                {QStringLiteral("Data"),
-                 QDate::fromString(TxtData->text(), QStringLiteral("dd/MM/yyyy"))
-                     .toString(Qt::ISODate)}};
+    a.chiave = {
+        {QStringLiteral("N°DDT"), TxtNddt->text().trimmed().toLongLong()},
+        {QStringLiteral("Data"),
+         QDate::fromString(TxtData->text(), QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)}};
     a.colonne = {{945, {}, QStringLiteral("Tot Doc :")},
                  {1454, {}, QString::number(documenti)},
                  {2200, {}, {}},

@@ -48,17 +48,16 @@ public:
               *TxtCap = nullptr, *TxtCitta = nullptr, *txtprov = nullptr, *TXTCF = nullptr,
               *TxtPiva = nullptr, *TxtDestinazione = nullptr, *TxtQta = nullptr,
               *TxtCausale = nullptr, *TxtAnnotazioni = nullptr, *TxtAspettoBeni = nullptr,
-              *TxtNFusti = nullptr, *Text2 = nullptr, *Text1 = nullptr,
-              *TxtCodTipoOlio = nullptr, *TxtCodTipoOlive = nullptr;
+              *TxtNFusti = nullptr, *Text2 = nullptr, *Text1 = nullptr, *TxtCodTipoOlio = nullptr,
+              *TxtCodTipoOlive = nullptr;
     QCheckBox *Check1 = nullptr;
     QComboBox *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr, *TxtTrasportoAMezzo = nullptr,
               *TxtVettore = nullptr;
     QTableWidget *TDBGrid1 = nullptr;
-    QPushButton *CmdAggiungiPostura = nullptr, *CmdEliminaPostura = nullptr,
-                *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
-                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
-                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CMBGUIDA = nullptr,
-                *CmdChiudi = nullptr;
+    QPushButton *CmdAggiungiPostura = nullptr, *CmdEliminaPostura = nullptr, *CmdIndietro = nullptr,
+                *CmdAvanti = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,
+                *CmdModifica = nullptr, *cmdelimina = nullptr, *CmdAnteprima = nullptr,
+                *CmdStampa = nullptr, *CMBGUIDA = nullptr, *CmdChiudi = nullptr;
 
 protected:
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,

@@ -95,8 +95,8 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     TXTCF = casellaDDTOlio(FrameDestinatario, "TXTCF", true);
     TxtPiva = casellaDDTOlio(FrameDestinatario, "TxtPiva", true);
     TxtDestinazioneMerci = casellaDDTOlio(FrameDestinatario, "TxtDestinazioneMerci");
-    CmdNuovo = pulsanteDDTOlio(FrameDestinatario, QStringLiteral("Nuovo Cliente Esterno"),
-                               "CmdNuovo");
+    CmdNuovo =
+        pulsanteDDTOlio(FrameDestinatario, QStringLiteral("Nuovo Cliente Esterno"), "CmdNuovo");
     auto *dest = new QGridLayout(FrameDestinatario);
     dest->addWidget(Cliente, 0, 0, 1, 6);
     dest->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
@@ -123,8 +123,8 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     CmbDescrizione = elencoDDTOlio(dettagli, "CmbDescrizione", false);
     CmbTipoOlive = elencoDDTOlio(dettagli, "CmbTipoOlive", false);
     TxtQta = casellaDDTOlio(dettagli, "TxtQta");
-    CmdConvertiLitriToKg = pulsanteDDTOlio(dettagli, QStringLiteral("Litri->Kg"),
-                                           "CmdConvertiLitriToKg");
+    CmdConvertiLitriToKg =
+        pulsanteDDTOlio(dettagli, QStringLiteral("Litri->Kg"), "CmdConvertiLitriToKg");
     CmdConvertiLitriToKg->setVisible(false);
     FrameQuantita = new QFrame(dettagli);
     FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
@@ -255,8 +255,8 @@ QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
 void FrmDDTVenditaOlio::Nuovo()
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    const QDate lavoro = GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro
-                                                               : QDate::currentDate();
+    const QDate lavoro =
+        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
     m_bozza = DDTVenditaOlio::nuova(db, lavoro, QTime::currentTime());
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
     TxtNddt->setText(m_bozza.numero);
@@ -359,9 +359,9 @@ void FrmDDTVenditaOlio::CmdAggiungiPostura_Click()
     DDTVenditaOlio::Prelievo p;
     p.idPostura = idPostura;
     p.quantita = quantita;
-    p.postura = db.scalar(QStringLiteral("SELECT Descrizione FROM Posture WHERE ID = ?"),
-                          {idPostura})
-                    .toString();
+    p.postura =
+        db.scalar(QStringLiteral("SELECT Descrizione FROM Posture WHERE ID = ?"), {idPostura})
+            .toString();
     p.idLottoProposto = DDTVenditaOlio::proponiIDLotto(db, m_bozza, idPostura);
     const auto lotto = messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"),
                                       LottiOlio::codiceLotto(p.idLottoProposto));
@@ -420,9 +420,11 @@ bool FrmDDTVenditaOlio::salva(bool stampa)
         // A packaging document must name the tank that receives the oil.
         QString scelta;
         do {
-            qint32 quantita = qint32(Formato::arrotonda(Formato::leggiNumero(b.quantita).value_or(0), 0));
-            scelta = m_selettore->seleziona(quantita, ElencoPosture::Carico,
-                                            QStringLiteral("Seleziona postura per confezionamento"));
+            qint32 quantita =
+                qint32(Formato::arrotonda(Formato::leggiNumero(b.quantita).value_or(0), 0));
+            scelta =
+                m_selettore->seleziona(quantita, ElencoPosture::Carico,
+                                       QStringLiteral("Seleziona postura per confezionamento"));
         } while (scelta.toInt() <= 0);
         b.posturaDestinazione = scelta.toInt();
         b.lottoConfezionato =
@@ -445,8 +447,9 @@ bool FrmDDTVenditaOlio::salva(bool stampa)
         DocumentoStampa doc;
         const bool stampato =
             DDTVenditaOlio::compila(doc, db, esito.id) &&
-            Stampa::StampaDDT(doc, false,
-                              Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
+            Stampa::StampaDDT(
+                doc, false,
+                Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
         if (!stampato)
             messaggi.avviso(QStringLiteral(
                 "DDT salvato in archivio ma non stampato: ristamparlo dall'archivio."));
@@ -512,8 +515,8 @@ void FrmDDTVenditaOlio::mostraGiacenza()
 {
     const DDTVenditaOlio::Bozza b = bozza();
     try {
-        const auto g = Giacenze::GiacenzaCProprio(ArchivioAperto::corrente().database(),
-                                                  b.tipoOlio, b.tipoOlive);
+        const auto g = Giacenze::GiacenzaCProprio(ArchivioAperto::corrente().database(), b.tipoOlio,
+                                                  b.tipoOlive);
         LblGiacenza->setText(Formato::testoNumero(double(g.giacenzaKg())));
     } catch (const std::exception &) {
         // The figure shown before stays.
