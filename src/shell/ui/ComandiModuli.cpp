@@ -72,6 +72,7 @@
 #include "trade/ui/FrmArchivioDDTVenditaOlio.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmClienti_Movimenti.h"
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
@@ -206,6 +207,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmOlioCDeposito"), &FrmOlioCDeposito::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmDDTVenditaOlio"), &FrmDDTVenditaOlio::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTVenditaOlio"), &FrmArchivioDDTVenditaOlio::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmClienti_Movimenti"), &FrmClienti_Movimenti::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
