@@ -38,7 +38,7 @@ std::vector<qint64> elenco(db::Database &db)
 {
     std::vector<qint64> ids;
     auto st = db.query(QStringLiteral("SELECT ID FROM \"DDT Vendita Olio\" WHERE ID IS NOT NULL"
-                                      " ORDER BY Data, NDDT, ID"));
+                                      " ORDER BY Data, NDDT"));
     while (st.next())
         ids.push_back(st.value(0).toLongLong());
     return ids;
