@@ -76,6 +76,7 @@
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmFornitori_MovimentiCarico.h"
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
@@ -210,6 +211,8 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmClienti_Movimenti"), &FrmClienti_Movimenti::Crea,
                      Modo::Modale);
+    registraFinestra(QStringLiteral("FrmFornitori_MovimentiCarico"),
+                     &FrmFornitori_MovimentiCarico::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
