@@ -554,6 +554,11 @@ void FrmDDTVenditaOlio::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F12:
         Guardia::esegui(ModuloDDTOlio, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
         return;
+    case Qt::Key_F2:
+        // From the customer's code: the customers' window, standing on the code it returns.
+        if (Cliente->isAncestorOf(focusWidget()))
+            Guardia::esegui(ModuloDDTOlio, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild(); // Enter moves on
