@@ -1,6 +1,7 @@
 #pragma once
 
 #include "milling/Molitura.h"
+#include "tanks/SelettorePostura.h"
 
 #include <QDate>
 #include <QString>
@@ -17,14 +18,8 @@ class Database;
 // runs the follow-ups; the window then closes or opens the next window.
 namespace AzioniMolitura {
 
-// The tank chooser as the actions use it (load mode 0, caption set first): the chosen tank's
-// ID as text, "-1" when the user cancels. The window passes the tank chooser; tests a script.
-class Selettore
-{
-public:
-    virtual ~Selettore() = default;
-    virtual QString seleziona(qint32 &quantita, qint32 modalita, const QString &titolo) = 0;
-};
+// The tank chooser as the actions use it (load mode 0, caption set first).
+using Selettore = SelettorePostura;
 
 inline const QString TitoloProprio = QStringLiteral("Seleziona postura per c/proprio");
 inline const QString TitoloDeposito = QStringLiteral("Seleziona postura per C/deposito");

@@ -28,6 +28,23 @@ QString SqlElenco()
                           " FROM Posture ORDER BY ID");
 }
 
+QString SqlElenco(const PrelieviInSospeso &inSospeso, QVariantList &parametri)
+{
+    parametri.clear();
+    if (inSospeso.empty())
+        return SqlElenco();
+    QString meno;
+    for (const auto &[id, kg] : inSospeso) {
+        meno += QStringLiteral(" WHEN ? THEN ?");
+        parametri << id << kg;
+    }
+    return QStringLiteral("SELECT ID, Descrizione, TipoOlio, Confezionato, PSF, MF, bio, Capacita,"
+                          " Carico, Scarico, CASE ID%1 ELSE Giacenza END AS Giacenza,"
+                          " TrasmessaSian, CapacitaResidua FROM Posture ORDER BY ID")
+        .arg(QString(meno).replace(QStringLiteral("THEN ?"),
+                                   QStringLiteral("THEN COALESCE(Giacenza, 0) - ?")));
+}
+
 int AggiornaPosture(db::Database &db)
 {
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);

@@ -3,6 +3,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/schede/ArchivioSchede.h"
 #include "printing/Tabulato.h"
+#include "tanks/SelettorePostura.h"
 
 #include <QString>
 #include <optional>
@@ -18,6 +19,9 @@ namespace ElencoPosture {
 
 // The list's statement: every tank in ID order.
 QString SqlElenco();
+// The same with each tank's `Giacenza` lowered by the caller's draws not yet stored (a Null
+// stock counting as 0 for a tank drawn from), and the values to bind to it.
+QString SqlElenco(const PrelieviInSospeso &inSospeso, QVariantList &parametri);
 
 // Computes every tank (ContenutoPostura::CalcolaTutte) and writes `CapacitaResidua`,
 // `Giacenza` (capacity less residual capacity), `Carico` and `Scarico` in one transaction, only

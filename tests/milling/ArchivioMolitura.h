@@ -46,7 +46,8 @@ protected:
 class SelettoreScriptato : public AzioniMolitura::Selettore
 {
 public:
-    QString seleziona(qint32 &quantita, qint32 modalita, const QString &titolo) override
+    QString seleziona(qint32 &quantita, qint32 modalita, const QString &titolo,
+                      const PrelieviInSospeso & = {}) override
     {
         chiamate << QStringLiteral("%1|%2|%3").arg(titolo).arg(quantita).arg(modalita);
         return risposte.isEmpty() ? QStringLiteral("-1") : risposte.takeFirst();

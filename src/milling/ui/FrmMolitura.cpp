@@ -31,22 +31,6 @@ namespace {
 
 const QString Modulo = QStringLiteral("FrmMolitura");
 
-// The tank chooser of the program, in load mode, with the caller's caption.
-class SelettorePosture : public AzioniMolitura::Selettore
-{
-public:
-    explicit SelettorePosture(QWidget *padre)
-        : m_padre(padre)
-    {}
-    QString seleziona(qint32 &quantita, qint32 modalita, const QString &titolo) override
-    {
-        return FrmSelezionaPostura::Seleziona(quantita, modalita, m_padre, titolo);
-    }
-
-private:
-    QWidget *m_padre;
-};
-
 QComboBox *siNo(QWidget *padre, const char *nome, bool modificabile = false)
 {
     auto *c = new QComboBox(padre);
@@ -70,7 +54,7 @@ void FrmMolitura::Apri(QWidget *parent, ContestoLotto &contesto, const QString &
                        const QString &lineaProposta, Pagamento pagamento)
 {
     FrmMolitura f(contesto, parent);
-    SelettorePosture selettore(&f);
+    SelettoreFinestra selettore(&f);
     f.impostaSelettore(&selettore);
     f.preimposta(kgOlive, lineaProposta, pagamento);
     f.exec();

@@ -76,10 +76,14 @@
 #include "tanks/ui/FrmPosturaContenuto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
+#include "trade/ui/FrmArchivioDDTVenditaOlio.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmClienti_Movimenti.h"
 #include "trade/ui/FrmCommercio.h"
+#include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmFornitori_MovimentiCarico.h"
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
@@ -209,6 +213,13 @@ void RegistraComandiModuli()
     // Oil warehouse.
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmOlioCDeposito"), &FrmOlioCDeposito::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmDDTVenditaOlio"), &FrmDDTVenditaOlio::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioDDTVenditaOlio"), &FrmArchivioDDTVenditaOlio::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmClienti_Movimenti"), &FrmClienti_Movimenti::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmFornitori_MovimentiCarico"),
+                     &FrmFornitori_MovimentiCarico::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);

@@ -174,12 +174,12 @@ FrmSelezionaPostura::FrmSelezionaPostura(QWidget *parent)
 }
 
 QString FrmSelezionaPostura::Seleziona(qint32 &Qta, qint32 ModalitaSel, QWidget *principale,
-                                       const QString &titolo)
+                                       const QString &titolo, const PrelieviInSospeso &inSospeso)
 {
     FrmSelezionaPostura finestra(principale);
     if (!titolo.isEmpty())
         finestra.setWindowTitle(titolo);
-    finestra.preparaSelezione(ModalitaSel, Qta);
+    finestra.preparaSelezione(ModalitaSel, Qta, inSospeso);
     // The cached columns the warnings read are those of this opening.
     finestra.AggiornaPosture();
     FUNZIONI::CentraForm(&finestra, principale);
@@ -199,8 +199,12 @@ QWidget *FrmSelezionaPostura::Crea(QWidget *principale, const QString &argomento
     return finestra;
 }
 
-void FrmSelezionaPostura::preparaSelezione(qint32 modalita, qint32 quantita)
+void FrmSelezionaPostura::preparaSelezione(qint32 modalita, qint32 quantita,
+                                           const PrelieviInSospeso &inSospeso)
 {
+    QVariantList parametri;
+    const QString sql = ElencoPosture::SqlElenco(inSospeso, parametri);
+    DataPosture->setRecordSource(sql, parametri);
     m_modalita = modalita;
     m_quantita = quantita;
     m_scelta = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tanks/SelettorePostura.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -30,6 +32,10 @@ class DataSource;
 //   keeps the window open.
 // - `titolo`: the caller's window title ("Seleziona postura per molenda"); empty for
 //   "Seleziona Postura".
+// - `inSospeso`: the caller's draws not yet stored, kilograms by tank (a document being entered
+//   that has drawn from a tank before): the list shows each such tank's stock less them and the
+//   unload warning compares the quantity with that, so a document cannot overdraw a tank
+//   unseen through several draws.
 // Before it shows, the four cached columns of every tank (`CapacitaResidua`, `Giacenza`,
 // `Carico`, `Scarico`) are computed again and written where they changed; the warnings read
 // them. Called by the milling, the withdrawal, sale, transport and purchase documents and the
@@ -41,12 +47,13 @@ public:
     explicit FrmSelezionaPostura(QWidget *parent = nullptr);
 
     static QString Seleziona(qint32 &Qta, qint32 ModalitaSel, QWidget *principale = nullptr,
-                             const QString &titolo = {});
+                             const QString &titolo = {}, const PrelieviInSospeso &inSospeso = {});
     // The shell's opener (menus, button bar): `argomento` is the mode ("2" browse).
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
     // Sets the mode and quantity of this opening (what Seleziona does before it shows).
-    void preparaSelezione(qint32 modalita, qint32 quantita);
+    void preparaSelezione(qint32 modalita, qint32 quantita,
+                          const PrelieviInSospeso &inSospeso = {});
     QString risultato() const;
     qint32 quantita() const { return m_quantita; }
 
@@ -91,4 +98,22 @@ private:
     qint32 m_modalita = 2;
     qint32 m_quantita = 0;
     qint32 m_scelta = 0; // 0 before a choice, -1 after Annulla
+};
+
+// The program's tank chooser for logic that takes a `SelettorePostura`: this window, over
+// `padre`.
+class SelettoreFinestra : public SelettorePostura
+{
+public:
+    explicit SelettoreFinestra(QWidget *padre)
+        : m_padre(padre)
+    {}
+    QString seleziona(qint32 &quantita, qint32 modalita, const QString &titolo,
+                      const PrelieviInSospeso &inSospeso = {}) override
+    {
+        return FrmSelezionaPostura::Seleziona(quantita, modalita, m_padre, titolo, inSospeso);
+    }
+
+private:
+    QWidget *m_padre;
 };

@@ -1,0 +1,181 @@
+#include "trade/ArchivioDDTVenditaOlio.h"
+
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/DatabaseUtil.h"
+#include "trade/CausaliOlio.h"
+#include "trade/DDTVenditaOlio.h"
+
+#include <cmath>
+
+namespace ArchivioDDTVenditaOlio {
+
+namespace {
+
+Progressivi::Serie serieArchivio(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, DDTVenditaOlio::Tabella);
+}
+
+QDate dataDi(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+std::optional<double> numeroDi(const QString &testo)
+{
+    const auto n = Formato::leggiNumero(testo);
+    if (!n || !std::isfinite(*n))
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+std::vector<qint64> elenco(db::Database &db)
+{
+    std::vector<qint64> ids;
+    auto st = db.query(QStringLiteral("SELECT ID FROM \"DDT Vendita Olio\" WHERE ID IS NOT NULL"
+                                      " ORDER BY Data, NDDT"));
+    while (st.next())
+        ids.push_back(st.value(0).toLongLong());
+    return ids;
+}
+
+std::optional<qint64> perNumero(db::Database &db, qint64 numero)
+{
+    const QVariant id =
+        db.scalar(QStringLiteral("SELECT ID FROM \"DDT Vendita Olio\" WHERE NDDT = ?"
+                                 " AND ID IS NOT NULL ORDER BY Data, NDDT, ID"
+                                 " LIMIT 1"),
+                  {numero});
+    if (id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+std::optional<QString> fatturaCollegata(db::Database &db, qint64 id)
+{
+    auto st = db.query(QStringLiteral("SELECT f.NFattura, f.Data FROM \"DDT Vendita Olio\" d"
+                                      " JOIN FattureVenditaOlio f ON f.ID = d.IDFattura"
+                                      " WHERE d.ID = ?"),
+                       {id});
+    if (!st.next())
+        return std::nullopt;
+    return QStringLiteral("n. %1 del %2")
+        .arg(st.value(0).toString(), dataDi(st.value(1)).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString controlla(db::Database &db, qint64 id, const Correzione &c)
+{
+    bool ok = false;
+    const qint64 numero = c.numero.trimmed().toLongLong(&ok);
+    if (!ok || numero < 1 || numero > Progressivi::NumeroMassimo)
+        return QStringLiteral("N° DDT non valido!");
+    const QDate data = QDate::fromString(c.data.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
+        return QStringLiteral("Data non valida!");
+    const QString causale = c.causaleScarico.trimmed().toUpper();
+    if (!CausaliOlio::causaleScarico(causale))
+        return QStringLiteral("Causale specificata non valida, fare clic sul pulsante a fianco per "
+                              "selezionare le causali possibili");
+    const auto quantita = numeroDi(c.quantita);
+    if (!quantita || *quantita <= 0)
+        return QStringLiteral("Quantità da scaricare non valida");
+    if (!c.posturaDestinazione.trimmed().isEmpty()) {
+        const qint64 postura = c.posturaDestinazione.trimmed().toLongLong(&ok);
+        if (!ok || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Posture WHERE ID = ?"), {postura})
+                           .toLongLong() == 0)
+            return QStringLiteral("La postura di destinazione indicata non esiste: indicarne una "
+                                  "esistente o lasciare la casella vuota.");
+    }
+
+    auto st =
+        db.query(QStringLiteral("SELECT NDDT, Data, CausaleScarico, TipoOlio, TipoOlive,"
+                                " Quantita, Fatturato FROM \"DDT Vendita Olio\" WHERE ID = ?"),
+                 {id});
+    if (!st.next())
+        return {};
+    const bool eraFatturato = st.value(6).toLongLong() != 0;
+    const auto fattura = fatturaCollegata(db, id);
+    if (eraFatturato) {
+        const bool cambiato = st.value(0).toLongLong() != numero || dataDi(st.value(1)) != data ||
+                              st.value(2).toString().trimmed().toUpper() != causale ||
+                              st.value(3).toLongLong() != c.tipoOlio ||
+                              st.value(4).toLongLong() != c.tipoOlive ||
+                              std::fabs(st.value(5).toDouble() - *quantita) > 1e-9;
+        if (cambiato)
+            return fattura ? QStringLiteral("Documento già fatturato con la fattura %1: non "
+                                            "modificabile.")
+                                 .arg(*fattura)
+                           : MessaggioFatturato;
+    }
+    if (eraFatturato != c.fatturato && fattura)
+        return QStringLiteral("Il segno Fatturato non si può cambiare: il documento è nella "
+                              "fattura %1.")
+            .arg(*fattura);
+    return {};
+}
+
+Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
+                                      const QDate &dataDopo, qint32 numeroDopo,
+                                      const std::function<void(qint32)> &scrivi)
+{
+    return Progressivi::correggi(db, serieArchivio(db),
+                                 {dataPrima, numeroPrima, dataDopo, numeroDopo}, scrivi);
+}
+
+qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita)
+{
+    const qint64 kg = qint64(Formato::arrotonda(numeroDi(quantita).value_or(0), 0));
+    const qint64 prelevato =
+        db.scalar(QStringLiteral("SELECT SUM(Quantita) FROM DDTVenditaOlioPosture WHERE IDDDT = ?"),
+                  {id})
+            .toLongLong();
+    return kg - prelevato;
+}
+
+void aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 quantita,
+                      const QString &lotto)
+{
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("INSERT INTO DDTVenditaOlioPosture (ID, IDDDT, IDPostura, Quantita,"
+                              " IDLotto, Lotto) VALUES (?, ?, ?, ?, NULL, ?)"),
+               {DatabaseUtil::GetNuovoID(tx, QStringLiteral("DDTVenditaOlioPosture"),
+                                         QStringLiteral("ID")),
+                id, idPostura, quantita, lotto});
+    tx.commit();
+}
+
+void eliminaPrelievo(db::Database &db, qint64 idRiga)
+{
+    db.execute(QStringLiteral("DELETE FROM DDTVenditaOlioPosture WHERE ID = ?"), {idRiga});
+}
+
+EsitoEliminazione elimina(db::Database &db, qint64 id)
+{
+    db::Transaction tx(db);
+    QDate data;
+    qint64 numero = 0;
+    {
+        auto st = db.query(QStringLiteral("SELECT Data, NDDT, Fatturato FROM \"DDT Vendita Olio\""
+                                          " WHERE ID = ?"),
+                           {id});
+        if (!st.next())
+            return EsitoEliminazione::Mancante;
+        if (st.value(2).toLongLong() != 0)
+            return EsitoEliminazione::Fatturato;
+        data = dataDi(st.value(0));
+        numero = st.value(1).toLongLong();
+    }
+    db.execute(QStringLiteral("DELETE FROM DDTVenditaOlioPosture WHERE IDDDT = ?"), {id});
+    db.execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\" WHERE ID = ?"), {id});
+    if (numero > 0 && data.isValid())
+        Progressivi::libera(db, serieArchivio(db), data, qint32(numero));
+    tx.commit();
+    return EsitoEliminazione::Eliminato;
+}
+
+} // namespace ArchivioDDTVenditaOlio

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/numbering/Progressivi.h"
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+// The stored oil transport documents as their archive browses and corrects them: the order,
+// the search by number, the check of a correction (an invoiced document keeps what its invoice
+// took), the number carried into the series, the tank draws added and removed, and the delete
+// that releases the number, each in one transaction.
+namespace ArchivioDDTVenditaOlio {
+
+// The documents' `ID`s by date, then number.
+std::vector<qint64> elenco(db::Database &db);
+// The first document, in that order, with number `numero`.
+std::optional<qint64> perNumero(db::Database &db, qint64 numero);
+
+// A correction as the boxes show it.
+struct Correzione
+{
+    QString numero, data, causaleScarico, quantita, posturaDestinazione;
+    qint32 tipoOlio = 0, tipoOlive = 0;
+    bool fatturato = false;
+};
+
+// The check of a correction of document `id`: number a whole number from 1, a calendar date, one
+// of the nine reasons, quantity above 0, destination tank empty or existing; a document marked
+// invoiced keeps its number, date, reason, oil type, olive kind and quantity, and its mark
+// changes only when no stored invoice took it. Empty when it passes, else the message.
+QString controlla(db::Database &db, qint64 id, const Correzione &c);
+inline const QString MessaggioFatturato =
+    QStringLiteral("Documento già fatturato: non modificabile.");
+
+// The invoice that took document `id` (`IDFattura` naming a stored `FattureVenditaOlio` row):
+// "n. <number> del <dd/MM/yyyy>"; nothing when none.
+std::optional<QString> fatturaCollegata(db::Database &db, qint64 id);
+
+// Inside the caller's BEGIN IMMEDIATE transaction: carries a corrected number or date into the
+// series (Progressivi::correggi); `scrivi` writes the row with the number.
+Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
+                                      const QDate &dataDopo, qint32 numeroDopo,
+                                      const std::function<void(qint32)> &scrivi);
+
+// The kilograms still to draw for a quantity as typed (decimal comma, whole kg half to even)
+// with the document's stored draws.
+qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita);
+
+// Adds a draw to a stored document (row `ID` drawn inside the transaction, no lot identifier).
+void aggiungiPrelievo(db::Database &db, qint64 id, qint32 idPostura, qint32 quantita,
+                      const QString &lotto);
+void eliminaPrelievo(db::Database &db, qint64 idRiga);
+
+enum class EsitoEliminazione { Eliminato, Mancante, Fatturato };
+// Deletes the document with its draws and releases its number, in one transaction; an invoiced
+// document is kept.
+EsitoEliminazione elimina(db::Database &db, qint64 id);
+
+} // namespace ArchivioDDTVenditaOlio

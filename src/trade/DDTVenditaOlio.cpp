@@ -1,0 +1,315 @@
+#include "trade/DDTVenditaOlio.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/DatabaseUtil.h"
+#include "foundation/numbering/Progressivi.h"
+#include "trade/CausaliOlio.h"
+#include "trade/LottiOlio.h"
+#include "trade/TipiOlio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DDTVenditaOlio {
+
+namespace {
+
+const QString Tabella_Prelievi = QStringLiteral("DDTVenditaOlioPosture");
+
+QString testoCampo(db::Statement &st, const char *campo)
+{
+    return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
+}
+
+// A typed quantity in whole kilograms, half to even; nothing when it is no number.
+std::optional<qint64> kgInteri(const QString &testo)
+{
+    if (testo.trimmed().isEmpty())
+        return 0;
+    const auto n = Formato::leggiNumero(testo);
+    if (!n || !std::isfinite(*n) || std::fabs(*n) > 1e15)
+        return std::nullopt;
+    return qint64(Formato::arrotonda(*n, 0));
+}
+
+std::optional<qint32> numeroDocumento(const QString &testo)
+{
+    bool ok = false;
+    const qint64 n = testo.trimmed().toLongLong(&ok);
+    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
+        return std::nullopt;
+    return qint32(n);
+}
+
+QDate dataDocumento(const QString &testo)
+{
+    return QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+Progressivi::Serie serie(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::DDT, Tabella);
+}
+
+std::array<QString, 2> tipiOlive(db::Database &db)
+{
+    auto st = db.query(
+        QStringLiteral("SELECT TipoOliveA, TipoOliveB FROM Parametri ORDER BY rowid LIMIT 1"));
+    if (!st.next())
+        return {};
+    return {testoCampo(st, "TipoOliveA"), testoCampo(st, "TipoOliveB")};
+}
+
+} // namespace
+
+Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora)
+{
+    Bozza b;
+    b.numeroProposto = CausaliOlio::GetNumeroDDT(db);
+    b.numero = QString::number(b.numeroProposto);
+    b.data = dataLavoro.toString(QStringLiteral("dd/MM/yyyy"));
+    b.ora = ora;
+    b.codiceCliente = QStringLiteral("1");
+    b.causale = QStringLiteral("VENDITA");
+    b.trasporto = QStringLiteral("DESTINATARIO");
+    b.destinazione = QStringLiteral("IDEM");
+    b.causaleScarico = QStringLiteral("CE");
+    b.tipoOlio = TipiOlio::standard(db);
+    b.descrizione = TipiOlio::nomi(db)[std::size_t(b.tipoOlio)];
+    b.tipoOlive = 0;
+    return b;
+}
+
+qint64 totalePrelevato(const Bozza &b)
+{
+    qint64 t = 0;
+    for (const Prelievo &p : b.prelievi)
+        t += p.quantita;
+    return t;
+}
+
+PrelieviInSospeso inSospeso(const Bozza &b)
+{
+    PrelieviInSospeso s;
+    for (const Prelievo &p : b.prelievi)
+        s[p.idPostura] += p.quantita;
+    return s;
+}
+
+qint64 daPrelevare(const Bozza &b)
+{
+    return kgInteri(b.quantita).value_or(0) - totalePrelevato(b);
+}
+
+qint32 proponiIDLotto(db::Database &db, const Bozza &b, qint32 idPostura)
+{
+    std::vector<LottiOlio::RigaInSospeso> righe;
+    for (const Prelievo &p : b.prelievi)
+        righe.push_back({p.idPostura, p.idLottoProposto});
+    // Read under the write lock as the rule asks; nothing is written, the lock goes at once.
+    db::Transaction tx(db);
+    const qint32 id =
+        LottiOlio::nuovoIDLotto(tx, LottiOlio::Tabella::PrelieviDDT, idPostura, 0, righe);
+    tx.rollback();
+    return id;
+}
+
+QString controllaPostura(db::Database &db, const Bozza &b, qint32 idPostura)
+{
+    const QVariant tipo =
+        db.scalar(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {idPostura});
+    if (tipo.isNull() || tipo.toString().trimmed().isEmpty())
+        return {};
+    return tipo.toLongLong() == b.tipoOlio ? QString() : MessaggioTipoPostura;
+}
+
+qint64 litriInKg(const QString &litri)
+{
+    const double l = Formato::arrotonda(FUNZIONI::ValoreNumerico2(QVariant(litri)), 2);
+    return qint64(Formato::arrotonda(l * 0.916, 0));
+}
+
+QString controllo(db::Database &db, const Bozza &b)
+{
+    if (!numeroDocumento(b.numero))
+        return QStringLiteral("N° DDT non valido!");
+    const CausaliOlio::CausaleScarico *causale = CausaliOlio::causaleScarico(b.causaleScarico);
+    if (!causale)
+        return QStringLiteral("Causale specificata non valida, fare clic sul pulsante a fianco per "
+                              "selezionare le causali possibili");
+    if (causale->destinatario) {
+        bool ok = false;
+        const qint64 codice = b.codiceCliente.trimmed().toLongLong(&ok);
+        if (!ok || db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Clienti Esterni\""
+                                            " WHERE Codice = ?"),
+                             {codice})
+                           .toLongLong() == 0)
+            return QStringLiteral("Selezionare destinatario DDT");
+        if (b.destinazione.trimmed().isEmpty())
+            return QStringLiteral("Inserire la destinazione merci");
+    }
+    const auto kg = Formato::leggiNumero(b.quantita);
+    if (!kg || !std::isfinite(*kg) || *kg <= 0)
+        return QStringLiteral("Quantità da scaricare non valida");
+    if (b.causale.trimmed().isEmpty())
+        return QStringLiteral("Causale del trasporto non valida");
+    if (b.trasporto.trimmed().isEmpty())
+        return QStringLiteral("Inserire addetto al trasporto");
+    const QDate data = dataDocumento(b.data);
+    if (!data.isValid())
+        return QStringLiteral("Data non valida!");
+    const QDate ultima = Progressivi::dataUltimoDocumento(db, serie(db), data);
+    if (ultima.isValid() && data < ultima)
+        return Progressivi::messaggioDataAnteriore(ultima);
+    return {};
+}
+
+Esito salva(db::Database &db, const Bozza &b)
+{
+    Esito e;
+    const CausaliOlio::CausaleScarico *causale = CausaliOlio::causaleScarico(b.causaleScarico);
+    const bool conCliente = causale && causale->destinatario;
+    const bool confeziona = causale && causale->confezionamento;
+    const QDate data = dataDocumento(b.data);
+    const qint32 numero = numeroDocumento(b.numero).value_or(0);
+
+    db::Transaction tx(db);
+    const qint32 id = qint32(
+        std::max(db.scalar(QStringLiteral("SELECT MAX(ID) FROM \"DDT Vendita Olio\"")).toLongLong(),
+                 db.scalar(QStringLiteral("SELECT MAX(IDDDT) FROM DDTVenditaOlioPosture"))
+                     .toLongLong()) +
+        1);
+    Progressivi::Documento numerato;
+    numerato.data = data;
+    numerato.numero = numero;
+    numerato.proposto = numero == b.numeroProposto;
+    numerato.stampato = false;
+    const auto esito = Progressivi::memorizza(db, serie(db), numerato, [&](qint32 n) {
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO \"DDT Vendita Olio\" (ID, NDDT, Data, Ora, IdClienteEsterno, "
+                "CausaleScarico, Descrizione, TipoOlio, TipoOlive, Quantita, Causale, "
+                "DestinazioneMerci, AMezzo, Vettore, Annotazioni, Fatturato, NFUSTI, ASPETTOBENI, "
+                "IDPOSTURADEST, LOTTO) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+            {id, n, data, b.ora.toString(QStringLiteral("HH:mm:ss")),
+             conCliente ? b.codiceCliente.trimmed() : QStringLiteral("-1"), b.causaleScarico,
+             b.descrizione, b.tipoOlio, b.tipoOlive, Formato::leggiNumero(b.quantita).value_or(0),
+             b.causale, conCliente ? b.destinazione : QString(), b.trasporto, b.vettore,
+             b.annotazioni, b.colli, b.aspettoBeni,
+             confeziona && b.posturaDestinazione ? QVariant(*b.posturaDestinazione) : QVariant(),
+             confeziona ? QVariant(b.lottoConfezionato) : QVariant()});
+        for (const Prelievo &p : b.prelievi) {
+            // The rows already written belong to this document and count for the next.
+            const qint32 idLotto =
+                LottiOlio::nuovoIDLotto(tx, LottiOlio::Tabella::PrelieviDDT, p.idPostura, id, {});
+            const QString lotto = p.lotto == LottiOlio::codiceLotto(p.idLottoProposto)
+                                      ? LottiOlio::codiceLotto(idLotto)
+                                      : p.lotto;
+            db.execute(QStringLiteral("INSERT INTO DDTVenditaOlioPosture (ID, IDDDT, IDPostura, "
+                                      "Quantita, IDLotto, Lotto) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {DatabaseUtil::GetNuovoID(tx, Tabella_Prelievi, QStringLiteral("ID")), id,
+                        p.idPostura, p.quantita, idLotto, lotto});
+        }
+    });
+    e.numero = esito.numero;
+    e.messaggio = esito.messaggio();
+    if (!esito.memorizzato())
+        return e;
+    tx.commit();
+    e.salvato = true;
+    e.id = id;
+    return e;
+}
+
+void compila(DocumentoStampa &doc, const StampaDDTScarico::Frantoio &frantoio,
+             const QString &serieTesto, const Stampato &d, const Cliente &c)
+{
+    doc = DocumentoStampa{};
+    doc.Mittente_Riga1 = frantoio.ragioneSociale;
+    doc.Mittente_Riga2 = frantoio.indirizzo;
+    doc.Mittente_Riga3 =
+        frantoio.cap + QLatin1Char(' ') + frantoio.sede + QLatin1Char(' ') + frantoio.prov;
+    doc.Mittente_Riga4 = frantoio.piva;
+    doc.Mittente_Riga5 = frantoio.cf;
+    if (c.trovato) {
+        doc.Destinatario_Riga1 = d.codiceCliente + QLatin1Char(' ') + c.ragioneSociale;
+        doc.Destinatario_Riga2 = c.indirizzo;
+        doc.Destinatario_Riga3 =
+            c.cap + QStringLiteral(" - ") + c.citta + QLatin1Char(' ') + c.prov;
+        doc.Destinatario_Riga4 = c.cf;
+        doc.Destinatario_Riga5 = c.piva;
+    }
+    doc.SERIEDOC = serieTesto;
+    doc.DataDoc = d.data;
+    doc.NDOC = d.numero;
+    doc.DestinazioneMerci = d.destinazione;
+    doc.Quantita[1] = d.quantita;
+    doc.DESCRIZIONE[1] = QStringLiteral("OLIO ") + d.tipoOlio.left(18);
+    if (!d.tipoOlive.isEmpty())
+        doc.DESCRIZIONE[1] += QStringLiteral(" DA OLIVE ") + d.tipoOlive.left(16);
+    doc.UM[1] = QStringLiteral("K.G.");
+    doc.CAUSALE = d.causale;
+    doc.Trasporto = d.trasporto;
+    doc.Vettore = d.vettore;
+    doc.NColli = d.colli;
+    doc.AspettoBeni = d.aspettoBeni;
+    doc.Annotazioni = d.annotazioni;
+}
+
+bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
+{
+    auto st = db.query(QStringLiteral("SELECT * FROM \"DDT Vendita Olio\" WHERE ID = ?"), {id});
+    if (!st.next()) {
+        doc = DocumentoStampa{};
+        return false;
+    }
+    Stampato d;
+    const QVariant n = st.value(QStringLiteral("NDDT"));
+    d.numero = n.isNull() ? QString() : QString::number(n.toLongLong());
+    const QVariant data = st.value(QStringLiteral("Data"));
+    d.data = data.isNull() ? QString() : data.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    d.codiceCliente = testoCampo(st, "IdClienteEsterno");
+    d.destinazione = testoCampo(st, "DestinazioneMerci");
+    d.causale = testoCampo(st, "Causale");
+    d.trasporto = testoCampo(st, "AMezzo");
+    d.vettore = testoCampo(st, "Vettore");
+    d.colli = testoCampo(st, "NFUSTI");
+    d.aspettoBeni = testoCampo(st, "ASPETTOBENI");
+    d.annotazioni = testoCampo(st, "Annotazioni");
+    const QVariant q = st.value(QStringLiteral("Quantita"));
+    d.quantita = q.isNull() ? QString() : Formato::testoNumero(q.toDouble());
+    d.tipoOlio = testoCampo(st, "Descrizione");
+    const QVariant olive = st.value(QStringLiteral("TipoOlive"));
+    if (!olive.isNull()) {
+        const auto kinds = tipiOlive(db);
+        const qint64 k = olive.toLongLong();
+        if (k == 0 || k == 1)
+            d.tipoOlive = kinds[std::size_t(k)];
+    }
+    Cliente c;
+    bool ok = false;
+    const qint64 codice = d.codiceCliente.trimmed().toLongLong(&ok);
+    if (ok && codice != -1) {
+        auto cl = db.query(QStringLiteral("SELECT * FROM \"Clienti Esterni\" WHERE Codice = ?"),
+                           {codice});
+        if (cl.next()) {
+            c.trovato = true;
+            c.ragioneSociale = testoCampo(cl, "RagioneS");
+            c.indirizzo = testoCampo(cl, "Indirizzo");
+            c.cap = testoCampo(cl, "Cap");
+            c.citta = testoCampo(cl, "Citta");
+            c.prov = testoCampo(cl, "Prov");
+            c.cf = testoCampo(cl, "CF");
+            c.piva = testoCampo(cl, "PIVA");
+        }
+    }
+    const QVariant serieValore = db.scalar(
+        QStringLiteral("SELECT Serie_DDTVENDITAOLIO FROM Parametri ORDER BY rowid LIMIT 1"));
+    compila(doc, StampaDDTScarico::leggiFrantoio(db), StampaDDTScarico::serie(serieValore), d, c);
+    return true;
+}
+
+} // namespace DDTVenditaOlio

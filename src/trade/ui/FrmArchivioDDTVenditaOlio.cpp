@@ -1,0 +1,573 @@
+#include "trade/ui/FrmArchivioDDTVenditaOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/Pulsanti.h"
+#include "movements/DDTRitiro.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaDDT.h"
+#include "tanks/ElencoPosture.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/ArchivioDDTVenditaOlio.h"
+#include "trade/DDTVenditaOlio.h"
+#include "trade/TipiOlio.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString ModuloArchivioOlio = QStringLiteral("FrmArchivioDDTVenditaOlio");
+
+db::Database &archivioOlio()
+{
+    return ArchivioAperto::corrente().database();
+}
+
+QDate dataScheda(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+FrmArchivioDDTVenditaOlio::FrmArchivioDDTVenditaOlio(QWidget *parent)
+    : FinestraScheda(ArchivioSchede(DDTVenditaOlio::Tabella, QStringLiteral("ID")), parent)
+{
+    setObjectName(ModuloArchivioOlio);
+    setWindowTitle(QStringLiteral(" Archivio DDT Vendita Olio"));
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
+    m_selettore = m_selettoreFinestra.get();
+    costruisci();
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
+        atterra();
+        caricaPosture();
+    });
+    ricarica(0);
+}
+
+QWidget *FrmArchivioDDTVenditaOlio::Crea(QWidget *principale, const QString &)
+{
+    return new FrmArchivioDDTVenditaOlio(principale);
+}
+
+void FrmArchivioDDTVenditaOlio::costruisci()
+{
+    auto *radice = new QVBoxLayout(this);
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    radice->addWidget(LblCurrentRecord);
+
+    Frame = new QFrame(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    auto *g = new QGridLayout(Frame);
+    auto casella = [this](const char *nome) {
+        auto *t = new QLineEdit(Frame);
+        t->setObjectName(QLatin1String(nome));
+        return t;
+    };
+    auto combo = [this](const char *nome, bool modificabile) {
+        auto *c = new QComboBox(Frame);
+        c->setObjectName(QLatin1String(nome));
+        c->setEditable(modificabile);
+        return c;
+    };
+    auto metti = [g](const QString &etichetta, QWidget *w, int r, int c, int larghezza = 1) {
+        g->addWidget(new QLabel(etichetta), r, c);
+        g->addWidget(w, r, c + 1, 1, larghezza);
+    };
+    TxtNddt = casella("TxtNddt");
+    TxtData = casella("TxtData");
+    TxtCausaleScarico = casella("TxtCausaleScarico");
+    TxtCausaleScarico->setMaxLength(4);
+    Check1 = new QCheckBox(QStringLiteral("Fatturato"), Frame);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    metti(QStringLiteral("N° DDT :"), TxtNddt, 0, 0);
+    metti(QStringLiteral("DATA DDT :"), TxtData, 0, 2);
+    metti(QStringLiteral("CS :"), TxtCausaleScarico, 0, 4);
+    g->addWidget(Check1, 0, 6);
+
+    txtcodice = casella("txtcodice");
+    TxtCognome = casella("TxtCognome");
+    txtindirizzo = casella("txtindirizzo");
+    TxtCap = casella("TxtCap");
+    TxtCitta = casella("TxtCitta");
+    txtprov = casella("txtprov");
+    TXTCF = casella("TXTCF");
+    TxtPiva = casella("TxtPiva");
+    // The addressee is the registry's row: shown, never edited here.
+    for (QLineEdit *t :
+         {txtcodice, TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva}) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+    }
+    metti(QStringLiteral("Codice :"), txtcodice, 1, 0);
+    metti(QStringLiteral("Ragione Sociale :"), TxtCognome, 1, 2, 3);
+    metti(QStringLiteral("Indirizzo :"), txtindirizzo, 2, 0, 3);
+    metti(QStringLiteral("Cap :"), TxtCap, 2, 4);
+    metti(QStringLiteral("Città :"), TxtCitta, 3, 0, 3);
+    metti(QStringLiteral("Prov :"), txtprov, 3, 4);
+    metti(QStringLiteral("C.F. :"), TXTCF, 4, 0, 3);
+    metti(QStringLiteral("P.iva :"), TxtPiva, 4, 4);
+    TxtDestinazione = casella("TxtDestinazione");
+    metti(QStringLiteral("Dest. :"), TxtDestinazione, 5, 0, 5);
+
+    CmbDescrizione = combo("CmbDescrizione", false);
+    CmbTipoOlive = combo("CmbTipoOlive", false);
+    TxtCodTipoOlio = casella("TxtCodTipoOlio");
+    TxtCodTipoOlive = casella("TxtCodTipoOlive");
+    TxtCodTipoOlio->hide();
+    TxtCodTipoOlive->hide();
+    TxtQta = casella("TxtQta");
+    TxtCausale = casella("TxtCausale");
+    TxtTrasportoAMezzo = combo("TxtTrasportoAMezzo", true);
+    TxtTrasportoAMezzo->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
+    TxtVettore = combo("TxtVettore", true);
+    TxtVettore->addItems(DDTRitiro::vettori(archivioOlio()));
+    TxtAnnotazioni = casella("TxtAnnotazioni");
+    TxtAspettoBeni = casella("TxtAspettoBeni");
+    TxtNFusti = casella("TxtNFusti");
+    Text2 = casella("Text2");
+    Text1 = casella("Text1");
+    metti(QStringLiteral("Tipo Olio :"), CmbDescrizione, 6, 0);
+    metti(QStringLiteral("Tipo Olive :"), CmbTipoOlive, 6, 2);
+    metti(QStringLiteral("Qtà :"), TxtQta, 6, 4);
+    metti(QStringLiteral("Causale Trasporto  :"), TxtCausale, 7, 0);
+    metti(QStringLiteral("Trasporto a mezzo : "), TxtTrasportoAMezzo, 7, 2);
+    metti(QStringLiteral("Vettore :"), TxtVettore, 7, 4, 2);
+    metti(QStringLiteral("Annotazioni             :"), TxtAnnotazioni, 8, 0, 5);
+    metti(QStringLiteral("AspettoBeni           :"), TxtAspettoBeni, 9, 0);
+    metti(QStringLiteral("Num. Fusti  :"), TxtNFusti, 9, 2);
+    metti(QStringLiteral("Lotto Confezionato:"), Text2, 10, 0);
+    metti(QStringLiteral("Postura Dest. Conf:"), Text1, 10, 2);
+
+    TDBGrid1 = new QTableWidget(0, 4, Frame);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Lotto"), QStringLiteral("IDPostura"),
+                                         QStringLiteral("Descrizione"),
+                                         QStringLiteral("Quantita")});
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid1->setMinimumHeight(100);
+    CmdAggiungiPostura =
+        Controlli::pulsante(Frame, "CmdAggiungiPostura", QStringLiteral("Aggiungi"));
+    CmdEliminaPostura = Controlli::pulsante(Frame, "CmdEliminaPostura", QStringLiteral("Elimina"));
+    g->addWidget(new QLabel(QStringLiteral("Posture Origine:")), 11, 0, Qt::AlignTop);
+    g->addWidget(TDBGrid1, 11, 1, 2, 5);
+    g->addWidget(CmdAggiungiPostura, 11, 6);
+    g->addWidget(CmdEliminaPostura, 12, 6, Qt::AlignTop);
+    radice->addWidget(Frame, 1);
+
+    lega(TxtNddt, QStringLiteral("NDDT"));
+    legaData(TxtData, QStringLiteral("Data"));
+    lega(TxtCausaleScarico, QStringLiteral("CausaleScarico"));
+    lega(Check1, QStringLiteral("Fatturato"));
+    lega(txtcodice, QStringLiteral("IdClienteEsterno"));
+    lega(TxtDestinazione, QStringLiteral("DestinazioneMerci"));
+    lega(TxtCodTipoOlio, QStringLiteral("TipoOlio"));
+    lega(TxtCodTipoOlive, QStringLiteral("TipoOlive"));
+    lega(TxtQta, QStringLiteral("Quantita"));
+    lega(TxtCausale, QStringLiteral("Causale"));
+    lega(TxtTrasportoAMezzo, QStringLiteral("AMezzo"));
+    lega(TxtVettore, QStringLiteral("Vettore"));
+    lega(TxtAnnotazioni, QStringLiteral("Annotazioni"));
+    lega(TxtAspettoBeni, QStringLiteral("ASPETTOBENI"));
+    lega(TxtNFusti, QStringLiteral("NFUSTI"));
+    lega(Text2, QStringLiteral("LOTTO"));
+    lega(Text1, QStringLiteral("IDPOSTURADEST"));
+
+    auto *pulsanti = new QHBoxLayout;
+    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
+                                      QStringLiteral("Documento precedente"));
+    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
+                                    QStringLiteral("Documento successivo"));
+    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"),
+                                     QStringLiteral("Ricerca"));
+    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
+                                        QStringLiteral("Visualizza l'archivio in formato lista"));
+    CmdModifica =
+        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
+                            QStringLiteral("Consente la modifica del documento corrente"));
+    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
+                                     QStringLiteral("Elimina il documento dall'archivio"));
+    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
+                                       QStringLiteral("Anteprima di stampa (F11)"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
+                                    QStringLiteral("Stampa il documento corrente (F12)"));
+    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
+                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
+        pulsanti->addWidget(p);
+    radice->addLayout(pulsanti);
+
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
+    Guardia::collega(CmdAggiungiPostura, &QPushButton::clicked, this,
+                     [this] { CmdAggiungiPostura_Click(); });
+    Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
+                     [this] { CmdEliminaPostura_Click(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+    // A choice in a list writes its position; typed text writes nothing.
+    connect(CmbDescrizione, &QComboBox::activated, this,
+            [this](int i) { TxtCodTipoOlio->setText(QString::number(i)); });
+    connect(CmbTipoOlive, &QComboBox::activated, this,
+            [this](int i) { TxtCodTipoOlive->setText(QString::number(i)); });
+    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = TxtCausaleScarico->cursorPosition();
+        TxtCausaleScarico->setText(t.toUpper());
+        TxtCausaleScarico->setCursorPosition(pos);
+    });
+    setPulsanteChiudi(CmdChiudi);
+}
+
+qint64 FrmArchivioDDTVenditaOlio::idCorrente() const
+{
+    return haScheda() ? chiaveCorrente().toLongLong() : -1;
+}
+
+void FrmArchivioDDTVenditaOlio::ricarica(qint64 id)
+{
+    m_ordine = ArchivioDDTVenditaOlio::elenco(archivioOlio());
+    if (m_ordine.empty()) {
+        mostraNessuna();
+        atterra();
+        caricaPosture();
+        return;
+    }
+    if (std::find(m_ordine.begin(), m_ordine.end(), id) == m_ordine.end())
+        id = m_ordine.front();
+    if (!FinestraScheda::vaiA(id)) {
+        atterra();
+        caricaPosture();
+    }
+}
+
+void FrmArchivioDDTVenditaOlio::atterra()
+{
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
+    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
+    LblCurrentRecord->setText(
+        vuoto ? QStringLiteral("Ddt 0 di 0")
+              : QStringLiteral("Ddt %1 di %2").arg(it - m_ordine.begin() + 1).arg(m_ordine.size()));
+    for (QPushButton *p :
+         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
+        p->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+
+    db::Database &db = archivioOlio();
+    for (QLineEdit *t : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
+        t->clear();
+    bool ok = false;
+    const qint64 codice = txtcodice->text().trimmed().toLongLong(&ok);
+    if (!vuoto && ok) {
+        auto st = db.query(QStringLiteral("SELECT RagioneS, Indirizzo, Cap, Citta, Prov, CF, PIVA"
+                                          " FROM \"Clienti Esterni\" WHERE Codice = ?"),
+                           {codice});
+        if (st.next()) {
+            int i = 0;
+            for (QLineEdit *t :
+                 {TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
+                t->setText(FUNZIONI::TestoNonNullo(st.value(i++)));
+        }
+    }
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    CmbTipoOlive->clear();
+    CmbTipoOlive->addItems({parametri.valore(QStringLiteral("TipoOliveA")).toString(),
+                            parametri.valore(QStringLiteral("TipoOliveB")).toString()});
+    CmbTipoOlive->setCurrentIndex(TxtCodTipoOlive->text().trimmed().toInt() == 0 ? 0 : 1);
+    CmbDescrizione->clear();
+    for (const QString &n : TipiOlio::nomi(db))
+        CmbDescrizione->addItem(n);
+    const int tipo = TxtCodTipoOlio->text().trimmed().toInt(&ok);
+    CmbDescrizione->setCurrentIndex(ok && tipo >= 0 && tipo < CmbDescrizione->count() ? tipo : -1);
+    // Landing on a document always ends editing.
+    Frame->setEnabled(false);
+}
+
+void FrmArchivioDDTVenditaOlio::caricaPosture()
+{
+    TDBGrid1->setRowCount(0);
+    const qint64 id = idCorrente();
+    if (id < 0)
+        return;
+    auto st = archivioOlio().query(
+        QStringLiteral("SELECT p.ID, p.Lotto, p.IDPostura, Posture.Descrizione, p.Quantita"
+                       " FROM DDTVenditaOlioPosture p LEFT JOIN Posture ON p.IDPostura = Posture.ID"
+                       " WHERE p.IDDDT = ? ORDER BY p.ID"),
+        {id});
+    while (st.next()) {
+        const int r = TDBGrid1->rowCount();
+        TDBGrid1->insertRow(r);
+        for (int c = 0; c < 4; ++c) {
+            auto *cella = new QTableWidgetItem(FUNZIONI::TestoNonNullo(st.value(c + 1)));
+            if (c == 0)
+                cella->setData(Qt::UserRole, st.value(0));
+            TDBGrid1->setItem(r, c, cella);
+        }
+    }
+}
+
+void FrmArchivioDDTVenditaOlio::Avanti()
+{
+    if (!CmdAvanti->isEnabled())
+        return;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
+    if (it != m_ordine.end() && it + 1 != m_ordine.end())
+        FinestraScheda::vaiA(*(it + 1));
+}
+
+void FrmArchivioDDTVenditaOlio::Indietro()
+{
+    if (!CmdIndietro->isEnabled())
+        return;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
+    if (it != m_ordine.end() && it != m_ordine.begin())
+        FinestraScheda::vaiA(*(it - 1));
+}
+
+void FrmArchivioDDTVenditaOlio::CmdModifica_Click()
+{
+    if (!CmdModifica->isEnabled())
+        return;
+    Frame->setEnabled(true);
+    TxtData->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmArchivioDDTVenditaOlio::cmdelimina_Click()
+{
+    if (!cmdelimina->isEnabled())
+        return;
+    Messaggi &messaggi = Messaggi::corrente();
+    if (!messaggi.domanda(
+            QStringLiteral("Eliminare il ddt di vendita olio e riportare l'olio in giacenza ?"),
+            QStringLiteral("Elimina DDT"), Messaggi::Icona::Esclamazione, true))
+        return;
+    const qint64 id = idCorrente();
+    scarta(); // pending edits of a document being deleted go with it
+    try {
+        const auto esito = ArchivioDDTVenditaOlio::elimina(archivioOlio(), id);
+        if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato)
+            messaggi.informazione(ArchivioDDTVenditaOlio::MessaggioFatturato);
+    } catch (const db::DbError &e) {
+        messaggi.errore(
+            ErroriDatabase::Registra(e, ModuloArchivioOlio, QStringLiteral("cmdelimina_Click")));
+    }
+    ricarica(id);
+}
+
+void FrmArchivioDDTVenditaOlio::CmdRicerca_Click()
+{
+    if (!CmdRicerca->isEnabled() || !assesta())
+        return;
+    const auto numero = FrmArchiviRicerca::Cerca(
+        this, {DDTVenditaOlio::Tabella, QStringLiteral("NDDT"), QStringLiteral("Data")});
+    // Only this search's find moves.
+    if (!numero)
+        return;
+    if (const auto id =
+            ArchivioDDTVenditaOlio::perNumero(archivioOlio(), FUNZIONI::ValoreNumerico(*numero)))
+        FinestraScheda::vaiA(*id);
+}
+
+void FrmArchivioDDTVenditaOlio::CmdVisualizza_Click()
+{
+    if (!CmdVisualizza->isEnabled() || !assesta())
+        return;
+    db::Database &db = archivioOlio();
+    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
+    qint64 documenti = 0;
+    QString kg;
+    if (st.next()) {
+        documenti = st.value(0).toLongLong();
+        kg = st.value(1).isNull() ? QStringLiteral("0")
+                                  : Formato::testoNumero(st.value(1).toDouble());
+    }
+    ElencoDocumenti::Apertura a;
+    a.tipo = 2;
+    a.sql = QStringLiteral(
+        "SELECT d.NDDT AS \"N°DDT\", d.Data AS Data, d.CausaleScarico AS CausaleScarico, "
+        "COALESCE(CAST(c.Codice AS TEXT), '') || ' ' || COALESCE(c.RagioneS, '') AS Acquirente, "
+        "d.Descrizione AS Descrizione, d.Quantita AS Quantita, d.Annotazioni AS Annotazioni "
+        "FROM \"DDT Vendita Olio\" d LEFT JOIN \"Clienti Esterni\" c "
+        "ON CAST(d.IdClienteEsterno AS INTEGER) = c.Codice ORDER BY d.Data, d.NDDT");
+    a.chiave = {
+        {QStringLiteral("N°DDT"), TxtNddt->text().trimmed().toLongLong()},
+        {QStringLiteral("Data"),
+         QDate::fromString(TxtData->text(), QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)}};
+    a.colonne = {{945, {}, QStringLiteral("Tot Doc :")},
+                 {1454, {}, QString::number(documenti)},
+                 {2200, {}, {}},
+                 {2085, {}, {}},
+                 {1470, {}, {}},
+                 {1700, {}, kg}};
+    a.filtro = true;
+    a.vaiA = [this](const QVariantMap &campi) {
+        if (const auto id = ArchivioDDTVenditaOlio::perNumero(
+                archivioOlio(), campi.value(QStringLiteral("N°DDT")).toLongLong()))
+            FinestraScheda::vaiA(*id);
+    };
+    ElencoDocumenti::apri(this, a);
+    caricaPosture();
+}
+
+void FrmArchivioDDTVenditaOlio::CmdAggiungiPostura_Click()
+{
+    const qint64 id = idCorrente();
+    if (id < 0)
+        return;
+    Messaggi &messaggi = Messaggi::corrente();
+    db::Database &db = archivioOlio();
+    const qint64 resta = ArchivioDDTVenditaOlio::daPrelevare(db, id, TxtQta->text());
+    if (resta <= 0) {
+        messaggi.informazione(DDTVenditaOlio::MessaggioGiaScaricato);
+        return;
+    }
+    qint32 quantita = qint32(std::min<qint64>(resta, std::numeric_limits<qint32>::max()));
+    const qint32 postura =
+        m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString()).toInt();
+    if (postura <= 0)
+        return;
+    DDTVenditaOlio::Bozza tipo;
+    tipo.tipoOlio = TxtCodTipoOlio->text().trimmed().toInt();
+    const QString rifiuto = DDTVenditaOlio::controllaPostura(db, tipo, postura);
+    if (!rifiuto.isEmpty()) {
+        messaggi.informazione(rifiuto);
+        return;
+    }
+    const auto lotto = messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), {});
+    if (!lotto || lotto->isEmpty())
+        return;
+    try {
+        ArchivioDDTVenditaOlio::aggiungiPrelievo(db, id, postura, quantita, *lotto);
+    } catch (const db::DbError &e) {
+        messaggi.errore(ErroriDatabase::Registra(e, ModuloArchivioOlio,
+                                                 QStringLiteral("CmdAggiungiPostura_Click")));
+    }
+    caricaPosture();
+}
+
+void FrmArchivioDDTVenditaOlio::CmdEliminaPostura_Click()
+{
+    const int riga = TDBGrid1->currentRow();
+    if (riga < 0)
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare?"), QStringLiteral("Elimina DDT"),
+                                      Messaggi::Icona::Esclamazione, true))
+        return;
+    ArchivioDDTVenditaOlio::eliminaPrelievo(
+        archivioOlio(), TDBGrid1->item(riga, 0)->data(Qt::UserRole).toLongLong());
+    caricaPosture();
+}
+
+void FrmArchivioDDTVenditaOlio::stampaDocumento(bool anteprima)
+{
+    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
+    // A correction is written first (or refused, and nothing prints): what prints is stored.
+    if (!pulsante->isEnabled() || !assesta())
+        return;
+    DocumentoStampa doc;
+    if (!DDTVenditaOlio::compila(doc, archivioOlio(), qint32(idCorrente())))
+        return;
+    auto impostazioni = Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa));
+    impostazioni.ModoAnteprima = anteprima;
+    Stampa::StampaDDT(doc, false, impostazioni);
+}
+
+bool FrmArchivioDDTVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
+{
+    ArchivioDDTVenditaOlio::Correzione c;
+    c.numero = TxtNddt->text();
+    c.data = TxtData->text();
+    c.causaleScarico = TxtCausaleScarico->text();
+    c.quantita = TxtQta->text();
+    c.posturaDestinazione = Text1->text();
+    c.tipoOlio = TxtCodTipoOlio->text().trimmed().toInt();
+    c.tipoOlive = TxtCodTipoOlive->text().trimmed().toInt();
+    c.fatturato = Check1->isChecked();
+    MsgErr = ArchivioDDTVenditaOlio::controlla(archivioOlio(), idCorrente(), c);
+    return MsgErr.isEmpty();
+}
+
+EsitoScheda FrmArchivioDDTVenditaOlio::scriviScheda(db::Database &db, Scheda &scheda,
+                                                    const ArchivioSchede::Opzioni &opzioni)
+{
+    return scriviNumerata(
+        db, scheda, opzioni, QStringLiteral("NDDT"),
+        QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
+        [&](const Scheda &letta, const auto &scrivi) {
+            return ArchivioDDTVenditaOlio::registraCorrezione(
+                db, dataScheda(letta.valore(QStringLiteral("Data"))),
+                qint32(letta.valore(QStringLiteral("NDDT")).toLongLong()),
+                dataScheda(scheda.valore(QStringLiteral("Data"))),
+                qint32(scheda.valore(QStringLiteral("NDDT")).toLongLong()), scrivi);
+        });
+}
+
+void FrmArchivioDDTVenditaOlio::changeEvent(QEvent *e)
+{
+    // Coming back from another window ends editing, after settling it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && Frame->isEnabled())
+        Guardia::esegui(ModuloArchivioOlio, QStringLiteral("Form_Activate"), [this] {
+            if (assesta())
+                atterra();
+        });
+    FinestraScheda::changeEvent(e);
+}
+
+void FrmArchivioDDTVenditaOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F11:
+        Guardia::esegui(ModuloArchivioOlio, QStringLiteral("CmdAnteprima_Click"),
+                        [this] { stampaDocumento(true); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloArchivioOlio, QStringLiteral("CmdStampa_Click"),
+                        [this] { stampaDocumento(false); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        FinestraScheda::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+#include "tanks/SelettorePostura.h"
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// " Archivio DDT Vendita Olio": the stored oil transport documents one at a time, by date and
+// number. After "&Modifica" every field but the addressee can be corrected; a correction is
+// checked when the window leaves the document, prints or closes, its number carried into the
+// series; an invoiced document keeps what its invoice took. Draws are added and removed at once,
+// each in one transaction; a delete removes the document with its draws and releases its number.
+class FrmArchivioDDTVenditaOlio : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    explicit FrmArchivioDDTVenditaOlio(QWidget *parent = nullptr);
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
+    void impostaSelettore(SelettorePostura *selettore) { m_selettore = selettore; }
+
+    void Avanti();
+    void Indietro();
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdRicerca_Click();
+    void CmdVisualizza_Click();
+    void CmdAggiungiPostura_Click();
+    void CmdEliminaPostura_Click();
+    void stampaDocumento(bool anteprima);
+    qint64 idCorrente() const;
+
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
+    QLabel *LblCurrentRecord = nullptr;
+    QFrame *Frame = nullptr;
+    QLineEdit *TxtNddt = nullptr, *TxtData = nullptr, *TxtCausaleScarico = nullptr,
+              *txtcodice = nullptr, *TxtCognome = nullptr, *txtindirizzo = nullptr,
+              *TxtCap = nullptr, *TxtCitta = nullptr, *txtprov = nullptr, *TXTCF = nullptr,
+              *TxtPiva = nullptr, *TxtDestinazione = nullptr, *TxtQta = nullptr,
+              *TxtCausale = nullptr, *TxtAnnotazioni = nullptr, *TxtAspettoBeni = nullptr,
+              *TxtNFusti = nullptr, *Text2 = nullptr, *Text1 = nullptr, *TxtCodTipoOlio = nullptr,
+              *TxtCodTipoOlive = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QComboBox *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr, *TxtTrasportoAMezzo = nullptr,
+              *TxtVettore = nullptr;
+    QTableWidget *TDBGrid1 = nullptr;
+    QPushButton *CmdAggiungiPostura = nullptr, *CmdEliminaPostura = nullptr, *CmdIndietro = nullptr,
+                *CmdAvanti = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,
+                *CmdModifica = nullptr, *cmdelimina = nullptr, *CmdAnteprima = nullptr,
+                *CmdStampa = nullptr, *CMBGUIDA = nullptr, *CmdChiudi = nullptr;
+
+protected:
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void costruisci();
+    void ricarica(qint64 id);
+    void atterra();
+    void caricaPosture();
+
+    std::vector<qint64> m_ordine;
+    std::unique_ptr<SelettorePostura> m_selettoreFinestra;
+    SelettorePostura *m_selettore = nullptr;
+};

@@ -1,0 +1,569 @@
+#include "trade/ui/FrmDDTVenditaOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "invoicing/ui/SceltaCliente.h"
+#include "movements/DDTRitiro.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaDDT.h"
+#include "registries/ui/Anagrafiche.h"
+#include "tanks/ElencoPosture.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/CausaliOlio.h"
+#include "trade/Giacenze.h"
+#include "trade/LottiOlio.h"
+#include "trade/TipiOlio.h"
+#include "trade/ui/FrmCausaliOlio.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ModuloDDTOlio = QStringLiteral("FrmDDTVenditaOlio");
+const QString PrefissoTitolo = QStringLiteral("Nuovo DDT di Scarico : ");
+
+QLineEdit *casellaDDTOlio(QWidget *padre, const char *nome, bool solaLettura = false)
+{
+    auto *t = new QLineEdit(padre);
+    t->setObjectName(QLatin1String(nome));
+    if (solaLettura) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+    }
+    return t;
+}
+
+QComboBox *elencoDDTOlio(QWidget *padre, const char *nome, bool modificabile)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QLatin1String(nome));
+    c->setEditable(modificabile);
+    return c;
+}
+
+QPushButton *pulsanteDDTOlio(QWidget *padre, const QString &testo, const char *nome)
+{
+    auto *p = new QPushButton(testo, padre);
+    p->setObjectName(QLatin1String(nome));
+    p->setAutoDefault(false);
+    return p;
+}
+
+} // namespace
+
+FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(ModuloDDTOlio);
+    setWindowTitle(QStringLiteral(" ") + PrefissoTitolo + QStringLiteral("CESSIONE A TERZI"));
+
+    TxtCausaleScarico = casellaDDTOlio(this, "TxtCausaleScarico");
+    TxtCausaleScarico->setMaxLength(4);
+    CmdSelezionaCausale = pulsanteDDTOlio(this, QStringLiteral("..."), "CmdSelezionaCausale");
+    TxtNddt = casellaDDTOlio(this, "TxtNddt");
+    Txtdata = casellaDDTOlio(this, "Txtdata");
+    Txtdata->setInputMask(QStringLiteral("99/99/9999"));
+
+    FrameDestinatario = new QGroupBox(QStringLiteral("DESTINATARIO"), this);
+    FrameDestinatario->setObjectName(QStringLiteral("FrameDestinatario"));
+    Cliente = new SceltaCliente(FrameDestinatario);
+    TxtCitta = casellaDDTOlio(FrameDestinatario, "TxtCitta", true);
+    txtprov = casellaDDTOlio(FrameDestinatario, "txtprov", true);
+    TxtCap = casellaDDTOlio(FrameDestinatario, "TxtCap", true);
+    TXTCF = casellaDDTOlio(FrameDestinatario, "TXTCF", true);
+    TxtPiva = casellaDDTOlio(FrameDestinatario, "TxtPiva", true);
+    TxtDestinazioneMerci = casellaDDTOlio(FrameDestinatario, "TxtDestinazioneMerci");
+    CmdNuovo =
+        pulsanteDDTOlio(FrameDestinatario, QStringLiteral("Nuovo Cliente Esterno"), "CmdNuovo");
+    auto *dest = new QGridLayout(FrameDestinatario);
+    dest->addWidget(Cliente, 0, 0, 1, 6);
+    dest->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
+    dest->addWidget(TxtCitta, 1, 1);
+    dest->addWidget(new QLabel(QStringLiteral("Prov :")), 1, 2);
+    dest->addWidget(txtprov, 1, 3);
+    dest->addWidget(new QLabel(QStringLiteral("Cap :")), 1, 4);
+    dest->addWidget(TxtCap, 1, 5);
+    dest->addWidget(new QLabel(QStringLiteral("Codice Fisc :")), 2, 0);
+    dest->addWidget(TXTCF, 2, 1);
+    dest->addWidget(new QLabel(QStringLiteral("Partita Iva :")), 2, 2);
+    dest->addWidget(TxtPiva, 2, 3, 1, 3);
+    dest->addWidget(new QLabel(QStringLiteral("Dest. Merci :")), 3, 0);
+    dest->addWidget(TxtDestinazioneMerci, 3, 1, 1, 4);
+    dest->addWidget(CmdNuovo, 3, 5);
+
+    auto *dettagli = new QGroupBox(QStringLiteral("TABELLARE"), this);
+    TxtCausale = elencoDDTOlio(dettagli, "TxtCausale", true);
+    TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
+    DcmbAMEZZO = elencoDDTOlio(dettagli, "DcmbAMEZZO", false);
+    DcmbAMEZZO->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
+    TxtVettore = elencoDDTOlio(dettagli, "TxtVettore", false);
+    CmbDescrizione = elencoDDTOlio(dettagli, "CmbDescrizione", false);
+    CmbTipoOlive = elencoDDTOlio(dettagli, "CmbTipoOlive", false);
+    TxtQta = casellaDDTOlio(dettagli, "TxtQta");
+    CmdConvertiLitriToKg =
+        pulsanteDDTOlio(dettagli, QStringLiteral("Litri->Kg"), "CmdConvertiLitriToKg");
+    CmdConvertiLitriToKg->setVisible(false);
+    FrameQuantita = new QFrame(dettagli);
+    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
+    LblGiacenza = new QLabel(FrameQuantita);
+    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
+    auto *giac = new QHBoxLayout(FrameQuantita);
+    giac->setContentsMargins(0, 0, 0, 0);
+    giac->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
+    giac->addWidget(LblGiacenza);
+    // Keeps its place when hidden, so the boxes around do not move.
+    QSizePolicy tieni = FrameQuantita->sizePolicy();
+    tieni.setRetainSizeWhenHidden(true);
+    FrameQuantita->setSizePolicy(tieni);
+    FrameQuantita->setVisible(false);
+    txtAspettoBeni = casellaDDTOlio(dettagli, "txtAspettoBeni");
+    txtAspettoBeni->setMaxLength(50);
+    TxtNColli = casellaDDTOlio(dettagli, "TxtNColli");
+    TxtNColli->setMaxLength(50);
+    TxtAnnotazioni = casellaDDTOlio(dettagli, "TxtAnnotazioni");
+    TxtAnnotazioni->setMaxLength(250);
+    GridPosture = new QTableWidget(0, 3, dettagli);
+    GridPosture->setObjectName(QStringLiteral("GridPosture"));
+    GridPosture->setHorizontalHeaderLabels(
+        {QStringLiteral("Lotto"), QStringLiteral("Postura"), QStringLiteral("Quantita")});
+    GridPosture->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridPosture->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridPosture->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPosture->horizontalHeader()->setStretchLastSection(true);
+    GridPosture->setMinimumHeight(110);
+    CmdAggiungiPostura = pulsanteDDTOlio(dettagli, QStringLiteral("+"), "CmdAggiungiPostura");
+    CmdEliminaPostura = pulsanteDDTOlio(dettagli, QStringLiteral("-"), "CmdEliminaPostura");
+
+    auto *g = new QGridLayout(dettagli);
+    g->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
+    g->addWidget(TxtCausale, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Trasporto :")), 0, 2);
+    g->addWidget(DcmbAMEZZO, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Vettore :")), 1, 0);
+    g->addWidget(TxtVettore, 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Tipo Olio :")), 2, 0);
+    g->addWidget(CmbDescrizione, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tipo Olive :")), 2, 2);
+    g->addWidget(CmbTipoOlive, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("Q.tà (Kg) :")), 3, 0);
+    g->addWidget(TxtQta, 3, 1);
+    g->addWidget(CmdConvertiLitriToKg, 3, 2);
+    g->addWidget(FrameQuantita, 3, 3);
+    g->addWidget(new QLabel(QStringLiteral("Aspetto Beni:")), 4, 0);
+    g->addWidget(txtAspettoBeni, 4, 1);
+    g->addWidget(new QLabel(QStringLiteral("N.Colli:")), 4, 2);
+    g->addWidget(TxtNColli, 4, 3);
+    g->addWidget(new QLabel(QStringLiteral("Note :")), 5, 0);
+    g->addWidget(TxtAnnotazioni, 5, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Posture:")), 6, 0, Qt::AlignTop);
+    g->addWidget(GridPosture, 6, 1, 2, 3);
+    auto *pp = new QVBoxLayout;
+    pp->addWidget(CmdAggiungiPostura);
+    pp->addWidget(CmdEliminaPostura);
+    pp->addStretch();
+    g->addLayout(pp, 6, 4, 2, 1);
+
+    CMBGUIDA = pulsanteDDTOlio(this, QStringLiteral("&Guida"), "CMBGUIDA");
+    CmdChiudi = pulsanteDDTOlio(this, QStringLiteral("&Chiudi"), "CmdChiudi");
+    CmdStampa = pulsanteDDTOlio(this, QStringLiteral("Stampa"), "CmdStampa");
+    cmdSalva = pulsanteDDTOlio(this, QStringLiteral("Salva "), "cmdSalva");
+
+    auto *testa = new QHBoxLayout;
+    testa->addWidget(new QLabel(QStringLiteral("Causale Scarico :")));
+    testa->addWidget(TxtCausaleScarico);
+    testa->addWidget(CmdSelezionaCausale);
+    testa->addSpacing(20);
+    testa->addWidget(new QLabel(QStringLiteral("N°  Doc :")));
+    testa->addWidget(TxtNddt);
+    testa->addWidget(new QLabel(QStringLiteral("Data :")));
+    testa->addWidget(Txtdata);
+    testa->addStretch();
+    auto *piede = new QHBoxLayout;
+    piede->addWidget(CMBGUIDA);
+    piede->addStretch();
+    piede->addWidget(CmdStampa);
+    piede->addWidget(cmdSalva);
+    piede->addWidget(CmdChiudi);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(testa);
+    layout->addWidget(FrameDestinatario);
+    layout->addWidget(dettagli);
+    layout->addLayout(piede);
+
+    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
+    m_selettore = m_selettoreFinestra.get();
+
+    for (QLineEdit *t : {TxtCausaleScarico, TxtQta, Txtdata})
+        t->installEventFilter(this);
+    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = TxtCausaleScarico->cursorPosition();
+        TxtCausaleScarico->setText(t.toUpper());
+        TxtCausaleScarico->setCursorPosition(pos);
+    });
+    Guardia::collega(CmdSelezionaCausale, &QPushButton::clicked, this,
+                     &FrmDDTVenditaOlio::CmdSelezionaCausale_Click);
+    Guardia::collega(CmdConvertiLitriToKg, &QPushButton::clicked, this,
+                     &FrmDDTVenditaOlio::CmdConvertiLitriToKg_Click);
+    Guardia::collega(CmdAggiungiPostura, &QPushButton::clicked, this,
+                     &FrmDDTVenditaOlio::CmdAggiungiPostura_Click);
+    Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
+                     &FrmDDTVenditaOlio::CmdEliminaPostura_Click);
+    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdNuovo_Click);
+    Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdStampa_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdChiudi_Click);
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(
+            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
+    });
+    Guardia::collega(Cliente, &SceltaCliente::confermato, this, &FrmDDTVenditaOlio::mostraCliente);
+    Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
+                     &FrmDDTVenditaOlio::aggiornaVettore);
+    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
+}
+
+QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
+{
+    auto *f = new FrmDDTVenditaOlio(principale);
+    f->Nuovo();
+    return f;
+}
+
+void FrmDDTVenditaOlio::Nuovo()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    const QDate lavoro =
+        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
+    m_bozza = DDTVenditaOlio::nuova(db, lavoro, QTime::currentTime());
+    TxtCausaleScarico->setText(m_bozza.causaleScarico);
+    TxtNddt->setText(m_bozza.numero);
+    Txtdata->setText(m_bozza.data);
+    TxtCausale->setCurrentText(m_bozza.causale);
+    DcmbAMEZZO->setCurrentText(m_bozza.trasporto);
+    TxtDestinazioneMerci->setText(m_bozza.destinazione);
+    TxtVettore->clear();
+    TxtVettore->addItem(QString());
+    TxtVettore->addItems(DDTRitiro::vettori(db));
+    aggiornaVettore();
+    CmbDescrizione->clear();
+    for (const QString &n : TipiOlio::nomi(db))
+        CmbDescrizione->addItem(n);
+    CmbDescrizione->setCurrentIndex(m_bozza.tipoOlio);
+    CmbTipoOlive->clear();
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    CmbTipoOlive->addItems({parametri.valore(QStringLiteral("TipoOliveA")).toString(),
+                            parametri.valore(QStringLiteral("TipoOliveB")).toString()});
+    CmbTipoOlive->setCurrentIndex(0);
+    Cliente->imposta(1);
+    mostraCliente();
+    // The destination is the document's: "IDEM" until a customer with one of his own is chosen.
+    TxtDestinazioneMerci->setText(m_bozza.destinazione);
+    mostraPrelievi();
+}
+
+DDTVenditaOlio::Bozza FrmDDTVenditaOlio::bozza()
+{
+    DDTVenditaOlio::Bozza b = m_bozza;
+    b.causaleScarico = TxtCausaleScarico->text().trimmed();
+    b.numero = TxtNddt->text();
+    b.data = Txtdata->text();
+    const auto codice = Cliente->codice();
+    b.codiceCliente = codice ? QString::number(*codice) : Cliente->txtcodice()->text();
+    b.destinazione = TxtDestinazioneMerci->text();
+    b.causale = TxtCausale->currentText();
+    b.trasporto = DcmbAMEZZO->currentText();
+    b.vettore = TxtVettore->isEnabled() ? TxtVettore->currentText() : QString();
+    b.tipoOlio = std::max(0, CmbDescrizione->currentIndex());
+    b.descrizione = CmbDescrizione->currentText();
+    b.tipoOlive = std::max(0, CmbTipoOlive->currentIndex());
+    b.quantita = TxtQta->text();
+    b.aspettoBeni = txtAspettoBeni->text();
+    b.colli = TxtNColli->text();
+    b.annotazioni = TxtAnnotazioni->text();
+    return b;
+}
+
+void FrmDDTVenditaOlio::CausaleScarico_Validate()
+{
+    const CausaliOlio::CausaleScarico *c =
+        CausaliOlio::causaleScarico(TxtCausaleScarico->text().trimmed());
+    if (!c) {
+        setWindowTitle(PrefissoTitolo);
+        Messaggi::corrente().informazione(
+            QStringLiteral("Causale specificata non valida, fare clic sul pulsante a fianco per "
+                           "selezionare le causali possibili"));
+        TxtCausaleScarico->setFocus();
+        return;
+    }
+    setWindowTitle(PrefissoTitolo + c->didascalia);
+    FrameDestinatario->setVisible(c->destinatario);
+    CmdConvertiLitriToKg->setVisible(c->litriKg);
+}
+
+void FrmDDTVenditaOlio::CmdSelezionaCausale_Click()
+{
+    TxtCausaleScarico->setText(FrmCausaleScaricoOlio::Scegli(this));
+    CausaleScarico_Validate();
+    TxtCausaleScarico->setFocus();
+}
+
+void FrmDDTVenditaOlio::CmdConvertiLitriToKg_Click()
+{
+    TxtQta->setText(QString::number(DDTVenditaOlio::litriInKg(TxtQta->text())));
+}
+
+void FrmDDTVenditaOlio::CmdAggiungiPostura_Click()
+{
+    Messaggi &messaggi = Messaggi::corrente();
+    m_bozza = bozza();
+    const qint64 resta = DDTVenditaOlio::daPrelevare(m_bozza);
+    if (resta <= 0) {
+        messaggi.informazione(DDTVenditaOlio::MessaggioGiaScaricato);
+        return;
+    }
+    qint32 quantita = qint32(std::min<qint64>(resta, std::numeric_limits<qint32>::max()));
+    const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString(),
+                                                  DDTVenditaOlio::inSospeso(m_bozza));
+    const qint32 idPostura = scelta.toInt();
+    if (idPostura <= 0)
+        return;
+    db::Database &db = ArchivioAperto::corrente().database();
+    const QString rifiuto = DDTVenditaOlio::controllaPostura(db, m_bozza, idPostura);
+    if (!rifiuto.isEmpty()) {
+        messaggi.informazione(rifiuto);
+        return;
+    }
+    DDTVenditaOlio::Prelievo p;
+    p.idPostura = idPostura;
+    p.quantita = quantita;
+    p.postura =
+        db.scalar(QStringLiteral("SELECT Descrizione FROM Posture WHERE ID = ?"), {idPostura})
+            .toString();
+    p.idLottoProposto = DDTVenditaOlio::proponiIDLotto(db, m_bozza, idPostura);
+    const auto lotto = messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"),
+                                      LottiOlio::codiceLotto(p.idLottoProposto));
+    if (!lotto || lotto->isEmpty())
+        return;
+    p.lotto = *lotto;
+    m_bozza.prelievi.push_back(p);
+    mostraPrelievi();
+}
+
+void FrmDDTVenditaOlio::CmdEliminaPostura_Click()
+{
+    const int riga = GridPosture->currentRow();
+    if (riga < 0 || riga >= int(m_bozza.prelievi.size()))
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare?"), QStringLiteral("Elimina DDT"),
+                                      Messaggi::Icona::Esclamazione, true))
+        return;
+    m_bozza.prelievi.erase(m_bozza.prelievi.begin() + riga);
+    mostraPrelievi();
+}
+
+void FrmDDTVenditaOlio::CmdNuovo_Click()
+{
+    const auto codice = Anagrafiche::ClientiEsterni(this);
+    if (codice)
+        Cliente->imposta(*codice);
+    Cliente->conferma();
+}
+
+bool FrmDDTVenditaOlio::cmdSalva_Click()
+{
+    return salva(false);
+}
+
+void FrmDDTVenditaOlio::CmdStampa_Click()
+{
+    salva(true);
+}
+
+bool FrmDDTVenditaOlio::salva(bool stampa)
+{
+    Messaggi &messaggi = Messaggi::corrente();
+    db::Database &db = ArchivioAperto::corrente().database();
+    DDTVenditaOlio::Bozza b = bozza();
+    const QString errore = DDTVenditaOlio::controllo(db, b);
+    if (!errore.isEmpty()) {
+        messaggi.informazione(errore);
+        return false;
+    }
+    const QDate data = QDate::fromString(b.data, QStringLiteral("dd/MM/yyyy"));
+    if (!Campagna::confermaDataDocumento(data, ContestoParametri::corrente(), messaggi))
+        return false;
+    const CausaliOlio::CausaleScarico *causale = CausaliOlio::causaleScarico(b.causaleScarico);
+    if (causale && causale->confezionamento) {
+        // A packaging document must name the tank that receives the oil.
+        QString scelta;
+        do {
+            qint32 quantita =
+                qint32(Formato::arrotonda(Formato::leggiNumero(b.quantita).value_or(0), 0));
+            scelta =
+                m_selettore->seleziona(quantita, ElencoPosture::Carico,
+                                       QStringLiteral("Seleziona postura per confezionamento"));
+        } while (scelta.toInt() <= 0);
+        b.posturaDestinazione = scelta.toInt();
+        b.lottoConfezionato =
+            messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), QString())
+                .value_or(QString());
+    }
+    DDTVenditaOlio::Esito esito;
+    try {
+        esito = DDTVenditaOlio::salva(db, b);
+    } catch (const db::DbError &e) {
+        messaggi.errore(ErroriDatabase::Registra(e, ModuloDDTOlio, QStringLiteral("Salva")));
+        return false;
+    }
+    if (!esito.messaggio.isEmpty())
+        messaggi.informazione(esito.messaggio);
+    if (!esito.salvato)
+        return false;
+    m_idSalvato = esito.id;
+    if (stampa) {
+        DocumentoStampa doc;
+        const bool stampato =
+            DDTVenditaOlio::compila(doc, db, esito.id) &&
+            Stampa::StampaDDT(
+                doc, false,
+                Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
+        if (!stampato)
+            messaggi.avviso(QStringLiteral(
+                "DDT salvato in archivio ma non stampato: ristamparlo dall'archivio."));
+    }
+    accept();
+    return true;
+}
+
+void FrmDDTVenditaOlio::CmdChiudi_Click()
+{
+    // The draft lives only here: closing writes nothing.
+    QDialog::reject();
+    if (QWidget *magazzino = parentWidget()) {
+        magazzino->show();
+        FUNZIONI::CentraForm(magazzino);
+    }
+}
+
+void FrmDDTVenditaOlio::reject()
+{
+    CmdChiudi_Click();
+}
+
+void FrmDDTVenditaOlio::mostraPrelievi()
+{
+    GridPosture->setRowCount(int(m_bozza.prelievi.size()));
+    for (int r = 0; r < int(m_bozza.prelievi.size()); ++r) {
+        const auto &p = m_bozza.prelievi[std::size_t(r)];
+        GridPosture->setItem(r, 0, new QTableWidgetItem(p.lotto));
+        GridPosture->setItem(r, 1, new QTableWidgetItem(p.postura));
+        GridPosture->setItem(r, 2, new QTableWidgetItem(QString::number(p.quantita)));
+    }
+}
+
+void FrmDDTVenditaOlio::mostraCliente()
+{
+    TxtCitta->clear();
+    txtprov->clear();
+    TxtCap->clear();
+    TXTCF->clear();
+    TxtPiva->clear();
+    const auto codice = Cliente->codice();
+    if (!codice)
+        return;
+    auto st = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT Citta, Prov, Cap, CF, PIVA, \"Destinazione Merci\" FROM "
+                       "\"Clienti Esterni\" WHERE Codice = ?"),
+        {*codice});
+    if (!st.next())
+        return;
+    TxtCitta->setText(st.value(0).toString());
+    txtprov->setText(st.value(1).toString());
+    TxtCap->setText(st.value(2).toString());
+    TXTCF->setText(st.value(3).toString());
+    TxtPiva->setText(st.value(4).toString());
+    // A customer's own destination replaces the document's as it stands.
+    const QString destinazione = st.value(5).toString();
+    if (!destinazione.trimmed().isEmpty())
+        TxtDestinazioneMerci->setText(destinazione);
+}
+
+void FrmDDTVenditaOlio::mostraGiacenza()
+{
+    const DDTVenditaOlio::Bozza b = bozza();
+    try {
+        const auto g = Giacenze::GiacenzaCProprio(ArchivioAperto::corrente().database(), b.tipoOlio,
+                                                  b.tipoOlive);
+        LblGiacenza->setText(Formato::testoNumero(double(g.giacenzaKg())));
+    } catch (const std::exception &) {
+        // The figure shown before stays.
+    }
+    FrameQuantita->setVisible(true);
+}
+
+void FrmDDTVenditaOlio::aggiornaVettore()
+{
+    const bool vettore = DcmbAMEZZO->currentText() == QStringLiteral("VETTORE");
+    if (!vettore)
+        TxtVettore->setCurrentIndex(0);
+    TxtVettore->setEnabled(vettore);
+}
+
+bool FrmDDTVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusOut && oggetto == TxtCausaleScarico)
+        Guardia::esegui(ModuloDDTOlio, QStringLiteral("CausaleScarico_Validate"),
+                        [this] { CausaleScarico_Validate(); });
+    else if (evento->type() == QEvent::FocusIn && oggetto == TxtQta)
+        Guardia::esegui(ModuloDDTOlio, QStringLiteral("TxtQta_GotFocus"),
+                        [this] { mostraGiacenza(); });
+    else if (evento->type() == QEvent::FocusOut && oggetto == TxtQta)
+        FrameQuantita->setVisible(false);
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void FrmDDTVenditaOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10:
+        Guardia::esegui(ModuloDDTOlio, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloDDTOlio, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
+        return;
+    case Qt::Key_F2:
+        // From the customer's code: the customers' window, standing on the code it returns.
+        if (Cliente->isAncestorOf(focusWidget()))
+            Guardia::esegui(ModuloDDTOlio, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild(); // Enter moves on
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
