@@ -160,10 +160,10 @@ int main(int argc, char **argv)
                 bench::QueryGrezza a(h, "SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\"");
                 a.next();
             });
-        bool ok = bench::entroObiettivo("Salva", salvataggio);
-        ok = bench::entroObiettivo("Archivio", apertura) && ok;
-        ok = bench::entroObiettivo("Lista", lista) && ok;
-        return ok ? 0 : 1;
+        bench::entroObiettivo("Salva", salvataggio);
+        bench::entroObiettivo("Archivio", apertura);
+        bench::entroObiettivo("Lista", lista);
+        return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
