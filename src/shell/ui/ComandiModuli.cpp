@@ -36,6 +36,8 @@
 #include "movements/ui/FrmVediMovimento.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmElencoRegistro.h"
+#include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registries/ui/AperturaLati.h"
@@ -234,6 +236,19 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroMolitura"), &crea<FrmRegistroMolitura>,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
+    // The oil registers: the listings of a day or a span, one window under each listing's
+    // name, and the olives a line may still mill (the desk passes the last milling's line).
+    for (const ElenchiRegistri::Descrizione &d : ElenchiRegistri::descrizioni()) {
+        const ElenchiRegistri::Elenco elenco = d.elenco;
+        registraFinestra(
+            d.nome,
+            [elenco](QWidget *principale, const QString &) {
+                return new FrmElencoRegistro(elenco, principale);
+            },
+            Modo::Modale);
+    }
+    registraFinestra(QStringLiteral("FrmP2_DeterminazioneKgOlive"),
+                     &FrmP2_DeterminazioneKgOlive::Crea, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
