@@ -39,6 +39,12 @@ LayoutTabulato layoutDa(Colonne colonne, std::initializer_list<int> totali)
     return l;
 }
 
+// A stored date, which may carry a time, as the day it names ("dd/mm/yyyy").
+QString soloGiorno(const char *campo)
+{
+    return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(QString::fromUtf8(campo));
+}
+
 // The producer as code, surname and name, each missing part empty.
 const QString ProduttoreCompleto =
     QStringLiteral("COALESCE(p.Codice, '') || ' ' || COALESCE(p.Cognome, '') || ' ' || "
@@ -63,12 +69,12 @@ Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
 {
     Preparazione p;
     p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
-            QStringLiteral(", m.\"Data Entrata\", %1 AS \"Numero Pesata\", m.\"Kg Olive\""
+            QStringLiteral(", %2 AS \"Data Entrata\", %1 AS \"Numero Pesata\", m.\"Kg Olive\""
                            " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
                            " WHERE m.\"Data Entrata\" < ?"
                            " AND (m.Stato = 'CARICATO' OR m.\"Data Molitura\" >= ?)"
                            " ORDER BY m.\"Data Entrata\", m.NMovimento")
-                .arg(NumeroPesata::testo(QStringLiteral("m")));
+                .arg(NumeroPesata::testo(QStringLiteral("m")), soloGiorno("m.\"Data Entrata\""));
     const QVariant dopo = FUNZIONI::DataSQL(giorno.addDays(1));
     p.parametri = {dopo, dopo};
     p.layout = layoutDa({{"ID", 4},
@@ -88,11 +94,12 @@ Preparazione giacenzaOlio(const QDate &giorno, const QString &testoData)
 {
     Preparazione p;
     p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
-            QStringLiteral(", m.\"Data Molitura\", m.\"Kg Olio\""
+            QStringLiteral(", %1 AS \"Data Molitura\", m.\"Kg Olio\""
                            " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
                            " WHERE m.\"Data Molitura\" < ?"
                            " AND (m.Stato = 'MOLITO' OR m.\"Data Scarico\" >= ?)"
-                           " ORDER BY m.\"Data Molitura\", m.NMovimento");
+                           " ORDER BY m.\"Data Molitura\", m.NMovimento")
+                .arg(soloGiorno("m.\"Data Molitura\""));
     const QVariant dopo = FUNZIONI::DataSQL(giorno.addDays(1));
     p.parametri = {dopo, dopo};
     p.layout = layoutDa({{"ID", 4},
@@ -112,15 +119,18 @@ Preparazione molitureFreddo(const QDate &dal, const QDate &al, const QString &te
 {
     Preparazione p;
     // The time of a cold milling is stored as a time or as a date and time: only the time
-    // prints.
+    // prints, and the lots of a day sort by it.
     p.sql = QStringLiteral(
-        "SELECT m.\"Data Molitura\","
+        "SELECT %1 AS \"Data Molitura\","
         " COALESCE(strftime('%H:%M:%S', m.OraMolituraFreddo), m.OraMolituraFreddo)"
         " AS OraMolituraFreddo, m.\"Kg Olive\", m.Temperatura, m.\"Kg Olio\","
         " COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '') AS Produttore"
         " FROM Movimenti m LEFT JOIN Produttori p ON m.ClienteID = p.Codice"
         " WHERE m.Temperatura > 0 AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
-        " ORDER BY m.\"Data Molitura\", m.OraMolituraFreddo, m.NMovimento");
+        " ORDER BY m.\"Data Molitura\","
+        " COALESCE(strftime('%H:%M:%S', m.OraMolituraFreddo), m.OraMolituraFreddo),"
+        " m.NMovimento")
+                .arg(soloGiorno("m.\"Data Molitura\""));
     p.parametri = {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
     p.layout = layoutDa({{"ID", 4},
                          {"Data Molitura", 14},
@@ -139,11 +149,11 @@ Preparazione caricoOlio(const QDate &giorno, const QString &testoData)
 {
     Preparazione p;
     p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
-            QStringLiteral(", m.\"Data Molitura\", %1 AS \"Numero Pesata\", m.\"Kg Olio\""
+            QStringLiteral(", %2 AS \"Data Molitura\", %1 AS \"Numero Pesata\", m.\"Kg Olio\""
                            " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
                            " WHERE m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
                            " ORDER BY m.\"Data Molitura\", m.NMovimento")
-                .arg(NumeroPesata::testo(QStringLiteral("m")));
+                .arg(NumeroPesata::testo(QStringLiteral("m")), soloGiorno("m.\"Data Molitura\""));
     p.parametri = {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))};
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},

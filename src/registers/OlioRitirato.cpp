@@ -143,9 +143,10 @@ std::vector<Riga> righeDelGiorno(db::Database &db, const QDate &giorno)
 std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno)
 {
     db::Statement st = db.query(
+        // The days alone: a stored date may carry a time.
         QStringLiteral("SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
-                       " m.\"Data Entrata\", %1, m.\"Kg Olive\", m.\"Data Molitura\","
-                       " m.\"Kg Olio\", m.\"Data Scarico\", m.NDDTSCARICO, m.OlioRitirato,"
+                       " date(m.\"Data Entrata\"), %1, m.\"Kg Olive\", date(m.\"Data Molitura\"),"
+                       " m.\"Kg Olio\", date(m.\"Data Scarico\"), m.NDDTSCARICO, m.OlioRitirato,"
                        " m.OlioAcquistato"
                        " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
                        " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
