@@ -23,8 +23,8 @@ int indiceLinea(const QString &testo);
 
 struct Calcolo
 {
-    bool datiCorretti = true;       // false when the start reading is above the end reading
-    std::optional<double> massimo;  // the whole kilograms, nothing when it cannot be worked out
+    bool datiCorretti = true;      // false when the start reading is above the end reading
+    std::optional<double> massimo; // the whole kilograms, nothing when it cannot be worked out
 };
 
 // The most olives, rounded to a whole kilogram with halves to the even neighbour; nothing when

@@ -121,15 +121,15 @@ Preparazione molitureFreddo(const QDate &dal, const QDate &al, const QString &te
     // The time of a cold milling is stored as a time or as a date and time: only the time
     // prints, and the lots of a day sort by it.
     p.sql = QStringLiteral(
-        "SELECT %1 AS \"Data Molitura\","
-        " COALESCE(strftime('%H:%M:%S', m.OraMolituraFreddo), m.OraMolituraFreddo)"
-        " AS OraMolituraFreddo, m.\"Kg Olive\", m.Temperatura, m.\"Kg Olio\","
-        " COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '') AS Produttore"
-        " FROM Movimenti m LEFT JOIN Produttori p ON m.ClienteID = p.Codice"
-        " WHERE m.Temperatura > 0 AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
-        " ORDER BY m.\"Data Molitura\","
-        " COALESCE(strftime('%H:%M:%S', m.OraMolituraFreddo), m.OraMolituraFreddo),"
-        " m.NMovimento")
+                "SELECT %1 AS \"Data Molitura\","
+                " COALESCE(strftime('%H:%M:%S', m.OraMolituraFreddo), m.OraMolituraFreddo)"
+                " AS OraMolituraFreddo, m.\"Kg Olive\", m.Temperatura, m.\"Kg Olio\","
+                " COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '') AS Produttore"
+                " FROM Movimenti m LEFT JOIN Produttori p ON m.ClienteID = p.Codice"
+                " WHERE m.Temperatura > 0 AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+                " ORDER BY m.\"Data Molitura\","
+                " COALESCE(strftime('%H:%M:%S', m.OraMolituraFreddo), m.OraMolituraFreddo),"
+                " m.NMovimento")
                 .arg(soloGiorno("m.\"Data Molitura\""));
     p.parametri = {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
     p.layout = layoutDa({{"ID", 4},

@@ -23,13 +23,13 @@ enum class Elenco { OlioRitirato, GiacenzaOlive, GiacenzaOlio, MolitureFreddo, C
 struct Descrizione
 {
     Elenco elenco;
-    QString nome;            // the window's registered name
-    QString titoloFinestra;  // its caption
-    bool intervallo = false; // two date boxes (from, to) instead of one
-    QString etichetta;       // label of the (first) date box
-    QString etichettaAl;     // label of the second date box
+    QString nome;                       // the window's registered name
+    QString titoloFinestra;             // its caption
+    bool intervallo = false;            // two date boxes (from, to) instead of one
+    QString etichetta;                  // label of the (first) date box
+    QString etichettaAl;                // label of the second date box
     bool dataLavoroAllApertura = false; // the date boxes hold the working date at load
-    bool dataLavoroAlFuoco = false; // a box holding no valid date takes it when it gains focus
+    bool dataLavoroAlFuoco = false;     // a box holding no valid date takes it when it gains focus
     QString codiceStampa;
 };
 

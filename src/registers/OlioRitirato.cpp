@@ -156,7 +156,9 @@ std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno)
             .arg(NumeroPesata::testo(QStringLiteral("m"))),
         {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
     // Whole kilograms: the fraction is dropped, never rounded up.
-    auto interi = [](const QVariant &v) { return std::trunc(FUNZIONI::ValoreNumerico(v)); };
+    auto interi = [](const QVariant &v) {
+        return std::trunc(FUNZIONI::ValoreNumerico(v));
+    };
     std::vector<Riga> righe;
     while (st.next()) {
         Riga r;
@@ -164,7 +166,7 @@ std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno)
             r[0] = testo(st.value(1)) + QLatin1Char(' ') + testo(st.value(2));
             const QString piva = testo(st.value(4)).trimmed();
             r[1] = piva.isEmpty() || piva == QLatin1String("0") ? testo(st.value(3))
-                                                                 : testo(st.value(4));
+                                                                : testo(st.value(4));
             r[2] = testo(st.value(5));
             r[3] = testo(st.value(6));
         } else {

@@ -30,9 +30,8 @@ protected:
         a.produttore(7, QStringLiteral("VERDI"), QString(), QStringLiteral("VRDLCU80C01D653Z"),
                      QString());
         // 99 is no producer.
-        lotto(1, 5, "2024-11-09", "2024-11-10", "MOLITO", {{"Temperatura", 25},
-                                                          {"OraMolituraFreddo", "09:30:00"},
-                                                          {"LINEA", "A"}});
+        lotto(1, 5, "2024-11-09", "2024-11-10", "MOLITO",
+              {{"Temperatura", 25}, {"OraMolituraFreddo", "09:30:00"}, {"LINEA", "A"}});
         lotto(2, 6, "2024-11-10", "2024-11-11", "MOLITO", {{"Temperatura", 0}});
         lotto(3, 7, "2024-11-10 15:30:00", {}, "CARICATO", {});
         lotto(4, 99, "2024-11-08", {}, "CARICATO", {});
@@ -110,12 +109,21 @@ TEST_F(ElenchiGiorno, LottiElencatiEOrdine)
         {"olio al 10", Elenco::GiacenzaOlio, "10/11/2024", "", 5, 100, {6, 1, 9, 8}},
         {"olio all'8", Elenco::GiacenzaOlio, "08/11/2024", "", 5, 100, {10, 11, 5, 6}},
         // A positive temperature, by milling day and time; a missing producer stays.
-        {"freddo un giorno", Elenco::MolitureFreddo, "10/11/2024", "10/11/2024", 2, 1000,
+        {"freddo un giorno",
+         Elenco::MolitureFreddo,
+         "10/11/2024",
+         "10/11/2024",
+         2,
+         1000,
          {9, 7, 1}},
-        {"freddo tre giorni", Elenco::MolitureFreddo, "09/11/2024", "11/11/2024", 2, 1000,
+        {"freddo tre giorni",
+         Elenco::MolitureFreddo,
+         "09/11/2024",
+         "11/11/2024",
+         2,
+         1000,
          {9, 7, 1, 12}},
-        {"freddo date invertite", Elenco::MolitureFreddo, "11/11/2024", "09/11/2024", 2, 1000,
-         {}},
+        {"freddo date invertite", Elenco::MolitureFreddo, "11/11/2024", "09/11/2024", 2, 1000, {}},
         // Milled exactly that day, producer found.
         {"carico del 10", Elenco::CaricoOlio, "10/11/2024", "", 6, 100, {1, 9, 8}},
         {"carico dell'11", Elenco::CaricoOlio, "11/11/2024", "", 6, 100, {2, 12}},
@@ -256,8 +264,8 @@ TEST_F(ElenchiGiorno, TabellaDiLavoroPerConnessione)
     EXPECT_EQ(altra->scalar(conta).toInt(), 0);
     EXPECT_EQ(a.db().scalar(conta).toInt(), 4);
     // The season's table of that name is not written.
-    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM main.RegistroOlioRitirato")).toInt(),
-              0);
+    EXPECT_EQ(
+        a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM main.RegistroOlioRitirato")).toInt(), 0);
 }
 
 TEST(DeterminazioneKgOlive, Calcolo)
@@ -284,13 +292,13 @@ TEST(DeterminazioneKgOlive, Calcolo)
         EXPECT_EQ(r.datiCorretti, c.corretti);
         EXPECT_EQ(r.massimo, c.massimo);
     }
-    for (const auto &[testo, indice] : std::vector<std::pair<QString, int>>{
-             {QStringLiteral("A"), 0},
-             {QStringLiteral("E"), 4},
-             {QStringLiteral("c"), 2},
-             {QString(), 0},
-             {QStringLiteral("F"), 0},
-             {QStringLiteral("NESSUNA"), 0}}) {
+    for (const auto &[testo, indice] :
+         std::vector<std::pair<QString, int>>{{QStringLiteral("A"), 0},
+                                              {QStringLiteral("E"), 4},
+                                              {QStringLiteral("c"), 2},
+                                              {QString(), 0},
+                                              {QStringLiteral("F"), 0},
+                                              {QStringLiteral("NESSUNA"), 0}}) {
         SCOPED_TRACE(testo.toStdString());
         EXPECT_EQ(DeterminazioneKgOlive::indiceLinea(testo), indice);
     }

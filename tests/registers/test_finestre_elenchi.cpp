@@ -2,6 +2,7 @@
 // line, offscreen, opened by name as the menus and the lot desk open them.
 #include "ArchivioRegistri.h"
 
+#include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/ComandiFinestre.h"
@@ -134,6 +135,66 @@ TEST_F(FinestreElenchi, OlioRitiratoAnteprimaEStampa)
     EXPECT_TRUE(visto);
 }
 
+// A print window whose run records what it saw, and tries to start again, to close and to
+// print from within the run.
+class StampaDiProva : public FinestraStampa
+{
+public:
+    StampaDiProva()
+        : FinestraStampa(QStringLiteral("StampaDiProva"), QStringLiteral(" Prova"))
+    {}
+    struct Corsa
+    {
+        bool anteprima, flagAnteprima, chiamante, pulsantiAttivi, chiusa;
+    };
+    std::vector<Corsa> corse;
+    bool esito = true;
+
+protected:
+    bool esegui(bool anteprima) override
+    {
+        corse.push_back({anteprima, GLOBALI::stato().ModoAnteprima,
+                         ServiziStampaUi::FormChiamante() == this, CmdStampa->isEnabled(), false});
+        QTest::keyClick(this, Qt::Key_F12);
+        CmdAnteprima_Click();
+        close();
+        corse.back().chiusa = !isVisible();
+        return esito;
+    }
+};
+
+TEST_F(FinestreElenchi, FinestraStampaDuranteLaCorsa)
+{
+    StampaDiProva f;
+    f.setChiudiDopoStampa(true);
+    f.show();
+    QTest::keyClick(&f, Qt::Key_F11);
+    ASSERT_EQ(f.corse.size(), 1u);
+    EXPECT_TRUE(f.corse[0].anteprima);
+    EXPECT_TRUE(f.corse[0].flagAnteprima);
+    EXPECT_TRUE(f.corse[0].chiamante);
+    EXPECT_FALSE(f.corse[0].pulsantiAttivi);
+    EXPECT_FALSE(f.corse[0].chiusa);
+    // A preview leaves the window open, its buttons back and the flag down.
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.CmdStampa->isEnabled());
+    EXPECT_FALSE(GLOBALI::stato().ModoAnteprima);
+
+    // A print that did not go out keeps the window; one that went out closes it.
+    f.esito = false;
+    f.CmdStampa->click();
+    ASSERT_EQ(f.corse.size(), 2u);
+    EXPECT_FALSE(f.corse[1].anteprima);
+    EXPECT_FALSE(f.corse[1].flagAnteprima);
+    EXPECT_FALSE(f.corse[1].chiamante);
+    EXPECT_TRUE(f.isVisible());
+    f.esito = true;
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_EQ(f.corse.size(), 3u);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
 class FinestraP2 : public FinestreElenchi
 {
 protected:
@@ -144,8 +205,10 @@ protected:
                                       " ConstanteK2 = 10, ConsumoMax2 = 0"));
         for (const auto &[giorno, linea, kg] :
              std::vector<std::tuple<const char *, const char *, int>>{
-                 {"2024-11-20", "A", 3000}, {"2024-11-20 15:00:00", "A", 500},
-                 {"2024-11-20", "B", 1000}, {"2024-11-19", "A", 700}})
+                 {"2024-11-20", "A", 3000},
+                 {"2024-11-20 15:00:00", "A", 500},
+                 {"2024-11-20", "B", 1000},
+                 {"2024-11-19", "A", 700}})
             a.lotto({{"Data Molitura", giorno}, {"LINEA", linea}, {"Kg Olive", kg}});
     }
     void lineeInUso(const QVariant &n)
@@ -154,7 +217,8 @@ protected:
         ContestoParametri::corrente().ricarica();
     }
     // Opens the window with `linea` as the desk passes it and runs `azione` on it.
-    void apri(const QString &linea, const std::function<void(FrmP2_DeterminazioneKgOlive *)> &azione)
+    void apri(const QString &linea,
+              const std::function<void(FrmP2_DeterminazioneKgOlive *)> &azione)
     {
         bool visto = false;
         auto attesa =
@@ -163,8 +227,8 @@ protected:
                 azione(f);
                 f->close();
             });
-        ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmP2_DeterminazioneKgOlive"), nullptr,
-                                          linea));
+        ASSERT_TRUE(
+            ComandiFinestre::apri(QStringLiteral("FrmP2_DeterminazioneKgOlive"), nullptr, linea));
         ASSERT_TRUE(attesa->aspetta());
         EXPECT_TRUE(visto);
     }

@@ -131,7 +131,8 @@ bool FinestraStampa::eventFilter(QObject *oggetto, QEvent *evento)
             if (casella != oggetto)
                 continue;
             const bool nonValida = !FUNZIONI::DataValida(casella->text());
-            if (fuoco == Fuoco::DataLavoroSempre || (fuoco == Fuoco::DataLavoroSeVuota && nonValida))
+            if (fuoco == Fuoco::DataLavoroSempre ||
+                (fuoco == Fuoco::DataLavoroSeVuota && nonValida))
                 casella->setText(Formato::data(GLOBALI::stato().DataLavoro));
             // After the click that gave the focus has placed the cursor.
             QTimer::singleShot(0, casella, &QLineEdit::selectAll);

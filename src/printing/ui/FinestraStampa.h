@@ -25,9 +25,9 @@ class FinestraStampa : public QDialog
 public:
     // What a date box does when it gains focus; its whole text is then selected.
     enum class Fuoco {
-        Seleziona,           // nothing else
-        DataLavoroSeVuota,   // takes the working date when it holds no valid date
-        DataLavoroSempre,    // takes the working date every time
+        Seleziona,         // nothing else
+        DataLavoroSeVuota, // takes the working date when it holds no valid date
+        DataLavoroSempre,  // takes the working date every time
     };
 
     // `nome` is the window's object name, `titolo` its caption.
@@ -41,7 +41,8 @@ public:
     QFormLayout *campi() const { return m_campi; }
 
     // Captions of the two print buttons, and whether F12/F11 press them.
-    void impostaPulsanti(const QString &stampa, const QString &anteprima, bool tastiFunzione = true);
+    void impostaPulsanti(const QString &stampa, const QString &anteprima,
+                         bool tastiFunzione = true);
     // The help button's message; empty text hides the button.
     void impostaGuida(const QString &messaggio);
     void setChiudiDopoStampa(bool chiudi) { m_chiudiDopoStampa = chiudi; }

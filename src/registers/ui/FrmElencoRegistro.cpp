@@ -23,7 +23,7 @@ FrmElencoRegistro::FrmElencoRegistro(ElenchiRegistri::Elenco elenco, QWidget *pa
 
 bool FrmElencoRegistro::esegui(bool anteprima)
 {
-    return ElenchiRegistri::stampa(ArchivioAperto::corrente().database(), m_elenco,
-                                   TxtData->text(), TxtDataTo ? TxtDataTo->text() : QString(),
+    return ElenchiRegistri::stampa(ArchivioAperto::corrente().database(), m_elenco, TxtData->text(),
+                                   TxtDataTo ? TxtDataTo->text() : QString(),
                                    ElenchiRegistri::impostazioni(m_elenco, anteprima));
 }

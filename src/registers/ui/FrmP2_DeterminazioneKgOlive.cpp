@@ -91,8 +91,7 @@ FrmP2_DeterminazioneKgOlive::FrmP2_DeterminazioneKgOlive(QWidget *parent)
     layout->addLayout(pulsanti);
 
     Guardia::collega(CmdOK, &QPushButton::clicked, this, &FrmP2_DeterminazioneKgOlive::CmdOK_Click);
-    Guardia::collega(CmbLINEA, &QComboBox::activated, this,
-                     [this](int) { CmbLINEA_Click(); });
+    Guardia::collega(CmbLINEA, &QComboBox::activated, this, [this](int) { CmbLINEA_Click(); });
 }
 
 QWidget *FrmP2_DeterminazioneKgOlive::Crea(QWidget *principale, const QString &linea)
@@ -135,9 +134,9 @@ void FrmP2_DeterminazioneKgOlive::CmdOK_Click()
 {
     const int indice = DeterminazioneKgOlive::indiceLinea(CmbLINEA->currentText());
     const auto linea = impostazioniP2(indice);
-    const DeterminazioneKgOlive::Calcolo c = DeterminazioneKgOlive::calcola(
-        letturaP2(TxtKWPartenza), letturaP2(TxtKWArrivo), letturaP2(TxtCostanteK),
-        linea ? linea->consumoMax : 0);
+    const DeterminazioneKgOlive::Calcolo c =
+        DeterminazioneKgOlive::calcola(letturaP2(TxtKWPartenza), letturaP2(TxtKWArrivo),
+                                       letturaP2(TxtCostanteK), linea ? linea->consumoMax : 0);
     if (!c.datiCorretti) {
         Messaggi::corrente().avviso(DeterminazioneKgOlive::DatiNonCorretti);
         return;
