@@ -140,4 +140,50 @@ std::vector<Riga> righeDelGiorno(db::Database &db, const QDate &giorno)
     return righe;
 }
 
+std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno)
+{
+    db::Statement st = db.query(
+        // The days alone: a stored date may carry a time.
+        QStringLiteral("SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
+                       " date(m.\"Data Entrata\"), %1, m.\"Kg Olive\", date(m.\"Data Molitura\"),"
+                       " m.\"Kg Olio\", date(m.\"Data Scarico\"), m.NDDTSCARICO, m.OlioRitirato,"
+                       " m.OlioAcquistato"
+                       " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+                       " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+                       " WHERE m.\"Data Scarico\" >= ? AND m.\"Data Scarico\" < ?"
+                       " ORDER BY m.\"Data Scarico\", m.\"Data Entrata\", m.\"Data Molitura\","
+                       " m.NMovimento")
+            .arg(NumeroPesata::testo(QStringLiteral("m"))),
+        {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
+    // Whole kilograms: the fraction is dropped, never rounded up.
+    auto interi = [](const QVariant &v) {
+        return std::trunc(FUNZIONI::ValoreNumerico(v));
+    };
+    std::vector<Riga> righe;
+    while (st.next()) {
+        Riga r;
+        if (!st.value(0).isNull()) {
+            r[0] = testo(st.value(1)) + QLatin1Char(' ') + testo(st.value(2));
+            const QString piva = testo(st.value(4)).trimmed();
+            r[1] = piva.isEmpty() || piva == QLatin1String("0") ? testo(st.value(3))
+                                                                : testo(st.value(4));
+            r[2] = testo(st.value(5));
+            r[3] = testo(st.value(6));
+        } else {
+            r[0] = r[1] = r[2] = r[3] = QString();
+        }
+        r[4] = st.value(7);
+        r[5] = st.value(8);
+        r[6] = st.value(9);
+        r[7] = st.value(10);
+        r[8] = st.value(11);
+        r[9] = st.value(12);
+        r[10] = st.value(13).isNull() ? QVariant(0) : st.value(13);
+        r[11] = interi(st.value(14));
+        r[12] = interi(st.value(15));
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
 } // namespace OlioRitirato

@@ -41,4 +41,10 @@ LayoutTabulato layout();
 // whose custody note is present and not 0, by intake date and weighing number as text.
 std::vector<Riga> righeDelGiorno(db::Database &db, const QDate &giorno);
 
+// The rows of the withdrawn-oil listing of `giorno`: the lots whose oil left that day, by the
+// day and time it left, then intake date and milling date. The producer's VAT number unless it
+// is "0" or missing, else the fiscal code; oil withdrawn and bought in whole kilograms, the
+// fraction dropped, 0 when missing; a producer not found leaves its four columns empty.
+std::vector<Riga> righeRitiro(db::Database &db, const QDate &giorno);
+
 } // namespace OlioRitirato

@@ -191,7 +191,7 @@ TEST_F(FinestreCampagne, SenzaArchivioVociCheLoRichiedonoDisattivate)
         {"mnstampadifferita", false, true}, {"mninviosian", false, true},
         {"mnArchiviDDT", false, true},      {"mnsicurezza", true, true},
         {"mnTabelle", false, true},         {"mnservizi", true, true},
-        {"mnreggiacenza", false, false}, // every item a window not built yet
+        {"mnreggiacenza", false, true},
     };
     const auto controlla = [&](bool aperto) {
         for (const Voce &v : voci) {

@@ -142,6 +142,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DDTSCARICO_Data", "DDTSCARICO", {"Data", "NDDT"}},
         {"IX_DDTVenditaOlio_Data", "DDT Vendita Olio", {"Data", "NDDT"}},
         {"IX_DDTScaricoSansa_Causale", "DDTScaricoSansa", {"CausaleScarico", "Data", "NDDT"}},
+        // The pomace documents of a span of days, every reason together, by date and number.
+        {"IX_DDTScaricoSansa_Data", "DDTScaricoSansa", {"Data", "NDDT"}},
         // Named apart from the day index above (IX_DDTScaricoAcqueReflue_Data, on Data alone),
         // so that archives that have only that one get this one too.
         {"IX_DDTScaricoAcqueReflue_DataNDDT", "DDTScaricoAcqueReflue", {"Data", "NDDT"}},

@@ -36,9 +36,11 @@
 #include "movements/ui/FrmVediMovimento.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmElencoRegistro.h"
 #include "registers/ui/FrmIntestazioneRegistroProvv.h"
 #include "registers/ui/FrmIntestazioneSemplice.h"
 #include "registers/ui/FrmP1_ScaricoOlio.h"
+#include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
@@ -261,6 +263,19 @@ void RegistraComandiModuli()
                      Modo::Modale);
     // Statement P1 of a producer's oil sales (the argument is the producer's code).
     registraFinestra(QStringLiteral("FrmP1_ScaricoOlio"), &FrmP1_ScaricoOlio::Crea, Modo::Modale);
+    // The oil registers: the listings of a day or a span, one window under each listing's
+    // name, and the olives a line may still mill (the desk passes the last milling's line).
+    for (const ElenchiRegistri::Descrizione &d : ElenchiRegistri::descrizioni()) {
+        const ElenchiRegistri::Elenco elenco = d.elenco;
+        registraFinestra(
+            d.nome,
+            [elenco](QWidget *principale, const QString &) {
+                return new FrmElencoRegistro(elenco, principale);
+            },
+            Modo::Modale);
+    }
+    registraFinestra(QStringLiteral("FrmP2_DeterminazioneKgOlive"),
+                     &FrmP2_DeterminazioneKgOlive::Crea, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.

@@ -1,0 +1,322 @@
+// The listings of a day or a span (withdrawn oil, olive and oil stock, cold millings, oil
+// load): which lots each lists and in what order, their layouts byte for byte, their refusals,
+// the withdrawn-oil rows and their work table; the olives still to mill on a line.
+#include "ArchivioRegistri.h"
+
+#include "foundation/db/Database.h"
+#include "registers/DeterminazioneKgOlive.h"
+#include "registers/ElenchiRegistri.h"
+#include "registers/OlioRitirato.h"
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+using ElenchiRegistri::Elenco;
+
+namespace {
+
+// Lot n has n + 1000 kg of olives and n + 100 kg of oil, so that a listing names its lots by
+// either figure.
+class ElenchiGiorno : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"),
+                     QStringLiteral("RSSMRA60A01D653X"), QStringLiteral("01122334455"));
+        a.produttore(6, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"),
+                     QStringLiteral("BNCNNA70B41D653Y"), QStringLiteral("0"),
+                     QStringLiteral("VIA VERDI 3"), QStringLiteral("SPELLO"));
+        a.produttore(7, QStringLiteral("VERDI"), QString(), QStringLiteral("VRDLCU80C01D653Z"),
+                     QString());
+        // 99 is no producer.
+        lotto(1, 5, "2024-11-09", "2024-11-10", "MOLITO",
+              {{"Temperatura", 25}, {"OraMolituraFreddo", "09:30:00"}, {"LINEA", "A"}});
+        lotto(2, 6, "2024-11-10", "2024-11-11", "MOLITO", {{"Temperatura", 0}});
+        lotto(3, 7, "2024-11-10 15:30:00", {}, "CARICATO", {});
+        lotto(4, 99, "2024-11-08", {}, "CARICATO", {});
+        lotto(5, 5, "2024-11-05", "2024-11-06", "SCARICATO",
+              {{"Data Scarico", "2024-11-10"}, {"OlioRitirato", 80.7}, {"NDDTSCARICO", 12}});
+        lotto(6, 6, "2024-11-05", "2024-11-07", "SCARICATO",
+              {{"Data Scarico", "2024-11-11"}, {"OlioRitirato", 106}, {"NDDTSCARICO", 14}});
+        lotto(7, 99, "2024-11-04", "2024-11-10", "MOLITO",
+              {{"Temperatura", 27},
+               {"OraMolituraFreddo", "08:00:00"},
+               {"Data Scarico", "2024-11-10"},
+               {"OlioAcquistato", 20.5}});
+        lotto(8, 6, "2024-11-03", "2024-11-10 08:00:00", "MOLITO",
+              {{"Cumulativo", 1},
+               {"CumNPesate", "8-15-16"},
+               {"Data Scarico", "2024-11-10"},
+               {"OlioRitirato", 12.7},
+               {"NDDTSCARICO", 11}});
+        lotto(9, 5, "2024-11-10", "2024-11-10", "MOLITO",
+              {{"Temperatura", 22}, {"OraMolituraFreddo", "2024-11-10T07:45:00"}});
+        lotto(10, 5, "2024-11-01", "2024-11-02", "SCARICATO",
+              {{"Data Scarico", "2024-11-09"}, {"OlioRitirato", 110}});
+        lotto(11, 7, "2024-11-05", "2024-11-05", "SCARICATO",
+              {{"Data Scarico", "2024-11-10"}, {"OlioRitirato", 30}, {"NDDTSCARICO", 12}});
+        lotto(12, 6, "2024-11-11", "2024-11-11 09:00:00", "MOLITO",
+              {{"Temperatura", 30}, {"OraMolituraFreddo", "09:00:00"}});
+    }
+
+    void lotto(int n, int produttore, const char *entrata, const char *molitura, const char *stato,
+               QVariantMap altri)
+    {
+        altri[QStringLiteral("ClienteID")] = produttore;
+        altri[QStringLiteral("Data Entrata")] = QString::fromLatin1(entrata);
+        if (molitura)
+            altri[QStringLiteral("Data Molitura")] = QString::fromLatin1(molitura);
+        altri[QStringLiteral("Stato")] = QString::fromLatin1(stato);
+        altri[QStringLiteral("Kg Olive")] = 1000 + n;
+        altri[QStringLiteral("Kg Olio")] = 100 + n;
+        ASSERT_EQ(a.lotto(altri), n);
+    }
+
+    // The lots a listing would print, in order, named by their figure in column `colonna`.
+    QList<int> lotti(Elenco elenco, const QString &dal, const QString &al, int colonna, int base)
+    {
+        const ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(a.db(), elenco, dal, al);
+        QList<int> n;
+        if (!p.rifiuto.isEmpty())
+            return n;
+        db::Statement st = a.db().query(p.sql, p.parametri);
+        while (st.next())
+            n << int(st.value(colonna).toDouble()) - base;
+        return n;
+    }
+
+    ArchivioRegistri a;
+};
+
+TEST_F(ElenchiGiorno, LottiElencatiEOrdine)
+{
+    struct Caso
+    {
+        const char *nome;
+        Elenco elenco;
+        const char *dal;
+        const char *al;
+        int colonna, base;
+        QList<int> attesi;
+    };
+    const Caso casi[] = {
+        // Taken in by the day (a time on the day included), milled after it; a missing
+        // producer is left out.
+        {"olive al 10", Elenco::GiacenzaOlive, "10/11/2024", "", 6, 1000, {2, 3}},
+        {"olive al 9", Elenco::GiacenzaOlive, "09/11/2024", "", 6, 1000, {8, 1}},
+        // Milled by the day (a time on the day included), oil still there at its end.
+        {"olio al 10", Elenco::GiacenzaOlio, "10/11/2024", "", 5, 100, {6, 1, 9, 8}},
+        {"olio all'8", Elenco::GiacenzaOlio, "08/11/2024", "", 5, 100, {10, 11, 5, 6}},
+        // A positive temperature, by milling day and time; a missing producer stays.
+        {"freddo un giorno",
+         Elenco::MolitureFreddo,
+         "10/11/2024",
+         "10/11/2024",
+         2,
+         1000,
+         {9, 7, 1}},
+        {"freddo tre giorni",
+         Elenco::MolitureFreddo,
+         "09/11/2024",
+         "11/11/2024",
+         2,
+         1000,
+         {9, 7, 1, 12}},
+        {"freddo date invertite", Elenco::MolitureFreddo, "11/11/2024", "09/11/2024", 2, 1000, {}},
+        // Milled exactly that day, producer found.
+        {"carico del 10", Elenco::CaricoOlio, "10/11/2024", "", 6, 100, {1, 9, 8}},
+        {"carico dell'11", Elenco::CaricoOlio, "11/11/2024", "", 6, 100, {2, 12}},
+        // Withdrawn that day, by intake date then milling date.
+        {"ritirato il 10", Elenco::OlioRitirato, "10/11/2024", "", 6, 1000, {8, 7, 11, 5}},
+        {"ritirato il 9", Elenco::OlioRitirato, "09/11/2024", "", 6, 1000, {10}},
+        {"ritirato l'11", Elenco::OlioRitirato, "11/11/2024", "", 6, 1000, {6}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(lotti(c.elenco, QString::fromLatin1(c.dal), QString::fromLatin1(c.al), c.colonna,
+                        c.base),
+                  c.attesi);
+    }
+    a.messaggi.pulisci();
+}
+
+TEST_F(ElenchiGiorno, StampeComeGolden)
+{
+    struct Caso
+    {
+        Elenco elenco;
+        const char *dal;
+        const char *al;
+        const char *golden;
+    };
+    const Caso casi[] = {
+        {Elenco::OlioRitirato, "10/11/2024", "", "olio_ritirato.txt"},
+        {Elenco::GiacenzaOlive, "10/11/2024", "", "giacenza_olive.txt"},
+        {Elenco::GiacenzaOlio, "10/11/2024", "", "giacenza_olio.txt"},
+        {Elenco::MolitureFreddo, "09/11/2024", "11/11/2024", "moliture_freddo.txt"},
+        {Elenco::CaricoOlio, "10/11/2024", "", "carico_olio.txt"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.golden);
+        ASSERT_TRUE(ElenchiRegistri::stampa(a.db(), c.elenco, QString::fromLatin1(c.dal),
+                                            QString::fromLatin1(c.al),
+                                            ElenchiRegistri::impostazioni(c.elenco, false)));
+        confrontaGolden(QStringLiteral("registers/golden/") + QString::fromLatin1(c.golden),
+                        a.fileStampa());
+    }
+    ASSERT_EQ(a.stampanti.lavori.size(), 5);
+    EXPECT_TRUE(a.messaggi.messaggi.empty());
+}
+
+// An invalid date is refused before anything is read; a day with nothing prints nothing.
+TEST_F(ElenchiGiorno, RifiutiENessunMovimento)
+{
+    struct Caso
+    {
+        Elenco elenco;
+        const char *dal;
+        const char *al;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {Elenco::OlioRitirato, "31/11/2024", "", "Data non valida"},
+        {Elenco::GiacenzaOlive, "__/__/____", "", "Data non valida"},
+        {Elenco::GiacenzaOlio, "", "", "Data non valida"},
+        {Elenco::MolitureFreddo, "01/11/2024", "1/13/2024", "Data non valida"},
+        {Elenco::MolitureFreddo, "xx", "01/11/2024", "Data non valida"},
+        {Elenco::CaricoOlio, "10/11/2O24", "", "Data non valida"},
+        {Elenco::OlioRitirato, "01/10/2024", "", "Nessun movimento da stampare"},
+        {Elenco::GiacenzaOlive, "01/10/2024", "", "Nessun movimento da stampare"},
+        {Elenco::GiacenzaOlio, "01/10/2024", "", "Nessun movimento da stampare"},
+        {Elenco::MolitureFreddo, "01/10/2024", "02/10/2024", "Nessun movimento da stampare"},
+        {Elenco::CaricoOlio, "01/10/2024", "", "Nessun movimento da stampare"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.dal) + " " + c.messaggio);
+        const std::size_t prima = a.messaggi.messaggi.size();
+        EXPECT_FALSE(ElenchiRegistri::stampa(a.db(), c.elenco, QString::fromLatin1(c.dal),
+                                             QString::fromLatin1(c.al),
+                                             ElenchiRegistri::impostazioni(c.elenco, false)));
+        ASSERT_EQ(a.messaggi.messaggi.size(), prima + 1);
+        EXPECT_EQ(a.messaggi.messaggi.back().testo, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(a.messaggi.messaggi.back().icona, Messaggi::Icona::Esclamazione);
+        a.messaggi.pulisci();
+    }
+    EXPECT_TRUE(a.stampanti.lavori.isEmpty());
+}
+
+// The producer columns and whole kilograms of the withdrawn-oil rows.
+TEST_F(ElenchiGiorno, RigheOlioRitirato)
+{
+    const auto righe = OlioRitirato::righeRitiro(a.db(), QDate(2024, 11, 10));
+    ASSERT_EQ(righe.size(), 4u);
+    struct Attesa
+    {
+        const char *cliente, *cfPiva, *via, *citta;
+        const char *pesata;
+        double nDoc, ritirato, acquistato;
+    };
+    const Attesa attese[] = {
+        // VAT number "0": the fiscal code; a merged lot's weighings; 12,7 kg is 12.
+        {"BIANCHI ANNA", "BNCNNA70B41D653Y", "VIA VERDI 3", "SPELLO", "8-15-16", 11, 12, 0},
+        // No producer: four empty columns; nothing withdrawn is 0, 20,5 kg bought is 20.
+        {"", "", "", "", "7", 0, 0, 20},
+        // No VAT number: the fiscal code.
+        {"VERDI ", "VRDLCU80C01D653Z", "VIA ROMA 1", "FOLIGNO", "11", 12, 30, 0},
+        // A VAT number beside the fiscal code: the VAT number.
+        {"ROSSI MARIO", "01122334455", "VIA ROMA 1", "FOLIGNO", "5", 12, 80, 0},
+    };
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        SCOPED_TRACE(i);
+        const OlioRitirato::Riga &r = righe[i];
+        const Attesa &e = attese[i];
+        EXPECT_EQ(r[0].toString(), QString::fromLatin1(e.cliente));
+        EXPECT_EQ(r[1].toString(), QString::fromLatin1(e.cfPiva));
+        EXPECT_EQ(r[2].toString(), QString::fromLatin1(e.via));
+        EXPECT_EQ(r[3].toString(), QString::fromLatin1(e.citta));
+        EXPECT_EQ(r[5].toString(), QString::fromLatin1(e.pesata));
+        EXPECT_EQ(r[10].toDouble(), e.nDoc);
+        EXPECT_EQ(r[11].toDouble(), e.ritirato);
+        EXPECT_EQ(r[12].toDouble(), e.acquistato);
+    }
+}
+
+// Each connection builds the listing in its own work table: two workstations building at once
+// never see each other's rows, and a rebuild replaces the rows before it.
+TEST_F(ElenchiGiorno, TabellaDiLavoroPerConnessione)
+{
+    const std::shared_ptr<db::Database> altra = db::Database::open(a.db().path());
+    ASSERT_TRUE(ElenchiRegistri::prepara(a.db(), Elenco::OlioRitirato, QStringLiteral("10/11/2024"))
+                    .rifiuto.isEmpty());
+    ASSERT_TRUE(ElenchiRegistri::prepara(*altra, Elenco::OlioRitirato, QStringLiteral("09/11/2024"))
+                    .rifiuto.isEmpty());
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM temp.RegistroOlioRitirato");
+    EXPECT_EQ(a.db().scalar(conta).toInt(), 4);
+    EXPECT_EQ(altra->scalar(conta).toInt(), 1);
+    ASSERT_TRUE(ElenchiRegistri::prepara(a.db(), Elenco::OlioRitirato, QStringLiteral("10/11/2024"))
+                    .rifiuto.isEmpty());
+    EXPECT_EQ(a.db().scalar(conta).toInt(), 4);
+    // An empty day leaves the table empty.
+    EXPECT_EQ(ElenchiRegistri::prepara(*altra, Elenco::OlioRitirato, QStringLiteral("01/10/2024"))
+                  .rifiuto,
+              QStringLiteral("Nessun movimento da stampare"));
+    EXPECT_EQ(altra->scalar(conta).toInt(), 0);
+    EXPECT_EQ(a.db().scalar(conta).toInt(), 4);
+    // The season's table of that name is not written.
+    EXPECT_EQ(
+        a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM main.RegistroOlioRitirato")).toInt(), 0);
+}
+
+TEST(DeterminazioneKgOlive, Calcolo)
+{
+    struct Caso
+    {
+        const char *nome;
+        double partenza, arrivo, k, consumoMax;
+        bool corretti;
+        std::optional<double> massimo;
+    };
+    const Caso casi[] = {
+        {"esempio", 1200, 1225, 40, 0.08, true, 12500},
+        {"costante decimale", 1200, 1225, 40.5, 0.08, true, 12656},
+        {"letture uguali", 1225, 1225, 40, 0.08, true, 0},
+        {"metà a pari in giù", 0, 1, 2.5, 1, true, 2},
+        {"metà a pari in su", 0, 1, 3.5, 1, true, 4},
+        {"consumo zero", 1200, 1225, 40, 0, true, std::nullopt},
+        {"letture invertite", 1225, 1200, 40, 0.08, false, std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto r = DeterminazioneKgOlive::calcola(c.partenza, c.arrivo, c.k, c.consumoMax);
+        EXPECT_EQ(r.datiCorretti, c.corretti);
+        EXPECT_EQ(r.massimo, c.massimo);
+    }
+    for (const auto &[testo, indice] :
+         std::vector<std::pair<QString, int>>{{QStringLiteral("A"), 0},
+                                              {QStringLiteral("E"), 4},
+                                              {QStringLiteral("c"), 2},
+                                              {QString(), 0},
+                                              {QStringLiteral("F"), 0},
+                                              {QStringLiteral("NESSUNA"), 0}}) {
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_EQ(DeterminazioneKgOlive::indiceLinea(testo), indice);
+    }
+}
+
+// The olives already milled count that day and that line only, a time on the day included.
+TEST(DeterminazioneKgOlive, OliveMolite)
+{
+    ArchivioRegistri a;
+    a.lotto({{"Data Molitura", "2024-11-20"}, {"LINEA", "A"}, {"Kg Olive", 3000.5}});
+    a.lotto({{"Data Molitura", "2024-11-20 17:00:00"}, {"LINEA", "A"}, {"Kg Olive", 500}});
+    a.lotto({{"Data Molitura", "2024-11-20"}, {"LINEA", "B"}, {"Kg Olive", 1000}});
+    a.lotto({{"Data Molitura", "2024-11-19"}, {"LINEA", "A"}, {"Kg Olive", 700}});
+    a.lotto({{"Data Molitura", "2024-11-21"}, {"LINEA", "A"}, {"Kg Olive", 900}});
+    const QDate giorno(2024, 11, 20);
+    EXPECT_EQ(DeterminazioneKgOlive::oliveMolite(a.db(), giorno, QStringLiteral("A")), 3500.5);
+    EXPECT_EQ(DeterminazioneKgOlive::oliveMolite(a.db(), giorno, QStringLiteral("B")), 1000);
+    EXPECT_EQ(DeterminazioneKgOlive::oliveMolite(a.db(), giorno, QStringLiteral("C")), 0);
+}
+
+} // namespace
