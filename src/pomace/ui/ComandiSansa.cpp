@@ -10,6 +10,7 @@
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
+#include "pomace/ui/FrmElencoDDTScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 
@@ -59,6 +60,8 @@ void registra()
     registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmArchivioDdtScaricoSansa"),
                      &FrmArchivioDdtScaricoSansa::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmElencoDDTScaricoSansa"), &FrmElencoDDTScaricoSansa::Crea,
+                     Modo::NonModale);
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
