@@ -13,11 +13,13 @@
 #include "milling/SalvaMolitura.h"
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/ComandiSansa.h"
+#include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -529,6 +531,68 @@ TEST_F(ElencoFinestra, NuovoDocumentoELElencoSulSalvato)
     const ElencoDDTSansa::Riga &r = e->elenco().righe.at(e->rigaCorrente());
     EXPECT_EQ(r.quantita.toDouble(), 70);
     EXPECT_EQ(ElencoDDTSansa::valori(r).at(2), QStringLiteral("OLEARIA SUD"));
+}
+
+} // namespace
+
+namespace {
+
+// F6 of the stock window: the run over November answered Yes prints the plant's invoice through
+// the printer, stores it, marks its document and closes the window; while it printed, only
+// "Annulla" was active.
+TEST_F(FinestreSansa, FatturaCumulativaConfermata)
+{
+    db().execute(QStringLiteral(
+        "INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, IdSansificio, Quantita, "
+        "QuantitaAccertata, NBolletta, UM, Descrizione, Fatturato) VALUES "
+        "(1, '2024-11-11', 'CS', 4, 100, 98.5, 7, 'K.G.', 'SANSA', 0)"));
+    FrmSansa f(*ContestoSansa::corrente());
+    f.show();
+    bool bloccati = false;
+    auto attesa = AttesaModale::su<FrmCumulaFattureSansa>([&](FrmCumulaFattureSansa *d) {
+        d->grab().save(QStringLiteral("/tmp/FrmCumulaFattureSansa.png"));
+        EXPECT_LE(d->frameGeometry().width(), 1366);
+        EXPECT_LE(d->frameGeometry().height(), 768);
+        EXPECT_EQ(d->cmbCausale->currentText(), QStringLiteral("TUTTE"));
+        EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("0 Tutti i sansifici"));
+        EXPECT_EQ(d->TxtUltimo->text(), QStringLiteral("1"));
+        EXPECT_EQ(d->TxtPrezzoSansa->text(), QStringLiteral("0,02"));
+        EXPECT_EQ(d->TxtDataFattura->text(), QStringLiteral("15/11/2024"));
+        d->TxtSansificio->setText(QStringLiteral("4"));
+        EXPECT_TRUE(d->TxtSansificio_Uscita());
+        EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("4 OLEARIA SUD"));
+        d->TxtSansificio->setText(QStringLiteral("9"));
+        EXPECT_FALSE(d->TxtSansificio_Uscita());
+        EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("0 Tutti i sansifici"));
+        d->ChkUsaPrezzoDDT->setChecked(true);
+        EXPECT_FALSE(d->TxtPrezzoSansa->isEnabled());
+        d->ChkUsaPrezzoDDT->setChecked(false);
+        d->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+        d->TxtDataTO->setText(QStringLiteral("30/11/2024"));
+        auto stampa = d->stampa;
+        d->stampa = [&, d, stampa](DocumentoStampa &doc) {
+            bloccati = !d->CmdStampa->isEnabled() && !d->CmdChiudi->isEnabled() &&
+                       !d->TxtUltimo->isEnabled() && d->CmdAnnulla->isEnabled() &&
+                       d->FrameProgressBar->isVisible();
+            return stampa(doc);
+        };
+        messaggi.rispondiSi();
+        QTest::keyClick(d, Qt::Key_F12);
+    });
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_TRUE(bloccati);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("salvare i documenti in archivio?")));
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    EXPECT_TRUE(
+        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("OLEARIA SUD")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FatturaScaricoSansa WHERE NFattura = 1 "
+                                   "AND CausaleScarico = 'CS' AND IdSansificio = 4 AND "
+                                   "Quantita = 98.5")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE Fatturato <> 0")),
+              1);
+    EXPECT_FALSE(ComandiFinestre::aperta(QStringLiteral("FrmCumulaFattureSansa")));
 }
 
 } // namespace
