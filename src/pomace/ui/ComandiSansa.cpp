@@ -9,6 +9,7 @@
 #include "pomace/AvvioDDTSansa.h"
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
+#include "pomace/ui/FrmArchivioFattureSansa.h"
 #include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
@@ -61,6 +62,8 @@ void registra()
     registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmArchivioDdtScaricoSansa"),
                      &FrmArchivioDdtScaricoSansa::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureSansa"), &FrmArchivioFattureSansa::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmCumulaFattureSansa"), &FrmCumulaFattureSansa::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmElencoDDTScaricoSansa"), &FrmElencoDDTScaricoSansa::Crea,
