@@ -3,10 +3,14 @@
 #include "consegna/DatiStampa.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "invoicing/LettureFattura.h"
 #include "printing/ComposizioneTesto.h"
+#include "printing/ConsegnaGrafica.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/Uscita.h"
 
 namespace RegistroSansa {
 
@@ -199,6 +203,43 @@ void scriviConsegna(db::Database &dati, const Registro &r, const Intestazione &i
                                {QStringLiteral("Prov"), v.prov},
                                {QStringLiteral("PIVA_CF"), v.piva},
                                {QStringLiteral("Quantita"), v.quantita}});
+}
+
+bool stampa(db::Database &db, const ContestoParametri &parametri, Messaggi &messaggi,
+            const QString &testoDal, const QString &testoAl, bool anteprima)
+{
+    if (const QString errore = Controllo(testoDal, testoAl, parametri); !errore.isEmpty()) {
+        messaggi.informazione(errore);
+        return false;
+    }
+    const QDate dal = Formato::leggiData(testoDal);
+    const Registro r = costruisci(db, dal, Formato::leggiData(testoAl));
+    if (r.voci.empty()) {
+        messaggi.informazione(QStringLiteral("Nessun movimento da stampare!"));
+        return false;
+    }
+    if (r.senzaBolletta &&
+        !messaggi.domanda(QStringLiteral("Attenzione per alcuni ddt di scarico non è stata "
+                                         "registrata la bolletta di ritorno, per la stampa del "
+                                         "registro verra utilizzata la quantità registrata in "
+                                         "uscita con il ddt. Continuare ?"),
+                          QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione))
+        return false;
+    const Intestazione i = intestazione(db, parametri, dal);
+    Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
+    base.DimensioneFont = QStringLiteral("7,50");
+    base.OrientamentoStampa = QStringLiteral("O");
+    Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(QStringLiteral("CAT2:REGISTRO_SCARICO_SANSA"), base,
+                              Stampa::ImpostazioniCorrenti().StampanteCorrente);
+    imp.ModoAnteprima = anteprima;
+    if (!Stampa::ScriviFileStampa(testo(r, i), imp))
+        return false;
+    if (imp.TipoStampa != QLatin1String("GRAFICA"))
+        return Stampa::InviaStampa(imp);
+    return Stampa::ConsegnaStampaGrafica(Stampa::ProgrammaRegistri, QStringLiteral("RegSansa.frf"),
+                                         imp,
+                                         [&](db::Database &dati) { scriviConsegna(dati, r, i); });
 }
 
 } // namespace RegistroSansa

@@ -11,6 +11,7 @@ namespace db {
 class Database;
 }
 class ContestoParametri;
+class Messaggi;
 
 // The pomace discharge register: every sale or other-use transport document (CS, CE, AU) of a
 // range of dates, with its addressee from its reason's registry and the kilograms that left the
@@ -60,5 +61,13 @@ QStringList testo(const Registro &r, const Intestazione &i);
 // Fills the register tool's hand-over (`InfoFrantOio`: one row; `RegistroScaricoSansa`: one row
 // per entry), emptying both first.
 void scriviConsegna(db::Database &dati, const Registro &r, const Intestazione &i);
+
+// The run of the window: the check, the entries, "Nessun movimento da stampare!" when there are
+// none, the question when some document has no return ticket, then the text ("7,50" landscape
+// unless the print code "CAT2:REGISTRO_SCARICO_SANSA" says otherwise) printed or previewed, or
+// handed to the register tool ("RegSansa.frf") for a graphic print. True when it went out; a
+// refused check, a No or a failed print or hand-over (the user has been told) give false.
+bool stampa(db::Database &db, const ContestoParametri &parametri, Messaggi &messaggi,
+            const QString &dal, const QString &al, bool anteprima);
 
 } // namespace RegistroSansa

@@ -16,6 +16,7 @@
 #include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
+#include "pomace/ui/FrmRegistroScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 
@@ -593,6 +594,50 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE Fatturato <> 0")),
               1);
     EXPECT_FALSE(ComandiFinestre::aperta(QStringLiteral("FrmCumulaFattureSansa")));
+}
+
+} // namespace
+
+namespace {
+
+// The register of November previewed: the question of the missing return ticket answered Yes,
+// the window stays; then printed, and it closes.
+TEST_F(FinestreSansa, RegistroInAnteprimaEStampato)
+{
+    db().execute(QStringLiteral(
+        "INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, IdSansificio, Quantita, "
+        "QuantitaAccertata, NBolletta, UM, Descrizione) VALUES "
+        "(1, '2024-11-11', 'CS', 4, 100, 0, 0, 'K.G.', 'SANSA')"));
+    AnteprimaFinta anteprima;
+    Stampa::servizi().anteprima = &anteprima;
+    bool apertaDopoAnteprima = false;
+    auto attesa = AttesaModale::su<FrmRegistroScaricoSansa>([&](FrmRegistroScaricoSansa *r) {
+        r->grab().save(QStringLiteral("/tmp/FrmRegistroScaricoSansa.png"));
+        EXPECT_LE(r->frameGeometry().width(), 1366);
+        EXPECT_EQ(r->TxtDataFrom->text(), QStringLiteral("15/11/2024"));
+        r->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+        r->TxtDataTO->setText(QStringLiteral("31/10/2024"));
+        QTest::keyClick(r, Qt::Key_F11);
+        EXPECT_TRUE(messaggi.contiene(QStringLiteral("Data Iniziale Maggiore di quella Finale!")));
+        r->TxtDataTO->setText(QStringLiteral("30/11/2024"));
+        messaggi.rispondiSi();
+        QTest::keyClick(r, Qt::Key_F11);
+        apertaDopoAnteprima = r->isVisible();
+        messaggi.rispondiSi();
+        QTest::keyClick(r, Qt::Key_F12);
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmRegistroScaricoSansa"), nullptr);
+    EXPECT_TRUE(attesa->eseguita());
+    Stampa::servizi().anteprima = nullptr;
+    EXPECT_TRUE(apertaDopoAnteprima);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("non è stata registrata la bolletta di ritorno")));
+    EXPECT_EQ(anteprima.mostrati.size(), 1);
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    const QString pagina = stampanti.lavori.front().join(QLatin1Char('\n'));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("REGISTRO DI SCARICO DELLA SANSA")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("OLEARIA SUD")));
+    EXPECT_EQ(stampanti.impostazioni.front().orientamento, 2);
+    EXPECT_EQ(stampanti.impostazioni.front().dimensione, 7.5);
 }
 
 } // namespace

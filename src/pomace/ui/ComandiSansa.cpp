@@ -13,6 +13,7 @@
 #include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
+#include "pomace/ui/FrmRegistroScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 
@@ -60,6 +61,8 @@ void registra()
 {
     using namespace ComandiFinestre;
     registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmRegistroScaricoSansa"), &FrmRegistroScaricoSansa::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDdtScaricoSansa"),
                      &FrmArchivioDdtScaricoSansa::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioFattureSansa"), &FrmArchivioFattureSansa::Crea,
