@@ -19,10 +19,12 @@
 #include "pomace/ui/FrmRegistroScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
+#include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -638,6 +640,47 @@ TEST_F(FinestreSansa, RegistroInAnteprimaEStampato)
     EXPECT_TRUE(pagina.contains(QStringLiteral("OLEARIA SUD")));
     EXPECT_EQ(stampanti.impostazioni.front().orientamento, 2);
     EXPECT_EQ(stampanti.impostazioni.front().dimensione, 7.5);
+}
+
+} // namespace
+
+namespace {
+
+// " Stampa" of the list: the plant field left empty chooses every plant; the listing of
+// November is previewed, with the title naming all plants.
+TEST_F(ElencoFinestra, TabulatoPerSansificioInAnteprima)
+{
+    AnteprimaFinta anteprima;
+    Stampa::servizi().anteprima = &anteprima;
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->CmdStampaElenco->isEnabled());
+    auto attesa =
+        AttesaModale::su<FrmStampaTabDDTScaricoSansa>([&](FrmStampaTabDDTScaricoSansa *t) {
+            t->grab().save(QStringLiteral("/tmp/FrmStampaTabDDTScaricoSansa.png"));
+            EXPECT_LE(t->frameGeometry().width(), 1366);
+            t->txtcodice_Validate();
+            EXPECT_EQ(t->txtcodice->text(), QStringLiteral("*"));
+            EXPECT_EQ(t->TxtRagioneS->text(), QStringLiteral("Tutti i sansifici"));
+            t->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+            t->TxtDataTo->setText(QStringLiteral("30/11/2024"));
+            QTest::mouseClick(t->CmdAnteprima, Qt::LeftButton);
+            t->TxtDataFrom->setText(QStringLiteral("01/12/2024"));
+            t->TxtDataTo->setText(QStringLiteral("31/12/2024"));
+            QTest::mouseClick(t->CmdAnteprima, Qt::LeftButton);
+            EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun movimento da stampare")));
+            t->reject();
+        });
+    QTest::mouseClick(e->CmdStampaElenco, Qt::LeftButton);
+    EXPECT_TRUE(attesa->eseguita());
+    Stampa::servizi().anteprima = nullptr;
+    ASSERT_EQ(anteprima.mostrati.size(), 1);
+    QFile f(anteprima.mostrati.front());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testo = f.readAll();
+    EXPECT_TRUE(testo.contains("AL SANSIFICIO : TUTTI I SANSIFICI - DALLA DATA : 01/11/2024"))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains("| TOTALI"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "pomace/ui/FrmRegistroScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
+#include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
 
 #include <QApplication>
 #include <QTime>
@@ -71,6 +72,8 @@ void registra()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmElencoDDTScaricoSansa"), &FrmElencoDDTScaricoSansa::Crea,
                      Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmStampaTabDDTScaricoSansa"),
+                     &FrmStampaTabDDTScaricoSansa::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
