@@ -73,4 +73,33 @@ QString Scrivi(db::Database &db, const QString &sql, const QVariantList &valori,
     return {};
 }
 
+QByteArray RigaSeparata(const QStringList &valori)
+{
+    QString riga;
+    for (qsizetype i = 0; i < valori.size(); ++i) {
+        if (i > 0)
+            riga += QLatin1Char(';');
+        riga += Campo(valori.at(i));
+    }
+    riga += QStringLiteral("\r\n");
+    return Win1252::codifica(riga);
+}
+
+QString ScriviRighe(const QList<QStringList> &righe, const QString &percorso)
+{
+    QByteArray contenuto;
+    for (const QStringList &r : righe)
+        contenuto += RigaSeparata(r);
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(contenuto) != contenuto.size()) {
+        file.cancelWriting();
+        return file.errorString();
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
 } // namespace EsportazioneCSV

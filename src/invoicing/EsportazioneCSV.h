@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -28,5 +29,12 @@ QByteArray Riga(const QStringList &valori);
 // text, empty on success.
 QString Scrivi(db::Database &db, const QString &sql, const QVariantList &valori,
                const QString &percorso);
+
+// One line of a file without header: the values separated by ";" (none after the last), then
+// CR LF, in Windows-1252; each value through Campo.
+QByteArray RigaSeparata(const QStringList &valori);
+// Writes `righe`, each as RigaSeparata, to `percorso`, replacing the file whole or not at all.
+// Returns the error's text, empty on success.
+QString ScriviRighe(const QList<QStringList> &righe, const QString &percorso);
 
 } // namespace EsportazioneCSV

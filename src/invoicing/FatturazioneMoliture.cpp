@@ -142,11 +142,16 @@ qint32 proponiNumero(db::Database &db)
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
                              std::size_t quante)
 {
+    return controllaNumerazione(db, serie(db), dataFattura, primo, quante);
+}
+
+QString controllaNumerazione(db::Database &db, const Progressivi::Serie &s,
+                             const QDate &dataFattura, qint32 primo, std::size_t quante)
+{
     // The whole run must hold numbers a document can have before anything else is looked at.
     if (const QString fuori = Progressivi::controllaIntervallo(primo, qint64(quante));
         !fuori.isEmpty())
         return fuori;
-    const Progressivi::Serie s = serie(db);
     if (auto u = Progressivi::ultimoDocumento(db, s, dataFattura); u && dataFattura < u->data)
         return QStringLiteral("La data fattura non può essere anteriore al %1: la fattura "
                               "n. %2 (%3) è del %1.")

@@ -76,6 +76,9 @@ qint32 proponiNumero(db::Database &db);
 // otherwise the message.
 QString controllaNumerazione(db::Database &db, const QDate &dataFattura, qint32 primo,
                              std::size_t quante);
+// The same checks for a run of another invoice series.
+QString controllaNumerazione(db::Database &db, const Progressivi::Serie &serie,
+                             const QDate &dataFattura, qint32 primo, std::size_t quante);
 
 // The check of the VAT rates before anything is printed: a row charged at a rate whose setting
 // is empty would print and store an invoice without VAT. Empty when every rate the run's rows

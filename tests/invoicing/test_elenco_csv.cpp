@@ -48,6 +48,15 @@ TEST(CampoCSV, RacchiudeSoloIValoriCheLoRichiedono)
     EXPECT_EQ(EsportazioneCSV::Campo(QString()), QString());
 }
 
+// A line without trailing separator: values between ";", each quoted by Campo's rule.
+TEST(CampoCSV, RigaSeparataSenzaSeparatoreFinale)
+{
+    EXPECT_EQ(EsportazioneCSV::RigaSeparata(
+                  {QStringLiteral("1"), QString(), QStringLiteral("a;b"), QStringLiteral("Né")}),
+              QByteArray("1;;\"a;b\";N\xe9\r\n"));
+    EXPECT_EQ(EsportazioneCSV::RigaSeparata({}), QByteArray("\r\n"));
+}
+
 // Plain values with a decimal comma, dates day first, ";" after every value, CRLF, Windows-1252;
 // a ";", a double quote and a line break each kept inside their value.
 TEST_F(EsportazioneElenco, FileComeGolden)

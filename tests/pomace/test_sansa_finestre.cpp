@@ -8,22 +8,40 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "milling/SalvaMolitura.h"
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/ComandiSansa.h"
+#include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
+#include "pomace/ui/FrmElencoDDTScaricoSansa.h"
+#include "pomace/ui/FrmRegistroScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
+#include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+const QString FinestraElenco = QStringLiteral("FrmElencoDDTScaricoSansa");
+
+// The open list of documents.
+FrmElencoDDTScaricoSansa *elencoAperto()
+{
+    return qobject_cast<FrmElencoDDTScaricoSansa *>(ComandiFinestre::aperta(FinestraElenco));
+}
 
 // Season 2024/2025 open as the process's archive, with a plant, a producer, a lot milled in
 // November giving 1000 kg of pomace, a fake printer and scripted messages.
@@ -66,6 +84,8 @@ protected:
     }
     void TearDown() override
     {
+        // The list a saved document opened goes with the test.
+        delete ComandiFinestre::aperta(FinestraElenco);
         SalvaMolitura::registraRestituzioneSansa({});
         Stampa::servizi().stampanti = nullptr;
         ArchivioAperto::corrente().chiudi();
@@ -268,6 +288,399 @@ TEST_F(FinestreSansa, StampaDifferitaDelleRestituzioni)
         stampanti.lavori[0].join(QLatin1Char('\n')).contains(QStringLiteral("N.DDT    : 1")));
     EXPECT_TRUE(
         stampanti.lavori[1].join(QLatin1Char('\n')).contains(QStringLiteral("N.DDT    : 2")));
+}
+
+// Documents of the list: CS 1 (ticket 7), CS 2 (no ticket), CS 3 (ticket 8), CE 4, RP 5.
+class ElencoFinestra : public FinestreSansa
+{
+protected:
+    void SetUp() override
+    {
+        FinestreSansa::SetUp();
+        db().execute(QStringLiteral(
+            "INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, IdSansificio, Quantita, "
+            "QuantitaAccertata, NBolletta, UM, Descrizione) VALUES "
+            "(1, '2024-11-11', 'CS', 4, 100, 98.5, 7, 'K.G.', 'SANSA'), "
+            "(2, '2024-11-12', 'CS', 4, 200, 200, 0, 'K.G.', 'SANSA'), "
+            "(3, '2024-11-13', 'CS', 4, 50, 50, 8, 'K.G.', 'SANSA'), "
+            "(4, '2024-11-13', 'CE', 4, 30, 30, 0, 'K.G.', 'SANSA'), "
+            "(5, '2024-11-14', 'RP', 3, 20, 20, 9999, 'K.G.', 'SANSA')"));
+    }
+    FrmElencoDDTScaricoSansa *apri(const QString &argomento = {})
+    {
+        EXPECT_TRUE(ComandiFinestre::apri(FinestraElenco, nullptr, argomento));
+        return elencoAperto();
+    }
+    static QString numeroCorrente(FrmElencoDDTScaricoSansa *e)
+    {
+        const int r = e->rigaCorrente();
+        return r < 0 ? QString() : ElencoDDTSansa::valori(e->elenco().righe.at(r)).at(0);
+    }
+    qint64 flag(qint64 nddt)
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT IFNULL(Flag1, 0) FROM DDTScaricoSansa WHERE "
+                                   "NDDT = ? AND CausaleScarico = 'CS'"),
+                    {nddt})
+            .toLongLong();
+    }
+};
+
+// F8 of the stock window: CS over every date; shortly after it shows, the list stands on the
+// first document without a return ticket; a reason clicked lists that reason from its first.
+TEST_F(ElencoFinestra, MovimentiPosizioneDifferitaECausali)
+{
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("MOVIMENTI DI SCARICO SANSA"));
+    EXPECT_TRUE(e->OptCS->isChecked());
+    EXPECT_EQ(e->elenco().righe.size(), 3u);
+    EXPECT_EQ(e->piede(4), QStringLiteral("350"));
+    EXPECT_EQ(e->piede(6), QStringLiteral("348,5"));
+    QTest::qWait(200);
+    EXPECT_EQ(numeroCorrente(e), QStringLiteral("2"));
+    e->grab().save(QStringLiteral("/tmp/FrmElencoDDTScaricoSansa.png"));
+    EXPECT_LE(e->frameGeometry().width(), 1366);
+    EXPECT_LE(e->frameGeometry().height(), 768);
+
+    QTest::mouseClick(e->OptRP, Qt::LeftButton);
+    ASSERT_EQ(e->elenco().righe.size(), 1u);
+    EXPECT_EQ(ElencoDDTSansa::valori(e->elenco().righe[0]).at(2), QStringLiteral("MARIO ROSSI"));
+    EXPECT_EQ(e->rigaCorrente(), 0);
+    // A second opening reuses the list: read again, on its first document.
+    QTest::mouseClick(e->OptCS, Qt::LeftButton);
+    EXPECT_EQ(apri(), e);
+    EXPECT_EQ(numeroCorrente(e), QStringLiteral("1"));
+}
+
+// A month's figure of the stock window: that reason within that month, the month's name after
+// the caption; a further month click adds its name again.
+TEST_F(ElencoFinestra, MeseDellaGiacenza)
+{
+    FrmSansa f(*ContestoSansa::corrente());
+    f.show();
+    f.apriMese(QStringLiteral("CS"), 11);
+    FrmElencoDDTScaricoSansa *e = elencoAperto();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->windowTitle(),
+              QStringLiteral("  ELENCO DDT DI SCARICO SANSA DEL MESE DI : NOVEMBRE"));
+    EXPECT_EQ(e->TxtDallaData->text(), QStringLiteral("01/11/2024"));
+    EXPECT_EQ(e->TxtAllaData->text(), QStringLiteral("30/11/2024"));
+    EXPECT_EQ(e->elenco().righe.size(), 3u);
+    EXPECT_EQ(e->piede(4), QStringLiteral("350"));
+    // The stock window's corner.
+    EXPECT_EQ(e->pos(), f.mapToGlobal(QPoint(0, 0)));
+    f.apriMese(QStringLiteral("CE"), 12);
+    EXPECT_EQ(elencoAperto(), e);
+    EXPECT_TRUE(e->OptCE->isChecked());
+    EXPECT_EQ(e->windowTitle(),
+              QStringLiteral("  ELENCO DDT DI SCARICO SANSA DEL MESE DI : NOVEMBRE DICEMBRE"));
+    EXPECT_TRUE(e->elenco().righe.empty());
+    EXPECT_EQ(e->piede(4), QStringLiteral("0"));
+    EXPECT_EQ(e->piede(6), QStringLiteral("0"));
+    delete e;
+}
+
+// The date filter names the first box without a real date and reloads nothing; with both dates
+// it keeps to them.
+TEST_F(ElencoFinestra, FiltroPerData)
+{
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    struct Caso
+    {
+        const char *nome;
+        QString dal, al;
+        size_t righe;
+    };
+    const Caso casi[] = {
+        {"prima vuota", QString(), QStringLiteral("30/11/2024"), 3},
+        {"prima impossibile", QStringLiteral("31/02/2024"), QStringLiteral("30/11/2024"), 3},
+        {"seconda vuota", QStringLiteral("01/11/2024"), QString(), 3},
+        {"valide", QStringLiteral("12/11/2024"), QStringLiteral("13/11/2024"), 2},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        e->TxtDallaData->setText(c.dal);
+        e->TxtAllaData->setText(c.al);
+        QTest::mouseClick(e->CmdApplicaFiltroData, Qt::LeftButton);
+        const bool valide = c.righe != 3;
+        EXPECT_EQ(messaggi.contiene(QStringLiteral("Data non valida.")), !valide);
+        EXPECT_EQ(e->elenco().righe.size(), c.righe);
+        messaggi.pulisci();
+    }
+}
+
+// Ctrl+F9 on the grid turns the current document's mark over, with no message; Ctrl+Shift+F9
+// and F9 alone do nothing.
+TEST_F(ElencoFinestra, CtrlF9InverteIlSegno)
+{
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    e->DBGrid1->selectRow(0);
+    QTest::keyClick(e->DBGrid1, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(flag(1), 1);
+    QTest::keyClick(e->DBGrid1, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(e->DBGrid1, Qt::Key_F9);
+    EXPECT_EQ(flag(1), 1);
+    QTest::keyClick(e->DBGrid1, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(flag(1), 0);
+    EXPECT_EQ(flag(2), 0);
+    EXPECT_TRUE(messaggi.messaggi.empty());
+}
+
+// Export: nothing to export is said; a failure gives its reason; the listed documents written.
+TEST_F(ElencoFinestra, Esportazione)
+{
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    e->esportaIn(archivio.percorso() + QStringLiteral("/manca/x.csv"));
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Esportazione non riuscita: ")));
+    const QString percorso = archivio.percorso() + QStringLiteral("/esportazione.csv");
+    e->esportaIn(percorso);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("L'esportazione è avvenuta con successo")));
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("1;11/11/2024;OLEARIA SUD;K.G.;100;7;98,5\r\n"
+                                      "2;12/11/2024;OLEARIA SUD;K.G.;200;0;200\r\n"
+                                      "3;13/11/2024;OLEARIA SUD;K.G.;50;8;50\r\n"));
+    e->TxtDallaData->setText(QStringLiteral("01/01/2025"));
+    e->TxtAllaData->setText(QStringLiteral("31/01/2025"));
+    QTest::mouseClick(e->CmdApplicaFiltroData, Qt::LeftButton);
+    QTest::mouseClick(e->CmdEsporta, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Non ci sono documenti da esportare")));
+    QTest::mouseClick(e->CmbDDT, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun ddt da visualizzare")));
+}
+
+// The archive's list opens on the reason it names (a pomace plant's other uses, the returns).
+TEST_F(ElencoFinestra, CausaleDellArchivio)
+{
+    FrmElencoDDTScaricoSansa *e = apri(QStringLiteral("RP"));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->OptRP->isChecked());
+    ASSERT_EQ(e->elenco().righe.size(), 1u);
+    EXPECT_EQ(numeroCorrente(e), QStringLiteral("5"));
+    EXPECT_EQ(apri(QStringLiteral("CE")), e);
+    EXPECT_TRUE(e->OptCE->isChecked());
+    EXPECT_EQ(e->elenco().righe.size(), 1u);
+}
+
+// "&Dettagli" opens the archive on the current document (number and date), then reads the list
+// again and stands on that document, even when the archive changed its number.
+TEST_F(ElencoFinestra, DettagliApreLArchivioETornaSulDocumento)
+{
+    QString argomentoArchivio;
+    ComandiFinestre::registra(QStringLiteral("FrmArchivioDdtScaricoSansa"),
+                              [&](QWidget *, const QString &argomento) {
+                                  argomentoArchivio = argomento;
+                                  db().execute(QStringLiteral("UPDATE DDTScaricoSansa SET NDDT = "
+                                                              "12 WHERE NDDT = 2"));
+                              });
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    e->DBGrid1->selectRow(1);
+    QTest::mouseClick(e->CmbDDT, Qt::LeftButton);
+    EXPECT_EQ(argomentoArchivio, QStringLiteral("SCARICO;NDDT=2;DATA=2024-11-12"));
+    EXPECT_EQ(numeroCorrente(e), QStringLiteral("12"));
+    QTest::mouseClick(e->OptRP, Qt::LeftButton);
+    QTest::mouseClick(e->CmbDDT, Qt::LeftButton);
+    EXPECT_EQ(argomentoArchivio, QStringLiteral("RESTITUZIONE;NDDT=5;DATA=2024-11-14"));
+    // An empty list opens nothing.
+    argomentoArchivio.clear();
+    QTest::mouseClick(e->OptAU, Qt::LeftButton);
+    QTest::mouseClick(e->CmbDDT, Qt::LeftButton);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun ddt da visualizzare")));
+    EXPECT_TRUE(argomentoArchivio.isEmpty());
+    ComandiFinestre::rimuovi(QStringLiteral("FrmArchivioDdtScaricoSansa"));
+}
+
+// "&Nuovo Doc." closes the list (the stock recomputes) and starts a document of the list's
+// kind; a saved sale document opens the list on its reason, standing on it.
+TEST_F(ElencoFinestra, NuovoDocumentoELElencoSulSalvato)
+{
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    QPointer<QWidget> vecchio(e);
+    QTest::mouseClick(e->OptRP, Qt::LeftButton);
+    auto restituzione = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
+        EXPECT_EQ(d->TxtCausaleScarico->text(), QStringLiteral("RP"));
+        d->reject();
+    });
+    const int calcoli = ContestoSansa::corrente()->calcoli();
+    QTest::mouseClick(e->CmdNuovoDoc, Qt::LeftButton);
+    EXPECT_TRUE(restituzione->eseguita());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(vecchio);
+    EXPECT_GT(ContestoSansa::corrente()->calcoli(), calcoli);
+
+    e = apri();
+    ASSERT_TRUE(e);
+    auto vendita = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
+        EXPECT_EQ(d->TxtCausaleScarico->text(), QStringLiteral("CS"));
+        d->TxtQta->setText(QStringLiteral("70"));
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    QTest::mouseClick(e->CmdNuovoDoc, Qt::LeftButton);
+    EXPECT_TRUE(vendita->eseguita());
+    messaggi.pulisci();
+    e = elencoAperto();
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->OptCS->isChecked());
+    // The deferred positioning (the first document without ticket) leaves it on the new one.
+    QTest::qWait(200);
+    ASSERT_GE(e->rigaCorrente(), 0);
+    const ElencoDDTSansa::Riga &r = e->elenco().righe.at(e->rigaCorrente());
+    EXPECT_EQ(r.quantita.toDouble(), 70);
+    EXPECT_EQ(ElencoDDTSansa::valori(r).at(2), QStringLiteral("OLEARIA SUD"));
+}
+
+} // namespace
+
+namespace {
+
+// F6 of the stock window: the run over November answered Yes prints the plant's invoice through
+// the printer, stores it, marks its document and closes the window; while it printed, only
+// "Annulla" was active.
+TEST_F(FinestreSansa, FatturaCumulativaConfermata)
+{
+    db().execute(QStringLiteral(
+        "INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, IdSansificio, Quantita, "
+        "QuantitaAccertata, NBolletta, UM, Descrizione, Fatturato) VALUES "
+        "(1, '2024-11-11', 'CS', 4, 100, 98.5, 7, 'K.G.', 'SANSA', 0)"));
+    FrmSansa f(*ContestoSansa::corrente());
+    f.show();
+    bool bloccati = false;
+    auto attesa = AttesaModale::su<FrmCumulaFattureSansa>([&](FrmCumulaFattureSansa *d) {
+        d->grab().save(QStringLiteral("/tmp/FrmCumulaFattureSansa.png"));
+        EXPECT_LE(d->frameGeometry().width(), 1366);
+        EXPECT_LE(d->frameGeometry().height(), 768);
+        EXPECT_EQ(d->cmbCausale->currentText(), QStringLiteral("TUTTE"));
+        EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("0 Tutti i sansifici"));
+        EXPECT_EQ(d->TxtUltimo->text(), QStringLiteral("1"));
+        EXPECT_EQ(d->TxtPrezzoSansa->text(), QStringLiteral("0,02"));
+        EXPECT_EQ(d->TxtDataFattura->text(), QStringLiteral("15/11/2024"));
+        d->TxtSansificio->setText(QStringLiteral("4"));
+        EXPECT_TRUE(d->TxtSansificio_Uscita());
+        EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("4 OLEARIA SUD"));
+        d->TxtSansificio->setText(QStringLiteral("9"));
+        EXPECT_FALSE(d->TxtSansificio_Uscita());
+        EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("0 Tutti i sansifici"));
+        d->ChkUsaPrezzoDDT->setChecked(true);
+        EXPECT_FALSE(d->TxtPrezzoSansa->isEnabled());
+        d->ChkUsaPrezzoDDT->setChecked(false);
+        d->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+        d->TxtDataTO->setText(QStringLiteral("30/11/2024"));
+        auto stampa = d->stampa;
+        d->stampa = [&, d, stampa](DocumentoStampa &doc) {
+            bloccati = !d->CmdStampa->isEnabled() && !d->CmdChiudi->isEnabled() &&
+                       !d->TxtUltimo->isEnabled() && d->CmdAnnulla->isEnabled() &&
+                       d->FrameProgressBar->isVisible();
+            return stampa(doc);
+        };
+        messaggi.rispondiSi();
+        QTest::keyClick(d, Qt::Key_F12);
+    });
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_TRUE(bloccati);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("salvare i documenti in archivio?")));
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    EXPECT_TRUE(
+        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("OLEARIA SUD")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FatturaScaricoSansa WHERE NFattura = 1 "
+                                   "AND CausaleScarico = 'CS' AND IdSansificio = 4 AND "
+                                   "Quantita = 98.5")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE Fatturato <> 0")),
+              1);
+    EXPECT_FALSE(ComandiFinestre::aperta(QStringLiteral("FrmCumulaFattureSansa")));
+}
+
+} // namespace
+
+namespace {
+
+// The register of November previewed: the question of the missing return ticket answered Yes,
+// the window stays; then printed, and it closes.
+TEST_F(FinestreSansa, RegistroInAnteprimaEStampato)
+{
+    db().execute(QStringLiteral(
+        "INSERT INTO DDTScaricoSansa (NDDT, Data, CausaleScarico, IdSansificio, Quantita, "
+        "QuantitaAccertata, NBolletta, UM, Descrizione) VALUES "
+        "(1, '2024-11-11', 'CS', 4, 100, 0, 0, 'K.G.', 'SANSA')"));
+    AnteprimaFinta anteprima;
+    Stampa::servizi().anteprima = &anteprima;
+    bool apertaDopoAnteprima = false;
+    auto attesa = AttesaModale::su<FrmRegistroScaricoSansa>([&](FrmRegistroScaricoSansa *r) {
+        r->grab().save(QStringLiteral("/tmp/FrmRegistroScaricoSansa.png"));
+        EXPECT_LE(r->frameGeometry().width(), 1366);
+        EXPECT_EQ(r->TxtDataFrom->text(), QStringLiteral("15/11/2024"));
+        r->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+        r->TxtDataTO->setText(QStringLiteral("31/10/2024"));
+        QTest::keyClick(r, Qt::Key_F11);
+        EXPECT_TRUE(messaggi.contiene(QStringLiteral("Data Iniziale Maggiore di quella Finale!")));
+        r->TxtDataTO->setText(QStringLiteral("30/11/2024"));
+        messaggi.rispondiSi();
+        QTest::keyClick(r, Qt::Key_F11);
+        apertaDopoAnteprima = r->isVisible();
+        messaggi.rispondiSi();
+        QTest::keyClick(r, Qt::Key_F12);
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmRegistroScaricoSansa"), nullptr);
+    EXPECT_TRUE(attesa->eseguita());
+    Stampa::servizi().anteprima = nullptr;
+    EXPECT_TRUE(apertaDopoAnteprima);
+    EXPECT_TRUE(messaggi.contiene(QStringLiteral("non è stata registrata la bolletta di ritorno")));
+    EXPECT_EQ(anteprima.mostrati.size(), 1);
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    const QString pagina = stampanti.lavori.front().join(QLatin1Char('\n'));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("REGISTRO DI SCARICO DELLA SANSA")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("OLEARIA SUD")));
+    EXPECT_EQ(stampanti.impostazioni.front().orientamento, 2);
+    EXPECT_EQ(stampanti.impostazioni.front().dimensione, 7.5);
+}
+
+} // namespace
+
+namespace {
+
+// " Stampa" of the list: the plant field left empty chooses every plant; the listing of
+// November is previewed, with the title naming all plants.
+TEST_F(ElencoFinestra, TabulatoPerSansificioInAnteprima)
+{
+    AnteprimaFinta anteprima;
+    Stampa::servizi().anteprima = &anteprima;
+    FrmElencoDDTScaricoSansa *e = apri();
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->CmdStampaElenco->isEnabled());
+    auto attesa =
+        AttesaModale::su<FrmStampaTabDDTScaricoSansa>([&](FrmStampaTabDDTScaricoSansa *t) {
+            t->grab().save(QStringLiteral("/tmp/FrmStampaTabDDTScaricoSansa.png"));
+            EXPECT_LE(t->frameGeometry().width(), 1366);
+            t->txtcodice_Validate();
+            EXPECT_EQ(t->txtcodice->text(), QStringLiteral("*"));
+            EXPECT_EQ(t->TxtRagioneS->text(), QStringLiteral("Tutti i sansifici"));
+            t->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+            t->TxtDataTo->setText(QStringLiteral("30/11/2024"));
+            QTest::mouseClick(t->CmdAnteprima, Qt::LeftButton);
+            t->TxtDataFrom->setText(QStringLiteral("01/12/2024"));
+            t->TxtDataTo->setText(QStringLiteral("31/12/2024"));
+            QTest::mouseClick(t->CmdAnteprima, Qt::LeftButton);
+            EXPECT_TRUE(messaggi.contiene(QStringLiteral("Nessun movimento da stampare")));
+            t->reject();
+        });
+    QTest::mouseClick(e->CmdStampaElenco, Qt::LeftButton);
+    EXPECT_TRUE(attesa->eseguita());
+    Stampa::servizi().anteprima = nullptr;
+    ASSERT_EQ(anteprima.mostrati.size(), 1);
+    QFile f(anteprima.mostrati.front());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testo = f.readAll();
+    EXPECT_TRUE(testo.contains("AL SANSIFICIO : TUTTI I SANSIFICI - DALLA DATA : 01/11/2024"))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains("| TOTALI"));
 }
 
 } // namespace

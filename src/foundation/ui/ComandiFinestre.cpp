@@ -140,6 +140,17 @@ void segnaAperta(const QString &finestra, QWidget *w)
     o.emplace_back(finestra, QPointer<QWidget>(w));
 }
 
+void dimentica(QWidget *w)
+{
+    for (auto it = aperte().begin(); it != aperte().end();) {
+        if (it.value() == w)
+            it = aperte().erase(it);
+        else
+            ++it;
+    }
+    std::erase_if(ordineAperte(), [&](const auto &voce) { return voce.second == w; });
+}
+
 QStringList aperteInOrdine()
 {
     QStringList nomi;

@@ -38,6 +38,10 @@ QStringList aperteInOrdine();
 // Records `w`, opened by an opener of its own as `finestra`, among the open windows; it leaves
 // the list when it is destroyed.
 void segnaAperta(const QString &finestra, QWidget *w);
+// Forgets `w` as the open instance of its window: a window closed while its deletion is still
+// pending calls it, so that an opening before that deletion makes a new instance instead of
+// bringing forward the closed one.
+void dimentica(QWidget *w);
 void rimuovi(const QString &finestra);
 bool disponibile(const QString &finestra);
 // The names registered, in alphabetical order.

@@ -9,9 +9,14 @@
 #include "pomace/AvvioDDTSansa.h"
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
+#include "pomace/ui/FrmArchivioFattureSansa.h"
+#include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
+#include "pomace/ui/FrmElencoDDTScaricoSansa.h"
+#include "pomace/ui/FrmRegistroScaricoSansa.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
+#include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
 
 #include <QApplication>
 #include <QTime>
@@ -57,8 +62,18 @@ void registra()
 {
     using namespace ComandiFinestre;
     registraFinestra(QStringLiteral("FrmSansa"), &FrmSansa::Crea, Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmRegistroScaricoSansa"), &FrmRegistroScaricoSansa::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDdtScaricoSansa"),
                      &FrmArchivioDdtScaricoSansa::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureSansa"), &FrmArchivioFattureSansa::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmCumulaFattureSansa"), &FrmCumulaFattureSansa::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmElencoDDTScaricoSansa"), &FrmElencoDDTScaricoSansa::Crea,
+                     Modo::NonModale);
+    registraFinestra(QStringLiteral("FrmStampaTabDDTScaricoSansa"),
+                     &FrmStampaTabDDTScaricoSansa::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.

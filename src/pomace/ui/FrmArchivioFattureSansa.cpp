@@ -1,0 +1,537 @@
+#include "pomace/ui/FrmArchivioFattureSansa.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
+#include "foundation/ui/Pulsanti.h"
+#include "pomace/DDTSansa.h"
+#include "pomace/FattureSansa.h"
+#include "pomace/ui/FrmStampaDocumenti.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaFattura.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString ModuloFattureSansa = QStringLiteral("FrmArchivioFattureSansa");
+const QString MascheraTotali = QStringLiteral("###,###,##0.00");
+
+db::Database &archivioFatture()
+{
+    return ArchivioAperto::corrente().database();
+}
+
+QDate dataFattura(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString campagnaAperta()
+{
+    return FUNZIONI::TestoNonNullo(
+        ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia")));
+}
+} // namespace
+
+FrmArchivioFattureSansa::FrmArchivioFattureSansa(QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("FatturaScaricoSansa"), QStringLiteral("rowid")),
+                     parent)
+{
+    setObjectName(ModuloFattureSansa);
+    setWindowTitle(QStringLiteral(" Archivio Fatture Scarico Sansa"));
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    stampa = [](DocumentoStampa &d, bool anteprima) {
+        auto impostazioni = Stampa::ImpostaStampa(FattureSansa::codiceStampa());
+        impostazioni.ModoAnteprima = anteprima;
+        return Stampa::StampaFattura(d, false, true, false, impostazioni);
+    };
+    dialogoStampa = new FrmStampaDocumenti(this);
+    costruisci();
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
+    ricarica(0);
+}
+
+QWidget *FrmArchivioFattureSansa::Crea(QWidget *principale, const QString &)
+{
+    if (!ArchivioAperto::corrente().aperto())
+        return nullptr;
+    return new FrmArchivioFattureSansa(principale);
+}
+
+void FrmArchivioFattureSansa::costruisci()
+{
+    auto *radice = new QVBoxLayout(this);
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    radice->addWidget(LblCurrentRecord);
+    Frame = new QFrame(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    auto *corpo = new QVBoxLayout(Frame);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    auto casella = [this](const char *nome, QWidget *padre) {
+        auto *t = new QLineEdit(padre);
+        t->setObjectName(QLatin1String(nome));
+        t->installEventFilter(this);
+        return t;
+    };
+
+    auto *testa = new QHBoxLayout;
+    auto *documento = new QGroupBox(Frame);
+    auto *gDoc = new QGridLayout(documento);
+    TxtCausaleScarico = casella("TxtCausaleScarico", documento);
+    TxtNDoc = casella("TxtNDoc", documento);
+    TxtData = casella("TxtData", documento);
+    const std::pair<const char *, QLineEdit *> campiDoc[] = {
+        {"Causale Scarico :", TxtCausaleScarico}, {"N° Fattura :", TxtNDoc}, {"Data :", TxtData}};
+    int r = 0;
+    for (const auto &[etichetta, w] : campiDoc) {
+        gDoc->addWidget(new QLabel(QString::fromUtf8(etichetta), documento), r, 0);
+        gDoc->addWidget(w, r++, 1);
+    }
+    lega(TxtCausaleScarico, QStringLiteral("CausaleScarico"));
+    lega(TxtNDoc, QStringLiteral("NFattura"));
+    legaData(TxtData, QStringLiteral("Data"));
+    testa->addWidget(documento);
+
+    auto *destinatario = new QGroupBox(QStringLiteral("DESTINATARIO"), Frame);
+    auto *gDest = new QGridLayout(destinatario);
+    txtcodice = casella("txtcodice", destinatario);
+    TxtCognome = casella("TxtCognome", destinatario);
+    txtindirizzo = casella("txtindirizzo", destinatario);
+    TxtCap = casella("TxtCap", destinatario);
+    TxtCitta = casella("TxtCitta", destinatario);
+    txtprov = casella("txtprov", destinatario);
+    TXTCF = casella("TXTCF", destinatario);
+    TxtPiva = casella("TxtPiva", destinatario);
+    const std::pair<const char *, QLineEdit *> campiDest[] = {{"Codice :", txtcodice},
+                                                              {"Ragione Sociale :", TxtCognome},
+                                                              {"Indirizzo :", txtindirizzo},
+                                                              {"Cap :", TxtCap},
+                                                              {"Città :", TxtCitta},
+                                                              {"Prov :", txtprov},
+                                                              {"C.F. :", TXTCF},
+                                                              {"P.iva :", TxtPiva}};
+    r = 0;
+    for (const auto &[etichetta, w] : campiDest) {
+        gDest->addWidget(new QLabel(QString::fromUtf8(etichetta), destinatario), r / 2,
+                         (r % 2) * 2);
+        gDest->addWidget(w, r / 2, (r % 2) * 2 + 1);
+        ++r;
+        // The addressee is the registry's row: shown, never edited here.
+        if (w != txtcodice)
+            w->setReadOnly(true);
+    }
+    lega(txtcodice, QStringLiteral("IdSansificio"));
+    testa->addWidget(destinatario, 1);
+    corpo->addLayout(testa);
+
+    auto *righe = new QGroupBox(Frame);
+    auto *gRighe = new QGridLayout(righe);
+    gRighe->setVerticalSpacing(1);
+    const char *titoli[] = {"Descrizione", "Quantità (Kg)", "Prezzo ", "Aliq"};
+    for (int c = 0; c < 4; ++c)
+        gRighe->addWidget(new QLabel(QString::fromUtf8(titoli[c]), righe), 0, c);
+    for (int k = 0; k < Righe; ++k) {
+        const QString n = QString::number(k);
+        auto crea = [&](const QString &nome) {
+            auto *t = new QLineEdit(righe);
+            t->setObjectName(nome + n);
+            t->installEventFilter(this);
+            return t;
+        };
+        TxtDescrizione[k] = crea(QStringLiteral("TxtDescrizione"));
+        TxtQuantita[k] = crea(QStringLiteral("TxtQuantita"));
+        TxtPrezzoUnitario[k] = crea(QStringLiteral("TxtPrezzoUnitario"));
+        TxtAliquota[k] = crea(QStringLiteral("TxtAliquota"));
+        gRighe->addWidget(TxtDescrizione[k], k + 1, 0);
+        gRighe->addWidget(TxtQuantita[k], k + 1, 1);
+        gRighe->addWidget(TxtPrezzoUnitario[k], k + 1, 2);
+        gRighe->addWidget(TxtAliquota[k], k + 1, 3);
+        lega(TxtDescrizione[k], ArchivioFattureSansa::campo(QStringLiteral("Descrizione"), k + 1));
+        lega(TxtQuantita[k], ArchivioFattureSansa::campo(QStringLiteral("Quantita"), k + 1));
+        lega(TxtPrezzoUnitario[k], ArchivioFattureSansa::campo(QStringLiteral("PrezzoU"), k + 1));
+        lega(TxtAliquota[k], ArchivioFattureSansa::campo(QStringLiteral("IVA"), k + 1));
+        for (QLineEdit *t : {TxtQuantita[k], TxtPrezzoUnitario[k], TxtAliquota[k]})
+            connect(t, &QLineEdit::textChanged, this, [this] { CalcolaTotali(); });
+    }
+    gRighe->setColumnStretch(0, 1);
+    corpo->addWidget(righe);
+
+    auto *totali = new QHBoxLayout;
+    TxtTotImponibile = casella("TxtTotImponibile", Frame);
+    TxtTotIva = casella("TxtTotIva", Frame);
+    TxtTotDocumento = casella("TxtTotDocumento", Frame);
+    const std::pair<const char *, QLineEdit *> campiTot[] = {
+        {"Tot. Imponibile :", TxtTotImponibile},
+        {"Tot. Iva :", TxtTotIva},
+        {"Tot. Fattura :", TxtTotDocumento}};
+    totali->addStretch();
+    for (const auto &[etichetta, w] : campiTot) {
+        // The printed figures of the rows: computed, stored with a correction.
+        w->setReadOnly(true);
+        w->setAlignment(Qt::AlignRight);
+        totali->addWidget(new QLabel(QString::fromUtf8(etichetta), Frame));
+        totali->addWidget(w);
+    }
+    corpo->addLayout(totali);
+    radice->addWidget(Frame, 1);
+    Frame->setEnabled(false);
+
+    auto *pulsanti = new QHBoxLayout;
+    using Controlli::pulsante;
+    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
+    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
+    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
+    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
+    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
+    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
+    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
+    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
+    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
+    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
+    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
+    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
+    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
+                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA})
+        pulsanti->addWidget(p);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdChiudi);
+    radice->addLayout(pulsanti);
+
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+    setPulsanteChiudi(CmdChiudi);
+}
+
+qint64 FrmArchivioFattureSansa::rowidCorrente() const
+{
+    return haScheda() ? chiaveCorrente().toLongLong() : 0;
+}
+
+void FrmArchivioFattureSansa::ricarica(qint64 rowid)
+{
+    m_ordine = ArchivioFattureSansa::elenco(archivioFatture());
+    if (m_ordine.empty()) {
+        mostraNessuna();
+        riposiziona();
+        return;
+    }
+    if (std::find(m_ordine.begin(), m_ordine.end(), rowid) == m_ordine.end())
+        rowid = m_ordine.front();
+    if (!FinestraScheda::vaiA(rowid))
+        riposiziona();
+}
+
+void FrmArchivioFattureSansa::riposiziona()
+{
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
+    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
+    LblCurrentRecord->setText(vuoto ? QStringLiteral("Fattura 0 di 0")
+                                    : QStringLiteral("Fattura %1 di %2")
+                                          .arg(it - m_ordine.begin() + 1)
+                                          .arg(m_ordine.size()));
+    for (QPushButton *p :
+         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
+        p->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    Frame->setEnabled(false);
+    mostraDestinatario();
+    CalcolaTotali();
+}
+
+void FrmArchivioFattureSansa::mostraDestinatario()
+{
+    for (QLineEdit *t : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
+        t->clear();
+    if (!haScheda())
+        return;
+    const qint64 codice = static_cast<qint64>(Formato::leggiNumero(txtcodice->text()).value_or(0));
+    if (codice == 0)
+        return;
+    const auto d = DDTSansa::destinatario(
+        archivioFatture(), ArchivioFattureSansa::causaleAnagrafica(TxtCausaleScarico->text()),
+        codice);
+    if (!d)
+        return;
+    TxtCognome->setText(d->ragioneS);
+    txtindirizzo->setText(d->indirizzo);
+    TxtCap->setText(d->cap);
+    TxtCitta->setText(d->citta);
+    txtprov->setText(d->prov);
+    TXTCF->setText(d->cf);
+    TxtPiva->setText(d->piva);
+}
+
+std::vector<ArchivioFattureSansa::Riga> FrmArchivioFattureSansa::righe(const Scheda *scheda) const
+{
+    std::vector<ArchivioFattureSansa::Riga> r;
+    for (int k = 0; k < Righe; ++k)
+        r.push_back({TxtDescrizione[k]->text(), TxtQuantita[k]->text(),
+                     TxtPrezzoUnitario[k]->text(), TxtAliquota[k]->text()});
+    // The rows an invoice of older archives may hold past those it prints.
+    if (scheda)
+        for (int n = Righe + 1; n <= 20; ++n) {
+            auto v = [&](const char *base) {
+                return FUNZIONI::TestoNonNullo(
+                    scheda->valore(ArchivioFattureSansa::campo(QString::fromLatin1(base), n)));
+            };
+            r.push_back({v("Descrizione"), v("Quantita"), v("PrezzoU"), v("IVA")});
+        }
+    return r;
+}
+
+void FrmArchivioFattureSansa::CalcolaTotali()
+{
+    if (!haScheda()) {
+        for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotDocumento})
+            t->clear();
+        return;
+    }
+    const auto t = ArchivioFattureSansa::totali(righe(nullptr));
+    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraTotali));
+    TxtTotIva->setText(Formato::numero(t.iva, MascheraTotali));
+    TxtTotDocumento->setText(Formato::numero(t.documento, MascheraTotali));
+}
+
+void FrmArchivioFattureSansa::Avanti()
+{
+    if (!CmdAvanti->isEnabled())
+        return;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
+    if (it != m_ordine.end() && it + 1 != m_ordine.end())
+        FinestraScheda::vaiA(*(it + 1));
+}
+
+void FrmArchivioFattureSansa::Indietro()
+{
+    if (!CmdIndietro->isEnabled())
+        return;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
+    if (it != m_ordine.end() && it != m_ordine.begin())
+        FinestraScheda::vaiA(*(it - 1));
+}
+
+void FrmArchivioFattureSansa::CmdModifica_Click()
+{
+    if (!CmdModifica->isEnabled())
+        return;
+    Frame->setEnabled(true);
+    TxtNDoc->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmArchivioFattureSansa::cmdelimina_Click()
+{
+    if (!cmdelimina->isEnabled())
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    const qint64 rowid = rowidCorrente();
+    scarta();
+    try {
+        ArchivioFattureSansa::elimina(archivioFatture(), rowid);
+    } catch (const db::DbError &e) {
+        Messaggi::corrente().errore(
+            ErroriDatabase::Registra(e, ModuloFattureSansa, QStringLiteral("cmdelimina_Click")));
+        return;
+    }
+    ricarica(0);
+}
+
+void FrmArchivioFattureSansa::CmdRicerca_Click()
+{
+    if (!CmdRicerca->isEnabled() || !assesta())
+        return;
+    FrmArchiviRicercaAvanzata *ricerca = FrmArchiviRicercaAvanzata::istanza();
+    if (ricerca->ShowForm(this) != 1)
+        return;
+    const auto trovata =
+        ArchivioFattureSansa::cerca(archivioFatture(), ricerca->criteri, rowidCorrente());
+    if (!trovata) {
+        Messaggi::corrente().informazione(QStringLiteral("Non trovato."));
+        return;
+    }
+    m_ordine = ArchivioFattureSansa::elenco(archivioFatture());
+    FinestraScheda::vaiA(*trovata);
+}
+
+void FrmArchivioFattureSansa::CmdVisualizza_Click()
+{
+    if (!CmdVisualizza->isEnabled() || !assesta())
+        return;
+    const ArchivioFattureSansa::Lista l = ArchivioFattureSansa::lista(archivioFatture());
+    ElencoDocumenti::Apertura a;
+    a.tipo = 8;
+    a.sql = l.sql;
+    if (haScheda())
+        a.chiave = {{QStringLiteral("NFattura"), scheda().valore(QStringLiteral("NFattura"))},
+                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
+    const int larghezze[] = {0, 945, 3915, 1844, 1785, 1695};
+    for (int c = 0; c < 6; ++c)
+        a.colonne.push_back({larghezze[c], c >= 3 ? MascheraTotali : QString(), l.piedi.value(c)});
+    a.vaiA = [this](const QVariantMap &campi) {
+        if (const auto r = ArchivioFattureSansa::perNumero(
+                archivioFatture(), campi.value(QStringLiteral("NFattura")).toLongLong(),
+                dataFattura(campi.value(QStringLiteral("Data")))))
+            FinestraScheda::vaiA(*r);
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+bool FrmArchivioFattureSansa::controllaPerStampa()
+{
+    const auto rifiuto = ArchivioFattureSansa::controlla(
+        TxtNDoc->text(), TxtData->text(), TxtCausaleScarico->text(), txtcodice->text(),
+        righe(haScheda() ? &scheda() : nullptr), campagnaAperta());
+    if (rifiuto.messaggio.isEmpty())
+        return true;
+    Messaggi::corrente().informazione(rifiuto.messaggio);
+    return false;
+}
+
+bool FrmArchivioFattureSansa::stampaUna(qint64 rowid, bool anteprima)
+{
+    auto d =
+        ArchivioFattureSansa::documento(archivioFatture(), ContestoParametri::corrente(), rowid);
+    return d && stampa(*d, anteprima);
+}
+
+void FrmArchivioFattureSansa::Anteprima()
+{
+    if (!controllaPerStampa() || !CmdAnteprima->isEnabled() || !assesta())
+        return;
+    stampaUna(rowidCorrente(), true);
+}
+
+void FrmArchivioFattureSansa::Stampa()
+{
+    // A correction is written first (or refused, and nothing prints): what prints is stored.
+    if (!controllaPerStampa() || !CmdStampa->isEnabled() || !assesta())
+        return;
+    if (dialogoStampa->ShowForm() != 1)
+        return;
+    if (!dialogoStampa->StampaDocumentiDallaDataAllaData) {
+        stampaUna(rowidCorrente(), false);
+        return;
+    }
+    const auto periodo = ArchivioFattureSansa::nelPeriodo(
+        archivioFatture(), Formato::leggiData(dialogoStampa->DallaData),
+        Formato::leggiData(dialogoStampa->AllaData));
+    if (periodo.empty()) {
+        Messaggi::corrente().avviso(QStringLiteral("Nessun documento trovato"));
+        return;
+    }
+    // Each invoice is its own print job (and its own hand-over when printed graphically).
+    for (qint64 rowid : periodo)
+        stampaUna(rowid, false);
+}
+
+bool FrmArchivioFattureSansa::ControlloScheda(const Scheda &s, QString &MsgErr)
+{
+    const auto rifiuto =
+        ArchivioFattureSansa::controlla(TxtNDoc->text(), TxtData->text(), TxtCausaleScarico->text(),
+                                        txtcodice->text(), righe(&s), campagnaAperta());
+    if (rifiuto.messaggio.isEmpty())
+        return true;
+    MsgErr = rifiuto.messaggio;
+    if (QWidget *w = widgetDi(rifiuto.campo))
+        segnalaCampo(w);
+    return false;
+}
+
+void FrmArchivioFattureSansa::primaDiScrivere(Scheda &s)
+{
+    FinestraScheda::primaDiScrivere(s);
+    s.imposta(QStringLiteral("CausaleScarico"),
+              s.valore(QStringLiteral("CausaleScarico")).toString().trimmed().toUpper());
+    // The stored totals are the printed figures of the corrected rows.
+    const auto t = ArchivioFattureSansa::totali(righe(nullptr));
+    s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
+    s.imposta(QStringLiteral("TotIVA"), t.iva);
+    s.imposta(QStringLiteral("TotDoc"), t.documento);
+}
+
+EsitoScheda FrmArchivioFattureSansa::scriviScheda(db::Database &db, Scheda &s,
+                                                  const ArchivioSchede::Opzioni &opzioni)
+{
+    return scriviNumerata(
+        db, s, opzioni, QStringLiteral("NFattura"),
+        QStringLiteral("La fattura non è più in archivio: chiudere e riaprire l'archivio."),
+        [&](const Scheda &letta, const auto &scrivi) {
+            return ArchivioFattureSansa::registraCorrezione(
+                db, dataFattura(letta.valore(QStringLiteral("Data"))),
+                static_cast<qint32>(letta.valore(QStringLiteral("NFattura")).toLongLong()),
+                dataFattura(s.valore(QStringLiteral("Data"))),
+                static_cast<qint32>(s.valore(QStringLiteral("NFattura")).toLongLong()), scrivi);
+        });
+}
+
+void FrmArchivioFattureSansa::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F11:
+        Guardia::esegui(ModuloFattureSansa, QStringLiteral("CmdAnteprima_Click"),
+                        [this] { Anteprima(); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloFattureSansa, QStringLiteral("CmdStampa_Click"),
+                        [this] { Stampa(); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        FinestraScheda::keyPressEvent(e);
+    }
+}
+
+bool FrmArchivioFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusOut &&
+        (oggetto == TxtCausaleScarico || oggetto == txtcodice))
+        Guardia::esegui(ModuloFattureSansa, QStringLiteral("txtcodice_LostFocus"),
+                        [this] { mostraDestinatario(); });
+    if (evento->type() == QEvent::FocusIn) {
+        if (auto *t = qobject_cast<QLineEdit *>(oggetto))
+            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,306 @@
+#include "pomace/ui/FrmCumulaFattureSansa.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
+#include "pomace/DDTSansa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *casellaFattureSansa(QWidget *padre, const char *nome, bool data)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    if (data) {
+        c->setInputMask(QStringLiteral("99/99/9999;_"));
+        Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
+    }
+    return c;
+}
+
+QString testoParametro(const QString &campo)
+{
+    const QVariant v = ContestoParametri::corrente().valore(campo);
+    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
+}
+
+} // namespace
+
+FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
+    : QDialog(parent)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmCumulaFattureSansa"));
+    setWindowTitle(QStringLiteral("Fatture Sansa"));
+    TxtDataFrom = casellaFattureSansa(this, "TxtDataFrom", true);
+    TxtDataTO = casellaFattureSansa(this, "TxtDataTO", true);
+    cmbCausale = new QComboBox(this);
+    cmbCausale->setObjectName(QStringLiteral("cmbCausale"));
+    cmbCausale->addItems({QStringLiteral("CS"), QStringLiteral("CE"), QStringLiteral("AU"),
+                          QStringLiteral("TUTTE")});
+    cmbCausale->setCurrentText(QStringLiteral("TUTTE"));
+    TxtSansificio = casellaFattureSansa(this, "TxtSansificio", false);
+    TxtSansificio->setText(FattureSansa::tuttiISansifici());
+    TxtDataFattura = casellaFattureSansa(this, "TxtDataFattura", true);
+    TxtDataFattura->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    TxtUltimo = casellaFattureSansa(this, "TxtUltimo", false);
+    TxtPrezzoSansa = casellaFattureSansa(this, "TxtPrezzoSansa", false);
+    TxtPrezzoNocciolino = casellaFattureSansa(this, "TxtPrezzoNocciolino", false);
+    LblPrezzoSansa = new QLabel(QStringLiteral("Prezzo Sansa"), this);
+    LblPrezzoNocciolino = new QLabel(QStringLiteral("Prezzo Nocciolino di Sansa"), this);
+    ChkUsaPrezzoDDT = new QCheckBox(QStringLiteral("Usa Prezzo DDT"), this);
+    ChkUsaPrezzoDDT->setObjectName(QStringLiteral("ChkUsaPrezzoDDT"));
+    ChKElencoDDT = new QCheckBox(QStringLiteral("Stampa Elenco DDT"), this);
+    ChKElencoDDT->setObjectName(QStringLiteral("ChKElencoDDT"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CmdChiudi->setToolTip(QStringLiteral("Chiude la schermata corrente"));
+    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
+    FrameProgressBar = new QFrame(this);
+    FrameProgressBar->setObjectName(QStringLiteral("FrameProgressBar"));
+    Bar1 = new QProgressBar(FrameProgressBar);
+    Bar1->setObjectName(QStringLiteral("Bar1"));
+    CmdAnnulla = pulsante(FrameProgressBar, "CmdAnnulla", QStringLiteral("Annulla"));
+    auto *progresso = new QHBoxLayout(FrameProgressBar);
+    progresso->addWidget(Bar1, 1);
+    progresso->addWidget(CmdAnnulla);
+    FrameProgressBar->hide();
+
+    auto *griglia = new QGridLayout;
+    int r = 0;
+    auto riga = [&](const QString &etichetta, QWidget *w, QLabel *lbl = nullptr) {
+        griglia->addWidget(lbl ? lbl : new QLabel(etichetta, this), r, 0);
+        griglia->addWidget(w, r++, 1);
+    };
+    riga(QStringLiteral("DDT Dalla Data"), TxtDataFrom);
+    riga(QStringLiteral("Alla Data"), TxtDataTO);
+    riga(QStringLiteral("Causale"), cmbCausale);
+    riga(QStringLiteral("Sansificio"), TxtSansificio);
+    riga(QStringLiteral("Data Fattura"), TxtDataFattura);
+    riga(QStringLiteral("N.Fattura"), TxtUltimo);
+    riga(QString(), TxtPrezzoSansa, LblPrezzoSansa);
+    riga(QString(), TxtPrezzoNocciolino, LblPrezzoNocciolino);
+    griglia->addWidget(ChkUsaPrezzoDDT, r++, 1);
+    griglia->addWidget(ChKElencoDDT, r++, 1);
+    TxtSansificio->setMinimumWidth(
+        Misure::larghezzaTesto(TxtSansificio, QString(30, QLatin1Char('M'))));
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(CmdGuida);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdStampa);
+    pulsanti->addWidget(CmdChiudi);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(griglia);
+    layout->addWidget(FrameProgressBar);
+    layout->addLayout(pulsanti);
+
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
+    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { CmdAnnulla_Click(); });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    Guardia::collega(ChkUsaPrezzoDDT, &QCheckBox::toggled, this, [this] { prezziAbilitati(); });
+    for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoNocciolino})
+        connect(c, &QLineEdit::textEdited, c, [c](const QString &t) {
+            if (t.contains(QLatin1Char('.'))) {
+                const int pos = c->cursorPosition();
+                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+                c->setCursorPosition(pos);
+            }
+        });
+    for (QLineEdit *c : {TxtDataFrom, TxtDataTO, TxtDataFattura, TxtUltimo, TxtPrezzoSansa,
+                         TxtPrezzoNocciolino, TxtSansificio})
+        c->installEventFilter(this);
+
+    // The prices of the settings and the first number proposed.
+    TxtPrezzoSansa->setText(testoParametro(QStringLiteral("PrezzoSansaContinuo")));
+    TxtPrezzoNocciolino->setText(testoParametro(QStringLiteral("PrezzoSansaTradizionale")));
+    TxtUltimo->setText(
+        QString::number(FattureSansa::proponiNumero(ArchivioAperto::corrente().database())));
+}
+
+QWidget *FrmCumulaFattureSansa::Crea(QWidget *principale, const QString &)
+{
+    if (!ArchivioAperto::corrente().aperto())
+        return nullptr;
+    return new FrmCumulaFattureSansa(principale);
+}
+
+FattureSansa::Ingressi FrmCumulaFattureSansa::ingressi() const
+{
+    FattureSansa::Ingressi in;
+    in.dal = TxtDataFrom->text();
+    in.al = TxtDataTO->text();
+    in.causale = cmbCausale->currentText();
+    in.sansificio = TxtSansificio->text();
+    in.dataFattura = TxtDataFattura->text();
+    in.ultimo = TxtUltimo->text();
+    in.prezzoSansa = TxtPrezzoSansa->text();
+    in.prezzoNocciolino = TxtPrezzoNocciolino->text();
+    in.usaPrezzoDDT = ChkUsaPrezzoDDT->isChecked();
+    in.elencoDDT = ChKElencoDDT->isChecked();
+    return in;
+}
+
+void FrmCumulaFattureSansa::prezziAbilitati()
+{
+    const bool abilitati = !ChkUsaPrezzoDDT->isChecked();
+    for (QWidget *w :
+         {static_cast<QWidget *>(TxtPrezzoSansa), static_cast<QWidget *>(TxtPrezzoNocciolino),
+          static_cast<QWidget *>(LblPrezzoSansa), static_cast<QWidget *>(LblPrezzoNocciolino)})
+        w->setEnabled(abilitati);
+}
+
+bool FrmCumulaFattureSansa::TxtSansificio_Uscita()
+{
+    const qint64 codice = FattureSansa::codiceSansificio(TxtSansificio->text());
+    if (codice == 0) {
+        TxtSansificio->setText(FattureSansa::tuttiISansifici());
+        return true;
+    }
+    const auto s =
+        DDTSansa::destinatario(ArchivioAperto::corrente().database(), QStringLiteral("CS"), codice);
+    if (!s) {
+        TxtSansificio->setText(FattureSansa::tuttiISansifici());
+        return false;
+    }
+    TxtSansificio->setText(QString::number(codice) + QLatin1Char(' ') + s->ragioneS);
+    return true;
+}
+
+void FrmCumulaFattureSansa::CmdAnnulla_Click()
+{
+    m_annulla = true;
+}
+
+void FrmCumulaFattureSansa::bloccaIngressi(bool blocca)
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->parentWidget() != this || w == FrameProgressBar)
+            continue;
+        w->setEnabled(!blocca);
+    }
+    if (!blocca)
+        prezziAbilitati();
+}
+
+void FrmCumulaFattureSansa::fuoco(FattureSansa::Campo campo)
+{
+    using FattureSansa::Campo;
+    QLineEdit *w = nullptr;
+    switch (campo) {
+    case Campo::DataDal:
+        w = TxtDataFrom;
+        break;
+    case Campo::DataAl:
+        w = TxtDataTO;
+        break;
+    case Campo::DataFattura:
+        w = TxtDataFattura;
+        break;
+    case Campo::Ultimo:
+        w = TxtUltimo;
+        break;
+    case Campo::PrezzoSansa:
+        w = TxtPrezzoSansa;
+        break;
+    case Campo::Nessuno:
+        break;
+    }
+    if (w && w->isEnabled())
+        w->setFocus();
+}
+
+void FrmCumulaFattureSansa::CmdStampa_Click()
+{
+    if (!CmdStampa->isEnabled())
+        return;
+    FattureSansa::Osservatore o;
+    o.avanzamento = [this](int posizione, int totale) {
+        Bar1->setRange(0, totale);
+        Bar1->setValue(posizione);
+        QApplication::processEvents();
+    };
+    o.annullaRichiesto = [this] {
+        return m_annulla;
+    };
+    o.ritiraAnnulla = [this] {
+        m_annulla = false;
+    };
+    o.stampa = stampa;
+    m_annulla = false;
+    FrameProgressBar->show();
+    bloccaIngressi(true);
+    FattureSansa::Risultato r;
+    try {
+        r = FattureSansa::esegui(ArchivioAperto::corrente().database(), ingressi(),
+                                 ContestoParametri::corrente(), Messaggi::corrente(), o);
+    } catch (...) {
+        bloccaIngressi(false);
+        FrameProgressBar->hide();
+        throw;
+    }
+    bloccaIngressi(false);
+    FrameProgressBar->hide();
+    if (r.fine == FattureSansa::Fine::Memorizzata) {
+        accept();
+        return;
+    }
+    fuoco(r.campo);
+}
+
+void FrmCumulaFattureSansa::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12) {
+        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
+                        [this] { CmdStampa_Click(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool FrmCumulaFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    auto *c = qobject_cast<QLineEdit *>(oggetto);
+    if (c && evento->type() == QEvent::FocusIn) {
+        if ((c == TxtDataFrom || c == TxtDataTO || c == TxtDataFattura) &&
+            !Formato::leggiData(c->text()).isValid())
+            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
+        if (c == TxtSansificio)
+            QTimer::singleShot(0, c, [c] {
+                c->setSelection(0, int(c->text().section(QLatin1Char(' '), 0, 0).size()));
+            });
+        else
+            QTimer::singleShot(0, c, [c] { c->selectAll(); });
+    }
+    if (c == TxtSansificio && evento->type() == QEvent::FocusOut) {
+        bool resta = false;
+        Guardia::esegui(objectName(), QStringLiteral("TxtSansificio_LostFocus"),
+                        [&] { resta = !TxtSansificio_Uscita(); });
+        if (resta)
+            QTimer::singleShot(0, c, [c] { c->setFocus(); });
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
