@@ -6,6 +6,8 @@
 #include "declarations/ui/FrmFormatoModelliF.h"
 #include "declarations/ui/FrmModelliF.h"
 #include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
+#include "export/ui/FrmParametriExport.h"
+#include "export/ui/FrmPassepartoutDoc.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
@@ -198,6 +200,11 @@ void RegistraComandiModuli()
         [](QWidget *p, const QString &) -> QWidget * { return new FrmSansifici(p); }, Modo::Modale);
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
+                     Modo::Modale);
+    // Accounting export.
+    registraFinestra(QStringLiteral("FrmPassepartoutDoc"), &FrmPassepartoutDoc::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmParametriExport"), &FrmParametriExport::Crea,
                      Modo::Modale);
     // Oil warehouse.
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);

@@ -1,0 +1,146 @@
+// The export window's checks and run, and the parameters window, offscreen on a small archive.
+#include "support/ArchivioProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include "export/GiornaleContabile.h"
+#include "export/ui/FrmParametriExport.h"
+#include "export/ui/FrmPassepartoutDoc.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/ui/ComandiFinestre.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestreExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            auto db = db::Database::open(a.archivioCampagna());
+            db->execute("UPDATE \"Parametri\" SET \"CampagnaOlearia\" = '2016/2017'");
+            db->execute("DELETE FROM \"Parametri_Passepartout\"");
+            db->execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", "
+                        "\"CodPassepartout\") VALUES (1, 'ROSSI', '45')");
+            db->execute("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", \"Data\", "
+                        "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", \"Aliquota1\", "
+                        "\"Flag_Export\") VALUES (1, 12, '2016-11-30', 1, 1000, 0.12, 20, 0)");
+        }
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        GLOBALI::stato().DataLavoro = QDate(2016, 11, 30);
+        GLOBALI::stato().PercorsoArchivi = a.cartellaArchivi();
+        GLOBALI::stato().PercorsoProgramma = a.percorso() + QLatin1Char('/');
+        ArchivioAperto::corrente().apri(
+            db::Database::open(a.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+    db::Database &db() { return ArchivioAperto::corrente().database(); }
+    ArchivioProva a;
+    MessaggiScriptati m;
+};
+
+TEST_F(FinestreExport, ControlliNellOrdineConILoroMessaggi)
+{
+    struct Caso
+    {
+        const char *registrazione;
+        const char *testata;
+        const char *dal;
+        const char *al;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"31/12/2018", "", "01/11/2016", "01/10/2016", "Data di Registrazione non valida!"},
+        {"31/12/2016", "", "01/11/2016", "01/10/2016",
+         "Digitare la posizione su disco in cui salvare il file esportato. Fare clic sul tasto "
+         "sfoglia."},
+        {"31/12/2016", "t.csv", "01/11/2015", "01/10/2016", "Data iniziale non valida!"},
+        {"31/12/2016", "t.csv", "01/11/2016", "32/10/2016", "Data finale non valida!"},
+        {"31/12/2016", "t.csv", "01/11/2016", "01/10/2016",
+         "Data finale maggiore di quella iniziale"},
+    };
+    FrmPassepartoutDoc w;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        w.TxtDataRegistrazione->setText(c.registrazione);
+        w.TxtPercorsoPNT->setText(c.testata);
+        w.TxtDataFrom->setText(c.dal);
+        w.TxtDataTo->setText(c.al);
+        EXPECT_FALSE(w.CmdEsporta_Click());
+        EXPECT_EQ(m.testi_mostrati(), QStringList{QString::fromUtf8(c.messaggio)});
+        m.pulisci();
+    }
+    EXPECT_FALSE(QFile::exists(a.file("t.csv")));
+}
+
+TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
+{
+    FrmPassepartoutDoc w;
+    w.resize(w.sizeHint());
+    w.grab().save("/tmp/FrmPassepartoutDoc.png");
+    EXPECT_LE(w.sizeHint().height(), 768);
+    EXPECT_EQ(w.TxtPercorsoPNT->text(), QDir(a.percorso()).filePath("pnt1_velgari.csv"));
+    EXPECT_TRUE(w.Check[GiornaleContabile::FattureMolitura]->isChecked());
+    EXPECT_TRUE(w.Check[GiornaleContabile::CessioneSansa]->isChecked());
+    EXPECT_FALSE(w.Check[GiornaleContabile::VenditaOlio]->isChecked());
+    EXPECT_FALSE(w.checkContrassegna->isChecked());
+    // The parameters table had no row: the window gave it its empty one.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
+    w.TxtDataRegistrazione->setText("31/12/2016");
+    w.checkContrassegna->setChecked(true);
+    EXPECT_TRUE(w.CmdEsporta_Click());
+    EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilita : 1"});
+    m.pulisci();
+    EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;000045;144,00;;;\r\n"));
+    EXPECT_EQ(db().scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\"").toInt(), 1);
+    EXPECT_TRUE(w.CmdEsporta->isEnabled());
+}
+
+TEST_F(FinestreExport, ParametroConPuntoEVirgolaFermaPrimaDiScrivere)
+{
+    GiornaleContabile::leggiParametri(db());
+    db().execute("UPDATE \"Parametri_Passepartout\" SET \"CausaleVendite\" = 'V;1'");
+    FrmPassepartoutDoc w;
+    EXPECT_FALSE(w.CmdEsporta_Click());
+    EXPECT_EQ(m.testi_mostrati(), QStringList{GiornaleContabile::messaggioParametro(
+                                      "CausaleVendite")});
+    m.pulisci();
+    EXPECT_FALSE(QFile::exists(a.file("pnt1_velgari.csv")));
+}
+
+TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
+{
+    {
+        FrmParametriExport w;
+        w.resize(w.sizeHint());
+        w.grab().save("/tmp/FrmParametriExport.png");
+        EXPECT_LE(w.sizeHint().height(), 768);
+        EXPECT_LE(w.sizeHint().width(), 1366);
+        EXPECT_TRUE(w.windowTitle().isEmpty());
+        auto *causale = w.findChild<QLineEdit *>("TxtCausaleVendite");
+        ASSERT_NE(causale, nullptr);
+        causale->setText("V01");
+        // The label "Clienti" edits the customers' prefix.
+        auto *clienti = w.findChild<QLineEdit *>("TxtClientiEsterni");
+        ASSERT_NE(clienti, nullptr);
+        clienti->setText("42");
+        w.CmdChiudi->click();
+    }
+    const GiornaleContabile::Parametri p = GiornaleContabile::leggiParametri(db());
+    EXPECT_EQ(p[QStringLiteral("CausaleVendite")], "V01");
+    EXPECT_EQ(p[QStringLiteral("ClientiEsterni")], "42");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
+}
+
+} // namespace
