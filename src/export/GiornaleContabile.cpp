@@ -45,7 +45,7 @@ struct Riga
 // What a section works out of one document.
 struct Scrittura
 {
-    double totale = 0;   // the subject row's amount (T)
+    double totale = 0;    // the subject row's amount (T)
     double totaleIva = 0; // the VAT row's amount (VT)
     std::vector<Riga> conti;
 };
@@ -86,14 +86,14 @@ struct DefSezione
     QString tabella;
     QString campoData;
     QString campoNumero;
-    QString campoTipo;  // purchases: the kind that tells a self-invoice; empty for sales
+    QString campoTipo; // purchases: the kind that tells a self-invoice; empty for sales
     QString campoSoggetto;
-    QString registro;   // the subject register: its table name
-    QString campoCodice; // the subject's accounting code field
-    QString prefisso;   // the parameter of the subject prefix
-    bool vendita;       // "V" register, subject debited; else "A", subject credited
-    QString contoIva;   // the parameter of the VAT row's account
-    QString messaggio;  // a missing subject
+    QString registro;        // the subject register: its table name
+    QString campoCodice;     // the subject's accounting code field
+    QString prefisso;        // the parameter of the subject prefix
+    bool vendita;            // "V" register, subject debited; else "A", subject credited
+    QString contoIva;        // the parameter of the VAT row's account
+    QString messaggio;       // a missing subject
     QString tabellaDettagli; // the detail rows' table and their key field
     QString chiaveDettagli;
     std::function<Scrittura(const db::Statement &, const Parametri &, const Dettagli &)> calcola;
@@ -197,7 +197,8 @@ Scrittura calcolaCessioneSansa(const db::Statement &st, const Parametri &p, cons
     s.totaleIva = r(V[1]) + r(V[2]) + r(V[3]);
     s.totale = r(A[1] + A[2]) + r(A[3]) + r(s.totaleIva);
     // The pomace row's tax is worked out again from its written taxable amount.
-    aggiungiRiga(s, p, {A[1], r(A[1]) * R[1] / 100.0, R[1], QStringLiteral("AFR_CessioneSansa_Sansa")},
+    aggiungiRiga(s, p,
+                 {A[1], r(A[1]) * R[1] / 100.0, R[1], QStringLiteral("AFR_CessioneSansa_Sansa")},
                  false);
     aggiungiRiga(s, p, {A[2], V[2], R[2], QStringLiteral("AFR_CessioneSansa_Molenda")}, false);
     aggiungiRiga(s, p, {A[3], V[3], R[3], QStringLiteral("AFR_CessioneSansa_Sansa")}, false);
@@ -232,8 +233,7 @@ Scrittura calcolaAcquistoOlive(const db::Statement &st, const Parametri &p, cons
     return calcolaTreLinee(st, p, QStringLiteral("AFR_AcquistoOlive_Olive"));
 }
 
-Scrittura calcolaAcquistoOlioTerzi(const db::Statement &st, const Parametri &p,
-                                   const Dettagli &det)
+Scrittura calcolaAcquistoOlioTerzi(const db::Statement &st, const Parametri &p, const Dettagli &det)
 {
     Scrittura s;
     const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
@@ -252,8 +252,7 @@ const std::vector<DefSezione> &sezioni()
 {
     static const std::vector<DefSezione> t = {
         {FattureMolitura, "FattureMolitura", "Data", "NFattura", "", "ProduttoreID", "Produttori",
-         "CodPassepartout", "Clienti", true, "IvaNsDebito", MsgProduttore, "", "",
-         calcolaMolitura},
+         "CodPassepartout", "Clienti", true, "IvaNsDebito", MsgProduttore, "", "", calcolaMolitura},
         {CessioneSansa, "DocCessioneSansa", "DATADOC", "NDOC", "TIPODOC", "ProduttoreID",
          "Produttori", "CodPassepartout_Fornitore", "FornitoriProduttori", false, "IvaNsCredito",
          MsgProduttore, "", "", calcolaCessioneSansa},
@@ -266,8 +265,8 @@ const std::vector<DefSezione> &sezioni()
          "modificato",
          "DocAcquistoOlioTerzi_Tab", "IDDoc", calcolaAcquistoOlioTerzi},
         {AcquistoOlive, "DocAcquistoOlive", "DATADOC", "NDoc", "TipoDoc", "IDPRODUTTORE",
-         "Fornitori", "CodPassepartout", "Fornitori", false, "IvaNsCredito", MsgProduttore, "",
-         "", calcolaAcquistoOlive},
+         "Fornitori", "CodPassepartout", "Fornitori", false, "IvaNsCredito", MsgProduttore, "", "",
+         calcolaAcquistoOlive},
         {VenditaOlio, "FattureVenditaOlio", "Data", "NFattura", "", "IDClienteEsterno",
          "Clienti Esterni", "CodPassepartout", "ClientiEsterni", true, "IvaNsDebito",
          "Errore. Un cliente esterno usato in una fattura di vendita è stato cancellato o "
@@ -302,8 +301,8 @@ QString selezione(const DefSezione &s, const QString &colonne)
 Registro leggiRegistro(db::Database &db, const QString &tabella, const QString &campo)
 {
     Registro reg;
-    db::Statement st = db.query(QStringLiteral("SELECT \"Codice\", %1 FROM %2 ORDER BY rowid")
-                                    .arg(id(campo), id(tabella)));
+    db::Statement st = db.query(
+        QStringLiteral("SELECT \"Codice\", %1 FROM %2 ORDER BY rowid").arg(id(campo), id(tabella)));
     while (st.next()) {
         const qint64 codice = st.value(0).toLongLong();
         if (!reg.contains(codice))
@@ -316,14 +315,13 @@ Dettagli leggiDettagli(db::Database &db, const DefSezione &s, const QVariantList
 {
     Dettagli det;
     const QString chiave = id(s.chiaveDettagli);
-    db::Statement st = db.query(QStringLiteral("SELECT t.") + chiave +
-                                    QStringLiteral(", t.\"Qta\", t.\"PrezzoU\", t.\"Aliq\" FROM ") +
-                                    id(s.tabellaDettagli) + QStringLiteral(" t WHERE t.") + chiave +
-                                    QStringLiteral(" IN (") +
-                                    selezione(s, QStringLiteral("d.\"ID\"")) +
-                                    QStringLiteral(") ORDER BY t.") + chiave +
-                                    QStringLiteral(", t.rowid"),
-                                periodo);
+    db::Statement st =
+        db.query(QStringLiteral("SELECT t.") + chiave +
+                     QStringLiteral(", t.\"Qta\", t.\"PrezzoU\", t.\"Aliq\" FROM ") +
+                     id(s.tabellaDettagli) + QStringLiteral(" t WHERE t.") + chiave +
+                     QStringLiteral(" IN (") + selezione(s, QStringLiteral("d.\"ID\"")) +
+                     QStringLiteral(") ORDER BY t.") + chiave + QStringLiteral(", t.rowid"),
+                 periodo);
     while (st.next())
         det[st.value(0).toLongLong()].push_back({n(st.value(1)), n(st.value(2)), st.value(3)});
     return det;
@@ -370,6 +368,14 @@ QString contoSoggetto(const QString &prefisso, const QVariant &codice)
     return prefisso + c;
 }
 
+std::optional<QString> codiceContabile(const QString &testo)
+{
+    const auto v = Formato::leggiNumero(testo.trimmed());
+    if (!v)
+        return std::nullopt;
+    return Formato::numero(*v, QStringLiteral("00000"));
+}
+
 QString parametro(const QVariant &valore)
 {
     const QString t = FUNZIONI::TestoNonNullo(valore);
@@ -383,37 +389,49 @@ QString data(const QVariant &valore)
 
 const QStringList &campiParametri()
 {
-    static const QStringList c = {
-        "SezionaleIVA_FE",         "SezionaleIVA_FR",
-        "SezionaleIVA_AR",         "IvaNsDebito",
-        "IvaNsCredito",            "Clienti",
-        "FornitoriProduttori",     "Fornitori",
-        "ClientiEsterni",          "Sansifici",
-        "CausaleVendite",          "FE_Molitura_PrestazioneServizio",
-        "FE_Molitura_Sansa",       "FE_Molitura_Molenda",
-        "FE_VenditaOlio_Olio",     "FE_VenditaSansa_Sansa",
-        "CausaleAcquisti",         "AFR_CessioneSansa_Sansa",
-        "AFR_CessioneSansa_Molenda", "AFR_AcquistoOlio_Olio",
-        "AFR_AcquistoOlioTerzi_Olio", "AFR_AcquistoOlive_Olive"};
+    static const QStringList c = {"SezionaleIVA_FE",
+                                  "SezionaleIVA_FR",
+                                  "SezionaleIVA_AR",
+                                  "IvaNsDebito",
+                                  "IvaNsCredito",
+                                  "Clienti",
+                                  "FornitoriProduttori",
+                                  "Fornitori",
+                                  "ClientiEsterni",
+                                  "Sansifici",
+                                  "CausaleVendite",
+                                  "FE_Molitura_PrestazioneServizio",
+                                  "FE_Molitura_Sansa",
+                                  "FE_Molitura_Molenda",
+                                  "FE_VenditaOlio_Olio",
+                                  "FE_VenditaSansa_Sansa",
+                                  "CausaleAcquisti",
+                                  "AFR_CessioneSansa_Sansa",
+                                  "AFR_CessioneSansa_Molenda",
+                                  "AFR_AcquistoOlio_Olio",
+                                  "AFR_AcquistoOlioTerzi_Olio",
+                                  "AFR_AcquistoOlive_Olive"};
     return c;
 }
 
 Parametri leggiParametri(db::Database &db)
 {
     const QString tabella = QStringLiteral("\"Parametri_Passepartout\"");
-    if (db.scalar(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" LIMIT 1")).isNull()) {
+    if (db.scalar(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" LIMIT 1"))
+            .isNull()) {
         db::Transaction tx(db);
         if (db.scalar(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" LIMIT 1"))
                 .isNull())
-            db.execute(QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" DEFAULT VALUES"));
+            db.execute(QStringLiteral("INSERT INTO ") + tabella +
+                       QStringLiteral(" DEFAULT VALUES"));
         tx.commit();
     }
     QStringList colonne;
     for (const QString &c : campiParametri())
         colonne << id(c);
-    db::Statement st = db.query(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM ") + tabella +
-                                QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    db::Statement st =
+        db.query(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM ") + tabella + QStringLiteral(" ORDER BY rowid LIMIT 1"));
     Parametri p;
     if (st.next())
         for (int i = 0; i < campiParametri().size(); ++i)
@@ -444,8 +462,8 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                   const std::function<void(Sezione, int, int)> &avanzamento)
 {
     Contenuto c;
-    c.testate = linea({"PNPRN", "PNDRE", "PNOPE", "PNCAU", "PNTDE", "PNRPR", "PNSPR", "PNNDO",
-                       "PNDDO"});
+    c.testate =
+        linea({"PNPRN", "PNDRE", "PNOPE", "PNCAU", "PNTDE", "PNRPR", "PNSPR", "PNNDO", "PNDDO"});
     c.righe = linea({"PNPRN", "PNDRE", "PNCTO", "PNIMP", "PNIMB1", "PNIVA1", "PNALI1"});
     const QString registrazione = data(rq.registrazione);
     const QVariantList periodo = {rq.dal, rq.al.addDays(1)};
@@ -461,12 +479,11 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
         const Registro &registro = registri[chiaveRegistro];
         const Dettagli dettagli =
             s.tabellaDettagli.isEmpty() ? Dettagli() : leggiDettagli(db, s, periodo);
-        const int totale =
-            db.scalar(selezione(s, QStringLiteral("COUNT(*)")), periodo).toInt();
-        db::Statement st = db.query(selezione(s, QStringLiteral("d.rowid, d.*")) +
-                                        QStringLiteral(" ORDER BY d.%1, d.%2")
-                                            .arg(id(s.campoData), id(s.campoNumero)),
-                                    periodo);
+        const int totale = db.scalar(selezione(s, QStringLiteral("COUNT(*)")), periodo).toInt();
+        db::Statement st = db.query(
+            selezione(s, QStringLiteral("d.rowid, d.*")) +
+                QStringLiteral(" ORDER BY d.%1, d.%2").arg(id(s.campoData), id(s.campoNumero)),
+            periodo);
         int posizione = 0;
         while (st.next()) {
             if (annullaRichiesto && annullaRichiesto()) {
@@ -482,8 +499,8 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             const qint64 codice = static_cast<qint64>(n(st.value(s.campoSoggetto)));
             const auto trovato = registro.constFind(codice);
             if (trovato == registro.constEnd()) {
-                const QDate d = QDate::fromString(
-                    FUNZIONI::TestoNonNullo(dataDoc).left(10), Qt::ISODate);
+                const QDate d =
+                    QDate::fromString(FUNZIONI::TestoNonNullo(dataDoc).left(10), Qt::ISODate);
                 c.scartati.push_back(
                     {s.sezione, QStringLiteral("%1 (documento n. %2 del %3): documento non "
                                                "esportato.")
@@ -518,9 +535,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             const Scrittura w = s.calcola(st, p, dettagli);
             const QString conto = contoSoggetto(p[s.prefisso], trovato.value());
             // Sales debit the customer and credit revenue and VAT; purchases the other way.
-            c.righe += linea({prn, registrazione, conto,
-                              s.vendita ? dare(w.totale) : avere(w.totale), QString(), QString(),
-                              QString()});
+            c.righe +=
+                linea({prn, registrazione, conto, s.vendita ? dare(w.totale) : avere(w.totale),
+                       QString(), QString(), QString()});
             for (const Riga &rg : w.conti)
                 c.righe += linea(
                     {prn, registrazione, rg.conto, rg.importo, rg.imponibile, rg.iva, rg.aliquota});
@@ -541,7 +558,9 @@ namespace {
 class CoppiaFile
 {
 public:
-    CoppiaFile(const QString &testate, const QString &righe) : m_file{testate, righe} {}
+    CoppiaFile(const QString &testate, const QString &righe)
+        : m_file{testate, righe}
+    {}
     ~CoppiaFile()
     {
         for (const QString &t : m_temporanei)

@@ -37,6 +37,11 @@ QString parametro(const QVariant &valore);
 // "ddmmyyyy" of a stored date.
 QString data(const QVariant &valore);
 
+// A producer's accounting code as typed: a number rewritten as five digits ("7" gives "00007",
+// a fraction rounded to a whole number); nothing for a text that is not a number, the empty
+// text included.
+std::optional<QString> codiceContabile(const QString &testo);
+
 // --- Parameters ---
 
 // The 22 fields of Parametri_Passepartout, in the order of the table.
@@ -93,9 +98,9 @@ struct Scartato
 struct Esito
 {
     enum Stato {
-        Esportato, // both files in place, the documents marked when asked
-        Annullato, // stopped by the user: nothing written, nothing marked
-        ErroreFile, // a file could not be written or put in place: the previous pair kept
+        Esportato,          // both files in place, the documents marked when asked
+        Annullato,          // stopped by the user: nothing written, nothing marked
+        ErroreFile,         // a file could not be written or put in place: the previous pair kept
         MarcheNonRegistrate // the marks could not be stored: the previous pair put back
     };
     Stato stato = Esportato;

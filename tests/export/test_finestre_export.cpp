@@ -1,17 +1,21 @@
 // The export window's checks and run, and the parameters window, offscreen on a small archive.
 #include "support/ArchivioProva.h"
+#include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 
 #include "export/GiornaleContabile.h"
 #include "export/ui/FrmParametriExport.h"
 #include "export/ui/FrmPassepartoutDoc.h"
+#include "export/ui/FrmProduttori_CodContabili.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/ui/ComandiFinestre.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,8 +117,8 @@ TEST_F(FinestreExport, ParametroConPuntoEVirgolaFermaPrimaDiScrivere)
     db().execute("UPDATE \"Parametri_Passepartout\" SET \"CausaleVendite\" = 'V;1'");
     FrmPassepartoutDoc w;
     EXPECT_FALSE(w.CmdEsporta_Click());
-    EXPECT_EQ(m.testi_mostrati(), QStringList{GiornaleContabile::messaggioParametro(
-                                      "CausaleVendite")});
+    EXPECT_EQ(m.testi_mostrati(),
+              QStringList{GiornaleContabile::messaggioParametro("CausaleVendite")});
     m.pulisci();
     EXPECT_FALSE(QFile::exists(a.file("pnt1_velgari.csv")));
 }
@@ -141,6 +145,61 @@ TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
     EXPECT_EQ(p[QStringLiteral("CausaleVendite")], "V01");
     EXPECT_EQ(p[QStringLiteral("ClientiEsterni")], "42");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
+}
+
+TEST(CodiceContabile, NumeroACinqueCifreOppureRifiutato)
+{
+    struct Caso
+    {
+        const char *digitato;
+        std::optional<QString> atteso;
+    };
+    const Caso casi[] = {
+        {"7", QString("00007")},       {"00012", QString("00012")}, {"12,5", QString("00013")},
+        {"123456", QString("123456")}, {"AB1", std::nullopt},       {"", std::nullopt},
+        {" ", std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.digitato);
+        EXPECT_EQ(GiornaleContabile::codiceContabile(QString::fromUtf8(c.digitato)), c.atteso);
+    }
+}
+
+TEST_F(FinestreExport, CodiciContabiliDelProduttore)
+{
+    GiornaleContabile::leggiParametri(db());
+    db().execute("UPDATE \"Parametri_Passepartout\" SET \"Clienti\" = '41', \"Fornitori\" = "
+                 "'50', \"FornitoriProduttori\" = '52'");
+    {
+        // The prefixes the export writes; a refused box stops F10 and OK alike.
+        FrmProduttori_CodContabili w({"7", "x"});
+        w.resize(w.sizeHint());
+        w.grab().save("/tmp/FrmProduttori_CodContabili.png");
+        EXPECT_EQ(w.LblMastroCli->text(), "41.");
+        EXPECT_EQ(w.LblMastroFor->text(), "52.");
+        EXPECT_FALSE(w.CmdSalva_Click());
+        EXPECT_EQ(m.testi_mostrati(), QStringList{"Inserire un valore numerico"});
+        m.pulisci();
+        EXPECT_EQ(w.TxtCodPassepartout->text(), "00007");
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+    // F10 with both boxes numbers hands both back.
+    auto conferma = AttesaModale::su<FrmProduttori_CodContabili>([](auto *w) {
+        w->TxtCodPassepartout_Fornitore->setText("12");
+        QTest::keyClick(w, Qt::Key_F10);
+    });
+    EXPECT_EQ(FrmProduttori_CodContabili::Apri(nullptr, {"45", ""})
+                  .value_or(FrmProduttori_CodContabili::Codici{}),
+              (FrmProduttori_CodContabili::Codici{"00045", "00012"}));
+    EXPECT_TRUE(conferma->eseguita());
+    // "Annulla" after edits hands nothing back, even with a box refused.
+    auto annulla = AttesaModale::su<FrmProduttori_CodContabili>([](auto *w) {
+        w->TxtCodPassepartout->setText("abc");
+        w->TxtCodPassepartout_Fornitore->setText("99");
+        QTest::mouseClick(w->CmdAnnulla, Qt::LeftButton);
+    });
+    EXPECT_FALSE(FrmProduttori_CodContabili::Apri(nullptr, {"45", "12"}).has_value());
+    EXPECT_TRUE(annulla->eseguita());
 }
 
 } // namespace

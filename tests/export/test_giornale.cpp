@@ -90,10 +90,7 @@ protected:
         r.percorsoRighe = a.file("pnr.csv");
     }
 
-    void tutte()
-    {
-        r.sezioni.fill(true);
-    }
+    void tutte() { r.sezioni.fill(true); }
     G::Esito esporta(const std::function<bool()> &annulla = {},
                      const std::function<void(G::Sezione, int, int)> &avanzamento = {})
     {
@@ -106,13 +103,14 @@ protected:
     }
     int marcati(const QString &tabella)
     {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Flag_Export\" = 1")
-                              .arg(db::Database::quoteIdentifier(tabella)))
+        return db
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Flag_Export\" = 1")
+                         .arg(db::Database::quoteIdentifier(tabella)))
             .toInt();
     }
 
-    void molitura(qint64 id, qint64 numero, const QDate &d, qint64 produttore, double q1,
-                  double p1, double a1, double q2 = 0, double p2 = 0, double a2 = 0)
+    void molitura(qint64 id, qint64 numero, const QDate &d, qint64 produttore, double q1, double p1,
+                  double a1, double q2 = 0, double p2 = 0, double a2 = 0)
     {
         db->execute("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", \"Data\", "
                     "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", \"Aliquota1\", \"Quantita2\", "
@@ -261,9 +259,8 @@ TEST_F(Giornale, SoggettoMancanteSaltatoESegnalato)
     // The document written takes number 1; the skipped one stays unmarked.
     EXPECT_TRUE(a.leggi("pnt.csv").contains("\r\n1;31122016;0;CausaleVendite;;V;SezionaleIVA_FE;13;"
                                             "06112016\r\n"));
-    EXPECT_EQ(db->scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\" WHERE \"ID\" = 1")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db->scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\" WHERE \"ID\" = 1").toInt(), 0);
     EXPECT_EQ(marcati("FattureMolitura"), 1);
 }
 

@@ -32,8 +32,8 @@ struct GruppoParametri
 } // namespace
 
 FrmParametriExport::FrmParametriExport(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("Parametri_Passepartout"), QStringLiteral("rowid")),
-                     parent)
+    : FinestraScheda(
+          ArchivioSchede(QStringLiteral("Parametri_Passepartout"), QStringLiteral("rowid")), parent)
 {
     setObjectName(QStringLiteral("FrmParametriExport"));
     setWindowTitle(QString());

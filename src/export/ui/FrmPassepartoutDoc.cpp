@@ -62,7 +62,8 @@ const QString NomePNR = QStringLiteral("pnr1_velgari.csv");
 
 } // namespace
 
-FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent) : QDialog(parent)
+FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent)
+    : QDialog(parent)
 {
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmPassepartoutDoc"));
@@ -164,8 +165,8 @@ void FrmPassepartoutDoc::CmdSfoglia_Click(QLineEdit *percorso, const QString &no
 {
     const QFileInfo attuale(percorso->text());
     const QString iniziale = attuale.dir().exists() ? attuale.dir().filePath(nome) : nome;
-    const QString scelto = QFileDialog::getSaveFileName(this, QString(), iniziale,
-                                                        QStringLiteral("CSV File (*.csv)"));
+    const QString scelto =
+        QFileDialog::getSaveFileName(this, QString(), iniziale, QStringLiteral("CSV File (*.csv)"));
     // A cancelled dialog leaves the path as it was.
     if (!scelto.isEmpty())
         percorso->setText(QDir::toNativeSeparators(scelto));
