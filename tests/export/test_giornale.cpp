@@ -278,8 +278,9 @@ TEST_F(Giornale, ParametroConSeparatoreRifiutato)
                     {QString::fromUtf8(c.valore)});
         const auto p = G::parametroNonScrivibile(G::leggiParametri(*db));
         EXPECT_EQ(p.has_value(), c.rifiutato);
-        if (p)
+        if (p) {
             EXPECT_EQ(*p, "Fornitori");
+        }
     }
 }
 
