@@ -171,3 +171,53 @@ TEST_F(Rubrica, ImportazioneRigaPerRiga)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Rubrica, FileRifiutatoOAnnullatoNonScriveNulla)
+{
+    const QString prima = istantanea(*db);
+    struct Caso
+    {
+        const char *cosa;
+        QByteArray file;
+        const char *nelRifiuto;
+    };
+    const Caso casi[] = {
+        {"senza intestazione", "", "intestazione"},
+        {"colonna mancante",
+         "_PCCOD;_PCDES;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCCFI;_PCTEL;_PCFAX\r\nX;40100001\r\n",
+         "_PCNPI"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        const R::Importazione i = R::importa(*db, c.file, p);
+        EXPECT_TRUE(i.rifiuto.contains(c.nelRifiuto)) << i.rifiuto.toStdString();
+        EXPECT_EQ(i.importate, 0);
+    }
+    // Cancelled at the second line: the first one's new producer is not kept.
+    const QByteArray file =
+        "_PCCOD;_PCDES;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCNPI;_PCCFI;_PCTEL;_PCFAX\r\n"
+        "40100001;A;;;;;NIT1;;;\r\n40100002;B;;;;;NIT2;;;\r\n";
+    int chiesto = 0;
+    const R::Importazione i = R::importa(*db, file, p, [&] { return ++chiesto == 2; });
+    EXPECT_TRUE(i.annullata);
+    EXPECT_EQ(istantanea(*db), prima);
+}
+
+TEST_F(Rubrica, PrefissoCondivisoVaAiProduttori)
+{
+    p.valori.insert("ClientiEsterni", "401");
+    const R::Importazione i =
+        R::importa(*db,
+                   "_PCCOD;_PCDES;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCNPI;_PCCFI;_PCTEL;_PCFAX\r\n"
+                   "40100001;NUOVO;;;;;NIT888;;;\r\n",
+                   p);
+    EXPECT_EQ(i.importate, 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"Produttori\" WHERE \"PIVA\" = '888'").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"Clienti Esterni\" WHERE \"PIVA\" = '888'").toInt(),
+              0);
+    EXPECT_EQ(R::messaggioImportati(i), "Importazione completata. Importati: 1");
+}
+
+} // namespace
