@@ -5,6 +5,7 @@
 
 #include "export/GiornaleContabile.h"
 #include "export/ui/FrmParametriExport.h"
+#include "export/ui/FrmPassepartoutAnagrafiche.h"
 #include "export/ui/FrmPassepartoutDoc.h"
 #include "export/ui/FrmProduttori_CodContabili.h"
 #include "foundation/ArchivioAperto.h"
@@ -200,6 +201,29 @@ TEST_F(FinestreExport, CodiciContabiliDelProduttore)
     });
     EXPECT_FALSE(FrmProduttori_CodContabili::Apri(nullptr, {"45", "12"}).has_value());
     EXPECT_TRUE(annulla->eseguita());
+}
+
+TEST_F(FinestreExport, AnagraficheEsportateEReimportate)
+{
+    FrmPassepartoutAnagrafiche w;
+    w.resize(w.sizeHint());
+    w.grab().save("/tmp/FrmPassepartoutAnagrafiche.png");
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.TxtPercorsoEsporta->text(), QDir(a.percorso()).filePath("rubr_velgari.csv"));
+    // F10 exports from the import tab too.
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(m.testi_mostrati(),
+              QStringList{"Esportazione completata con successo. Esportati: 2"});
+    m.pulisci();
+    EXPECT_TRUE(a.leggi("rubr_velgari.csv").contains("\r\n000045;ROSSI ;PRODUTTORE;"));
+    // ROSSI has neither VAT number nor fiscal code: both lines are listed, nothing changes.
+    EXPECT_TRUE(w.CmdImporta_Click());
+    ASSERT_EQ(m.testi_mostrati().size(), 2);
+    EXPECT_EQ(m.testi_mostrati()[0],
+              "Importazione completata. Importati: 0. Righe non importate: 2");
+    m.pulisci();
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM \"Produttori\" WHERE \"Cognome\" = 'ROSSI'").toInt(), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "declarations/ui/FrmModelliF.h"
 #include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
 #include "export/ui/FrmParametriExport.h"
+#include "export/ui/FrmPassepartoutAnagrafiche.h"
 #include "export/ui/FrmPassepartoutDoc.h"
 #include "export/ui/FrmProduttori_CodContabili.h"
 #include "foundation/ui/ElencoDocumenti.h"
@@ -205,6 +206,8 @@ void RegistraComandiModuli()
     // Accounting export.
     registraFinestra(QStringLiteral("FrmPassepartoutDoc"), &FrmPassepartoutDoc::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmParametriExport"), &FrmParametriExport::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmPassepartoutAnagrafiche"),
+                     &FrmPassepartoutAnagrafiche::Crea, Modo::Modale);
     AperturaLati::registraCodiciContabili(&FrmProduttori_CodContabili::Apri);
     // Oil warehouse.
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
