@@ -50,6 +50,27 @@ struct Scrittura
     std::vector<Riga> conti;
 };
 
+// The current row of a section's selection, its fields read by name through an index of the
+// columns built once per section (the row has up to a hundred columns, read by name many times).
+class Documento
+{
+public:
+    Documento(const db::Statement &st, const QHash<QString, int> &colonne)
+        : m_st(st)
+        , m_colonne(colonne)
+    {}
+    QVariant value(const QString &nome) const
+    {
+        const int i = m_colonne.value(nome.toLower(), -1);
+        return i < 0 ? m_st.value(nome) : m_st.value(i);
+    }
+    QVariant value(int i) const { return m_st.value(i); }
+
+private:
+    const db::Statement &m_st;
+    const QHash<QString, int> &m_colonne;
+};
+
 // A detail row of the sections that have them.
 struct Dettaglio
 {
@@ -96,7 +117,7 @@ struct DefSezione
     QString messaggio;       // a missing subject
     QString tabellaDettagli; // the detail rows' table and their key field
     QString chiaveDettagli;
-    std::function<Scrittura(const db::Statement &, const Parametri &, const Dettagli &)> calcola;
+    std::function<Scrittura(const Documento &, const Parametri &, const Dettagli &)> calcola;
 };
 
 const QString MsgProduttore =
@@ -121,7 +142,7 @@ void aggiungiRiga(Scrittura &s, const Parametri &p, const Linea &l, bool vendita
                        aliquota(l.aliquota)});
 }
 
-Scrittura calcolaMolitura(const db::Statement &st, const Parametri &p, const Dettagli &)
+Scrittura calcolaMolitura(const Documento &st, const Parametri &p, const Dettagli &)
 {
     double A[5] = {}, R[5] = {}, V[5] = {};
     for (int k = 1; k <= 4; ++k) {
@@ -146,7 +167,7 @@ Scrittura calcolaMolitura(const db::Statement &st, const Parametri &p, const Det
     return s;
 }
 
-Scrittura calcolaVenditaOlio(const db::Statement &st, const Parametri &p, const Dettagli &det)
+Scrittura calcolaVenditaOlio(const Documento &st, const Parametri &p, const Dettagli &det)
 {
     Scrittura s;
     s.totale = n(st.value(QStringLiteral("TotDoc")));
@@ -161,7 +182,7 @@ Scrittura calcolaVenditaOlio(const db::Statement &st, const Parametri &p, const 
     return s;
 }
 
-Scrittura calcolaVenditaSansa(const db::Statement &st, const Parametri &p, const Dettagli &)
+Scrittura calcolaVenditaSansa(const Documento &st, const Parametri &p, const Dettagli &)
 {
     Scrittura s;
     std::vector<Linea> linee;
@@ -183,7 +204,7 @@ Scrittura calcolaVenditaSansa(const db::Statement &st, const Parametri &p, const
     return s;
 }
 
-Scrittura calcolaCessioneSansa(const db::Statement &st, const Parametri &p, const Dettagli &)
+Scrittura calcolaCessioneSansa(const Documento &st, const Parametri &p, const Dettagli &)
 {
     double A[4] = {}, R[4] = {}, V[4] = {};
     for (int k = 1; k <= 3; ++k) {
@@ -206,7 +227,7 @@ Scrittura calcolaCessioneSansa(const db::Statement &st, const Parametri &p, cons
 }
 
 // Oil bought from producers and olives: three lines on one cost account.
-Scrittura calcolaTreLinee(const db::Statement &st, const Parametri &p, const QString &conto)
+Scrittura calcolaTreLinee(const Documento &st, const Parametri &p, const QString &conto)
 {
     Scrittura s;
     for (int k = 1; k <= 3; ++k) {
@@ -223,17 +244,17 @@ Scrittura calcolaTreLinee(const db::Statement &st, const Parametri &p, const QSt
     return s;
 }
 
-Scrittura calcolaAcquistoOlio(const db::Statement &st, const Parametri &p, const Dettagli &)
+Scrittura calcolaAcquistoOlio(const Documento &st, const Parametri &p, const Dettagli &)
 {
     return calcolaTreLinee(st, p, QStringLiteral("AFR_AcquistoOlio_Olio"));
 }
 
-Scrittura calcolaAcquistoOlive(const db::Statement &st, const Parametri &p, const Dettagli &)
+Scrittura calcolaAcquistoOlive(const Documento &st, const Parametri &p, const Dettagli &)
 {
     return calcolaTreLinee(st, p, QStringLiteral("AFR_AcquistoOlive_Olive"));
 }
 
-Scrittura calcolaAcquistoOlioTerzi(const db::Statement &st, const Parametri &p, const Dettagli &det)
+Scrittura calcolaAcquistoOlioTerzi(const Documento &st, const Parametri &p, const Dettagli &det)
 {
     Scrittura s;
     const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
@@ -484,6 +505,10 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             selezione(s, QStringLiteral("d.rowid, d.*")) +
                 QStringLiteral(" ORDER BY d.%1, d.%2").arg(id(s.campoData), id(s.campoNumero)),
             periodo);
+        QHash<QString, int> colonne;
+        for (int i = 0; i < st.columnCount(); ++i)
+            colonne.insert(st.columnName(i).toLower(), i);
+        const Documento doc(st, colonne);
         int posizione = 0;
         while (st.next()) {
             if (annullaRichiesto && annullaRichiesto()) {
@@ -494,9 +519,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             if (avanzamento)
                 avanzamento(s.sezione, posizione, totale);
 
-            const QVariant numero = st.value(s.campoNumero);
-            const QVariant dataDoc = st.value(s.campoData);
-            const qint64 codice = static_cast<qint64>(n(st.value(s.campoSoggetto)));
+            const QVariant numero = doc.value(s.campoNumero);
+            const QVariant dataDoc = doc.value(s.campoData);
+            const qint64 codice = static_cast<qint64>(n(doc.value(s.campoSoggetto)));
             const auto trovato = registro.constFind(codice);
             if (trovato == registro.constEnd()) {
                 const QDate d =
@@ -520,8 +545,8 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             } else {
                 causale = p[QStringLiteral("CausaleAcquisti")];
                 registroIva = QStringLiteral("A");
-                const bool autofattura =
-                    FUNZIONI::TestoNonNullo(st.value(s.campoTipo)) == QStringLiteral("AUTOFATTURA");
+                const bool autofattura = FUNZIONI::TestoNonNullo(doc.value(s.campoTipo)) ==
+                                         QStringLiteral("AUTOFATTURA");
                 sezionale = p[autofattura ? QStringLiteral("SezionaleIVA_AR")
                                           : QStringLiteral("SezionaleIVA_FR")];
                 if (autofattura)
@@ -532,7 +557,7 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             c.testate += linea({prn, registrazione, QStringLiteral("0"), causale, QString(),
                                 registroIva, sezionale, ndo, data(dataDoc)});
 
-            const Scrittura w = s.calcola(st, p, dettagli);
+            const Scrittura w = s.calcola(doc, p, dettagli);
             const QString conto = contoSoggetto(p[s.prefisso], trovato.value());
             // Sales debit the customer and credit revenue and VAT; purchases the other way.
             c.righe +=
@@ -544,7 +569,7 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             c.righe += linea({prn, registrazione, p[s.contoIva],
                               s.vendita ? avere(w.totaleIva) : dare(w.totaleIva), QString(),
                               QString(), QString()});
-            c.documenti.emplace_back(s.tabella, st.value(0).toLongLong());
+            c.documenti.emplace_back(s.tabella, doc.value(0).toLongLong());
             ++c.perSezione[s.sezione];
         }
     }
