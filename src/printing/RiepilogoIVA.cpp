@@ -37,6 +37,15 @@ double DivisoreIVA(const std::optional<double> &aliquota)
     return (100.0 + *aliquota) / 100.0;
 }
 
+ImponibileImposta RipartisciImporto(double importo, const std::optional<double> &aliquota,
+                                    bool prezziIvaInclusa)
+{
+    ImponibileImposta p;
+    p.imponibile = prezziIvaInclusa ? importo / DivisoreIVA(aliquota) : importo;
+    p.imposta = aliquota.value_or(0.0) * p.imponibile / 100.0;
+    return p;
+}
+
 TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaInclusa)
 {
     TotaliIVA t;
@@ -46,15 +55,13 @@ TotaliIVA CalcolaTotaliIVA(const std::vector<RigaIVA> &righe, bool prezziIvaIncl
         const double importo = importoRiga(r.quantita, r.prezzoU);
         t.importi.push_back(importo);
         const double aliquota = r.aliquota.value_or(0.0);
-        double imponibile = importo;
-        if (prezziIvaInclusa)
-            imponibile /= DivisoreIVA(r.aliquota);
+        const ImponibileImposta parti = RipartisciImporto(importo, r.aliquota, prezziIvaInclusa);
         auto g = std::find_if(t.gruppi.begin(), t.gruppi.end(),
                               [aliquota](const GruppoIVA &x) { return x.aliquota == aliquota; });
         if (g == t.gruppi.end())
             g = t.gruppi.insert(t.gruppi.end(), GruppoIVA{aliquota, 0.0, 0.0});
-        g->imponibile += imponibile;
-        g->imposta += aliquota * imponibile / 100.0;
+        g->imponibile += parti.imponibile;
+        g->imposta += parti.imposta;
     }
     // Highest rate first.
     std::sort(t.gruppi.begin(), t.gruppi.end(),

@@ -52,6 +52,20 @@ struct TotaliIVA
 // taxable amount and its tax add up to what was charged.
 double DivisoreIVA(const std::optional<double> &aliquota);
 
+// The taxable amount and the tax of one amount at one rate.
+struct ImponibileImposta
+{
+    double imponibile = 0;
+    double imposta = 0;
+};
+
+// Splits one row's amount (not rounded here) at `aliquota` percent: with `prezziIvaInclusa` the
+// amount includes VAT and its taxable part is the amount divided by DivisoreIVA(); the tax is
+// the rate of the taxable part. No rate counts as rate 0. The one rule of the documents' totals
+// and of whatever books their rows elsewhere.
+ImponibileImposta RipartisciImporto(double importo, const std::optional<double> &aliquota,
+                                    bool prezziIvaInclusa);
+
 // The numeric core of the VAT summary, shared by the prints and by whatever stores a
 // document's totals, so that the stored totals are the printed ones. With `prezziIvaInclusa`
 // the row amounts include VAT: each row's taxable amount is its amount divided by

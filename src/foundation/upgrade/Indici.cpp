@@ -158,6 +158,11 @@ const std::vector<DefIndice> &Indici443()
         {"IX_RicevuteAcquistoOlio_Data", "RicevuteAcquistoOlio", {"Data", "NRicevuta"}},
         {"IX_RicevuteFiscali_Data", "RicevuteFiscali", {"Data", "NRicevuta"}},
         {"IX_RicevuteProduttori_Data", "RICEVUTEPRODUTTORI", {"Data", "NRicevuta"}},
+        // The accounting export selects the purchase documents of a span of days.
+        {"IX_DocCessioneSansa_Data", "DocCessioneSansa", {"DATADOC", "NDOC"}},
+        {"IX_DocAcquisto_Data", "DocAcquisto", {"DATADOC", "NDOC"}},
+        {"IX_DocAcquistoOlive_Data", "DocAcquistoOlive", {"DATADOC", "NDoc"}},
+        {"IX_DocAcquistoOlioTerzi_Data", "DocAcquistoOlioTerzi", {"Data", "NDOC"}},
         // The latest lot's weighing slip.
         {"IX_Movimenti_DataEntrata_NumeroPesata", "Movimenti", {"Data Entrata", "Numero Pesata"}},
         // The intake's proposals: the highest intake note, the latest day's weighing.

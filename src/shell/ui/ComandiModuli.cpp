@@ -6,6 +6,10 @@
 #include "declarations/ui/FrmFormatoModelliF.h"
 #include "declarations/ui/FrmModelliF.h"
 #include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
+#include "export/ui/FrmParametriExport.h"
+#include "export/ui/FrmPassepartoutAnagrafiche.h"
+#include "export/ui/FrmPassepartoutDoc.h"
+#include "export/ui/FrmProduttori_CodContabili.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "invoicing/ui/AperturaDocProduttori.h"
 #include "invoicing/ui/FrmAnnullaFatturazione.h"
@@ -212,6 +216,12 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmDDTRitiro"), &FrmDDTRitiro::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioDDTScaricoOlio"), &FrmArchivioDDTScaricoOlio::Crea,
                      Modo::Modale);
+    // Accounting export.
+    registraFinestra(QStringLiteral("FrmPassepartoutDoc"), &FrmPassepartoutDoc::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmParametriExport"), &FrmParametriExport::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmPassepartoutAnagrafiche"),
+                     &FrmPassepartoutAnagrafiche::Crea, Modo::Modale);
+    AperturaLati::registraCodiciContabili(&FrmProduttori_CodContabili::Apri);
     // Oil warehouse.
     registraFinestra(QStringLiteral("FrmCommercio"), &FrmCommercio::Crea, Modo::NonModale);
     registraFinestra(QStringLiteral("FrmOlioCDeposito"), &FrmOlioCDeposito::Crea, Modo::NonModale);

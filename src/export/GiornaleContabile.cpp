@@ -1,0 +1,751 @@
+#include "export/GiornaleContabile.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Win1252.h"
+#include "printing/RiepilogoIVA.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace GiornaleContabile {
+
+namespace {
+
+const QString MascheraImporto = QStringLiteral("#####0.00");
+const QByteArray FineRiga = QByteArrayLiteral("\r\n");
+
+// r(): rounded as the amount mask writes it, halves away from zero. Adding 0 turns -0 into 0.
+double r(double v)
+{
+    return Formato::arrotondaComeFormato(v, 2) + 0.0;
+}
+double q(const QVariant &v)
+{
+    return FUNZIONI::ValoreNumerico2(v);
+}
+double n(const QVariant &v)
+{
+    return FUNZIONI::ValoreNumerico(v);
+}
+
+// One entry row of a document: the account, the signed amount and, for account rows, the
+// taxable amount, the tax and the rate.
+struct Riga
+{
+    QString conto;
+    QString importo;
+    QString imponibile;
+    QString iva;
+    QString aliquota;
+};
+
+// What a section works out of one document.
+struct Scrittura
+{
+    double totale = 0;    // the subject row's amount (T)
+    double totaleIva = 0; // the VAT row's amount (VT)
+    std::vector<Riga> conti;
+};
+
+// The current row of a section's selection, its fields read by name through an index of the
+// columns built once per section (the row has up to a hundred columns, read by name many times).
+class Documento
+{
+public:
+    Documento(const db::Statement &st, const QHash<QString, int> &colonne)
+        : m_st(st)
+        , m_colonne(colonne)
+    {}
+    QVariant value(const QString &nome) const
+    {
+        const int i = m_colonne.value(nome.toLower(), -1);
+        return i < 0 ? m_st.value(nome) : m_st.value(i);
+    }
+    QVariant value(int i) const { return m_st.value(i); }
+
+private:
+    const db::Statement &m_st;
+    const QHash<QString, int> &m_colonne;
+};
+
+// A detail row of the sections that have them.
+struct Dettaglio
+{
+    double quantita = 0;
+    double prezzo = 0;
+    QVariant aliquota;
+};
+using Dettagli = QHash<qint64, std::vector<Dettaglio>>;
+
+// A subject register read once per run: its accounting code by subject code.
+using Registro = QHash<qint64, QVariant>;
+
+// The rate as stored: empty when the row holds none.
+QString aliquotaMemorizzata(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return QString();
+    return aliquota(n(v));
+}
+
+// A detail row's amount and tax, split the way the document's own totals split it.
+Stampa::ImponibileImposta parti(const Dettaglio &d, bool ivaInclusa)
+{
+    const double a = d.quantita * d.prezzo;
+    std::optional<double> al;
+    if (!d.aliquota.isNull() && !d.aliquota.toString().trimmed().isEmpty())
+        al = n(d.aliquota);
+    return Stampa::RipartisciImporto(a, al, ivaInclusa);
+}
+
+struct DefSezione
+{
+    Sezione sezione;
+    QString tabella;
+    QString campoData;
+    QString campoNumero;
+    QString campoTipo; // purchases: the kind that tells a self-invoice; empty for sales
+    QString campoSoggetto;
+    QString registro;        // the subject register: its table name
+    QString campoCodice;     // the subject's accounting code field
+    QString prefisso;        // the parameter of the subject prefix
+    bool vendita;            // "V" register, subject debited; else "A", subject credited
+    QString contoIva;        // the parameter of the VAT row's account
+    QString messaggio;       // a missing subject
+    QString tabellaDettagli; // the detail rows' table and their key field
+    QString chiaveDettagli;
+    std::function<Scrittura(const Documento &, const Parametri &, const Dettagli &)> calcola;
+};
+
+const QString MsgProduttore =
+    QStringLiteral("Errore. Un produttore usato in un documento è stato cancellato o modificato");
+
+// Lines of one document that book each amount on its own row (every line but the first two of
+// a milling invoice). `conto` gives each line's account parameter; a sale credits the rows.
+struct Linea
+{
+    double importo;
+    double iva; // the line's tax, not rounded
+    double aliquota;
+    QString conto;
+};
+
+void aggiungiRiga(Scrittura &s, const Parametri &p, const Linea &l, bool vendita)
+{
+    const double a = r(l.importo);
+    if (a == 0)
+        return;
+    s.conti.push_back({p[l.conto], vendita ? avere(a) : dare(a), importo(a), importo(l.iva),
+                       aliquota(l.aliquota)});
+}
+
+Scrittura calcolaMolitura(const Documento &st, const Parametri &p, const Dettagli &)
+{
+    double A[5] = {}, R[5] = {}, V[5] = {};
+    for (int k = 1; k <= 4; ++k) {
+        const QString i = QString::number(k);
+        A[k] = q(st.value(QStringLiteral("Quantita") + i)) *
+               n(st.value(QStringLiteral("PrezzoU") + i));
+        R[k] = n(st.value(QStringLiteral("Aliquota") + i));
+        V[k] = R[k] * A[k] / 100.0;
+    }
+    Scrittura s;
+    s.totaleIva = r(V[1]) + r(V[2]) + r(V[3]) + r(V[4]);
+    s.totale = r(A[1] + A[2]) + r(A[3]) + r(A[4]) + r(s.totaleIva);
+    // Lines 1 and 2 are one service: an invoice never carries both.
+    const double servizio = r(A[1] + A[2]);
+    if (servizio != 0) {
+        const double al = R[1] != 0 ? R[1] : R[2];
+        s.conti.push_back({p[QStringLiteral("FE_Molitura_PrestazioneServizio")], avere(servizio),
+                           importo(servizio), importo(servizio * al / 100.0), aliquota(al)});
+    }
+    aggiungiRiga(s, p, {A[3], V[3], R[3], QStringLiteral("FE_Molitura_Molenda")}, true);
+    aggiungiRiga(s, p, {A[4], V[4], R[4], QStringLiteral("FE_Molitura_Sansa")}, true);
+    return s;
+}
+
+Scrittura calcolaVenditaOlio(const Documento &st, const Parametri &p, const Dettagli &det)
+{
+    Scrittura s;
+    s.totale = n(st.value(QStringLiteral("TotDoc")));
+    s.totaleIva = n(st.value(QStringLiteral("TotIVA")));
+    const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
+    for (const Dettaglio &d : det.value(st.value(QStringLiteral("ID")).toLongLong())) {
+        const auto x = parti(d, inclusa);
+        s.conti.push_back({p[QStringLiteral("FE_VenditaOlio_Olio")], avere(x.imponibile),
+                           importo(x.imponibile), importo(x.imposta),
+                           aliquotaMemorizzata(d.aliquota)});
+    }
+    return s;
+}
+
+Scrittura calcolaVenditaSansa(const Documento &st, const Parametri &p, const Dettagli &)
+{
+    Scrittura s;
+    std::vector<Linea> linee;
+    for (int k = 1; k <= 20; ++k) {
+        const QString i = k == 1 ? QString() : QString::number(k);
+        const double a = q(st.value(QStringLiteral("Quantita") + i)) *
+                         n(st.value(QStringLiteral("PrezzoU") + i));
+        const QVariant iva = st.value(QStringLiteral("IVA") + i);
+        linee.push_back({a, q(iva) * a / 100.0, n(iva), QStringLiteral("FE_VenditaSansa_Sansa")});
+    }
+    for (const Linea &l : linee)
+        s.totaleIva += r(l.iva);
+    s.totale = r(linee[0].importo + linee[1].importo);
+    for (size_t k = 2; k < linee.size(); ++k)
+        s.totale += r(linee[k].importo);
+    s.totale += r(s.totaleIva);
+    for (const Linea &l : linee)
+        aggiungiRiga(s, p, l, true);
+    return s;
+}
+
+Scrittura calcolaCessioneSansa(const Documento &st, const Parametri &p, const Dettagli &)
+{
+    double A[4] = {}, R[4] = {}, V[4] = {};
+    for (int k = 1; k <= 3; ++k) {
+        const QString i = k == 1 ? QString() : QString::number(k);
+        A[k] = q(st.value(QStringLiteral("Quantita") + i)) *
+               n(st.value(QStringLiteral("PrezzoU") + i));
+        R[k] = n(st.value(QStringLiteral("IVA") + i));
+        V[k] = R[k] * A[k] / 100.0;
+    }
+    Scrittura s;
+    s.totaleIva = r(V[1]) + r(V[2]) + r(V[3]);
+    s.totale = r(A[1] + A[2]) + r(A[3]) + r(s.totaleIva);
+    // The pomace row's tax is worked out again from its written taxable amount.
+    aggiungiRiga(s, p,
+                 {A[1], r(A[1]) * R[1] / 100.0, R[1], QStringLiteral("AFR_CessioneSansa_Sansa")},
+                 false);
+    aggiungiRiga(s, p, {A[2], V[2], R[2], QStringLiteral("AFR_CessioneSansa_Molenda")}, false);
+    aggiungiRiga(s, p, {A[3], V[3], R[3], QStringLiteral("AFR_CessioneSansa_Sansa")}, false);
+    return s;
+}
+
+// Oil bought from producers and olives: three lines on one cost account.
+Scrittura calcolaTreLinee(const Documento &st, const Parametri &p, const QString &conto)
+{
+    Scrittura s;
+    for (int k = 1; k <= 3; ++k) {
+        const QString i = k == 1 ? QString() : QString::number(k);
+        const double a = q(st.value(QStringLiteral("QUANTITA") + i)) *
+                         n(st.value(QStringLiteral("PREZZOU") + i));
+        const QVariant iva = st.value(QStringLiteral("IVA") + i);
+        const double v = q(iva) * a / 100.0;
+        s.totaleIva += r(v);
+        s.totale += r(a);
+        aggiungiRiga(s, p, {a, v, n(iva), conto}, false);
+    }
+    s.totale += s.totaleIva;
+    return s;
+}
+
+Scrittura calcolaAcquistoOlio(const Documento &st, const Parametri &p, const Dettagli &)
+{
+    return calcolaTreLinee(st, p, QStringLiteral("AFR_AcquistoOlio_Olio"));
+}
+
+Scrittura calcolaAcquistoOlive(const Documento &st, const Parametri &p, const Dettagli &)
+{
+    return calcolaTreLinee(st, p, QStringLiteral("AFR_AcquistoOlive_Olive"));
+}
+
+Scrittura calcolaAcquistoOlioTerzi(const Documento &st, const Parametri &p, const Dettagli &det)
+{
+    Scrittura s;
+    const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
+    for (const Dettaglio &d : det.value(st.value(QStringLiteral("ID")).toLongLong())) {
+        const auto x = parti(d, inclusa);
+        s.totaleIva += x.imposta;
+        s.totale += x.imponibile + x.imposta;
+        s.conti.push_back({p[QStringLiteral("AFR_AcquistoOlioTerzi_Olio")], dare(x.imponibile),
+                           importo(x.imponibile), importo(x.imposta),
+                           aliquotaMemorizzata(d.aliquota)});
+    }
+    return s;
+}
+
+const std::vector<DefSezione> &sezioni()
+{
+    static const std::vector<DefSezione> t = {
+        {FattureMolitura, "FattureMolitura", "Data", "NFattura", "", "ProduttoreID", "Produttori",
+         "CodPassepartout", "Clienti", true, "IvaNsDebito", MsgProduttore, "", "", calcolaMolitura},
+        {CessioneSansa, "DocCessioneSansa", "DATADOC", "NDOC", "TIPODOC", "ProduttoreID",
+         "Produttori", "CodPassepartout_Fornitore", "FornitoriProduttori", false, "IvaNsCredito",
+         MsgProduttore, "", "", calcolaCessioneSansa},
+        {AcquistoOlioProduttori, "DocAcquisto", "DATADOC", "NDOC", "TIPODOC", "IDPRODUTTORE",
+         "Produttori", "CodPassepartout_Fornitore", "FornitoriProduttori", false, "IvaNsCredito",
+         MsgProduttore, "", "", calcolaAcquistoOlio},
+        {AcquistoOlioTerzi, "DocAcquistoOlioTerzi", "Data", "NDOC", "TipoDoc", "IDClienteEsterno",
+         "Fornitori", "CodPassepartout", "Fornitori", false, "IvaNsCredito",
+         "Errore. Un fornitore usato in una fattura di acquisto olio da terzi è stato cancellato o "
+         "modificato",
+         "DocAcquistoOlioTerzi_Tab", "IDDoc", calcolaAcquistoOlioTerzi},
+        {AcquistoOlive, "DocAcquistoOlive", "DATADOC", "NDoc", "TipoDoc", "IDPRODUTTORE",
+         "Fornitori", "CodPassepartout", "Fornitori", false, "IvaNsCredito", MsgProduttore, "", "",
+         calcolaAcquistoOlive},
+        {VenditaOlio, "FattureVenditaOlio", "Data", "NFattura", "", "IDClienteEsterno",
+         "Clienti Esterni", "CodPassepartout", "ClientiEsterni", true, "IvaNsDebito",
+         "Errore. Un cliente esterno usato in una fattura di vendita è stato cancellato o "
+         "modificato",
+         "FattureVenditaOlio_Tab", "IDFattura", calcolaVenditaOlio},
+        {VenditaSansa, "FatturaScaricoSansa", "Data", "NFattura", "", "IdSansificio", "Sansifici",
+         "CodPassepartout", "Sansifici", true, "IvaNsDebito",
+         "Errore. Un sansificio usato in un documento è stato cancellato o modificato", "", "",
+         calcolaVenditaSansa},
+    };
+    return t;
+}
+
+QString id(const QString &nome)
+{
+    return db::Database::quoteIdentifier(nome);
+}
+
+// The selection of a section: the unmarked documents of the span, by date and number. The
+// span is bound as the first day and the day after the last, so a stored time counts too.
+QString selezione(const DefSezione &s, const QString &colonne)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 d WHERE COALESCE(d.\"Flag_Export\", 0) = 0 "
+                                 "AND d.%3 >= ? AND d.%3 < ?")
+                      .arg(colonne, id(s.tabella), id(s.campoData));
+    // A batch's olive purchase awaiting the user's confirmation is not a document yet.
+    if (s.sezione == AcquistoOlive)
+        sql += QStringLiteral(" AND COALESCE(substr(d.\"Note\", 1, 1), '') <> '*'");
+    return sql;
+}
+
+Registro leggiRegistro(db::Database &db, const QString &tabella, const QString &campo)
+{
+    Registro reg;
+    db::Statement st = db.query(
+        QStringLiteral("SELECT \"Codice\", %1 FROM %2 ORDER BY rowid").arg(id(campo), id(tabella)));
+    while (st.next()) {
+        const qint64 codice = st.value(0).toLongLong();
+        if (!reg.contains(codice))
+            reg.insert(codice, st.value(1));
+    }
+    return reg;
+}
+
+Dettagli leggiDettagli(db::Database &db, const DefSezione &s, const QVariantList &periodo)
+{
+    Dettagli det;
+    const QString chiave = id(s.chiaveDettagli);
+    db::Statement st =
+        db.query(QStringLiteral("SELECT t.") + chiave +
+                     QStringLiteral(", t.\"Qta\", t.\"PrezzoU\", t.\"Aliq\" FROM ") +
+                     id(s.tabellaDettagli) + QStringLiteral(" t WHERE t.") + chiave +
+                     QStringLiteral(" IN (") + selezione(s, QStringLiteral("d.\"ID\"")) +
+                     QStringLiteral(") ORDER BY t.") + chiave + QStringLiteral(", t.rowid"),
+                 periodo);
+    while (st.next())
+        det[st.value(0).toLongLong()].push_back({n(st.value(1)), n(st.value(2)), st.value(3)});
+    return det;
+}
+
+QByteArray linea(const QStringList &campi)
+{
+    return Win1252::codifica(campi.join(QLatin1Char(';'))) + FineRiga;
+}
+
+} // namespace
+
+QString importo(double v)
+{
+    return Formato::numero(r(v), MascheraImporto);
+}
+
+QString dare(double v)
+{
+    return importo(v);
+}
+
+QString avere(double v)
+{
+    const double x = r(v);
+    if (x < 0)
+        return importo(-x);
+    return QStringLiteral("-") + importo(x);
+}
+
+QString aliquota(double v)
+{
+    return Formato::testoNumero(v);
+}
+
+QString contoSoggetto(const QString &prefisso, const QVariant &codice)
+{
+    const QString c = FUNZIONI::TestoNonNullo(codice).trimmed();
+    static const QRegularExpression cifre(QStringLiteral("^\\d+$"));
+    if (c.isEmpty())
+        return prefisso + QStringLiteral("00000");
+    if (cifre.match(c).hasMatch())
+        return prefisso + c.rightJustified(5, QLatin1Char('0'));
+    return prefisso + c;
+}
+
+std::optional<QString> codiceContabile(const QString &testo)
+{
+    const auto v = Formato::leggiNumero(testo.trimmed());
+    if (!v)
+        return std::nullopt;
+    return Formato::numero(*v, QStringLiteral("00000"));
+}
+
+QString parametro(const QVariant &valore)
+{
+    const QString t = FUNZIONI::TestoNonNullo(valore);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QString data(const QVariant &valore)
+{
+    return FUNZIONI::DataFissa(valore);
+}
+
+const QStringList &campiParametri()
+{
+    static const QStringList c = {"SezionaleIVA_FE",
+                                  "SezionaleIVA_FR",
+                                  "SezionaleIVA_AR",
+                                  "IvaNsDebito",
+                                  "IvaNsCredito",
+                                  "Clienti",
+                                  "FornitoriProduttori",
+                                  "Fornitori",
+                                  "ClientiEsterni",
+                                  "Sansifici",
+                                  "CausaleVendite",
+                                  "FE_Molitura_PrestazioneServizio",
+                                  "FE_Molitura_Sansa",
+                                  "FE_Molitura_Molenda",
+                                  "FE_VenditaOlio_Olio",
+                                  "FE_VenditaSansa_Sansa",
+                                  "CausaleAcquisti",
+                                  "AFR_CessioneSansa_Sansa",
+                                  "AFR_CessioneSansa_Molenda",
+                                  "AFR_AcquistoOlio_Olio",
+                                  "AFR_AcquistoOlioTerzi_Olio",
+                                  "AFR_AcquistoOlive_Olive"};
+    return c;
+}
+
+Parametri leggiParametri(db::Database &db)
+{
+    const QString tabella = QStringLiteral("\"Parametri_Passepartout\"");
+    if (db.scalar(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" LIMIT 1"))
+            .isNull()) {
+        db::Transaction tx(db);
+        if (db.scalar(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" LIMIT 1"))
+                .isNull())
+            db.execute(QStringLiteral("INSERT INTO ") + tabella +
+                       QStringLiteral(" DEFAULT VALUES"));
+        tx.commit();
+    }
+    QStringList colonne;
+    for (const QString &c : campiParametri())
+        colonne << id(c);
+    db::Statement st =
+        db.query(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM ") + tabella + QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    Parametri p;
+    if (st.next())
+        for (int i = 0; i < campiParametri().size(); ++i)
+            p.valori.insert(campiParametri().at(i), FUNZIONI::TestoNonNullo(st.value(i)));
+    return p;
+}
+
+std::optional<QString> parametroNonScrivibile(const Parametri &p)
+{
+    for (const QString &c : campiParametri()) {
+        const QString v = p.valori.value(c);
+        if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('\r')) ||
+            v.contains(QLatin1Char('\n')))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString messaggioParametro(const QString &campo)
+{
+    return QStringLiteral("Il parametro di contabilità %1 contiene un punto e virgola o un a capo: "
+                          "correggerlo nei Parametri Contabilità e ripetere l'esportazione.")
+        .arg(campo);
+}
+
+Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
+                  const std::function<bool()> &annullaRichiesto,
+                  const std::function<void(Sezione, int, int)> &avanzamento)
+{
+    Contenuto c;
+    c.testate =
+        linea({"PNPRN", "PNDRE", "PNOPE", "PNCAU", "PNTDE", "PNRPR", "PNSPR", "PNNDO", "PNDDO"});
+    c.righe = linea({"PNPRN", "PNDRE", "PNCTO", "PNIMP", "PNIMB1", "PNIVA1", "PNALI1"});
+    const QString registrazione = data(rq.registrazione);
+    const QVariantList periodo = {rq.dal, rq.al.addDays(1)};
+    QHash<QString, Registro> registri; // by table and code field, each read once
+    qint32 progressivo = 0;
+
+    for (const DefSezione &s : sezioni()) {
+        if (!rq.sezioni[s.sezione])
+            continue;
+        const QString chiaveRegistro = s.registro + QLatin1Char('|') + s.campoCodice;
+        if (!registri.contains(chiaveRegistro))
+            registri.insert(chiaveRegistro, leggiRegistro(db, s.registro, s.campoCodice));
+        const Registro &registro = registri[chiaveRegistro];
+        const Dettagli dettagli =
+            s.tabellaDettagli.isEmpty() ? Dettagli() : leggiDettagli(db, s, periodo);
+        const int totale = db.scalar(selezione(s, QStringLiteral("COUNT(*)")), periodo).toInt();
+        db::Statement st = db.query(
+            selezione(s, QStringLiteral("d.rowid, d.*")) +
+                QStringLiteral(" ORDER BY d.%1, d.%2").arg(id(s.campoData), id(s.campoNumero)),
+            periodo);
+        QHash<QString, int> colonne;
+        for (int i = 0; i < st.columnCount(); ++i)
+            colonne.insert(st.columnName(i).toLower(), i);
+        const Documento doc(st, colonne);
+        int posizione = 0;
+        while (st.next()) {
+            if (annullaRichiesto && annullaRichiesto()) {
+                c.annullato = true;
+                return c;
+            }
+            ++posizione;
+            if (avanzamento)
+                avanzamento(s.sezione, posizione, totale);
+
+            const QVariant numero = doc.value(s.campoNumero);
+            const QVariant dataDoc = doc.value(s.campoData);
+            const qint64 codice = static_cast<qint64>(n(doc.value(s.campoSoggetto)));
+            const auto trovato = registro.constFind(codice);
+            if (trovato == registro.constEnd()) {
+                const QDate d =
+                    QDate::fromString(FUNZIONI::TestoNonNullo(dataDoc).left(10), Qt::ISODate);
+                c.scartati.push_back(
+                    {s.sezione, QStringLiteral("%1 (documento n. %2 del %3): documento non "
+                                               "esportato.")
+                                    .arg(s.messaggio, parametro(numero), Formato::data(d))});
+                continue;
+            }
+
+            ++progressivo;
+            const QString prn = QString::number(progressivo);
+            QString causale, registroIva, sezionale, ndo;
+            if (s.vendita) {
+                causale = p[QStringLiteral("CausaleVendite")];
+                registroIva = QStringLiteral("V");
+                sezionale = p[s.sezione == VenditaOlio ? QStringLiteral("SezionaleIVA_FR")
+                                                       : QStringLiteral("SezionaleIVA_FE")];
+                ndo = parametro(numero);
+            } else {
+                causale = p[QStringLiteral("CausaleAcquisti")];
+                registroIva = QStringLiteral("A");
+                const bool autofattura = FUNZIONI::TestoNonNullo(doc.value(s.campoTipo)) ==
+                                         QStringLiteral("AUTOFATTURA");
+                sezionale = p[autofattura ? QStringLiteral("SezionaleIVA_AR")
+                                          : QStringLiteral("SezionaleIVA_FR")];
+                if (autofattura)
+                    ndo = parametro(numero);
+                else
+                    ndo = n(numero) == 0 ? QStringLiteral("9999") : FUNZIONI::TestoNonNullo(numero);
+            }
+            c.testate += linea({prn, registrazione, QStringLiteral("0"), causale, QString(),
+                                registroIva, sezionale, ndo, data(dataDoc)});
+
+            const Scrittura w = s.calcola(doc, p, dettagli);
+            const QString conto = contoSoggetto(p[s.prefisso], trovato.value());
+            // Sales debit the customer and credit revenue and VAT; purchases the other way.
+            c.righe +=
+                linea({prn, registrazione, conto, s.vendita ? dare(w.totale) : avere(w.totale),
+                       QString(), QString(), QString()});
+            for (const Riga &rg : w.conti)
+                c.righe += linea(
+                    {prn, registrazione, rg.conto, rg.importo, rg.imponibile, rg.iva, rg.aliquota});
+            c.righe += linea({prn, registrazione, p[s.contoIva],
+                              s.vendita ? avere(w.totaleIva) : dare(w.totaleIva), QString(),
+                              QString(), QString()});
+            c.documenti.emplace_back(s.tabella, doc.value(0).toLongLong());
+            ++c.perSezione[s.sezione];
+        }
+    }
+    return c;
+}
+
+namespace {
+
+// Puts the two new files in place together. Each target's previous file is kept aside until
+// both are in place, and put back if anything fails; `ripristina` undoes a completed swap.
+class CoppiaFile
+{
+public:
+    CoppiaFile(const QString &testate, const QString &righe)
+        : m_file{testate, righe}
+    {}
+    ~CoppiaFile()
+    {
+        for (const QString &t : m_temporanei)
+            if (!t.isEmpty())
+                QFile::remove(t);
+    }
+
+    // Writes both files beside their targets; the failure sentence, or empty.
+    QString scrivi(const QByteArray &testate, const QByteArray &righe)
+    {
+        const QByteArray *dati[2] = {&testate, &righe};
+        for (int i = 0; i < 2; ++i) {
+            if (QFileInfo(m_file[i]).isDir())
+                return errore(m_file[i], QStringLiteral("il percorso indica una cartella"));
+            const QString tmp = m_file[i] + QStringLiteral(".tmp");
+            QFile f(tmp);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return errore(m_file[i], f.errorString());
+            m_temporanei[i] = tmp;
+            if (f.write(*dati[i]) != dati[i]->size() || !f.flush()) {
+                const QString e = f.errorString();
+                f.close();
+                return errore(m_file[i], e);
+            }
+            f.close();
+            if (f.error() != QFileDevice::NoError)
+                return errore(m_file[i], f.errorString());
+        }
+        return QString();
+    }
+
+    // Puts both in place; on failure the previous pair is back and the sentence returned.
+    QString metti()
+    {
+        for (int i = 0; i < 2; ++i) {
+            const QString &t = m_file[i];
+            if (QFile::exists(t)) {
+                const QString vecchio = t + QStringLiteral(".bak");
+                QFile::remove(vecchio);
+                if (!QFile::rename(t, vecchio)) {
+                    ripristina();
+                    return errore(t, QStringLiteral("il file è in uso o protetto"));
+                }
+                m_vecchi[i] = vecchio;
+            }
+            if (!QFile::rename(m_temporanei[i], t)) {
+                ripristina();
+                return errore(t, QStringLiteral("il file è in uso o protetto"));
+            }
+            m_temporanei[i].clear();
+            m_messi[i] = true;
+        }
+        return QString();
+    }
+
+    // Removes the new files and puts back the previous ones.
+    void ripristina()
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (m_messi[i])
+                QFile::remove(m_file[i]);
+            m_messi[i] = false;
+            if (!m_vecchi[i].isEmpty()) {
+                QFile::rename(m_vecchi[i], m_file[i]);
+                m_vecchi[i].clear();
+            }
+        }
+    }
+
+    // The new pair stays: the previous files go.
+    void conferma()
+    {
+        for (QString &v : m_vecchi)
+            if (!v.isEmpty()) {
+                QFile::remove(v);
+                v.clear();
+            }
+    }
+
+private:
+    static QString errore(const QString &file, const QString &motivo)
+    {
+        return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "
+                              "esista e che il file non sia aperto da un altro programma, poi "
+                              "ripetere l'esportazione.")
+            .arg(QDir::toNativeSeparators(file), motivo);
+    }
+    QString m_file[2];
+    QString m_temporanei[2];
+    QString m_vecchi[2];
+    bool m_messi[2] = {false, false};
+};
+
+} // namespace
+
+Esito esporta(db::Database &db, const Richiesta &rq, const Parametri &p,
+              const std::function<bool()> &annullaRichiesto,
+              const std::function<void(Sezione, int, int)> &avanzamento)
+{
+    return registra(db, rq, componi(db, rq, p, annullaRichiesto, avanzamento));
+}
+
+Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
+{
+    Esito e;
+    e.scartati = std::move(c.scartati);
+    if (c.annullato) {
+        e.stato = Esito::Annullato;
+        e.errore = QStringLiteral("Esportazione annullata: nessun file è stato scritto e nessun "
+                                  "documento è stato contrassegnato.");
+        return e;
+    }
+    CoppiaFile file(rq.percorsoTestate, rq.percorsoRighe);
+    QString errore = file.scrivi(c.testate, c.righe);
+    if (errore.isEmpty())
+        errore = file.metti();
+    if (!errore.isEmpty()) {
+        e.stato = Esito::ErroreFile;
+        e.errore = errore;
+        return e;
+    }
+    if (rq.contrassegna && !c.documenti.empty()) {
+        bool marcati = true;
+        try {
+            db::Transaction tx(db);
+            for (const auto &[tabella, rowid] : c.documenti) {
+                const int n = db.execute(QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE "
+                                                        "rowid = ? AND COALESCE(\"Flag_Export\", "
+                                                        "0) = 0")
+                                             .arg(id(tabella)),
+                                         {rowid});
+                if (n != 1) {
+                    marcati = false;
+                    break;
+                }
+            }
+            if (marcati)
+                tx.commit();
+        } catch (...) {
+            file.ripristina();
+            throw;
+        }
+        if (!marcati) {
+            file.ripristina();
+            e.stato = Esito::MarcheNonRegistrate;
+            e.errore = QStringLiteral(
+                "Nessun documento è stato esportato perché un altro posto di lavoro ne ha "
+                "contrassegnato alcuni nel frattempo: ripetere l'esportazione.");
+            return e;
+        }
+    }
+    file.conferma();
+    e.documenti = static_cast<int>(c.documenti.size());
+    e.perSezione = c.perSezione;
+    return e;
+}
+
+QString messaggioEsportati(int documenti)
+{
+    return QStringLiteral("Documenti esportati in contabilita : ") + QString::number(documenti);
+}
+
+} // namespace GiornaleContabile

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "foundation/db/Database.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+// The journal entries handed to the outside accounting package: a heads file (one line per
+// document) and a rows file (subject row, account rows, VAT row per document), written from the
+// season's sale and purchase documents not yet exported, with the documents written marked as
+// exported (Flag_Export) in the same run.
+namespace GiornaleContabile {
+
+// --- Value formats of both files ---
+
+// Two decimals, decimal comma, no grouping, halves away from zero ("1234,50", "0,13").
+QString importo(double v);
+// A debit: the amount's text, a negative one with its minus.
+QString dare(double v);
+// A credit: "-" before a positive amount or zero ("-0,00"), a negative amount without sign.
+QString avere(double v);
+// The rate in its shortest form ("20", "10,5").
+QString aliquota(double v);
+// A subject's account: the prefix, then the code as five digits (a longer number whole, a text
+// that is not a number unchanged, no code "00000").
+QString contoSoggetto(const QString &prefisso, const QVariant &codice);
+// A parameter as written: empty or Null reads "0".
+QString parametro(const QVariant &valore);
+// "ddmmyyyy" of a stored date.
+QString data(const QVariant &valore);
+
+// A producer's accounting code as typed: a number rewritten as five digits ("7" gives "00007",
+// a fraction rounded to a whole number); nothing for a text that is not a number, the empty
+// text included.
+std::optional<QString> codiceContabile(const QString &testo);
+
+// --- Parameters ---
+
+// The 22 fields of Parametri_Passepartout, in the order of the table.
+const QStringList &campiParametri();
+
+struct Parametri
+{
+    QHash<QString, QString> valori; // by field name, as stored ("" for Null)
+    // The value as written into the files ("0" for empty).
+    QString operator[](const QString &campo) const { return parametro(valori.value(campo)); }
+};
+
+// Reads the one row of Parametri_Passepartout; an archive whose table has no row gets its empty
+// row first, in its own write transaction.
+Parametri leggiParametri(db::Database &db);
+// The first parameter holding ";", a carriage return or a line feed, which would break the
+// files' layout; nothing when every parameter can be written.
+std::optional<QString> parametroNonScrivibile(const Parametri &p);
+// The message that refuses such a parameter.
+QString messaggioParametro(const QString &campo);
+
+// --- The export ---
+
+// The seven document kinds, in the order the export runs them.
+enum Sezione {
+    FattureMolitura,
+    CessioneSansa,
+    AcquistoOlioProduttori,
+    AcquistoOlioTerzi,
+    AcquistoOlive,
+    VenditaOlio,
+    VenditaSansa,
+    NumeroSezioni
+};
+
+struct Richiesta
+{
+    QDate dal;
+    QDate al;
+    QDate registrazione;
+    std::array<bool, NumeroSezioni> sezioni{};
+    bool contrassegna = false;
+    QString percorsoTestate;
+    QString percorsoRighe;
+};
+
+// A document left out, with why (the section's message, its number and date).
+struct Scartato
+{
+    Sezione sezione;
+    QString motivo;
+};
+
+struct Esito
+{
+    enum Stato {
+        Esportato,          // both files in place, the documents marked when asked
+        Annullato,          // stopped by the user: nothing written, nothing marked
+        ErroreFile,         // a file could not be written or put in place: the previous pair kept
+        MarcheNonRegistrate // the marks could not be stored: the previous pair put back
+    };
+    Stato stato = Esportato;
+    int documenti = 0; // the documents written (the last progressive number)
+    std::array<int, NumeroSezioni> perSezione{};
+    std::vector<Scartato> scartati;
+    QString errore; // the sentence for the user when not Esportato
+};
+
+// What the export writes, before the files are put in place.
+struct Contenuto
+{
+    QByteArray testate;
+    QByteArray righe;
+    // The documents written, as (table, rowid), for their marks.
+    std::vector<std::pair<QString, qint64>> documenti;
+    std::array<int, NumeroSezioni> perSezione{};
+    std::vector<Scartato> scartati;
+    bool annullato = false;
+};
+
+// Builds the two files' bytes from the documents of the ticked sections. `annullaRichiesto` is
+// asked before every document; `avanzamento` gets the section, the 1-based position and the
+// count of its documents. Reads only.
+Contenuto componi(db::Database &db, const Richiesta &r, const Parametri &p,
+                  const std::function<bool()> &annullaRichiesto = {},
+                  const std::function<void(Sezione, int, int)> &avanzamento = {});
+
+// The second half of a run: the composed files put in place and, with r.contrassegna, their
+// documents marked (see esporta).
+Esito registra(db::Database &db, const Richiesta &r, Contenuto c);
+
+// The whole run: componi, then both files written beside their targets and put in place
+// together, then (with r.contrassegna) the documents marked in one write transaction, each only
+// where it is still unmarked. When another workstation marked one meanwhile or the transaction
+// fails, nothing is marked and the previous files are put back. A database error while reading
+// or marking is thrown (db::DbError) with the previous files in place.
+Esito esporta(db::Database &db, const Richiesta &r, const Parametri &p,
+              const std::function<bool()> &annullaRichiesto = {},
+              const std::function<void(Sezione, int, int)> &avanzamento = {});
+
+// The closing message: "Documenti esportati in contabilita : " and the count.
+QString messaggioEsportati(int documenti);
+
+} // namespace GiornaleContabile

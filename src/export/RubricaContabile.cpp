@@ -1,0 +1,412 @@
+#include "export/RubricaContabile.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Win1252.h"
+#include "foundation/numbering/DatabaseUtil.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace RubricaContabile {
+
+namespace {
+
+// A value as the package reads it: a missing one as `mancante`; ";" and line breaks, which
+// would shift or split the line, replaced (the subject is then listed).
+QString valoreRubrica(const QVariant &v, const QString &mancante, bool &corretto)
+{
+    QString t = FUNZIONI::TestoNonNullo(v);
+    if (t.isEmpty())
+        return mancante;
+    if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('\r')) ||
+        t.contains(QLatin1Char('\n'))) {
+        corretto = true;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        t.replace(QLatin1Char(';'), QLatin1Char(','));
+        t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return t;
+}
+
+struct Registro
+{
+    QString tabella;
+    QString ordine;
+    bool persona; // name from Cognome and Nome, else RagioneS
+};
+
+} // namespace
+
+Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p)
+{
+    Contenuto c;
+    c.testo = Win1252::codifica(QStringLiteral(
+                  "_PCCOD;_PCDES;_PCCAL;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCNPI;_PCNAZ;_PCVAL;_PCCFI;"
+                  "_PCLON;_PCPRN;_PCTEL;_PCFAX;_PCINT1;_PCLIS")) +
+              QByteArrayLiteral("\r\n");
+    struct Conto
+    {
+        QString prefisso;
+        QString campoCodice;
+        QString etichetta;
+    };
+    struct Passo
+    {
+        bool scelto;
+        Registro registro;
+        std::vector<Conto> conti;
+    };
+    const Passo passi[] = {
+        {scelta.produttori,
+         {QStringLiteral("Produttori"), QStringLiteral("\"Cognome\", \"Nome\""), true},
+         {{QStringLiteral("FornitoriProduttori"), QStringLiteral("CodPassepartout_Fornitore"),
+           QStringLiteral("FORNITORE PRODUTTORE")},
+          {QStringLiteral("Clienti"), QStringLiteral("CodPassepartout"),
+           QStringLiteral("PRODUTTORE")}}},
+        {scelta.clienti,
+         {QStringLiteral("Clienti Esterni"), QStringLiteral("rowid"), false},
+         {{QStringLiteral("ClientiEsterni"), QStringLiteral("CodPassepartout"),
+           QStringLiteral("CLIENTE")}}},
+        {scelta.fornitori,
+         {QStringLiteral("Fornitori"), QStringLiteral("rowid"), true},
+         {{QStringLiteral("Fornitori"), QStringLiteral("CodPassepartout"),
+           QStringLiteral("FORNITORE")}}},
+        {scelta.sansifici,
+         {QStringLiteral("Sansifici"), QStringLiteral("rowid"), false},
+         {{QStringLiteral("Sansifici"), QStringLiteral("CodPassepartout"),
+           QStringLiteral("SANSIFICIO")}}},
+    };
+    const QString zero = QStringLiteral("0");
+    for (const Passo &passo : passi) {
+        if (!passo.scelto)
+            continue;
+        const Registro &r = passo.registro;
+        db::Statement st = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                                        .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
+        while (st.next()) {
+            bool corretto = false;
+            const QString nome =
+                r.persona ? valoreRubrica(st.value(QStringLiteral("Cognome")), zero, corretto) +
+                                QLatin1Char(' ') +
+                                valoreRubrica(st.value(QStringLiteral("Nome")), QString(), corretto)
+                          : valoreRubrica(st.value(QStringLiteral("RagioneS")), zero, corretto);
+            const auto campo = [&](const char *nomeCampo, const QString &mancante) {
+                return valoreRubrica(st.value(QString::fromLatin1(nomeCampo)), mancante, corretto);
+            };
+            const QString indirizzo = campo("Indirizzo", zero), cap = campo("Cap", zero),
+                          citta = campo("Citta", zero), prov = campo("Prov", zero),
+                          piva = campo("PIVA", QString()), cf = campo("CF", QString()),
+                          tel = campo("Telefono", zero), fax = campo("Fax", zero);
+            for (const Conto &conto : passo.conti) {
+                const QString codice =
+                    valoreRubrica(st.value(conto.campoCodice), QString(), corretto);
+                const QStringList colonne = {
+                    GiornaleContabile::contoSoggetto(p[conto.prefisso], codice),
+                    nome,
+                    conto.etichetta,
+                    indirizzo,
+                    cap,
+                    citta,
+                    prov,
+                    QStringLiteral("NIT") + piva,
+                    QStringLiteral("I"),
+                    zero,
+                    cf,
+                    QString(),
+                    QString(),
+                    tel,
+                    fax,
+                    QString(),
+                    QStringLiteral("1")};
+                c.testo += Win1252::codifica(colonne.join(QLatin1Char(';')) + QLatin1Char(';')) +
+                           QByteArrayLiteral("\r\n");
+                ++c.righe;
+            }
+            if (corretto)
+                c.corretti << QStringLiteral("%1 %2: %3")
+                                  .arg(r.tabella,
+                                       FUNZIONI::TestoNonNullo(st.value(QStringLiteral("Codice"))),
+                                       nome);
+        }
+    }
+    return c;
+}
+
+QString scrivi(const QString &percorso, const Contenuto &c)
+{
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(c.testo) != c.testo.size() || !f.commit())
+        return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "
+                              "esista e che il file non sia aperto da un altro programma, poi "
+                              "ripetere l'esportazione.")
+            .arg(QDir::toNativeSeparators(percorso), f.errorString());
+    return QString();
+}
+
+QString messaggioEsportati(qint32 righe)
+{
+    return QStringLiteral("Esportazione completata con successo. Esportati: ") +
+           QString::number(righe);
+}
+
+} // namespace RubricaContabile
+
+namespace RubricaContabile {
+
+namespace {
+
+enum class Tipo { Produttore, Cliente, Fornitore, Sansificio };
+
+struct RegistroImport
+{
+    QString tabella;
+    QString ordine;
+    bool persona;
+    QHash<QString, qint64> perPiva; // rowid of the first subject in order
+    QHash<QString, qint64> perCf;
+};
+
+const QStringList ColonneUsate = {"_PCCOD", "_PCDES", "_PCIND", "_PCCAP", "_PCLOC",
+                                  "_PCPRO", "_PCNPI", "_PCCFI", "_PCTEL", "_PCFAX"};
+
+// A value the export writes for a missing one: read as nothing.
+bool riempitivo(const QString &campo, const QString &v)
+{
+    if (v.isEmpty())
+        return true;
+    static const QStringList conZero = {"Indirizzo", "Cap", "Citta", "Prov", "Telefono", "Fax"};
+    return v == QLatin1String("0") && conZero.contains(campo);
+}
+
+} // namespace
+
+Importazione importa(db::Database &db, const QByteArray &file,
+                     const GiornaleContabile::Parametri &p,
+                     const std::function<bool()> &annullaRichiesto,
+                     const std::function<void(int, int)> &avanzamento)
+{
+    Importazione esito;
+    QString testo = Win1252::decodifica(file);
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList righe = testo.split(QLatin1Char('\n'));
+    if (!righe.isEmpty() && righe.last().isEmpty())
+        righe.removeLast();
+    if (righe.isEmpty() || !righe.first().contains(QStringLiteral("_PCCOD"))) {
+        esito.rifiuto = QStringLiteral("Il file non ha la riga di intestazione delle colonne: "
+                                       "scegliere un file di anagrafiche esportato dalla "
+                                       "contabilità.");
+        return esito;
+    }
+    QHash<QString, int> colonna;
+    const QStringList intestazione = righe.first().split(QLatin1Char(';'));
+    for (int i = 0; i < intestazione.size(); ++i)
+        colonna.insert(intestazione[i], i);
+    QStringList mancanti;
+    int massima = 0;
+    for (const QString &c : ColonneUsate) {
+        if (!colonna.contains(c))
+            mancanti << c;
+        else
+            massima = std::max(massima, colonna.value(c));
+    }
+    if (!mancanti.isEmpty()) {
+        esito.rifiuto = QStringLiteral("Nell'intestazione del file mancano le colonne %1: "
+                                       "scegliere un file di anagrafiche completo.")
+                            .arg(mancanti.join(QStringLiteral(", ")));
+        return esito;
+    }
+
+    const QString mClienti = p[QStringLiteral("Clienti")];
+    const QString mFornProd = p[QStringLiteral("FornitoriProduttori")];
+    const QString mClientiEsterni = p[QStringLiteral("ClientiEsterni")];
+    const QString mFornitori = p[QStringLiteral("Fornitori")];
+    const QString mSansifici = p[QStringLiteral("Sansifici")];
+
+    std::array<RegistroImport, 4> registri = {{
+        {QStringLiteral("Produttori"), QStringLiteral("\"Cognome\", \"Nome\""), true, {}, {}},
+        {QStringLiteral("Clienti Esterni"), QStringLiteral("rowid"), false, {}, {}},
+        {QStringLiteral("Fornitori"), QStringLiteral("rowid"), true, {}, {}},
+        {QStringLiteral("Sansifici"), QStringLiteral("rowid"), false, {}, {}},
+    }};
+    db::Transaction tx(db);
+    for (RegistroImport &r : registri) {
+        db::Statement st =
+            db.query(QStringLiteral("SELECT rowid, \"PIVA\", \"CF\" FROM %1 ORDER BY %2")
+                         .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
+        while (st.next()) {
+            const QString piva = FUNZIONI::TestoNonNullo(st.value(1));
+            const QString cf = FUNZIONI::TestoNonNullo(st.value(2));
+            if (!piva.isEmpty() && !r.perPiva.contains(piva))
+                r.perPiva.insert(piva, st.value(0).toLongLong());
+            if (!cf.isEmpty() && !r.perCf.contains(cf))
+                r.perCf.insert(cf, st.value(0).toLongLong());
+        }
+    }
+
+    const int totale = int(righe.size()) - 1;
+    for (int n = 1; n < righe.size(); ++n) {
+        if (annullaRichiesto && annullaRichiesto()) {
+            tx.rollback();
+            esito = Importazione();
+            esito.annullata = true;
+            return esito;
+        }
+        if (avanzamento)
+            avanzamento(n, totale);
+        const int numeroRiga = n + 1;
+        const QString &riga = righe[n];
+        if (riga.trimmed().isEmpty()) {
+            esito.scartate.push_back({numeroRiga, QStringLiteral("riga vuota")});
+            continue;
+        }
+        const QStringList pezzi = riga.split(QLatin1Char(';'));
+        if (pezzi.size() <= massima) {
+            esito.scartate.push_back({numeroRiga, QStringLiteral("campi insufficienti")});
+            continue;
+        }
+        const auto val = [&](const char *c) {
+            return pezzi[colonna.value(QString::fromLatin1(c))];
+        };
+        const QString cod = val("_PCCOD");
+        const QString prefisso = cod.left(3);
+        Tipo tipo;
+        if (prefisso == mFornProd || prefisso == mClienti)
+            tipo = Tipo::Produttore;
+        else if (prefisso == mClientiEsterni)
+            tipo = Tipo::Cliente;
+        else if (prefisso == mFornitori)
+            tipo = Tipo::Fornitore;
+        else if (prefisso == mSansifici)
+            tipo = Tipo::Sansificio;
+        else {
+            esito.scartate.push_back(
+                {numeroRiga, QStringLiteral("prefisso del conto %1 sconosciuto").arg(prefisso)});
+            continue;
+        }
+        RegistroImport &r = registri[size_t(tipo)];
+        const QString numero = cod.mid(3);
+        const QString piva = val("_PCNPI").mid(3);
+        const QString cf = val("_PCCFI");
+        std::optional<qint64> trovato;
+        if (!piva.isEmpty()) {
+            if (r.perPiva.contains(piva))
+                trovato = r.perPiva.value(piva);
+        } else if (!cf.isEmpty()) {
+            if (r.perCf.contains(cf))
+                trovato = r.perCf.value(cf);
+        } else {
+            esito.scartate.push_back(
+                {numeroRiga,
+                 QStringLiteral(
+                     "E' necessario specificare la partita iva oppure il codice fiscale")});
+            continue;
+        }
+        const QString campoConto = tipo == Tipo::Produttore && prefisso != mClienti
+                                       ? QStringLiteral("CodPassepartout_Fornitore")
+                                       : QStringLiteral("CodPassepartout");
+        QString nome = val("_PCDES");
+        if (tipo == Tipo::Produttore)
+            nome = nome.left(50);
+        const std::pair<QString, QString> semplici[] = {
+            {QStringLiteral("Indirizzo"), val("_PCIND")},
+            {QStringLiteral("Cap"), val("_PCCAP")},
+            {QStringLiteral("Citta"), val("_PCLOC")},
+            {QStringLiteral("Prov"), val("_PCPRO")},
+            {QStringLiteral("PIVA"), piva},
+            {QStringLiteral("CF"), cf},
+            {QStringLiteral("Telefono"), val("_PCTEL")},
+            {QStringLiteral("Fax"), val("_PCFAX")},
+        };
+        QStringList campi;
+        QVariantList valori;
+        const auto metti = [&](const QString &c, const QVariant &v) {
+            campi << db::Database::quoteIdentifier(c);
+            valori << v;
+        };
+        const QString tabella = db::Database::quoteIdentifier(r.tabella);
+        if (trovato) {
+            db::Statement st = db.query(
+                QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabella), {*trovato});
+            st.next();
+            for (const auto &[c, v] : semplici)
+                if (!riempitivo(c, v) && v != FUNZIONI::TestoNonNullo(st.value(c)))
+                    metti(c, v);
+            const QString memorizzato = FUNZIONI::TestoNonNullo(st.value(campoConto));
+            if (!numero.isEmpty() && GiornaleContabile::contoSoggetto(QString(), memorizzato) !=
+                                         GiornaleContabile::contoSoggetto(QString(), numero))
+                metti(campoConto, numero);
+            if (r.persona) {
+                const QString cognome =
+                    FUNZIONI::TestoNonNullo(st.value(QStringLiteral("Cognome")));
+                const QString scritto = (cognome.isEmpty() ? QStringLiteral("0") : cognome) +
+                                        QLatin1Char(' ') +
+                                        FUNZIONI::TestoNonNullo(st.value(QStringLiteral("Nome")));
+                if (!nome.isEmpty() && nome != scritto) {
+                    metti(QStringLiteral("Cognome"), nome);
+                    metti(QStringLiteral("Nome"), QString());
+                }
+            } else if (!nome.isEmpty() && nome != QLatin1String("0") &&
+                       nome != FUNZIONI::TestoNonNullo(st.value(QStringLiteral("RagioneS")))) {
+                metti(QStringLiteral("RagioneS"), nome);
+            }
+            if (!campi.isEmpty()) {
+                QStringList set;
+                for (const QString &c : campi)
+                    set << c + QStringLiteral(" = ?");
+                valori << *trovato;
+                db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(tabella, set.join(QStringLiteral(", "))),
+                           valori);
+            }
+        } else {
+            const qint32 codice = DatabaseUtil::GetNuovoID(tx, r.tabella, QStringLiteral("Codice"));
+            metti(QStringLiteral("Codice"), codice);
+            for (const auto &[c, v] : semplici) {
+                QString x = riempitivo(c, v) ? QString() : v;
+                if (tipo == Tipo::Produttore && x.isEmpty()) {
+                    if (c == QLatin1String("Cap"))
+                        x = QStringLiteral("00000");
+                    else if (c == QLatin1String("Prov"))
+                        x = QStringLiteral("00");
+                    else if (c == QLatin1String("Citta"))
+                        x = QStringLiteral("0");
+                }
+                metti(c, x);
+            }
+            metti(campoConto, numero);
+            if (r.persona) {
+                metti(QStringLiteral("Cognome"), nome);
+                metti(QStringLiteral("Nome"), QString());
+            } else {
+                metti(QStringLiteral("RagioneS"), nome);
+            }
+            QStringList segni;
+            for (int i = 0; i < campi.size(); ++i)
+                segni << QStringLiteral("?");
+            db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(tabella, campi.join(QStringLiteral(", ")),
+                                segni.join(QStringLiteral(", "))),
+                       valori);
+            const qint64 rowid = db.lastInsertRowId();
+            if (!piva.isEmpty())
+                r.perPiva.insert(piva, rowid);
+            if (!cf.isEmpty() && !r.perCf.contains(cf))
+                r.perCf.insert(cf, rowid);
+        }
+        ++esito.importate;
+    }
+    tx.commit();
+    return esito;
+}
+
+QString messaggioImportati(const Importazione &i)
+{
+    QString t =
+        QStringLiteral("Importazione completata. Importati: ") + QString::number(i.importate);
+    if (!i.scartate.empty())
+        t += QStringLiteral(". Righe non importate: ") + QString::number(i.scartate.size());
+    return t;
+}
+
+} // namespace RubricaContabile

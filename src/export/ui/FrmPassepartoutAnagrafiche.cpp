@@ -1,0 +1,258 @@
+#include "export/ui/FrmPassepartoutAnagrafiche.h"
+
+#include "export/RubricaContabile.h"
+#include "foundation/Ambiente.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NomeRubrica = QStringLiteral("rubr_velgari.csv");
+
+QCheckBox *casellaRubrica(QWidget *padre, const char *nome, const QString &testo, bool spuntata)
+{
+    auto *c = new QCheckBox(testo, padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setChecked(spuntata);
+    return c;
+}
+
+} // namespace
+
+FrmPassepartoutAnagrafiche::FrmPassepartoutAnagrafiche(QWidget *parent)
+    : QDialog(parent)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmPassepartoutAnagrafiche"));
+    setWindowTitle(QStringLiteral("Passepartout Anagrafiche"));
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+
+    auto *importa = new QWidget(SSTab1);
+    TxtPercorsoImporta = new QLineEdit(importa);
+    TxtPercorsoImporta->setObjectName(QStringLiteral("TxtPercorsoImporta"));
+    CmdSfogliaImporta = pulsante(importa, "CmdSfogliaImporta", QStringLiteral("Sfoglia"));
+    CmdImporta = pulsante(importa, "CmdImporta", QStringLiteral("Importa"));
+    auto *gi = new QGridLayout(importa);
+    gi->addWidget(new QLabel(QStringLiteral("File Sorgente"), importa), 0, 0);
+    gi->addWidget(TxtPercorsoImporta, 0, 1);
+    gi->addWidget(CmdSfogliaImporta, 0, 2);
+    gi->addWidget(CmdImporta, 1, 2);
+    gi->setRowStretch(2, 1);
+    gi->setColumnStretch(1, 1);
+
+    auto *esporta = new QWidget(SSTab1);
+    auto *riquadro = new QFrame(esporta);
+    riquadro->setObjectName(QStringLiteral("Shape2"));
+    riquadro->setFrameShape(QFrame::Box);
+    ChkProduttori = casellaRubrica(riquadro, "ChkProduttori", QStringLiteral("Produttori"), true);
+    ChkClienti = casellaRubrica(riquadro, "ChkClienti", QStringLiteral("Clienti"), true);
+    ChkFornitori = casellaRubrica(riquadro, "ChkFornitori", QStringLiteral("Fornitori"), false);
+    ChkSansifici = casellaRubrica(riquadro, "ChkSansifici", QStringLiteral("Sansifici"), false);
+    auto *caselle = new QVBoxLayout(riquadro);
+    for (QCheckBox *c : {ChkProduttori, ChkClienti, ChkFornitori, ChkSansifici})
+        caselle->addWidget(c);
+    TxtPercorsoEsporta = new QLineEdit(esporta);
+    TxtPercorsoEsporta->setObjectName(QStringLiteral("TxtPercorsoEsporta"));
+    CmdSfogliaEsporta = pulsante(esporta, "CmdSfogliaEsporta", QStringLiteral("Sfoglia"));
+    CmdEsporta = pulsante(esporta, "CmdEsporta", QStringLiteral("Esporta"));
+    auto *ge = new QGridLayout(esporta);
+    ge->addWidget(riquadro, 0, 0, 1, 3);
+    ge->addWidget(new QLabel(QStringLiteral("File Destinazione"), esporta), 1, 0);
+    ge->addWidget(TxtPercorsoEsporta, 1, 1);
+    ge->addWidget(CmdSfogliaEsporta, 1, 2);
+    ge->addWidget(CmdEsporta, 2, 2);
+    ge->setColumnStretch(1, 1);
+    SSTab1->addTab(importa, QStringLiteral("Importa"));
+    SSTab1->addTab(esporta, QStringLiteral("Esporta"));
+    for (QLineEdit *c : {TxtPercorsoImporta, TxtPercorsoEsporta})
+        Misure::adattaCasella(c, QStringLiteral("C:\\Programmi\\Torchivar\\rubr_velgari.csv"));
+
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
+    CmdParametriContabilita =
+        pulsante(this, "CmdParametriContabilita", QStringLiteral("Parametri Contabilità"));
+    FrameProgresso = new QFrame(this);
+    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
+    Bar1 = new QProgressBar(FrameProgresso);
+    Bar1->setObjectName(QStringLiteral("Bar1"));
+    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
+    auto *progresso = new QHBoxLayout(FrameProgresso);
+    progresso->addWidget(Bar1, 1);
+    progresso->addWidget(CmdAnnulla);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(CmdGuida);
+    pulsanti->addWidget(CmdParametriContabilita);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdChiudi);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1);
+    layout->addWidget(FrameProgresso);
+    layout->addLayout(pulsanti);
+
+    const auto sfoglia = [this](QLineEdit *casella, bool apri) {
+        const QFileInfo attuale(casella->text());
+        const QString iniziale =
+            attuale.dir().exists() ? attuale.dir().filePath(NomeRubrica) : NomeRubrica;
+        const QString filtro = QStringLiteral("CSV File (*.csv)");
+        const QString scelto =
+            apri ? QFileDialog::getOpenFileName(this, QString(), iniziale, filtro)
+                 : QFileDialog::getSaveFileName(this, QString(), iniziale, filtro);
+        // A cancelled dialog leaves the path as it was.
+        if (!scelto.isEmpty())
+            casella->setText(QDir::toNativeSeparators(scelto));
+    };
+    Guardia::collega(CmdSfogliaImporta, &QPushButton::clicked, this,
+                     [this, sfoglia] { sfoglia(TxtPercorsoImporta, true); });
+    Guardia::collega(CmdSfogliaEsporta, &QPushButton::clicked, this,
+                     [this, sfoglia] { sfoglia(TxtPercorsoEsporta, false); });
+    Guardia::collega(CmdImporta, &QPushButton::clicked, this, [this] { CmdImporta_Click(); });
+    Guardia::collega(CmdEsporta, &QPushButton::clicked, this, [this] { CmdEsporta_Click(); });
+    Guardia::collega(CmdParametriContabilita, &QPushButton::clicked, this,
+                     [this] { ComandiFinestre::apri(QStringLiteral("FrmParametriExport"), this); });
+    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { m_annulla = true; });
+
+    const QString percorso = QDir(Ambiente::cartellaProgramma()).filePath(NomeRubrica);
+    TxtPercorsoImporta->setText(percorso);
+    TxtPercorsoEsporta->setText(percorso);
+    SSTab1->setCurrentIndex(0);
+    Misure::riservaSpazio(FrameProgresso);
+    FrameProgresso->hide();
+}
+
+QWidget *FrmPassepartoutAnagrafiche::Crea(QWidget *principale, const QString &)
+{
+    return new FrmPassepartoutAnagrafiche(principale);
+}
+
+bool FrmPassepartoutAnagrafiche::CmdEsporta_Click()
+{
+    Messaggi &m = Messaggi::corrente();
+    if (TxtPercorsoEsporta->text().trimmed().isEmpty()) {
+        m.avviso(QStringLiteral("Specificare il file di destinazione"));
+        return false;
+    }
+    db::Database &db = ArchivioAperto::corrente().database();
+    const RubricaContabile::Contenuto c =
+        RubricaContabile::componi(db,
+                                  {ChkProduttori->isChecked(), ChkClienti->isChecked(),
+                                   ChkFornitori->isChecked(), ChkSansifici->isChecked()},
+                                  GiornaleContabile::leggiParametri(db));
+    const QString errore = RubricaContabile::scrivi(TxtPercorsoEsporta->text().trimmed(), c);
+    if (!errore.isEmpty()) {
+        m.avviso(errore);
+        return false;
+    }
+    m.informazione(RubricaContabile::messaggioEsportati(c.righe));
+    if (!c.corretti.isEmpty())
+        m.avviso(QStringLiteral("Nei dati di questi soggetti il punto e virgola è stato scritto "
+                                "come virgola e gli a capo come spazi:\n") +
+                 c.corretti.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool FrmPassepartoutAnagrafiche::CmdImporta_Click()
+{
+    if (m_inCorso)
+        return false;
+    Messaggi &m = Messaggi::corrente();
+    QFile f(TxtPercorsoImporta->text().trimmed());
+    if (!f.open(QIODevice::ReadOnly)) {
+        m.avviso(QStringLiteral("Il file specificato non esiste"));
+        return false;
+    }
+    const QByteArray dati = f.readAll();
+    f.close();
+    db::Database &db = ArchivioAperto::corrente().database();
+    m_annulla = false;
+    m_inCorso = true;
+    FrameProgresso->show();
+    SSTab1->setEnabled(false);
+    RubricaContabile::Importazione esito;
+    bool riuscito = true;
+    try {
+        esito = RubricaContabile::importa(
+            db, dati, GiornaleContabile::leggiParametri(db), [this] { return m_annulla; },
+            [this](int posizione, int totale) {
+                Bar1->setRange(0, std::max(totale, 1));
+                Bar1->setValue(posizione);
+                QApplication::processEvents();
+            });
+    } catch (const db::DbError &errore) {
+        riuscito = false;
+        m.errore(Messaggi::conMotivo(
+            QStringLiteral("Nessuna anagrafica è stata importata"),
+            ErroriDatabase::Registra(errore, objectName(), QStringLiteral("CmdImporta_Click"))));
+    }
+    SSTab1->setEnabled(true);
+    FrameProgresso->hide();
+    m_inCorso = false;
+    if (!riuscito)
+        return false;
+    if (!esito.rifiuto.isEmpty()) {
+        m.avviso(esito.rifiuto);
+        return false;
+    }
+    if (esito.annullata) {
+        m.avviso(QStringLiteral("Importazione annullata: nessuna anagrafica è stata modificata."));
+        return false;
+    }
+    m.informazione(RubricaContabile::messaggioImportati(esito));
+    if (!esito.scartate.empty()) {
+        QStringList righe;
+        for (const RubricaContabile::RigaScartata &s : esito.scartate)
+            righe << QStringLiteral("Riga %1: %2").arg(s.riga).arg(s.motivo);
+        m.avviso(QStringLiteral("Righe non importate:\n") + righe.join(QLatin1Char('\n')));
+    }
+    return true;
+}
+
+void FrmPassepartoutAnagrafiche::keyPressEvent(QKeyEvent *e)
+{
+    if (m_inCorso)
+        return;
+    if (e->key() == Qt::Key_F10) {
+        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
+                        [this] { CmdEsporta_Click(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FrmPassepartoutAnagrafiche::reject()
+{
+    if (m_inCorso) {
+        m_annulla = true;
+        return;
+    }
+    QDialog::reject();
+}

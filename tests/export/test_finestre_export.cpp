@@ -1,0 +1,229 @@
+// The export window's checks and run, and the parameters window, offscreen on a small archive.
+#include "support/ArchivioProva.h"
+#include "support/AttesaModale.h"
+#include "support/MessaggiScriptati.h"
+
+#include "export/GiornaleContabile.h"
+#include "export/ui/FrmParametriExport.h"
+#include "export/ui/FrmPassepartoutAnagrafiche.h"
+#include "export/ui/FrmPassepartoutDoc.h"
+#include "export/ui/FrmProduttori_CodContabili.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/ui/ComandiFinestre.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestreExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            auto db = db::Database::open(a.archivioCampagna());
+            db->execute("UPDATE \"Parametri\" SET \"CampagnaOlearia\" = '2016/2017'");
+            db->execute("DELETE FROM \"Parametri_Passepartout\"");
+            db->execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", "
+                        "\"CodPassepartout\") VALUES (1, 'ROSSI', '45')");
+            db->execute("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", \"Data\", "
+                        "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", \"Aliquota1\", "
+                        "\"Flag_Export\") VALUES (1, 12, '2016-11-30', 1, 1000, 0.12, 20, 0)");
+        }
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        GLOBALI::stato().DataLavoro = QDate(2016, 11, 30);
+        GLOBALI::stato().PercorsoArchivi = a.cartellaArchivi();
+        GLOBALI::stato().PercorsoProgramma = a.percorso() + QLatin1Char('/');
+        ArchivioAperto::corrente().apri(
+            db::Database::open(a.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+    db::Database &db() { return ArchivioAperto::corrente().database(); }
+    ArchivioProva a;
+    MessaggiScriptati m;
+};
+
+TEST_F(FinestreExport, ControlliNellOrdineConILoroMessaggi)
+{
+    struct Caso
+    {
+        const char *registrazione;
+        const char *testata;
+        const char *dal;
+        const char *al;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"31/12/2018", "", "01/11/2016", "01/10/2016", "Data di Registrazione non valida!"},
+        {"31/12/2016", "", "01/11/2016", "01/10/2016",
+         "Digitare la posizione su disco in cui salvare il file esportato. Fare clic sul tasto "
+         "sfoglia."},
+        {"31/12/2016", "t.csv", "01/11/2015", "01/10/2016", "Data iniziale non valida!"},
+        {"31/12/2016", "t.csv", "01/11/2016", "32/10/2016", "Data finale non valida!"},
+        {"31/12/2016", "t.csv", "01/11/2016", "01/10/2016",
+         "Data finale maggiore di quella iniziale"},
+    };
+    FrmPassepartoutDoc w;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        w.TxtDataRegistrazione->setText(c.registrazione);
+        w.TxtPercorsoPNT->setText(c.testata);
+        w.TxtDataFrom->setText(c.dal);
+        w.TxtDataTo->setText(c.al);
+        EXPECT_FALSE(w.CmdEsporta_Click());
+        EXPECT_EQ(m.testi_mostrati(), QStringList{QString::fromUtf8(c.messaggio)});
+        m.pulisci();
+    }
+    EXPECT_FALSE(QFile::exists(a.file("t.csv")));
+}
+
+TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
+{
+    FrmPassepartoutDoc w;
+    w.resize(w.sizeHint());
+    w.grab().save("/tmp/FrmPassepartoutDoc.png");
+    EXPECT_LE(w.sizeHint().height(), 768);
+    EXPECT_EQ(w.TxtPercorsoPNT->text(), QDir(a.percorso()).filePath("pnt1_velgari.csv"));
+    EXPECT_TRUE(w.Check[GiornaleContabile::FattureMolitura]->isChecked());
+    EXPECT_TRUE(w.Check[GiornaleContabile::CessioneSansa]->isChecked());
+    EXPECT_FALSE(w.Check[GiornaleContabile::VenditaOlio]->isChecked());
+    EXPECT_FALSE(w.checkContrassegna->isChecked());
+    // The parameters table had no row: the window gave it its empty one.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
+    w.TxtDataRegistrazione->setText("31/12/2016");
+    w.checkContrassegna->setChecked(true);
+    EXPECT_TRUE(w.CmdEsporta_Click());
+    EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilita : 1"});
+    m.pulisci();
+    EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;000045;144,00;;;\r\n"));
+    EXPECT_EQ(db().scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\"").toInt(), 1);
+    EXPECT_TRUE(w.CmdEsporta->isEnabled());
+}
+
+TEST_F(FinestreExport, ParametroConPuntoEVirgolaFermaPrimaDiScrivere)
+{
+    GiornaleContabile::leggiParametri(db());
+    db().execute("UPDATE \"Parametri_Passepartout\" SET \"CausaleVendite\" = 'V;1'");
+    FrmPassepartoutDoc w;
+    EXPECT_FALSE(w.CmdEsporta_Click());
+    EXPECT_EQ(m.testi_mostrati(),
+              QStringList{GiornaleContabile::messaggioParametro("CausaleVendite")});
+    m.pulisci();
+    EXPECT_FALSE(QFile::exists(a.file("pnt1_velgari.csv")));
+}
+
+TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
+{
+    {
+        FrmParametriExport w;
+        w.resize(w.sizeHint());
+        w.grab().save("/tmp/FrmParametriExport.png");
+        EXPECT_LE(w.sizeHint().height(), 768);
+        EXPECT_LE(w.sizeHint().width(), 1366);
+        EXPECT_TRUE(w.windowTitle().isEmpty());
+        auto *causale = w.findChild<QLineEdit *>("TxtCausaleVendite");
+        ASSERT_NE(causale, nullptr);
+        causale->setText("V01");
+        // The label "Clienti" edits the customers' prefix.
+        auto *clienti = w.findChild<QLineEdit *>("TxtClientiEsterni");
+        ASSERT_NE(clienti, nullptr);
+        clienti->setText("42");
+        w.CmdChiudi->click();
+    }
+    const GiornaleContabile::Parametri p = GiornaleContabile::leggiParametri(db());
+    EXPECT_EQ(p[QStringLiteral("CausaleVendite")], "V01");
+    EXPECT_EQ(p[QStringLiteral("ClientiEsterni")], "42");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
+}
+
+TEST(CodiceContabile, NumeroACinqueCifreOppureRifiutato)
+{
+    struct Caso
+    {
+        const char *digitato;
+        std::optional<QString> atteso;
+    };
+    const Caso casi[] = {
+        {"7", QString("00007")},       {"00012", QString("00012")}, {"12,5", QString("00013")},
+        {"123456", QString("123456")}, {"AB1", std::nullopt},       {"", std::nullopt},
+        {" ", std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.digitato);
+        EXPECT_EQ(GiornaleContabile::codiceContabile(QString::fromUtf8(c.digitato)), c.atteso);
+    }
+}
+
+TEST_F(FinestreExport, CodiciContabiliDelProduttore)
+{
+    GiornaleContabile::leggiParametri(db());
+    db().execute("UPDATE \"Parametri_Passepartout\" SET \"Clienti\" = '41', \"Fornitori\" = "
+                 "'50', \"FornitoriProduttori\" = '52'");
+    {
+        // The prefixes the export writes; a refused box stops F10 and OK alike.
+        FrmProduttori_CodContabili w({"7", "x"});
+        w.resize(w.sizeHint());
+        w.grab().save("/tmp/FrmProduttori_CodContabili.png");
+        EXPECT_EQ(w.LblMastroCli->text(), "41.");
+        EXPECT_EQ(w.LblMastroFor->text(), "52.");
+        EXPECT_FALSE(w.CmdSalva_Click());
+        EXPECT_EQ(m.testi_mostrati(), QStringList{"Inserire un valore numerico"});
+        m.pulisci();
+        EXPECT_EQ(w.TxtCodPassepartout->text(), "00007");
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+    // F10 with both boxes numbers hands both back.
+    auto conferma = AttesaModale::su<FrmProduttori_CodContabili>([](auto *w) {
+        w->TxtCodPassepartout_Fornitore->setText("12");
+        QTest::keyClick(w, Qt::Key_F10);
+    });
+    EXPECT_EQ(FrmProduttori_CodContabili::Apri(nullptr, {"45", ""})
+                  .value_or(FrmProduttori_CodContabili::Codici{}),
+              (FrmProduttori_CodContabili::Codici{"00045", "00012"}));
+    EXPECT_TRUE(conferma->eseguita());
+    // "Annulla" after edits hands nothing back, even with a box refused.
+    auto annulla = AttesaModale::su<FrmProduttori_CodContabili>([](auto *w) {
+        w->TxtCodPassepartout->setText("abc");
+        w->TxtCodPassepartout_Fornitore->setText("99");
+        QTest::mouseClick(w->CmdAnnulla, Qt::LeftButton);
+    });
+    EXPECT_FALSE(FrmProduttori_CodContabili::Apri(nullptr, {"45", "12"}).has_value());
+    EXPECT_TRUE(annulla->eseguita());
+}
+
+TEST_F(FinestreExport, AnagraficheEsportateEReimportate)
+{
+    FrmPassepartoutAnagrafiche w;
+    w.resize(w.sizeHint());
+    w.grab().save("/tmp/FrmPassepartoutAnagrafiche.png");
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.TxtPercorsoEsporta->text(), QDir(a.percorso()).filePath("rubr_velgari.csv"));
+    // F10 exports from the import tab too.
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(m.testi_mostrati(),
+              QStringList{"Esportazione completata con successo. Esportati: 2"});
+    m.pulisci();
+    EXPECT_TRUE(a.leggi("rubr_velgari.csv").contains("\r\n000045;ROSSI ;PRODUTTORE;"));
+    // ROSSI has neither VAT number nor fiscal code: both lines are listed, nothing changes.
+    EXPECT_TRUE(w.CmdImporta_Click());
+    ASSERT_EQ(m.testi_mostrati().size(), 2);
+    EXPECT_EQ(m.testi_mostrati()[0],
+              "Importazione completata. Importati: 0. Righe non importate: 2");
+    m.pulisci();
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM \"Produttori\" WHERE \"Cognome\" = 'ROSSI'").toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+// The journal files of the accounting export: value formats, the entries of each document kind
+// checked byte for byte, the documents left out, and the files and marks of a run that
+// succeeds, fails or is cancelled.
+#include "support/ArchivioProva.h"
+#include "support/Golden.h"
+
+#include "export/GiornaleContabile.h"
+#include "foundation/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace G = GiornaleContabile;
+
+namespace {
+
+TEST(FormatoGiornale, ValoriComeLiLeggeLaContabilita)
+{
+    struct Caso
+    {
+        const char *cosa;
+        QString ottenuto;
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {"importo con decimali", G::importo(1234.5), "1234,50"},
+        {"mezzo centesimo per eccesso", G::importo(0.125), "0,13"},
+        {"mezzo centesimo negativo", G::importo(-0.125), "-0,13"},
+        {"zero", G::importo(0), "0,00"},
+        {"quasi zero negativo", G::importo(-0.001), "0,00"},
+        {"dare positivo", G::dare(14.8), "14,80"},
+        {"dare negativo", G::dare(-3), "-3,00"},
+        {"avere positivo", G::avere(234.8), "-234,80"},
+        {"avere zero", G::avere(0), "-0,00"},
+        {"avere negativo senza doppio segno", G::avere(-5.5), "5,50"},
+        {"aliquota intera", G::aliquota(20), "20"},
+        {"aliquota con decimali", G::aliquota(10.5), "10,5"},
+        {"aliquota zero", G::aliquota(0), "0"},
+        {"codice numerico", G::contoSoggetto("4101", QVariant("12")), "410100012"},
+        {"codice lungo", G::contoSoggetto("41", QVariant("1234567")), "411234567"},
+        {"codice non numerico", G::contoSoggetto("41", QVariant("AB1")), "41AB1"},
+        {"codice vuoto", G::contoSoggetto("41", QVariant("")), "4100000"},
+        {"codice nullo", G::contoSoggetto("41", QVariant()), "4100000"},
+        {"parametro vuoto", G::parametro(QVariant("")), "0"},
+        {"parametro nullo", G::parametro(QVariant()), "0"},
+        {"parametro", G::parametro(QVariant("V01")), "V01"},
+        {"data", G::data(QVariant("2016-11-30 00:00:00")), "30112016"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        EXPECT_EQ(c.ottenuto, QString::fromUtf8(c.atteso));
+    }
+}
+
+const QDate kDal(2016, 11, 1);
+const QDate kAl(2016, 11, 30);
+
+class Giornale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(a.archivioCampagna());
+        QStringList set;
+        QVariantList valori;
+        for (const QString &c : G::campiParametri()) {
+            set << db::Database::quoteIdentifier(c) + QStringLiteral(" = ?");
+            valori << c;
+        }
+        if (db->scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt() == 0)
+            db->execute("INSERT INTO \"Parametri_Passepartout\" DEFAULT VALUES");
+        db->execute(QStringLiteral("UPDATE \"Parametri_Passepartout\" SET ") +
+                        set.join(QStringLiteral(", ")),
+                    valori);
+        // The subjects: a producer with both codes, one without, a supplier, a customer and a
+        // pomace plant.
+        db->execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", \"CodPassepartout\", "
+                    "\"CodPassepartout_Fornitore\") VALUES (1, 'ROSSI', '45', '12'), "
+                    "(2, 'BIANCHI', NULL, '')");
+        db->execute("INSERT INTO \"Fornitori\" (\"Codice\", \"CodPassepartout\") VALUES (1, '7'), "
+                    "(3, '8')");
+        db->execute("INSERT INTO \"Clienti Esterni\" (\"Codice\", \"CodPassepartout\") VALUES "
+                    "(5, '301')");
+        db->execute("INSERT INTO \"Sansifici\" (\"Codice\", \"CodPassepartout\") VALUES (4, '9')");
+        r.dal = kDal;
+        r.al = kAl;
+        r.registrazione = QDate(2016, 12, 31);
+        r.percorsoTestate = a.file("pnt.csv");
+        r.percorsoRighe = a.file("pnr.csv");
+    }
+
+    void tutte() { r.sezioni.fill(true); }
+    G::Esito esporta(const std::function<bool()> &annulla = {},
+                     const std::function<void(G::Sezione, int, int)> &avanzamento = {})
+    {
+        return G::esporta(*db, r, G::leggiParametri(*db), annulla, avanzamento);
+    }
+    void golden(const QString &caso)
+    {
+        confrontaGolden("export/golden/" + caso + "/pnt.csv", a.leggi("pnt.csv"));
+        confrontaGolden("export/golden/" + caso + "/pnr.csv", a.leggi("pnr.csv"));
+    }
+    int marcati(const QString &tabella)
+    {
+        return db
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Flag_Export\" = 1")
+                         .arg(db::Database::quoteIdentifier(tabella)))
+            .toInt();
+    }
+
+    void molitura(qint64 id, qint64 numero, const QDate &d, qint64 produttore, double q1, double p1,
+                  double a1, double q2 = 0, double p2 = 0, double a2 = 0)
+    {
+        db->execute("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", \"Data\", "
+                    "\"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", \"Aliquota1\", \"Quantita2\", "
+                    "\"PrezzoU2\", \"Aliquota2\", \"Flag_Export\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, 0)",
+                    {id, numero, d, produttore, q1, p1, a1, q2, p2, a2});
+    }
+    void cessione(qint64 numero, const QString &tipo, const QDate &d, qint64 produttore, double q1,
+                  double p1, double a1, double q2, double p2, double a2, double q3 = 0,
+                  double p3 = 0, double a3 = 0)
+    {
+        db->execute("INSERT INTO \"DocCessioneSansa\" (\"NDOC\", \"TIPODOC\", \"DATADOC\", "
+                    "\"ProduttoreID\", \"Quantita\", \"PrezzoU\", \"IVA\", \"Quantita2\", "
+                    "\"PrezzoU2\", \"IVA2\", \"Quantita3\", \"PrezzoU3\", \"IVA3\", "
+                    "\"Flag_Export\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                    {numero, tipo, d, produttore, q1, p1, a1, q2, p2, a2, q3, p3, a3});
+    }
+    void olioTerzi(qint64 id, qint64 numero, const QDate &d, const QString &fornitore,
+                   bool ivaInclusa, std::initializer_list<std::array<double, 3>> righe)
+    {
+        db->execute("INSERT INTO \"DocAcquistoOlioTerzi\" (\"ID\", \"NDOC\", \"Data\", "
+                    "\"TipoDoc\", \"IDClienteEsterno\", \"IvaInclusa\", \"FLAG_EXPORT\") VALUES "
+                    "(?, ?, ?, 'FATTURA', ?, ?, 0)",
+                    {id, numero, d, fornitore, ivaInclusa ? 1 : 0});
+        for (const auto &x : righe)
+            db->execute("INSERT INTO \"DocAcquistoOlioTerzi_Tab\" (\"IDDoc\", \"Qta\", "
+                        "\"PrezzoU\", \"Aliq\") VALUES (?, ?, ?, ?)",
+                        {id, x[0], x[1], x[2]});
+    }
+    void olive(qint64 numero, const QString &tipo, const QDate &d, qint64 fornitore,
+               std::initializer_list<std::array<double, 3>> linee, const QString &note = {})
+    {
+        QVariantList v = {numero, tipo, d, fornitore, note};
+        std::vector<std::array<double, 3>> l(linee);
+        l.resize(3, {0, 0, 0});
+        for (const auto &x : l)
+            v << x[0] << x[1] << QString::number(x[2]);
+        db->execute("INSERT INTO \"DocAcquistoOlive\" (\"NDoc\", \"TipoDoc\", \"DATADOC\", "
+                    "\"IDPRODUTTORE\", \"Note\", \"QUANTITA\", \"PREZZOU\", \"IVA\", "
+                    "\"QUANTITA2\", \"PREZZOU2\", \"IVA2\", \"QUANTITA3\", \"PREZZOU3\", \"IVA3\", "
+                    "\"FLAG_EXPORT\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+                    v);
+    }
+
+    ArchivioProva a;
+    db::DatabasePtr db;
+    G::Richiesta r;
+};
+
+TEST_F(Giornale, NessunaSezioneScriveSoloLeIntestazioni)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    const G::Esito e = esporta();
+    EXPECT_EQ(e.stato, G::Esito::Esportato);
+    EXPECT_EQ(e.documenti, 0);
+    golden("intestazioni");
+    EXPECT_EQ(G::messaggioEsportati(0), "Documenti esportati in contabilita : 0");
+}
+
+// The worked examples of each kind, in one run: the progressive number runs on across the
+// sections, the edges of the range are in, a day outside is not.
+TEST_F(Giornale, OgniSezioneNellOrdineDellEsportazione)
+{
+    molitura(1, 12, QDate(2016, 11, 1), 1, 1000, 0.12, 20);
+    // Lines 1 and 2 at different rates: one service row at the first rate.
+    molitura(2, 13, QDate(2016, 11, 30), 1, 100, 0.12, 20, 50, 0.2, 10);
+    molitura(3, 14, QDate(2016, 12, 1), 1, 100, 0.12, 20);
+    cessione(7, "AUTOFATTURA", QDate(2016, 11, 10), 1, 2000, 0.05, 10, 30, 4, 4);
+    // An invoice numbered 0 and a third line; only in-kind oil.
+    cessione(0, "FATTURA", QDate(2016, 11, 11), 2, 0, 0.05, 10, 10, 4, 4, 100, 0.1, 10);
+    db->execute("INSERT INTO \"DocAcquisto\" (\"NDOC\", \"TIPODOC\", \"DATADOC\", "
+                "\"IDPRODUTTORE\", \"QUANTITA\", \"PREZZOU\", \"IVA\", \"QUANTITA2\", "
+                "\"PREZZOU2\", \"IVA2\", \"Flag_Export\") VALUES (3, 'autofattura', ?, 1, 100, "
+                "5.5, 4, 10, 6, 4, 0)",
+                {QDate(2016, 11, 12)});
+    olioTerzi(1, 21, QDate(2016, 11, 13), "1", false, {{100, 3, 4}, {50, 3.2, 4}});
+    // The seller of olives is a supplier (code 3); producer 3 does not exist.
+    olive(5, "AUTOFATTURA", QDate(2016, 11, 14), 3, {{1000, 0.5, 4}, {200, 0.6, 4}});
+    // A batch's document still awaiting confirmation.
+    olive(6, "AUTOFATTURA", QDate(2016, 11, 14), 3, {{1, 1, 4}}, "*attesa");
+    db->execute("INSERT INTO \"FattureVenditaOlio\" (\"ID\", \"NFattura\", \"Data\", "
+                "\"IDClienteEsterno\", \"TotDoc\", \"TotIVA\", \"IvaInclusa\", \"TipoDoc\", "
+                "\"FLAG_EXPORT\") VALUES (9, 30, ?, '5', 416, 16, 0, 'FATTURA', 0)",
+                {QDate(2016, 11, 15)});
+    db->execute("INSERT INTO \"FattureVenditaOlio_Tab\" (\"IDFattura\", \"Qta\", \"PrezzoU\", "
+                "\"Aliq\") VALUES (9, 100, 3, 4), (9, 25, 4, 4)");
+    db->execute("INSERT INTO \"FatturaScaricoSansa\" (\"NFattura\", \"Data\", \"IdSansificio\", "
+                "\"Quantita\", \"PrezzoU\", \"IVA\", \"Quantita4\", \"PREZZOU4\", \"IVA4\", "
+                "\"Flag_Export\") VALUES (40, ?, 4, 10000, 0.01, '22', 500, 0.02, '10', 0)",
+                {QDate(2016, 11, 16)});
+    tutte();
+    const G::Esito e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+    EXPECT_EQ(e.documenti, 9);
+    EXPECT_TRUE(e.scartati.empty());
+    golden("sezioni");
+}
+
+TEST_F(Giornale, RigheNegativeScritteEBilanciate)
+{
+    // A negative second line of an olive purchase, a negative line of a milling invoice.
+    olive(5, "FATTURA", QDate(2016, 11, 14), 1, {{100, 1, 10}, {-20, 1, 10}});
+    molitura(1, 1, QDate(2016, 11, 2), 1, 10, 1, 20);
+    db->execute("UPDATE \"FattureMolitura\" SET \"Quantita3\" = -5, \"PrezzoU3\" = 1, "
+                "\"Aliquota3\" = 20");
+    tutte();
+    ASSERT_EQ(esporta().stato, G::Esito::Esportato);
+    golden("negative");
+}
+
+// The rows of a document whose prices include VAT add up to its totals.
+TEST_F(Giornale, PrezziIvaInclusaScorporati)
+{
+    db->execute("INSERT INTO \"FattureVenditaOlio\" (\"ID\", \"NFattura\", \"Data\", "
+                "\"IDClienteEsterno\", \"TotDoc\", \"TotIVA\", \"IvaInclusa\", \"TipoDoc\", "
+                "\"FLAG_EXPORT\") VALUES (9, 31, ?, '5', 520, 20, 1, 'RICEVUTA', 0)",
+                {QDate(2016, 11, 15)});
+    db->execute("INSERT INTO \"FattureVenditaOlio_Tab\" (\"IDFattura\", \"Qta\", \"PrezzoU\", "
+                "\"Aliq\") VALUES (9, 100, 5.2, 4)");
+    olioTerzi(1, 21, QDate(2016, 11, 13), "1", true, {{10, 11, 10}});
+    tutte();
+    ASSERT_EQ(esporta().stato, G::Esito::Esportato);
+    const QList<QByteArray> righe = a.leggi("pnr.csv").split('\n');
+    // Purchase: 100 net and 10 VAT out of 110; sale: 500 net and 20 VAT out of 520.
+    EXPECT_EQ(righe.at(1), "1;31122016;Fornitori00007;-110,00;;;\r");
+    EXPECT_EQ(righe.at(2), "1;31122016;AFR_AcquistoOlioTerzi_Olio;100,00;100,00;10,00;10\r");
+    EXPECT_EQ(righe.at(3), "1;31122016;IvaNsCredito;10,00;;;\r");
+    EXPECT_EQ(righe.at(4), "2;31122016;ClientiEsterni00301;520,00;;;\r");
+    EXPECT_EQ(righe.at(5), "2;31122016;FE_VenditaOlio_Olio;-500,00;500,00;20,00;4\r");
+    EXPECT_EQ(righe.at(6), "2;31122016;IvaNsDebito;-20,00;;;\r");
+}
+
+TEST_F(Giornale, SoggettoMancanteSaltatoESegnalato)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 99, 1000, 0.12, 20);
+    molitura(2, 13, QDate(2016, 11, 6), 1, 1000, 0.12, 20);
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    const G::Esito e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::Esportato);
+    EXPECT_EQ(e.documenti, 1);
+    ASSERT_EQ(e.scartati.size(), 1u);
+    EXPECT_EQ(e.scartati[0].motivo,
+              "Errore. Un produttore usato in un documento è stato cancellato o modificato "
+              "(documento n. 12 del 05/11/2016): documento non esportato.");
+    // The document written takes number 1; the skipped one stays unmarked.
+    EXPECT_TRUE(a.leggi("pnt.csv").contains("\r\n1;31122016;0;CausaleVendite;;V;SezionaleIVA_FE;13;"
+                                            "06112016\r\n"));
+    EXPECT_EQ(
+        db->scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\" WHERE \"ID\" = 1").toInt(), 0);
+    EXPECT_EQ(marcati("FattureMolitura"), 1);
+}
+
+TEST_F(Giornale, ParametroConSeparatoreRifiutato)
+{
+    struct Caso
+    {
+        const char *valore;
+        bool rifiutato;
+    };
+    const Caso casi[] = {{"40;1", true}, {"40\r\n", true}, {"40\n", true}, {"40.1", false}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.valore);
+        db->execute("UPDATE \"Parametri_Passepartout\" SET \"Fornitori\" = ?",
+                    {QString::fromUtf8(c.valore)});
+        const auto p = G::parametroNonScrivibile(G::leggiParametri(*db));
+        EXPECT_EQ(p.has_value(), c.rifiutato);
+        if (p) {
+            EXPECT_EQ(*p, "Fornitori");
+        }
+    }
+}
+
+TEST_F(Giornale, ParametriSenzaRigaLaCreano)
+{
+    db->execute("DELETE FROM \"Parametri_Passepartout\"");
+    const G::Parametri p = G::leggiParametri(*db);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
+    EXPECT_EQ(p[QStringLiteral("CausaleVendite")], "0");
+}
+
+TEST_F(Giornale, ContrassegnoEscludeDallaCorsaSeguente)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    r.sezioni[G::FattureMolitura] = true;
+    // Without the tick the same lines come again and nothing is marked.
+    ASSERT_EQ(esporta().documenti, 1);
+    const QByteArray prima = a.leggi("pnr.csv");
+    ASSERT_EQ(esporta().documenti, 1);
+    EXPECT_EQ(a.leggi("pnr.csv"), prima);
+    EXPECT_EQ(marcati("FattureMolitura"), 0);
+    // With the tick the document is marked and the next run finds nothing.
+    r.contrassegna = true;
+    ASSERT_EQ(esporta().documenti, 1);
+    EXPECT_EQ(marcati("FattureMolitura"), 1);
+    EXPECT_EQ(esporta().documenti, 0);
+}
+
+TEST_F(Giornale, FileNonScrivibileLasciaLaCoppiaPrecedente)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    a.scrivi("pnt.csv", "vecchia testata");
+    a.scrivi("pnr.csv", "vecchie righe");
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    struct Caso
+    {
+        const char *cosa;
+        QString testate;
+        QString righe;
+    };
+    // The second path a missing folder, or a folder where the file should be.
+    QDir(a.percorso()).mkdir("cartella.csv");
+    const Caso casi[] = {
+        {"cartella mancante", a.file("pnt.csv"), a.file("manca/pnr.csv")},
+        {"destinazione occupata", a.file("pnt.csv"), a.file("cartella.csv")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        r.percorsoTestate = c.testate;
+        r.percorsoRighe = c.righe;
+        const G::Esito e = esporta();
+        EXPECT_EQ(e.stato, G::Esito::ErroreFile);
+        EXPECT_TRUE(e.errore.contains(QDir::toNativeSeparators(c.righe))) << e.errore.toStdString();
+        EXPECT_EQ(a.leggi("pnt.csv"), "vecchia testata");
+        EXPECT_EQ(a.leggi("pnr.csv"), "vecchie righe");
+        EXPECT_EQ(marcati("FattureMolitura"), 0);
+        EXPECT_FALSE(QFile::exists(a.file("pnt.csv.tmp")));
+        EXPECT_FALSE(QFile::exists(a.file("pnt.csv.bak")));
+    }
+}
+
+TEST_F(Giornale, MarcaDiUnAltraPostazioneAnnullaTutto)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    molitura(2, 13, QDate(2016, 11, 6), 1, 1000, 0.12, 20);
+    a.scrivi("pnt.csv", "vecchia testata");
+    a.scrivi("pnr.csv", "vecchie righe");
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    // Another workstation exports invoice 13 while this run composes its files.
+    G::Contenuto c = G::componi(*db, r, G::leggiParametri(*db));
+    ASSERT_EQ(c.documenti.size(), 2u);
+    const db::DatabasePtr altra = db::Database::open(a.archivioCampagna());
+    altra->execute("UPDATE \"FattureMolitura\" SET \"Flag_Export\" = 1 WHERE \"ID\" = 2");
+    const G::Esito e = G::registra(*db, r, std::move(c));
+    EXPECT_EQ(e.stato, G::Esito::MarcheNonRegistrate);
+    EXPECT_EQ(e.documenti, 0);
+    EXPECT_EQ(marcati("FattureMolitura"), 1); // only the other workstation's
+    EXPECT_EQ(a.leggi("pnt.csv"), "vecchia testata");
+    EXPECT_EQ(a.leggi("pnr.csv"), "vecchie righe");
+}
+
+TEST_F(Giornale, AnnullatoNonScriveNeContrassegna)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    molitura(2, 13, QDate(2016, 11, 6), 1, 1000, 0.12, 20);
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    int chiesto = 0;
+    const G::Esito e = esporta([&] { return ++chiesto == 2; });
+    EXPECT_EQ(e.stato, G::Esito::Annullato);
+    EXPECT_FALSE(QFile::exists(a.file("pnt.csv")));
+    EXPECT_FALSE(QFile::exists(a.file("pnr.csv")));
+    EXPECT_EQ(marcati("FattureMolitura"), 0);
+}
+
+} // namespace
