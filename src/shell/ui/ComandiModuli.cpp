@@ -75,6 +75,7 @@
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
+#include "trade/ui/FrmAcquistoOlio.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
@@ -236,6 +237,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroCTerzi"), &crea<FrmRegistroCTerzi>, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
+    // The purchase of a lot's custody oil: from the desk, or "IMMEDIATO" from the milling.
+    registraFinestra(QStringLiteral("FrmAcquistoOlio"), &FrmAcquistoOlio::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
     registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
     registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,
