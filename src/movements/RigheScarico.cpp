@@ -141,9 +141,9 @@ std::optional<Riga> rigaAcquisto(db::Database &db, qint64 nMovimento, const QStr
                       QStringLiteral("SELECT ") + Colonne +
                           QStringLiteral("0 FROM Movimenti_Scarico s WHERE s.NMovimento = ? AND "
                                          "COALESCE(s.TipoDocumento, '') = '' AND s.NDDT = ? AND "
-                                         "NOT ") +
+                                         "NOT COALESCE(") +
                           condizioneRigaDDT(QStringLiteral("s")) +
-                          QStringLiteral(" ORDER BY s.rowid LIMIT 1"),
+                          QStringLiteral(", 0) ORDER BY s.rowid LIMIT 1"),
                       {nMovimento, numero});
     if (righe.empty())
         return std::nullopt;

@@ -171,8 +171,9 @@ TEST_F(AcquistoOlioTest, TankCheckComparesTheTanksCategory)
         SCOPED_TRACE(c.postura);
         MessaggiScriptati mm;
         EXPECT_EQ(controllaPostura(a.db(), c.postura, c.categoria, mm), c.ok);
-        if (c.messaggio)
+        if (c.messaggio) {
             EXPECT_TRUE(mm.contiene(QString::fromUtf8(c.messaggio)));
+        }
     }
 }
 

@@ -6,9 +6,12 @@
 #include "lots/ContestoLotto.h"
 #include "printing/Uscita.h"
 #include "trade/ui/FrmAcquistoOlio.h"
+#include "trade/ui/FrmAutofattureAcquistoOlio.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -179,6 +182,57 @@ TEST_F(AcquistoOlioFinestraTest, F12StoresThenPrintsTheStoredNumber)
     EXPECT_TRUE(m.contiene(QStringLiteral("stampante spenta")));
     EXPECT_TRUE(m.contiene(AcquistoOlio::MessaggioNonStampato));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 1);
+}
+
+// The batch: a display lists the producer's receipts ticked, unticking one follows in the
+// footers, the confirmation stores the ticked one only and leaves the window ready for the next
+// producer with the confirmation disabled.
+TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
+{
+    a.db().execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, "
+                                  "IDPRODUTTORE, QUANTITA, ACIDITA, Fatturata) VALUES "
+                                  "(1, 1, '2024-11-10', 12, 10, 5, 0), "
+                                  "(2, 2, '2024-11-12', 12, 20, 5, 0)"));
+    FrmAutofattureAcquistoOlio w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.grab().save(QStringLiteral("/tmp/FrmAutofattureAcquistoOlio.png"));
+    EXPECT_EQ(w.TxtAliquotaIVA->text(), QStringLiteral("4"));
+    EXPECT_FALSE(w.CmdOk->isEnabled());
+
+    // A base price missing: the first check's message, nothing listed.
+    w.TxtCodice->setText(QStringLiteral("12"));
+    w.TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+    w.TxtDataTo->setText(QStringLiteral("20/11/2024"));
+    w.CmdVisualizzaRicevute->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Inserire il prezzo unitario base 5 gradi")));
+    EXPECT_EQ(w.TDBGrid1->rowCount(), 0);
+
+    w.TxtPrezzoBase5->setText(QStringLiteral("4,88"));
+    w.CmdVisualizzaRicevute->click();
+    ASSERT_EQ(w.TDBGrid1->rowCount(), 2);
+    EXPECT_EQ(w.CmbTipoDOC->currentText(), QStringLiteral("AUTOFATTURA"));
+    EXPECT_EQ(w.TxtNDoc->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.LblQuantita->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(w.LblTotale->text(), QStringLiteral("146,40"));
+    EXPECT_TRUE(w.CmdOk->isEnabled());
+
+    w.TDBGrid1->item(1, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(w.LblQuantita->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(w.LblPrezzoMedio->text(), QStringLiteral("4,88"));
+    EXPECT_EQ(w.LblTotale->text(), QStringLiteral("48,80"));
+
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto WHERE NDOC = 1 AND QUANTITA = 10 AND "
+                                     "PREZZOU = 4.692308")),
+              1);
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 1")), 1);
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE ID = 2 AND Fatturata = 0")), 1);
+    EXPECT_EQ(w.TDBGrid1->rowCount(), 0);
+    EXPECT_FALSE(w.CmdOk->isEnabled());
+    // A second F10 stores nothing more.
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto")), 1);
 }
 
 } // namespace

@@ -76,6 +76,7 @@
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
 #include "trade/ui/FrmAcquistoOlio.h"
+#include "trade/ui/FrmAutofattureAcquistoOlio.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
@@ -239,6 +240,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
     // The purchase of a lot's custody oil: from the desk, or "IMMEDIATO" from the milling.
     registraFinestra(QStringLiteral("FrmAcquistoOlio"), &FrmAcquistoOlio::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmAutofattureAcquistoOlio"),
+                     &FrmAutofattureAcquistoOlio::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
     registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
     registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,
