@@ -227,11 +227,11 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
                            {Fattura, numeroScelto, produttore});
         while (st.next() && !doppio)
             doppio = Progressivi::annoNumerazione(inizio, giornoOlio(st.value(0))) == anno;
-        if (doppio && !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                                       "soggetto nell'anno: continuare?")
-                                            .arg(numeroScelto),
-                                        QStringLiteral("Torchivar"), Messaggi::Icona::Domanda,
-                                        true))
+        if (doppio &&
+            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
+                                             "soggetto nell'anno: continuare?")
+                                  .arg(numeroScelto),
+                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
             return rifiuta({});
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
@@ -265,8 +265,8 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
                                       "TotImponibile, TotIVA, TotDoc, IDMovimento, IDPostura, "
                                       "Flag_Export, IMMEDIATA) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                       {id, a.tipo, n, data, ora, produttore, a.tipoOlioNome, quantita, prezzo,
-                        iva, t.totImponibile, t.totIva, t.totDocumento, a.nMovimento, idPostura,
+                       {id, a.tipo, n, data, ora, produttore, a.tipoOlioNome, quantita, prezzo, iva,
+                        t.totImponibile, t.totIva, t.totDocumento, a.nMovimento, idPostura,
                         a.immediato});
         }
     };
@@ -388,8 +388,7 @@ DocumentoStampa documentoStampa(const Documento &d, const Produttore &p, const F
     DocumentoStampa doc;
     const QString codiceNome =
         QString::number(p.codice) + QLatin1Char(' ') + p.ragioneSociale().trimmed();
-    const QString riga3 =
-        p.cap + QStringLiteral(" - ") + p.citta + QLatin1Char(' ') + provincia;
+    const QString riga3 = p.cap + QStringLiteral(" - ") + p.citta + QLatin1Char(' ') + provincia;
     const bool senzaPiva = p.piva.trimmed().isEmpty() || p.piva.trimmed() == QLatin1String("0");
     doc.NDOC = QString::number(d.numero);
     doc.DataDoc = Formato::data(d.data);
@@ -440,8 +439,9 @@ bool stampa(db::Database &db, const QString &tipo, qint64 id, const QString &pro
     const auto d = leggiDocumento(db, tipo, id);
     if (!d)
         return false;
-    DocumentoStampa doc = documentoStampa(*d, leggiProduttore(db, d->produttore).value_or(Produttore{}),
-                                          leggiFrantoio(db), provincia);
+    DocumentoStampa doc =
+        documentoStampa(*d, leggiProduttore(db, d->produttore).value_or(Produttore{}),
+                        leggiFrantoio(db), provincia);
     if (d->tipo == Ricevuta)
         return Stampa::StampaRicevutaAcquistoOlio(doc, false,
                                                   Stampa::ImpostaStampa(CodiceStampaRicevuta));

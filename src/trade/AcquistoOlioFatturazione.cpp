@@ -132,8 +132,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
     if (!iva)
         return rifiuta(QStringLiteral("Aliquota IVA non valida."));
     const Totali totali = calcolaFooters(c.righe);
-    if (totali.quantita == 0 && std::none_of(c.righe.begin(), c.righe.end(),
-                                             [](const Riga &r) { return r.fatturare; }))
+    if (totali.quantita == 0 &&
+        std::none_of(c.righe.begin(), c.righe.end(), [](const Riga &r) { return r.fatturare; }))
         return rifiuta(MessaggioNessunaSpuntata);
     const QDate data = Formato::leggiData(c.data);
     const qint32 numeroScelto = static_cast<qint32>(n);
@@ -147,11 +147,11 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
                            {c.tipo, numeroScelto, c.produttore});
         while (st.next() && !doppio)
             doppio = Progressivi::annoNumerazione(inizio, giornoFatturazione(st.value(0))) == anno;
-        if (doppio && !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                                       "soggetto nell'anno: continuare?")
-                                            .arg(numeroScelto),
-                                        QStringLiteral("Torchivar"), Messaggi::Icona::Domanda,
-                                        true))
+        if (doppio &&
+            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
+                                             "soggetto nell'anno: continuare?")
+                                  .arg(numeroScelto),
+                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
             return rifiuta({});
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
@@ -175,8 +175,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
                                .arg(r.numero)
                                .arg(Formato::data(r.data)));
     }
-    const qint64 id = DatabaseUtil::GetNuovoID(tx, QStringLiteral("DocAcquisto"),
-                                               QStringLiteral("ID"));
+    const qint64 id =
+        DatabaseUtil::GetNuovoID(tx, QStringLiteral("DocAcquisto"), QStringLiteral("ID"));
     const auto scrivi = [&](qint32 numero) {
         db.execute(QStringLiteral("INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, DATADOC, "
                                   "IDPRODUTTORE, QUANTITA, TIPOOLIO, PREZZOU, IVA, TotImponibile, "
@@ -191,8 +191,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
                                       "DataDoc, NRicevuta, DataRicevuta, Quantita, Acidita, "
                                       "Prezzo, PrezzoTotale, IDProduttore) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {id, c.tipo, numero, data, r.numero, r.data, r.quantita, r.acidita,
-                        r.prezzo, r.totale, r.produttore});
+                       {id, c.tipo, numero, data, r.numero, r.data, r.quantita, r.acidita, r.prezzo,
+                        r.totale, r.produttore});
             db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET Fatturata = 1 WHERE ID = ?"),
                        {r.idRicevuta});
         }

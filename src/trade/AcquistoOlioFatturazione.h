@@ -37,7 +37,7 @@ inline const QString MessaggioNessunaSpuntata =
 struct Selezione
 {
     QString prezzoBase;
-    QString dal, al; // "dd/mm/yyyy"
+    QString dal, al;    // "dd/mm/yyyy"
     QString produttore; // the producer box: code, a blank and the name
 };
 
@@ -49,8 +49,8 @@ struct Riga
     QDate data;
     double quantita = 0;
     double acidita = 0;
-    double prezzo = 0;  // per kilogram at the receipt's acidity, 4 decimals
-    double totale = 0;  // prezzo x quantity at 2 decimals, unrounded
+    double prezzo = 0; // per kilogram at the receipt's acidity, 4 decimals
+    double totale = 0; // prezzo x quantity at 2 decimals, unrounded
     qint64 produttore = 0;
     bool fatturare = true;
 };
@@ -59,10 +59,10 @@ struct Esposizione
 {
     QString errore; // the first failed check; empty when the display ran
     qint64 produttore = 0;
-    QString tipo;                  // "AUTOFATTURA" or "FATTURA"
-    std::optional<qint32> numero;  // the proposed self-invoice number
-    std::vector<Riga> righe;       // in (date, number) order, every one ticked
-    QStringList senzaAcidita;      // receipts left out, one message each
+    QString tipo;                 // "AUTOFATTURA" or "FATTURA"
+    std::optional<qint32> numero; // the proposed self-invoice number
+    std::vector<Riga> righe;      // in (date, number) order, every one ticked
+    QStringList senzaAcidita;     // receipts left out, one message each
 };
 
 // The display: the five checks in order, the kind and number by the producer's mark, then the

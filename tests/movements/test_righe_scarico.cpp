@@ -187,15 +187,14 @@ TEST_F(RigheScaricoTest, LaRigaDiUnAcquistoSiTrovaPerTipoEIdentificativo)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
-        const auto r = RigheScarico::rigaAcquisto(*db, c.lotto, QString::fromUtf8(c.tipo), c.id,
-                                                  c.numero);
+        const auto r =
+            RigheScarico::rigaAcquisto(*db, c.lotto, QString::fromUtf8(c.tipo), c.id, c.numero);
         EXPECT_EQ(r ? std::optional<qint64>(r->rowid) : std::nullopt, c.riga);
         if (r)
             EXPECT_FALSE(r->ddt);
     }
     // Only the withdrawal's own older row left: no purchase row.
-    db->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"),
-                {vecchioAcquisto});
+    db->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {vecchioAcquisto});
     EXPECT_FALSE(RigheScarico::rigaAcquisto(*db, 2, QStringLiteral("RICEVUTA"), 7, 12));
     EXPECT_NE(ddt, vecchiaDDT);
 }

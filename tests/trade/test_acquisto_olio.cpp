@@ -163,10 +163,11 @@ TEST_F(AcquistoOlioTest, TankCheckComparesTheTanksCategory)
         bool ok;
         const char *messaggio;
     };
-    const Caso casi[] = {{1, 1, true, nullptr},
-                         {2, 2, true, nullptr},
-                         {2, 1, false, "Attenzione la postura non prevede questa tipologia di olio"},
-                         {9, 1, false, "Attenzione! postura non trovata"}};
+    const Caso casi[] = {
+        {1, 1, true, nullptr},
+        {2, 2, true, nullptr},
+        {2, 1, false, "Attenzione la postura non prevede questa tipologia di olio"},
+        {9, 1, false, "Attenzione! postura non trovata"}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.postura);
         MessaggiScriptati mm;
@@ -318,14 +319,13 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
     ASSERT_EQ(x.numero, QStringLiteral("10"));
     {
         auto altra = db::Database::open(a.archivioCampagna());
-        Progressivi::memorizza(*altra, serieRicevute(*altra), {QDate(2024, 11, 18), 10},
-                               [&](qint32 n) {
-                                   altra->execute(QStringLiteral(
-                                                      "INSERT INTO RicevuteAcquistoOlio (ID, "
-                                                      "NRicevuta, Data) VALUES (8, ?, "
-                                                      "'2024-11-18')"),
-                                                  {n});
-                               });
+        Progressivi::memorizza(
+            *altra, serieRicevute(*altra), {QDate(2024, 11, 18), 10}, [&](qint32 n) {
+                altra->execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, "
+                                              "NRicevuta, Data) VALUES (8, ?, "
+                                              "'2024-11-18')"),
+                               {n});
+            });
     }
     Esito e = salva(x);
     ASSERT_TRUE(e.ok);
@@ -376,8 +376,8 @@ TEST_F(AcquistoOlioTest, PrintsOfTheStoredDocumentsMatchTheirGoldenTexts)
     ASSERT_TRUE(e.ok);
     auto d = leggiDocumento(a.db(), Ricevuta, e.id);
     ASSERT_TRUE(d);
-    DocumentoStampa ric = documentoStampa(*d, *leggiProduttore(a.db(), 12), mill,
-                                          QStringLiteral("LE"));
+    DocumentoStampa ric =
+        documentoStampa(*d, *leggiProduttore(a.db(), 12), mill, QStringLiteral("LE"));
     EXPECT_EQ(ric.Destinatario_Riga1, QStringLiteral("12 VERDI LUCA     02/03/1960"));
     EXPECT_EQ(ric.PrezzoU[1], QString());
     confrontaGolden(QStringLiteral("trade/golden/ricevuta_acquisto_olio.txt"),
@@ -387,22 +387,21 @@ TEST_F(AcquistoOlioTest, PrintsOfTheStoredDocumentsMatchTheirGoldenTexts)
     e = salva(acquisto(Autofattura, 1, QStringLiteral("1250")));
     ASSERT_TRUE(e.ok);
     d = leggiDocumento(a.db(), Autofattura, e.id);
-    DocumentoStampa aut = documentoStampa(*d, *leggiProduttore(a.db(), 12), mill,
-                                          QStringLiteral("LE"));
+    DocumentoStampa aut =
+        documentoStampa(*d, *leggiProduttore(a.db(), 12), mill, QStringLiteral("LE"));
     EXPECT_EQ(aut.Destinatario_Riga4, QStringLiteral("VRDLCU"));
     EXPECT_EQ(aut.SERIEDOC, QString());
     Stampa::CalcolaRiepilogoIVA(aut, false, true);
     EXPECT_EQ(aut.TOT_Fattura, QStringLiteral("4.160,00"));
-    confrontaGolden(QStringLiteral("trade/golden/autofattura_acquisto_olio.txt"),
-                    Stampa::LayoutAutofattura(aut, true, false, false)
-                        .join(QLatin1Char('\n'))
-                        .toUtf8());
+    confrontaGolden(
+        QStringLiteral("trade/golden/autofattura_acquisto_olio.txt"),
+        Stampa::LayoutAutofattura(aut, true, false, false).join(QLatin1Char('\n')).toUtf8());
 
     e = salva(acquisto(Fattura, 2, QStringLiteral("600")), 2);
     ASSERT_TRUE(e.ok);
     d = leggiDocumento(a.db(), Fattura, e.id);
-    DocumentoStampa fat = documentoStampa(*d, *leggiProduttore(a.db(), 14), mill,
-                                          QStringLiteral("LE"));
+    DocumentoStampa fat =
+        documentoStampa(*d, *leggiProduttore(a.db(), 14), mill, QStringLiteral("LE"));
     Stampa::CalcolaRiepilogoIVA(fat, false, true);
     EXPECT_EQ(fat.Mittente_Riga4, QString());
     EXPECT_EQ(fat.Mittente_Riga5, QStringLiteral("NRENNA"));
@@ -418,8 +417,8 @@ TEST_F(AcquistoOlioTest, QuantityReadingAndTankKilograms)
         double valore;
         qint32 kg;
     };
-    const Caso casi[] = {{"1250", 1250, 1250},    {"1.250", 1250, 1250}, {"1250,5", 1250.5, 1250},
-                         {"1251,5", 1251.5, 1252}, {"abc", 0, 0},        {"", 0, 0}};
+    const Caso casi[] = {{"1250", 1250, 1250},     {"1.250", 1250, 1250}, {"1250,5", 1250.5, 1250},
+                         {"1251,5", 1251.5, 1252}, {"abc", 0, 0},         {"", 0, 0}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.testo);
         EXPECT_DOUBLE_EQ(valore(QString::fromUtf8(c.testo)), c.valore);

@@ -11,9 +11,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -136,8 +136,8 @@ TEST_F(AcquistoOlioFinestraTest, ReceiptWithOkEmptiesTheCustody)
     // A tank of another category: its message, nothing stored.
     posture = {QStringLiteral("2")};
     QTest::keyClick(w.get(), Qt::Key_F10);
-    EXPECT_TRUE(m.contiene(
-        QStringLiteral("Attenzione la postura non prevede questa tipologia di olio")));
+    EXPECT_TRUE(
+        m.contiene(QStringLiteral("Attenzione la postura non prevede questa tipologia di olio")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico")), 0);
 

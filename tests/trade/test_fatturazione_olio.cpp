@@ -179,8 +179,8 @@ TEST_F(FatturazioneOlioTest, ConfirmationRefusalsStoreNothing)
         SCOPED_TRACE(c.nome);
         Conferma x = conferma(e);
         c.cambia(x);
-        const AcquistoOlioFatturazione::Esito r = AcquistoOlioFatturazione::conferma(a.db(), x, ContestoParametri::corrente(),
-                                                          m);
+        const AcquistoOlioFatturazione::Esito r =
+            AcquistoOlioFatturazione::conferma(a.db(), x, ContestoParametri::corrente(), m);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.messaggio, QString::fromUtf8(c.messaggio));
     }
@@ -201,14 +201,16 @@ TEST_F(FatturazioneOlioTest, ConfirmationStoresTheDocumentAndMarksTheTickedRecei
     c.righe[0].quantita = 10; // 10 kg at 4,88: net 4,692308 at 4%
     c.righe[0].prezzo = 4.88;
     c.righe[0].totale = 48.8;
-    const AcquistoOlioFatturazione::Esito r = AcquistoOlioFatturazione::conferma(a.db(), c, ContestoParametri::corrente(), m);
+    const AcquistoOlioFatturazione::Esito r =
+        AcquistoOlioFatturazione::conferma(a.db(), c, ContestoParametri::corrente(), m);
     ASSERT_TRUE(r.ok) << r.messaggio.toStdString();
     EXPECT_EQ(r.id, 1);
     EXPECT_EQ(r.numero, 1);
     {
-        auto d = a.db().query(QStringLiteral("SELECT TIPODOC, NDOC, IDPRODUTTORE, QUANTITA, PREZZOU, "
-                                             "IVA, TotImponibile, TotIVA, TotDoc, IMMEDIATA, "
-                                             "IDMovimento FROM DocAcquisto"));
+        auto d =
+            a.db().query(QStringLiteral("SELECT TIPODOC, NDOC, IDPRODUTTORE, QUANTITA, PREZZOU, "
+                                        "IVA, TotImponibile, TotIVA, TotDoc, IMMEDIATA, "
+                                        "IDMovimento FROM DocAcquisto"));
         ASSERT_TRUE(d.next());
         EXPECT_EQ(d.value(0).toString(), QStringLiteral("AUTOFATTURA"));
         EXPECT_EQ(d.value(2).toInt(), 12);
@@ -228,7 +230,8 @@ TEST_F(FatturazioneOlioTest, ConfirmationStoresTheDocumentAndMarksTheTickedRecei
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE ID = 5 AND Fatturata = 0")), 1);
 
     // The same list confirmed again: its receipt is billed now.
-    AcquistoOlioFatturazione::Esito due = AcquistoOlioFatturazione::conferma(a.db(), c, ContestoParametri::corrente(), m);
+    AcquistoOlioFatturazione::Esito due =
+        AcquistoOlioFatturazione::conferma(a.db(), c, ContestoParametri::corrente(), m);
     EXPECT_FALSE(due.ok);
     EXPECT_TRUE(due.messaggio.startsWith(QStringLiteral("La ricevuta N. 1 del 10/11/2024")));
 
@@ -238,7 +241,8 @@ TEST_F(FatturazioneOlioTest, ConfirmationStoresTheDocumentAndMarksTheTickedRecei
     ASSERT_EQ(e.righe.size(), 1u);
     {
         auto altra = db::Database::open(a.archivioCampagna());
-        altra->execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET Fatturata = 1 WHERE ID = 2"));
+        altra->execute(
+            QStringLiteral("UPDATE RicevuteAcquistoOlio SET Fatturata = 1 WHERE ID = 2"));
     }
     due = AcquistoOlioFatturazione::conferma(a.db(), conferma(e), ContestoParametri::corrente(), m);
     EXPECT_FALSE(due.ok);

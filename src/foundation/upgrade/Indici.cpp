@@ -195,9 +195,7 @@ const std::vector<DefIndice> &Indici443()
         {"IX_RicevuteAcquistoOlio_IDMovimento", "RicevuteAcquistoOlio", {"IDMovimento"}},
         {"IX_RicevuteAcquistoOlio_IDPostura", "RicevuteAcquistoOlio", {"IDPostura"}},
         {"IX_DocAcquisto_Allegato_ID_DOC", "DocAcquisto_Allegato", {"ID_DOC"}},
-        {"IX_DocAcquisto_Allegato_Ricevuta",
-         "DocAcquisto_Allegato",
-         {"IDProduttore", "NRicevuta"}},
+        {"IX_DocAcquisto_Allegato_Ricevuta", "DocAcquisto_Allegato", {"IDProduttore", "NRicevuta"}},
         {"IX_DocAcquistoOlioTerzi_Tipo", "DocAcquistoOlioTerzi", {"TipoDoc", "Data", "NDOC"}},
         {"IX_DocAcquistoOlioTerzi_Tab_IDPostura", "DocAcquistoOlioTerzi_Tab", {"IDPostura"}},
     };

@@ -113,53 +113,50 @@ void FrmAcquistoOlio::costruisci()
     principale->addWidget(FrameRicevuta);
 
     // The self-invoice and invoice frames share their shape.
-    const auto documento = [this](const QString &titolo, const QString &nome,
-                                  const QString &etichettaN, const QString &etichettaData,
-                                  const QString &suffisso, const char *nomeAdegua,
-                                  QLineEdit *&numero, QLineEdit *&data, QLineEdit *&prezzo,
-                                  QLineEdit *&aliquota, QLineEdit *&imponibile, QLineEdit *&iva,
-                                  QLineEdit *&totale, QPushButton *&adegua) {
-        auto *frame = new QGroupBox(titolo, this);
-        frame->setObjectName(nome);
-        auto *g = new QGridLayout(frame);
-        numero = casellaOlio(frame, QStringLiteral("TxtN") + suffisso);
-        data = casellaData(frame, QStringLiteral("TxtData") + suffisso);
-        prezzo = casellaOlio(frame, QStringLiteral("TxtPrezzo") + suffisso);
-        aliquota = casellaOlio(frame, QStringLiteral("TxtAliquota") + suffisso);
-        imponibile = casellaOlio(frame, QStringLiteral("TxtTotImponibile") + suffisso, true);
-        iva = casellaOlio(frame, QStringLiteral("TxtTotIVA") + suffisso, true);
-        totale = casellaOlio(frame, QStringLiteral("TxtTot") + suffisso, true);
-        adegua = pulsante(frame, nomeAdegua, QStringLiteral("Adegua Prezzo"));
-        g->addWidget(new QLabel(etichettaN, frame), 0, 0);
-        g->addWidget(numero, 0, 1);
-        g->addWidget(new QLabel(etichettaData, frame), 0, 2);
-        g->addWidget(data, 0, 3);
-        g->addWidget(new QLabel(QStringLiteral("Prezzo x Kg :"), frame), 1, 0);
-        g->addWidget(prezzo, 1, 1);
-        g->addWidget(adegua, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Aliquota IVA :"), frame), 1, 3);
-        g->addWidget(aliquota, 1, 4);
-        g->addWidget(new QLabel(QStringLiteral("Tot. Imponibile"), frame), 2, 0);
-        g->addWidget(imponibile, 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Tot. IVA"), frame), 2, 2);
-        g->addWidget(iva, 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("Totale documento"), frame), 3, 0);
-        g->addWidget(totale, 3, 1);
-        return frame;
-    };
-    FrameAutofattura =
-        documento(QStringLiteral("AUTOFATTURA ACQUISTO OLIO"), QStringLiteral("FrameAutofattura"),
-                  QStringLiteral("N° Autofattura :"), QStringLiteral("Data :"),
-                  QStringLiteral("Autofattura"), "CmdAdeguaPrezzoAutofattura", TxtNAutofattura,
-                  TxtDataAutofattura, TxtPrezzoAutofattura, TxtAliquotaAutofattura,
-                  TxtTotImponibileAutofattura, TxtTotIVAAutofattura, TxtTotAutofattura,
-                  CmdAdeguaPrezzoAutofattura);
-    FrameFattura = documento(QStringLiteral("FATTURA X TERZI "), QStringLiteral("FrameFattura"),
-                             QStringLiteral("N° Fattura :"), QStringLiteral("Data Fattura :"),
-                             QStringLiteral("Fattura"), "CmdAdeguaPrezzoFattura", TxtNFattura,
-                             TxtDataFattura, TxtPrezzoFattura, TxtAliquotaFattura,
-                             TxtTotImponibileFattura, TxtTotIVAFattura, TxtTotFattura,
-                             CmdAdeguaPrezzoFattura);
+    const auto documento =
+        [this](const QString &titolo, const QString &nome, const QString &etichettaN,
+               const QString &etichettaData, const QString &suffisso, const char *nomeAdegua,
+               QLineEdit *&numero, QLineEdit *&data, QLineEdit *&prezzo, QLineEdit *&aliquota,
+               QLineEdit *&imponibile, QLineEdit *&iva, QLineEdit *&totale, QPushButton *&adegua) {
+            auto *frame = new QGroupBox(titolo, this);
+            frame->setObjectName(nome);
+            auto *g = new QGridLayout(frame);
+            numero = casellaOlio(frame, QStringLiteral("TxtN") + suffisso);
+            data = casellaData(frame, QStringLiteral("TxtData") + suffisso);
+            prezzo = casellaOlio(frame, QStringLiteral("TxtPrezzo") + suffisso);
+            aliquota = casellaOlio(frame, QStringLiteral("TxtAliquota") + suffisso);
+            imponibile = casellaOlio(frame, QStringLiteral("TxtTotImponibile") + suffisso, true);
+            iva = casellaOlio(frame, QStringLiteral("TxtTotIVA") + suffisso, true);
+            totale = casellaOlio(frame, QStringLiteral("TxtTot") + suffisso, true);
+            adegua = pulsante(frame, nomeAdegua, QStringLiteral("Adegua Prezzo"));
+            g->addWidget(new QLabel(etichettaN, frame), 0, 0);
+            g->addWidget(numero, 0, 1);
+            g->addWidget(new QLabel(etichettaData, frame), 0, 2);
+            g->addWidget(data, 0, 3);
+            g->addWidget(new QLabel(QStringLiteral("Prezzo x Kg :"), frame), 1, 0);
+            g->addWidget(prezzo, 1, 1);
+            g->addWidget(adegua, 1, 2);
+            g->addWidget(new QLabel(QStringLiteral("Aliquota IVA :"), frame), 1, 3);
+            g->addWidget(aliquota, 1, 4);
+            g->addWidget(new QLabel(QStringLiteral("Tot. Imponibile"), frame), 2, 0);
+            g->addWidget(imponibile, 2, 1);
+            g->addWidget(new QLabel(QStringLiteral("Tot. IVA"), frame), 2, 2);
+            g->addWidget(iva, 2, 3);
+            g->addWidget(new QLabel(QStringLiteral("Totale documento"), frame), 3, 0);
+            g->addWidget(totale, 3, 1);
+            return frame;
+        };
+    FrameAutofattura = documento(
+        QStringLiteral("AUTOFATTURA ACQUISTO OLIO"), QStringLiteral("FrameAutofattura"),
+        QStringLiteral("N° Autofattura :"), QStringLiteral("Data :"), QStringLiteral("Autofattura"),
+        "CmdAdeguaPrezzoAutofattura", TxtNAutofattura, TxtDataAutofattura, TxtPrezzoAutofattura,
+        TxtAliquotaAutofattura, TxtTotImponibileAutofattura, TxtTotIVAAutofattura,
+        TxtTotAutofattura, CmdAdeguaPrezzoAutofattura);
+    FrameFattura = documento(
+        QStringLiteral("FATTURA X TERZI "), QStringLiteral("FrameFattura"),
+        QStringLiteral("N° Fattura :"), QStringLiteral("Data Fattura :"), QStringLiteral("Fattura"),
+        "CmdAdeguaPrezzoFattura", TxtNFattura, TxtDataFattura, TxtPrezzoFattura, TxtAliquotaFattura,
+        TxtTotImponibileFattura, TxtTotIVAFattura, TxtTotFattura, CmdAdeguaPrezzoFattura);
     principale->addWidget(FrameAutofattura);
     principale->addWidget(FrameFattura);
 
@@ -171,8 +168,8 @@ void FrmAcquistoOlio::costruisci()
                          QStringLiteral("Stampa il documento (F12)"));
     cmbannulla = pulsante(this, "cmbannulla", QStringLiteral("&Annulla"),
                           QStringLiteral("Annulla il Movimento"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"),
-                        QStringLiteral("Guida in Linea ?"));
+    CMBGUIDA =
+        pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"), QStringLiteral("Guida in Linea ?"));
     for (QPushButton *p : {CmdOK, CmbStampa, cmbannulla, CMBGUIDA})
         pulsanti->addWidget(p);
     principale->addLayout(pulsanti);
@@ -251,11 +248,14 @@ void FrmAcquistoOlio::calcolaTotali(bool autofattura)
     const auto a = Formato::leggiNumero(aliquota->text());
     if (!p || !a)
         return;
-    const auto t = AcquistoOlio::totali(AcquistoOlio::valore(TxtQuantitaAcquistata->text()), *p, *a);
+    const auto t =
+        AcquistoOlio::totali(AcquistoOlio::valore(TxtQuantitaAcquistata->text()), *p, *a);
     (autofattura ? TxtTotImponibileAutofattura : TxtTotImponibileFattura)
         ->setText(Formato::testoNumero(t.totImponibile));
-    (autofattura ? TxtTotIVAAutofattura : TxtTotIVAFattura)->setText(Formato::testoNumero(t.totIva));
-    (autofattura ? TxtTotAutofattura : TxtTotFattura)->setText(Formato::testoNumero(t.totDocumento));
+    (autofattura ? TxtTotIVAAutofattura : TxtTotIVAFattura)
+        ->setText(Formato::testoNumero(t.totIva));
+    (autofattura ? TxtTotAutofattura : TxtTotFattura)
+        ->setText(Formato::testoNumero(t.totDocumento));
 }
 
 void FrmAcquistoOlio::adeguaPrezzo(bool autofattura)
@@ -265,9 +265,9 @@ void FrmAcquistoOlio::adeguaPrezzo(bool autofattura)
     if (TxtAcidita->text().trimmed().isEmpty())
         TxtAcidita->setText(QStringLiteral("5"));
     QLineEdit *prezzo = autofattura ? TxtPrezzoAutofattura : TxtPrezzoFattura;
-    const double corretto = FUNZIONI::PrezzoAcidita(AcquistoOlio::valore(prezzo->text()),
-                                                    AcquistoOlio::valore(TxtAcidita->text()),
-                                                    m_contesto.parametri());
+    const double corretto =
+        FUNZIONI::PrezzoAcidita(AcquistoOlio::valore(prezzo->text()),
+                                AcquistoOlio::valore(TxtAcidita->text()), m_contesto.parametri());
     prezzo->setText(Formato::testoNumero(corretto));
     if (autofattura)
         TxtAliquotaAutofattura->setText(
@@ -315,9 +315,8 @@ bool FrmAcquistoOlio::registra(bool stampa)
         return false;
     }
     qint32 kg = AcquistoOlio::kgPostura(AcquistoOlio::valore(a.quantita));
-    const QString scelta = sceltaPostura()
-                               ? sceltaPostura()(kg, this)
-                               : FrmSelezionaPostura::Seleziona(kg, 0, this);
+    const QString scelta =
+        sceltaPostura() ? sceltaPostura()(kg, this) : FrmSelezionaPostura::Seleziona(kg, 0, this);
     if (scelta == QLatin1String("-1") || scelta.trimmed().isEmpty())
         return false;
     const qint64 postura = scelta.toLongLong();
@@ -383,8 +382,8 @@ bool FrmAcquistoOlio::eventFilter(QObject *oggetto, QEvent *evento)
         if (c == TxtAcidita && c->text().trimmed().isEmpty())
             c->setText(QStringLiteral("5"));
         if (c == TxtAliquotaAutofattura)
-            c->setText(FUNZIONI::TestoNonNullo(
-                m_contesto.parametri().valore(QStringLiteral("Iva Olio"))));
+            c->setText(
+                FUNZIONI::TestoNonNullo(m_contesto.parametri().valore(QStringLiteral("Iva Olio"))));
         if (c == TxtQuantitaAcquistata || c == TxtAcidita || c == TxtAliquotaAutofattura ||
             c == TxtAliquotaFattura)
             c->selectAll();

@@ -169,8 +169,8 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
         TxtAliquotaIVA->setText(QStringLiteral("0"));
     CalcolaFooters();
 
-    for (QLineEdit *c : {TxtCodice, TxtDataFrom, TxtDataTo, TxtPrezzoBase5, TxtNDoc, TxtDataDoc,
-                         TxtAliquotaIVA})
+    for (QLineEdit *c :
+         {TxtCodice, TxtDataFrom, TxtDataTo, TxtPrezzoBase5, TxtNDoc, TxtDataDoc, TxtAliquotaIVA})
         c->installEventFilter(this);
     Guardia::collega(CmdVisualizzaRicevute, &QPushButton::clicked, this,
                      [this] { CmdVisualizzaRicevute_Click(); });
@@ -209,11 +209,10 @@ void FrmAutofattureAcquistoOlio::scegliProduttore()
     const QVariant codice = elenco->chiaveCorrente();
     if (codice.isNull() || elenco->righe() == 0)
         return;
-    const QString nome = FUNZIONI::TestoNonNullo(
-        ArchivioAperto::corrente().database().scalar(
-            QStringLiteral("SELECT IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') FROM Produttori "
-                           "WHERE Codice = ?"),
-            {codice}));
+    const QString nome = FUNZIONI::TestoNonNullo(ArchivioAperto::corrente().database().scalar(
+        QStringLiteral("SELECT IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') FROM Produttori "
+                       "WHERE Codice = ?"),
+        {codice}));
     TxtCodice->setText(codice.toString() + QLatin1Char(' ') + nome);
 }
 
@@ -246,8 +245,10 @@ bool FrmAutofattureAcquistoOlio::CmdVisualizzaRicevute_Click()
         spunta->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         spunta->setCheckState(Qt::Checked);
         TDBGrid1->setItem(r, 0, spunta);
-        const QStringList testi{QString::number(x.numero), Formato::data(x.data),
-                                Formato::testoNumero(x.quantita), Formato::testoNumero(x.acidita),
+        const QStringList testi{QString::number(x.numero),
+                                Formato::data(x.data),
+                                Formato::testoNumero(x.quantita),
+                                Formato::testoNumero(x.acidita),
                                 Formato::numero(x.prezzo, MascheraFooter),
                                 Formato::numero(x.totale, MascheraFooter)};
         for (int c = 0; c < testi.size(); ++c) {
@@ -290,7 +291,7 @@ bool FrmAutofattureAcquistoOlio::CmdOk_Click()
     FO::Esito e;
     try {
         e = FO::conferma(ArchivioAperto::corrente().database(), c, ContestoParametri::corrente(),
-                        Messaggi::corrente());
+                         Messaggi::corrente());
     } catch (const db::DbError &err) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(err, ModuloAutofattureOlio, QStringLiteral("CmdOk_Click")));
