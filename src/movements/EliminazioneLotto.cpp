@@ -49,6 +49,11 @@ QStringList DocumentiFiscali(db::Database &db, qint64 nMovimento)
         nomi << QStringLiteral("ricevuta produttore");
     if (numeroPresente(st.value(4)))
         nomi << QStringLiteral("ricevuta acquisto olio");
+    // A lot bought by self-invoice or invoice carries no receipt number: its document names it.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM DocAcquisto WHERE IDMovimento = ? LIMIT 1"),
+                   {nMovimento})
+             .isNull())
+        nomi << QStringLiteral("autofattura/fattura acquisto olio");
     return nomi;
 }
 

@@ -127,4 +127,27 @@ std::optional<Documento> documentoDellaRiga(db::Database &db, qint64 rowid)
     return std::nullopt;
 }
 
+std::optional<Riga> rigaAcquisto(db::Database &db, qint64 nMovimento, const QString &tipo,
+                                 qint64 documentoID, qint32 numero)
+{
+    auto righe = leggi(db,
+                       QStringLiteral("SELECT ") + Colonne +
+                           QStringLiteral("0 FROM Movimenti_Scarico s WHERE s.NMovimento = ? AND "
+                                          "s.TipoDocumento = ? AND s.DocumentoID = ? "
+                                          "ORDER BY s.rowid LIMIT 1"),
+                       {nMovimento, tipo, documentoID});
+    if (righe.empty())
+        righe = leggi(db,
+                      QStringLiteral("SELECT ") + Colonne +
+                          QStringLiteral("0 FROM Movimenti_Scarico s WHERE s.NMovimento = ? AND "
+                                         "COALESCE(s.TipoDocumento, '') = '' AND s.NDDT = ? AND "
+                                         "NOT COALESCE(") +
+                          condizioneRigaDDT(QStringLiteral("s")) +
+                          QStringLiteral(", 0) ORDER BY s.rowid LIMIT 1"),
+                      {nMovimento, numero});
+    if (righe.empty())
+        return std::nullopt;
+    return righe.front();
+}
+
 } // namespace RigheScarico

@@ -72,4 +72,11 @@ std::vector<Riga> righeLotto(db::Database &db, qint64 nMovimento);
 // longer stored.
 std::optional<Documento> documentoDellaRiga(db::Database &db, qint64 rowid);
 
+// The oil-out row of a custody oil purchase: the row of lot `nMovimento` carrying kind `tipo`
+// ("RICEVUTA", "AUTOFATTURA" or "FATTURA") and the document's own `documentoID`; for a purchase
+// stored before rows had a kind, the lot's first row without kind whose number is the
+// document's `numero` and that is no withdrawal row. Nothing when the lot has no such row.
+std::optional<Riga> rigaAcquisto(db::Database &db, qint64 nMovimento, const QString &tipo,
+                                 qint64 documentoID, qint32 numero);
+
 } // namespace RigheScarico

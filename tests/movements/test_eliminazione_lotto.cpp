@@ -155,6 +155,20 @@ TEST_F(EliminazioneLottoTest, SeveralDocumentsNamedTogetherInOrder)
                      QStringLiteral("ricevuta acquisto olio")}));
 }
 
+// A lot bought by self-invoice or invoice has no receipt number: the document stops its
+// deletion by naming the lot.
+TEST_F(EliminazioneLottoTest, LotBoughtBySelfInvoiceOrInvoiceIsRefused)
+{
+    db->execute(QStringLiteral("DELETE FROM DocAcquisto"));
+    EXPECT_EQ(EliminazioneLotto::DocumentiFiscali(*db, 1), QStringList());
+    db->execute(QStringLiteral("INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, IDMovimento) VALUES "
+                               "(1, 'FATTURA', 0, 2), (2, 'AUTOFATTURA', 4, 1)"));
+    EXPECT_EQ(EliminazioneLotto::DocumentiFiscali(*db, 1),
+              QStringList{QStringLiteral("autofattura/fattura acquisto olio")});
+    EXPECT_EQ(EliminazioneLotto::DocumentiFiscali(*db, 2),
+              QStringList{QStringLiteral("autofattura/fattura acquisto olio")});
+}
+
 TEST_F(EliminazioneLottoTest, DocumentAppearingBeforeTheWriteStillRefuses)
 {
     db::Transaction tx(*db);

@@ -158,4 +158,45 @@ TEST_F(RigheScaricoTest, IlTipoSiAggiungeUnaVoltaDoveManca)
     EXPECT_TRUE(righe.front().ddt);
 }
 
+// A purchase's row is found by its kind and its own document's identifier, never taking the
+// withdrawal row that shares the identifier; a row stored before kinds by its number, unless it
+// belongs to a withdrawal document.
+TEST_F(RigheScaricoTest, LaRigaDiUnAcquistoSiTrovaPerTipoEIdentificativo)
+{
+    documento(4, 12, QStringLiteral("2024-11-14"));
+    const qint64 ddt = riga(1, 100, 4, 12, QStringLiteral("DDT"));
+    const qint64 ricevuta = riga(1, 20, 4, 12, QStringLiteral("RICEVUTA"));
+    const qint64 autofattura = riga(1, 30, 4, 3, QStringLiteral("AUTOFATTURA"));
+    const qint64 vecchiaDDT = riga(2, 50, 4, 12, QVariant());
+    const qint64 vecchioAcquisto = riga(2, 40, 9, 12, QVariant());
+    struct Caso
+    {
+        const char *nome;
+        qint64 lotto;
+        const char *tipo;
+        qint64 id;
+        qint32 numero;
+        std::optional<qint64> riga;
+    };
+    const Caso casi[] = {
+        {"receipt sharing the withdrawal's identifier", 1, "RICEVUTA", 4, 12, ricevuta},
+        {"self-invoice", 1, "AUTOFATTURA", 4, 3, autofattura},
+        {"kind of another document", 1, "FATTURA", 4, 12, std::nullopt},
+        {"older row by number, the withdrawal's left", 2, "RICEVUTA", 7, 12, vecchioAcquisto},
+        {"another lot", 3, "RICEVUTA", 4, 12, std::nullopt},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto r =
+            RigheScarico::rigaAcquisto(*db, c.lotto, QString::fromUtf8(c.tipo), c.id, c.numero);
+        EXPECT_EQ(r ? std::optional<qint64>(r->rowid) : std::nullopt, c.riga);
+        if (r)
+            EXPECT_FALSE(r->ddt);
+    }
+    // Only the withdrawal's own older row left: no purchase row.
+    db->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {vecchioAcquisto});
+    EXPECT_FALSE(RigheScarico::rigaAcquisto(*db, 2, QStringLiteral("RICEVUTA"), 7, 12));
+    EXPECT_NE(ddt, vecchiaDDT);
+}
+
 } // namespace

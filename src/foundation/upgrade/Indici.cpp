@@ -193,6 +193,21 @@ const std::vector<DefIndice> &Indici443()
         {"IX_TrasferimentoOlio_IDPosturaC",
          "TrasferimentoOlio",
          {"IDPosturaC", "Causale", "Quantita"}},
+        // Oil purchases: documents and receipts by their identifier, by lot and by tank; the
+        // attachments of a document and those naming a producer's receipt; the third-party
+        // documents by kind and date, and their rows by tank.
+        {"IX_DocAcquisto_ID", "DocAcquisto", {"ID"}, true},
+        {"IX_RicevuteAcquistoOlio_ID", "RicevuteAcquistoOlio", {"ID"}, true},
+        {"IX_DocAcquistoOlioTerzi_ID", "DocAcquistoOlioTerzi", {"ID"}, true},
+        {"IX_DocAcquistoOlioTerzi_Tab_ID", "DocAcquistoOlioTerzi_Tab", {"ID"}, true},
+        {"IX_DocAcquisto_IDMovimento", "DocAcquisto", {"IDMovimento"}},
+        {"IX_DocAcquisto_IDPostura", "DocAcquisto", {"IDPostura"}},
+        {"IX_RicevuteAcquistoOlio_IDMovimento", "RicevuteAcquistoOlio", {"IDMovimento"}},
+        {"IX_RicevuteAcquistoOlio_IDPostura", "RicevuteAcquistoOlio", {"IDPostura"}},
+        {"IX_DocAcquisto_Allegato_ID_DOC", "DocAcquisto_Allegato", {"ID_DOC"}},
+        {"IX_DocAcquisto_Allegato_Ricevuta", "DocAcquisto_Allegato", {"IDProduttore", "NRicevuta"}},
+        {"IX_DocAcquistoOlioTerzi_Tipo", "DocAcquistoOlioTerzi", {"TipoDoc", "Data", "NDOC"}},
+        {"IX_DocAcquistoOlioTerzi_Tab_IDPostura", "DocAcquistoOlioTerzi_Tab", {"IDPostura"}},
     };
     return indici;
 }

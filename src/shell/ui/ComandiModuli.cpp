@@ -82,9 +82,11 @@
 #include "tanks/ui/FrmPosturaContenuto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
+#include "trade/ui/FrmAcquistoOlio.h"
 #include "trade/ui/FrmArchivioDDTVenditaOlio.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
+#include "trade/ui/FrmAutofattureAcquistoOlio.h"
 #include "trade/ui/FrmClienti_Movimenti.h"
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
@@ -288,6 +290,10 @@ void RegistraComandiModuli()
                      &FrmP2_DeterminazioneKgOlive::Crea, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
+    // The purchase of a lot's custody oil: from the desk, or "IMMEDIATO" from the milling.
+    registraFinestra(QStringLiteral("FrmAcquistoOlio"), &FrmAcquistoOlio::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmAutofattureAcquistoOlio"),
+                     &FrmAutofattureAcquistoOlio::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
     registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
     registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,

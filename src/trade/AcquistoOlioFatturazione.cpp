@@ -1,0 +1,220 @@
+#include "trade/AcquistoOlioFatturazione.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/DatabaseUtil.h"
+#include "foundation/numbering/Progressivi.h"
+#include "trade/AcquistoOlio.h"
+
+#include <algorithm>
+
+namespace AcquistoOlioFatturazione {
+
+namespace {
+
+QDate giornoFatturazione(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParametri &parametri)
+{
+    Esposizione e;
+    const auto prezzoBase = Formato::leggiNumero(s.prezzoBase);
+    if (!prezzoBase) {
+        e.errore = MessaggioPrezzoBase;
+        return e;
+    }
+    if (!FUNZIONI::DataValida(s.dal) || !FUNZIONI::DataInCampagna(s.dal, parametri)) {
+        e.errore = MessaggioDataIniziale;
+        return e;
+    }
+    if (!FUNZIONI::DataValida(s.al) || !FUNZIONI::DataInCampagna(s.al, parametri)) {
+        e.errore = MessaggioDataFinale;
+        return e;
+    }
+    if (!FUNZIONI::DataMaggioreUguale(s.dal, s.al)) {
+        e.errore = MessaggioIntervallo;
+        return e;
+    }
+    const auto codice =
+        Formato::leggiNumero(FUNZIONI::EstraiCampo(s.produttore.trimmed(), 1, QLatin1Char(' ')));
+    const qint64 produttore = codice ? static_cast<qint64>(Formato::arrotonda(*codice, 0)) : 0;
+    const QVariant autofattura =
+        produttore == 0
+            ? QVariant()
+            : db.scalar(QStringLiteral("SELECT COALESCE(Autofattura, '') FROM Produttori WHERE "
+                                       "Codice = ? ORDER BY rowid LIMIT 1"),
+                        {produttore});
+    if (autofattura.isNull()) {
+        e.errore = MessaggioProduttore;
+        return e;
+    }
+    e.produttore = produttore;
+    e.tipo = AcquistoOlio::secondoTipo(autofattura.toString());
+    if (e.tipo == AcquistoOlio::Autofattura)
+        e.numero = AcquistoOlio::proponi(db, AcquistoOlio::Autofattura);
+
+    auto st = db.query(QStringLiteral("SELECT ID, NRicevuta, Data, QUANTITA, ACIDITA, IDPRODUTTORE "
+                                      "FROM RicevuteAcquistoOlio WHERE COALESCE(Fatturata, 0) = 0 "
+                                      "AND IDPRODUTTORE = ? AND substr(Data, 1, 10) BETWEEN ? "
+                                      "AND ? ORDER BY Data, NRicevuta"),
+                       {produttore, Formato::leggiData(s.dal).toString(Qt::ISODate),
+                        Formato::leggiData(s.al).toString(Qt::ISODate)});
+    while (st.next()) {
+        Riga r;
+        r.idRicevuta = st.value(0).toLongLong();
+        r.numero = static_cast<qint32>(st.value(1).toLongLong());
+        r.data = giornoFatturazione(st.value(2));
+        r.quantita = FUNZIONI::ValoreNumerico(st.value(3));
+        r.produttore = st.value(5).toLongLong();
+        if (st.value(4).isNull() || st.value(4).toString().trimmed().isEmpty()) {
+            // Without an acidity the receipt cannot be priced: it is named, not offered.
+            e.senzaAcidita << QStringLiteral("Ricevuta N. %1 del %2 senza acidità: correggerla "
+                                             "nell'archivio delle ricevute.")
+                                  .arg(r.numero)
+                                  .arg(Formato::data(r.data));
+            continue;
+        }
+        r.acidita = FUNZIONI::ValoreNumerico(st.value(4));
+        r.prezzo = FUNZIONI::PrezzoAcidita(*prezzoBase, r.acidita, parametri);
+        r.totale = r.prezzo * FUNZIONI::ValoreNumerico2(st.value(3));
+        e.righe.push_back(r);
+    }
+    return e;
+}
+
+Totali calcolaFooters(const std::vector<Riga> &righe)
+{
+    Totali t;
+    for (const Riga &r : righe) {
+        if (!r.fatturare)
+            continue;
+        t.quantita = static_cast<qint64>(Formato::arrotonda(double(t.quantita) + r.quantita, 0));
+        t.importo += Formato::arrotonda(r.totale, 2);
+    }
+    t.prezzoMedio = t.quantita == 0 ? 0 : t.importo / double(t.quantita);
+    return t;
+}
+
+double prezzoNetto(double prezzoMedio, double iva)
+{
+    return Formato::arrotonda(prezzoMedio * 100 / (iva + 100), 6);
+}
+
+Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &parametri,
+               Messaggi &messaggi)
+{
+    Esito e;
+    const auto rifiuta = [&e](const QString &m) {
+        e.ok = false;
+        e.messaggio = m;
+        return e;
+    };
+    if (c.tipo != AcquistoOlio::Autofattura && c.tipo != AcquistoOlio::Fattura)
+        return rifiuta(QStringLiteral("Scegliere il tipo di documento."));
+    bool ok = false;
+    const qint64 n = c.numero.trimmed().toLongLong(&ok);
+    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
+        return rifiuta(QStringLiteral("Il numero del documento deve essere un numero intero "
+                                      "maggiore di 0, solo cifre."));
+    if (!FUNZIONI::DataValida(c.data) || !FUNZIONI::DataInCampagna(c.data, parametri))
+        return rifiuta(QStringLiteral("Data del documento non valida."));
+    const auto iva = Formato::leggiNumero(c.iva);
+    if (!iva)
+        return rifiuta(QStringLiteral("Aliquota IVA non valida."));
+    const Totali totali = calcolaFooters(c.righe);
+    if (totali.quantita == 0 &&
+        std::none_of(c.righe.begin(), c.righe.end(), [](const Riga &r) { return r.fatturare; }))
+        return rifiuta(MessaggioNessunaSpuntata);
+    const QDate data = Formato::leggiData(c.data);
+    const qint32 numeroScelto = static_cast<qint32>(n);
+
+    if (c.tipo == AcquistoOlio::Fattura) {
+        const QDate inizio = Progressivi::inizioNumerazione(db);
+        const int anno = Progressivi::annoNumerazione(inizio, data);
+        bool doppio = false;
+        auto st = db.query(QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND "
+                                          "NDOC = ? AND IDPRODUTTORE = ?"),
+                           {c.tipo, numeroScelto, c.produttore});
+        while (st.next() && !doppio)
+            doppio = Progressivi::annoNumerazione(inizio, giornoFatturazione(st.value(0))) == anno;
+        if (doppio &&
+            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
+                                             "soggetto nell'anno: continuare?")
+                                  .arg(numeroScelto),
+                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+            return rifiuta({});
+    }
+    if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
+        return rifiuta({});
+
+    const double prezzo = prezzoNetto(totali.prezzoMedio, *iva);
+    const auto t = AcquistoOlio::totali(double(totali.quantita), prezzo, *iva);
+
+    db::Transaction tx(db);
+    // Every ticked receipt read again: still there, still unbilled.
+    for (const Riga &r : c.righe) {
+        if (!r.fatturare)
+            continue;
+        const QVariant fatturata = db.scalar(
+            QStringLiteral("SELECT COALESCE(Fatturata, 0) FROM RicevuteAcquistoOlio WHERE ID = ? "
+                           "ORDER BY rowid LIMIT 1"),
+            {r.idRicevuta});
+        if (fatturata.isNull() || fatturata.toBool())
+            return rifiuta(QStringLiteral("La ricevuta N. %1 del %2 è stata fatturata o eliminata "
+                                          "nel frattempo: visualizzare di nuovo le ricevute.")
+                               .arg(r.numero)
+                               .arg(Formato::data(r.data)));
+    }
+    const qint64 id =
+        DatabaseUtil::GetNuovoID(tx, QStringLiteral("DocAcquisto"), QStringLiteral("ID"));
+    const auto scrivi = [&](qint32 numero) {
+        db.execute(QStringLiteral("INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, DATADOC, "
+                                  "IDPRODUTTORE, QUANTITA, TIPOOLIO, PREZZOU, IVA, TotImponibile, "
+                                  "TotIVA, TotDoc, Flag_Export, IMMEDIATA) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                   {id, c.tipo, numero, data, c.produttore, totali.quantita, c.tipoOlio, prezzo,
+                    *iva, t.totImponibile, t.totIva, t.totDocumento});
+        for (const Riga &r : c.righe) {
+            if (!r.fatturare)
+                continue;
+            db.execute(QStringLiteral("INSERT INTO DocAcquisto_Allegato (ID_DOC, TIPODOC, NDOC, "
+                                      "DataDoc, NRicevuta, DataRicevuta, Quantita, Acidita, "
+                                      "Prezzo, PrezzoTotale, IDProduttore) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {id, c.tipo, numero, data, r.numero, r.data, r.quantita, r.acidita, r.prezzo,
+                        r.totale, r.produttore});
+            db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET Fatturata = 1 WHERE ID = ?"),
+                       {r.idRicevuta});
+        }
+    };
+    qint32 numero = numeroScelto;
+    if (c.tipo == AcquistoOlio::Fattura) {
+        scrivi(numero);
+    } else {
+        Progressivi::Documento d{data, numeroScelto, c.proposto && *c.proposto == numeroScelto,
+                                 false};
+        const auto reg = Progressivi::memorizza(db, AcquistoOlio::serieAutofatture(db), d, scrivi);
+        if (!reg.memorizzato())
+            return rifiuta(reg.messaggio());
+        numero = reg.numero;
+        e.messaggio = reg.messaggio();
+        e.icona = Messaggi::Icona::Informazione;
+    }
+    tx.commit();
+    e.ok = true;
+    e.id = id;
+    e.numero = numero;
+    return e;
+}
+
+} // namespace AcquistoOlioFatturazione

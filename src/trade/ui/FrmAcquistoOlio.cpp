@@ -1,0 +1,409 @@
+#include "trade/ui/FrmAcquistoOlio.h"
+
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
+#include "lots/ContestoLotto.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ModuloAcquistoOlio = QStringLiteral("FrmAcquistoOlio");
+
+FrmAcquistoOlio::Scelta &sceltaPostura()
+{
+    static FrmAcquistoOlio::Scelta scelta;
+    return scelta;
+}
+
+QLineEdit *casellaOlio(QWidget *padre, const QString &nome, bool sola = false)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    c->setReadOnly(sola);
+    if (sola)
+        c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+QLineEdit *casellaData(QWidget *padre, const QString &nome)
+{
+    auto *c = casellaOlio(padre, nome);
+    c->setInputMask(QStringLiteral("99/99/9999;_"));
+    Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
+    return c;
+}
+
+} // namespace
+
+FrmAcquistoOlio::FrmAcquistoOlio(ContestoLotto &contesto, bool immediato, QWidget *parent)
+    : QDialog(parent)
+    , m_contesto(contesto)
+    , m_immediato(immediato)
+{
+    setObjectName(ModuloAcquistoOlio);
+    setWindowTitle(QStringLiteral(" ACQUISTO OLIO PRODOTTO "));
+    costruisci();
+    carica();
+    FUNZIONI::CentraForm(this, parent);
+}
+
+QWidget *FrmAcquistoOlio::Crea(QWidget *principale, const QString &argomento)
+{
+    ContestoLotto *c = ContestoLotto::corrente();
+    if (!c || !c->haLotto())
+        return nullptr;
+    return new FrmAcquistoOlio(*c, argomento == QLatin1String("IMMEDIATO"), principale);
+}
+
+void FrmAcquistoOlio::impostaScelta(Scelta scelta)
+{
+    sceltaPostura() = std::move(scelta);
+}
+
+void FrmAcquistoOlio::costruisci()
+{
+    using Controlli::pulsante;
+    auto *principale = new QVBoxLayout(this);
+
+    auto *testa = new QFormLayout;
+    CmbTipoDOC = new QComboBox(this);
+    CmbTipoDOC->setObjectName(QStringLiteral("CmbTipoDOC"));
+    TxtQuantitaAcquistata = casellaOlio(this, QStringLiteral("TxtQuantitaAcquistata"));
+    TxtOlioCDeposito = casellaOlio(this, QStringLiteral("TxtOlioCDeposito"), true);
+    CmbTipoOlio = new QComboBox(this);
+    CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
+    TxtAcidita = casellaOlio(this, QStringLiteral("TxtAcidita"));
+    testa->addRow(QStringLiteral("Tipo Doc. :"), CmbTipoDOC);
+    testa->addRow(QStringLiteral("Quantità :"), TxtQuantitaAcquistata);
+    testa->addRow(QStringLiteral("Olio disponibile :"), TxtOlioCDeposito);
+    testa->addRow(QStringLiteral("Tipo di olio:"), CmbTipoOlio);
+    testa->addRow(QStringLiteral("Gradi ° :"), TxtAcidita);
+    principale->addLayout(testa);
+
+    FrameRicevuta = new QGroupBox(QStringLiteral("RICEVUTA DI ACQUISTO OLIO"), this);
+    FrameRicevuta->setObjectName(QStringLiteral("FrameRicevuta"));
+    {
+        auto *f = new QFormLayout(FrameRicevuta);
+        TxtNRicevuta = casellaOlio(FrameRicevuta, QStringLiteral("TxtNRicevuta"));
+        TxtDataRicevuta = casellaData(FrameRicevuta, QStringLiteral("TxtDataRicevuta"));
+        f->addRow(QStringLiteral("N° Ricevuta :"), TxtNRicevuta);
+        f->addRow(QStringLiteral("Data :"), TxtDataRicevuta);
+    }
+    principale->addWidget(FrameRicevuta);
+
+    // The self-invoice and invoice frames share their shape.
+    const auto documento =
+        [this](const QString &titolo, const QString &nome, const QString &etichettaN,
+               const QString &etichettaData, const QString &suffisso, const char *nomeAdegua,
+               QLineEdit *&numero, QLineEdit *&data, QLineEdit *&prezzo, QLineEdit *&aliquota,
+               QLineEdit *&imponibile, QLineEdit *&iva, QLineEdit *&totale, QPushButton *&adegua) {
+            auto *frame = new QGroupBox(titolo, this);
+            frame->setObjectName(nome);
+            auto *g = new QGridLayout(frame);
+            numero = casellaOlio(frame, QStringLiteral("TxtN") + suffisso);
+            data = casellaData(frame, QStringLiteral("TxtData") + suffisso);
+            prezzo = casellaOlio(frame, QStringLiteral("TxtPrezzo") + suffisso);
+            aliquota = casellaOlio(frame, QStringLiteral("TxtAliquota") + suffisso);
+            imponibile = casellaOlio(frame, QStringLiteral("TxtTotImponibile") + suffisso, true);
+            iva = casellaOlio(frame, QStringLiteral("TxtTotIVA") + suffisso, true);
+            totale = casellaOlio(frame, QStringLiteral("TxtTot") + suffisso, true);
+            adegua = pulsante(frame, nomeAdegua, QStringLiteral("Adegua Prezzo"));
+            g->addWidget(new QLabel(etichettaN, frame), 0, 0);
+            g->addWidget(numero, 0, 1);
+            g->addWidget(new QLabel(etichettaData, frame), 0, 2);
+            g->addWidget(data, 0, 3);
+            g->addWidget(new QLabel(QStringLiteral("Prezzo x Kg :"), frame), 1, 0);
+            g->addWidget(prezzo, 1, 1);
+            g->addWidget(adegua, 1, 2);
+            g->addWidget(new QLabel(QStringLiteral("Aliquota IVA :"), frame), 1, 3);
+            g->addWidget(aliquota, 1, 4);
+            g->addWidget(new QLabel(QStringLiteral("Tot. Imponibile"), frame), 2, 0);
+            g->addWidget(imponibile, 2, 1);
+            g->addWidget(new QLabel(QStringLiteral("Tot. IVA"), frame), 2, 2);
+            g->addWidget(iva, 2, 3);
+            g->addWidget(new QLabel(QStringLiteral("Totale documento"), frame), 3, 0);
+            g->addWidget(totale, 3, 1);
+            return frame;
+        };
+    FrameAutofattura = documento(
+        QStringLiteral("AUTOFATTURA ACQUISTO OLIO"), QStringLiteral("FrameAutofattura"),
+        QStringLiteral("N° Autofattura :"), QStringLiteral("Data :"), QStringLiteral("Autofattura"),
+        "CmdAdeguaPrezzoAutofattura", TxtNAutofattura, TxtDataAutofattura, TxtPrezzoAutofattura,
+        TxtAliquotaAutofattura, TxtTotImponibileAutofattura, TxtTotIVAAutofattura,
+        TxtTotAutofattura, CmdAdeguaPrezzoAutofattura);
+    FrameFattura = documento(
+        QStringLiteral("FATTURA X TERZI "), QStringLiteral("FrameFattura"),
+        QStringLiteral("N° Fattura :"), QStringLiteral("Data Fattura :"), QStringLiteral("Fattura"),
+        "CmdAdeguaPrezzoFattura", TxtNFattura, TxtDataFattura, TxtPrezzoFattura, TxtAliquotaFattura,
+        TxtTotImponibileFattura, TxtTotIVAFattura, TxtTotFattura, CmdAdeguaPrezzoFattura);
+    principale->addWidget(FrameAutofattura);
+    principale->addWidget(FrameFattura);
+
+    auto *pulsanti = new QHBoxLayout;
+    CmdOK = pulsante(this, "CmdOK", QStringLiteral("&OK"),
+                     QStringLiteral("Conferma l'operazione d'acquisto, salva il documento in "
+                                    "archivio senza stampare (F10)"));
+    CmbStampa = pulsante(this, "CmbStampa", QStringLiteral("&Stampa Documento "),
+                         QStringLiteral("Stampa il documento (F12)"));
+    cmbannulla = pulsante(this, "cmbannulla", QStringLiteral("&Annulla"),
+                          QStringLiteral("Annulla il Movimento"));
+    CMBGUIDA =
+        pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"), QStringLiteral("Guida in Linea ?"));
+    for (QPushButton *p : {CmdOK, CmbStampa, cmbannulla, CMBGUIDA})
+        pulsanti->addWidget(p);
+    principale->addLayout(pulsanti);
+
+    Guardia::collega(CmdOK, &QPushButton::clicked, this, [this] { registra(false); });
+    Guardia::collega(CmbStampa, &QPushButton::clicked, this, [this] { registra(true); });
+    Guardia::collega(cmbannulla, &QPushButton::clicked, this, [this] { reject(); });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
+    });
+    Guardia::collega(CmdAdeguaPrezzoAutofattura, &QPushButton::clicked, this,
+                     [this] { adeguaPrezzo(true); });
+    Guardia::collega(CmdAdeguaPrezzoFattura, &QPushButton::clicked, this,
+                     [this] { adeguaPrezzo(false); });
+    Guardia::collega(CmbTipoDOC, &QComboBox::textActivated, this,
+                     [this](const QString &t) { impostaTipo(t); });
+    for (QLineEdit *c : {TxtQuantitaAcquistata, TxtAcidita, TxtAliquotaAutofattura,
+                         TxtAliquotaFattura, TxtPrezzoAutofattura, TxtPrezzoFattura, TxtNFattura})
+        c->installEventFilter(this);
+}
+
+void FrmAcquistoOlio::carica()
+{
+    db::Database &db = m_contesto.database();
+    m_lotto = AcquistoOlio::leggiLotto(db, m_contesto.nMovimento()).value_or(AcquistoOlio::Lotto{});
+    const QString deposito = Formato::testoNumero(m_lotto.cDeposito);
+    TxtOlioCDeposito->setText(deposito);
+    TxtQuantitaAcquistata->setText(deposito);
+
+    m_tipi = AcquistoOlio::tipiOlio(db, GLOBALI::ModoSansificio(m_contesto.parametri()));
+    for (const auto &v : m_tipi)
+        CmbTipoOlio->addItem(v.nome, v.categoria);
+    CmbTipoOlio->setCurrentIndex(AcquistoOlio::voceDi(m_tipi, m_lotto.tipoOlio));
+    TxtAcidita->setText(m_lotto.acidita.trimmed().isEmpty() ? QStringLiteral("0")
+                                                            : m_lotto.acidita);
+
+    CmbTipoDOC->addItem(AcquistoOlio::Ricevuta);
+    CmbTipoDOC->addItem(AcquistoOlio::secondoTipo(
+        FUNZIONI::TestoNonNullo(m_contesto.produttore(QStringLiteral("Autofattura")))));
+    TxtAliquotaFattura->setText(
+        FUNZIONI::TestoNonNullo(m_contesto.parametri().valore(QStringLiteral("Iva Olio"))));
+    impostaTipo(AcquistoOlio::Ricevuta);
+    if (m_immediato) {
+        for (QLineEdit *d : {TxtDataRicevuta, TxtDataAutofattura, TxtDataFattura})
+            d->setEnabled(false);
+        cmbannulla->setEnabled(false);
+    }
+}
+
+void FrmAcquistoOlio::impostaTipo(const QString &tipo)
+{
+    CmbTipoDOC->setCurrentText(tipo);
+    FrameRicevuta->setVisible(tipo == AcquistoOlio::Ricevuta);
+    FrameAutofattura->setVisible(tipo == AcquistoOlio::Autofattura);
+    FrameFattura->setVisible(tipo == AcquistoOlio::Fattura);
+    const QString data = Formato::data(m_lotto.dataMolitura);
+    const auto proposto = AcquistoOlio::proponi(m_contesto.database(), tipo);
+    if (proposto)
+        m_proposti[tipo] = *proposto;
+    if (tipo == AcquistoOlio::Ricevuta) {
+        TxtNRicevuta->setText(QString::number(proposto.value_or(1)));
+        TxtDataRicevuta->setText(data);
+    } else if (tipo == AcquistoOlio::Autofattura) {
+        TxtNAutofattura->setText(QString::number(proposto.value_or(1)));
+        TxtDataAutofattura->setText(data);
+    } else if (tipo == AcquistoOlio::Fattura) {
+        TxtDataFattura->setText(data);
+    }
+}
+
+void FrmAcquistoOlio::calcolaTotali(bool autofattura)
+{
+    QLineEdit *prezzo = autofattura ? TxtPrezzoAutofattura : TxtPrezzoFattura;
+    QLineEdit *aliquota = autofattura ? TxtAliquotaAutofattura : TxtAliquotaFattura;
+    const auto p = Formato::leggiNumero(prezzo->text());
+    const auto a = Formato::leggiNumero(aliquota->text());
+    if (!p || !a)
+        return;
+    const auto t =
+        AcquistoOlio::totali(AcquistoOlio::valore(TxtQuantitaAcquistata->text()), *p, *a);
+    (autofattura ? TxtTotImponibileAutofattura : TxtTotImponibileFattura)
+        ->setText(Formato::testoNumero(t.totImponibile));
+    (autofattura ? TxtTotIVAAutofattura : TxtTotIVAFattura)
+        ->setText(Formato::testoNumero(t.totIva));
+    (autofattura ? TxtTotAutofattura : TxtTotFattura)
+        ->setText(Formato::testoNumero(t.totDocumento));
+}
+
+void FrmAcquistoOlio::adeguaPrezzo(bool autofattura)
+{
+    if (TxtQuantitaAcquistata->text().trimmed().isEmpty())
+        TxtQuantitaAcquistata->setText(TxtOlioCDeposito->text());
+    if (TxtAcidita->text().trimmed().isEmpty())
+        TxtAcidita->setText(QStringLiteral("5"));
+    QLineEdit *prezzo = autofattura ? TxtPrezzoAutofattura : TxtPrezzoFattura;
+    const double corretto =
+        FUNZIONI::PrezzoAcidita(AcquistoOlio::valore(prezzo->text()),
+                                AcquistoOlio::valore(TxtAcidita->text()), m_contesto.parametri());
+    prezzo->setText(Formato::testoNumero(corretto));
+    if (autofattura)
+        TxtAliquotaAutofattura->setText(
+            FUNZIONI::TestoNonNullo(m_contesto.parametri().valore(QStringLiteral("Iva Olio"))));
+    calcolaTotali(autofattura);
+}
+
+AcquistoOlio::Acquisto FrmAcquistoOlio::acquisto() const
+{
+    AcquistoOlio::Acquisto a;
+    a.nMovimento = m_lotto.nMovimento;
+    a.tipo = CmbTipoDOC->currentText();
+    a.quantita = TxtQuantitaAcquistata->text();
+    a.tipoOlioNome = CmbTipoOlio->currentText();
+    if (CmbTipoOlio->currentIndex() >= 0)
+        a.tipoOlio = CmbTipoOlio->currentData().toInt();
+    a.acidita = TxtAcidita->text();
+    a.immediato = m_immediato;
+    if (a.tipo == AcquistoOlio::Ricevuta) {
+        a.numero = TxtNRicevuta->text();
+        a.data = TxtDataRicevuta->text();
+    } else if (a.tipo == AcquistoOlio::Autofattura) {
+        a.numero = TxtNAutofattura->text();
+        a.data = TxtDataAutofattura->text();
+        a.prezzo = TxtPrezzoAutofattura->text();
+        a.iva = TxtAliquotaAutofattura->text();
+    } else {
+        a.numero = TxtNFattura->text();
+        a.data = TxtDataFattura->text();
+        a.prezzo = TxtPrezzoFattura->text();
+        a.iva = TxtAliquotaFattura->text();
+    }
+    if (m_proposti.contains(a.tipo))
+        a.proposto = m_proposti.value(a.tipo);
+    return a;
+}
+
+bool FrmAcquistoOlio::registra(bool stampa)
+{
+    db::Database &db = m_contesto.database();
+    const AcquistoOlio::Acquisto a = acquisto();
+    const QString errore = AcquistoOlio::Controllo(db, a);
+    if (!errore.isEmpty()) {
+        Messaggi::corrente().informazione(errore);
+        return false;
+    }
+    qint32 kg = AcquistoOlio::kgPostura(AcquistoOlio::valore(a.quantita));
+    const QString scelta =
+        sceltaPostura() ? sceltaPostura()(kg, this) : FrmSelezionaPostura::Seleziona(kg, 0, this);
+    if (scelta == QLatin1String("-1") || scelta.trimmed().isEmpty())
+        return false;
+    const qint64 postura = scelta.toLongLong();
+    if (!AcquistoOlio::controllaPostura(db, postura, *a.tipoOlio, Messaggi::corrente()))
+        return false;
+    AcquistoOlio::Esito e;
+    try {
+        e = AcquistoOlio::salva(db, a, postura, m_contesto.parametri(), Messaggi::corrente());
+    } catch (const db::DbError &err) {
+        Messaggi::corrente().errore(
+            ErroriDatabase::Registra(err, ModuloAcquistoOlio, QStringLiteral("registra")));
+        return false;
+    }
+    if (!e.ok) {
+        if (!e.messaggio.isEmpty())
+            Messaggi::corrente().mostra({e.messaggio, QStringLiteral("Torchivar"), e.icona});
+        // The milling date refused by the date rule: the user may now choose another.
+        if (m_immediato)
+            for (QLineEdit *d : {TxtDataRicevuta, TxtDataAutofattura, TxtDataFattura})
+                d->setEnabled(true);
+        return false;
+    }
+    if (!e.messaggio.isEmpty())
+        Messaggi::corrente().informazione(e.messaggio);
+    if (stampa && !AcquistoOlio::stampa(db, a.tipo, e.id, m_contesto.intestazione().provProduzione))
+        Messaggi::corrente().avviso(AcquistoOlio::MessaggioNonStampato);
+    m_contesto.rileggiCorrente();
+    m_contesto.richiediTotali();
+    accept();
+    return true;
+}
+
+void FrmAcquistoOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10:
+        Guardia::esegui(ModuloAcquistoOlio, QStringLiteral("CmdOK_Click"),
+                        [this] { registra(false); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloAcquistoOlio, QStringLiteral("CmbStampa_Click"),
+                        [this] { registra(true); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        if (!cmbannulla->isEnabled())
+            return;
+        [[fallthrough]];
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+bool FrmAcquistoOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    auto *c = qobject_cast<QLineEdit *>(oggetto);
+    if (c && evento->type() == QEvent::FocusIn) {
+        if (c == TxtQuantitaAcquistata && c->text().trimmed().isEmpty())
+            c->setText(TxtOlioCDeposito->text());
+        if (c == TxtAcidita && c->text().trimmed().isEmpty())
+            c->setText(QStringLiteral("5"));
+        if (c == TxtAliquotaAutofattura)
+            c->setText(
+                FUNZIONI::TestoNonNullo(m_contesto.parametri().valore(QStringLiteral("Iva Olio"))));
+        if (c == TxtQuantitaAcquistata || c == TxtAcidita || c == TxtAliquotaAutofattura ||
+            c == TxtAliquotaFattura)
+            c->selectAll();
+    } else if (c && evento->type() == QEvent::FocusOut) {
+        if (c == TxtAliquotaAutofattura)
+            calcolaTotali(true);
+        if (c == TxtAliquotaFattura)
+            calcolaTotali(false);
+    } else if (c && evento->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        // A point typed in a price, rate or acidity box is the decimal comma.
+        if ((c == TxtAcidita || c == TxtPrezzoAutofattura || c == TxtPrezzoFattura ||
+             c == TxtAliquotaAutofattura || c == TxtAliquotaFattura) &&
+            k->text() == QLatin1String(".")) {
+            c->insert(QStringLiteral(","));
+            return true;
+        }
+        if (c == TxtNFattura && !k->text().isEmpty() && k->key() != Qt::Key_Backspace &&
+            !k->text().at(0).isDigit() && k->text().at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "trade/AcquistoOlioFatturazione.h"
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+class ElencoRicerca;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// " Autofatture/Fatture Acquisto Olio": a producer's unbilled oil purchase receipts of a period,
+// priced by acidity from one base price, listed ticked; the user unticks those to leave out and
+// confirms one self-invoice (or the producer's invoice) with one attachment row per receipt.
+// The list is the window's own: another workstation's run never touches it.
+class FrmAutofattureAcquistoOlio : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmAutofattureAcquistoOlio(QWidget *parent = nullptr);
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
+    ElencoRicerca *elenco = nullptr;
+    QLineEdit *TxtCodice = nullptr, *TxtDataFrom = nullptr, *TxtDataTo = nullptr,
+              *TxtPrezzoBase5 = nullptr, *TxtNDoc = nullptr, *TxtDataDoc = nullptr,
+              *TxtAliquotaIVA = nullptr;
+    QComboBox *CmbTipoDOC = nullptr, *CmbTipoOlio = nullptr;
+    QTableWidget *TDBGrid1 = nullptr;
+    QLabel *LblQuantita = nullptr, *LblPrezzoMedio = nullptr, *LblTotale = nullptr;
+    QPushButton *CmdVisualizzaRicevute = nullptr, *CmdOk = nullptr, *CmdChiudi = nullptr,
+                *CmdGuida = nullptr;
+
+    // The display; true when receipts were listed.
+    bool CmdVisualizzaRicevute_Click();
+    // The footers of the ticked rows.
+    void CalcolaFooters();
+    // The confirmation; true when the document was stored.
+    bool CmdOk_Click();
+    const std::vector<AcquistoOlioFatturazione::Riga> &righe() const { return m_righe; }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void svuota();
+    void scegliProduttore();
+
+    std::vector<AcquistoOlioFatturazione::Riga> m_righe;
+    qint64 m_produttore = 0;
+    std::optional<qint32> m_proposto;
+    bool m_riempimento = false;
+};
