@@ -5,6 +5,8 @@
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 
+#include <cmath>
+
 namespace TotaliInteri {
 
 double aggiungi(double totale, const QVariant &valore)
@@ -208,6 +210,156 @@ QString Titolo(const QString &sansificio)
 }
 
 } // namespace MovimentiSansificio
+
+namespace MovimentiFornitore {
+
+namespace {
+// The legend's conditions, on the lots of both lists.
+void filtriLegenda(StatementoRicerca &s, const Filtro &filtro)
+{
+    if (filtro.tipoOlive >= 0) {
+        s.sql += QStringLiteral(" AND Movimenti.TipoOlive = ?");
+        s.parametri << filtro.tipoOlive;
+    }
+    if (filtro.tipoOlio >= 0) {
+        s.sql += QStringLiteral(" AND Movimenti.TipoOlio = ?");
+        s.parametri << filtro.tipoOlio;
+    }
+}
+
+double intero(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : std::trunc(FUNZIONI::ValoreNumerico(v));
+}
+} // namespace
+
+std::optional<Fornitore> Leggi(db::Database &db, qint64 codice)
+{
+    db::Statement st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, PIVA, CF, "
+                                               "CodProdCollegato FROM Fornitori WHERE Codice = ?"),
+                                {codice});
+    if (!st.next())
+        return std::nullopt;
+    Fornitore f;
+    f.codice = st.value(0).toLongLong();
+    f.cognome = FUNZIONI::TestoNonNullo(st.value(1));
+    f.nome = FUNZIONI::TestoNonNullo(st.value(2));
+    f.piva = FUNZIONI::TestoNonNullo(st.value(3));
+    f.cf = FUNZIONI::TestoNonNullo(st.value(4));
+    if (const auto n = Formato::leggiNumero(FUNZIONI::TestoNonNullo(st.value(5)).trimmed()))
+        f.produttoreCollegato = qint64(*n);
+    return f;
+}
+
+QString Titolo(const Fornitore &f)
+{
+    return QStringLiteral("Movimenti del fornitore : ") + f.cognome + QLatin1Char(' ') + f.nome;
+}
+
+QString Descrizione(const Fornitore &f)
+{
+    return f.cognome + QLatin1Char(' ') + f.nome + QStringLiteral(" - PIVA ") + f.piva +
+           QStringLiteral(" - CF ") + f.cf;
+}
+
+StatementoRicerca Vendite(qint64 codice, const Filtro &filtro)
+{
+    StatementoRicerca s;
+    s.sql = QStringLiteral(
+        "SELECT IFNULL(Produttori.Codice, '') || ' ' || IFNULL(Produttori.Cognome, '') || ' ' ||"
+        " IFNULL(Produttori.Nome, '') AS Produttore, Produttori.Indirizzo,"
+        " Movimenti.\"Numero Pesata\", Movimenti.\"Data Entrata\", Movimenti.\"Kg Olive\","
+        " Movimenti.\"Data Molitura\", Movimenti.\"Kg Olio\", Movimenti.Resa, Movimenti.Sansa,"
+        " Movimenti.IDPostura"
+        " FROM Movimenti LEFT JOIN Produttori ON Movimenti.ClienteID = Produttori.Codice"
+        " WHERE Movimenti.CodVenditoreOlive = ?");
+    s.parametri << QString::number(codice);
+    if (filtro.ricerca.acquirente) {
+        s.sql += QStringLiteral(" AND Movimenti.ClienteID = ?");
+        s.parametri << *filtro.ricerca.acquirente;
+    }
+    if (filtro.ricerca.dal.isValid() && filtro.ricerca.al.isValid()) {
+        // A milling date may carry a time: the last day is taken whole.
+        s.sql += QStringLiteral(" AND Movimenti.\"Data Molitura\" >= ?"
+                                " AND Movimenti.\"Data Molitura\" < ?");
+        s.parametri << FUNZIONI::DataSQL(filtro.ricerca.dal)
+                    << FUNZIONI::DataSQL(filtro.ricerca.al.addDays(1));
+    }
+    filtriLegenda(s, filtro);
+    s.sql += QStringLiteral(" ORDER BY Movimenti.\"Data Entrata\", Movimenti.\"Numero Pesata\"");
+    return s;
+}
+
+StatementoRicerca Molite(std::optional<qint64> produttore, const Filtro &filtro)
+{
+    StatementoRicerca s;
+    s.sql = QStringLiteral(
+        "SELECT Movimenti.\"Numero Pesata\", Movimenti.\"Data Entrata\", Movimenti.\"Kg Olive\","
+        " Movimenti.\"Data Molitura\", Movimenti.\"Kg Olio\", Movimenti.Resa, Movimenti.Sansa,"
+        " Movimenti.CPROPRIO AS CProprio, Movimenti.CDEPOSITO AS CDeposito, Movimenti.IDPostura"
+        " FROM Movimenti WHERE Movimenti.ClienteID = ?");
+    // No linked producer: -1, which no lot carries.
+    s.parametri << produttore.value_or(-1);
+    filtriLegenda(s, filtro);
+    s.sql += QStringLiteral(" ORDER BY Movimenti.\"Data Molitura\", Movimenti.\"Numero Pesata\"");
+    return s;
+}
+
+Totali CalcolaTotali(db::Database &db, const StatementoRicerca &lista)
+{
+    Totali t;
+    db::Statement s = db.query(lista.sql, lista.parametri);
+    const int proprio = s.columnIndex(QStringLiteral("CProprio"));
+    const int deposito = s.columnIndex(QStringLiteral("CDeposito"));
+    while (s.next()) {
+        ++t.righe;
+        t.olive += intero(s.value(QStringLiteral("Kg Olive")));
+        t.olio += intero(s.value(QStringLiteral("Kg Olio")));
+        t.sansa += intero(s.value(QStringLiteral("Sansa")));
+        if (proprio >= 0)
+            t.proprio += intero(s.value(proprio));
+        if (deposito >= 0)
+            t.deposito += intero(s.value(deposito));
+    }
+    // Oil without olives (a lot typed in part) gives no yield rather than a division by zero.
+    if (t.olio > 0 && t.olive > 0)
+        t.resa = Formato::arrotonda(t.olio * 100 / t.olive, 2);
+    return t;
+}
+
+LayoutTabulato LayoutVendite()
+{
+    return layoutDa({QStringLiteral("ID"), QStringLiteral("PRODUTTORE"),
+                     QStringLiteral("INDIRIZZO"), QStringLiteral("N.PESATA"),
+                     QStringLiteral("DATA ENTR"), QStringLiteral("KG OLIVE"),
+                     QStringLiteral("DATA MOLIT"), QStringLiteral("OLIO PR."),
+                     QStringLiteral("RESA"), QStringLiteral("SANSA PR.")},
+                    {4, 30, 15, 8, 10, 8, 10, 8, 4, 9},
+                    {false, false, false, false, true, false, true, false, true, false});
+}
+
+LayoutTabulato LayoutMolite()
+{
+    return layoutDa({QStringLiteral("ID"), QStringLiteral("N.PESATA"), QStringLiteral("DATA ENTR"),
+                     QStringLiteral("KG OLIVE"), QStringLiteral("DATA MOLIT"),
+                     QStringLiteral("OLIO PR."), QStringLiteral("RESA"),
+                     QStringLiteral("SANSA PR."), QStringLiteral("C/PROPRIO"),
+                     QStringLiteral("C/DEPOSITO")},
+                    {4, 8, 10, 8, 10, 8, 5, 9, 9, 10},
+                    {false, false, true, false, true, false, true, true, true, false});
+}
+
+QString TitoloVendite(const QString &descrizione)
+{
+    return QStringLiteral("MOVIMENTI DI VENDITA DEL FORNITORE :") + descrizione;
+}
+
+QString TitoloMolite(const QString &descrizione)
+{
+    return QStringLiteral("MOVIMENTI DI MOLITURA DEL FORNITORE :") + descrizione;
+}
+
+} // namespace MovimentiFornitore
 
 namespace FiltroFornitori {
 

@@ -118,6 +118,65 @@ QString Titolo(const QString &sansificio);
 
 } // namespace MovimentiSansificio
 
+namespace MovimentiFornitore {
+
+// The supplier as his movements window shows him.
+struct Fornitore
+{
+    qint64 codice = 0;
+    QString cognome, nome, piva, cf;
+    // The producer linked to him (CodProdCollegato read as a number); none when empty.
+    std::optional<qint64> produttoreCollegato;
+};
+std::optional<Fornitore> Leggi(db::Database &db, qint64 codice);
+// "Movimenti del fornitore : " surname and name.
+QString Titolo(const Fornitore &f);
+// Surname, name, " - PIVA " VAT number, " - CF " fiscal code: the listings' title ends with it.
+QString Descrizione(const Fornitore &f);
+
+// The filters of both lists: an olive kind (0, 1) and an oil type (0 to 3), -1 for none, set by
+// the legend; and the search of the sold olives (one buyer, milling dates), which narrows the
+// sold-olives list only.
+struct Filtro
+{
+    int tipoOlive = -1;
+    int tipoOlio = -1;
+    MovimentiProduttore::FiltroVendite ricerca;
+};
+
+// The lots whose olives supplier `codice` sold: Produttore (the buyer's code, surname and name),
+// Indirizzo, Numero Pesata, Data Entrata, Kg Olive, Data Molitura, Kg Olio, Resa, Sansa,
+// IDPostura; ordered by intake date and weighing number.
+StatementoRicerca Vendite(qint64 codice, const Filtro &filtro);
+// The lots milled for the supplier's linked producer (none without one): Numero Pesata, Data
+// Entrata, Kg Olive, Data Molitura, Kg Olio, Resa, Sansa, CProprio, CDeposito, IDPostura;
+// ordered by milling date and weighing number.
+StatementoRicerca Molite(std::optional<qint64> produttore, const Filtro &filtro);
+
+// A list's totals in whole kilograms: each value's decimals dropped, Null as 0. The yield is
+// oil x 100 / olives to 2 decimals, 0 unless both totals are above 0.
+struct Totali
+{
+    int righe = 0;
+    double olive = 0;
+    double olio = 0;
+    double sansa = 0;
+    double proprio = 0;
+    double deposito = 0;
+    double resa = 0;
+};
+Totali CalcolaTotali(db::Database &db, const StatementoRicerca &lista);
+
+// The two listings: layout, title and print code.
+LayoutTabulato LayoutVendite();
+LayoutTabulato LayoutMolite();
+QString TitoloVendite(const QString &descrizione);
+QString TitoloMolite(const QString &descrizione);
+inline constexpr char CodiceStampaVendite[] = "CAT1:TABULATO_MOVIMENTI_VENDITA_FORNITORE";
+inline constexpr char CodiceStampaMolite[] = "CAT1:TABULATO_MOVIMENTI_MOLITURA_FORNITORE";
+
+} // namespace MovimentiFornitore
+
 namespace FiltroFornitori {
 
 // The dates the filter dialog opens with: from the working date's day and month in the first

@@ -449,3 +449,107 @@ TEST_F(LatiProduttore, DichiarazioneGolden)
     EXPECT_TRUE(scritto.contains("Il sottoscritto ROSSI  \r\n"));
     confrontaGolden(QStringLiteral("registries/golden/dichiarazione_dati_personali.txt"), scritto);
 }
+
+// --- a supplier's movements ---
+
+// The supplier's sold olives and the millings of his linked producer: the legend filters both
+// lists, the search only the sold olives; totals in whole kilograms with decimals dropped; the
+// yield with no olives is 0; a supplier without a linked producer has no millings.
+TEST_F(LatiProduttore, MovimentiDelFornitore)
+{
+    produttore(5, QStringLiteral("VERDI"), QStringLiteral("LUCA"));
+    produttore(7, QStringLiteral("NERI"), QStringLiteral("ADA"));
+    db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, PIVA, CF, "
+                                "CodProdCollegato) VALUES (31, 'VERDI', 'LUCA', '01234567890', "
+                                "'VRDLCU70A01H501X', '5'), (32, 'SOLO', 'VENDITE', '', '', '')"));
+    const auto f = MovimentiFornitore::Leggi(db(), 31);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->produttoreCollegato, 5);
+    EXPECT_EQ(MovimentiFornitore::Titolo(*f),
+              QStringLiteral("Movimenti del fornitore : VERDI LUCA"));
+    EXPECT_EQ(MovimentiFornitore::Descrizione(*f),
+              QStringLiteral("VERDI LUCA - PIVA 01234567890 - CF VRDLCU70A01H501X"));
+    EXPECT_EQ(MovimentiFornitore::Leggi(db(), 32)->produttoreCollegato, std::nullopt);
+    EXPECT_FALSE(MovimentiFornitore::Leggi(db(), 99));
+
+    // Sold by 31 to producer 7: olives 10000,9 (kind 1, oil 2) and 0,9 (kind 0, oil 3).
+    lotto(1, 7, 10000.9, 1550.9, QStringLiteral("MOLITO"), 1, 2, QStringLiteral("2024-11-10"));
+    lotto(2, 7, 0.9, 0.9, QStringLiteral("MOLITO"), 0, 3, QStringLiteral("2024-11-20"));
+    // Milled for producer 5, the supplier's own: one lot with oil and no olives typed yet.
+    lotto(3, 5, 500, 80, QStringLiteral("MOLITO"), 0, 2);
+    lotto(4, 5, QVariant(), 20, QStringLiteral("MOLITO"), 1, 2);
+    db().execute(QStringLiteral("UPDATE Movimenti SET CodVenditoreOlive = '31' WHERE NMovimento "
+                                "IN (1, 2)"));
+    db().execute(QStringLiteral("UPDATE Movimenti SET CPROPRIO = 10.7, CDEPOSITO = 69.9 WHERE "
+                                "NMovimento = 3"));
+
+    struct Caso
+    {
+        const char *nome;
+        MovimentiFornitore::Filtro filtro;
+        int vendite;
+        double olive, olio, resa;
+        int molite;
+        double oliveMolite, resaMolite;
+    };
+    MovimentiFornitore::Filtro soloBio;
+    soloBio.tipoOlive = 1;
+    MovimentiFornitore::Filtro bioExtra = soloBio;
+    bioExtra.tipoOlio = 2;
+    MovimentiFornitore::Filtro acquirente;
+    acquirente.ricerca.acquirente = 7;
+    acquirente.ricerca.dal = QDate(2024, 11, 15);
+    acquirente.ricerca.al = QDate(2024, 11, 20);
+    const Caso casi[] = {
+        {"senza filtri", {}, 2, 10000, 1550, 15.5, 2, 500, 20},
+        {"olive biologiche", soloBio, 1, 10000, 1550, 15.5, 1, 0, 0},
+        {"biologiche ed extravergine", bioExtra, 1, 10000, 1550, 15.5, 1, 0, 0},
+        {"ricerca per acquirente e date", acquirente, 1, 0, 0, 0, 2, 500, 20},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto v =
+            MovimentiFornitore::CalcolaTotali(db(), MovimentiFornitore::Vendite(31, c.filtro));
+        EXPECT_EQ(v.righe, c.vendite);
+        EXPECT_EQ(v.olive, c.olive);
+        EXPECT_EQ(v.olio, c.olio);
+        EXPECT_DOUBLE_EQ(v.resa, c.resa);
+        const auto m = MovimentiFornitore::CalcolaTotali(
+            db(), MovimentiFornitore::Molite(f->produttoreCollegato, c.filtro));
+        EXPECT_EQ(m.righe, c.molite);
+        EXPECT_EQ(m.olive, c.oliveMolite);
+        EXPECT_DOUBLE_EQ(m.resa, c.resaMolite);
+    }
+    const auto m = MovimentiFornitore::CalcolaTotali(
+        db(), MovimentiFornitore::Molite(f->produttoreCollegato, {}));
+    EXPECT_EQ(m.olio, 100);
+    EXPECT_EQ(m.proprio, 10);
+    EXPECT_EQ(m.deposito, 69);
+    // Oil with no olives at all: no yield rather than a division by zero.
+    MovimentiFornitore::Filtro soloSenzaOlive;
+    soloSenzaOlive.tipoOlive = 1;
+    const auto senzaOlive = MovimentiFornitore::CalcolaTotali(
+        db(), MovimentiFornitore::Molite(f->produttoreCollegato, soloSenzaOlive));
+    EXPECT_EQ(senzaOlive.olio, 20);
+    EXPECT_EQ(senzaOlive.resa, 0);
+    EXPECT_EQ(
+        MovimentiFornitore::CalcolaTotali(db(), MovimentiFornitore::Molite(std::nullopt, {})).righe,
+        0);
+
+    // The two listings as the print file holds them.
+    const QString descrizione = MovimentiFornitore::Descrizione(*f);
+    LayoutTabulato lv = MovimentiFornitore::LayoutVendite();
+    const StatementoRicerca v = MovimentiFornitore::Vendite(31, {});
+    auto esito = Tabulato::Componi(db(), v.sql, lv, MovimentiFornitore::TitoloVendite(descrizione),
+                                   true, false, 50, QStringLiteral(" FRANTOIO"), v.parametri);
+    ASSERT_EQ(esito.stato, Tabulato::EsitoTabulato::Stato::Composto);
+    confrontaGolden(QStringLiteral("registries/golden/movimenti_vendita_fornitore.txt"),
+                    byteRighe(esito.righe));
+    LayoutTabulato lm = MovimentiFornitore::LayoutMolite();
+    const StatementoRicerca mo = MovimentiFornitore::Molite(5, {});
+    esito = Tabulato::Componi(db(), mo.sql, lm, MovimentiFornitore::TitoloMolite(descrizione), true,
+                              true, 50, QStringLiteral(" FRANTOIO"), mo.parametri);
+    ASSERT_EQ(esito.stato, Tabulato::EsitoTabulato::Stato::Composto);
+    confrontaGolden(QStringLiteral("registries/golden/movimenti_molitura_fornitore.txt"),
+                    byteRighe(esito.righe));
+}

@@ -449,3 +449,79 @@ TEST_F(FinestreLatiProduttore, FiltroFornitori)
     EXPECT_EQ(ricevitore.filtri.size(), 1u);
     FiltroFornitori::impostaRicevitore(nullptr);
 }
+
+// A supplier's movements from the suppliers window's name: the legend filters both lists and
+// clears on a second click, the search narrows the sold olives and their totals, the print
+// sends each list with rows as a listing of its own.
+TEST_F(FinestreLatiProduttore, MovimentiDelFornitore)
+{
+    ComandiFinestre::RegistraComandiModuli();
+    GLOBALI::stato().DataLavoro = QDate(2024, 11, 30);
+    GLOBALI::stato().CampagnaCorrente = QStringLiteral("2024/2025");
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO Fornitori (Codice, Cognome, Nome, PIVA, CF, CodProdCollegato) VALUES (31, "
+        "'OLIVETI', 'ANNA', '01234567890', '', '5')"));
+    // Lots 1 to 3 of producer 5, the supplier's linked producer, are his own millings; the
+    // olives of lot 3 and of lot 4, milled for producer 6, are those supplier 31 sold.
+    lotto(4, 6, 2000, 300, 1, 2, "2024-11-20");
+    archivio.db().execute(
+        QStringLiteral("UPDATE Movimenti SET CodVenditoreOlive = '31' WHERE NMovimento IN (3, 4)"));
+    EXPECT_EQ(FrmFornitori_Movimenti::Crea(nullptr, QStringLiteral("99")), nullptr);
+
+    auto attesa = AttesaModale::su<FrmFornitori_Movimenti>([&](FrmFornitori_Movimenti *f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Movimenti del fornitore : OLIVETI ANNA"));
+        EXPECT_EQ(f->DataMovimenti_Vendita->rowCount(), 2);
+        EXPECT_EQ(f->DataMovimenti_Molitura->rowCount(), 3);
+        EXPECT_EQ(f->LblTotMovimenti->text(), QStringLiteral("Tot. Movimenti: 3"));
+        EXPECT_TRUE(f->PiedeVendite->text().startsWith(QStringLiteral("Tot. Movimenti : 2")));
+        if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI"); !cartella.isEmpty())
+            f->grab().save(cartella + QStringLiteral("/FrmFornitori_Movimenti.png"));
+
+        // Biological olives and virgin oil: lot 3, in both lists.
+        QTest::mouseClick(f->LblOlive[1], Qt::LeftButton);
+        EXPECT_EQ(f->DataMovimenti_Molitura->rowCount(), 2);
+        EXPECT_EQ(f->DataMovimenti_Vendita->rowCount(), 2);
+        QTest::mouseClick(f->LblOlio[1], Qt::LeftButton);
+        EXPECT_EQ(f->DataMovimenti_Molitura->rowCount(), 1);
+        EXPECT_EQ(f->DataMovimenti_Vendita->rowCount(), 1);
+        QTest::mouseClick(f->LblOlio[1], Qt::LeftButton);
+        EXPECT_EQ(f->LblOlive[1]->palette().color(QPalette::Window), QColor(Qt::red));
+        QTest::mouseClick(f->LblOlive[1], Qt::LeftButton);
+        EXPECT_EQ(f->filtro().tipoOlive, -1);
+        EXPECT_EQ(f->LblOlive[1]->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_EQ(f->DataMovimenti_Molitura->rowCount(), 3);
+
+        // The search: the buyer 6 and the milling days from 15 to 20 November.
+        auto ricerca =
+            AttesaModale::su<FrmFornitori_FiltraMovimenti>([&](FrmFornitori_FiltraMovimenti *d) {
+                d->txtcodice->setFocus();
+                d->txtcodice->clear();
+                QTest::keyClicks(d->txtcodice, QStringLiteral("6"));
+                QTest::keyClick(d->txtcodice, Qt::Key_Return);
+                EXPECT_EQ(d->txtcodice->text(), QStringLiteral("6"));
+                d->TxtDataFrom->setText(QStringLiteral("15/11/2024"));
+                d->TxtDataTo->setText(QStringLiteral("20/11/2024"));
+                QTest::mouseClick(d->CmdOK, Qt::LeftButton);
+            });
+        QTest::mouseClick(f->CmdRicerca, Qt::LeftButton);
+        EXPECT_TRUE(ricerca->eseguita());
+        EXPECT_EQ(f->DataMovimenti_Vendita->rowCount(), 1);
+        EXPECT_TRUE(f->PiedeVendite->text().startsWith(QStringLiteral("Tot. Movimenti : 1")));
+        EXPECT_EQ(f->DataMovimenti_Molitura->rowCount(), 3);
+
+        QTest::keyClick(f, Qt::Key_F12);
+        // Each list with rows goes out as a job of its own (checked after the window closes).
+        QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    });
+    ComandiFinestre::apri(QStringLiteral("FrmFornitori_Movimenti"), nullptr, QStringLiteral("31"));
+    EXPECT_TRUE(attesa->eseguita());
+    ASSERT_EQ(stampanti.lavori.size(), 2u);
+    EXPECT_TRUE(stampanti.lavori[0]
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("MOVIMENTI DI VENDITA DEL FORNITORE :OLIVETI ANNA - "
+                                             "PIVA 01234567890 - CF ")));
+    EXPECT_TRUE(stampanti.lavori[1]
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("MOVIMENTI DI MOLITURA DEL FORNITORE :")));
+    EXPECT_EQ(FiltroFornitori::ricevitore(), nullptr);
+}

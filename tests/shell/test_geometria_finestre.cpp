@@ -120,6 +120,7 @@ QString argomentoDi(const QString &nome)
         {QStringLiteral("FrmSansifici_Movimenti"), QStringLiteral("1\tSANSIFICIO")},
         {QStringLiteral("FrmStampaAnagrafica"), QStringLiteral("PRODUTTORI")},
         {QStringLiteral("FrmP1_ScaricoOlio"), QStringLiteral("1")},
+        {QStringLiteral("FrmFornitori_Movimenti"), QStringLiteral("1")},
     };
     return argomenti.value(nome);
 }
@@ -225,6 +226,8 @@ protected:
         db->execute("UPDATE Parametri SET STATOCAMPAGNA = 'APERTA', CampagnaOlearia = '2026/2027', "
                     "DataUltimoInvioSian = '2026-11-10'");
         db->execute("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (1, 'ROSSI', 'MARIO')");
+        db->execute("INSERT INTO Fornitori (Codice, Cognome, Nome, CodProdCollegato) VALUES (1, "
+                    "'OLIVETI', 'ANNA', '1')");
         // A lot waiting for the mill and a milled one with oil in custody.
         db->execute("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, \"Numero Pesata\", "
                     "\"Data Entrata\", \"Kg Olive\") VALUES (1, 1, 'CARICATO', 1, '2026-11-15', "

@@ -8,11 +8,13 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/CollegamentoGriglia.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/Tabulato.h"
+#include "printing/ui/ServiziStampaUi.h"
 #include "registries/Fornitori.h"
 
 #include <QApplication>
@@ -344,6 +346,243 @@ void FrmSansifici_Movimenti::CmdStampa_Click()
     Tabulato::CreaTabulato(ArchivioAperto::corrente().database().path(), m_documenti.sql, layout,
                            MovimentiSansificio::Titolo(m_sansificio), true, 0, true, false, false,
                            imp, m_documenti.parametri);
+}
+
+// --- a supplier's movements ---
+
+FrmFornitori_Movimenti::FrmFornitori_Movimenti(const MovimentiFornitore::Fornitore &fornitore,
+                                               QWidget *parent)
+    : QDialog(parent)
+    , m_fornitore(fornitore)
+{
+    setObjectName(QStringLiteral("FrmFornitori_Movimenti"));
+    setWindowTitle(MovimentiFornitore::Titolo(m_fornitore));
+
+    DataMovimenti_Vendita = new db::DataSource(this);
+    DataMovimenti_Molitura = new db::DataSource(this);
+    DBGrid1 = grigliaSola(this, "DBGrid1");
+    DBGrid2 = grigliaSola(this, "DBGrid2");
+    auto *c1 = new CollegamentoGriglia(DBGrid1, DataMovimenti_Vendita);
+    auto *c2 = new CollegamentoGriglia(DBGrid2, DataMovimenti_Molitura);
+    DataMovimenti_Vendita->setDatabase(ConnessioneFinestra());
+    DataMovimenti_Molitura->setDatabase(ConnessioneFinestra());
+    apri(DataMovimenti_Vendita, MovimentiFornitore::Vendite(m_fornitore.codice, m_filtro));
+    apri(DataMovimenti_Molitura,
+         MovimentiFornitore::Molite(m_fornitore.produttoreCollegato, m_filtro));
+    c1->modello()->setHeaders({QStringLiteral("Acquirente"), QStringLiteral("Indirizzo"),
+                               QStringLiteral("Numero Pesata"), QStringLiteral("Data Entrata"),
+                               QStringLiteral("Olive"), QStringLiteral("Data Molitura"),
+                               QStringLiteral("Olio Prodotto"), QStringLiteral("Resa%"),
+                               QStringLiteral("Sansa"), QStringLiteral("Postura")});
+    c2->modello()->setHeaders({QStringLiteral("Numero Pesata"), QStringLiteral("Data Entrata"),
+                               QStringLiteral("Olive"), QStringLiteral("Data Molitura"),
+                               QStringLiteral("Olio Prodotto"), QStringLiteral("Resa%"),
+                               QStringLiteral("Sansa"), QStringLiteral("C/Proprio"),
+                               QStringLiteral("C/Deposito"), QStringLiteral("Postura")});
+    DBGrid1->setColumnHidden(1, true);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    formatta(c1->modello(), {3, 5}, {2, 4, 6, 7, 8});
+    formatta(c2->modello(), {1, 3}, {0, 2, 4, 5, 6, 7, 8});
+
+    const char *olive[] = {"0 - Olive Convenzionali", "1 - Olive Biologiche"};
+    const char *olio[] = {"0 - Olio Lampante", "1 - Olio di oliva Vergine",
+                          "2 - Olio extravergine di Oliva",
+                          "3 - Olio in attesa di classificazione"};
+    auto *legenda = new QGridLayout;
+    for (int i = 0; i < 2; ++i) {
+        LblOlive[i] =
+            new EtichettaFiltro(QString::fromUtf8(olive[i]), this,
+                                Guardia::proteggi(objectName(), QStringLiteral("LblOlive_Click"),
+                                                  [this, i] { Etichetta_Click(true, i); }));
+        LblOlive[i]->setObjectName(QStringLiteral("LblOlive%1").arg(i));
+        legenda->addWidget(LblOlive[i], i, 0);
+    }
+    for (int i = 0; i < 4; ++i) {
+        LblOlio[i] =
+            new EtichettaFiltro(QString::fromUtf8(olio[i]), this,
+                                Guardia::proteggi(objectName(), QStringLiteral("LblOlio_Click"),
+                                                  [this, i] { Etichetta_Click(false, i); }));
+        LblOlio[i]->setObjectName(QStringLiteral("LblOlio%1").arg(i));
+        legenda->addWidget(LblOlio[i], i % 2, 1 + i / 2);
+    }
+
+    LblTotMovimenti = new QLabel(this);
+    LblTotMovimenti->setObjectName(QStringLiteral("LblTotMovimenti"));
+    PiedeVendite = new QLabel(this);
+    PiedeVendite->setObjectName(QStringLiteral("PiedeVendite"));
+    PiedeMolitura = new QLabel(this);
+    PiedeMolitura->setObjectName(QStringLiteral("PiedeMolitura"));
+    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral(" Anteprima"),
+                                       QStringLiteral("Anteprima (F11)"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa "),
+                                    QStringLiteral("Stampa (F12)"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CmdRicerca->setEnabled(
+        ComandiFinestre::disponibile(QStringLiteral("FrmFornitori_FiltraMovimenti")));
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this,
+                     &FrmFornitori_Movimenti::CmdRicerca_Click);
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, &FrmFornitori_Movimenti::Anteprima);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this,
+                     &FrmFornitori_Movimenti::CmdStampa_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { accept(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Movimenti di Vendita"), this));
+    layout->addWidget(DBGrid1, 2);
+    layout->addWidget(PiedeVendite);
+    layout->addWidget(new QLabel(QStringLiteral("Movimenti di Molitura"), this));
+    layout->addWidget(DBGrid2, 2);
+    layout->addWidget(PiedeMolitura);
+    auto *basso = new QHBoxLayout;
+    basso->addLayout(legenda);
+    basso->addStretch();
+    basso->addWidget(LblTotMovimenti);
+    layout->addLayout(basso);
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(CmdRicerca);
+    barra->addStretch();
+    barra->addWidget(CmdAnteprima);
+    barra->addWidget(CmdStampa);
+    barra->addWidget(CmdChiudi);
+    layout->addLayout(barra);
+    resize(1100, 660);
+
+    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, [this] {
+        DataMovimenti_Vendita->setDatabase(nullptr);
+        DataMovimenti_Molitura->setDatabase(nullptr);
+        reject();
+    });
+    // The search dialog hands its choice to this window while it is open.
+    FiltroFornitori::impostaRicevitore(this);
+    EvidenziaFiltri();
+}
+
+FrmFornitori_Movimenti::~FrmFornitori_Movimenti()
+{
+    if (FiltroFornitori::ricevitore() == this)
+        FiltroFornitori::impostaRicevitore(nullptr);
+}
+
+QWidget *FrmFornitori_Movimenti::Crea(QWidget *principale, const QString &argomento)
+{
+    const auto codice = Formato::leggiNumero(argomento.trimmed());
+    if (!codice)
+        return nullptr;
+    const auto fornitore =
+        MovimentiFornitore::Leggi(ArchivioAperto::corrente().database(), qint64(*codice));
+    if (!fornitore)
+        return nullptr;
+    return new FrmFornitori_Movimenti(*fornitore, principale);
+}
+
+void FrmFornitori_Movimenti::CalcolaTotali()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    const QString maschera = QStringLiteral("###,###,##0.00");
+    const auto v = MovimentiFornitore::CalcolaTotali(
+        db, MovimentiFornitore::Vendite(m_fornitore.codice, m_filtro));
+    PiedeVendite->setText(QStringLiteral("Tot. Movimenti : %1    Olive: %2    Olio Prodotto: %3"
+                                         "    Resa%: %4    Sansa: %5")
+                              .arg(v.righe)
+                              .arg(intero(v.olive), intero(v.olio),
+                                   Formato::numero(v.resa, maschera), intero(v.sansa)));
+    const auto m = MovimentiFornitore::CalcolaTotali(
+        db, MovimentiFornitore::Molite(m_fornitore.produttoreCollegato, m_filtro));
+    LblTotMovimenti->setText(QStringLiteral("Tot. Movimenti: %1").arg(m.righe));
+    PiedeMolitura->setText(QStringLiteral("Olive: %1    Olio Prodotto: %2    Resa%: %3    "
+                                          "Sansa: %4    C/Proprio: %5    C/Deposito: %6")
+                               .arg(intero(m.olive), intero(m.olio),
+                                    Formato::numero(m.resa, maschera), intero(m.sansa),
+                                    intero(m.proprio), intero(m.deposito)));
+}
+
+void FrmFornitori_Movimenti::Etichetta_Click(bool olive, int valore)
+{
+    int &filtro = olive ? m_filtro.tipoOlive : m_filtro.tipoOlio;
+    filtro = MovimentiProduttore::Commuta(filtro, valore);
+    EvidenziaFiltri();
+}
+
+void FrmFornitori_Movimenti::EvidenziaFiltri()
+{
+    for (int i = 0; i < 2; ++i)
+        colora(LblOlive[i], m_filtro.tipoOlive == i);
+    for (int i = 0; i < 4; ++i)
+        colora(LblOlio[i], m_filtro.tipoOlio == i);
+    apri(DataMovimenti_Vendita, MovimentiFornitore::Vendite(m_fornitore.codice, m_filtro));
+    apri(DataMovimenti_Molitura,
+         MovimentiFornitore::Molite(m_fornitore.produttoreCollegato, m_filtro));
+    CalcolaTotali();
+}
+
+void FrmFornitori_Movimenti::applicaFiltro(const MovimentiProduttore::FiltroVendite &filtro)
+{
+    // The search joins the legend's filters; the totals follow the narrowed list.
+    m_filtro.ricerca = filtro;
+    EvidenziaFiltri();
+}
+
+void FrmFornitori_Movimenti::CmdRicerca_Click()
+{
+    FiltroFornitori::impostaRicevitore(this);
+    ComandiFinestre::apri(QStringLiteral("FrmFornitori_FiltraMovimenti"), this);
+}
+
+void FrmFornitori_Movimenti::InviaReport(bool anteprima)
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    const QString descrizione = MovimentiFornitore::Descrizione(m_fornitore);
+    struct Elenco
+    {
+        StatementoRicerca lista;
+        LayoutTabulato layout;
+        QString titolo;
+        const char *codice;
+        bool saltoPagina;
+    };
+    Elenco elenchi[] = {
+        {MovimentiFornitore::Vendite(m_fornitore.codice, m_filtro),
+         MovimentiFornitore::LayoutVendite(), MovimentiFornitore::TitoloVendite(descrizione),
+         MovimentiFornitore::CodiceStampaVendite, false},
+        {MovimentiFornitore::Molite(m_fornitore.produttoreCollegato, m_filtro),
+         MovimentiFornitore::LayoutMolite(), MovimentiFornitore::TitoloMolite(descrizione),
+         MovimentiFornitore::CodiceStampaMolite, true},
+    };
+    if (anteprima)
+        ServiziStampaUi::ImpostaFormChiamante(this);
+    // Each list prints only when it has rows, with the settings of its own print code.
+    for (Elenco &e : elenchi) {
+        if (MovimentiFornitore::CalcolaTotali(db, e.lista).righe == 0)
+            continue;
+        Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QString::fromLatin1(e.codice));
+        imp.ModoAnteprima = anteprima;
+        Tabulato::CreaTabulato(db.path(), e.lista.sql, e.layout, e.titolo, true, 0, true, false,
+                               e.saltoPagina, imp, e.lista.parametri);
+    }
+}
+
+void FrmFornitori_Movimenti::Anteprima()
+{
+    InviaReport(true);
+}
+
+void FrmFornitori_Movimenti::CmdStampa_Click()
+{
+    InviaReport(false);
+}
+
+void FrmFornitori_Movimenti::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_F11) {
+        Guardia::esegui(objectName(), QStringLiteral("Anteprima"), [this] { Anteprima(); });
+        return;
+    }
+    if (evento->key() == Qt::Key_F12) {
+        Guardia::esegui(objectName(), QStringLiteral("CmdStampa"), [this] { CmdStampa_Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 // --- the supplier filter ---

@@ -89,6 +89,57 @@ private:
     int m_righe = 0;
 };
 
+// A supplier's movements (modal): the lots whose olives he sold, each with its buyer, and the
+// lots milled for the producer linked to him; the legend filters both lists, the search
+// narrows the sold olives; each list has its totals and prints as a listing.
+class FrmFornitori_Movimenti : public QDialog, public FiltroFornitori::Ricevitore
+{
+    Q_OBJECT
+public:
+    FrmFornitori_Movimenti(const MovimentiFornitore::Fornitore &fornitore,
+                           QWidget *parent = nullptr);
+    ~FrmFornitori_Movimenti() override;
+
+    // Registered by name: the argument is the supplier's code. Nothing opens for a code that
+    // names no supplier.
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
+    void CalcolaTotali();
+    void EvidenziaFiltri();
+    // Olive kind label 0-1 (`olive`) or oil type label 0-3.
+    void Etichetta_Click(bool olive, int valore);
+    void CmdRicerca_Click();
+    void CmdStampa_Click();
+    void Anteprima();
+    // The search dialog's "OK".
+    void applicaFiltro(const MovimentiProduttore::FiltroVendite &filtro) override;
+
+    const MovimentiFornitore::Filtro &filtro() const { return m_filtro; }
+
+    QTableView *DBGrid1 = nullptr; // "Movimenti di Vendita"
+    QTableView *DBGrid2 = nullptr; // "Movimenti di Molitura"
+    db::DataSource *DataMovimenti_Vendita = nullptr;
+    db::DataSource *DataMovimenti_Molitura = nullptr;
+    std::array<QLabel *, 2> LblOlive{};
+    std::array<QLabel *, 4> LblOlio{};
+    QLabel *LblTotMovimenti = nullptr;
+    QLabel *PiedeVendite = nullptr;
+    QLabel *PiedeMolitura = nullptr;
+    QPushButton *CmdRicerca = nullptr;
+    QPushButton *CmdAnteprima = nullptr;
+    QPushButton *CmdStampa = nullptr;
+    QPushButton *CmdChiudi = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void InviaReport(bool anteprima);
+
+    MovimentiFornitore::Fornitore m_fornitore;
+    MovimentiFornitore::Filtro m_filtro;
+};
+
 // The filter of a supplier's sold olives (caption " Ricerca", modal): a buyer and the milling
 // dates, handed on "OK" to the supplier movements window that is open (FiltroFornitori).
 class FrmFornitori_FiltraMovimenti : public QDialog

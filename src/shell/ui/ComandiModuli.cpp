@@ -175,6 +175,8 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmFornitori_FiltraMovimenti"),
                      &FrmFornitori_FiltraMovimenti::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmFornitori_Movimenti"), &FrmFornitori_Movimenti::Crea,
+                     Modo::Modale);
     AperturaLati::registraDocumentiVendita(&AperturaDocProduttori::ApriFatturaVendita,
                                            &AperturaDocProduttori::ApriArchivio);
     registraFinestra(QStringLiteral("FrmParametri"), &FrmParametri::Crea, Modo::Modale);
