@@ -182,9 +182,10 @@ TEST_F(FinestreCampagne, SenzaArchivioVociCheLoRichiedonoDisattivate)
         {"mninfo", true, true},
         {"mnesci", true, true},
         {"mnhelp1", true, true},
-        {"mnmodelliF", false, true},       // needs the season archive
-        {"mnRegistro", false, true},       // needs the season archive
-        {"mngiacenzaOlive", false, false}, // a window not built yet
+        {"mnmodelliF", false, true},      // needs the season archive
+        {"mnRegistro", false, true},      // needs the season archive
+        {"mngiacenzaOlive", false, true}, // needs the season archive
+        {"mnstatistiche", false, false},  // a window not built yet
     };
     // Submenus and menus: disabled when none of their items is enabled.
     const Voce menu[] = {
