@@ -5,8 +5,9 @@
 // producer's totals read again; and 10,000 heading sheets of each kind written into the print
 // file, with the memory they leave behind.
 // Targets: every compared step within 3x raw; the withdrawn-oil listing and P1's save also under
-// 100 ms; the sheets under their time limit, the memory grown from 1,000 to 10,000 sheets under
-// 4 MB.
+// 100 ms; 10,000 register sheets under 2 s and 10,000 sheet headings under 1 s (written into the
+// print file, not sent: a benchmark has no printer), the memory grown from 1,000 to 10,000
+// sheets under 4 MB.
 //
 // Usage: bench_registri_oli [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -418,16 +419,16 @@ int main(int argc, char **argv)
             const RegistroProvvisorio::Opzioni o{false, 1, 50, {}};
             const bool cs = tipo == RegistroProvvisorio::Tipo::CS;
             RegistroProvvisorio::DatiRC dati;
-            std::vector<RegistroProvvisorio::Lotto> lotti;
+            std::vector<RegistroProvvisorio::Lotto> lottiCS;
             const double lettura = bench::ms([&] {
                 if (cs)
-                    lotti = RegistroProvvisorio::leggiCS(*db, dal, al);
+                    lottiCS = RegistroProvvisorio::leggiCS(*db, dal, al);
                 else
                     dati = RegistroProvvisorio::leggiRC(*db, dal, al);
             });
             std::optional<RegistroProvvisorio::Composizione> c;
             const double impaginazione = bench::ms([&] {
-                c = cs ? RegistroProvvisorio::componiCS(lotti, frantoio, o)
+                c = cs ? RegistroProvvisorio::componiCS(lottiCS, frantoio, o)
                        : RegistroProvvisorio::componiRC(dati, frantoio, o);
             });
             qint64 byte = 0;
