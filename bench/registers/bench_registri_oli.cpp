@@ -1,0 +1,577 @@
+// Times the oil registers and listings on a large season, beside raw SQLite doing the same reads:
+// the provisional register RC and CS over the whole season into the print file, the olive and
+// oil stock at a mid-season day, the withdrawn-oil listing of the busiest withdrawal day (its
+// rows rebuilt in the connection's TEMP table, then listed), statement P1's save with the
+// producer's totals read again; and 10,000 heading sheets of each kind written into the print
+// file, with the memory they leave behind.
+// Targets: every compared step within 3x raw; the withdrawn-oil listing and P1's save also under
+// 100 ms; 10,000 register sheets under 2 s and 10,000 sheet headings under 1 s (written into the
+// print file, not sent: a benchmark has no printer), the memory grown from 1,000 to 10,000
+// sheets under 4 MB.
+//
+// Usage: bench_registri_oli [lots] [folder]. Defaults: 50,000 lots, the season kept in the
+// system's temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Win1252.h"
+#include "foundation/db/Database.h"
+#include "foundation/schede/ArchivioSchede.h"
+#include "foundation/schede/Scheda.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/Tabulato.h"
+#include "printing/Uscita.h"
+#include "registers/DatiRegistri.h"
+#include "registers/ElenchiRegistri.h"
+#include "registers/IntestazioniFogli.h"
+#include "registers/NumeroPesata.h"
+#include "registers/OlioRitirato.h"
+#include "registers/ProspettoP1.h"
+#include "registers/RegistroProvvisorio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <cmath>
+#include <cstdio>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Volte = 9;
+constexpr qint64 Fogli = 10000;
+
+// The statement P1 rows of a tenth of the producers: three sales each to outside buyers, over
+// the season's months.
+void completa(db::Database &db)
+{
+    QList<qint64> produttori;
+    {
+        db::Statement st =
+            db.query(QStringLiteral("SELECT Codice FROM Produttori ORDER BY Codice"));
+        while (st.next())
+            produttori << st.value(0).toLongLong();
+    }
+    QList<qint64> clienti;
+    {
+        db::Statement st =
+            db.query(QStringLiteral("SELECT Codice FROM \"Clienti Esterni\" ORDER BY Codice"));
+        while (st.next())
+            clienti << st.value(0).toLongLong();
+    }
+    if (clienti.isEmpty())
+        throw std::runtime_error("the season holds no outside customers");
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const QString inserisci = QStringLiteral(
+        "INSERT INTO P1_ScaricoOlio (Data, NDoc, Quantita, CodAcquirente, CodProduttore)"
+        " VALUES (?, ?, ?, ?, ?)");
+    const QDate inizio(2024, 10, 15);
+    qint64 n = 0;
+    for (int i = 0; i < produttori.size(); i += 10) {
+        for (int k = 0; k < 3; ++k, ++n) {
+            db.execute(inserisci, {inizio.addDays(int((n * 7) % 100)), n + 1,
+                                   50.0 + double((n * 37) % 400) / 2,
+                                   clienti.at(int(n % clienti.size())), produttori.at(i)});
+        }
+    }
+    tx.commit();
+}
+
+QString giornoPiuPieno(db::Database &db, const char *campo)
+{
+    return db
+        .scalar(QStringLiteral("SELECT date(\"%1\") AS g FROM Movimenti WHERE \"%1\" IS NOT"
+                               " NULL GROUP BY g ORDER BY COUNT(*) DESC, g LIMIT 1")
+                    .arg(QLatin1String(campo)))
+        .toString();
+}
+
+// The intake day of the middle lot of the season.
+QString giornoDiMezzo(db::Database &db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT date(\"Data Entrata\") FROM Movimenti ORDER BY"
+                               " \"Data Entrata\" LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM"
+                               " Movimenti)"))
+        .toString();
+}
+
+void testo(sqlite3_stmt *s, int i, const QString &t)
+{
+    const QByteArray b = t.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), -1, SQLITE_TRANSIENT);
+}
+
+// Binds what the program binds, as the database layer passes it.
+void lega(sqlite3_stmt *s, int i, const QVariant &v)
+{
+    if (v.isNull())
+        sqlite3_bind_null(s, i);
+    else if (v.typeId() == QMetaType::Double)
+        sqlite3_bind_double(s, i, v.toDouble());
+    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        sqlite3_bind_int64(s, i, v.toLongLong());
+    else
+        testo(s, i, v.toString());
+}
+
+// The raw side's print file, written as the print file is: every row read becomes one line of
+// the registers' width, each value in a cell of its own between bars, Windows-1252 with CR LF,
+// the whole file saved at once (a save that replaces the old file only when complete).
+class FileGrezzo
+{
+public:
+    static constexpr int Larghezza = 220;
+    static constexpr int Cella = 14;
+
+    explicit FileGrezzo(const QString &percorso)
+        : m_file(percorso)
+    {}
+    ~FileGrezzo()
+    {
+        if (!m_file.open(QIODevice::WriteOnly) || m_file.write(m_dati) != m_dati.size() ||
+            !m_file.commit())
+            std::fprintf(stderr, "cannot write the raw print file\n");
+    }
+    void riga(const bench::QueryGrezza &q)
+    {
+        QString r;
+        r.reserve(Larghezza);
+        for (int i = 0; i < q.columnCount(); ++i) {
+            r += QLatin1Char('|');
+            r += q.value(i).toString().leftJustified(Cella, QLatin1Char(' '), true);
+        }
+        m_dati += r.leftJustified(Larghezza, QLatin1Char(' ')).toLatin1();
+        m_dati += "\r\n";
+    }
+
+private:
+    QSaveFile m_file;
+    QByteArray m_dati;
+};
+
+// The mill's row, read once by every heading.
+void frantoioGrezzo(sqlite3 *h)
+{
+    bench::QueryGrezza f(h, "SELECT * FROM InfoFrantoio LIMIT 1");
+    if (f.next())
+        for (int i = 0; i < f.columnCount(); ++i)
+            f.value(i);
+}
+
+void leggiInFile(sqlite3 *h, const QString &sql, const QVariantList &parametri, FileGrezzo &file)
+{
+    const QByteArray testoSql = sql.toUtf8();
+    bench::QueryGrezza q(h, testoSql.constData());
+    for (int i = 0; i < parametri.size(); ++i)
+        lega(q.handle(), i + 1, parametri.at(i));
+    while (q.next())
+        file.riga(q);
+}
+
+// The four selections of the RC register with their subjects joined, each row written.
+void rcGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &percorso)
+{
+    const QVariantList giorni{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
+    const QString m = QStringLiteral("m");
+    FileGrezzo file(percorso);
+    frantoioGrezzo(h);
+    leggiInFile(
+        h,
+        QStringLiteral("SELECT m.\"Data Entrata\", %1, m.\"Kg Olive\", p.Codice, p.Cognome, p.Nome,"
+                       " p.PIVA, p.CF FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+                       " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+                       " WHERE m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?"
+                       " ORDER BY m.\"Data Entrata\", %2, m.NMovimento")
+            .arg(NumeroPesata::testo(m), NumeroPesata::ordine(m)),
+        giorni, file);
+    leggiInFile(h,
+                QStringLiteral("SELECT m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\", m.Sansa"
+                               " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND"
+                               " m.\"Data Molitura\" < ? ORDER BY m.\"Data Entrata\", %1,"
+                               " m.NMovimento")
+                    .arg(NumeroPesata::ordine(m)),
+                giorni, file);
+    leggiInFile(h,
+                QStringLiteral("SELECT d.Data, d.NDDT, d.OLIO, p.Codice, p.Cognome, p.Nome,"
+                               " p.Indirizzo FROM DDTSCARICO d LEFT JOIN Produttori p ON p.rowid ="
+                               " (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
+                               " CAST(NULLIF(TRIM(d.IDPRODUTTORE), '') AS REAL))"
+                               " WHERE d.Data >= ? AND d.Data < ? ORDER BY d.Data, d.NDDT"),
+                giorni, file);
+    leggiInFile(h,
+                QStringLiteral(
+                    "SELECT s.Data, s.NDDT, s.QuantitaAccertata, s.Quantita, s.CausaleScarico,"
+                    " p.Codice, p.Cognome, p.Nome, p.Indirizzo, f.Codice, f.RagioneS, f.Indirizzo,"
+                    " c.Codice, c.RagioneS, c.Indirizzo FROM DDTScaricoSansa s"
+                    " LEFT JOIN Produttori p ON s.CausaleScarico = 'RP' AND p.rowid ="
+                    " (SELECT MIN(rowid) FROM Produttori WHERE Codice = s.IdSansificio)"
+                    " LEFT JOIN Sansifici f ON s.CausaleScarico = 'CS' AND f.rowid ="
+                    " (SELECT MIN(rowid) FROM Sansifici WHERE Codice = s.IdSansificio)"
+                    " LEFT JOIN \"Clienti Esterni\" c ON COALESCE(s.CausaleScarico, '') NOT IN"
+                    " ('RP', 'CS') AND c.rowid = (SELECT MIN(rowid) FROM \"Clienti Esterni\""
+                    " WHERE Codice = s.IdSansificio)"
+                    " WHERE s.Data >= ? AND s.Data < ? ORDER BY s.Data, s.NDDT"),
+                giorni, file);
+}
+
+// The milled lots of the CS register, producer and seller joined, each row written.
+void csGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &percorso)
+{
+    FileGrezzo file(percorso);
+    frantoioGrezzo(h);
+    leggiInFile(
+        h,
+        QStringLiteral(
+            "SELECT p.Codice, p.Cognome, p.Nome, p.PIVA, p.CF, p.Prov, m.Prov,"
+            " m.OliveAcquistate, f.Codice, f.Cognome, f.Nome, f.PIVA, f.CF,"
+            " m.\"Data Entrata\", m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\","
+            " m.OlioAcquistato, m.Sansa, m.\"Sansa Ritirata\""
+            " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+            " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+            " LEFT JOIN Fornitori f ON f.rowid = (SELECT MIN(rowid) FROM Fornitori WHERE Codice ="
+            " COALESCE(CAST(NULLIF(TRIM(m.CodVenditoreOlive), '') AS INTEGER), 0))"
+            " WHERE m.Stato IN ('MOLITO', 'SCARICATO')"
+            " AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+            " ORDER BY m.\"Data Entrata\", %1, m.NMovimento")
+            .arg(NumeroPesata::ordine(QStringLiteral("m"))),
+        {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))}, file);
+}
+
+// The program's listing of a day: prepared, composed with its totals and written.
+bool elenco(db::Database &db, ElenchiRegistri::Elenco e, const QString &giorno,
+            const Stampa::ImpostazioniStampa &imp)
+{
+    ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(db, e, giorno);
+    if (!p.rifiuto.isEmpty())
+        return false;
+    const auto c =
+        Tabulato::Componi(db, p.sql, p.layout, p.titolo, true, true, imp.RighePerPagina.toInt(),
+                          Tabulato::RigaFrantoio(db), p.parametri);
+    QString errore;
+    return c.stato == Tabulato::EsitoTabulato::Stato::Composto &&
+           Stampa::ScriviFileStampa(c.righe, imp, false, errore);
+}
+
+// The withdrawn-oil rows rebuilt raw: the day's lots read with their producers and converted by
+// the same rules, the TEMP table emptied and filled in one transaction, read back and written.
+void ritiroGrezzo(sqlite3 *h, const QDate &giorno, const QString &percorso)
+{
+    std::vector<OlioRitirato::Riga> righe;
+    {
+        bench::QueryGrezza q(
+            h, QStringLiteral(
+                   "SELECT p.Codice, p.Cognome, p.Nome, p.CF, p.PIVA, p.Indirizzo, p.Citta,"
+                   " date(m.\"Data Entrata\"), %1, m.\"Kg Olive\", date(m.\"Data Molitura\"),"
+                   " m.\"Kg Olio\", date(m.\"Data Scarico\"), m.NDDTSCARICO, m.OlioRitirato,"
+                   " m.OlioAcquistato"
+                   " FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
+                   " (SELECT MIN(rowid) FROM Produttori WHERE Codice = m.ClienteID)"
+                   " WHERE m.\"Data Scarico\" >= ? AND m.\"Data Scarico\" < ?"
+                   " ORDER BY m.\"Data Scarico\", m.\"Data Entrata\", m.\"Data Molitura\","
+                   " m.NMovimento")
+                   .arg(NumeroPesata::testo(QStringLiteral("m")))
+                   .toUtf8()
+                   .constData());
+        lega(q.handle(), 1, FUNZIONI::DataSQL(giorno));
+        lega(q.handle(), 2, FUNZIONI::DataSQL(giorno.addDays(1)));
+        while (q.next()) {
+            OlioRitirato::Riga r;
+            if (!q.value(0).isNull()) {
+                r[0] = q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+                const QString piva = q.value(4).toString().trimmed();
+                r[1] = piva.isEmpty() || piva == QLatin1String("0") ? q.value(3).toString()
+                                                                    : q.value(4).toString();
+                r[2] = q.value(5).toString();
+                r[3] = q.value(6).toString();
+            } else {
+                r[0] = r[1] = r[2] = r[3] = QString();
+            }
+            for (int i = 4; i < 10; ++i)
+                r[i] = q.value(i + 3);
+            r[10] = q.value(13).isNull() ? QVariant(0) : q.value(13);
+            r[11] = std::trunc(q.value(14).toDouble());
+            r[12] = std::trunc(q.value(15).toDouble());
+            righe.push_back(std::move(r));
+        }
+    }
+    bench::esegui(h, "BEGIN");
+    bench::esegui(h, "DELETE FROM temp.RegistroOlioRitirato");
+    {
+        bench::QueryGrezza i(h, "INSERT INTO temp.RegistroOlioRitirato (Cliente, \"CF/PIVA\","
+                                " Via, Citta, DataEntrata, NPESATA, KgOlive, datalavorazione,"
+                                " Olioprodotto, DataScarico, nDOC, olioritirato, OLIOACQUISTATO)"
+                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const OlioRitirato::Riga &r : righe) {
+            for (int k = 0; k < 13; ++k)
+                lega(i.handle(), k + 1, r[size_t(k)]);
+            i.next();
+            i.reset();
+        }
+    }
+    bench::esegui(h, "COMMIT");
+    FileGrezzo file(percorso);
+    frantoioGrezzo(h);
+    leggiInFile(h, OlioRitirato::interrogazione(), {}, file);
+}
+
+// The statement row written raw in its write transaction, then the producer's two totals.
+void p1Grezzo(sqlite3 *h, qint64 produttore, qint64 acquirente, const QDate &giorno)
+{
+    bench::esegui(h, "BEGIN IMMEDIATE");
+    {
+        bench::QueryGrezza i(h, "INSERT INTO P1_ScaricoOlio (Data, NDoc, Quantita,"
+                                " CodAcquirente, CodProduttore) VALUES (?, ?, ?, ?, ?)");
+        lega(i.handle(), 1, FUNZIONI::DataSQL(giorno));
+        sqlite3_bind_double(i.handle(), 2, 77);
+        sqlite3_bind_double(i.handle(), 3, 12.5);
+        i.bind(4, acquirente);
+        i.bind(5, produttore);
+        i.next();
+    }
+    bench::esegui(h, "COMMIT");
+    bench::QueryGrezza a(h, "SELECT COALESCE(SUM(\"Kg Olio\"), 0) FROM \"Movimenti\" WHERE"
+                            " \"ClienteID\" = ?");
+    a.bind(1, produttore);
+    a.next();
+    a.value(0);
+    bench::QueryGrezza b(h, "SELECT COALESCE(SUM(\"Quantita\"), 0) FROM \"P1_ScaricoOlio\""
+                            " WHERE \"CodProduttore\" = ?");
+    b.bind(1, produttore);
+    b.next();
+    b.value(0);
+}
+
+// Writes `fogli` sheets of `foglio` into the job's print file; true when the file was written
+// whole (the print itself is not sent: no printer in a benchmark).
+bool scriviFogli(qint64 fogli, const std::function<QStringList(qint64)> &foglio,
+                 const Stampa::ImpostazioniStampa &imp)
+{
+    const auto e = IntestazioniFogli::stampa({Stampa::Condensato}, 1, fogli, foglio,
+                                             {QString(QChar(18))}, imp);
+    return e != IntestazioniFogli::Esito::Annullata && QFileInfo(imp.FileTabulato).size() > 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    try {
+        // The memory figures start from a process that has only opened the season: when this
+        // run had to make it, a fresh run of this program measures.
+        const bool esisteva = QFile::exists(
+            QDir(cartella).filePath(QStringLiteral("stagione_oli_%1.tvr").arg(lotti)));
+        const QString modello = bench::stagioneInCartella(cartella, "oli", lotti, completa);
+        if (!esisteva)
+            return QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QString::number(lotti), cartella});
+
+        auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        sqlite3 *h = db->handle();
+        const QString giornoRitiro = giornoPiuPieno(*db, "Data Scarico");
+        const QDate ritiro = QDate::fromString(giornoRitiro, Qt::ISODate);
+        const QDate mezzo = QDate::fromString(giornoDiMezzo(*db), Qt::ISODate);
+        const QDate dal(2024, 9, 1);
+        const QDate al = dal.addYears(1).addDays(-1);
+        const QString testoRitiro = ritiro.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString testoMezzo = mezzo.toString(QStringLiteral("dd/MM/yyyy"));
+
+        Stampa::ImpostazioniStampa imp;
+        imp.FileTabulato = QDir(cartella).filePath(QStringLiteral("tabulato_oli.txt"));
+        const QString fileGrezzo =
+            QDir(cartella).filePath(QStringLiteral("tabulato_oli_grezzo.txt"));
+
+        bench::intestazione("Registri e tabulati degli oli");
+        std::printf("giorno di mezzo %s, giorno dei ritiri %s (%lld lotti)\n",
+                    qPrintable(testoMezzo), qPrintable(testoRitiro),
+                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE"
+                                              " date(\"Data Scarico\") = ?"),
+                               {giornoRitiro})
+                        .toLongLong());
+
+        auto registro = [&](RegistroProvvisorio::Tipo tipo) {
+            const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(*db);
+            const RegistroProvvisorio::Opzioni o{false, 1, 50, {}};
+            std::optional<RegistroProvvisorio::Composizione> c;
+            if (tipo == RegistroProvvisorio::Tipo::CS)
+                c = RegistroProvvisorio::componiCS(RegistroProvvisorio::leggiCS(*db, dal, al),
+                                                   frantoio, o);
+            else
+                c = RegistroProvvisorio::componiRC(RegistroProvvisorio::leggiRC(*db, dal, al),
+                                                   frantoio, o);
+            QString errore;
+            if (!c || !Stampa::ScriviFileStampa(c->righe, imp, false, errore))
+                throw std::runtime_error("the provisional register was not written");
+        };
+        // Where a register's time goes: the reads, the layout, the print file (one run each).
+        auto ripartizione = [&](RegistroProvvisorio::Tipo tipo) {
+            const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(*db);
+            const RegistroProvvisorio::Opzioni o{false, 1, 50, {}};
+            const bool cs = tipo == RegistroProvvisorio::Tipo::CS;
+            RegistroProvvisorio::DatiRC dati;
+            std::vector<RegistroProvvisorio::Lotto> lottiCS;
+            const double lettura = bench::ms([&] {
+                if (cs)
+                    lottiCS = RegistroProvvisorio::leggiCS(*db, dal, al);
+                else
+                    dati = RegistroProvvisorio::leggiRC(*db, dal, al);
+            });
+            std::optional<RegistroProvvisorio::Composizione> c;
+            const double impaginazione = bench::ms([&] {
+                c = cs ? RegistroProvvisorio::componiCS(lottiCS, frantoio, o)
+                       : RegistroProvvisorio::componiRC(dati, frantoio, o);
+            });
+            qint64 byte = 0;
+            const double codifica = bench::ms([&] {
+                for (const QString &r : std::as_const(c->righe))
+                    byte += Win1252::codifica(r).size();
+            });
+            QString errore;
+            const double scrittura =
+                bench::ms([&] { Stampa::ScriviFileStampa(c->righe, imp, false, errore); });
+            std::printf("  %s: lettura %.1f ms, impaginazione %.1f ms (%lld righe), file %.1f ms"
+                        " (di cui codifica %.1f ms, %lld byte)\n",
+                        cs ? "CS" : "RC", lettura, impaginazione, qint64(c->righe.size()),
+                        scrittura, codifica, byte);
+        };
+        const auto rc = bench::confronta(
+            "registro provvisorio RC della campagna", 3,
+            [&] { registro(RegistroProvvisorio::Tipo::RC); },
+            [&] { rcGrezzo(h, dal, al, fileGrezzo); });
+        std::printf("  file %lld byte, grezzo %lld byte\n", QFileInfo(imp.FileTabulato).size(),
+                    QFileInfo(fileGrezzo).size());
+        ripartizione(RegistroProvvisorio::Tipo::RC);
+        const auto cs = bench::confronta(
+            "registro provvisorio CS della campagna", 3,
+            [&] { registro(RegistroProvvisorio::Tipo::CS); },
+            [&] { csGrezzo(h, dal, al, fileGrezzo); });
+        std::printf("  file %lld byte, grezzo %lld byte\n", QFileInfo(imp.FileTabulato).size(),
+                    QFileInfo(fileGrezzo).size());
+        ripartizione(RegistroProvvisorio::Tipo::CS);
+
+        auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
+            const ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(*db, e, testoMezzo);
+            return bench::confronta(
+                nome, Volte,
+                [&] {
+                    if (!elenco(*db, e, testoMezzo, imp))
+                        throw std::runtime_error("the stock listing was not written");
+                },
+                [&] {
+                    FileGrezzo file(fileGrezzo);
+                    frantoioGrezzo(h);
+                    leggiInFile(h, p.sql, p.parametri, file);
+                });
+        };
+        const auto olive =
+            giacenza(ElenchiRegistri::Elenco::GiacenzaOlive, "giacenza olive a meta' campagna");
+        const auto olio =
+            giacenza(ElenchiRegistri::Elenco::GiacenzaOlio, "giacenza olio a meta' campagna");
+
+        OlioRitirato::preparaTabella(*db);
+        const auto ritirato = bench::confronta(
+            "olio ritirato del giorno piu' pieno", Volte,
+            [&] {
+                if (!elenco(*db, ElenchiRegistri::Elenco::OlioRitirato, testoRitiro, imp))
+                    throw std::runtime_error("the withdrawn-oil listing was not written");
+            },
+            [&] { ritiroGrezzo(h, ritiro, fileGrezzo); });
+
+        // P1: a producer holding statement rows saves one more; the row is taken away again
+        // untimed before each run.
+        const qint64 produttore =
+            db->scalar(QStringLiteral("SELECT CodProduttore FROM P1_ScaricoOlio ORDER BY ID"
+                                      " LIMIT 1"))
+                .toLongLong();
+        const qint64 acquirente =
+            db->scalar(QStringLiteral("SELECT Codice FROM \"Clienti Esterni\" ORDER BY Codice"
+                                      " LIMIT 1"))
+                .toLongLong();
+        const qint64 ultimo =
+            db->scalar(QStringLiteral("SELECT MAX(ID) FROM P1_ScaricoOlio")).toLongLong();
+        const ArchivioSchede archivioP1(QStringLiteral("P1_ScaricoOlio"), QStringLiteral("ID"));
+        ArchivioSchede::Opzioni opzioniP1;
+        opzioniP1.codiceOccupato = ArchivioSchede::CodiceOccupato::ProssimoLibero;
+        opzioniP1.controllo = [](const Scheda &s, QString &MsgErr) {
+            MsgErr = ProspettoP1::controllo(s);
+            return MsgErr.isEmpty();
+        };
+        double giacenzaP1 = 0;
+        const auto p1 = bench::confronta(
+            "P1: salva e totali del produttore", Volte,
+            [&] {
+                Scheda s = archivioP1.nuova();
+                s.imposta(QStringLiteral("Data"), ritiro);
+                s.imposta(QStringLiteral("NDoc"), QStringLiteral("77"));
+                s.imposta(QStringLiteral("Quantita"), QStringLiteral("12,5"));
+                ProspettoP1::completa(s, produttore, acquirente);
+                const EsitoScheda e = archivioP1.salva(*db, s, opzioniP1);
+                if (!e.ok)
+                    throw std::runtime_error(qPrintable(e.messaggio));
+                giacenzaP1 = ProspettoP1::totali(*db, produttore).giacenza();
+            },
+            [&] { p1Grezzo(h, produttore, acquirente, ritiro); },
+            [&] {
+                db->execute(QStringLiteral("DELETE FROM P1_ScaricoOlio WHERE ID > ?"), {ultimo});
+            });
+        db->execute(QStringLiteral("DELETE FROM P1_ScaricoOlio WHERE ID > ?"), {ultimo});
+        std::printf("  produttore %lld, giacenza letta dopo l'ultimo salvataggio %.2f kg\n",
+                    produttore, giacenzaP1);
+
+        // The heading sheets: a tenth first, so that the memory after all of them shows what
+        // the longer range kept.
+        const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(*db);
+        auto foglioRC = [&](qint64 n) {
+            return IntestazioniFogli::foglioRegistro(frantoio, false, n);
+        };
+        auto foglioSemplice = [&](qint64 n) {
+            return IntestazioniFogli::foglioSemplice(frantoio, n);
+        };
+        Stampa::ImpostazioniStampa impFogli = imp;
+        impFogli.TipoStampa = QStringLiteral("NESSUNA");
+        bool fogliScritti = scriviFogli(Fogli / 10, foglioRC, impFogli) &&
+                            scriviFogli(Fogli / 10, foglioSemplice, impFogli);
+        const long memoriaPrima = bench::memoriaKb();
+        const bench::Tempi tempiRC = bench::misura(Volte, {}, [&] {
+            fogliScritti = scriviFogli(Fogli, foglioRC, impFogli) && fogliScritti;
+        });
+        const qint64 byteRC = QFileInfo(impFogli.FileTabulato).size();
+        const bench::Tempi tempiSemplici = bench::misura(Volte, {}, [&] {
+            fogliScritti = scriviFogli(Fogli, foglioSemplice, impFogli) && fogliScritti;
+        });
+        const long memoriaDopo = bench::memoriaKb();
+        std::printf("10000 fogli RC: min %.1f ms, mediana %.1f ms, %lld byte\n", tempiRC.minimo,
+                    tempiRC.mediano, byteRC);
+        std::printf("10000 intestazioni semplici: min %.1f ms, mediana %.1f ms, %lld byte\n",
+                    tempiSemplici.minimo, tempiSemplici.mediano,
+                    QFileInfo(impFogli.FileTabulato).size());
+        std::printf("memoria residente %ld kB dopo 1000 fogli, %ld kB dopo 10000 (%+ld kB)\n",
+                    memoriaPrima, memoriaDopo, memoriaDopo - memoriaPrima);
+        if (!fogliScritti)
+            throw std::runtime_error("the heading sheets were not written");
+
+        bench::entroRapporto("registro provvisorio RC", rc);
+        bench::entroRapporto("registro provvisorio CS", cs);
+        bench::entroRapporto("giacenza olive", olive);
+        bench::entroRapporto("giacenza olio", olio);
+        bench::entroObiettivo("olio ritirato", ritirato);
+        bench::entroObiettivo("P1 salva e totali", p1);
+        bench::entroTempo("10000 fogli RC", tempiRC, 2000);
+        bench::entroTempo("10000 intestazioni semplici", tempiSemplici, 1000);
+        bench::entroMemoria("memoria dei fogli", memoriaDopo - memoriaPrima, 4 * 1024);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_registri_oli: %s\n", e.what());
+        return 2;
+    }
+    return bench::esito();
+}
