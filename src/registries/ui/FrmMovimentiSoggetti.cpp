@@ -12,6 +12,7 @@
 #include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoRicerca.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/Tabulato.h"
 #include "printing/ui/ServiziStampaUi.h"
@@ -380,9 +381,20 @@ FrmFornitori_Movimenti::FrmFornitori_Movimenti(const MovimentiFornitore::Fornito
                                QStringLiteral("Sansa"), QStringLiteral("C/Proprio"),
                                QStringLiteral("C/Deposito"), QStringLiteral("Postura")});
     DBGrid1->setColumnHidden(1, true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     formatta(c1->modello(), {3, 5}, {2, 4, 6, 7, 8});
     formatta(c2->modello(), {1, 3}, {0, 2, 4, 5, 6, 7, 8});
+    // Every column as wide as its heading and its longest expected value; the buyer takes the
+    // rest of the row.
+    const QString data = QStringLiteral("00/00/0000");
+    const QString numero = QStringLiteral("000.000,00");
+    const QString vendite[] = {{}, {}, numero, data, numero, data, numero, numero, numero, numero};
+    for (int c = 1; c < 10; ++c)
+        Misure::adattaColonna(DBGrid1, c, vendite[c]);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QString molite[] = {numero, data,   numero, data,   numero,
+                              numero, numero, numero, numero, numero};
+    for (int c = 0; c < 10; ++c)
+        Misure::adattaColonna(DBGrid2, c, molite[c]);
 
     const char *olive[] = {"0 - Olive Convenzionali", "1 - Olive Biologiche"};
     const char *olio[] = {"0 - Olio Lampante", "1 - Olio di oliva Vergine",
