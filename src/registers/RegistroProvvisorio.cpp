@@ -43,7 +43,9 @@ QString dataBreve(const QVariant &v)
         d = v.toDate();
     else
         d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
+    if (!d.isValid())
+        return QString();
+    return QString::asprintf("%02d/%02d/%02d", d.day(), d.month(), d.year() % 100);
 }
 
 // The VAT number unless it is empty or zero, else the fiscal code.
@@ -84,14 +86,30 @@ QString regola(const std::vector<int> &colonne)
 
 // Bars at `barre`, each cell's text after its bar padded to the cell's room (a wider text, only
 // ever a number, pushes the rest of the line on), the last bar closing the line.
-QString celle(const std::vector<int> &barre, const QStringList &contenuti)
+QString celle(const std::vector<int> &barre, const QString *contenuti, qsizetype quanti)
 {
-    QString s(barre.front() - 1, QLatin1Char(' '));
+    // Built in place: a register of a season is some hundred thousand lines.
+    QString s;
+    s.reserve(barre.back() + 16);
+    s.fill(QLatin1Char(' '), barre.front() - 1);
     for (size_t i = 0; i + 1 < barre.size(); ++i) {
-        const int stanza = barre[i + 1] - barre[i] - 1;
-        s += QLatin1Char('|') + contenuti.value(int(i)).leftJustified(stanza, QLatin1Char(' '));
+        const qsizetype stanza = barre[i + 1] - barre[i] - 1;
+        s += QLatin1Char('|');
+        if (qsizetype(i) < quanti) {
+            const QString &t = contenuti[i];
+            s += t;
+            if (t.size() < stanza)
+                s.append(QString(stanza - t.size(), QLatin1Char(' ')));
+        } else {
+            s.append(QString(stanza, QLatin1Char(' ')));
+        }
     }
     return s + QLatin1Char('|');
+}
+
+QString celle(const std::vector<int> &barre, const QStringList &contenuti)
+{
+    return celle(barre, contenuti.constData(), contenuti.size());
 }
 
 QString cella(const QString &t, int stanza)
@@ -138,7 +156,8 @@ int stanzaRC(int i)
 
 QString regolaRC()
 {
-    return regola(BarreRC);
+    static const QString r = regola(BarreRC);
+    return r;
 }
 
 // The order number's cell: a blank, the number, a blank; a wider number right-aligned in the
@@ -418,12 +437,7 @@ std::optional<Composizione> componiRC(const DatiRC &dati, const DatiRegistri::Fr
             c.righe << rigaTotaliRC(t) << regolaRC() << Stampa::FineModulo;
             sullaPagina = 0;
         }
-        QStringList l1, l2, l3;
-        for (int k = 0; k < 17; ++k) {
-            l1 << QString();
-            l2 << QString();
-            l3 << QString();
-        }
+        std::array<QString, 17> l1, l2, l3;
         l2[0] = cellaOrdine(numero);
         l2[5] = QString(stanzaRC(5), QLatin1Char('-'));
         l2[14] = QString(stanzaRC(14), QLatin1Char('-'));
@@ -471,7 +485,9 @@ std::optional<Composizione> componiRC(const DatiRC &dati, const DatiRegistri::Fr
             l3[16] = cella(d.nome, stanzaRC(16));
             t.sansaUscita += interi(d.quantita);
         }
-        c.righe << celle(BarreRC, l1) << celle(BarreRC, l2) << celle(BarreRC, l3) << regolaRC();
+        c.righe << celle(BarreRC, l1.data(), qsizetype(l1.size()))
+                << celle(BarreRC, l2.data(), qsizetype(l2.size()))
+                << celle(BarreRC, l3.data(), qsizetype(l3.size())) << regolaRC();
         ++numero;
         ++sullaPagina;
     }
