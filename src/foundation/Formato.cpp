@@ -2,6 +2,7 @@
 
 #include "foundation/Ambiente.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
@@ -165,26 +166,70 @@ double arrotondaComeFormato(double v, int decimali)
     return arrotondato(v, std::max(decimali, 0), Meta::LontanoDaZero);
 }
 
-QString numero(double v, const QString &maschera)
+namespace {
+
+// A mask as numero reads it: the literal text around its placeholders, grouping, and the
+// least and most digits it shows.
+struct MascheraLetta
+{
+    bool valida = false;
+    QString prima;
+    QString dopo;
+    bool raggruppa = false;
+    int minimoInteri = 0;
+    int minimoDecimali = 0;
+    int massimoDecimali = 0;
+};
+
+MascheraLetta leggiMaschera(const QString &maschera)
 {
     // The mask's placeholders run from the first to the last of "#0.,"; anything around them
     // is literal text kept as it stands.
     static const QRegularExpression nucleo(QStringLiteral("[#0.,]+"));
+    MascheraLetta l;
     const auto m = nucleo.match(maschera);
     if (!m.hasMatch())
-        return maschera;
-    const QString prima = maschera.left(m.capturedStart());
-    const QString dopo = maschera.mid(m.capturedEnd());
+        return l;
+    l.valida = true;
+    l.prima = maschera.left(m.capturedStart());
+    l.dopo = maschera.mid(m.capturedEnd());
     const QString core = m.captured();
-
     const qsizetype punto = core.indexOf(QLatin1Char('.'));
     const QString parteIntera = punto < 0 ? core : core.left(punto);
     const QString parteDecimale = punto < 0 ? QString() : core.mid(punto + 1);
-    const bool raggruppa = parteIntera.contains(QLatin1Char(','));
-    const int minimoInteri = static_cast<int>(parteIntera.count(QLatin1Char('0')));
-    const int minimoDecimali = static_cast<int>(parteDecimale.count(QLatin1Char('0')));
-    const int massimoDecimali =
-        minimoDecimali + static_cast<int>(parteDecimale.count(QLatin1Char('#')));
+    l.raggruppa = parteIntera.contains(QLatin1Char(','));
+    l.minimoInteri = static_cast<int>(parteIntera.count(QLatin1Char('0')));
+    l.minimoDecimali = static_cast<int>(parteDecimale.count(QLatin1Char('0')));
+    l.massimoDecimali = l.minimoDecimali + static_cast<int>(parteDecimale.count(QLatin1Char('#')));
+    return l;
+}
+
+// Masks come from a handful of layouts and are read once each: a listing formats hundreds of
+// thousands of values with the same few masks.
+MascheraLetta mascheraLetta(const QString &maschera)
+{
+    thread_local QHash<QString, MascheraLetta> lette;
+    auto it = lette.constFind(maschera);
+    if (it != lette.constEnd())
+        return *it;
+    if (lette.size() >= 64)
+        lette.clear();
+    return *lette.insert(maschera, leggiMaschera(maschera));
+}
+
+} // namespace
+
+QString numero(double v, const QString &maschera)
+{
+    const MascheraLetta l = mascheraLetta(maschera);
+    if (!l.valida)
+        return maschera;
+    const QString &prima = l.prima;
+    const QString &dopo = l.dopo;
+    const bool raggruppa = l.raggruppa;
+    const int minimoInteri = l.minimoInteri;
+    const int minimoDecimali = l.minimoDecimali;
+    const int massimoDecimali = l.massimoDecimali;
 
     if (!std::isfinite(v))
         return prima + QString::number(v) + dopo;
