@@ -97,6 +97,37 @@ void colora(QLabel *l, bool selezionata)
     l->setPalette(p);
 }
 
+// The legend of the olive kinds and oil types, each label a switch of its filter (`click` gets
+// whether it is an olive kind and the label's value); all white to start with.
+QGridLayout *creaLegenda(QWidget *finestra, std::array<QLabel *, 2> &olive,
+                         std::array<QLabel *, 4> &olio, const std::function<void(bool, int)> &click)
+{
+    const char *testiOlive[] = {"0 - Olive Convenzionali", "1 - Olive Biologiche"};
+    const char *testiOlio[] = {"0 - Olio Lampante", "1 - Olio di oliva Vergine",
+                               "2 - Olio extravergine di Oliva",
+                               "3 - Olio in attesa di classificazione"};
+    auto *legenda = new QGridLayout;
+    for (int i = 0; i < 2; ++i) {
+        olive[i] = new EtichettaFiltro(QString::fromUtf8(testiOlive[i]), finestra,
+                                       Guardia::proteggi(finestra->objectName(),
+                                                         QStringLiteral("LblOlive_Click"),
+                                                         [click, i] { click(true, i); }));
+        olive[i]->setObjectName(QStringLiteral("LblOlive%1").arg(i));
+        legenda->addWidget(olive[i], i, 0);
+        colora(olive[i], false);
+    }
+    for (int i = 0; i < 4; ++i) {
+        olio[i] = new EtichettaFiltro(QString::fromUtf8(testiOlio[i]), finestra,
+                                      Guardia::proteggi(finestra->objectName(),
+                                                        QStringLiteral("LblOlio_Click"),
+                                                        [click, i] { click(false, i); }));
+        olio[i]->setObjectName(QStringLiteral("LblOlio%1").arg(i));
+        legenda->addWidget(olio[i], i % 2, 1 + i / 2);
+        colora(olio[i], false);
+    }
+    return legenda;
+}
+
 } // namespace
 
 // --- a producer's movements ---
@@ -136,29 +167,8 @@ FrmProduttori_Movimenti::FrmProduttori_Movimenti(qint64 codProduttore, const QSt
     formatta(c1->modello(), {0}, {1, 2, 3, 4, 5});
     formatta(c2->modello(), {3, 5}, {2, 4, 6, 8});
 
-    const char *olive[] = {"0 - Olive Convenzionali", "1 - Olive Biologiche"};
-    const char *olio[] = {"0 - Olio Lampante", "1 - Olio di oliva Vergine",
-                          "2 - Olio extravergine di Oliva",
-                          "3 - Olio in attesa di classificazione"};
-    auto *legenda = new QGridLayout;
-    for (int i = 0; i < 2; ++i) {
-        LblOlive[i] =
-            new EtichettaFiltro(QString::fromUtf8(olive[i]), this,
-                                Guardia::proteggi(objectName(), QStringLiteral("LblOlive_Click"),
-                                                  [this, i] { Etichetta_Click(true, i); }));
-        LblOlive[i]->setObjectName(QStringLiteral("LblOlive%1").arg(i));
-        legenda->addWidget(LblOlive[i], i, 0);
-    }
-    for (int i = 0; i < 4; ++i) {
-        LblOlio[i] =
-            new EtichettaFiltro(QString::fromUtf8(olio[i]), this,
-                                Guardia::proteggi(objectName(), QStringLiteral("LblOlio_Click"),
-                                                  [this, i] { Etichetta_Click(false, i); }));
-        LblOlio[i]->setObjectName(QStringLiteral("LblOlio%1").arg(i));
-        legenda->addWidget(LblOlio[i], i % 2, 1 + i / 2);
-    }
-    for (QLabel *l : {LblOlive[0], LblOlive[1], LblOlio[0], LblOlio[1], LblOlio[2], LblOlio[3]})
-        colora(l, false);
+    QGridLayout *legenda = creaLegenda(this, LblOlive, LblOlio,
+                                       [this](bool olive, int i) { Etichetta_Click(olive, i); });
 
     PiedeMolite = new QLabel(this);
     PiedeMolite->setObjectName(QStringLiteral("PiedeMolite"));
@@ -396,27 +406,8 @@ FrmFornitori_Movimenti::FrmFornitori_Movimenti(const MovimentiFornitore::Fornito
     for (int c = 0; c < 10; ++c)
         Misure::adattaColonna(DBGrid2, c, molite[c]);
 
-    const char *olive[] = {"0 - Olive Convenzionali", "1 - Olive Biologiche"};
-    const char *olio[] = {"0 - Olio Lampante", "1 - Olio di oliva Vergine",
-                          "2 - Olio extravergine di Oliva",
-                          "3 - Olio in attesa di classificazione"};
-    auto *legenda = new QGridLayout;
-    for (int i = 0; i < 2; ++i) {
-        LblOlive[i] =
-            new EtichettaFiltro(QString::fromUtf8(olive[i]), this,
-                                Guardia::proteggi(objectName(), QStringLiteral("LblOlive_Click"),
-                                                  [this, i] { Etichetta_Click(true, i); }));
-        LblOlive[i]->setObjectName(QStringLiteral("LblOlive%1").arg(i));
-        legenda->addWidget(LblOlive[i], i, 0);
-    }
-    for (int i = 0; i < 4; ++i) {
-        LblOlio[i] =
-            new EtichettaFiltro(QString::fromUtf8(olio[i]), this,
-                                Guardia::proteggi(objectName(), QStringLiteral("LblOlio_Click"),
-                                                  [this, i] { Etichetta_Click(false, i); }));
-        LblOlio[i]->setObjectName(QStringLiteral("LblOlio%1").arg(i));
-        legenda->addWidget(LblOlio[i], i % 2, 1 + i / 2);
-    }
+    QGridLayout *legenda = creaLegenda(this, LblOlive, LblOlio,
+                                       [this](bool olive, int i) { Etichetta_Click(olive, i); });
 
     LblTotMovimenti = new QLabel(this);
     LblTotMovimenti->setObjectName(QStringLiteral("LblTotMovimenti"));
