@@ -3,6 +3,7 @@
 #include "ArchivioSansa.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -293,7 +294,7 @@ protected:
 TEST_F(FinestraArchivioSansa, SfogliaECorreggeUnDocumentoDiRestituzione)
 {
     auto attesa = AttesaModale::su<FrmArchivioDdtScaricoSansa>([&](FrmArchivioDdtScaricoSansa *f) {
-        f->grab().save(QStringLiteral("/tmp/FrmArchivioDdtScaricoSansa.png"));
+        fotografa(f, QStringLiteral("FrmArchivioDdtScaricoSansa"));
         EXPECT_LE(f->frameGeometry().width(), 1366);
         EXPECT_LE(f->frameGeometry().height(), 768);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Archivio  DDT Scarico Sansa"));

@@ -3,6 +3,7 @@
 #include "ArchivioSansa.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -86,7 +87,7 @@ TEST_F(FinestraFattureSansa, SfogliareNonScrive)
 {
     const QByteArray prima = impronta();
     auto attesa = AttesaModale::su<FrmArchivioFattureSansa>([&](FrmArchivioFattureSansa *f) {
-        f->grab().save(QStringLiteral("/tmp/FrmArchivioFattureSansa.png"));
+        fotografa(f, QStringLiteral("FrmArchivioFattureSansa"));
         EXPECT_LE(f->frameGeometry().width(), 1366);
         EXPECT_LE(f->frameGeometry().height(), 768);
         EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 3"));

@@ -2,6 +2,7 @@
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -106,12 +107,12 @@ TEST_F(FinestreSansa, GiacenzaF5DocumentoSalvatoEGiacenzaRicalcolata)
     QCoreApplication::processEvents();
     EXPECT_EQ(f.LblSansaResidua->text(), QStringLiteral("1000"));
     EXPECT_EQ(f.LblProdotta[11]->text(), QStringLiteral("1000"));
-    f.grab().save(QStringLiteral("/tmp/FrmSansa.png"));
+    fotografa(&f, QStringLiteral("FrmSansa"));
     EXPECT_LE(f.frameGeometry().width(), 1366);
     EXPECT_LE(f.frameGeometry().height(), 768);
 
     auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
-        d->grab().save(QStringLiteral("/tmp/FrmDdtScaricoSansa.png"));
+        fotografa(d, QStringLiteral("FrmDdtScaricoSansa"));
         EXPECT_LE(d->frameGeometry().width(), 1366);
         EXPECT_LE(d->frameGeometry().height(), 768);
         // The sale proposal of a mill: CS, the first plant, the whole residual, "IDEM".
@@ -339,7 +340,7 @@ TEST_F(ElencoFinestra, MovimentiPosizioneDifferitaECausali)
     EXPECT_EQ(e->piede(6), QStringLiteral("348,5"));
     QTest::qWait(200);
     EXPECT_EQ(numeroCorrente(e), QStringLiteral("2"));
-    e->grab().save(QStringLiteral("/tmp/FrmElencoDDTScaricoSansa.png"));
+    fotografa(e, QStringLiteral("FrmElencoDDTScaricoSansa"));
     EXPECT_LE(e->frameGeometry().width(), 1366);
     EXPECT_LE(e->frameGeometry().height(), 768);
 
@@ -553,7 +554,7 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
     f.show();
     bool bloccati = false;
     auto attesa = AttesaModale::su<FrmCumulaFattureSansa>([&](FrmCumulaFattureSansa *d) {
-        d->grab().save(QStringLiteral("/tmp/FrmCumulaFattureSansa.png"));
+        fotografa(d, QStringLiteral("FrmCumulaFattureSansa"));
         EXPECT_LE(d->frameGeometry().width(), 1366);
         EXPECT_LE(d->frameGeometry().height(), 768);
         EXPECT_EQ(d->cmbCausale->currentText(), QStringLiteral("TUTTE"));
@@ -614,7 +615,7 @@ TEST_F(FinestreSansa, RegistroInAnteprimaEStampato)
     Stampa::servizi().anteprima = &anteprima;
     bool apertaDopoAnteprima = false;
     auto attesa = AttesaModale::su<FrmRegistroScaricoSansa>([&](FrmRegistroScaricoSansa *r) {
-        r->grab().save(QStringLiteral("/tmp/FrmRegistroScaricoSansa.png"));
+        fotografa(r, QStringLiteral("FrmRegistroScaricoSansa"));
         EXPECT_LE(r->frameGeometry().width(), 1366);
         EXPECT_EQ(r->TxtDataFrom->text(), QStringLiteral("15/11/2024"));
         r->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
@@ -657,7 +658,7 @@ TEST_F(ElencoFinestra, TabulatoPerSansificioInAnteprima)
     ASSERT_TRUE(e->CmdStampaElenco->isEnabled());
     auto attesa =
         AttesaModale::su<FrmStampaTabDDTScaricoSansa>([&](FrmStampaTabDDTScaricoSansa *t) {
-            t->grab().save(QStringLiteral("/tmp/FrmStampaTabDDTScaricoSansa.png"));
+            fotografa(t, QStringLiteral("FrmStampaTabDDTScaricoSansa"));
             EXPECT_LE(t->frameGeometry().width(), 1366);
             t->txtcodice_Validate();
             EXPECT_EQ(t->txtcodice->text(), QStringLiteral("*"));

@@ -9,6 +9,7 @@
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -187,7 +188,7 @@ TEST_F(FinestraP1, InserimentoModificaEliminazione)
         QTest::keyClick(f, Qt::Key_F11);
         EXPECT_EQ(a.anteprima.mostrati.size(), 1);
         f->show();
-        f->grab().save(QStringLiteral("/tmp/FrmP1_ScaricoOlio.png"));
+        fotografa(f, QStringLiteral("FrmP1_ScaricoOlio"));
         controllato = true;
         QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
     });

@@ -11,6 +11,7 @@
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,9 +79,9 @@ TEST_F(FinestreElenchi, CinqueNomiUnaFinestra)
             fuoco(f->TxtData);
             EXPECT_EQ(f->TxtData->text(), QStringLiteral("05/11/2024"));
             if (QString::fromLatin1(c.nome) == QLatin1String("FrmGiacenzaOlive"))
-                f->grab().save(QStringLiteral("/tmp/FrmElencoRegistro.png"));
+                fotografa(f, QStringLiteral("FrmElencoRegistro"));
             if (c.intervallo)
-                f->grab().save(QStringLiteral("/tmp/FrmElencoRegistro_intervallo.png"));
+                fotografa(f, QStringLiteral("FrmElencoRegistro_intervallo"));
             f->CMBGUIDA->click();
             EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Guida non disponibile")));
             f->close();
@@ -238,7 +239,7 @@ TEST_F(FinestraP2, LettureEF10)
 {
     lineeInUso(2);
     apri(QStringLiteral("A"), [&](FrmP2_DeterminazioneKgOlive *f) {
-        f->grab().save(QStringLiteral("/tmp/FrmP2_DeterminazioneKgOlive.png"));
+        fotografa(f, QStringLiteral("FrmP2_DeterminazioneKgOlive"));
         EXPECT_EQ(f->CmbLINEA->count(), 2);
         EXPECT_EQ(f->CmbLINEA->currentText(), QStringLiteral("A"));
         // The stored constant keeps its decimals.

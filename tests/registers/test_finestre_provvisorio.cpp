@@ -9,6 +9,7 @@
 #include "registers/ui/FrmRegistroProvvisorio.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ TEST_F(FinestreProvvisorio, StampaDefinitivaMemorizzata)
     bool controllato = false;
     auto attesa = AttesaModale::su<FrmRegistroProvvisorio>([&](FrmRegistroProvvisorio *f) {
         QTest::qWait(30);
-        f->grab().save(QStringLiteral("/tmp/FrmRegistroProvvisorio.png"));
+        fotografa(f, QStringLiteral("FrmRegistroProvvisorio"));
         EXPECT_EQ(f->TxtNOrdine()->text(), QStringLiteral("1"));
         EXPECT_EQ(f->TxtDataFROM()->text(), QStringLiteral("20/11/2024"));
         EXPECT_EQ(f->RighePagine(), 50);
@@ -121,7 +122,7 @@ TEST_F(FinestreProvvisorio, IntestazioneRegistroProvvisorio)
     auto attesa =
         AttesaModale::su<FrmIntestazioneRegistroProvv>([&](FrmIntestazioneRegistroProvv *f) {
             QTest::qWait(30);
-            f->grab().save(QStringLiteral("/tmp/FrmIntestazioneRegistroProvv.png"));
+            fotografa(f, QStringLiteral("FrmIntestazioneRegistroProvv"));
             f->PaginaFROM()->setText(QStringLiteral("10"));
             f->PaginaTO()->setText(QStringLiteral("9"));
             QTest::keyClick(f, Qt::Key_F12);
@@ -155,7 +156,7 @@ TEST_F(FinestreProvvisorio, IntestazioneSemplice)
     bool controllato = false;
     auto attesa = AttesaModale::su<FrmIntestazioneSemplice>([&](FrmIntestazioneSemplice *f) {
         QTest::qWait(30);
-        f->grab().save(QStringLiteral("/tmp/FrmIntestazioneSemplice.png"));
+        fotografa(f, QStringLiteral("FrmIntestazioneSemplice"));
         EXPECT_EQ(f->LblTotPagine()->text(), QStringLiteral("1"));
         // The total follows every keystroke; an empty last sheet counts 0.
         f->PaginaTO()->clear();

@@ -9,6 +9,7 @@
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -112,7 +113,7 @@ TEST_F(FinestreRegistri, AttivazioniRipetute)
     f.CmdStampa_Click();
     EXPECT_TRUE(a.messaggi.contiene(FigureMolitura::MessaggioCostanteK));
     EXPECT_TRUE(a.stampanti.lavori.isEmpty());
-    f.grab().save(QStringLiteral("/tmp/FrmRegistroMolitura.png"));
+    fotografa(&f, QStringLiteral("FrmRegistroMolitura"));
 }
 
 TEST_F(FinestreRegistri, RegistroCTerziStampaDefinitiva)
@@ -124,7 +125,7 @@ TEST_F(FinestreRegistri, RegistroCTerziStampaDefinitiva)
     EXPECT_EQ(f.TxtProg()->text(), QStringLiteral("7"));
     EXPECT_EQ(f.TxtData()->text(), QStringLiteral("20/11/2024"));
     f.show();
-    f.grab().save(QStringLiteral("/tmp/FrmRegistroCTerzi.png"));
+    fotografa(&f, QStringLiteral("FrmRegistroCTerzi"));
 
     // A preview neither asks nor stores.
     QTest::keyClick(&f, Qt::Key_F11);

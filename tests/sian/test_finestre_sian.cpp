@@ -4,6 +4,7 @@
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
@@ -95,7 +96,7 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
     QTest::mouseClick(w->CmdOpzioni, Qt::LeftButton);
     EXPECT_TRUE(w->CausaliVisibili());
     EXPECT_FALSE(w->caselle.value("ChkB0")->isEnabled()); // no writer yet
-    w->grab().save(QStringLiteral("/tmp/FrmSianRegistroOli.png"));
+    fotografa(w.get(), QStringLiteral("FrmSianRegistroOli"));
 
     const QString cartella = archivio.file(QStringLiteral("invii"));
     auto attesa =
@@ -103,7 +104,7 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
             QAbstractItemModel *modello = a->TDBGrid1->model();
             EXPECT_EQ(modello->rowCount(), 2);
             EXPECT_EQ(modello->headerData(1, Qt::Horizontal).toString(), "Invia");
-            a->grab().save(QStringLiteral("/tmp/FrmSianRegistroOli_Anteprima.png"));
+            fotografa(a, QStringLiteral("FrmSianRegistroOli_Anteprima"));
             // Clear the first day's row.
             EXPECT_TRUE(modello->setData(modello->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
             EXPECT_EQ(modello->data(modello->index(0, 1), Qt::CheckStateRole).toInt(),
@@ -222,7 +223,7 @@ TEST_F(FinestreSian, PostureApertaEdEsportata)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QTRY_COMPARE(w->TDBGrid1->model()->rowCount(), 1);
-    w->grab().save(QStringLiteral("/tmp/FrmSianPosture.png"));
+    fotografa(w.get(), QStringLiteral("FrmSianPosture"));
     const QString cartella = archivio.file(QStringLiteral("invii"));
     w->sceltaFile = [&](const QString &, const QString &) {
         return cartella + "/x.txt";

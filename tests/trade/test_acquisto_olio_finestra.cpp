@@ -1,5 +1,6 @@
 #include "ArchivioAcquistiOlio.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/db/Database.h"
@@ -124,7 +125,7 @@ TEST_F(AcquistoOlioFinestraTest, SelfInvoiceTotalsAndPriceCorrection)
 TEST_F(AcquistoOlioFinestraTest, ReceiptWithOkEmptiesTheCustody)
 {
     auto w = apri(1);
-    w->grab().save(QStringLiteral("/tmp/FrmAcquistoOlio.png"));
+    fotografa(w.get(), QStringLiteral("FrmAcquistoOlio"));
     // The chooser cancelled: nothing stored, the window keeps its values.
     w->TxtQuantitaAcquistata->setText(QStringLiteral("1249,5"));
     QTest::keyClick(w.get(), Qt::Key_F10);
@@ -196,7 +197,7 @@ TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
     FrmAutofattureAcquistoOlio w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.grab().save(QStringLiteral("/tmp/FrmAutofattureAcquistoOlio.png"));
+    fotografa(&w, QStringLiteral("FrmAutofattureAcquistoOlio"));
     EXPECT_EQ(w.TxtAliquotaIVA->text(), QStringLiteral("4"));
     EXPECT_FALSE(w.CmdOk->isEnabled());
 

@@ -1,5 +1,6 @@
 #include "ArchivioAcquisti.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/db/Database.h"
@@ -137,7 +138,7 @@ TEST_F(AcquistoOliveFinestraTest, MillLotBoughtWithEnterAndOk)
 TEST_F(AcquistoOliveFinestraTest, F12StoresThenPrintsTheStoredNumberAndRate)
 {
     auto w = apri(1);
-    w->grab().save(QStringLiteral("/tmp/FrmOliveAcquistate.png"));
+    fotografa(w.get(), QStringLiteral("FrmOliveAcquistate"));
     ASSERT_TRUE(w->scegliFornitore(5, false));
     w->TxtIVA->setText(QStringLiteral("10"));
     QTest::keyClick(w.get(), Qt::Key_F12);

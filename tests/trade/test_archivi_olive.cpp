@@ -1,5 +1,6 @@
 #include "ArchivioAcquisti.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/Parametri.h"
@@ -139,7 +140,7 @@ TEST_F(ArchivioRicevuteFinestraTest, BrowseInDateAndNumberOrderThenDeleteNoAndYe
     FrmArchivioRicevuteAcquistoOlive w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.grab().save(QStringLiteral("/tmp/FrmArchivioRicevuteAcquistoOlive.png"));
+    fotografa(&w, QStringLiteral("FrmArchivioRicevuteAcquistoOlive"));
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 3"));
     QStringList numeri;
     for (int i = 0; i < 3; ++i) {
@@ -247,7 +248,7 @@ TEST_F(ArchivioDocFinestraTest, BrowsingShowsTheRuleTotalsAndStoresNothing)
 {
     FrmArchivioDocAcquistoOlive w(AcquistoOlive::Autofattura);
     w.show();
-    w.grab().save(QStringLiteral("/tmp/FrmArchivioAutofattureAcquistoOlive.png"));
+    fotografa(&w, QStringLiteral("FrmArchivioAutofattureAcquistoOlive"));
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Autofattura 1 di 2"));
     w.CmdAvanti->click();
     EXPECT_EQ(w.TxtTotImponibile->text(), QStringLiteral("100,00"));

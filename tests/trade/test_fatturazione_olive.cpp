@@ -1,5 +1,6 @@
 #include "ArchivioAcquisti.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include "foundation/Parametri.h"
@@ -243,7 +244,7 @@ TEST_F(FatturazioneOliveTest, WindowRunAnsweredYes)
     FrmFatturaRicevuteAcquistoOlive w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.grab().save(QStringLiteral("/tmp/FrmFatturaRicevuteAcquistoOlive.png"));
+    fotografa(&w, QStringLiteral("FrmFatturaRicevuteAcquistoOlive"));
     EXPECT_EQ(w.txtFornitore->text(), QStringLiteral("TUTTI"));
     w.TxtDataDal->setText(QStringLiteral("01/11/2024"));
     w.TxtDataAl->setText(QStringLiteral("30/11/2024"));

@@ -6,6 +6,7 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "support/Scatti.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -87,7 +88,7 @@ TEST_F(FinestraCDeposito, CalcolaUnaVoltaDopoLApertura)
     EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Guida non disponibile")));
     // No listing window registered: the button waits for it.
     EXPECT_FALSE(f->CmdStampa->isEnabled());
-    f->grab().save(QStringLiteral("/tmp/FrmOlioCDeposito.png"));
+    fotografa(f, QStringLiteral("FrmOlioCDeposito"));
     f->CmdChiudi->click();
     QTRY_VERIFY(ComandiFinestre::aperta(kFinestra) == nullptr);
 }

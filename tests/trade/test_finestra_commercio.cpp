@@ -5,6 +5,7 @@
 #include "trade/ui/FrmCommercio.h"
 
 #include "foundation/Parametri.h"
+#include "support/Scatti.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -148,7 +149,7 @@ TEST_F(Commercio, GraficoETipi)
     EXPECT_EQ(f->tipoGrafico(), QStringLiteral("Incrementi (2D)"));
     f->CmbTipoGrafico_Scelta(QStringLiteral("Linee"));
     EXPECT_EQ(f->tipoGrafico(), QStringLiteral("Incrementi (2D)"));
-    f->grab().save(QStringLiteral("/tmp/FrmCommercio_grafico.png"));
+    fotografa(f, QStringLiteral("FrmCommercio_grafico"));
 }
 
 TEST_F(Commercio, Schermata)
@@ -158,5 +159,5 @@ TEST_F(Commercio, Schermata)
     EXPECT_LE(f->sizeHint().height(), 728);
     f->SceltaTipoOlive(0);
     f->SceltaMagazzino(1);
-    f->grab().save(QStringLiteral("/tmp/FrmCommercio.png"));
+    fotografa(f, QStringLiteral("FrmCommercio"));
 }

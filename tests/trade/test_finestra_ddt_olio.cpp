@@ -12,6 +12,7 @@
 #include "invoicing/ui/SceltaCliente.h"
 #include "printing/Uscita.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include <QComboBox>
@@ -101,7 +102,7 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
     selettore.risposte = {{1, 0}};
     a.messaggi.digita(QStringLiteral("ST000001"));
     auto attesa = AttesaModale::su<FrmDDTVenditaOlio>([&](FrmDDTVenditaOlio *f) {
-        f->grab().save(QStringLiteral("/tmp/FrmDDTVenditaOlio.png"));
+        fotografa(f, QStringLiteral("FrmDDTVenditaOlio"));
         EXPECT_LE(f->frameGeometry().width(), 1366);
         EXPECT_LE(f->frameGeometry().height(), 768);
         EXPECT_EQ(f->TxtNddt->text(), QStringLiteral("1"));
@@ -267,7 +268,7 @@ TEST_F(FinestraDDTOlio, ArchivioSfogliatoFatturatoRifiutatoEliminazioni)
     FrmArchivioDDTVenditaOlio f;
     f.impostaSelettore(&selettore);
     f.show();
-    f.grab().save(QStringLiteral("/tmp/FrmArchivioDDTVenditaOlio.png"));
+    fotografa(&f, QStringLiteral("FrmArchivioDDTVenditaOlio"));
     EXPECT_LE(f.frameGeometry().width(), 1366);
     EXPECT_LE(f.frameGeometry().height(), 768);
     EXPECT_EQ(f.windowTitle(), QStringLiteral(" Archivio DDT Vendita Olio"));

@@ -10,6 +10,7 @@
 #include "printing/Tabulato.h"
 #include "printing/Uscita.h"
 #include "support/Golden.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include <QCheckBox>
@@ -123,7 +124,7 @@ TEST_F(CaricoFornitori, FinestraDalFornitoreEDalMenu)
             FrmFornitori_MovimentiCarico::Crea(nullptr, QStringLiteral("4")));
         auto *f = static_cast<FrmFornitori_MovimentiCarico *>(w.get());
         f->show();
-        f->grab().save(QStringLiteral("/tmp/FrmFornitori_MovimentiCarico.png"));
+        fotografa(f, QStringLiteral("FrmFornitori_MovimentiCarico"));
         EXPECT_LE(f->frameGeometry().width(), 1366);
         EXPECT_LE(f->frameGeometry().height(), 768);
         EXPECT_TRUE(f->ChkFiltroFornitore->isChecked());

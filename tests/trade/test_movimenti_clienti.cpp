@@ -9,6 +9,7 @@
 #include "printing/Tabulato.h"
 #include "printing/Uscita.h"
 #include "support/Golden.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include <QCheckBox>
@@ -145,7 +146,7 @@ TEST_F(MovimentiCliente, FinestraApertaSulCliente)
     std::unique_ptr<QWidget> w(FrmClienti_Movimenti::Crea(nullptr, QStringLiteral("12")));
     auto *f = static_cast<FrmClienti_Movimenti *>(w.get());
     f->show();
-    f->grab().save(QStringLiteral("/tmp/FrmClienti_Movimenti.png"));
+    fotografa(f, QStringLiteral("FrmClienti_Movimenti"));
     EXPECT_LE(f->frameGeometry().width(), 1366);
     EXPECT_LE(f->frameGeometry().height(), 768);
     EXPECT_TRUE(f->ChkFiltroCliente->isChecked());

@@ -3,6 +3,7 @@
 // sub-window.
 #include "registries/ArchivioAnagrafiche.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
@@ -69,7 +70,7 @@ TEST_F(FinestreAcque, BilancioNuovoDocumentoCifre)
     f.CmdDettagliMese->click();
     EXPECT_EQ(f.CmdDettagliMese->text(), "Vasca");
     EXPECT_EQ(f.LblScaricata[11]->text(), "4,5");
-    f.grab().save(QStringLiteral("/tmp/ww_bilancio.png"));
+    fotografa(&f, QStringLiteral("ww_bilancio"));
     auto elenco = AttesaModale::su<FrmElencoDDTAcqueReflue>([](FrmElencoDDTAcqueReflue *e) {
         EXPECT_EQ(e->righe(), 1);
         e->CmdChiudi->click();
@@ -324,7 +325,7 @@ TEST_F(FinestreAcque, FinestreEntranoNelloSchermo)
         const QSize s = w->frameGeometry().size();
         EXPECT_LE(s.width(), 1366);
         EXPECT_LE(s.height(), 740);
-        w->grab().save(QStringLiteral("/tmp/ww_%1.png").arg(QString::fromLatin1(nome)));
+        fotografa(w, QString::fromLatin1(nome));
     }
 }
 

@@ -26,3 +26,10 @@ private:
     QPushButton *m_annulla;
     bool m_annullata = false;
 };
+
+// Ends the progress of a run when it leaves its scope, however it leaves it.
+struct FineAvanzamento
+{
+    AvanzamentoStampa *avanzamento;
+    ~FineAvanzamento() { avanzamento->termina(); }
+};

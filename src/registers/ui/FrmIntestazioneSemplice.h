@@ -1,25 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "printing/ui/FinestraStampa.h"
 
 class AvanzamentoStampa;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // " Intestazione Semplice": the oil register's frontispiece (by choice) and the heading of each
 // sheet of a range, with the mill's identity and the sheet number; previewed (F11) or printed
 // (F12). The legal representative is typed for each print and never stored.
-class FrmIntestazioneSemplice : public QDialog
+class FrmIntestazioneSemplice : public FinestraStampa
 {
     Q_OBJECT
 public:
     explicit FrmIntestazioneSemplice(QWidget *parent = nullptr);
 
-    void CmdStampa_Click();
-    void CmdAnteprima_Click();
-    void CmdGuida_Click();
     void CalcolaTotPagine();
 
     QLineEdit *TxtNome() const { return m_nome; }
@@ -31,13 +27,9 @@ public:
     QLabel *LblTotPagine() const { return m_totale; }
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
+    bool esegui(bool anteprima) override;
 
 private:
-    void stampaFogli(bool anteprima);
-    void blocca(bool bloccata);
-
     QLineEdit *m_nome;
     QLineEdit *m_cognome;
     QLineEdit *m_cf;
@@ -46,6 +38,4 @@ private:
     QLineEdit *m_al;
     QLabel *m_totale;
     AvanzamentoStampa *m_avanzamento;
-    QList<QPushButton *> m_pulsanti;
-    bool m_inCorso = false;
 };
