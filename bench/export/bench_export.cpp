@@ -1,7 +1,8 @@
 // Times the accounting export on the synthetic season (every subject given its account numbers,
 // the parameters filled), each step beside raw SQLite doing the same reads:
 // - the journal of the whole season, all seven kinds: subjects read once per register, the
-//   detail rows in one ordered read per kind, both files written;
+//   detail rows in one ordered read per kind, both files written (the raw side writes the same
+//   bytes to two files of its own);
 // - the address book of every subject;
 // - importing back the address book just written (every subject found, nothing changed).
 // Targets: within 3x raw each (ratio only: long runs over a whole season).
@@ -18,8 +19,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -54,6 +57,15 @@ void completa(db::Database &db)
 }
 
 volatile qint64 pozzo = 0;
+
+// Writes `dati` to `percorso` as plain C I/O would, for the raw side's files.
+void scriviFile(const QString &percorso, const QByteArray &dati)
+{
+    FILE *f = std::fopen(QFile::encodeName(percorso).constData(), "wb");
+    if (!f || std::fwrite(dati.constData(), 1, size_t(dati.size()), f) != size_t(dati.size()) ||
+        std::fclose(f) != 0)
+        throw std::runtime_error("scrittura non riuscita");
+}
 
 void leggiTutto(sqlite3 *h, const char *sql)
 {
@@ -90,6 +102,10 @@ int main(int argc, char **argv)
         r.percorsoTestate = QDir(cartella).filePath(QStringLiteral("pnt.csv"));
         r.percorsoRighe = QDir(cartella).filePath(QStringLiteral("pnr.csv"));
         int scritti = 0;
+        // The raw side writes the same two files the step writes (composed once here).
+        const GiornaleContabile::Contenuto file = GiornaleContabile::componi(*db, r, p);
+        const QString testateGrezze = QDir(cartella).filePath(QStringLiteral("pnt_grezzo.csv"));
+        const QString righeGrezze = QDir(cartella).filePath(QStringLiteral("pnr_grezzo.csv"));
         const bench::Confronto giornale = bench::confronta(
             "Prima nota, tutta la stagione", Volte,
             [&] { scritti = GiornaleContabile::esporta(*db, r, p).documenti; },
@@ -109,6 +125,8 @@ int main(int argc, char **argv)
                       "SELECT Codice, CodPassepartout FROM Fornitori",
                       "SELECT Codice, CodPassepartout FROM Sansifici"})
                     leggiTutto(h, sql);
+                scriviFile(testateGrezze, file.testate);
+                scriviFile(righeGrezze, file.righe);
             });
         std::printf("  documenti scritti: %d\n", scritti);
         ok = bench::entroRapporto("Prima nota", giornale) && ok;

@@ -583,6 +583,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
         const QString prefisso = p[s.prefisso];
         const QString contoIva = p[s.contoIva];
         const QString zero = QStringLiteral("0");
+        // Documents come by date: the date's text is worked out once for each day.
+        QVariant ultimaData;
+        QString ultimaDataTesto;
         int posizione = 0;
         while (st.next()) {
             if (annullaRichiesto && annullaRichiesto()) {
@@ -623,8 +626,12 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                 else
                     ndo = n(numero) == 0 ? QStringLiteral("9999") : FUNZIONI::TestoNonNullo(numero);
             }
+            if (ultimaDataTesto.isNull() || dataDoc != ultimaData) {
+                ultimaData = dataDoc;
+                ultimaDataTesto = data(dataDoc);
+            }
             linea(c.testate, {prn, registrazione, zero, causale, QStringView(), registroIva,
-                              *sezionale, ndo, data(dataDoc)});
+                              *sezionale, ndo, ultimaDataTesto});
 
             const Scrittura w = s.calcola(doc, p, dettagli);
             // Sales debit the customer and credit revenue and VAT; purchases the other way.
