@@ -2,7 +2,8 @@
 // the parameters filled), each step beside raw SQLite doing the same reads:
 // - the journal of the whole season, all seven kinds: subjects read once per register, the
 //   detail rows in one ordered read per kind, both files written (the raw side writes the same
-//   bytes to two files of its own);
+//   bytes to two files of its own), the documents marked in one transaction (every document
+//   unmarked again, untimed, before each run);
 // - the address book of every subject;
 // - importing back the address book just written (every subject found, nothing changed).
 // Targets: within 3x raw each (ratio only: long runs over a whole season).
@@ -21,8 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -101,6 +104,18 @@ int main(int argc, char **argv)
         r.sezioni.fill(true);
         r.percorsoTestate = QDir(cartella).filePath(QStringLiteral("pnt.csv"));
         r.percorsoRighe = QDir(cartella).filePath(QStringLiteral("pnr.csv"));
+        r.contrassegna = true;
+        // Before each run every document is unmarked again, so that each run exports them all.
+        const auto smarca = [&] {
+            bench::esegui(h, "BEGIN IMMEDIATE");
+            for (const char *t :
+                 {"FattureMolitura", "DocCessioneSansa", "DocAcquisto", "DocAcquistoOlioTerzi",
+                  "DocAcquistoOlive", "FattureVenditaOlio", "FatturaScaricoSansa"})
+                bench::esegui(
+                    h, (std::string("UPDATE ") + t + " SET Flag_Export = 0 WHERE Flag_Export <> 0")
+                           .c_str());
+            bench::esegui(h, "COMMIT");
+        };
         int scritti = 0;
         // The raw side writes the same two files the step writes (composed once here).
         const GiornaleContabile::Contenuto file = GiornaleContabile::componi(*db, r, p);
@@ -127,7 +142,28 @@ int main(int argc, char **argv)
                     leggiTutto(h, sql);
                 scriviFile(testateGrezze, file.testate);
                 scriviFile(righeGrezze, file.righe);
-            });
+                // The same marks, by rowid, in one transaction.
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                QString tabella;
+                std::unique_ptr<bench::QueryGrezza> marca;
+                for (const auto &[t, rowid] : file.documenti) {
+                    if (t != tabella) {
+                        tabella = t;
+                        marca = std::make_unique<bench::QueryGrezza>(
+                            h, ("UPDATE \"" + t.toStdString() +
+                                "\" SET Flag_Export = 1 WHERE rowid = ? AND "
+                                "COALESCE(Flag_Export, 0) = 0")
+                                   .c_str());
+                    }
+                    marca->bind(1, rowid);
+                    marca->next();
+                    marca->reset();
+                }
+                marca.reset();
+                bench::esegui(h, "COMMIT");
+            },
+            smarca);
+        smarca();
         std::printf("  documenti scritti: %d\n", scritti);
         ok = bench::entroRapporto("Prima nota", giornale) && ok;
 

@@ -786,12 +786,16 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
         bool marcati = true;
         try {
             db::Transaction tx(db);
+            // The documents come section by section: the statement's text changes with the table.
+            QString tabellaCorrente, sql;
             for (const auto &[tabella, rowid] : c.documenti) {
-                const int n = db.execute(QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE "
-                                                        "rowid = ? AND COALESCE(\"Flag_Export\", "
-                                                        "0) = 0")
-                                             .arg(id(tabella)),
-                                         {rowid});
+                if (tabella != tabellaCorrente) {
+                    tabellaCorrente = tabella;
+                    sql = QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE rowid = ? AND "
+                                         "COALESCE(\"Flag_Export\", 0) = 0")
+                              .arg(id(tabella));
+                }
+                const int n = db.execute(sql, {rowid});
                 if (n != 1) {
                     marcati = false;
                     break;

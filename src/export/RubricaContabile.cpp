@@ -281,6 +281,17 @@ Importazione importa(db::Database &db, const QByteArray &file,
         return esito;
     }
 
+    // The columns used, found once in the header.
+    std::vector<int> indici;
+    for (const QString &c : ColonneUsate)
+        indici.push_back(colonna.value(c));
+    const auto indiceColonna = [&](const char *c) {
+        for (qsizetype i = 0; i < ColonneUsate.size(); ++i)
+            if (ColonneUsate[i] == QLatin1StringView(c))
+                return indici[size_t(i)];
+        return 0;
+    };
+
     const QString mClienti = p[QStringLiteral("Clienti")];
     const QString mFornProd = p[QStringLiteral("FornitoriProduttori")];
     const QString mClientiEsterni = p[QStringLiteral("ClientiEsterni")];
@@ -329,13 +340,13 @@ Importazione importa(db::Database &db, const QByteArray &file,
             esito.scartate.push_back({numeroRiga, QStringLiteral("riga vuota")});
             continue;
         }
-        const QStringList pezzi = riga.split(QLatin1Char(';'));
+        const QList<QStringView> pezzi = QStringView(riga).split(QLatin1Char(';'));
         if (pezzi.size() <= massima) {
             esito.scartate.push_back({numeroRiga, QStringLiteral("campi insufficienti")});
             continue;
         }
         const auto val = [&](const char *c) {
-            return pezzi[colonna.value(QString::fromLatin1(c))];
+            return pezzi[indiceColonna(c)].toString();
         };
         const QString cod = val("_PCCOD");
         const QString prefisso = cod.left(3);
