@@ -251,9 +251,12 @@ Importazione importa(db::Database &db, const QByteArray &file,
                      const std::function<void(int, int)> &avanzamento)
 {
     Importazione esito;
-    QString testo = Win1252::decodifica(file);
-    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString testo = Win1252::decodifica(file);
+    // Lines end with LF, a CR before it belonging to the line end (CR LF).
     QStringList righe = testo.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < righe.size(); ++i)
+        if (righe[i].endsWith(QLatin1Char('\r')))
+            righe[i].chop(1);
     if (!righe.isEmpty() && righe.last().isEmpty())
         righe.removeLast();
     if (righe.isEmpty() || !righe.first().contains(QStringLiteral("_PCCOD"))) {
