@@ -1,7 +1,9 @@
 // Times the accounting export on the synthetic season (every subject given its account numbers,
 // the parameters filled), each step beside raw SQLite doing the same reads:
 // - the journal of the whole season, all seven kinds: subjects read once per register, the
-//   detail rows in one ordered read per kind, both files written;
+//   detail rows in one ordered read per kind, both files written (the raw side writes the same
+//   bytes to two files of its own), the documents marked in one transaction (every document
+//   unmarked again, untimed, before each run);
 // - the address book of every subject;
 // - importing back the address book just written (every subject found, nothing changed).
 // Targets: within 3x raw each (ratio only: long runs over a whole season).
@@ -18,8 +20,12 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -55,6 +61,15 @@ void completa(db::Database &db)
 
 volatile qint64 pozzo = 0;
 
+// Writes `dati` to `percorso` as plain C I/O would, for the raw side's files.
+void scriviFile(const QString &percorso, const QByteArray &dati)
+{
+    FILE *f = std::fopen(QFile::encodeName(percorso).constData(), "wb");
+    if (!f || std::fwrite(dati.constData(), 1, size_t(dati.size()), f) != size_t(dati.size()) ||
+        std::fclose(f) != 0)
+        throw std::runtime_error("scrittura non riuscita");
+}
+
 void leggiTutto(sqlite3 *h, const char *sql)
 {
     bench::QueryGrezza q(h, sql);
@@ -89,7 +104,23 @@ int main(int argc, char **argv)
         r.sezioni.fill(true);
         r.percorsoTestate = QDir(cartella).filePath(QStringLiteral("pnt.csv"));
         r.percorsoRighe = QDir(cartella).filePath(QStringLiteral("pnr.csv"));
+        r.contrassegna = true;
+        // Before each run every document is unmarked again, so that each run exports them all.
+        const auto smarca = [&] {
+            bench::esegui(h, "BEGIN IMMEDIATE");
+            for (const char *t :
+                 {"FattureMolitura", "DocCessioneSansa", "DocAcquisto", "DocAcquistoOlioTerzi",
+                  "DocAcquistoOlive", "FattureVenditaOlio", "FatturaScaricoSansa"})
+                bench::esegui(
+                    h, (std::string("UPDATE ") + t + " SET Flag_Export = 0 WHERE Flag_Export <> 0")
+                           .c_str());
+            bench::esegui(h, "COMMIT");
+        };
         int scritti = 0;
+        // The raw side writes the same two files the step writes (composed once here).
+        const GiornaleContabile::Contenuto file = GiornaleContabile::componi(*db, r, p);
+        const QString testateGrezze = QDir(cartella).filePath(QStringLiteral("pnt_grezzo.csv"));
+        const QString righeGrezze = QDir(cartella).filePath(QStringLiteral("pnr_grezzo.csv"));
         const bench::Confronto giornale = bench::confronta(
             "Prima nota, tutta la stagione", Volte,
             [&] { scritti = GiornaleContabile::esporta(*db, r, p).documenti; },
@@ -109,7 +140,30 @@ int main(int argc, char **argv)
                       "SELECT Codice, CodPassepartout FROM Fornitori",
                       "SELECT Codice, CodPassepartout FROM Sansifici"})
                     leggiTutto(h, sql);
-            });
+                scriviFile(testateGrezze, file.testate);
+                scriviFile(righeGrezze, file.righe);
+                // The same marks, by rowid, in one transaction.
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                QString tabella;
+                std::unique_ptr<bench::QueryGrezza> marca;
+                for (const auto &[t, rowid] : file.documenti) {
+                    if (t != tabella) {
+                        tabella = t;
+                        marca = std::make_unique<bench::QueryGrezza>(
+                            h, ("UPDATE \"" + t.toStdString() +
+                                "\" SET Flag_Export = 1 WHERE rowid = ? AND "
+                                "COALESCE(Flag_Export, 0) = 0")
+                                   .c_str());
+                    }
+                    marca->bind(1, rowid);
+                    marca->next();
+                    marca->reset();
+                }
+                marca.reset();
+                bench::esegui(h, "COMMIT");
+            },
+            smarca);
+        smarca();
         std::printf("  documenti scritti: %d\n", scritti);
         ok = bench::entroRapporto("Prima nota", giornale) && ok;
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace GiornaleContabile {
 
@@ -59,9 +59,13 @@ public:
         : m_st(st)
         , m_colonne(colonne)
     {}
+    // The index holds every column under its own name and in lower case: a name spelt as the
+    // table declares it is found without building its lower-case form.
     QVariant value(const QString &nome) const
     {
-        const int i = m_colonne.value(nome.toLower(), -1);
+        int i = m_colonne.value(nome, -1);
+        if (i < 0)
+            i = m_colonne.value(nome.toLower(), -1);
         return i < 0 ? m_st.value(nome) : m_st.value(i);
     }
     QVariant value(int i) const { return m_st.value(i); }
@@ -82,6 +86,14 @@ using Dettagli = QHash<qint64, std::vector<Dettaglio>>;
 
 // A subject register read once per run: its accounting code by subject code.
 using Registro = QHash<qint64, QVariant>;
+
+// The detail rows of the current document, read in place.
+const std::vector<Dettaglio> &dettagliDi(const Dettagli &det, const Documento &doc)
+{
+    static const std::vector<Dettaglio> nessuno;
+    const auto i = det.constFind(doc.value(QStringLiteral("ID")).toLongLong());
+    return i == det.constEnd() ? nessuno : i.value();
+}
 
 // The rate as stored: empty when the row holds none.
 QString aliquotaMemorizzata(const QVariant &v)
@@ -133,6 +145,17 @@ struct Linea
     QString conto;
 };
 
+// The names of a numbered field, lines 1 to `ultima` (index 0 unused), in lower case as the
+// row's index holds them; `primaSenzaNumero` when line 1 has the bare name.
+std::vector<QString> nomiNumerati(const char *base, int ultima, bool primaSenzaNumero)
+{
+    std::vector<QString> nomi(size_t(ultima) + 1);
+    for (int k = 1; k <= ultima; ++k)
+        nomi[size_t(k)] = QString::fromLatin1(base).toLower() +
+                          (k == 1 && primaSenzaNumero ? QString() : QString::number(k));
+    return nomi;
+}
+
 void aggiungiRiga(Scrittura &s, const Parametri &p, const Linea &l, bool vendita)
 {
     const double a = r(l.importo);
@@ -144,12 +167,13 @@ void aggiungiRiga(Scrittura &s, const Parametri &p, const Linea &l, bool vendita
 
 Scrittura calcolaMolitura(const Documento &st, const Parametri &p, const Dettagli &)
 {
+    static const auto quantita = nomiNumerati("Quantita", 4, false);
+    static const auto prezzo = nomiNumerati("PrezzoU", 4, false);
+    static const auto aliquote = nomiNumerati("Aliquota", 4, false);
     double A[5] = {}, R[5] = {}, V[5] = {};
     for (int k = 1; k <= 4; ++k) {
-        const QString i = QString::number(k);
-        A[k] = q(st.value(QStringLiteral("Quantita") + i)) *
-               n(st.value(QStringLiteral("PrezzoU") + i));
-        R[k] = n(st.value(QStringLiteral("Aliquota") + i));
+        A[k] = q(st.value(quantita[k])) * n(st.value(prezzo[k]));
+        R[k] = n(st.value(aliquote[k]));
         V[k] = R[k] * A[k] / 100.0;
     }
     Scrittura s;
@@ -173,7 +197,7 @@ Scrittura calcolaVenditaOlio(const Documento &st, const Parametri &p, const Dett
     s.totale = n(st.value(QStringLiteral("TotDoc")));
     s.totaleIva = n(st.value(QStringLiteral("TotIVA")));
     const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
-    for (const Dettaglio &d : det.value(st.value(QStringLiteral("ID")).toLongLong())) {
+    for (const Dettaglio &d : dettagliDi(det, st)) {
         const auto x = parti(d, inclusa);
         s.conti.push_back({p[QStringLiteral("FE_VenditaOlio_Olio")], avere(x.imponibile),
                            importo(x.imponibile), importo(x.imposta),
@@ -186,11 +210,13 @@ Scrittura calcolaVenditaSansa(const Documento &st, const Parametri &p, const Det
 {
     Scrittura s;
     std::vector<Linea> linee;
+    static const auto quantita = nomiNumerati("Quantita", 20, true);
+    static const auto prezzo = nomiNumerati("PrezzoU", 20, true);
+    static const auto aliquote = nomiNumerati("IVA", 20, true);
+    linee.reserve(20);
     for (int k = 1; k <= 20; ++k) {
-        const QString i = k == 1 ? QString() : QString::number(k);
-        const double a = q(st.value(QStringLiteral("Quantita") + i)) *
-                         n(st.value(QStringLiteral("PrezzoU") + i));
-        const QVariant iva = st.value(QStringLiteral("IVA") + i);
+        const double a = q(st.value(quantita[k])) * n(st.value(prezzo[k]));
+        const QVariant iva = st.value(aliquote[k]);
         linee.push_back({a, q(iva) * a / 100.0, n(iva), QStringLiteral("FE_VenditaSansa_Sansa")});
     }
     for (const Linea &l : linee)
@@ -206,12 +232,13 @@ Scrittura calcolaVenditaSansa(const Documento &st, const Parametri &p, const Det
 
 Scrittura calcolaCessioneSansa(const Documento &st, const Parametri &p, const Dettagli &)
 {
+    static const auto quantita = nomiNumerati("Quantita", 3, true);
+    static const auto prezzo = nomiNumerati("PrezzoU", 3, true);
+    static const auto aliquote = nomiNumerati("IVA", 3, true);
     double A[4] = {}, R[4] = {}, V[4] = {};
     for (int k = 1; k <= 3; ++k) {
-        const QString i = k == 1 ? QString() : QString::number(k);
-        A[k] = q(st.value(QStringLiteral("Quantita") + i)) *
-               n(st.value(QStringLiteral("PrezzoU") + i));
-        R[k] = n(st.value(QStringLiteral("IVA") + i));
+        A[k] = q(st.value(quantita[k])) * n(st.value(prezzo[k]));
+        R[k] = n(st.value(aliquote[k]));
         V[k] = R[k] * A[k] / 100.0;
     }
     Scrittura s;
@@ -230,11 +257,12 @@ Scrittura calcolaCessioneSansa(const Documento &st, const Parametri &p, const De
 Scrittura calcolaTreLinee(const Documento &st, const Parametri &p, const QString &conto)
 {
     Scrittura s;
+    static const auto quantita = nomiNumerati("QUANTITA", 3, true);
+    static const auto prezzo = nomiNumerati("PREZZOU", 3, true);
+    static const auto aliquote = nomiNumerati("IVA", 3, true);
     for (int k = 1; k <= 3; ++k) {
-        const QString i = k == 1 ? QString() : QString::number(k);
-        const double a = q(st.value(QStringLiteral("QUANTITA") + i)) *
-                         n(st.value(QStringLiteral("PREZZOU") + i));
-        const QVariant iva = st.value(QStringLiteral("IVA") + i);
+        const double a = q(st.value(quantita[k])) * n(st.value(prezzo[k]));
+        const QVariant iva = st.value(aliquote[k]);
         const double v = q(iva) * a / 100.0;
         s.totaleIva += r(v);
         s.totale += r(a);
@@ -258,7 +286,7 @@ Scrittura calcolaAcquistoOlioTerzi(const Documento &st, const Parametri &p, cons
 {
     Scrittura s;
     const bool inclusa = n(st.value(QStringLiteral("IvaInclusa"))) != 0;
-    for (const Dettaglio &d : det.value(st.value(QStringLiteral("ID")).toLongLong())) {
+    for (const Dettaglio &d : dettagliDi(det, st)) {
         const auto x = parti(d, inclusa);
         s.totaleIva += x.imposta;
         s.totale += x.imponibile + x.imposta;
@@ -348,12 +376,40 @@ Dettagli leggiDettagli(db::Database &db, const DefSezione &s, const QVariantList
     return det;
 }
 
-QByteArray linea(const QStringList &campi)
-{
-    return Win1252::codifica(campi.join(QLatin1Char(';'))) + FineRiga;
-}
-
 } // namespace
+
+// Appends one line: the fields joined by ";" in the code page, then CR LF. A field of plain
+// ASCII (nearly all of them: numbers, dates, accounts) is copied as it stands.
+void linea(QByteArray &out, std::initializer_list<QStringView> campi)
+{
+    bool primo = true;
+    for (const QStringView campo : campi) {
+        if (!primo)
+            out += ';';
+        primo = false;
+        bool ascii = true;
+        for (const QChar ch : campo)
+            if (ch.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            char buffer[64];
+            qsizetype k = 0;
+            for (const QChar ch : campo) {
+                if (k == qsizetype(sizeof buffer)) {
+                    out.append(buffer, k);
+                    k = 0;
+                }
+                buffer[k++] = static_cast<char>(ch.unicode());
+            }
+            out.append(buffer, k);
+        } else {
+            out += Win1252::codifica(campo.toString());
+        }
+    }
+    out += FineRiga;
+}
 
 QString importo(double v)
 {
@@ -381,10 +437,12 @@ QString aliquota(double v)
 QString contoSoggetto(const QString &prefisso, const QVariant &codice)
 {
     const QString c = FUNZIONI::TestoNonNullo(codice).trimmed();
-    static const QRegularExpression cifre(QStringLiteral("^\\d+$"));
     if (c.isEmpty())
         return prefisso + QStringLiteral("00000");
-    if (cifre.match(c).hasMatch())
+    const bool cifre = std::all_of(c.begin(), c.end(), [](QChar ch) {
+        return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    });
+    if (cifre)
         return prefisso + c.rightJustified(5, QLatin1Char('0'));
     return prefisso + c;
 }
@@ -483,9 +541,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                   const std::function<void(Sezione, int, int)> &avanzamento)
 {
     Contenuto c;
-    c.testate =
-        linea({"PNPRN", "PNDRE", "PNOPE", "PNCAU", "PNTDE", "PNRPR", "PNSPR", "PNNDO", "PNDDO"});
-    c.righe = linea({"PNPRN", "PNDRE", "PNCTO", "PNIMP", "PNIMB1", "PNIVA1", "PNALI1"});
+    linea(c.testate, {u"PNPRN", u"PNDRE", u"PNOPE", u"PNCAU", u"PNTDE", u"PNRPR", u"PNSPR",
+                      u"PNNDO", u"PNDDO"});
+    linea(c.righe, {u"PNPRN", u"PNDRE", u"PNCTO", u"PNIMP", u"PNIMB1", u"PNIVA1", u"PNALI1"});
     const QString registrazione = data(rq.registrazione);
     const QVariantList periodo = {rq.dal, rq.al.addDays(1)};
     QHash<QString, Registro> registri; // by table and code field, each read once
@@ -500,7 +558,9 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
         const Registro &registro = registri[chiaveRegistro];
         const Dettagli dettagli =
             s.tabellaDettagli.isEmpty() ? Dettagli() : leggiDettagli(db, s, periodo);
-        const int totale = db.scalar(selezione(s, QStringLiteral("COUNT(*)")), periodo).toInt();
+        // The count is only for the progress shown to the user.
+        const int totale =
+            avanzamento ? db.scalar(selezione(s, QStringLiteral("COUNT(*)")), periodo).toInt() : 0;
         db::Statement st = db.query(
             selezione(s, QStringLiteral("d.rowid, d.*")) +
                 QStringLiteral(" ORDER BY d.%1, d.%2").arg(id(s.campoData), id(s.campoNumero)),
@@ -508,7 +568,24 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
         QHash<QString, int> colonne;
         for (int i = 0; i < st.columnCount(); ++i)
             colonne.insert(st.columnName(i).toLower(), i);
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const QString nome = st.columnName(i);
+            colonne.insert(nome, colonne.value(nome.toLower()));
+        }
         const Documento doc(st, colonne);
+        // The section's parameters, the same for each of its documents.
+        const QString causale =
+            p[s.vendita ? QStringLiteral("CausaleVendite") : QStringLiteral("CausaleAcquisti")];
+        const QString registroIva = s.vendita ? QStringLiteral("V") : QStringLiteral("A");
+        const QString sezionaleFR = p[QStringLiteral("SezionaleIVA_FR")];
+        const QString sezionaleFE = p[QStringLiteral("SezionaleIVA_FE")];
+        const QString sezionaleAR = p[QStringLiteral("SezionaleIVA_AR")];
+        const QString prefisso = p[s.prefisso];
+        const QString contoIva = p[s.contoIva];
+        const QString zero = QStringLiteral("0");
+        // Documents come by date: the date's text is worked out once for each day.
+        QVariant ultimaData;
+        QString ultimaDataTesto;
         int posizione = 0;
         while (st.next()) {
             if (annullaRichiesto && annullaRichiesto()) {
@@ -535,40 +612,38 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
 
             ++progressivo;
             const QString prn = QString::number(progressivo);
-            QString causale, registroIva, sezionale, ndo;
+            const QString *sezionale;
+            QString ndo;
             if (s.vendita) {
-                causale = p[QStringLiteral("CausaleVendite")];
-                registroIva = QStringLiteral("V");
-                sezionale = p[s.sezione == VenditaOlio ? QStringLiteral("SezionaleIVA_FR")
-                                                       : QStringLiteral("SezionaleIVA_FE")];
+                sezionale = s.sezione == VenditaOlio ? &sezionaleFR : &sezionaleFE;
                 ndo = parametro(numero);
             } else {
-                causale = p[QStringLiteral("CausaleAcquisti")];
-                registroIva = QStringLiteral("A");
                 const bool autofattura = FUNZIONI::TestoNonNullo(doc.value(s.campoTipo)) ==
                                          QStringLiteral("AUTOFATTURA");
-                sezionale = p[autofattura ? QStringLiteral("SezionaleIVA_AR")
-                                          : QStringLiteral("SezionaleIVA_FR")];
+                sezionale = autofattura ? &sezionaleAR : &sezionaleFR;
                 if (autofattura)
                     ndo = parametro(numero);
                 else
                     ndo = n(numero) == 0 ? QStringLiteral("9999") : FUNZIONI::TestoNonNullo(numero);
             }
-            c.testate += linea({prn, registrazione, QStringLiteral("0"), causale, QString(),
-                                registroIva, sezionale, ndo, data(dataDoc)});
+            if (ultimaDataTesto.isNull() || dataDoc != ultimaData) {
+                ultimaData = dataDoc;
+                ultimaDataTesto = data(dataDoc);
+            }
+            linea(c.testate, {prn, registrazione, zero, causale, QStringView(), registroIva,
+                              *sezionale, ndo, ultimaDataTesto});
 
             const Scrittura w = s.calcola(doc, p, dettagli);
-            const QString conto = contoSoggetto(p[s.prefisso], trovato.value());
             // Sales debit the customer and credit revenue and VAT; purchases the other way.
-            c.righe +=
-                linea({prn, registrazione, conto, s.vendita ? dare(w.totale) : avere(w.totale),
-                       QString(), QString(), QString()});
+            linea(c.righe, {prn, registrazione, contoSoggetto(prefisso, trovato.value()),
+                            s.vendita ? dare(w.totale) : avere(w.totale), QStringView(),
+                            QStringView(), QStringView()});
             for (const Riga &rg : w.conti)
-                c.righe += linea(
-                    {prn, registrazione, rg.conto, rg.importo, rg.imponibile, rg.iva, rg.aliquota});
-            c.righe += linea({prn, registrazione, p[s.contoIva],
-                              s.vendita ? avere(w.totaleIva) : dare(w.totaleIva), QString(),
-                              QString(), QString()});
+                linea(c.righe, {prn, registrazione, rg.conto, rg.importo, rg.imponibile, rg.iva,
+                                rg.aliquota});
+            linea(c.righe,
+                  {prn, registrazione, contoIva, s.vendita ? avere(w.totaleIva) : dare(w.totaleIva),
+                   QStringView(), QStringView(), QStringView()});
             c.documenti.emplace_back(s.tabella, doc.value(0).toLongLong());
             ++c.perSezione[s.sezione];
         }
@@ -711,12 +786,16 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
         bool marcati = true;
         try {
             db::Transaction tx(db);
+            // The documents come section by section: the statement's text changes with the table.
+            QString tabellaCorrente, sql;
             for (const auto &[tabella, rowid] : c.documenti) {
-                const int n = db.execute(QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE "
-                                                        "rowid = ? AND COALESCE(\"Flag_Export\", "
-                                                        "0) = 0")
-                                             .arg(id(tabella)),
-                                         {rowid});
+                if (tabella != tabellaCorrente) {
+                    tabellaCorrente = tabella;
+                    sql = QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE rowid = ? AND "
+                                         "COALESCE(\"Flag_Export\", 0) = 0")
+                              .arg(id(tabella));
+                }
+                const int n = db.execute(sql, {rowid});
                 if (n != 1) {
                     marcati = false;
                     break;

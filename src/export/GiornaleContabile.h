@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QIODevice;
@@ -41,6 +42,9 @@ QString data(const QVariant &valore);
 // a fraction rounded to a whole number); nothing for a text that is not a number, the empty
 // text included.
 std::optional<QString> codiceContabile(const QString &testo);
+
+// Appends one line of the files: the fields joined by ";" in the code page, then CR LF.
+void linea(QByteArray &out, std::initializer_list<QStringView> campi);
 
 // --- Parameters ---
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <sqlite3.h>
 
 namespace RubricaContabile {
 
@@ -78,56 +79,62 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
            QStringLiteral("SANSIFICIO")}}},
     };
     const QString zero = QStringLiteral("0");
+    QHash<QString, QString> prefissi; // each prefix parameter read once
+    for (const Passo &passo : passi)
+        for (const Conto &conto : passo.conti)
+            prefissi.insert(conto.prefisso, p[conto.prefisso]);
     for (const Passo &passo : passi) {
         if (!passo.scelto)
             continue;
         const Registro &r = passo.registro;
         db::Statement st = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                                         .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
+        // The columns are found by name once per register, not once per subject.
+        const auto indice = [&](const char *nomeCampo) {
+            const int i = st.columnIndex(QString::fromLatin1(nomeCampo));
+            if (i < 0)
+                throw db::DbError(
+                    SQLITE_ERROR,
+                    QStringLiteral("Campo inesistente: %1").arg(QString::fromLatin1(nomeCampo)));
+            return i;
+        };
+        const int iCognome = r.persona ? indice("Cognome") : -1;
+        const int iNome = r.persona ? indice("Nome") : -1;
+        const int iRagione = r.persona ? -1 : indice("RagioneS");
+        const int iIndirizzo = indice("Indirizzo"), iCap = indice("Cap"), iCitta = indice("Citta"),
+                  iProv = indice("Prov"), iPiva = indice("PIVA"), iCf = indice("CF"),
+                  iTel = indice("Telefono"), iFax = indice("Fax"), iCodice = indice("Codice");
+        std::vector<int> iConti;
+        for (const Conto &conto : passo.conti)
+            iConti.push_back(indice(conto.campoCodice.toLatin1().constData()));
         while (st.next()) {
             bool corretto = false;
-            const QString nome =
-                r.persona ? valoreRubrica(st.value(QStringLiteral("Cognome")), zero, corretto) +
-                                QLatin1Char(' ') +
-                                valoreRubrica(st.value(QStringLiteral("Nome")), QString(), corretto)
-                          : valoreRubrica(st.value(QStringLiteral("RagioneS")), zero, corretto);
-            const auto campo = [&](const char *nomeCampo, const QString &mancante) {
-                return valoreRubrica(st.value(QString::fromLatin1(nomeCampo)), mancante, corretto);
+            const QString nome = r.persona ? valoreRubrica(st.value(iCognome), zero, corretto) +
+                                                 QLatin1Char(' ') +
+                                                 valoreRubrica(st.value(iNome), QString(), corretto)
+                                           : valoreRubrica(st.value(iRagione), zero, corretto);
+            const auto campo = [&](int i, const QString &mancante) {
+                return valoreRubrica(st.value(i), mancante, corretto);
             };
-            const QString indirizzo = campo("Indirizzo", zero), cap = campo("Cap", zero),
-                          citta = campo("Citta", zero), prov = campo("Prov", zero),
-                          piva = campo("PIVA", QString()), cf = campo("CF", QString()),
-                          tel = campo("Telefono", zero), fax = campo("Fax", zero);
-            for (const Conto &conto : passo.conti) {
-                const QString codice =
-                    valoreRubrica(st.value(conto.campoCodice), QString(), corretto);
-                const QStringList colonne = {
-                    GiornaleContabile::contoSoggetto(p[conto.prefisso], codice),
-                    nome,
-                    conto.etichetta,
-                    indirizzo,
-                    cap,
-                    citta,
-                    prov,
-                    QStringLiteral("NIT") + piva,
-                    QStringLiteral("I"),
-                    zero,
-                    cf,
-                    QString(),
-                    QString(),
-                    tel,
-                    fax,
-                    QString(),
-                    QStringLiteral("1")};
-                c.testo += Win1252::codifica(colonne.join(QLatin1Char(';')) + QLatin1Char(';')) +
-                           QByteArrayLiteral("\r\n");
+            const QString indirizzo = campo(iIndirizzo, zero), cap = campo(iCap, zero),
+                          citta = campo(iCitta, zero), prov = campo(iProv, zero),
+                          piva = campo(iPiva, QString()), cf = campo(iCf, QString()),
+                          tel = campo(iTel, zero), fax = campo(iFax, zero);
+            const QString nit = QStringLiteral("NIT") + piva;
+            for (size_t k = 0; k < passo.conti.size(); ++k) {
+                const Conto &conto = passo.conti[k];
+                const QString codice = valoreRubrica(st.value(iConti[k]), QString(), corretto);
+                // The empty field at the end gives the line its closing ";".
+                GiornaleContabile::linea(
+                    c.testo,
+                    {GiornaleContabile::contoSoggetto(prefissi[conto.prefisso], codice), nome,
+                     conto.etichetta, indirizzo, cap, citta, prov, nit, u"I", zero, cf,
+                     QStringView(), QStringView(), tel, fax, QStringView(), u"1", QStringView()});
                 ++c.righe;
             }
             if (corretto)
                 c.corretti << QStringLiteral("%1 %2: %3")
-                                  .arg(r.tabella,
-                                       FUNZIONI::TestoNonNullo(st.value(QStringLiteral("Codice"))),
-                                       nome);
+                                  .arg(r.tabella, FUNZIONI::TestoNonNullo(st.value(iCodice)), nome);
         }
     }
     return c;
@@ -158,6 +165,34 @@ namespace {
 
 enum class Tipo { Produttore, Cliente, Fornitore, Sansificio };
 
+// The stored values the import compares a line with, as text.
+const std::array<const char *, 13> CampiMemorizzati = {"Indirizzo",
+                                                       "Cap",
+                                                       "Citta",
+                                                       "Prov",
+                                                       "PIVA",
+                                                       "CF",
+                                                       "Telefono",
+                                                       "Fax",
+                                                       "Cognome",
+                                                       "Nome",
+                                                       "RagioneS",
+                                                       "CodPassepartout",
+                                                       "CodPassepartout_Fornitore"};
+using Memorizzato = std::array<QString, CampiMemorizzati.size()>;
+
+// The position of a field in Memorizzato.
+int posizione(const QString &campo)
+{
+    static const QHash<QString, int> posizioni = [] {
+        QHash<QString, int> h;
+        for (size_t i = 0; i < CampiMemorizzati.size(); ++i)
+            h.insert(QString::fromLatin1(CampiMemorizzati[i]), int(i));
+        return h;
+    }();
+    return posizioni.value(campo, -1);
+}
+
 struct RegistroImport
 {
     QString tabella;
@@ -165,7 +200,36 @@ struct RegistroImport
     bool persona;
     QHash<QString, qint64> perPiva; // rowid of the first subject in order
     QHash<QString, qint64> perCf;
+    // Every subject's stored values by rowid, read once and kept up to date as lines write.
+    QHash<qint64, Memorizzato> memorizzati;
+    std::array<int, CampiMemorizzati.size()> colonne{}; // in "SELECT rowid, *"; -1 if missing
 };
+
+// The columns of a "SELECT rowid, *" of the register, found once.
+void trovaColonne(RegistroImport &r, const db::Statement &st)
+{
+    for (size_t i = 0; i < CampiMemorizzati.size(); ++i)
+        r.colonne[i] = st.columnIndex(QString::fromLatin1(CampiMemorizzati[i]));
+}
+
+Memorizzato leggiMemorizzato(const RegistroImport &r, const db::Statement &st)
+{
+    Memorizzato m;
+    for (size_t i = 0; i < CampiMemorizzati.size(); ++i)
+        if (r.colonne[i] >= 0)
+            m[i] = FUNZIONI::TestoNonNullo(st.value(r.colonne[i]));
+    return m;
+}
+
+// Reads again the stored values of a subject just written, as the archive now holds them.
+void rileggi(db::Database &db, RegistroImport &r, qint64 rowid)
+{
+    db::Statement st = db.query(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?")
+                                    .arg(db::Database::quoteIdentifier(r.tabella)),
+                                {rowid});
+    if (st.next())
+        r.memorizzati.insert(rowid, leggiMemorizzato(r, st));
+}
 
 const QStringList ColonneUsate = {"_PCCOD", "_PCDES", "_PCIND", "_PCCAP", "_PCLOC",
                                   "_PCPRO", "_PCNPI", "_PCCFI", "_PCTEL", "_PCFAX"};
@@ -187,9 +251,12 @@ Importazione importa(db::Database &db, const QByteArray &file,
                      const std::function<void(int, int)> &avanzamento)
 {
     Importazione esito;
-    QString testo = Win1252::decodifica(file);
-    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString testo = Win1252::decodifica(file);
+    // Lines end with LF, a CR before it belonging to the line end (CR LF).
     QStringList righe = testo.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < righe.size(); ++i)
+        if (righe[i].endsWith(QLatin1Char('\r')))
+            righe[i].chop(1);
     if (!righe.isEmpty() && righe.last().isEmpty())
         righe.removeLast();
     if (righe.isEmpty() || !righe.first().contains(QStringLiteral("_PCCOD"))) {
@@ -217,6 +284,17 @@ Importazione importa(db::Database &db, const QByteArray &file,
         return esito;
     }
 
+    // The columns used, found once in the header.
+    std::vector<int> indici;
+    for (const QString &c : ColonneUsate)
+        indici.push_back(colonna.value(c));
+    const auto indiceColonna = [&](const char *c) {
+        for (qsizetype i = 0; i < ColonneUsate.size(); ++i)
+            if (ColonneUsate[i] == QLatin1StringView(c))
+                return indici[size_t(i)];
+        return 0;
+    };
+
     const QString mClienti = p[QStringLiteral("Clienti")];
     const QString mFornProd = p[QStringLiteral("FornitoriProduttori")];
     const QString mClientiEsterni = p[QStringLiteral("ClientiEsterni")];
@@ -231,12 +309,17 @@ Importazione importa(db::Database &db, const QByteArray &file,
     }};
     db::Transaction tx(db);
     for (RegistroImport &r : registri) {
-        db::Statement st =
-            db.query(QStringLiteral("SELECT rowid, \"PIVA\", \"CF\" FROM %1 ORDER BY %2")
-                         .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
+        db::Statement st = db.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2")
+                                        .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
+        trovaColonne(r, st);
+        const int iPiva = posizione(QStringLiteral("PIVA"));
+        const int iCf = posizione(QStringLiteral("CF"));
+        r.memorizzati.reserve(1024);
         while (st.next()) {
-            const QString piva = FUNZIONI::TestoNonNullo(st.value(1));
-            const QString cf = FUNZIONI::TestoNonNullo(st.value(2));
+            const Memorizzato m = leggiMemorizzato(r, st);
+            r.memorizzati.insert(st.value(0).toLongLong(), m);
+            const QString &piva = m[size_t(iPiva)];
+            const QString &cf = m[size_t(iCf)];
             if (!piva.isEmpty() && !r.perPiva.contains(piva))
                 r.perPiva.insert(piva, st.value(0).toLongLong());
             if (!cf.isEmpty() && !r.perCf.contains(cf))
@@ -260,13 +343,13 @@ Importazione importa(db::Database &db, const QByteArray &file,
             esito.scartate.push_back({numeroRiga, QStringLiteral("riga vuota")});
             continue;
         }
-        const QStringList pezzi = riga.split(QLatin1Char(';'));
+        const QList<QStringView> pezzi = QStringView(riga).split(QLatin1Char(';'));
         if (pezzi.size() <= massima) {
             esito.scartate.push_back({numeroRiga, QStringLiteral("campi insufficienti")});
             continue;
         }
         const auto val = [&](const char *c) {
-            return pezzi[colonna.value(QString::fromLatin1(c))];
+            return pezzi[indiceColonna(c)].toString();
         };
         const QString cod = val("_PCCOD");
         const QString prefisso = cod.left(3);
@@ -326,28 +409,29 @@ Importazione importa(db::Database &db, const QByteArray &file,
         };
         const QString tabella = db::Database::quoteIdentifier(r.tabella);
         if (trovato) {
-            db::Statement st = db.query(
-                QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabella), {*trovato});
-            st.next();
+            const Memorizzato &m = r.memorizzati[*trovato];
+            const auto valoreMemorizzato = [&](const QString &c) -> QString {
+                const int i = posizione(c);
+                return i < 0 ? QString() : m[size_t(i)];
+            };
             for (const auto &[c, v] : semplici)
-                if (!riempitivo(c, v) && v != FUNZIONI::TestoNonNullo(st.value(c)))
+                if (!riempitivo(c, v) && v != valoreMemorizzato(c))
                     metti(c, v);
-            const QString memorizzato = FUNZIONI::TestoNonNullo(st.value(campoConto));
+            const QString memorizzato = valoreMemorizzato(campoConto);
             if (!numero.isEmpty() && GiornaleContabile::contoSoggetto(QString(), memorizzato) !=
                                          GiornaleContabile::contoSoggetto(QString(), numero))
                 metti(campoConto, numero);
             if (r.persona) {
-                const QString cognome =
-                    FUNZIONI::TestoNonNullo(st.value(QStringLiteral("Cognome")));
+                const QString cognome = valoreMemorizzato(QStringLiteral("Cognome"));
                 const QString scritto = (cognome.isEmpty() ? QStringLiteral("0") : cognome) +
                                         QLatin1Char(' ') +
-                                        FUNZIONI::TestoNonNullo(st.value(QStringLiteral("Nome")));
+                                        valoreMemorizzato(QStringLiteral("Nome"));
                 if (!nome.isEmpty() && nome != scritto) {
                     metti(QStringLiteral("Cognome"), nome);
                     metti(QStringLiteral("Nome"), QString());
                 }
             } else if (!nome.isEmpty() && nome != QLatin1String("0") &&
-                       nome != FUNZIONI::TestoNonNullo(st.value(QStringLiteral("RagioneS")))) {
+                       nome != valoreMemorizzato(QStringLiteral("RagioneS"))) {
                 metti(QStringLiteral("RagioneS"), nome);
             }
             if (!campi.isEmpty()) {
@@ -358,6 +442,7 @@ Importazione importa(db::Database &db, const QByteArray &file,
                 db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                .arg(tabella, set.join(QStringLiteral(", "))),
                            valori);
+                rileggi(db, r, *trovato);
             }
         } else {
             const qint32 codice = DatabaseUtil::GetNuovoID(tx, r.tabella, QStringLiteral("Codice"));
@@ -389,6 +474,7 @@ Importazione importa(db::Database &db, const QByteArray &file,
                                 segni.join(QStringLiteral(", "))),
                        valori);
             const qint64 rowid = db.lastInsertRowId();
+            rileggi(db, r, rowid);
             if (!piva.isEmpty())
                 r.perPiva.insert(piva, rowid);
             if (!cf.isEmpty() && !r.perCf.contains(cf))

@@ -14,8 +14,23 @@ bool nulloOVuoto(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return true;
     // Text, the common case, needs no look-up of the conversions.
-    if (v.typeId() == QMetaType::QString)
+    switch (v.typeId()) {
+    case QMetaType::QString:
         return static_cast<const QString *>(v.constData())->isEmpty();
+    // A number's text is never empty: no need to write it out to know.
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return false;
+    default:
+        break;
+    }
     if (!v.canConvert<QString>())
         return true;
     return v.toString().isEmpty();

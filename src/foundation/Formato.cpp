@@ -13,15 +13,6 @@ namespace {
 
 enum class Meta { AlPari, LontanoDaZero };
 
-// Drops leading zeros, keeping at least `minimo` characters.
-QString senzaZeriIniziali(const QString &cifre, qsizetype minimo = 1)
-{
-    qsizetype i = 0;
-    while (i < cifre.size() - minimo && cifre[i] == QLatin1Char('0'))
-        ++i;
-    return cifre.mid(i);
-}
-
 // |v| rounded to `decimali` decimals, as the integer N of N * 10^-decimali written in decimal
 // digits (possibly with leading zeros; empty for zero). The rounding looks at the 15 significant
 // digits of v, which is the decimal value a user typed and sees: 0,125 and 1,005 are exact halves
@@ -79,16 +70,6 @@ std::string cifreScalate(double v, int decimali, Meta meta)
     return cifre;
 }
 
-// The same digits as text without leading zeros ("0" for zero).
-QString scalato(double v, int decimali, Meta meta)
-{
-    const std::string n = cifreScalate(v, decimali, meta);
-    const size_t primo = n.find_first_not_of('0');
-    if (primo == std::string::npos)
-        return QStringLiteral("0");
-    return QString::fromLatin1(n.data() + primo, static_cast<qsizetype>(n.size() - primo));
-}
-
 // v rounded to `decimali` decimals as a double: the nearest double to the rounded decimal value,
 // the same number reading its text would give. When N fits a double's 53 bits, N / 10^decimali
 // is that number, since a correctly rounded division of two exact values is the nearest double
@@ -118,26 +99,6 @@ double arrotondato(double v, int decimali, Meta meta)
         std::from_chars(testo.data(), testo.data() + testo.size(), r);
     }
     return v < 0 ? -r : r;
-}
-
-// The rounded value as integer digits and decimal digits.
-struct Parti
-{
-    QString intera;
-    QString decimali;
-    bool zero = true;
-};
-
-Parti parti(double v, int decimali, Meta meta)
-{
-    QString n = scalato(v, decimali, meta);
-    Parti p;
-    p.zero = n == QLatin1String("0");
-    if (n.size() < decimali + 1)
-        n = QString(decimali + 1 - n.size(), QLatin1Char('0')) + n;
-    p.intera = n.left(n.size() - decimali);
-    p.decimali = n.right(decimali);
-    return p;
 }
 
 } // namespace
@@ -234,26 +195,42 @@ QString numero(double v, const QString &maschera)
     if (!std::isfinite(v))
         return prima + QString::number(v) + dopo;
 
-    Parti p = parti(v, massimoDecimali, Meta::LontanoDaZero);
-    QString decimali = p.decimali;
-    while (decimali.size() > minimoDecimali && decimali.endsWith(QLatin1Char('0')))
-        decimali.chop(1);
-    QString intera = p.intera;
-    intera = senzaZeriIniziali(intera, 0);
-    if (intera.size() < minimoInteri)
-        intera = QString(minimoInteri - intera.size(), QLatin1Char('0')) + intera;
+    // The digits are laid out in one buffer and turned into text once.
+    const std::string scalate = cifreScalate(v, massimoDecimali, Meta::LontanoDaZero);
+    const size_t primaCifra = scalate.find_first_not_of('0');
+    const bool zero = primaCifra == std::string::npos;
+    std::string cifre = zero ? std::string("0") : scalate.substr(primaCifra);
+    if (cifre.size() < size_t(massimoDecimali) + 1)
+        cifre.insert(0, size_t(massimoDecimali) + 1 - cifre.size(), '0');
+    const size_t fineIntera = cifre.size() - size_t(massimoDecimali);
+    size_t fineDecimali = cifre.size();
+    while (fineDecimali - fineIntera > size_t(minimoDecimali) && cifre[fineDecimali - 1] == '0')
+        --fineDecimali;
+    size_t inizioIntera = 0;
+    while (inizioIntera < fineIntera && cifre[inizioIntera] == '0')
+        ++inizioIntera;
+    std::string intera = cifre.substr(inizioIntera, fineIntera - inizioIntera);
+    if (intera.size() < size_t(minimoInteri))
+        intera.insert(0, size_t(minimoInteri) - intera.size(), '0');
     if (raggruppa) {
-        for (qsizetype i = intera.size() - 3; i > 0; i -= 3)
-            intera.insert(i, QLatin1Char('.'));
+        for (qsizetype i = qsizetype(intera.size()) - 3; i > 0; i -= 3)
+            intera.insert(size_t(i), 1, '.');
     }
 
-    QString out = intera;
-    if (!decimali.isEmpty())
-        out += QLatin1Char(',') + decimali;
+    std::string out;
+    out.reserve(intera.size() + (fineDecimali - fineIntera) + 2);
     // A value that rounds to zero shows no minus sign.
-    if (v < 0 && !p.zero)
-        out.prepend(QLatin1Char('-'));
-    return prima + out + dopo;
+    if (v < 0 && !zero)
+        out.push_back('-');
+    out += intera;
+    if (fineDecimali > fineIntera) {
+        out.push_back(',');
+        out.append(cifre, fineIntera, fineDecimali - fineIntera);
+    }
+    const QString testo = QString::fromLatin1(out.data(), qsizetype(out.size()));
+    if (prima.isEmpty() && dopo.isEmpty())
+        return testo;
+    return prima + testo + dopo;
 }
 
 namespace {
