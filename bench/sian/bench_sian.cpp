@@ -17,6 +17,7 @@
 #include "sian/FileSian.h"
 #include "sian/InviiAnagrafici.h"
 #include "sian/RegistroOli.h"
+#include "sian/TracciatiSian.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,49 +59,52 @@ int conta(unsigned, void *, void *p, void *)
     return 0;
 }
 
-// The same reads and writes as the run, on the raw API.
-void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
+// The same reads and writes as the run, on the raw API: every column the run reads converted
+// as the database layer converts it, and as many 54-column rows staged as the run stages.
+void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
 {
     bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo (a, b, c, d, e, f, g, h, i, j, k, l, "
                      "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
                      "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
                      "ba, bb)");
-    for (const char *sql : {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Fornitori",
-                            "SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Produttori",
-                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, CF FROM \"Clienti "
-                            "Esterni\"",
-                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, CF FROM Sansifici",
-                            "SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO FROM Posture"}) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            pozzo = pozzo + sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+    bench::esegui(h, "BEGIN");
+    for (const char *sql : {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Fornitori "
+                            "ORDER BY rowid",
+                            "SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Produttori "
+                            "ORDER BY rowid",
+                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM \"Clienti "
+                            "Esterni\" ORDER BY rowid",
+                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM Sansifici "
+                            "ORDER BY rowid",
+                            "SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM "
+                            "Posture ORDER BY rowid"}) {
+        bench::QueryGrezza st(h, sql);
+        while (st.next())
+            for (int c = 0; c < st.columnCount(); ++c)
+                pozzo = pozzo + st.value(c).isNull();
     }
-    sqlite3_stmt *st = nullptr;
     // The run's own read: the movements with their first document and receipt joined in.
-    sqlite3_prepare_v2(
-        h,
-        "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
-        "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
-        "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
-        "FROM Movimenti m "
-        "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
-        "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
-        "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
-        "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
-        "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
-        "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
-        "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid",
-        -1, &st, nullptr);
+    bench::QueryGrezza st(
+        h, "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
+           "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
+           "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
+           "FROM Movimenti m "
+           "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
+           "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
+           "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
+           "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
+           "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+           "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
+           "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid");
     const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
     const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
-    sqlite3_bind_text(st, 1, a.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, b.constData(), -1, SQLITE_STATIC);
-    int righe = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        ++righe;
-    sqlite3_finalize(st);
+    sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
+    while (st.next())
+        for (int c = 0; c < 12; ++c)
+            pozzo = pozzo + st.value(c).isNull();
+    bench::esegui(h, "COMMIT");
+    sqlite3_stmt *ins = nullptr;
     // The same number of 54-column rows, one prepared insert in one transaction.
     bench::esegui(h, "BEGIN");
     bench::esegui(h, "DELETE FROM temp.grezzo");
@@ -106,15 +112,74 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
     for (int i = 1; i < 54; ++i)
         sql += ", ?";
     sql += ")";
-    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    sqlite3_prepare_v2(h, sql.constData(), -1, &ins, nullptr);
     for (int i = 0; i < righe; ++i) {
         for (int c = 1; c <= 54; ++c) {
             if (c % 3 == 0)
-                sqlite3_bind_text(st, c, "01234567890", -1, SQLITE_STATIC);
+                sqlite3_bind_text(ins, c, "01234567890", -1, SQLITE_STATIC);
             else if (c % 3 == 1)
-                sqlite3_bind_double(st, c, 300.5);
+                sqlite3_bind_double(ins, c, 300.5);
             else
-                sqlite3_bind_null(st, c);
+                sqlite3_bind_null(ins, c);
+        }
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    bench::esegui(h, "COMMIT");
+}
+
+// The subject preparation on the raw API: the setting, the four tables' unsent subjects read
+// whole (each value converted as the database layer does), then the same staging table emptied
+// and refilled row by row with one prepared insert of every staged column, in one transaction.
+void soggettiGrezzi(sqlite3 *h)
+{
+    using bench::QueryGrezza;
+    struct Letta
+    {
+        QVariant valori[11];
+        const char *tabella;
+    };
+    std::vector<Letta> lette;
+    bench::esegui(h, "BEGIN");
+    {
+        QueryGrezza p(h, "SELECT SianIgnoraPIVA FROM Parametri ORDER BY rowid LIMIT 1");
+        pozzo = pozzo + (p.next() ? p.value(0).toInt() : 0);
+    }
+    for (const auto &[tabella, nomi] :
+         {std::pair{"Produttori", "Cognome, Nome"}, std::pair{"Clienti Esterni", "RagioneS, NULL"},
+          std::pair{"Fornitori", "Cognome, Nome"}, std::pair{"Sansifici", "RagioneS, NULL"}}) {
+        const QByteArray sql = QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, %1, PIVA, CF, "
+                                              "Indirizzo, Citta, ISTAT, Prov FROM \"%2\" WHERE "
+                                              "COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0 "
+                                              "ORDER BY Codice")
+                                   .arg(QLatin1String(nomi), QLatin1String(tabella))
+                                   .toUtf8();
+        QueryGrezza st(h, sql.constData());
+        while (st.next()) {
+            Letta l;
+            l.tabella = tabella;
+            for (int c = 0; c < 10; ++c)
+                l.valori[c] = st.value(c);
+            lette.push_back(std::move(l));
+        }
+    }
+    bench::esegui(h, "COMMIT");
+    const QStringList &colonne = TracciatiSian::colonne(TracciatiSian::Tracciato::Anagrafiche);
+    QByteArray sql = "INSERT INTO temp.SianAnagrafiche (" +
+                     colonne.join(QStringLiteral(", ")).toUtf8() + ") VALUES (?";
+    for (int i = 1; i < colonne.size(); ++i)
+        sql += ", ?";
+    sql += ")";
+    bench::esegui(h, "BEGIN");
+    bench::esegui(h, "DELETE FROM temp.SianAnagrafiche");
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    for (const Letta &l : lette) {
+        for (int c = 1; c <= colonne.size(); ++c) {
+            const QByteArray testo = l.valori[(c - 1) % 10].toString().toUtf8();
+            sqlite3_bind_text(st, c, testo.constData(), static_cast<int>(testo.size()),
+                              SQLITE_TRANSIENT);
         }
         sqlite3_step(st);
         sqlite3_reset(st);
@@ -165,18 +230,22 @@ int main(int argc, char **argv)
         std::printf("Period %s - %s, busiest week %s - %s\n", qPrintable(dal.toString()),
                     qPrintable(al.toString()), qPrintable(settimana.toString()),
                     qPrintable(fineSettimana.toString()));
+        // The rows each period stages, which the raw side stages too.
+        const int righeStagione = RegistroOli::Genera(*db, opzioni(dal, al)).righe;
+        const int righeSettimana =
+            RegistroOli::Genera(*db, opzioni(settimana, fineSettimana)).righe;
         bench::intestazione("Generation run (AP, A1)");
         const auto stagione = bench::confronta(
             "Run over the season", 3,
             [&] { pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe; },
-            [&] { runGrezzo(h, dal, al); });
+            [&] { runGrezzo(h, dal, al, righeStagione); });
         bench::entroRapporto("Run over the season", stagione);
         const auto settimanale = bench::confronta(
             "Run over the busiest week", Volte,
             [&] {
                 pozzo = pozzo + RegistroOli::Genera(*db, opzioni(settimana, fineSettimana)).righe;
             },
-            [&] { runGrezzo(h, settimana, fineSettimana); });
+            [&] { runGrezzo(h, settimana, fineSettimana, righeSettimana); });
         bench::entroObiettivo("Run over the busiest week", settimanale);
 
         for (const auto &[nome, da, a] :
@@ -233,26 +302,11 @@ int main(int argc, char **argv)
         bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
 
         bench::intestazione("Subjects");
+        InviiAnagrafici::PreparaTabelle(*db); // the staging table both sides refill
         const auto soggetti = bench::confronta(
             "Subject preparation, every subject unsent", 3,
             [&] { pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe; },
-            [&] {
-                bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzi (a, b, c, d, e, f, g, "
-                                 "h, i, j, k, l, m, n)");
-                bench::esegui(h, "BEGIN");
-                bench::esegui(h, "DELETE FROM temp.grezzi");
-                for (const char *t :
-                     {"Produttori", "\"Clienti Esterni\"", "Fornitori", "Sansifici"})
-                    bench::esegui(h, QStringLiteral("INSERT INTO temp.grezzi SELECT Codice, "
-                                                    "CodiceSoggettoSIAN, PIVA, CF, Indirizzo, "
-                                                    "Citta, ISTAT, Prov, 1, 2, 3, 4, 5, 6 FROM "
-                                                    "%1 WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND "
-                                                    "Codice > 0 ORDER BY Codice")
-                                         .arg(QLatin1String(t))
-                                         .toUtf8()
-                                         .constData());
-                bench::esegui(h, "COMMIT");
-            });
+            [&] { soggettiGrezzi(h); });
         bench::entroRapporto("Subject preparation, every subject unsent", soggetti);
         return bench::esito();
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 
@@ -62,6 +63,22 @@ namespace FUNZIONI {
 
 QString DataFissa(const QVariant &data)
 {
+    // A date value, the common case of the files' date fields, needs neither text nor format.
+    if (data.typeId() == QMetaType::QDate && !data.isNull()) {
+        const QDate d = data.toDate();
+        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) {
+            char16_t c[8];
+            const auto due = [](char16_t *p, int n) {
+                p[0] = static_cast<char16_t>(u'0' + n / 10);
+                p[1] = static_cast<char16_t>(u'0' + n % 10);
+            };
+            due(c, d.day());
+            due(c + 2, d.month());
+            due(c + 4, d.year() / 100);
+            due(c + 6, d.year() % 100);
+            return QString(reinterpret_cast<const QChar *>(c), 8);
+        }
+    }
     if (TestoNonNullo(data).isEmpty())
         return QString(8, QLatin1Char(' '));
     const QDate d = comeData(data);
@@ -121,10 +138,18 @@ QString RiempiSpazi(QVariant &valore, int larghezza)
 QString NumeroFisso(const QVariant &numero, int larghezza)
 {
     // "##0.000": at least one integer digit, three decimals, halves away from zero.
-    const QString testo = Formato::numero(ValoreNumerico(numero), QStringLiteral("##0.000"));
-    const QString intera = testo.left(testo.size() - 4);
-    const QString decimali = testo.right(3);
-    return RiempiZeri(QVariant(intera), larghezza - 3) + decimali;
+    const double v = ValoreNumerico(numero);
+    if (!std::isfinite(v)) {
+        const QString testo = Formato::numero(v, QStringLiteral("##0.000"));
+        const QString intera = testo.left(testo.size() - 4);
+        const QString decimali = testo.right(3);
+        return RiempiZeri(QVariant(intera), larghezza - 3) + decimali;
+    }
+    // The same digits without the mask: files write this field for every row.
+    const QString cifre = Formato::cifreFisse(v, 3);
+    QString campo = riempi(cifre.left(cifre.size() - 3), larghezza - 3, QLatin1Char('0'), true);
+    campo += QStringView(cifre).right(3);
+    return campo;
 }
 
 QString NumeroFisso(QVariant &numero, int larghezza)

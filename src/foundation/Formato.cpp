@@ -233,6 +233,26 @@ QString numero(double v, const QString &maschera)
     return prima + testo + dopo;
 }
 
+QString cifreFisse(double v, int decimali)
+{
+    decimali = std::max(decimali, 0);
+    const std::string n = cifreScalate(v, decimali, Meta::LontanoDaZero);
+    size_t primo = n.find_first_not_of('0');
+    const bool zero = primo == std::string::npos;
+    if (zero)
+        primo = n.size();
+    const size_t cifre = n.size() - primo;
+    const size_t minimo = static_cast<size_t>(decimali) + 1;
+    QString out;
+    out.reserve(static_cast<qsizetype>(std::max(cifre, minimo)) + 1);
+    if (v < 0 && !zero)
+        out += QLatin1Char('-');
+    for (size_t i = cifre; i < minimo; ++i)
+        out += QLatin1Char('0');
+    out += QLatin1String(n.data() + primo, static_cast<qsizetype>(cifre));
+    return out;
+}
+
 namespace {
 
 bool cifra(QChar c)

@@ -25,6 +25,12 @@ double arrotondaComeFormato(double v, int decimali);
 // is shown without a minus sign.
 QString numero(double v, const QString &maschera);
 
+// The digits of a finite v rounded as numero rounds (halves away from zero) to `decimali`
+// decimals, without separators: the integer part (at least "0", "-" before it when the rounded
+// value is not zero), then exactly `decimali` digits. 2,5 with 3 decimals gives "2500";
+// -0,0004 gives "0000". The mask-free path of the fixed-width file fields, run per field.
+QString cifreFisse(double v, int decimali);
+
 // The one reading of a number typed in a box (and of a number kept as text). Leading and
 // trailing blanks are ignored; an optional sign, then digits with at most one decimal
 // separator, which may be the comma or the point:

@@ -25,15 +25,35 @@ void Record::imposta(const QString &colonna, const QVariant &valore)
 Record NuovoRecord(const Testata &t, const QString &codice, qint32 numero, const QDate &giorno,
                    const QString &ora)
 {
+    // The head's columns, found once rather than by name for every record.
+    struct Colonne
+    {
+        std::size_t invia, tipo, codice, cuaa, stabilimento, numero, ora, data;
+    };
+    static const Colonne k = [] {
+        const auto i = [](const char *nome) {
+            return static_cast<std::size_t>(
+                TracciatiSian::indice(Tracciato::Operazioni, QString::fromLatin1(nome)));
+        };
+        return Colonne{i("invia"),
+                       i("tipo_record"),
+                       i("codice_operazione"),
+                       i("cuaa_impresa"),
+                       i("id_stabilimento_deposito"),
+                       i("numero_operazione"),
+                       i("ora_operazione"),
+                       i("data_operazione")};
+    }();
     Record r;
-    r.imposta(QStringLiteral("invia"), true);
-    r.imposta(QStringLiteral("tipo_record"), QStringLiteral("I"));
-    r.imposta(QStringLiteral("codice_operazione"), codice);
-    r.imposta(QStringLiteral("cuaa_impresa"), t.cuaa);
-    r.imposta(QStringLiteral("id_stabilimento_deposito"), t.idStabilimento);
-    r.imposta(QStringLiteral("numero_operazione"), numero);
-    r.imposta(QStringLiteral("ora_operazione"), ora.isEmpty() ? QVariant() : QVariant(ora));
-    r.imposta(QStringLiteral("data_operazione"), giorno);
+    TracciatiSian::Riga &c = r.riga();
+    c[k.invia] = true;
+    c[k.tipo] = QStringLiteral("I");
+    c[k.codice] = codice;
+    c[k.cuaa] = t.cuaa;
+    c[k.stabilimento] = t.idStabilimento;
+    c[k.numero] = numero;
+    c[k.ora] = ora.isEmpty() ? QVariant() : QVariant(ora);
+    c[k.data] = giorno;
     return r;
 }
 

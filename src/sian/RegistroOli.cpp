@@ -61,6 +61,24 @@ QVariantList intervallo(const QDate &dal, const QDate &al)
 
 QDate giornoDi(const QVariant &v)
 {
+    // The stored "yyyy-MM-dd" read digit by digit: the format parser costs more than the row.
+    if (v.typeId() == QMetaType::QString) {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        const auto cifre = [&t](int da, int n, int &valore) {
+            valore = 0;
+            for (int i = da; i < da + n; ++i) {
+                const char16_t c = t.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return false;
+                valore = valore * 10 + (c - u'0');
+            }
+            return true;
+        };
+        int a = 0, m = 0, g = 0;
+        if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
+            cifre(0, 4, a) && cifre(5, 2, m) && cifre(8, 2, g))
+            return QDate(a, m, g);
+    }
     return QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -342,8 +360,9 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
 
     std::vector<TracciatiSian::Riga> righe;
     righe.reserve(records.size());
-    for (const Record &r : records)
-        righe.push_back(r.riga());
+    for (Record &r : records)
+        righe.push_back(std::move(r.riga()));
+    records.clear();
     e.messaggi << FileSian::Problemi(Tracciato::Operazioni, righe, &NomeRiga);
 
     PreparaTabella(db);
@@ -359,8 +378,8 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                 .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
         // One statement prepared once, bound again for each record.
         std::optional<db::Statement> inserisci;
-        for (const Record &r : records) {
-            const QVariantList valori(r.riga().begin(), r.riga().end());
+        for (const TracciatiSian::Riga &r : righe) {
+            const QVariantList valori(r.begin(), r.end());
             if (inserisci)
                 inserisci->reset(valori);
             else
@@ -369,7 +388,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         }
         scrittura.commit();
     }
-    e.righe = static_cast<qint32>(records.size());
+    e.righe = static_cast<qint32>(righe.size());
     return e;
 }
 

@@ -192,9 +192,50 @@ bool oraValida(const QVariant &v)
            QTime::fromString(ora.left(5), QStringLiteral("HH:mm")).isValid();
 }
 
+// A number, a date or a time: its text holds only digits, signs and separators, never a
+// character the file refuses.
+bool nonTestuale(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool vuoto(const QVariant &v)
 {
-    return FUNZIONI::TestoNonNullo(v).trimmed().isEmpty();
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        for (const QChar ch : *static_cast<const QString *>(v.constData()))
+            if (!ch.isSpace())
+                return false;
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return false;
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    default:
+        return FUNZIONI::TestoNonNullo(v).trimmed().isEmpty();
+    }
 }
 
 // A quantity as staged: a number, or text that reads as one by the Italian rules.
@@ -300,9 +341,17 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
     for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
         const Campo &c = d.campi[static_cast<std::size_t>(n)];
         const QVariant v = valoreDi(r, c.colonna);
-        const QString testo = FUNZIONI::TestoNonNullo(v);
+        // The value as text, made only where a rule or a problem reads it: a number's text is
+        // costly and never holds a refused character.
+        const bool testuale = !nonTestuale(v);
+        QString testo;
+        if (testuale || c.regola != Regola::Libera)
+            testo = FUNZIONI::TestoNonNullo(v);
         const auto segnala = [&](const QString &motivo) {
-            problemi.push_back({n + 1, posizione, d.colonne[c.colonna], testo, motivo});
+            problemi.push_back(
+                {n + 1, posizione, d.colonne[c.colonna],
+                 testuale || c.regola != Regola::Libera ? testo : FUNZIONI::TestoNonNullo(v),
+                 motivo});
         };
         const QString codificato = codificaCampo(t, r, n);
         linea += codificato;
@@ -310,7 +359,7 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
 
         if (codificato.size() > c.larghezza)
             segnala(QStringLiteral("più lungo di %1 caratteri").arg(c.larghezza));
-        for (const QChar ch : testo) {
+        for (const QChar ch : testuale ? testo : QString()) {
             if (ch == QLatin1Char(';')) {
                 segnala(QStringLiteral("contiene il carattere \";\""));
                 break;
@@ -355,7 +404,7 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
         case Codifica::Testo:
             break;
         }
-        const QString pulito = testo.trimmed();
+        const QString pulito = c.regola == Regola::Libera ? QString() : testo.trimmed();
         switch (c.regola) {
         case Regola::Libera:
             break;

@@ -105,6 +105,68 @@ TEST_F(AnagraficheSian, PostureConControlliEMarcatura)
     EXPECT_EQ(CategoriaOlioSianPostura(" 3"), " 3");
 }
 
+// A rented tank carries its lessor's fiscal code and contract end; a lessor missing from the
+// suppliers leaves every rent field empty (never another supplier's code) and is named.
+TEST_F(AnagraficheSian, PostureInAffitto)
+{
+    riga(*db, "Fornitori", {"Codice", "Cognome", "CF"}, {1, "PRIMO", "PRMLCU70B02F205X"});
+    riga(*db, "Fornitori", {"Codice", "Cognome", "CF"}, {2, "BIANCHI", "BNCLCU70B02F205X"});
+    riga(*db, "Fornitori", {"Codice", "Cognome"}, {3, "SENZACF"});
+    struct Caso
+    {
+        const char *nome;
+        QVariant locatore, fine;
+        const char *flag, *cf, *data;
+        QStringList messaggi;
+        const char *golden; // the tank file of the case, when kept
+    };
+    const Caso casi[] = {
+        {"rented", "2", "2017-12-31", "X", "BNCLCU70B02F205X", "31122017", {}, nullptr},
+        {"lessor not found",
+         "9",
+         "2017-12-31",
+         "",
+         "",
+         "",
+         {"Fornitore 9 non trovato"},
+         "sian/golden/postura_locatore_assente/ANAGSILO.txt"},
+        {"lessor without fiscal code or end",
+         "3",
+         {},
+         "X",
+         "",
+         "",
+         {"Attenzione,CF Affittuario non valido", "Attenzione,Data Fine contratto non valida"},
+         nullptr},
+        {"own tank", {}, {}, "", "", "", {}, nullptr},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->execute("DELETE FROM Posture");
+        riga(*db, "Posture",
+             {"ID", "Capacita", "EsistenzaI", "DATAESISTENZAI", "IDTipoOlio",
+              "CodiceFornitoreAffittuario", "DataFineContratto", "TrasmessaSian"},
+             {4, 5000, 100, "2016-11-01", 2, c.locatore, c.fine, 0});
+        const Preparazione p = PreparaPosture(*db, "01234567890");
+        EXPECT_EQ(p.righe, 1);
+        EXPECT_EQ(p.messaggi, c.messaggi);
+        const auto righe = RighePosture(*db);
+        ASSERT_EQ(righe.size(), 1u);
+        const auto campo = [&](const char *colonna) {
+            const QVariant v = righe[0][static_cast<std::size_t>(
+                TracciatiSian::indice(Tracciato::Posture, QString::fromLatin1(colonna)))];
+            return v.toString();
+        };
+        EXPECT_EQ(campo("flag_affitto"), c.flag);
+        EXPECT_EQ(campo("cf_locatore"), c.cf);
+        const QString riga = TracciatiSian::riga(Tracciato::Posture, righe[0]);
+        EXPECT_EQ(riga.mid(72, 8), QString::fromLatin1(c.data).leftJustified(8, ' '));
+        EXPECT_EQ(riga.mid(104, 2), "02"); // the category follows the stock, rented or not
+        if (c.golden)
+            confrontaGolden(QString::fromLatin1(c.golden), file(Tracciato::Posture, righe));
+    }
+}
+
 TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
 {
     db->execute("UPDATE Parametri SET SianIgnoraPIVA = 1");

@@ -10,6 +10,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "sian/RegistroOli.h"
 #include "sian/ui/FrmSianInvioAnagrafico.h"
 #include "sian/ui/FrmSianRegistroOli.h"
@@ -234,6 +235,111 @@ TEST_F(FinestreSian, PostureApertaEdEsportata)
     EXPECT_EQ(valore("SELECT TrasmessaSian FROM Posture WHERE ID = 3"), "1");
     // The counter box began empty: 1 for the name, 2 stored when the window closed.
     EXPECT_EQ(valore("SELECT SIANPOSTURE_PROGINVIO FROM Parametri"), "2");
+}
+
+// The start-up offers: each answer opens exactly the window it accepts, and a "No" leaves the
+// subjects and tanks unsent.
+TEST_F(FinestreSian, OfferteAllAvvio)
+{
+    using ComandiFinestre::Modo;
+    ComandiFinestre::registraFinestra(QStringLiteral("FrmSianAnagrafiche"),
+                                      &FrmSianInvioAnagrafico::CreaAnagrafiche, Modo::Modale);
+    ComandiFinestre::registraFinestra(QStringLiteral("FrmSianPosture"),
+                                      &FrmSianInvioAnagrafico::CreaPosture, Modo::Modale);
+    db().execute("INSERT INTO Produttori (Codice, Cognome, TrasmessoSIAN) VALUES (5, 'ROSSI', 0)");
+    db().execute("INSERT INTO Posture (ID, Descrizione, TrasmessaSian) VALUES (3, 'S3', 0)");
+    struct Caso
+    {
+        bool soggetti, posture;
+        const char *aperta; // the window the answers open
+    };
+    for (const Caso &c : {Caso{false, true, "FrmSianPosture"},
+                          Caso{true, false, "FrmSianAnagrafiche"}, Caso{false, false, ""}}) {
+        SCOPED_TRACE(c.aperta);
+        c.soggetti ? m.rispondiSi() : m.rispondiNo();
+        c.posture ? m.rispondiSi() : m.rispondiNo();
+        QString aperta;
+        auto attesa = AttesaModale::su<FrmSianInvioAnagrafico>([&](FrmSianInvioAnagrafico *f) {
+            aperta = f->objectName();
+            f->close();
+        });
+        std::unique_ptr<FrmSianRegistroOli> w(
+            static_cast<FrmSianRegistroOli *>(FrmSianRegistroOli::Crea(nullptr, {})));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(w->CmdStampa->isEnabled());
+        EXPECT_TRUE(m.contiene("Esistono produttori/clienti/fornitori non ancora esportati"));
+        EXPECT_TRUE(m.contiene("Esistono posture non ancora esportate"));
+        EXPECT_EQ(aperta, QString::fromLatin1(c.aperta));
+        EXPECT_EQ(valore("SELECT TrasmessoSIAN FROM Produttori WHERE Codice = 5"), "0");
+        EXPECT_EQ(valore("SELECT TrasmessaSian FROM Posture WHERE ID = 3"), "0");
+        m.pulisci();
+    }
+    ComandiFinestre::rimuovi(QStringLiteral("FrmSianAnagrafiche"));
+    ComandiFinestre::rimuovi(QStringLiteral("FrmSianPosture"));
+}
+
+// A counter typed by hand is stored when the window closes, with nothing exported, and the
+// settings read it again.
+TEST_F(FinestreSian, ContatoreScrittoAllaChiusura)
+{
+    struct Caso
+    {
+        const char *campo;
+        std::function<QWidget *()> crea;
+    };
+    const Caso casi[] = {
+        {"SIANREGISTRO_PROGINVIO",
+         [] {
+             return new FrmSianRegistroOli_Anteprima;
+         }},
+        {"SIANPOSTURE_PROGINVIO",
+         [] {
+             return FrmSianInvioAnagrafico::CreaPosture(nullptr, {});
+         }},
+        {"SIANANAGRAFICHE_PROGINVIO",
+         [] {
+             return FrmSianInvioAnagrafico::CreaAnagrafiche(nullptr, {});
+         }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.campo);
+        std::unique_ptr<QWidget> w(c.crea());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto *pannello = w->findChild<PannelloInvio *>();
+        ASSERT_NE(pannello, nullptr);
+        pannello->TxtProgressivoInvio->setText("25");
+        QTest::qWait(600); // the master-data windows prepare their rows first
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(valore(QStringLiteral("SELECT %1 FROM Parametri").arg(c.campo)), "25");
+        EXPECT_EQ(ContestoParametri::corrente().valore(c.campo).toString(), "25");
+    }
+}
+
+// The master-data windows refuse an empty company code and close, staging and marking nothing.
+TEST_F(FinestreSian, AnagraficheSenzaCuaaSiChiudono)
+{
+    db().execute("UPDATE InfoFrantoio SET PIVA = NULL");
+    db().execute("INSERT INTO Produttori (Codice, Cognome, TrasmessoSIAN) VALUES (5, 'ROSSI', 0)");
+    db().execute("INSERT INTO Posture (ID, Descrizione, EsistenzaI, TrasmessaSian) "
+                 "VALUES (3, 'S3', 0, 0)");
+    for (auto crea :
+         {&FrmSianInvioAnagrafico::CreaPosture, &FrmSianInvioAnagrafico::CreaAnagrafiche}) {
+        std::unique_ptr<FrmSianInvioAnagrafico> w(
+            static_cast<FrmSianInvioAnagrafico *>(crea(nullptr, {})));
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(!w->isVisible());
+        EXPECT_EQ(m.testi_mostrati(),
+                  QStringList{"Attenzione Cuua Impresa non valido. Controllare anagrafica del "
+                              "frantoio"});
+        EXPECT_EQ(w->TDBGrid1->model()->rowCount(), 0);
+        m.pulisci();
+    }
+    EXPECT_EQ(valore("SELECT TrasmessoSIAN FROM Produttori WHERE Codice = 5"), "0");
+    EXPECT_EQ(valore("SELECT TrasmessaSian FROM Posture WHERE ID = 3"), "0");
 }
 
 } // namespace

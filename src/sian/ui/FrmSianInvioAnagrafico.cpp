@@ -85,6 +85,8 @@ FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
     setWindowTitle(posture ? QStringLiteral("Invio dati SIAN: Posture")
                            : QStringLiteral("Invio dati SIAN: Anagrafiche"));
     setPoliticaChiusura(Politica::ControllaEScrivi);
+    // The counter typed in the box is written on close: the settings read it again.
+    connect(this, &FinestraScheda::salvata, this, [] { ContestoParametri::corrente().ricarica(); });
 
     db::Database &db = ArchivioAperto::corrente().database();
     InviiAnagrafici::PreparaTabelle(db);

@@ -99,6 +99,8 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
     setObjectName(QStringLiteral("FrmSianRegistroOli_Anteprima"));
     setWindowTitle(QStringLiteral("Registro degli Oli - Anteprima"));
     setPoliticaChiusura(Politica::ControllaEScrivi);
+    // The counter typed in the box is written on close: the settings read it again.
+    connect(this, &FinestraScheda::salvata, this, [] { ContestoParametri::corrente().ricarica(); });
 
     db::Database &db = ArchivioAperto::corrente().database();
     RegistroOli::PreparaTabella(db);
