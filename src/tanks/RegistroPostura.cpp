@@ -71,11 +71,20 @@ void scrivi(db::Database &db, const Registro &r)
         // One statement for every row, bound again for each.
         std::optional<db::Statement> st;
         for (const Movimento &m : r.movimenti) {
-            const QVariantList valori{m.ID,          m.Data,       m.Ora,
-                                      m.TipoMov,     m.Note,       m.ProdCliFor,
-                                      m.IDProdCliFor, m.Lotto,      m.IDMov,
-                                      m.IDDocumento, m.IDPostura,  r.Postura,
-                                      m.Quantita,    quantita(m.Carico, m.carico),
+            const QVariantList valori{m.ID,
+                                      m.Data,
+                                      m.Ora,
+                                      m.TipoMov,
+                                      m.Note,
+                                      m.ProdCliFor,
+                                      m.IDProdCliFor,
+                                      m.Lotto,
+                                      m.IDMov,
+                                      m.IDDocumento,
+                                      m.IDPostura,
+                                      r.Postura,
+                                      m.Quantita,
+                                      quantita(m.Carico, m.carico),
                                       quantita(m.Scarico, !m.carico)};
             if (st)
                 st->reset(valori);

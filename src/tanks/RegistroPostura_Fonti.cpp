@@ -60,7 +60,7 @@ QVariant giorno(const QVariant &v)
     testo.truncate(10);
     // A valid day read from ten characters is written back as the same ten characters.
     return QDate::fromString(testo, Qt::ISODate).isValid() ? QVariant(std::move(testo))
-                                                            : QVariant();
+                                                           : QVariant();
 }
 
 // A date written into a note: "dd/mm/yyyy"; empty when missing.
@@ -251,10 +251,10 @@ void OlioDaMolenda(Contesto &c)
 
 void OlioTrasferimentoCarico(Contesto &c)
 {
-    const Righe righe =
-        leggi(c, QStringLiteral("SELECT t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid FROM "
-                                "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
-                                "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ?"));
+    const Righe righe = leggi(
+        c, QStringLiteral("SELECT t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid FROM "
+                          "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
+                          "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ?"));
     for (const QVariantList &r : righe) {
         Movimento &m = aggiungi(c, "TRASFERIMENTO DA POSTURA", true, kg(r[2]), r[0], r[1]);
         // Every transfer into the tank carries the tank's own code.

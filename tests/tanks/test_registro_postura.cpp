@@ -433,13 +433,15 @@ void stagioneMista(db::Database &db)
     };
     const auto tank = [&]() -> QVariant {
         const int t = caso.bounded(12);
-        return t < 4 ? QVariant(3) : t < 7 ? QVariant(7) : t < 10 ? QVariant(12)
-                                           : t == 10 ? QVariant(99) : QVariant();
+        return t < 4     ? QVariant(3)
+               : t < 7   ? QVariant(7)
+               : t < 10  ? QVariant(12)
+               : t == 10 ? QVariant(99)
+                         : QVariant();
     };
-    const QString causali[] = {QStringLiteral("Trasferimento"),
-                               QStringLiteral("Perdite o cali di olio"),
-                               QStringLiteral("Separazione Morchie"),
-                               QStringLiteral("Cambio Categoria")};
+    const QString causali[] = {
+        QStringLiteral("Trasferimento"), QStringLiteral("Perdite o cali di olio"),
+        QStringLiteral("Separazione Morchie"), QStringLiteral("Cambio Categoria")};
     const QString causaliDdt[] = {QStringLiteral("L"), QStringLiteral("TL"), QStringLiteral("CE")};
     db::Transaction tx(db);
     db.execute(QStringLiteral("UPDATE Posture SET Capacita = 900000"));
@@ -461,8 +463,9 @@ void stagioneMista(db::Database &db)
             causaliDdt[caso.bounded(3)], tank(), kg(), QStringLiteral("LC%1").arg(i));
         riga(db, "DDTVenditaOlioPosture", {"IDDDT", "IDPostura", "Quantita", "Lotto"},
              {caso.bounded(8) ? documento : 9999, tank(), kg(), QStringLiteral("LV%1").arg(i)});
-        riga(db, "FattureVenditaOlio", {"ID", "NFattura", "Data", "Ora", "IDClienteEsterno"},
-             {documento, i + 1, giorno(), "10:15:00", QVariantList{4, 0, 9}.value(caso.bounded(3))});
+        riga(
+            db, "FattureVenditaOlio", {"ID", "NFattura", "Data", "Ora", "IDClienteEsterno"},
+            {documento, i + 1, giorno(), "10:15:00", QVariantList{4, 0, 9}.value(caso.bounded(3))});
         riga(db, "FattureVenditaOlio_Tab", {"IDFattura", "IDPostura", "Qta", "Lotto"},
              {caso.bounded(8) ? documento : 9999, tank(), kg(), QStringLiteral("LF%1").arg(i)});
         riga(db, "DocAcquisto",
@@ -502,22 +505,17 @@ TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
         const TotaliPostura t = ContenutoPostura::CalcolaCapacitaResidua(db, postura);
         righe << QStringLiteral("CONTENUTO %1: %2")
                      .arg(postura)
-                     .arg(QStringList{QString::number(t.EsistenzaI),
-                                      QString::number(t.TotOlioOliveProprie),
-                                      QString::number(t.TotOlioOliveAcquistate),
-                                      QString::number(t.TotOlioAcquistato),
-                                      QString::number(t.TotOlioAcquistatoTerzi),
-                                      QString::number(t.TotOlioInCDeposito),
-                                      QString::number(t.Molenda),
-                                      QString::number(t.OlioTrasferitoC),
-                                      QString::number(t.ConfezionamentoC),
-                                      QString::number(t.TotOlioDaCDeposito),
-                                      QString::number(t.TotOlioVenduto),
-                                      QString::number(t.OlioTrasferitoS),
-                                      QString::number(t.ConfezionamentoS),
-                                      QString::number(t.TotCarico),
-                                      QString::number(t.TotScarico),
-                                      QString::number(t.CapacitaResidua)}
+                     .arg(QStringList{
+                         QString::number(t.EsistenzaI), QString::number(t.TotOlioOliveProprie),
+                         QString::number(t.TotOlioOliveAcquistate),
+                         QString::number(t.TotOlioAcquistato),
+                         QString::number(t.TotOlioAcquistatoTerzi),
+                         QString::number(t.TotOlioInCDeposito), QString::number(t.Molenda),
+                         QString::number(t.OlioTrasferitoC), QString::number(t.ConfezionamentoC),
+                         QString::number(t.TotOlioDaCDeposito), QString::number(t.TotOlioVenduto),
+                         QString::number(t.OlioTrasferitoS), QString::number(t.ConfezionamentoS),
+                         QString::number(t.TotCarico), QString::number(t.TotScarico),
+                         QString::number(t.CapacitaResidua)}
                               .join('|'));
         for (int g = int(Genere::Tutti); g <= int(Genere::Venduto); ++g) {
             archivio.messaggi.pulisci();
@@ -530,11 +528,21 @@ TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
                          .arg(r.TotaleUscita)
                          .arg(r.ContenutoIniziale);
             for (const Movimento &m : r.movimenti)
-                righe << QStringList{QString::number(m.ID), testo(m.Data), testo(m.Ora), m.TipoMov,
-                                     m.Note, m.ProdCliFor, testo(m.IDProdCliFor), m.Lotto,
-                                     testo(m.IDMov), testo(m.IDDocumento), testo(m.IDPostura),
-                                     QString::number(m.Carico), QString::number(m.Scarico),
-                                     QString::number(m.carico), QString::number(m.Quantita)}
+                righe << QStringList{QString::number(m.ID),
+                                     testo(m.Data),
+                                     testo(m.Ora),
+                                     m.TipoMov,
+                                     m.Note,
+                                     m.ProdCliFor,
+                                     testo(m.IDProdCliFor),
+                                     m.Lotto,
+                                     testo(m.IDMov),
+                                     testo(m.IDDocumento),
+                                     testo(m.IDPostura),
+                                     QString::number(m.Carico),
+                                     QString::number(m.Scarico),
+                                     QString::number(m.carico),
+                                     QString::number(m.Quantita)}
                              .join('|');
             for (const QString &m : archivio.messaggi.testi_mostrati())
                 righe << QStringLiteral("MESSAGGIO ") + m;
