@@ -25,15 +25,30 @@ void preparaTabella(db::Database &db)
     db.execute(crea);
 }
 
-// Rows of the same date keep the order of adding; rows without a date come first.
+// Rows of the same date keep the order of adding; rows without a date come first. The dates
+// are taken out once and their places sorted, so that each movement is moved once.
 void ordina(std::vector<Movimento> &movimenti)
 {
-    std::stable_sort(movimenti.begin(), movimenti.end(),
-                     [](const Movimento &a, const Movimento &b) {
-                         if (a.Data.isNull() || b.Data.isNull())
-                             return a.Data.isNull() && !b.Data.isNull();
-                         return a.Data.toString() < b.Data.toString();
-                     });
+    struct Chiave
+    {
+        bool data;
+        QString giorno;
+        size_t posto;
+    };
+    std::vector<Chiave> chiavi;
+    chiavi.reserve(movimenti.size());
+    for (size_t i = 0; i < movimenti.size(); ++i)
+        chiavi.push_back({!movimenti[i].Data.isNull(), movimenti[i].Data.toString(), i});
+    std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave &a, const Chiave &b) {
+        if (!a.data || !b.data)
+            return !a.data && b.data;
+        return a.giorno < b.giorno;
+    });
+    std::vector<Movimento> ordinati;
+    ordinati.reserve(movimenti.size());
+    for (const Chiave &k : chiavi)
+        ordinati.push_back(std::move(movimenti[k.posto]));
+    movimenti = std::move(ordinati);
 }
 
 QVariant quantita(qint32 kg, bool lato)
@@ -52,10 +67,32 @@ void scrivi(db::Database &db, const Registro &r)
         "INSERT INTO temp.TEMP_MovPostura (ID, Data, Ora, TipoMov, Note, ProdCliFor, "
         "IDProdCliFor, Lotto, IDMov, IDDocumento, IDPostura, Postura, Quantita, Carico, Scarico) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Movimento &m : r.movimenti)
-        db.execute(inserisci, {m.ID, m.Data, m.Ora, m.TipoMov, m.Note, m.ProdCliFor, m.IDProdCliFor,
-                               m.Lotto, m.IDMov, m.IDDocumento, m.IDPostura, r.Postura, m.Quantita,
-                               quantita(m.Carico, m.carico), quantita(m.Scarico, !m.carico)});
+    {
+        // One statement for every row, bound again for each.
+        std::optional<db::Statement> st;
+        for (const Movimento &m : r.movimenti) {
+            const QVariantList valori{m.ID,
+                                      m.Data,
+                                      m.Ora,
+                                      m.TipoMov,
+                                      m.Note,
+                                      m.ProdCliFor,
+                                      m.IDProdCliFor,
+                                      m.Lotto,
+                                      m.IDMov,
+                                      m.IDDocumento,
+                                      m.IDPostura,
+                                      r.Postura,
+                                      m.Quantita,
+                                      quantita(m.Carico, m.carico),
+                                      quantita(m.Scarico, !m.carico)};
+            if (st)
+                st->reset(valori);
+            else
+                st.emplace(db, inserisci, valori);
+            st->next();
+        }
+    }
     tx.commit();
 }
 

@@ -5,6 +5,8 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 
+#include <algorithm>
+
 namespace RegistroPostura::Fonti {
 
 namespace {
@@ -13,12 +15,36 @@ using Righe = std::vector<QVariantList>;
 
 // Every row of a query, read to its end before the caller shows anything: no message waits on
 // the user while this connection holds a read of the archive.
+//
+// The query selects, last, the rowid of its source row and has no ORDER BY: the rows are put in
+// the order they were written here, and that column dropped. Asked to order by rowid, the
+// engine would rather walk an index that yields that order (the lots of every tank with the
+// same customer, a whole table) than read the tank's own rows through the index that leads
+// with the tank and sort them, so the read would grow with the season instead of the tank.
 Righe leggi(Contesto &c, const QString &sql)
 {
+    std::vector<std::pair<qint64, QVariantList>> lette;
+    {
+        db::Statement st(c.db, sql, {c.idPostura});
+        const int ultima = st.columnCount() - 1;
+        while (st.next()) {
+            QVariantList riga;
+            riga.reserve(ultima);
+            for (int i = 0; i < ultima; ++i)
+                riga.push_back(st.value(i));
+            lette.emplace_back(st.value(ultima).toLongLong(), std::move(riga));
+        }
+    }
+    std::sort(lette.begin(), lette.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     Righe righe;
-    db::Statement st(c.db, sql, {c.idPostura});
-    while (st.next())
-        righe.push_back(st.row());
+    righe.reserve(lette.size());
+    for (auto &[rowid, riga] : lette)
+        righe.push_back(std::move(riga));
+    // Room for a movement per row, so that the ledger's movements are not moved as it grows.
+    const size_t servono = c.movimenti.size() + righe.size();
+    if (servono > c.movimenti.capacity())
+        c.movimenti.reserve(std::max(servono, 2 * c.movimenti.capacity()));
     return righe;
 }
 
@@ -30,8 +56,11 @@ void avvisa(Contesto &c, const QString &testo)
 // A stored date as the ledger keeps it: the day alone, ISO; Null when the value is no date.
 QVariant giorno(const QVariant &v)
 {
-    const QDate d = QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), Qt::ISODate);
-    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+    QString testo = FUNZIONI::TestoNonNullo(v);
+    testo.truncate(10);
+    // A valid day read from ten characters is written back as the same ten characters.
+    return QDate::fromString(testo, Qt::ISODate).isValid() ? QVariant(std::move(testo))
+                                                           : QVariant();
 }
 
 // A date written into a note: "dd/mm/yyyy"; empty when missing.
@@ -70,15 +99,15 @@ QString nominativo(const QVariant &cognome, const QVariant &nome, int lunghezza)
 Movimento &aggiungi(Contesto &c, const char *tipo, bool carico, qint32 quantita,
                     const QVariant &data, const QVariant &ora = {})
 {
-    Movimento m;
-    m.ID = qint32(c.movimenti.size()) + 1;
+    Movimento &m = c.movimenti.emplace_back();
+    m.ID = qint32(c.movimenti.size());
     m.TipoMov = QString::fromUtf8(tipo);
     m.carico = carico;
     (carico ? m.Carico : m.Scarico) = quantita;
     m.Data = giorno(data);
-    m.Ora = ora.isNull() ? QVariant() : ora;
-    c.movimenti.push_back(std::move(m));
-    return c.movimenti.back();
+    if (!ora.isNull())
+        m.Ora = ora;
+    return m;
 }
 
 // The lots of `Movimenti` that name the tank in `campo` under `condizione`, with their producer.
@@ -87,8 +116,8 @@ Righe lotti(Contesto &c, const char *quantita, const char *campo, const char *co
 {
     return leggi(
         c, QStringLiteral("SELECT m.NMovimento, m.\"Data Molitura\", %1, p.Codice, "
-                          "p.Cognome, p.Nome FROM Movimenti m LEFT JOIN Produttori p ON "
-                          "p.Codice = m.ClienteID WHERE %2 AND m.%3 = ? ORDER BY m.rowid")
+                          "p.Cognome, p.Nome, m.rowid FROM Movimenti m LEFT JOIN Produttori p ON "
+                          "p.Codice = m.ClienteID WHERE %2 AND m.%3 = ?")
                .arg(QLatin1String(quantita), QLatin1String(condizione), QLatin1String(campo)));
 }
 
@@ -109,10 +138,10 @@ void OlioAcquistatoDaProduttori(Contesto &c)
     // Columns: ID, date, time, lot found, producer found, Cognome, Nome, quantity, then the note.
     const Righe documenti = leggi(
         c, QStringLiteral("SELECT d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, "
-                          "p.Nome, d.Quantita, d.TIPODOC, d.NDoc FROM DocAcquisto d "
+                          "p.Nome, d.Quantita, d.TIPODOC, d.NDoc, d.rowid FROM DocAcquisto d "
                           "LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(d.IDMovimento, 0) "
                           "LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE "
-                          "WHERE d.IDPostura = ? ORDER BY d.rowid"));
+                          "WHERE d.IDPostura = ?"));
     for (const QVariantList &r : documenti) {
         if (r[3].isNull() || r[4].isNull()) {
             avvisa(c, QStringLiteral("Errore. Il movimento di acquisto olio da produttori non è "
@@ -129,10 +158,10 @@ void OlioAcquistatoDaProduttori(Contesto &c)
     }
     const Righe ricevute = leggi(
         c, QStringLiteral("SELECT r.ID, r.Data, r.Ora, m.NMovimento, p.Codice, p.Cognome, "
-                          "p.Nome, r.Quantita, r.NRicevuta FROM RicevuteAcquistoOlio r "
+                          "p.Nome, r.Quantita, r.NRicevuta, r.rowid FROM RicevuteAcquistoOlio r "
                           "LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(r.IDMovimento, 0) "
                           "LEFT JOIN Produttori p ON p.Codice = r.IDPRODUTTORE "
-                          "WHERE r.IDPostura = ? ORDER BY r.rowid"));
+                          "WHERE r.IDPostura = ?"));
     for (const QVariantList &r : ricevute) {
         if (r[3].isNull()) {
             avvisa(c, QStringLiteral("Errore. il movimento di acquisto olio da produttori non è "
@@ -154,10 +183,10 @@ void OlioAcquistatoDaTerzi(Contesto &c)
 {
     const Righe righe =
         leggi(c, QStringLiteral("SELECT t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, "
-                                "f.Cognome, f.Nome FROM DocAcquistoOlioTerzi_Tab t "
+                                "f.Cognome, f.Nome, t.rowid FROM DocAcquistoOlioTerzi_Tab t "
                                 "LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc "
                                 "LEFT JOIN Fornitori f ON f.Codice = d.IDClienteEsterno "
-                                "WHERE t.IDPostura = ? ORDER BY t.rowid"));
+                                "WHERE t.IDPostura = ?"));
     for (const QVariantList &r : righe) {
         // The row is listed in any case; what cannot be found stays empty.
         if (r[1].isNull())
@@ -222,11 +251,10 @@ void OlioDaMolenda(Contesto &c)
 
 void OlioTrasferimentoCarico(Contesto &c)
 {
-    const Righe righe =
-        leggi(c, QStringLiteral("SELECT t.Data, t.Ora, t.Quantita, s.Descrizione FROM "
-                                "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
-                                "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ? "
-                                "ORDER BY t.rowid"));
+    const Righe righe = leggi(
+        c, QStringLiteral("SELECT t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid FROM "
+                          "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
+                          "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ?"));
     for (const QVariantList &r : righe) {
         Movimento &m = aggiungi(c, "TRASFERIMENTO DA POSTURA", true, kg(r[2]), r[0], r[1]);
         // Every transfer into the tank carries the tank's own code.
@@ -239,9 +267,9 @@ void OlioTrasferimentoCarico(Contesto &c)
 void OlioTrasferimentoScarico(Contesto &c)
 {
     const Righe righe =
-        leggi(c, QStringLiteral("SELECT t.ID, t.Data, t.Ora, t.Quantita FROM "
+        leggi(c, QStringLiteral("SELECT t.ID, t.Data, t.Ora, t.Quantita, t.rowid FROM "
                                 "TrasferimentoOlio t WHERE t.Causale <> 'Cambio "
-                                "Categoria' AND t.IDPosturaS = ? ORDER BY t.rowid"));
+                                "Categoria' AND t.IDPosturaS = ?"));
     for (const QVariantList &r : righe) {
         Movimento &m = aggiungi(c, "OPERAZIONE SU POSTURA", false, kg(r[3]), r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("TS"), r[0]);
@@ -251,8 +279,8 @@ void OlioTrasferimentoScarico(Contesto &c)
 void OlioConfezionato(Contesto &c)
 {
     const Righe righe = leggi(c, QStringLiteral("SELECT d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, "
-                                                "d.NDDT FROM \"DDT Vendita Olio\" d WHERE "
-                                                "d.IDPosturaDest = ? ORDER BY d.rowid"));
+                                                "d.NDDT, d.rowid FROM \"DDT Vendita Olio\" d "
+                                                "WHERE d.IDPosturaDest = ?"));
     for (const QVariantList &r : righe) {
         Movimento &m = aggiungi(c, "OLIO CONFEZIONATO", true, kg(r[3]), r[1], r[2]);
         m.Lotto = FUNZIONI::TestoNonNullo(r[4]).left(50);
@@ -286,19 +314,19 @@ void OlioVenduto(Contesto &c)
     vendita("OLIO SCARICATO",
             leggi(c, QStringLiteral(
                          "SELECT t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, "
-                         "k.RagioneS FROM DDTVenditaOlioPosture t "
+                         "k.RagioneS, t.rowid FROM DDTVenditaOlioPosture t "
                          "LEFT JOIN \"DDT Vendita Olio\" d ON d.ID = t.IDDDT "
                          "LEFT JOIN \"Clienti Esterni\" k ON k.Codice = "
                          "COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
-                         "WHERE t.IDPostura = ? ORDER BY t.rowid")),
+                         "WHERE t.IDPostura = ?")),
             QStringLiteral("DDT N."));
     vendita(
         "OLIO VENDUTO A TERZI",
         leggi(c, QStringLiteral("SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, "
-                                "k.RagioneS FROM FattureVenditaOlio_Tab t "
+                                "k.RagioneS, t.rowid FROM FattureVenditaOlio_Tab t "
                                 "LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura "
                                 "LEFT JOIN \"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno "
-                                "WHERE t.IDPostura = ? ORDER BY t.rowid")),
+                                "WHERE t.IDPostura = ?")),
         QStringLiteral("FATTURA N."));
 }
 

@@ -1,13 +1,16 @@
 // The tank movement ledger: the kinds and their edge cases as a table of small seasons, the
-// unknown tank, the date filter, two connections building ledgers at once, and the listing.
+// unknown tank, the date filter, two connections building ledgers at once, the listing, and a
+// season of every kind whose ledgers and contents are checked against a golden file.
 #include "SupportoPosture.h"
 #include "registries/ArchivioAnagrafiche.h"
 #include "support/Golden.h"
 
 #include "foundation/Parametri.h"
 #include "foundation/Win1252.h"
+#include "tanks/ContenutoPostura.h"
 #include "tanks/RegistroPostura.h"
 
+#include <QRandomGenerator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -414,6 +417,142 @@ TEST(RegistroPosturaTest, Stampa)
     for (const QString &riga : esito.righe)
         testo += Win1252::codifica(riga) + "\r\n";
     confrontaGolden("tanks/golden/registro_postura.txt", testo);
+}
+
+// A season of every kind of row, written in an order unlike their IDs and dates, with many rows
+// sharing a day, rows that name no tank or a missing one, and documents or subjects that cannot
+// be found. Seeded, so that the season is the same on every run.
+void stagioneMista(db::Database &db)
+{
+    QRandomGenerator caso(4817);
+    const auto giorno = [&] {
+        return QDate(2016, 10, 15).addDays(caso.bounded(12)).toString(Qt::ISODate);
+    };
+    const auto kg = [&] {
+        return caso.bounded(0, 60000) / 100.0;
+    };
+    const auto tank = [&]() -> QVariant {
+        const int t = caso.bounded(12);
+        return t < 4     ? QVariant(3)
+               : t < 7   ? QVariant(7)
+               : t < 10  ? QVariant(12)
+               : t == 10 ? QVariant(99)
+                         : QVariant();
+    };
+    const QString causali[] = {
+        QStringLiteral("Trasferimento"), QStringLiteral("Perdite o cali di olio"),
+        QStringLiteral("Separazione Morchie"), QStringLiteral("Cambio Categoria")};
+    const QString causaliDdt[] = {QStringLiteral("L"), QStringLiteral("TL"), QStringLiteral("CE")};
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("UPDATE Posture SET Capacita = 900000"));
+    for (int i = 0; i < 60; ++i) {
+        // Lots numbered downwards, so that the order of the rows is not the order of the numbers.
+        const qint32 n = 500 - i * 7;
+        lotto(db, n, giorno(),
+              {"ClienteID", "OliveAcquistate", "Kg Olio", "IDPostura", "IDPosturaScarico",
+               "IDPosturaMolenda", "QuantitaBollettaCDeposito", "CDeposito", "Molenda",
+               "Pagamento"},
+              {QVariantList{0, 0, 5, 8}.value(caso.bounded(4)), caso.bounded(2), kg(), tank(),
+               tank(), tank(), kg() - 50, kg() / 3, kg() / 10,
+               caso.bounded(2) ? QStringLiteral("NATURA") : QStringLiteral("DENARO")});
+        SupportoPosture::operazione(db, 1000 - i, giorno(), causali[caso.bounded(4)],
+                                    tank().toInt(), tank().toInt(), kg(), {}, {}, {},
+                                    QStringLiteral("%1:00:00").arg(8 + caso.bounded(10)));
+        const qint32 documento = 300 - i;
+        ddt(db, documento, giorno(), QVariantList{"4", "", "0", "9", {}}.value(caso.bounded(5)),
+            causaliDdt[caso.bounded(3)], tank(), kg(), QStringLiteral("LC%1").arg(i));
+        riga(db, "DDTVenditaOlioPosture", {"IDDDT", "IDPostura", "Quantita", "Lotto"},
+             {caso.bounded(8) ? documento : 9999, tank(), kg(), QStringLiteral("LV%1").arg(i)});
+        riga(
+            db, "FattureVenditaOlio", {"ID", "NFattura", "Data", "Ora", "IDClienteEsterno"},
+            {documento, i + 1, giorno(), "10:15:00", QVariantList{4, 0, 9}.value(caso.bounded(3))});
+        riga(db, "FattureVenditaOlio_Tab", {"IDFattura", "IDPostura", "Qta", "Lotto"},
+             {caso.bounded(8) ? documento : 9999, tank(), kg(), QStringLiteral("LF%1").arg(i)});
+        riga(db, "DocAcquisto",
+             {"ID", "DataDoc", "Ora", "IDMovimento", "IDPRODUTTORE", "Quantita", "TIPODOC", "NDoc",
+              "IDPostura"},
+             {documento, giorno(), "11:00:00", caso.bounded(6) ? QVariant(n) : QVariant(77777),
+              QVariantList{5, 0, 6}.value(caso.bounded(3)), kg(), "FATTURA", i + 1, tank()});
+        riga(db, "RicevuteAcquistoOlio",
+             {"ID", "Data", "Ora", "IDMovimento", "IDPRODUTTORE", "Quantita", "NRicevuta",
+              "IDPostura"},
+             {documento, giorno(), "12:00:00", caso.bounded(6) ? QVariant(n) : QVariant(),
+              QVariantList{5, 6}.value(caso.bounded(2)), kg(), i + 1, tank()});
+        riga(db, "DocAcquistoOlioTerzi",
+             {"ID", "Data", "Ora", "TipoDoc", "NDoc", "IDClienteEsterno"},
+             {documento, giorno(), "13:00:00", "FATTURA", i + 1,
+              QVariantList{2, 3}.value(caso.bounded(2))});
+        riga(db, "DocAcquistoOlioTerzi_Tab", {"IDDoc", "IDPostura", "Qta"},
+             {caso.bounded(8) ? documento : 9999, tank(), kg()});
+    }
+    tx.commit();
+}
+
+// Every field of every movement of every kind's ledger of each tank, its footers and messages,
+// the rows of the work table, and the tank's content: all that reading the tank's rows some other
+// way could change.
+TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
+{
+    ArchivioAnagrafiche archivio;
+    auto &db = archivio.db();
+    anagrafiche(db);
+    stagioneMista(db);
+    const auto testo = [](const QVariant &v) {
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    };
+    QStringList righe;
+    for (qint32 postura : {3, 7, 12}) {
+        const TotaliPostura t = ContenutoPostura::CalcolaCapacitaResidua(db, postura);
+        righe << QStringLiteral("CONTENUTO %1: %2")
+                     .arg(postura)
+                     .arg(QStringList{
+                         QString::number(t.EsistenzaI), QString::number(t.TotOlioOliveProprie),
+                         QString::number(t.TotOlioOliveAcquistate),
+                         QString::number(t.TotOlioAcquistato),
+                         QString::number(t.TotOlioAcquistatoTerzi),
+                         QString::number(t.TotOlioInCDeposito), QString::number(t.Molenda),
+                         QString::number(t.OlioTrasferitoC), QString::number(t.ConfezionamentoC),
+                         QString::number(t.TotOlioDaCDeposito), QString::number(t.TotOlioVenduto),
+                         QString::number(t.OlioTrasferitoS), QString::number(t.ConfezionamentoS),
+                         QString::number(t.TotCarico), QString::number(t.TotScarico),
+                         QString::number(t.CapacitaResidua)}
+                              .join('|'));
+        for (int g = int(Genere::Tutti); g <= int(Genere::Venduto); ++g) {
+            archivio.messaggi.pulisci();
+            const auto r = Carica(db, postura, Genere(g), archivio.messaggi);
+            righe << QStringLiteral("REGISTRO %1 GENERE %2: %3 righe, entrata %4, uscita %5, %6")
+                         .arg(postura)
+                         .arg(g)
+                         .arg(r.movimenti.size())
+                         .arg(r.TotaleEntrata)
+                         .arg(r.TotaleUscita)
+                         .arg(r.ContenutoIniziale);
+            for (const Movimento &m : r.movimenti)
+                righe << QStringList{QString::number(m.ID),
+                                     testo(m.Data),
+                                     testo(m.Ora),
+                                     m.TipoMov,
+                                     m.Note,
+                                     m.ProdCliFor,
+                                     testo(m.IDProdCliFor),
+                                     m.Lotto,
+                                     testo(m.IDMov),
+                                     testo(m.IDDocumento),
+                                     testo(m.IDPostura),
+                                     QString::number(m.Carico),
+                                     QString::number(m.Scarico),
+                                     QString::number(m.carico),
+                                     QString::number(m.Quantita)}
+                             .join('|');
+            for (const QString &m : archivio.messaggi.testi_mostrati())
+                righe << QStringLiteral("MESSAGGIO ") + m;
+            if (g == int(Genere::Tutti))
+                righe << QStringLiteral("TABELLA") << righeRegistro(db, SqlElenco());
+        }
+    }
+    archivio.messaggi.pulisci();
+    confrontaGolden("tanks/golden/registro_postura_stagione.txt",
+                    righe.join(QStringLiteral("\n")).toUtf8() + "\n");
 }
 
 } // namespace

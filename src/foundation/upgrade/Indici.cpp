@@ -173,16 +173,20 @@ const std::vector<DefIndice> &Indici443()
         // The fields that name a tank: the delete guard and a new tank's number look each of
         // them up, the ledger lists them, and a tank's content sums their rows. Each index
         // leads with the tank and carries the fields the content's grouped sums read, so that
-        // summing every tank at once reads the index alone and never the lots' wide rows.
-        {"IX_Movimenti_IDPostura",
+        // summing every tank at once reads the index alone and never the lots' wide rows. The
+        // lots' three also carry the producer and the milling date, so that the ledger reads a
+        // tank's lots from the index alone too.
+        {"IX_Movimenti_PosturaLotti",
          "Movimenti",
-         {"IDPostura", "ClienteID", "OliveAcquistate", "Kg Olio", "QuantitaBollettaCDeposito"}},
-        {"IX_Movimenti_IDPosturaScarico",
+         {"IDPostura", "ClienteID", "OliveAcquistate", "Kg Olio", "QuantitaBollettaCDeposito",
+          "Data Molitura"}},
+        {"IX_Movimenti_PosturaScaricoLotti",
          "Movimenti",
-         {"IDPosturaScarico", "ClienteID", "QuantitaBollettaCDeposito", "CDeposito"}},
-        {"IX_Movimenti_IDPosturaMolenda",
+         {"IDPosturaScarico", "ClienteID", "QuantitaBollettaCDeposito", "CDeposito",
+          "Data Molitura"}},
+        {"IX_Movimenti_PosturaMolendaLotti",
          "Movimenti",
-         {"IDPosturaMolenda", "Pagamento", "Molenda"}},
+         {"IDPosturaMolenda", "Pagamento", "Molenda", "ClienteID", "Data Molitura"}},
         {"IX_DDTVenditaOlioPosture_IDPostura",
          "DDTVenditaOlioPosture",
          {"IDPostura", "IDDDT", "Quantita"}},
@@ -193,6 +197,10 @@ const std::vector<DefIndice> &Indici443()
         {"IX_TrasferimentoOlio_IDPosturaC",
          "TrasferimentoOlio",
          {"IDPosturaC", "Causale", "Quantita"}},
+        // The tank that receives a transport document's oil, with the quantity its content sums;
+        // a sale invoice by its identifier, which the ledger joins to each of its tank rows.
+        {"IX_DDTVenditaOlio_IDPosturaDest", "DDT Vendita Olio", {"IDPosturaDest", "Quantita"}},
+        {"IX_FattureVenditaOlio_ID", "FattureVenditaOlio", {"ID"}},
         // Oil purchases: documents and receipts by their identifier, by lot and by tank; the
         // attachments of a document and those naming a producer's receipt; the third-party
         // documents by kind and date, and their rows by tank.
