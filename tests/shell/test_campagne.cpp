@@ -185,7 +185,7 @@ TEST_F(FinestreCampagne, SenzaArchivioVociCheLoRichiedonoDisattivate)
         {"mnmodelliF", false, true},      // needs the season archive
         {"mnRegistro", false, true},      // needs the season archive
         {"mngiacenzaOlive", false, true}, // needs the season archive
-        {"mnstatistiche", false, false},  // a window not built yet
+        {"mnArticoli", false, false},     // a window not built yet
     };
     // Submenus and menus: disabled when none of their items is enabled.
     const Voce menu[] = {

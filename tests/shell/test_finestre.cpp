@@ -97,7 +97,7 @@ TEST(Finestre, LoginMenuUscita)
     EXPECT_EQ(principale->barraPulsanti()->CmdProduttori->text(), QStringLiteral("Produttori"));
     EXPECT_EQ(principale->voce("mnVenditaOlive")->text(), QStringLiteral("Vendita Olive"));
     // A window not built yet: its item is there and disabled; a registered one is enabled.
-    EXPECT_FALSE(principale->voce("mnstatistiche")->isEnabled());
+    EXPECT_FALSE(principale->voce("mnArticoli")->isEnabled());
     EXPECT_TRUE(principale->voce("mnRegistro")->isEnabled());
     EXPECT_TRUE(principale->voce("modellif")->isEnabled());
     EXPECT_EQ(principale->voce("mnvettori")->text(),

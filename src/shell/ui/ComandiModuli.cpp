@@ -77,6 +77,7 @@
 #include "sian/ui/FrmSianInvioAnagrafico.h"
 #include "sian/ui/FrmSianRegistroOli.h"
 #include "sian/ui/MessaggiSian.h"
+#include "statistics/ui/FrmStatisticheCampagna.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 #include "tanks/ui/FrmPosturaContenuto.h"
@@ -322,6 +323,9 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmSianPosture"), &FrmSianInvioAnagrafico::CreaPosture,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmSianAnagrafiche"), &FrmSianInvioAnagrafico::CreaAnagrafiche,
+                     Modo::Modale);
+    // Statistics and listings; the fee totals and the ranked views open from the statistics.
+    registraFinestra(QStringLiteral("FrmStatisticheCampagna"), &FrmStatisticheCampagna::Crea,
                      Modo::Modale);
 }
 

@@ -1,0 +1,168 @@
+// The statistics windows offscreen, opened by name as the menu opens them.
+#include "registers/ArchivioRegistri.h"
+
+#include "foundation/db/Database.h"
+#include "foundation/db/DataSource.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "shell/ui/ComandiModuli.h"
+#include "statistics/ui/FrmStatisticheCampagna.h"
+#include "statistics/ui/FrmStatisticheCorrispettivi.h"
+#include "statistics/ui/FrmStatisticheGriglia.h"
+#include "support/AttesaModale.h"
+#include "support/Scatti.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestreStatistiche : public ::testing::Test
+{
+protected:
+    void SetUp() override { ComandiFinestre::RegistraComandiModuli(); }
+    ArchivioRegistri a;
+};
+
+// The chart's columns as drawn: label and value of each bar.
+QList<QPair<QString, double>> barre(FrmStatisticheCampagna *f)
+{
+    QList<QPair<QString, double>> r;
+    const auto serie = f->Grafico->chart()->series();
+    if (serie.size() != 1)
+        return r;
+    for (QBarSet *s : static_cast<QBarSeries *>(serie.first())->barSets())
+        r.append({s->label(), s->at(0)});
+    return r;
+}
+
+// The figures on opening; the chart follows the list, by key as by click; a window that
+// activates again (a message box closing) reads nothing, while coming back from a ranked view
+// or from the fee totals shows fresh figures, drawn for the choice the list still shows.
+TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
+{
+    a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-18"}, {"Data Molitura", "2024-11-19"},
+             {"Kg Olive", 1000}, {"Kg Olio", 150.5}, {"Sansa", 400}, {"resa", "15,05"},
+             {"Stato", "MOLITO"}});
+    a.db().execute(QStringLiteral("INSERT INTO DDTScaricoSansa (CausaleScarico, Quantita)"
+                                  " VALUES ('CS', 450.5)"));
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStatisticheCampagna>([&](FrmStatisticheCampagna *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral(" Statistiche Campagna Olearia"));
+        EXPECT_EQ(f->calcoli(), 1);
+        EXPECT_EQ(f->LblOliveEntrate->text(), QStringLiteral("1000"));
+        EXPECT_EQ(f->LblSansaResidua->text(), QStringLiteral("-50,5"));
+        EXPECT_EQ(f->CmbGrafico->currentText(), QStringLiteral("OLIVE"));
+        EXPECT_EQ(barre(f).size(), 3);
+        fotografa(f, QStringLiteral("FrmStatisticheCampagna"));
+
+        f->CmbGrafico->setFocus();
+        QTest::keyClick(f->CmbGrafico, Qt::Key_Down);
+        EXPECT_EQ(f->CmbGrafico->currentText(), QStringLiteral("OLIO"));
+        EXPECT_EQ(barre(f).size(), 4);
+        QTest::keyClick(f->CmbGrafico, Qt::Key_Down);
+        const QList<QPair<QString, double>> sansa = {
+            {"SANSA RICAVATA", 400},     {"SANSA RESTITUITA AI PRODUTTORI", 0},
+            {"SANSA INVIATA AI SANSIFICI", 450.5}, {"SANSA CEDUTA A TERZI", 0},
+            {"SANSA ALTRO UTILIZZO", 0}, {"SANSA RESIDUA", -50.5}};
+        EXPECT_EQ(barre(f), sansa);
+
+        QEvent attiva(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(f, &attiva);
+        EXPECT_EQ(f->calcoli(), 1);
+
+        // A lot added meanwhile shows once the ranked view closes.
+        a.lotto({{"ClienteID", 6}, {"Data Molitura", "2024-11-19"}, {"Kg Olive", 500},
+                 {"Sansa", 100}, {"resa", "9,8"}, {"Stato", "MOLITO"}});
+        bool grigliaVista = false;
+        auto griglia = AttesaModale::su<FrmStatistiche_Griglia>([&](FrmStatistiche_Griglia *g) {
+            grigliaVista = true;
+            EXPECT_EQ(g->windowTitle(), QStringLiteral("Statistiche - Molitura con Resa più alta"));
+            const QAbstractItemModel *m = g->TDBGrid1->model();
+            EXPECT_EQ(m->rowCount(), 2);
+            EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString().toLower(),
+                      QStringLiteral("resa"));
+            EXPECT_EQ(m->index(0, 5).data().toString(), QStringLiteral("15,05"));
+            fotografa(g, QStringLiteral("FrmStatistiche_Griglia"));
+            g->CMBGUIDA->click();
+            EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Guida in linea non disponibile")));
+            g->CmdChiudi->click();
+        });
+        f->CmdResaMaggiore->click();
+        EXPECT_TRUE(grigliaVista);
+        EXPECT_EQ(f->calcoli(), 2);
+        EXPECT_EQ(f->LblOliveEntrate->text(), QStringLiteral("1500"));
+        EXPECT_EQ(f->CmbGrafico->currentText(), QStringLiteral("SANSA"));
+        EXPECT_EQ(barre(f).first(), (QPair<QString, double>{"SANSA RICAVATA", 500}));
+
+        // The busiest days: the day's lots summed on one row.
+        auto giorni = AttesaModale::su<FrmStatistiche_Griglia>([&](FrmStatistiche_Griglia *g) {
+            EXPECT_EQ(g->windowTitle(), QStringLiteral("Statistiche - Giorno lavorazione maggiore"));
+            EXPECT_EQ(g->TDBGrid1->model()->rowCount(), 1);
+            EXPECT_EQ(g->TDBGrid1->model()->index(0, 1).data().toDouble(), 1500);
+            g->close();
+        });
+        f->CmdLavorazioneMaggiore->click();
+        EXPECT_TRUE(giorni->eseguita());
+        EXPECT_EQ(f->calcoli(), 3);
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStatisticheCampagna"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+// The fee totals: the season's on opening while the boxes show the working date, a period's on
+// "Aggiorna"; an invalid date is refused and the last totals stay.
+TEST_F(FinestreStatistiche, Corrispettivi)
+{
+    a.db().execute(QStringLiteral("UPDATE Parametri SET PrezzoMolituraOliveA = 0.09"));
+    a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-18"}, {"Kg Olive", 1000},
+             {"CorrispettivoManualeDenaro", 80}});
+    a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-20"}, {"Kg Olive", 100}});
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStatisticheCampagna>([&](FrmStatisticheCampagna *f) {
+        auto corr = AttesaModale::su<FrmStatisticheCorrispettivi>(
+            [&](FrmStatisticheCorrispettivi *c) {
+                visto = true;
+                EXPECT_EQ(c->TxtDataFrom->text(), QStringLiteral("20/11/2024"));
+                EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("99"));
+                EXPECT_EQ(c->TxtTotCorrispettivoIncassato->text(), QStringLiteral("80"));
+                fotografa(c, QStringLiteral("FrmStatisticheCorrispettivi"));
+                c->CmdAggiorna->click();
+                EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("9"));
+                EXPECT_EQ(c->TxtTotCorrispettivoIncassato->text(), QStringLiteral("0"));
+                for (const char *data : {"31/02/2024", "", "1/11/20"}) {
+                    SCOPED_TRACE(data);
+                    c->TxtDataTO->setText(QString::fromLatin1(data));
+                    c->CmdAggiorna->click();
+                    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Data non valida")));
+                    EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("9"));
+                }
+                c->TxtDataFrom->setText(QStringLiteral("18/11/2024"));
+                c->TxtDataTO->setText(QStringLiteral("18/11/2024"));
+                c->CmdAggiorna->click();
+                EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("90"));
+                c->CmdChiudi->click();
+            });
+        f->CmdCorrispettivi->click();
+        EXPECT_TRUE(corr->eseguita());
+        EXPECT_EQ(f->calcoli(), 2);
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStatisticheCampagna"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+} // namespace
