@@ -77,6 +77,9 @@
 #include "sian/ui/FrmSianInvioAnagrafico.h"
 #include "sian/ui/FrmSianRegistroOli.h"
 #include "sian/ui/MessaggiSian.h"
+#include "statistics/ui/FrmProspettoForProd.h"
+#include "statistics/ui/FrmStampaCDeposito.h"
+#include "statistics/ui/FrmStampaMovimentiFornitore.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
@@ -326,6 +329,11 @@ void RegistraComandiModuli()
                      Modo::Modale);
     // Statistics and listings; the fee totals and the ranked views open from the statistics.
     registraFinestra(QStringLiteral("FrmStatisticheCampagna"), &FrmStatisticheCampagna::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaCDeposito"), &FrmStampaCDeposito::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaMovimentiFornitore"),
+                     &FrmStampaMovimentiFornitore::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmProspettoForProd"), &FrmProspettoForProd::Crea,
                      Modo::Modale);
 }
 

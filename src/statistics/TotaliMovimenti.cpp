@@ -1,0 +1,164 @@
+#include "statistics/TotaliMovimenti.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+
+namespace TotaliMovimenti {
+
+namespace {
+
+// Start columns from the room widths: 2, then each previous start plus its width plus 2.
+LayoutTabulato layoutDa(const QStringList &intestazioni, const QList<int> &larghezze,
+                        const QList<bool> &totali)
+{
+    LayoutTabulato l;
+    l.NumeroColonne = int(intestazioni.size());
+    l.Intestazione = intestazioni;
+    int posizione = 2;
+    l.Posizione << QString::number(posizione);
+    for (int larghezza : larghezze) {
+        posizione += larghezza + 2;
+        l.Posizione << QString::number(posizione);
+    }
+    l.Totalizza = totali;
+    return l;
+}
+
+// The producer's name and address, empty for a code without a registry row.
+const QString nomeProduttore = QStringLiteral(
+    "CASE WHEN p.Codice IS NULL THEN '' ELSE COALESCE(p.Cognome, '') || ' ' ||"
+    " COALESCE(p.Nome, '') END AS PRODUTTORE, COALESCE(p.Indirizzo, '') AS INDIRIZZO");
+
+} // namespace
+
+Preparazione prepara(db::Database &db)
+{
+    Preparazione p;
+    if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Movimenti WHERE ClienteID <> 0)"))
+             .toBool()) {
+        p.rifiuto = NessunMovimento;
+        return p;
+    }
+    // Custody lots carry a custody note number, neither 0 nor empty.
+    const QString custodia = QStringLiteral("COALESCE(NBollettaCDeposito, 0) NOT IN (0, '')");
+    p.sql = QStringLiteral(
+                "SELECT %1, t.TotOliveEntrate, t.\"Tot Olio Prodotto\", t.TotSansa,"
+                " t.\"Tot Molenda\", t.\"Tot Olio Ritirato\", t.\"Tot Olio Acquistato\","
+                " t.\"Tot Olio in C/Deposito\", t.\"Tot Olio Scaricato\","
+                " t.\"Tot Olio in C/Deposito\" - t.\"Tot Olio Scaricato\" AS \"Tot Olio Giacenza\""
+                " FROM (SELECT ClienteID,"
+                " COALESCE(SUM(\"Kg Olive\"), 0) AS TotOliveEntrate,"
+                " SUM(\"Kg Olio\") AS \"Tot Olio Prodotto\", SUM(Sansa) AS TotSansa,"
+                " COALESCE(SUM(Molenda), 0) AS \"Tot Molenda\","
+                " COALESCE(SUM(OlioRitirato), 0) AS \"Tot Olio Ritirato\","
+                " COALESCE(SUM(OlioAcquistato), 0) AS \"Tot Olio Acquistato\","
+                " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS \"Tot Olio in C/Deposito\","
+                " COALESCE(SUM(CASE WHEN %2 THEN OlioRitirato END), 0) AS \"Tot Olio Scaricato\""
+                " FROM Movimenti WHERE ClienteID <> 0 GROUP BY ClienteID) t"
+                " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
+                .arg(nomeProduttore, custodia);
+    p.layout = layoutDa(
+        {QStringLiteral("ID"), QStringLiteral("Produttore"), QStringLiteral("Indirizzo"),
+         QStringLiteral("Olive Entrate"), QStringLiteral("Olio Prod."), QStringLiteral("  Sansa"),
+         QStringLiteral("Mol."), QStringLiteral("Olio Rit."), QStringLiteral("Olio Acq. frant."),
+         QStringLiteral("C/Deposito"), QStringLiteral("Sc.da C/Dep."),
+         QStringLiteral("Giacenza C/Dep.")},
+        {4, 35, 30, 13, 10, 9, 4, 9, 16, 10, 12, 15},
+        {false, false, true, true, true, true, true, true, true, true, false});
+    p.titolo = QStringLiteral("TOTALE MOVIMENTI");
+    return p;
+}
+
+Preparazione preparaFornitore(db::Database &db, const std::optional<Fornitore> &fornitore,
+                              const QString &dal, const QString &al)
+{
+    Preparazione p;
+    if (!fornitore) {
+        p.rifiuto = SelezionareFornitore;
+        return p;
+    }
+    const QDate inizio = Formato::leggiData(dal);
+    const QDate fine = Formato::leggiData(al);
+    if (!inizio.isValid() || !fine.isValid()) {
+        p.rifiuto = DataNonValida;
+        return p;
+    }
+    // The seller is stored on the lot as the text of his code; the intake date is the day he
+    // sold the olives, and a stored date may carry a time.
+    p.parametri = {QString::number(fornitore->codice), FUNZIONI::DataSQL(inizio),
+                   FUNZIONI::DataSQL(fine.addDays(1))};
+    const QString lotti = QStringLiteral("FROM Movimenti WHERE CodVenditoreOlive = ?"
+                                         " AND \"Data Entrata\" >= ? AND \"Data Entrata\" < ?");
+    if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 %1)").arg(lotti), p.parametri)
+             .toBool()) {
+        p.rifiuto = NessunMovimento;
+        return p;
+    }
+    p.sql = QStringLiteral("SELECT %1, t.TotOliveEntrate FROM (SELECT ClienteID,"
+                           " SUM(\"Kg Olive\") AS TotOliveEntrate %2 GROUP BY ClienteID) t"
+                           " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
+                .arg(nomeProduttore, lotti);
+    p.layout = layoutDa({QStringLiteral("ID"), QStringLiteral("Produttore"),
+                         QStringLiteral("Indirizzo"), QStringLiteral("Tot Olive Vendute(KG)")},
+                        {4, 35, 30, 21}, {false, false, true});
+    p.titolo = QStringLiteral("MOVIMENTI FORNITORE ") + fornitore->cognome.toUpper() +
+               QLatin1Char(' ') + fornitore->nome.toUpper() + QStringLiteral(" DALLA DATA ") +
+               dal + QStringLiteral(" ALLA DATA ") + al;
+    return p;
+}
+
+namespace {
+
+Stampa::ImpostazioniStampa impostazioniDi(const QString &codice, const QString &orientamento,
+                                          bool anteprima)
+{
+    Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
+    base.DimensioneFont = QStringLiteral("8,60");
+    base.OrientamentoStampa = orientamento;
+    base.RighePerPagina = QStringLiteral("50");
+    Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(codice, base, Stampa::ImpostazioniCorrenti().StampanteCorrente);
+    imp.ModoAnteprima = anteprima;
+    return imp;
+}
+
+} // namespace
+
+Stampa::ImpostazioniStampa impostazioni(bool anteprima)
+{
+    return impostazioniDi(QStringLiteral("CAT1:SITUAZIONE_C/DEPOSITO"), QStringLiteral("O"),
+                          anteprima);
+}
+
+Stampa::ImpostazioniStampa impostazioniFornitore(bool anteprima)
+{
+    return impostazioniDi(QStringLiteral("CAT1:MOVIMENTI_FORNITORE"), QStringLiteral("V"),
+                          anteprima);
+}
+
+StatementiRicerca ricercaFornitori()
+{
+    StatementiRicerca s;
+    s.select = QStringLiteral("SELECT Codice, Cognome, Nome FROM Fornitori");
+    s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY Cognome, Nome");
+    s.perTesto = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome");
+    s.perDueParole = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' AND Nome LIKE ? ESCAPE"
+                                    " '\\' ORDER BY Cognome, Nome");
+    s.tutti = QStringLiteral(" ORDER BY Cognome, Nome");
+    return s;
+}
+
+bool stampa(db::Database &db, const Preparazione &p, const Stampa::ImpostazioniStampa &imp)
+{
+    if (!p.rifiuto.isEmpty()) {
+        Messaggi::corrente().avviso(p.rifiuto);
+        return false;
+    }
+    LayoutTabulato layout = p.layout;
+    return Tabulato::CreaTabulato(db.path(), p.sql, layout, p.titolo, true, 0, true, true, true,
+                                  imp, p.parametri);
+}
+
+} // namespace TotaliMovimenti
