@@ -109,6 +109,54 @@ Preparazione preparaFornitore(db::Database &db, const std::optional<Fornitore> &
     return p;
 }
 
+Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QString &nomeA,
+                         const QString &nomeB)
+{
+    Preparazione p;
+    const bool tipi = suddivisione == Suddivisione::TipoOlive;
+    const QString lotti = tipi ? QStringLiteral(" WHERE ClienteID <> 0") : QString();
+    if (!db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Movimenti%1)").arg(lotti))
+             .toBool()) {
+        p.rifiuto = NessunMovimento;
+        return p;
+    }
+    const QString primo = tipi ? QStringLiteral("TipoOlive = 0") : QStringLiteral("OliveAcquistate = 0");
+    const QString secondo = tipi ? QStringLiteral("TipoOlive = 1") : QStringLiteral("OliveAcquistate <> 0");
+    p.sql = QStringLiteral(
+                "SELECT %1, t.OliveTipo1, t.OlioTipo1, t.OliveTipo2, t.OlioTipo2, t.TotOlive,"
+                " t.TotOlio FROM (SELECT ClienteID,"
+                " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olive\" END), 0) AS OliveTipo1,"
+                " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS OlioTipo1,"
+                " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olive\" END), 0) AS OliveTipo2,"
+                " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olio\" END), 0) AS OlioTipo2,"
+                " SUM(\"Kg Olive\") AS TotOlive, COALESCE(SUM(\"Kg Olio\"), 0) AS TotOlio"
+                " FROM Movimenti%4 GROUP BY ClienteID) t"
+                " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
+                .arg(nomeProduttore, primo, secondo, lotti);
+    QStringList intestazioni{QStringLiteral("ID"), QStringLiteral("Produttore"),
+                             QStringLiteral("Indirizzo")};
+    if (tipi) {
+        const auto nome = [](const QString &n) {
+            return n.isEmpty() ? QStringLiteral("0") : n.left(13);
+        };
+        intestazioni << QStringLiteral("Olive ") + nome(nomeA) << QStringLiteral("Olio ") + nome(nomeA)
+                     << QStringLiteral("Olive ") + nome(nomeB) << QStringLiteral("Olio ") + nome(nomeB);
+        p.titolo = QStringLiteral("RIEPILOGO OLIO PER TIPO OLIVE (KG)");
+    } else {
+        intestazioni << QStringLiteral("Olive  Proprie") << QStringLiteral("Olio da Olive Proprie")
+                     << QStringLiteral("Olive Acquistate")
+                     << QStringLiteral("Olio da Olive Acquistate");
+        p.titolo = QStringLiteral("RIEPILOGO OLIO DA OLIVE PROPRIE/ACQUISTATE (KG)");
+    }
+    intestazioni << QStringLiteral("Tot. Olive") << QStringLiteral("Tot. Olio");
+    QList<int> larghezze{4, 35, 30};
+    for (qsizetype i = 3; i < intestazioni.size(); ++i)
+        larghezze << int(intestazioni.at(i).size());
+    p.layout = layoutDa(intestazioni, larghezze,
+                        {false, false, true, true, true, true, true, true, false, false});
+    return p;
+}
+
 namespace {
 
 Stampa::ImpostazioniStampa impostazioniDi(const QString &codice, const QString &orientamento,
@@ -130,6 +178,14 @@ Stampa::ImpostazioniStampa impostazioni(bool anteprima)
 {
     return impostazioniDi(QStringLiteral("CAT1:SITUAZIONE_C/DEPOSITO"), QStringLiteral("O"),
                           anteprima);
+}
+
+Stampa::ImpostazioniStampa impostazioniOlio(Suddivisione suddivisione, bool anteprima)
+{
+    return impostazioniDi(suddivisione == Suddivisione::TipoOlive
+                              ? QStringLiteral("CAT1:RIEPILOGO_OLIO_TIPO_OLIVE")
+                              : QStringLiteral("CAT1:RIEPILOGO_OLIO_OLIVE_ACQUISTATE_PROPRIE"),
+                          QStringLiteral("O"), anteprima);
 }
 
 Stampa::ImpostazioniStampa impostazioniFornitore(bool anteprima)

@@ -50,6 +50,20 @@ struct Fornitore
 Preparazione preparaFornitore(db::Database &db, const std::optional<Fornitore> &fornitore,
                               const QString &dal, const QString &al);
 
+// The two splits of each producer's olives and oil.
+enum class Suddivisione {
+    TipoOlive,       // the season's two olive kinds (TipoOlive 0 and 1), the mill's lots left out
+    OliveAcquistate, // own olives and olives the mill bought, the mill's lots included
+};
+
+// Each producer's olives and oil in the two parts of `suddivisione` and in all (a lot of
+// another kind, or with no mark, counts only in the totals). `nomeA`, `nomeB`: the kinds' names
+// (the settings' TipoOliveA and TipoOliveB) for the headings, cut to 13; empty reads "0".
+// Refused when there is no lot to list.
+Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione,
+                         const QString &nomeA = QString(), const QString &nomeB = QString());
+Stampa::ImpostazioniStampa impostazioniOlio(Suddivisione suddivisione, bool anteprima);
+
 // The job's settings over the program's print state: producer totals landscape, supplier
 // movements portrait, both "8,60" with 50 rows a page.
 Stampa::ImpostazioniStampa impostazioni(bool anteprima);

@@ -5,6 +5,11 @@
 #include "foundation/db/DataSource.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "shell/ui/ComandiModuli.h"
+#include "foundation/ui/CasellaSoggetto.h"
+#include "printing/ui/ServiziStampaUi.h"
+#include "statistics/ui/FrmProspettoForProd.h"
+#include "statistics/ui/FrmStampaCDeposito.h"
+#include "statistics/ui/FrmStampaMovimentiFornitore.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "statistics/ui/FrmStatisticheCorrispettivi.h"
 #include "statistics/ui/FrmStatisticheGriglia.h"
@@ -19,6 +24,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -161,6 +167,144 @@ TEST_F(FinestreStatistiche, Corrispettivi)
         f->close();
     });
     ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStatisticheCampagna"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+// F11 previews with the window left open and as the preview's calling window; F12 prints and
+// closes it.
+TEST_F(FinestreStatistiche, TotaliProduttoriAnteprimaEStampa)
+{
+    a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    a.lotto({{"ClienteID", 5}, {"Kg Olive", 1000}, {"Kg Olio", 150}});
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStampaCDeposito>([&](FrmStampaCDeposito *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral(" Stampa Totali Movimenti "));
+        fotografa(f, QStringLiteral("FrmStampaCDeposito"));
+        QTest::keyClick(f, Qt::Key_F11);
+        EXPECT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_EQ(ServiziStampaUi::FormChiamante(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(a.fileStampa().contains("ROSSI MARIO"));
+        QTest::keyClick(f, Qt::Key_F12);
+        EXPECT_EQ(a.stampanti.lavori.size(), 1u);
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaCDeposito"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(ComandiFinestre::aperta(QStringLiteral("FrmStampaCDeposito")), nullptr);
+}
+
+// The supplier field: two words look up surname and name, a code of no supplier is emptied
+// with the name on leaving, Enter takes the listed supplier; a run without one is refused.
+TEST_F(FinestreStatistiche, MovimentiFornitoreCasella)
+{
+    for (const auto &[codice, cognome, nome] :
+         {std::tuple{3, "ROSSI", "MARIO"}, std::tuple{4, "ROSSI", "MARCO"},
+          std::tuple{5, "ROSSI", "LUCA"}, std::tuple{6, "ROSSINI", "MARA"}})
+        a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome) VALUES (?, ?, ?)"),
+                       {codice, QString::fromLatin1(cognome), QString::fromLatin1(nome)});
+    a.produttore(5, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
+    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "4"}, {"Data Entrata", "2024-11-20"},
+             {"Kg Olive", 640}});
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStampaMovimentiFornitore>([&](FrmStampaMovimentiFornitore *f) {
+        visto = true;
+        QTest::keyClick(f, Qt::Key_F11);
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Selezionare un fornitore")));
+        EXPECT_TRUE(a.anteprima.mostrati.isEmpty());
+
+        f->txtcodice->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(f->txtcodice->FrameRicerca->isVisible());
+        fotografa(f, QStringLiteral("FrmStampaMovimentiFornitore"));
+        QTest::keyClicks(f->txtcodice, QStringLiteral("ROSSI MA"));
+        EXPECT_EQ(f->txtcodice->righe(), 3); // MARCO, MARIO, then ROSSINI MARA
+        EXPECT_EQ(f->txtcodice->valore(QStringLiteral("Codice")).toInt(), 4);
+
+        f->txtcodice->setText(QStringLiteral("77"));
+        EXPECT_EQ(f->txtcodice->righe(), 0);
+        f->TxtDataFrom->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtcodice->text(), QString());
+        EXPECT_EQ(f->TxtRagioneS->text(), QString());
+        EXPECT_FALSE(f->fornitore().has_value());
+
+        f->txtcodice->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(f->txtcodice, QStringLiteral("ROSSI MARC"));
+        QTest::keyClick(f->txtcodice, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtcodice->text(), QStringLiteral("4"));
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("ROSSI MARCO"));
+        EXPECT_FALSE(f->txtcodice->FrameRicerca->isVisible());
+        QTest::keyClick(f, Qt::Key_F11);
+        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_TRUE(a.fileStampa().contains("MOVIMENTI FORNITORE ROSSI MARCO DALLA DATA 20/11/2024"));
+        EXPECT_TRUE(a.fileStampa().contains("BIANCHI ANNA"));
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaMovimentiFornitore"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+// The statement built by typing a code and Enter: the grid shows the supplier's lots in both
+// roles, the field his code and name; Enter again builds nothing until the field is entered
+// afresh; " Stampa " opens the grid's preview.
+TEST_F(FinestreStatistiche, ProspettoDaCodiceEInvio)
+{
+    a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, CodProdCollegato)"
+                                  " VALUES (3, 'OLIVI', 'GINO', '12'), (4, 'AULIVI', 'ADA', NULL)"));
+    a.lotto({{"ClienteID", 12}, {"Data Entrata", "2024-11-12"}, {"Kg Olive", 500.5}});
+    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-10"},
+             {"Kg Olive", 900}, {"OliveAcquistate", 1}});
+    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "4"}, {"Data Entrata", "2024-11-11"},
+             {"Kg Olive", 100}});
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmProspettoForProd>([&](FrmProspettoForProd *f) {
+        visto = true;
+        const QAbstractItemModel *m = f->DBGrid1->model();
+        EXPECT_EQ(m->rowCount(), 0);
+        f->TxtFornitore->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(f->TxtFornitore, QStringLiteral("3"));
+        QTest::keyClick(f->TxtFornitore, Qt::Key_Return);
+        EXPECT_EQ(f->TxtFornitore->text(), QStringLiteral("3 OLIVI GINO"));
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("DataConsegna"));
+        EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("900"));
+        EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("Sì"));
+        EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("500,5"));
+        fotografa(f, QStringLiteral("FrmProspettoForProd"));
+
+        QTest::keyClick(f->TxtFornitore, Qt::Key_Return);
+        EXPECT_EQ(f->TxtFornitore->text(), QStringLiteral("3 OLIVI GINO"));
+        EXPECT_EQ(m->rowCount(), 2);
+
+        // Entered afresh the field is empty; the surname finds the supplier without a link.
+        f->CmdChiudi->setFocus();
+        f->TxtFornitore->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->TxtFornitore->text(), QString());
+        QTest::keyClicks(f->TxtFornitore, QStringLiteral("AUL\""));
+        EXPECT_EQ(f->TxtFornitore->righe(), 0);
+        f->TxtFornitore->clear();
+        QTest::keyClicks(f->TxtFornitore, QStringLiteral("AUL"));
+        QTest::keyClick(f->TxtFornitore, Qt::Key_Tab);
+        EXPECT_EQ(m->rowCount(), 1);
+
+        bool anteprima = false;
+        auto vista = AttesaModale::su<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+            anteprima = true;
+            d->close();
+        });
+        f->CmdStampa->click();
+        EXPECT_TRUE(anteprima);
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmProspettoForProd"), nullptr));
     ASSERT_TRUE(attesa->aspetta());
     EXPECT_TRUE(visto);
 }

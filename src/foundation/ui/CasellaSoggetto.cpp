@@ -120,9 +120,9 @@ bool CasellaSoggetto::event(QEvent *evento)
 {
     if (m_tabSceglie && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Tab) {
+        // Takes the subject, then moves on as Tab does.
         Guardia::esegui(QStringLiteral("CasellaSoggetto"), QStringLiteral("KeyDown"),
                         [this] { Q_EMIT invio(); });
-        return true;
     }
     return QLineEdit::event(evento);
 }

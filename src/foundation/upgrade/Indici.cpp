@@ -216,6 +216,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocAcquisto_Allegato_Ricevuta", "DocAcquisto_Allegato", {"IDProduttore", "NRicevuta"}},
         {"IX_DocAcquistoOlioTerzi_Tipo", "DocAcquistoOlioTerzi", {"TipoDoc", "Data", "NDOC"}},
         {"IX_DocAcquistoOlioTerzi_Tab_IDPostura", "DocAcquistoOlioTerzi_Tab", {"IDPostura"}},
+        // The appointments and the oil sale rows of a period, read by their own date.
+        {"IX_Impegni_Data", "Impegni", {"Data", "Ora"}},
+        {"IX_FattureVenditaOlio_Tab_Data", "FattureVenditaOlio_Tab", {"Data"}},
     };
     return indici;
 }

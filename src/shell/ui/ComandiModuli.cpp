@@ -80,6 +80,7 @@
 #include "statistics/ui/FrmProspettoForProd.h"
 #include "statistics/ui/FrmStampaCDeposito.h"
 #include "statistics/ui/FrmStampaMovimentiFornitore.h"
+#include "statistics/ui/FrmStampaOlio.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
@@ -335,6 +336,10 @@ void RegistraComandiModuli()
                      &FrmStampaMovimentiFornitore::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmProspettoForProd"), &FrmProspettoForProd::Crea,
                      Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaOlioTipoOlive"), &FrmStampaOlio::CreaTipoOlive,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaOlioOliveProprieAcquistate"),
+                     &FrmStampaOlio::CreaOliveProprieAcquistate, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
