@@ -53,7 +53,7 @@ TEST_F(TotaliProva, TotaliProduttoriGolden)
     ASSERT_TRUE(TotaliMovimenti::stampa(a.db(), p, TotaliMovimenti::impostazioni(false)));
     confrontaGolden(QStringLiteral("statistics/golden/totali_produttori.txt"), a.fileStampa());
     ASSERT_EQ(a.stampanti.lavori.size(), 1u);
-    EXPECT_EQ(a.stampanti.lavori.front().OrientamentoStampa, QStringLiteral("O"));
+    EXPECT_EQ(a.stampanti.impostazioni.front().orientamento, 2);
     EXPECT_TRUE(a.messaggi.messaggi.empty());
 }
 
@@ -90,12 +90,12 @@ TEST_F(TotaliProva, MovimentiFornitoreGolden)
     ASSERT_TRUE(TotaliMovimenti::stampa(a.db(), p, TotaliMovimenti::impostazioniFornitore(false)));
     confrontaGolden(QStringLiteral("statistics/golden/movimenti_fornitore.txt"), a.fileStampa());
     ASSERT_EQ(a.stampanti.lavori.size(), 1u);
-    EXPECT_EQ(a.stampanti.lavori.front().OrientamentoStampa, QStringLiteral("V"));
+    EXPECT_EQ(a.stampanti.impostazioni.front().orientamento, 1);
 }
 
 // Both splits on one season: by olive kind (a name cut to 13, an empty one read as "0", a lot
 // of another kind and one of no kind only in the totals, the mill's lots left out) and into
-// own and bought olives (the mill's row included, a lot with no mark only in the totals).
+// own and bought olives (the mill's row included).
 TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
 {
     a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
@@ -105,7 +105,8 @@ TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
              {"Kg Olio", 150.5}});
     a.lotto({{"ClienteID", 5}, {"TipoOlive", 1}, {"OliveAcquistate", 0}, {"Kg Olive", 400},
              {"Kg Olio", 60}});
-    a.lotto({{"ClienteID", 5}, {"TipoOlive", 2}, {"Kg Olive", 100}, {"Kg Olio", 14}});
+    a.lotto({{"ClienteID", 5}, {"TipoOlive", 2}, {"Kg Olive", 100},
+             {"Kg Olio", 14}});
     a.lotto({{"ClienteID", 6}, {"TipoOlive", 1}, {"OliveAcquistate", 0}, {"Kg Olive", 300}});
     a.lotto({{"ClienteID", 0}, {"TipoOlive", 0}, {"OliveAcquistate", 1}, {"Kg Olive", 2000},
              {"Kg Olio", 300}});
@@ -178,6 +179,7 @@ TEST_F(TotaliProva, Rifiuti)
         a.messaggi.pulisci();
         EXPECT_FALSE(TotaliMovimenti::stampa(a.db(), c.p, TotaliMovimenti::impostazioni(false)));
         EXPECT_EQ(a.messaggi.testi_mostrati(), QStringList{c.atteso});
+        a.messaggi.pulisci();
     }
     EXPECT_TRUE(a.stampanti.lavori.empty());
 }

@@ -79,6 +79,7 @@
 #include "sian/ui/MessaggiSian.h"
 #include "statistics/ui/FrmProspettoForProd.h"
 #include "statistics/ui/FrmStampaCDeposito.h"
+#include "statistics/ui/FrmStampaImpegni.h"
 #include "statistics/ui/FrmStampaMovimentiFornitore.h"
 #include "statistics/ui/FrmStampaOlio.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
@@ -340,6 +341,7 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaOlioOliveProprieAcquistate"),
                      &FrmStampaOlio::CreaOliveProprieAcquistate, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaImpegni"), &FrmStampaImpegni::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
