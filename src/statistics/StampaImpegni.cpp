@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/Uscita.h"
+#include "statistics/RiepilogoFatturato.h"
 
 #include <QRegularExpression>
 
@@ -82,14 +83,8 @@ Composizione componi(db::Database &db, const QString &dal, const QString &al)
 
 Stampa::ImpostazioniStampa impostazioni(bool anteprima)
 {
-    Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
-    base.DimensioneFont = QStringLiteral("7,20");
-    base.OrientamentoStampa = QStringLiteral("V");
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(
-        QStringLiteral("CAT1:TABULATO_FATTURATO"), base,
-        Stampa::ImpostazioniCorrenti().StampanteCorrente);
-    imp.ModoAnteprima = anteprima;
-    return imp;
+    // The print code and settings of the invoiced totals.
+    return RiepilogoFatturato::impostazioni(anteprima);
 }
 
 bool stampa(db::Database &db, const QString &dal, const QString &al,

@@ -79,9 +79,9 @@
 #include "sian/ui/MessaggiSian.h"
 #include "statistics/ui/FrmProspettoForProd.h"
 #include "statistics/ui/FrmStampaCDeposito.h"
-#include "statistics/ui/FrmStampaImpegni.h"
 #include "statistics/ui/FrmStampaMovimentiFornitore.h"
 #include "statistics/ui/FrmStampaOlio.h"
+#include "statistics/ui/FrmStampaPeriodo.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
@@ -341,7 +341,10 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaOlioOliveProprieAcquistate"),
                      &FrmStampaOlio::CreaOliveProprieAcquistate, Modo::Modale);
-    registraFinestra(QStringLiteral("FrmStampaImpegni"), &FrmStampaImpegni::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaRiepilogoFatturato"),
+                     &FrmStampaPeriodo::CreaRiepilogoFatturato, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaImpegni"), &FrmStampaPeriodo::CreaImpegni,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -51,7 +51,8 @@ FrmProspettoForProd::FrmProspettoForProd(QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    DBGrid1->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 72,
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 84,
                             fontMetrics().height() * 22);
 
     CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));

@@ -42,6 +42,10 @@ FrmStampaMovimentiFornitore::FrmStampaMovimentiFornitore(QWidget *parent)
     impostaGuida(QStringLiteral("Guida in linea non disponibile"));
     setChiudiDopoStampa(true);
 
+    // Room for the search list under the supplier field.
+    setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 46,
+                   fontMetrics().height() * 17);
+
     connect(txtcodice, &CasellaSoggetto::invio, this, [this] {
         prendiCorrente();
         focusNextChild(); // leaving the field validates it

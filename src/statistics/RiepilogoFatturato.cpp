@@ -1,0 +1,251 @@
+#include "statistics/RiepilogoFatturato.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "printing/ComposizioneTesto.h"
+#include "printing/RiepilogoIVA.h"
+#include "printing/Uscita.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace RiepilogoFatturato {
+
+namespace {
+
+// How one kind is read: its query gives, per row, `linee` triples (unit price, quantity, rate)
+// and, when `conIvaInclusa`, then the document's VAT-included mark and the document's key.
+struct Lettura
+{
+    QString sql;
+    int linee = 1;
+    bool arrotonda = false;
+    bool conIvaInclusa = false;
+};
+
+// `linee` triples of fields named by the patterns (%1 the line's suffix).
+QString campiLinee(const QStringList &suffissi, const QString &prezzo, const QString &quantita,
+                   const QString &aliquota)
+{
+    QStringList campi;
+    for (const QString &s : suffissi)
+        campi << prezzo.arg(s) << quantita.arg(s) << aliquota.arg(s);
+    return campi.join(QStringLiteral(", "));
+}
+
+QStringList suffissi(int dal, int al, bool primoSenzaNumero = false)
+{
+    QStringList r;
+    for (int i = dal; i <= al; ++i)
+        r << (primoSenzaNumero && i == dal ? QString() : QString::number(i));
+    return r;
+}
+
+const std::vector<Lettura> &letture()
+{
+    static const std::vector<Lettura> l = [] {
+        const QString tre = campiLinee(suffissi(1, 3, true), QStringLiteral("PREZZOU%1"),
+                                       QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"));
+        const QString varie = campiLinee(suffissi(0, 19), QStringLiteral("PREZZOU%1"),
+                                         QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1"));
+        const QString periodo = QStringLiteral(" >= ? AND %1 < ?");
+        auto documenti = [&](const QString &tabella, const QString &campi, const QString &data,
+                             const QString &altro = QString()) {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3%4%5")
+                .arg(campi, tabella, data, periodo.arg(data), altro);
+        };
+        return std::vector<Lettura>{
+            {documenti(QStringLiteral("DocAcquisto"), tre, QStringLiteral("DATADOC")), 3},
+            {documenti(QStringLiteral("DocCessioneSansa"), tre, QStringLiteral("DATADOC")), 3},
+            // A row belongs to the period of its document.
+            {QStringLiteral("SELECT r.PrezzoU, r.Qta, r.Aliq, d.IvaInclusa, d.ID"
+                            " FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab r"
+                            " ON r.IDDoc = d.ID WHERE d.Data >= ? AND d.Data < ?"),
+             1, false, true},
+            {documenti(QStringLiteral("DocAcquistoOlive"), tre, QStringLiteral("DATADOC")), 3},
+            {documenti(QStringLiteral("DocVarie"), varie, QStringLiteral("DataDoc"),
+                       QStringLiteral(" AND CodDestinatario = 'P0'")),
+             20},
+            {documenti(QStringLiteral("FattureMolitura"),
+                       campiLinee(suffissi(1, 4), QStringLiteral("PrezzoU%1"),
+                                  QStringLiteral("Quantita%1"), QStringLiteral("Aliquota%1")),
+                       QStringLiteral("Data")),
+             4, true},
+            {documenti(QStringLiteral("FatturaScaricoSansa"),
+                       campiLinee(suffissi(1, 20, true), QStringLiteral("PREZZOU%1"),
+                                  QStringLiteral("QUANTITA%1"), QStringLiteral("IVA%1")),
+                       QStringLiteral("Data")),
+             20},
+            // An oil sale row is chosen by its own date and follows its document's mark.
+            {QStringLiteral("SELECT r.PrezzoU, r.Qta, r.Aliq, f.IvaInclusa, r.IDFattura"
+                            " FROM FattureVenditaOlio_Tab r LEFT JOIN FattureVenditaOlio f"
+                            " ON f.ID = r.IDFattura WHERE r.Data >= ? AND r.Data < ?"),
+             1, false, true},
+            {documenti(QStringLiteral("DocVarie"), varie, QStringLiteral("DataDoc"),
+                       QStringLiteral(" AND CodMittente = 'P0'")),
+             20},
+        };
+    }();
+    return l;
+}
+
+Totali leggi(db::Database &db, const Lettura &l, const QVariantList &periodo)
+{
+    Totali t;
+    // The rows of the documents whose prices include VAT, by document, split at the end.
+    QHash<QString, std::vector<Stampa::RigaIVA>> inclusi;
+    db::Statement st = db.query(l.sql, periodo);
+    while (st.next()) {
+        const bool inclusa =
+            l.conIvaInclusa && FUNZIONI::ValoreNumerico(st.value(3 * l.linee)) != 0;
+        for (int i = 0; i < l.linee; ++i) {
+            const double prezzo = FUNZIONI::ValoreNumerico(st.value(3 * i));
+            const double quantita = FUNZIONI::ValoreNumerico(st.value(3 * i + 1));
+            const double aliquota = FUNZIONI::ValoreNumerico(st.value(3 * i + 2));
+            if (inclusa) {
+                inclusi[st.value(3 * l.linee + 1).toString()].push_back(
+                    {quantita, prezzo, aliquota});
+                continue;
+            }
+            double imponibile = prezzo * quantita;
+            if (l.arrotonda)
+                imponibile = Formato::arrotonda(imponibile, 2);
+            t.imponibile += imponibile;
+            t.iva += imponibile * aliquota / 100;
+        }
+    }
+    for (const auto &righe : std::as_const(inclusi)) {
+        for (const Stampa::GruppoIVA &g : Stampa::CalcolaTotaliIVA(righe, true).gruppi) {
+            t.imponibile += g.imponibile;
+            t.iva += g.imposta;
+        }
+    }
+    return t;
+}
+
+const QString Maschera = QStringLiteral("###,###,##0.00");
+const QString Cornice = QStringLiteral(" +") + QString(99, QLatin1Char('-')) + QLatin1Char('+');
+const QString Intestazione = QStringLiteral(
+    " |            Documento             |  Tot. Imponibile  |     Tot. IVA      |"
+    "     Tot. Documento     |");
+
+QString importo(double v, int larghezza)
+{
+    return Stampa::R(larghezza, Formato::numero(v, Maschera));
+}
+
+} // namespace
+
+const std::vector<Tipo> &tipi()
+{
+    static const std::vector<Tipo> t = {
+        {QStringLiteral("ACQUISTO OLIO DA PRODUTTORI"), false},
+        {QStringLiteral("CESSIONE SANSA"), false},
+        {QStringLiteral("ACQUISTO OLIO DA TERZI"), false},
+        {QStringLiteral("ACQUISTO OLIVE"), false},
+        {QStringLiteral("FATTURE TERZI"), false},
+        {QStringLiteral("PRESTAZIONE SERVIZIO DI MOLITURA"), true},
+        {QStringLiteral("VENDITA SANSA"), true},
+        {QStringLiteral("VENDITA OLIO"), true},
+        {QStringLiteral("FATTURE TERZI"), true},
+    };
+    return t;
+}
+
+std::vector<Totali> calcola(db::Database &db, const QDate &dal, const QDate &al)
+{
+    // Stored dates may carry a time: the day after the last one bounds the period.
+    const QVariantList periodo{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
+    std::vector<Totali> r;
+    for (const Lettura &l : letture())
+        r.push_back(leggi(db, l, periodo));
+    return r;
+}
+
+QStringList righe(const std::vector<Totali> &totali)
+{
+    QStringList r{QString(QChar(15)), QStringLiteral(" RIEPILOGO FATTURATO"), QStringLiteral(" ")};
+    double ivaAcquisti = 0;
+    double ivaVendite = 0;
+    for (const bool vendita : {false, true}) {
+        r << (vendita ? QStringLiteral(" VENDITE:") : QStringLiteral(" ACQUISTI:"))
+          << QStringLiteral(" ") << Cornice << Intestazione << Cornice;
+        Totali meta;
+        for (size_t i = 0; i < tipi().size(); ++i) {
+            if (tipi()[i].vendita != vendita)
+                continue;
+            const Totali &t = totali.at(i);
+            meta.imponibile += t.imponibile;
+            meta.iva += t.iva;
+            Stampa::FoglioTesto f;
+            f.vai(2) << QStringLiteral("| ") + tipi()[i].etichetta;
+            f.vai(37) << QStringLiteral("|") + importo(t.imponibile, 19);
+            f.vai(57) << QStringLiteral("|") + importo(t.iva, 19);
+            f.vai(77) << QStringLiteral("|") + importo(t.documento(), 24);
+            f.vai(102) << QStringLiteral("|");
+            f.fine();
+            r << f.righe();
+        }
+        Stampa::FoglioTesto f;
+        f.vai(37) << importo(meta.imponibile, 20);
+        f.vai(57) << importo(meta.iva, 20);
+        f.vai(77) << importo(meta.documento(), 25);
+        f.fine();
+        r << Cornice << f.righe();
+        (vendita ? ivaVendite : ivaAcquisti) = meta.iva;
+        if (!vendita)
+            r << QStringLiteral(" ");
+    }
+    // The balance compares the two VAT totals as printed, to the cent.
+    const double acquisti = Formato::arrotonda(ivaAcquisti, 2);
+    const double vendite = Formato::arrotonda(ivaVendite, 2);
+    Stampa::FoglioTesto f;
+    f.vai(2) << QStringLiteral("| ");
+    f.vai(43);
+    if (acquisti > vendite)
+        f << QStringLiteral("IVA : ") + Formato::numero(acquisti - vendite, Maschera) +
+                 QStringLiteral(" (a Credito)");
+    else if (acquisti < vendite)
+        f << QStringLiteral("IVA : ") + Formato::numero(vendite - acquisti, Maschera) +
+                 QStringLiteral(" (a Debito)");
+    else
+        f << QStringLiteral("IVA : 0,00 ") + QStringLiteral(" (Pareggio)");
+    f.vai(102) << QStringLiteral("|");
+    f.fine();
+    r << QStringLiteral(" ") << QStringLiteral(" ") << Cornice << f.righe() << Cornice;
+    return r;
+}
+
+Stampa::ImpostazioniStampa impostazioni(bool anteprima)
+{
+    Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
+    base.DimensioneFont = QStringLiteral("7,20");
+    base.OrientamentoStampa = QStringLiteral("V");
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(
+        QStringLiteral("CAT1:TABULATO_FATTURATO"), base,
+        Stampa::ImpostazioniCorrenti().StampanteCorrente);
+    imp.ModoAnteprima = anteprima;
+    return imp;
+}
+
+bool stampa(db::Database &db, const QString &dal, const QString &al,
+            const Stampa::ImpostazioniStampa &imp)
+{
+    const QDate inizio = Formato::leggiData(dal);
+    if (!inizio.isValid()) {
+        Messaggi::corrente().avviso(QStringLiteral("Data iniziale non valida!"));
+        return false;
+    }
+    const QDate fine = Formato::leggiData(al);
+    if (!fine.isValid()) {
+        Messaggi::corrente().avviso(QStringLiteral("Data finale non valida!"));
+        return false;
+    }
+    if (!Stampa::ScriviFileStampa(righe(calcola(db, inizio, fine)), imp))
+        return false;
+    return Stampa::InviaStampa(imp);
+}
+
+} // namespace RiepilogoFatturato
