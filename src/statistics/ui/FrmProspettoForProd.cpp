@@ -52,7 +52,7 @@ FrmProspettoForProd::FrmProspettoForProd(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DBGrid1->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 84,
+    DBGrid1->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 94,
                             fontMetrics().height() * 22);
 
     CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
