@@ -30,7 +30,8 @@ Interrogazione interrogazione(qint64 fornitore, qint64 collegato)
                 " \"Data Molitura\" AS DataMolitura, \"Kg Olive\" AS OliveMolite,"
                 " OliveAcquistate AS OliveVendute, \"Kg Olio\" AS OlioProdotto,"
                 " CDEPOSITO AS CDeposito, Sansa AS SansaRicavata,"
-                " CASE WHEN \"Sansa Ritirata\" = 'SI' COLLATE BINARY THEN Sansa ELSE 0 END AS SansaCeduta,"
+                " CASE WHEN \"Sansa Ritirata\" = 'SI' COLLATE BINARY THEN Sansa ELSE 0 END AS "
+                "SansaCeduta,"
                 " NMovimento FROM Movimenti"
                 " WHERE (? <> 0 AND ClienteID = ?) OR (ClienteID = 0 AND CodVenditoreOlive = ?)"
                 " ORDER BY \"Data Entrata\", NMovimento"),

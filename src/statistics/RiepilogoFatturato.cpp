@@ -127,9 +127,9 @@ Totali leggi(db::Database &db, const Lettura &l, const QVariantList &periodo)
 
 const QString Maschera = QStringLiteral("###,###,##0.00");
 const QString Cornice = QStringLiteral(" +") + QString(99, QLatin1Char('-')) + QLatin1Char('+');
-const QString Intestazione = QStringLiteral(
-    " |            Documento             |  Tot. Imponibile  |     Tot. IVA      |"
-    "     Tot. Documento     |");
+const QString Intestazione =
+    QStringLiteral(" |            Documento             |  Tot. Imponibile  |     Tot. IVA      |"
+                   "     Tot. Documento     |");
 
 QString importo(double v, int larghezza)
 {
@@ -223,9 +223,9 @@ Stampa::ImpostazioniStampa impostazioni(bool anteprima)
     Stampa::ImpostazioniStampa base = Stampa::ImpostazioniCorrenti();
     base.DimensioneFont = QStringLiteral("7,20");
     base.OrientamentoStampa = QStringLiteral("V");
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(
-        QStringLiteral("CAT1:TABULATO_FATTURATO"), base,
-        Stampa::ImpostazioniCorrenti().StampanteCorrente);
+    Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(QStringLiteral("CAT1:TABULATO_FATTURATO"), base,
+                              Stampa::ImpostazioniCorrenti().StampanteCorrente);
     imp.ModoAnteprima = anteprima;
     return imp;
 }

@@ -54,11 +54,11 @@ Composizione componi(db::Database &db, const QString &dal, const QString &al)
             << Cornice;
     double totale = 0;
     // A stored date may carry a time: the day after the last one bounds the period.
-    db::Statement st = db.query(
-        QStringLiteral("SELECT i.Data, i.Ora, i.Quantita, p.Cognome, p.Nome FROM Impegni i"
-                       " LEFT JOIN Produttori p ON i.IdProduttore = p.Codice"
-                       " WHERE i.Data >= ? AND i.Data < ? ORDER BY i.Data, i.Ora"),
-        {FUNZIONI::DataSQL(inizio), FUNZIONI::DataSQL(fine.addDays(1))});
+    db::Statement st =
+        db.query(QStringLiteral("SELECT i.Data, i.Ora, i.Quantita, p.Cognome, p.Nome FROM Impegni i"
+                                " LEFT JOIN Produttori p ON i.IdProduttore = p.Codice"
+                                " WHERE i.Data >= ? AND i.Data < ? ORDER BY i.Data, i.Ora"),
+                 {FUNZIONI::DataSQL(inizio), FUNZIONI::DataSQL(fine.addDays(1))});
     while (st.next()) {
         Stampa::FoglioTesto f;
         const double quantita = FUNZIONI::ValoreNumerico2(st.value(2));
@@ -67,7 +67,8 @@ Composizione componi(db::Database &db, const QString &dal, const QString &al)
         f.vai(2) << QStringLiteral("|") + dataImpegno(st.value(0));
         f.vai(13) << QStringLiteral("|   ") + oraImpegno(st.value(1));
         f.vai(24) << QStringLiteral("|") + nome.left(25);
-        f.vai(51) << QStringLiteral("|") + Stampa::R(14, Formato::numero(quantita, MascheraQuantita));
+        f.vai(51) << QStringLiteral("|") +
+                         Stampa::R(14, Formato::numero(quantita, MascheraQuantita));
         f.vai(68) << QStringLiteral("|");
         f.fine();
         c.righe << f.righe() << Cornice;

@@ -24,14 +24,14 @@ double Figure::sansaResidua() const
 Figure calcola(db::Database &db)
 {
     Figure f;
-    db::Statement lotti = db.query(QStringLiteral(
-        "SELECT SUM(\"Kg Olive\"),"
-        " SUM(CASE WHEN Stato <> 'CARICATO' THEN \"Kg Olive\" END),"
-        " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0"
-        " THEN \"Kg Olive\" END),"
-        " SUM(\"Kg Olio\"), SUM(OlioAcquistato), SUM(CDEPOSITO), SUM(OlioRitirato),"
-        " SUM(Sansa), SUM(CASE WHEN \"Sansa Ritirata\" = 'SI' THEN Sansa END)"
-        " FROM Movimenti"));
+    db::Statement lotti = db.query(
+        QStringLiteral("SELECT SUM(\"Kg Olive\"),"
+                       " SUM(CASE WHEN Stato <> 'CARICATO' THEN \"Kg Olive\" END),"
+                       " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0"
+                       " THEN \"Kg Olive\" END),"
+                       " SUM(\"Kg Olio\"), SUM(OlioAcquistato), SUM(CDEPOSITO), SUM(OlioRitirato),"
+                       " SUM(Sansa), SUM(CASE WHEN \"Sansa Ritirata\" = 'SI' THEN Sansa END)"
+                       " FROM Movimenti"));
     if (lotti.next()) {
         f.oliveEntrate = numeroStat(lotti.value(0));
         f.oliveMolite = numeroStat(lotti.value(1));

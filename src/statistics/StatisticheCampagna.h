@@ -16,18 +16,18 @@ namespace StatisticheCampagna {
 // The season's totals in kilograms, an empty sum read as 0.
 struct Figure
 {
-    double oliveEntrate = 0;     // every lot, whatever its state
-    double oliveMolite = 0;      // lots not in state "CARICATO"
-    double oliveAcquistate = 0;  // the mill's own lots flagged as bought olives
-    double olioRicavato = 0;     // Kg Olio
-    double olioAcquistato = 0;   // OlioAcquistato
-    double olioGiacenza = 0;     // CDEPOSITO
-    double olioRitirato = 0;     // OlioRitirato
-    double sansaRicavata = 0;    // Sansa
-    double sansaRestituita = 0;  // Sansa of the lots whose pomace was taken back ("SI")
-    double sansaScaricata = 0;   // transport documents of reason "CS", document quantity
-    double sansaCeduta = 0;      // reason "CE"
-    double sansaAltriUsi = 0;    // reason "AU"
+    double oliveEntrate = 0;    // every lot, whatever its state
+    double oliveMolite = 0;     // lots not in state "CARICATO"
+    double oliveAcquistate = 0; // the mill's own lots flagged as bought olives
+    double olioRicavato = 0;    // Kg Olio
+    double olioAcquistato = 0;  // OlioAcquistato
+    double olioGiacenza = 0;    // CDEPOSITO
+    double olioRitirato = 0;    // OlioRitirato
+    double sansaRicavata = 0;   // Sansa
+    double sansaRestituita = 0; // Sansa of the lots whose pomace was taken back ("SI")
+    double sansaScaricata = 0;  // transport documents of reason "CS", document quantity
+    double sansaCeduta = 0;     // reason "CE"
+    double sansaAltriUsi = 0;   // reason "AU"
 
     // Pomace produced less all that left, on the full values; it may be negative.
     double sansaResidua() const;

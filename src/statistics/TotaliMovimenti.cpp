@@ -7,6 +7,9 @@
 
 namespace TotaliMovimenti {
 
+// The producers' groupings read every lot: one pass over the table, grouped apart, is about
+// twice as fast as walking the producer index with a lookup of each lot ("NOT INDEXED").
+
 namespace {
 
 // Start columns from the room widths: 2, then each previous start plus its width plus 2.
@@ -43,30 +46,31 @@ Preparazione prepara(db::Database &db)
     }
     // Custody lots carry a custody note number, neither 0 nor empty.
     const QString custodia = QStringLiteral("COALESCE(NBollettaCDeposito, 0) NOT IN (0, '')");
-    p.sql = QStringLiteral(
-                "SELECT %1, t.TotOliveEntrate, t.\"Tot Olio Prodotto\", t.TotSansa,"
-                " t.\"Tot Molenda\", t.\"Tot Olio Ritirato\", t.\"Tot Olio Acquistato\","
-                " t.\"Tot Olio in C/Deposito\", t.\"Tot Olio Scaricato\","
-                " t.\"Tot Olio in C/Deposito\" - t.\"Tot Olio Scaricato\" AS \"Tot Olio Giacenza\""
-                " FROM (SELECT ClienteID,"
-                " COALESCE(SUM(\"Kg Olive\"), 0) AS TotOliveEntrate,"
-                " SUM(\"Kg Olio\") AS \"Tot Olio Prodotto\", SUM(Sansa) AS TotSansa,"
-                " COALESCE(SUM(Molenda), 0) AS \"Tot Molenda\","
-                " COALESCE(SUM(OlioRitirato), 0) AS \"Tot Olio Ritirato\","
-                " COALESCE(SUM(OlioAcquistato), 0) AS \"Tot Olio Acquistato\","
-                " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS \"Tot Olio in C/Deposito\","
-                " COALESCE(SUM(CASE WHEN %2 THEN OlioRitirato END), 0) AS \"Tot Olio Scaricato\""
-                " FROM Movimenti WHERE ClienteID <> 0 GROUP BY ClienteID) t"
-                " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
-                .arg(nomeProduttore, custodia);
-    p.layout = layoutDa(
-        {QStringLiteral("ID"), QStringLiteral("Produttore"), QStringLiteral("Indirizzo"),
-         QStringLiteral("Olive Entrate"), QStringLiteral("Olio Prod."), QStringLiteral("  Sansa"),
-         QStringLiteral("Mol."), QStringLiteral("Olio Rit."), QStringLiteral("Olio Acq. frant."),
-         QStringLiteral("C/Deposito"), QStringLiteral("Sc.da C/Dep."),
-         QStringLiteral("Giacenza C/Dep.")},
-        {4, 35, 30, 13, 10, 9, 4, 9, 16, 10, 12, 15},
-        {false, false, true, true, true, true, true, true, true, true, false});
+    p.sql =
+        QStringLiteral(
+            "SELECT %1, t.TotOliveEntrate, t.\"Tot Olio Prodotto\", t.TotSansa,"
+            " t.\"Tot Molenda\", t.\"Tot Olio Ritirato\", t.\"Tot Olio Acquistato\","
+            " t.\"Tot Olio in C/Deposito\", t.\"Tot Olio Scaricato\","
+            " t.\"Tot Olio in C/Deposito\" - t.\"Tot Olio Scaricato\" AS \"Tot Olio Giacenza\""
+            " FROM (SELECT ClienteID,"
+            " COALESCE(SUM(\"Kg Olive\"), 0) AS TotOliveEntrate,"
+            " SUM(\"Kg Olio\") AS \"Tot Olio Prodotto\", SUM(Sansa) AS TotSansa,"
+            " COALESCE(SUM(Molenda), 0) AS \"Tot Molenda\","
+            " COALESCE(SUM(OlioRitirato), 0) AS \"Tot Olio Ritirato\","
+            " COALESCE(SUM(OlioAcquistato), 0) AS \"Tot Olio Acquistato\","
+            " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS \"Tot Olio in C/Deposito\","
+            " COALESCE(SUM(CASE WHEN %2 THEN OlioRitirato END), 0) AS \"Tot Olio Scaricato\""
+            " FROM Movimenti NOT INDEXED WHERE ClienteID <> 0 GROUP BY ClienteID) t"
+            " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
+            .arg(nomeProduttore, custodia);
+    p.layout =
+        layoutDa({QStringLiteral("ID"), QStringLiteral("Produttore"), QStringLiteral("Indirizzo"),
+                  QStringLiteral("Olive Entrate"), QStringLiteral("Olio Prod."),
+                  QStringLiteral("  Sansa"), QStringLiteral("Mol."), QStringLiteral("Olio Rit."),
+                  QStringLiteral("Olio Acq. frant."), QStringLiteral("C/Deposito"),
+                  QStringLiteral("Sc.da C/Dep."), QStringLiteral("Giacenza C/Dep.")},
+                 {4, 35, 30, 13, 10, 9, 4, 9, 16, 10, 12, 15},
+                 {false, false, true, true, true, true, true, true, true, true, false});
     p.titolo = QStringLiteral("TOTALE MOVIMENTI");
     return p;
 }
@@ -104,8 +108,8 @@ Preparazione preparaFornitore(db::Database &db, const std::optional<Fornitore> &
                          QStringLiteral("Indirizzo"), QStringLiteral("Tot Olive Vendute(KG)")},
                         {4, 35, 30, 21}, {false, false, true});
     p.titolo = QStringLiteral("MOVIMENTI FORNITORE ") + fornitore->cognome.toUpper() +
-               QLatin1Char(' ') + fornitore->nome.toUpper() + QStringLiteral(" DALLA DATA ") +
-               dal + QStringLiteral(" ALLA DATA ") + al;
+               QLatin1Char(' ') + fornitore->nome.toUpper() + QStringLiteral(" DALLA DATA ") + dal +
+               QStringLiteral(" ALLA DATA ") + al;
     return p;
 }
 
@@ -120,8 +124,10 @@ Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QStr
         p.rifiuto = NessunMovimento;
         return p;
     }
-    const QString primo = tipi ? QStringLiteral("TipoOlive = 0") : QStringLiteral("OliveAcquistate = 0");
-    const QString secondo = tipi ? QStringLiteral("TipoOlive = 1") : QStringLiteral("OliveAcquistate <> 0");
+    const QString primo =
+        tipi ? QStringLiteral("TipoOlive = 0") : QStringLiteral("OliveAcquistate = 0");
+    const QString secondo =
+        tipi ? QStringLiteral("TipoOlive = 1") : QStringLiteral("OliveAcquistate <> 0");
     p.sql = QStringLiteral(
                 "SELECT %1, t.OliveTipo1, t.OlioTipo1, t.OliveTipo2, t.OlioTipo2, t.TotOlive,"
                 " t.TotOlio FROM (SELECT ClienteID,"
@@ -130,7 +136,7 @@ Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QStr
                 " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olive\" END), 0) AS OliveTipo2,"
                 " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olio\" END), 0) AS OlioTipo2,"
                 " SUM(\"Kg Olive\") AS TotOlive, COALESCE(SUM(\"Kg Olio\"), 0) AS TotOlio"
-                " FROM Movimenti%4 GROUP BY ClienteID) t"
+                " FROM Movimenti NOT INDEXED%4 GROUP BY ClienteID) t"
                 " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
                 .arg(nomeProduttore, primo, secondo, lotti);
     QStringList intestazioni{QStringLiteral("ID"), QStringLiteral("Produttore"),
@@ -139,8 +145,10 @@ Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QStr
         const auto nome = [](const QString &n) {
             return n.isEmpty() ? QStringLiteral("0") : n.left(13);
         };
-        intestazioni << QStringLiteral("Olive ") + nome(nomeA) << QStringLiteral("Olio ") + nome(nomeA)
-                     << QStringLiteral("Olive ") + nome(nomeB) << QStringLiteral("Olio ") + nome(nomeB);
+        intestazioni << QStringLiteral("Olive ") + nome(nomeA)
+                     << QStringLiteral("Olio ") + nome(nomeA)
+                     << QStringLiteral("Olive ") + nome(nomeB)
+                     << QStringLiteral("Olio ") + nome(nomeB);
         p.titolo = QStringLiteral("RIEPILOGO OLIO PER TIPO OLIVE (KG)");
     } else {
         intestazioni << QStringLiteral("Olive  Proprie") << QStringLiteral("Olio da Olive Proprie")

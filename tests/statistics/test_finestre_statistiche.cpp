@@ -1,15 +1,16 @@
 // The statistics windows offscreen, opened by name as the menu opens them.
 #include "registers/ArchivioRegistri.h"
 
-#include "foundation/db/Database.h"
 #include "foundation/db/DataSource.h"
-#include "foundation/ui/ComandiFinestre.h"
-#include "shell/ui/ComandiModuli.h"
+#include "foundation/db/Database.h"
 #include "foundation/ui/CasellaSoggetto.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "printing/ui/ServiziStampaUi.h"
+#include "shell/ui/ComandiModuli.h"
 #include "statistics/ui/FrmProspettoForProd.h"
 #include "statistics/ui/FrmStampaCDeposito.h"
 #include "statistics/ui/FrmStampaMovimentiFornitore.h"
+#include "statistics/ui/FrmStampaPeriodo.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "statistics/ui/FrmStatisticheCorrispettivi.h"
 #include "statistics/ui/FrmStatisticheGriglia.h"
@@ -56,8 +57,13 @@ QList<QPair<QString, double>> barre(FrmStatisticheCampagna *f)
 // or from the fee totals shows fresh figures, drawn for the choice the list still shows.
 TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
 {
-    a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-18"}, {"Data Molitura", "2024-11-19"},
-             {"Kg Olive", 1000}, {"Kg Olio", 150.5}, {"Sansa", 400}, {"resa", "15,05"},
+    a.lotto({{"ClienteID", 5},
+             {"Data Entrata", "2024-11-18"},
+             {"Data Molitura", "2024-11-19"},
+             {"Kg Olive", 1000},
+             {"Kg Olio", 150.5},
+             {"Sansa", 400},
+             {"resa", "15,05"},
              {"Stato", "MOLITO"}});
     a.db().execute(QStringLiteral("INSERT INTO DDTScaricoSansa (CausaleScarico, Quantita)"
                                   " VALUES ('CS', 450.5)"));
@@ -77,10 +83,12 @@ TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
         EXPECT_EQ(f->CmbGrafico->currentText(), QStringLiteral("OLIO"));
         EXPECT_EQ(barre(f).size(), 4);
         QTest::keyClick(f->CmbGrafico, Qt::Key_Down);
-        const QList<QPair<QString, double>> sansa = {
-            {"SANSA RICAVATA", 400},     {"SANSA RESTITUITA AI PRODUTTORI", 0},
-            {"SANSA INVIATA AI SANSIFICI", 450.5}, {"SANSA CEDUTA A TERZI", 0},
-            {"SANSA ALTRO UTILIZZO", 0}, {"SANSA RESIDUA", -50.5}};
+        const QList<QPair<QString, double>> sansa = {{"SANSA RICAVATA", 400},
+                                                     {"SANSA RESTITUITA AI PRODUTTORI", 0},
+                                                     {"SANSA INVIATA AI SANSIFICI", 450.5},
+                                                     {"SANSA CEDUTA A TERZI", 0},
+                                                     {"SANSA ALTRO UTILIZZO", 0},
+                                                     {"SANSA RESIDUA", -50.5}};
         EXPECT_EQ(barre(f), sansa);
 
         QEvent attiva(QEvent::WindowActivate);
@@ -88,8 +96,12 @@ TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
         EXPECT_EQ(f->calcoli(), 1);
 
         // A lot added meanwhile shows once the ranked view closes.
-        a.lotto({{"ClienteID", 6}, {"Data Molitura", "2024-11-19"}, {"Kg Olive", 500},
-                 {"Sansa", 100}, {"resa", "9,8"}, {"Stato", "MOLITO"}});
+        a.lotto({{"ClienteID", 6},
+                 {"Data Molitura", "2024-11-19"},
+                 {"Kg Olive", 500},
+                 {"Sansa", 100},
+                 {"resa", "9,8"},
+                 {"Stato", "MOLITO"}});
         bool grigliaVista = false;
         auto griglia = AttesaModale::su<FrmStatistiche_Griglia>([&](FrmStatistiche_Griglia *g) {
             grigliaVista = true;
@@ -113,7 +125,8 @@ TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
 
         // The busiest days: the day's lots summed on one row.
         auto giorni = AttesaModale::su<FrmStatistiche_Griglia>([&](FrmStatistiche_Griglia *g) {
-            EXPECT_EQ(g->windowTitle(), QStringLiteral("Statistiche - Giorno lavorazione maggiore"));
+            EXPECT_EQ(g->windowTitle(),
+                      QStringLiteral("Statistiche - Giorno lavorazione maggiore"));
             EXPECT_EQ(g->TDBGrid1->model()->rowCount(), 1);
             EXPECT_EQ(g->TDBGrid1->model()->index(0, 1).data().toDouble(), 1500);
             g->close();
@@ -133,13 +146,15 @@ TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
 TEST_F(FinestreStatistiche, Corrispettivi)
 {
     a.db().execute(QStringLiteral("UPDATE Parametri SET PrezzoMolituraOliveA = 0.09"));
-    a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-18"}, {"Kg Olive", 1000},
+    a.lotto({{"ClienteID", 5},
+             {"Data Entrata", "2024-11-18"},
+             {"Kg Olive", 1000},
              {"CorrispettivoManualeDenaro", 80}});
     a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-20"}, {"Kg Olive", 100}});
     bool visto = false;
     auto attesa = AttesaModale::su<FrmStatisticheCampagna>([&](FrmStatisticheCampagna *f) {
-        auto corr = AttesaModale::su<FrmStatisticheCorrispettivi>(
-            [&](FrmStatisticheCorrispettivi *c) {
+        auto corr =
+            AttesaModale::su<FrmStatisticheCorrispettivi>([&](FrmStatisticheCorrispettivi *c) {
                 visto = true;
                 EXPECT_EQ(c->TxtDataFrom->text(), QStringLiteral("20/11/2024"));
                 EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("99"));
@@ -196,6 +211,33 @@ TEST_F(FinestreStatistiche, TotaliProduttoriAnteprimaEStampa)
     EXPECT_EQ(ComandiFinestre::aperta(QStringLiteral("FrmStampaCDeposito")), nullptr);
 }
 
+// The invoiced totals bind no keys: F11 does nothing, " Anteprima" previews and the window stays
+// open; an invalid start date is refused with nothing sent.
+TEST_F(FinestreStatistiche, RiepilogoFatturatoSenzaTasti)
+{
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStampaPeriodo>([&](FrmStampaPeriodo *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral(" Riepilogo Fatturato"));
+        EXPECT_EQ(f->TxtDataFrom->text(), QStringLiteral("20/11/2024"));
+        fotografa(f, QStringLiteral("FrmStampaRiepilogoFatturato"));
+        QTest::keyClick(f, Qt::Key_F11);
+        EXPECT_TRUE(a.anteprima.mostrati.isEmpty());
+        f->CmdAnteprima->click();
+        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_TRUE(a.fileStampa().contains("RIEPILOGO FATTURATO"));
+        EXPECT_TRUE(f->isVisible());
+        f->TxtDataFrom->setText(QStringLiteral("31/02/2024"));
+        f->CmdStampa->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Data iniziale non valida!")));
+        EXPECT_TRUE(a.stampanti.lavori.isEmpty());
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaRiepilogoFatturato"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
 // The supplier field: two words look up surname and name, a code of no supplier is emptied
 // with the name on leaving, Enter takes the listed supplier; a run without one is refused.
 TEST_F(FinestreStatistiche, MovimentiFornitoreCasella)
@@ -203,48 +245,53 @@ TEST_F(FinestreStatistiche, MovimentiFornitoreCasella)
     for (const auto &[codice, cognome, nome] :
          {std::tuple{3, "ROSSI", "MARIO"}, std::tuple{4, "ROSSI", "MARCO"},
           std::tuple{5, "ROSSI", "LUCA"}, std::tuple{6, "ROSSINI", "MARA"}})
-        a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome) VALUES (?, ?, ?)"),
-                       {codice, QString::fromLatin1(cognome), QString::fromLatin1(nome)});
+        a.db().execute(
+            QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome) VALUES (?, ?, ?)"),
+            {codice, QString::fromLatin1(cognome), QString::fromLatin1(nome)});
     a.produttore(5, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
-    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "4"}, {"Data Entrata", "2024-11-20"},
+    a.lotto({{"ClienteID", 5},
+             {"CodVenditoreOlive", "4"},
+             {"Data Entrata", "2024-11-20"},
              {"Kg Olive", 640}});
     bool visto = false;
-    auto attesa = AttesaModale::su<FrmStampaMovimentiFornitore>([&](FrmStampaMovimentiFornitore *f) {
-        visto = true;
-        QTest::keyClick(f, Qt::Key_F11);
-        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Selezionare un fornitore")));
-        EXPECT_TRUE(a.anteprima.mostrati.isEmpty());
+    auto attesa =
+        AttesaModale::su<FrmStampaMovimentiFornitore>([&](FrmStampaMovimentiFornitore *f) {
+            visto = true;
+            QTest::keyClick(f, Qt::Key_F11);
+            EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Selezionare un fornitore")));
+            EXPECT_TRUE(a.anteprima.mostrati.isEmpty());
 
-        f->txtcodice->setFocus();
-        QApplication::processEvents();
-        EXPECT_TRUE(f->txtcodice->FrameRicerca->isVisible());
-        fotografa(f, QStringLiteral("FrmStampaMovimentiFornitore"));
-        QTest::keyClicks(f->txtcodice, QStringLiteral("ROSSI MA"));
-        EXPECT_EQ(f->txtcodice->righe(), 3); // MARCO, MARIO, then ROSSINI MARA
-        EXPECT_EQ(f->txtcodice->valore(QStringLiteral("Codice")).toInt(), 4);
+            f->txtcodice->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(f->txtcodice->FrameRicerca->isVisible());
+            fotografa(f, QStringLiteral("FrmStampaMovimentiFornitore"));
+            QTest::keyClicks(f->txtcodice, QStringLiteral("ROSSI MA"));
+            EXPECT_EQ(f->txtcodice->righe(), 3); // MARCO, MARIO, then ROSSINI MARA
+            EXPECT_EQ(f->txtcodice->valore(QStringLiteral("Codice")).toInt(), 4);
 
-        f->txtcodice->setText(QStringLiteral("77"));
-        EXPECT_EQ(f->txtcodice->righe(), 0);
-        f->TxtDataFrom->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(f->txtcodice->text(), QString());
-        EXPECT_EQ(f->TxtRagioneS->text(), QString());
-        EXPECT_FALSE(f->fornitore().has_value());
+            f->txtcodice->setText(QStringLiteral("77"));
+            EXPECT_EQ(f->txtcodice->righe(), 0);
+            f->TxtDataFrom->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(f->txtcodice->text(), QString());
+            EXPECT_EQ(f->TxtRagioneS->text(), QString());
+            EXPECT_FALSE(f->fornitore().has_value());
 
-        f->txtcodice->setFocus();
-        QApplication::processEvents();
-        QTest::keyClicks(f->txtcodice, QStringLiteral("ROSSI MARC"));
-        QTest::keyClick(f->txtcodice, Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_EQ(f->txtcodice->text(), QStringLiteral("4"));
-        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("ROSSI MARCO"));
-        EXPECT_FALSE(f->txtcodice->FrameRicerca->isVisible());
-        QTest::keyClick(f, Qt::Key_F11);
-        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
-        EXPECT_TRUE(a.fileStampa().contains("MOVIMENTI FORNITORE ROSSI MARCO DALLA DATA 20/11/2024"));
-        EXPECT_TRUE(a.fileStampa().contains("BIANCHI ANNA"));
-        f->close();
-    });
+            f->txtcodice->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(f->txtcodice, QStringLiteral("ROSSI MARC"));
+            QTest::keyClick(f->txtcodice, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(f->txtcodice->text(), QStringLiteral("4"));
+            EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("ROSSI MARCO"));
+            EXPECT_FALSE(f->txtcodice->FrameRicerca->isVisible());
+            QTest::keyClick(f, Qt::Key_F11);
+            ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+            EXPECT_TRUE(
+                a.fileStampa().contains("MOVIMENTI FORNITORE ROSSI MARCO DALLA DATA 20/11/2024"));
+            EXPECT_TRUE(a.fileStampa().contains("BIANCHI ANNA"));
+            f->close();
+        });
     ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaMovimentiFornitore"), nullptr));
     ASSERT_TRUE(attesa->aspetta());
     EXPECT_TRUE(visto);
@@ -255,12 +302,18 @@ TEST_F(FinestreStatistiche, MovimentiFornitoreCasella)
 // afresh; " Stampa " opens the grid's preview.
 TEST_F(FinestreStatistiche, ProspettoDaCodiceEInvio)
 {
-    a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, CodProdCollegato)"
-                                  " VALUES (3, 'OLIVI', 'GINO', '12'), (4, 'AULIVI', 'ADA', NULL)"));
+    a.db().execute(
+        QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, CodProdCollegato)"
+                       " VALUES (3, 'OLIVI', 'GINO', '12'), (4, 'AULIVI', 'ADA', NULL)"));
     a.lotto({{"ClienteID", 12}, {"Data Entrata", "2024-11-12"}, {"Kg Olive", 500.5}});
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-10"},
-             {"Kg Olive", 900}, {"OliveAcquistate", 1}});
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "4"}, {"Data Entrata", "2024-11-11"},
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-10"},
+             {"Kg Olive", 900},
+             {"OliveAcquistate", 1}});
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "4"},
+             {"Data Entrata", "2024-11-11"},
              {"Kg Olive", 100}});
     bool visto = false;
     auto attesa = AttesaModale::su<FrmProspettoForProd>([&](FrmProspettoForProd *f) {

@@ -31,49 +31,81 @@ protected:
     // One document of each kind in the period, with the edge cases of each.
     void documenti()
     {
-        riga("DocAcquisto", {{"DATADOC", "2024-11-01"}, {"QUANTITA", 100}, {"PREZZOU", 4},
-                             {"IVA", 4}, {"QUANTITA3", 10}, {"PREZZOU3", 5}, {"IVA3", 22}});
+        riga("DocAcquisto", {{"DATADOC", "2024-11-01"},
+                             {"QUANTITA", 100},
+                             {"PREZZOU", 4},
+                             {"IVA", 4},
+                             {"QUANTITA3", 10},
+                             {"PREZZOU3", 5},
+                             {"IVA3", 22}});
         riga("DocAcquisto", {{"DATADOC", "2024-10-31"}, {"QUANTITA", 999}, {"PREZZOU", 9}});
-        riga("DocCessioneSansa", {{"DATADOC", "2024-11-30 12:00:00"}, {"Quantita", 1000},
-                                  {"PrezzoU", 0.05}, {"IVA", 10}});
+        riga("DocCessioneSansa", {{"DATADOC", "2024-11-30 12:00:00"},
+                                  {"Quantita", 1000},
+                                  {"PrezzoU", 0.05},
+                                  {"IVA", 10}});
         // Two rows at their own rates; a document whose prices include VAT; one outside.
         riga("DocAcquistoOlioTerzi", {{"ID", 1}, {"Data", "2024-11-10"}, {"IvaInclusa", 0}});
         riga("DocAcquistoOlioTerzi_Tab", {{"IDDoc", 1}, {"Qta", 10}, {"PrezzoU", 5}, {"Aliq", 4}});
         riga("DocAcquistoOlioTerzi_Tab", {{"IDDoc", 1}, {"Qta", 2}, {"PrezzoU", 50}, {"Aliq", 22}});
         riga("DocAcquistoOlioTerzi", {{"ID", 2}, {"Data", "2024-11-11"}, {"IvaInclusa", 1}});
-        riga("DocAcquistoOlioTerzi_Tab", {{"IDDoc", 2}, {"Qta", 1}, {"PrezzoU", 122}, {"Aliq", 22}});
+        riga("DocAcquistoOlioTerzi_Tab",
+             {{"IDDoc", 2}, {"Qta", 1}, {"PrezzoU", 122}, {"Aliq", 22}});
         riga("DocAcquistoOlioTerzi", {{"ID", 3}, {"Data", "2024-12-01"}, {"IvaInclusa", 0}});
         riga("DocAcquistoOlioTerzi_Tab", {{"IDDoc", 3}, {"Qta", 1}, {"PrezzoU", 999}, {"Aliq", 4}});
-        riga("DocAcquistoOlive", {{"DATADOC", "2024-11-15"}, {"QUANTITA2", 200}, {"PREZZOU2", 0.5},
-                                  {"IVA2", 10}});
+        riga("DocAcquistoOlive",
+             {{"DATADOC", "2024-11-15"}, {"QUANTITA2", 200}, {"PREZZOU2", 0.5}, {"IVA2", 10}});
         // Miscellaneous documents: to the mill (lines beyond the third count), from the mill,
         // and between two others.
-        riga("DocVarie", {{"DataDoc", "2024-11-05"}, {"CodDestinatario", "P0"},
-                          {"CodMittente", "C3"}, {"QUANTITA0", 1}, {"PREZZOU0", 10}, {"IVA0", 22},
-                          {"QUANTITA3", 1}, {"PREZZOU3", 20}, {"IVA3", 22},
-                          {"QUANTITA19", 2}, {"PREZZOU19", 5}, {"IVA19", 0}});
-        riga("DocVarie", {{"DataDoc", "2024-11-06"}, {"CodMittente", "P0"},
-                          {"CodDestinatario", "C3"}, {"QUANTITA1", 3}, {"PREZZOU1", 10},
+        riga("DocVarie", {{"DataDoc", "2024-11-05"},
+                          {"CodDestinatario", "P0"},
+                          {"CodMittente", "C3"},
+                          {"QUANTITA0", 1},
+                          {"PREZZOU0", 10},
+                          {"IVA0", 22},
+                          {"QUANTITA3", 1},
+                          {"PREZZOU3", 20},
+                          {"IVA3", 22},
+                          {"QUANTITA19", 2},
+                          {"PREZZOU19", 5},
+                          {"IVA19", 0}});
+        riga("DocVarie", {{"DataDoc", "2024-11-06"},
+                          {"CodMittente", "P0"},
+                          {"CodDestinatario", "C3"},
+                          {"QUANTITA1", 3},
+                          {"PREZZOU1", 10},
                           {"IVA1", 10}});
-        riga("DocVarie", {{"DataDoc", "2024-11-06"}, {"CodMittente", "C4"},
-                          {"CodDestinatario", "C3"}, {"QUANTITA0", 1}, {"PREZZOU0", 777}});
+        riga("DocVarie", {{"DataDoc", "2024-11-06"},
+                          {"CodMittente", "C4"},
+                          {"CodDestinatario", "C3"},
+                          {"QUANTITA0", 1},
+                          {"PREZZOU0", 777}});
         // A milling line rounded half to even before its VAT; a pomace sale line unrounded,
         // with its twentieth line counted.
-        riga("FattureMolitura", {{"Data", "2024-11-20"}, {"Quantita1", 1}, {"PrezzoU1", 0.125},
-                                 {"Aliquota1", 22}, {"Quantita4", 100}, {"PrezzoU4", 0.1},
+        riga("FattureMolitura", {{"Data", "2024-11-20"},
+                                 {"Quantita1", 1},
+                                 {"PrezzoU1", 0.125},
+                                 {"Aliquota1", 22},
+                                 {"Quantita4", 100},
+                                 {"PrezzoU4", 0.1},
                                  {"Aliquota4", 4}});
-        riga("FatturaScaricoSansa", {{"Data", "2024-11-20"}, {"Quantita", 1}, {"PrezzoU", 0.125},
-                                     {"IVA", 22}, {"Quantita20", 3}, {"PREZZOU20", 1},
+        riga("FatturaScaricoSansa", {{"Data", "2024-11-20"},
+                                     {"Quantita", 1},
+                                     {"PrezzoU", 0.125},
+                                     {"IVA", 22},
+                                     {"Quantita20", 3},
+                                     {"PREZZOU20", 1},
                                      {"IVA20", 10}});
         // Oil sale rows by their own date, following their document's VAT-included mark.
         riga("FattureVenditaOlio", {{"ID", 7}, {"Data", "2024-11-20"}, {"IvaInclusa", 1}});
-        riga("FattureVenditaOlio_Tab", {{"IDFattura", 7}, {"Data", "2024-11-20"}, {"Qta", 10},
-                                        {"PrezzoU", 11}, {"Aliq", 10}});
-        riga("FattureVenditaOlio_Tab", {{"IDFattura", 7}, {"Data", "2024-12-02"}, {"Qta", 99},
-                                        {"PrezzoU", 11}, {"Aliq", 10}});
+        riga(
+            "FattureVenditaOlio_Tab",
+            {{"IDFattura", 7}, {"Data", "2024-11-20"}, {"Qta", 10}, {"PrezzoU", 11}, {"Aliq", 10}});
+        riga(
+            "FattureVenditaOlio_Tab",
+            {{"IDFattura", 7}, {"Data", "2024-12-02"}, {"Qta", 99}, {"PrezzoU", 11}, {"Aliq", 10}});
         riga("FattureVenditaOlio", {{"ID", 8}, {"Data", "2024-10-20"}, {"IvaInclusa", 0}});
-        riga("FattureVenditaOlio_Tab", {{"IDFattura", 8}, {"Data", "2024-11-21"}, {"Qta", 2},
-                                        {"PrezzoU", 8}, {"Aliq", 4}});
+        riga("FattureVenditaOlio_Tab",
+             {{"IDFattura", 8}, {"Data", "2024-11-21"}, {"Qta", 2}, {"PrezzoU", 8}, {"Aliq", 4}});
     }
     qint64 riga(const char *tabella, const QVariantMap &campi)
     {
@@ -93,14 +125,14 @@ TEST_F(Fatturato, TotaliPerTipo)
         double imponibile, iva;
     };
     const Atteso attesi[] = {
-        {450, 16 + 11},           // 100 x 4 at 4 %, 10 x 5 at 22 %
-        {50, 5},                  // pomace ceded
-        {250, 2 + 22 + 22},       // 50 at 4 %, 100 at 22 %, 122 VAT included at 22 %
-        {100, 10},                // olives
-        {40, 6.6},                // lines 0, 3 and 19 of the document to the mill
+        {450, 16 + 11},                 // 100 x 4 at 4 %, 10 x 5 at 22 %
+        {50, 5},                        // pomace ceded
+        {250, 2 + 22 + 22},             // 50 at 4 %, 100 at 22 %, 122 VAT included at 22 %
+        {100, 10},                      // olives
+        {40, 6.6},                      // lines 0, 3 and 19 of the document to the mill
         {10.12, 0.12 * 22 / 100 + 0.4}, // 0,125 rounded to 0,12, and 10 at 4 %
         {3.125, 0.125 * 22 / 100 + 0.3},
-        {100 + 16, 10 + 0.64},    // 110 VAT included at 10 %, 16 at 4 %
+        {100 + 16, 10 + 0.64}, // 110 VAT included at 10 %, 16 at 4 %
         {30, 3},
     };
     for (size_t i = 0; i < t.size(); ++i) {
@@ -157,8 +189,8 @@ TEST_F(Fatturato, SaldoIVA)
         const QStringList r = RiepilogoFatturato::righe(t);
         ASSERT_EQ(r.size(), 32);
         // "| " on column 2, the balance on column 43, the bar on column 102.
-        QString atteso = QStringLiteral(" | ") + QString(39, QLatin1Char(' ')) +
-                         QString::fromLatin1(c.atteso);
+        QString atteso =
+            QStringLiteral(" | ") + QString(39, QLatin1Char(' ')) + QString::fromLatin1(c.atteso);
         atteso += QString(101 - atteso.size(), QLatin1Char(' ')) + QLatin1Char('|');
         EXPECT_EQ(r.at(30), atteso);
     }

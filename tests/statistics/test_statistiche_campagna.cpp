@@ -34,8 +34,8 @@ protected:
                  {"Sansa", 400},
                  {"Sansa Ritirata", "SI"},
                  {"Stato", "MOLITO"}});
-        a.lotto({{"ClienteID", 6}, {"Kg Olive", 500}, {"Sansa Ritirata", "SI"},
-                 {"Stato", "CARICATO"}});
+        a.lotto(
+            {{"ClienteID", 6}, {"Kg Olive", 500}, {"Sansa Ritirata", "SI"}, {"Stato", "CARICATO"}});
         a.lotto({{"ClienteID", 0},
                  {"OliveAcquistate", 1},
                  {"Kg Olive", 300},
@@ -44,8 +44,7 @@ protected:
                  {"Sansa", 120.25},
                  {"Sansa Ritirata", "NO"},
                  {"Stato", "MOLITO"}});
-        a.lotto({{"ClienteID", 0}, {"OliveAcquistate", 0}, {"Kg Olive", 200},
-                 {"Stato", "MOLITO"}});
+        a.lotto({{"ClienteID", 0}, {"OliveAcquistate", 0}, {"Kg Olive", 200}, {"Stato", "MOLITO"}});
         documentoSansa(QStringLiteral("CS"), 100, 999);
         documentoSansa(QStringLiteral("CS"), 0.5, 0);
         documentoSansa(QStringLiteral("CE"), 50.5, 0);
@@ -78,11 +77,10 @@ TEST_F(Statistiche, FigureDellaStagione)
         if (c.conDati)
             stagione();
         const Figure f = calcola(a.db());
-        const double valori[] = {f.oliveEntrate,   f.oliveMolite,     f.oliveAcquistate,
-                                 f.olioRicavato,   f.olioAcquistato,  f.olioGiacenza,
-                                 f.olioRitirato,   f.sansaRicavata,   f.sansaRestituita,
-                                 f.sansaScaricata, f.sansaCeduta,     f.sansaAltriUsi,
-                                 f.sansaResidua()};
+        const double valori[] = {
+            f.oliveEntrate, f.oliveMolite,   f.oliveAcquistate, f.olioRicavato,    f.olioAcquistato,
+            f.olioGiacenza, f.olioRitirato,  f.sansaRicavata,   f.sansaRestituita, f.sansaScaricata,
+            f.sansaCeduta,  f.sansaAltriUsi, f.sansaResidua()};
         QStringList testi;
         for (double v : valori)
             testi << Formato::testoNumero(v);
@@ -134,13 +132,24 @@ TEST_F(Statistiche, ColonneDelGrafico)
 // 18,1 before 9,5), lots waiting left out.
 TEST_F(Statistiche, VisteOrdinate)
 {
-    a.lotto({{"Data Molitura", "2024-11-19"}, {"Kg Olive", 300}, {"Kg Olio", 50},
-             {"resa", "9,5"}, {"Stato", "MOLITO"}});
-    a.lotto({{"Data Molitura", "2024-11-20"}, {"Kg Olive", 400}, {"Kg Olio", 75.6},
-             {"resa", "18,9"}, {"Stato", "MOLITO"}});
-    a.lotto({{"Data Molitura", "2024-11-20"}, {"Kg Olive", 200}, {"Kg Olio", 36.2},
-             {"resa", "18,1"}, {"Stato", "SCARICATO"}});
-    a.lotto({{"Data Molitura", "2024-11-21"}, {"Kg Olive", 5000}, {"resa", "30"},
+    a.lotto({{"Data Molitura", "2024-11-19"},
+             {"Kg Olive", 300},
+             {"Kg Olio", 50},
+             {"resa", "9,5"},
+             {"Stato", "MOLITO"}});
+    a.lotto({{"Data Molitura", "2024-11-20"},
+             {"Kg Olive", 400},
+             {"Kg Olio", 75.6},
+             {"resa", "18,9"},
+             {"Stato", "MOLITO"}});
+    a.lotto({{"Data Molitura", "2024-11-20"},
+             {"Kg Olive", 200},
+             {"Kg Olio", 36.2},
+             {"resa", "18,1"},
+             {"Stato", "SCARICATO"}});
+    a.lotto({{"Data Molitura", "2024-11-21"},
+             {"Kg Olive", 5000},
+             {"resa", "30"},
              {"Stato", "CARICATO"}});
 
     db::Statement giorni = a.db().query(queryGiorniLavorazione());
@@ -167,11 +176,19 @@ TEST_F(Statistiche, Corrispettivi)
 {
     a.db().execute(QStringLiteral("UPDATE Parametri SET PrezzoMolituraOliveA = 0.09,"
                                   " PrezzoMolituraOliveB = 5"));
-    a.lotto({{"ClienteID", 5}, {"Data Entrata", "2024-11-18 17:45:00"}, {"Kg Olive", 1000},
-             {"TipoOlive", 1}, {"CorrispettivoManualeDenaro", 80.5}, {"Molenda", 12.5},
+    a.lotto({{"ClienteID", 5},
+             {"Data Entrata", "2024-11-18 17:45:00"},
+             {"Kg Olive", 1000},
+             {"TipoOlive", 1},
+             {"CorrispettivoManualeDenaro", 80.5},
+             {"Molenda", 12.5},
              {"Stato", "MOLITO"}});
-    a.lotto({{"ClienteID", 6}, {"Data Entrata", "2024-11-19"}, {"Kg Olive", 250},
-             {"Pagamento", "OLIO"}, {"CorrispettivoManualeNatura", 4}, {"Stato", "CARICATO"}});
+    a.lotto({{"ClienteID", 6},
+             {"Data Entrata", "2024-11-19"},
+             {"Kg Olive", 250},
+             {"Pagamento", "OLIO"},
+             {"CorrispettivoManualeNatura", 4},
+             {"Stato", "CARICATO"}});
     a.lotto({{"ClienteID", 0}, {"Data Entrata", "2024-11-20"}, {"Kg Olive", 10}});
 
     struct Caso
@@ -182,7 +199,10 @@ TEST_F(Statistiche, Corrispettivi)
     };
     const Caso casi[] = {
         {"stagione", {}, {}, {"113,4", "80,5", "12,5", "4"}},
-        {"un giorno con l'ora", QDate(2024, 11, 18), QDate(2024, 11, 18), {"90", "80,5", "12,5", "0"}},
+        {"un giorno con l'ora",
+         QDate(2024, 11, 18),
+         QDate(2024, 11, 18),
+         {"90", "80,5", "12,5", "0"}},
         {"un giorno in attesa", QDate(2024, 11, 19), QDate(2024, 11, 19), {"22,5", "0", "0", "4"}},
         {"periodo", QDate(2024, 11, 19), QDate(2024, 11, 30), {"23,4", "0", "0", "4"}},
         {"periodo rovesciato", QDate(2024, 11, 20), QDate(2024, 11, 18), {"0", "0", "0", "0"}},
@@ -191,9 +211,10 @@ TEST_F(Statistiche, Corrispettivi)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         const Corrispettivi t = calcolaCorrispettivi(a.db(), c.dal, c.al);
-        EXPECT_EQ((QStringList{Formato::testoNumero(t.corrispettivo), Formato::testoNumero(t.incassato),
-                               Formato::testoNumero(t.molenda), Formato::testoNumero(t.trattenuto)}),
-                  c.attesi);
+        EXPECT_EQ(
+            (QStringList{Formato::testoNumero(t.corrispettivo), Formato::testoNumero(t.incassato),
+                         Formato::testoNumero(t.molenda), Formato::testoNumero(t.trattenuto)}),
+            c.attesi);
     }
 
     // No price, or a price of 0: no fee due.

@@ -33,17 +33,37 @@ TEST_F(TotaliProva, TotaliProduttoriGolden)
     a.produttore(7, QStringLiteral("BIANCHI"), QString(), QString(), QString(), QString());
     a.produttore(8, QStringLiteral("VERDI"), QStringLiteral("ANNA"));
     a.produttore(0, QStringLiteral("FRANTOIO"), QStringLiteral("PROPRIO"));
-    a.lotto({{"ClienteID", 5}, {"Kg Olive", 1000}, {"Kg Olio", 150.5}, {"Sansa", 400},
-             {"Molenda", 12}, {"NBollettaCDeposito", 31}, {"OlioRitirato", 10.5},
-             {"CDEPOSITO", 140}, {"Stato", "MOLITO"}});
-    a.lotto({{"ClienteID", 5}, {"Kg Olive", 500}, {"Kg Olio", 80}, {"Sansa", 200},
-             {"NBollettaCDeposito", 0}, {"OlioRitirato", 80}, {"Stato", "SCARICATO"}});
-    a.lotto({{"ClienteID", 7}, {"Kg Olive", 300}, {"Kg Olio", 45}, {"OlioAcquistato", 45},
+    a.lotto({{"ClienteID", 5},
+             {"Kg Olive", 1000},
+             {"Kg Olio", 150.5},
+             {"Sansa", 400},
+             {"Molenda", 12},
+             {"NBollettaCDeposito", 31},
+             {"OlioRitirato", 10.5},
+             {"CDEPOSITO", 140},
+             {"Stato", "MOLITO"}});
+    a.lotto({{"ClienteID", 5},
+             {"Kg Olive", 500},
+             {"Kg Olio", 80},
+             {"Sansa", 200},
+             {"NBollettaCDeposito", 0},
+             {"OlioRitirato", 80},
+             {"Stato", "SCARICATO"}});
+    a.lotto({{"ClienteID", 7},
+             {"Kg Olive", 300},
+             {"Kg Olio", 45},
+             {"OlioAcquistato", 45},
              {"Stato", "MOLITO"}});
     a.lotto({{"ClienteID", 8}, {"Kg Olive", 250}, {"Stato", "CARICATO"}});
-    a.lotto({{"ClienteID", 99}, {"Kg Olive", 120}, {"Kg Olio", 18}, {"NBollettaCDeposito", 32},
+    a.lotto({{"ClienteID", 99},
+             {"Kg Olive", 120},
+             {"Kg Olio", 18},
+             {"NBollettaCDeposito", 32},
              {"Stato", "MOLITO"}});
-    a.lotto({{"ClienteID", 0}, {"Kg Olive", 9999}, {"Kg Olio", 999}, {"NBollettaCDeposito", 33},
+    a.lotto({{"ClienteID", 0},
+             {"Kg Olive", 9999},
+             {"Kg Olio", 999},
+             {"NBollettaCDeposito", 33},
              {"Stato", "MOLITO"}});
 
     const TotaliMovimenti::Preparazione p = TotaliMovimenti::prepara(a.db());
@@ -65,19 +85,34 @@ TEST_F(TotaliProva, MovimentiFornitoreGolden)
     fornitore(3, QStringLiteral("Olivi"), QStringLiteral("Gino"));
     a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
     a.produttore(0, QStringLiteral("FRANTOIO"), QStringLiteral("PROPRIO"));
-    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-10"},
+    a.lotto({{"ClienteID", 5},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-10"},
              {"Kg Olive", 700.5}});
-    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "3"},
-             {"Data Entrata", "2024-11-20 18:30:00"}, {"Kg Olive", 300}});
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-15"},
-             {"Kg Olive", 1200}, {"OliveAcquistate", 1}});
-    a.lotto({{"ClienteID", 44}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-15"},
+    a.lotto({{"ClienteID", 5},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-20 18:30:00"},
+             {"Kg Olive", 300}});
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-15"},
+             {"Kg Olive", 1200},
+             {"OliveAcquistate", 1}});
+    a.lotto({{"ClienteID", 44},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-15"},
              {"Kg Olive", 10}});
-    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "33"}, {"Data Entrata", "2024-11-15"},
+    a.lotto({{"ClienteID", 5},
+             {"CodVenditoreOlive", "33"},
+             {"Data Entrata", "2024-11-15"},
              {"Kg Olive", 5000}});
-    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-21"},
+    a.lotto({{"ClienteID", 5},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-21"},
              {"Kg Olive", 5000}});
-    a.lotto({{"ClienteID", 5}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-09"},
+    a.lotto({{"ClienteID", 5},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-09"},
              {"Kg Olive", 5000}});
 
     const TotaliMovimenti::Preparazione p = TotaliMovimenti::preparaFornitore(
@@ -101,16 +136,27 @@ TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
     a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
     a.produttore(6, QStringLiteral("BIANCHI"), QStringLiteral("ANNA"));
     a.produttore(0, QStringLiteral("FRANTOIO"), QStringLiteral("PROPRIO"));
-    a.lotto({{"ClienteID", 5}, {"TipoOlive", 0}, {"OliveAcquistate", 0}, {"Kg Olive", 1000},
+    a.lotto({{"ClienteID", 5},
+             {"TipoOlive", 0},
+             {"OliveAcquistate", 0},
+             {"Kg Olive", 1000},
              {"Kg Olio", 150.5}});
-    a.lotto({{"ClienteID", 5}, {"TipoOlive", 1}, {"OliveAcquistate", 0}, {"Kg Olive", 400},
+    a.lotto({{"ClienteID", 5},
+             {"TipoOlive", 1},
+             {"OliveAcquistate", 0},
+             {"Kg Olive", 400},
              {"Kg Olio", 60}});
-    a.lotto({{"ClienteID", 5}, {"TipoOlive", 2}, {"Kg Olive", 100},
-             {"Kg Olio", 14}});
+    a.lotto({{"ClienteID", 5}, {"TipoOlive", 2}, {"Kg Olive", 100}, {"Kg Olio", 14}});
     a.lotto({{"ClienteID", 6}, {"TipoOlive", 1}, {"OliveAcquistate", 0}, {"Kg Olive", 300}});
-    a.lotto({{"ClienteID", 0}, {"TipoOlive", 0}, {"OliveAcquistate", 1}, {"Kg Olive", 2000},
+    a.lotto({{"ClienteID", 0},
+             {"TipoOlive", 0},
+             {"OliveAcquistate", 1},
+             {"Kg Olive", 2000},
              {"Kg Olio", 300}});
-    a.lotto({{"ClienteID", 0}, {"TipoOlive", 0}, {"OliveAcquistate", 0}, {"Kg Olive", 50},
+    a.lotto({{"ClienteID", 0},
+             {"TipoOlive", 0},
+             {"OliveAcquistate", 0},
+             {"Kg Olive", 50},
              {"Kg Olio", 7}});
     struct Caso
     {
@@ -130,8 +176,8 @@ TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
             a.db(), c.suddivisione, QStringLiteral("FRANTOIO LECCINO"), QString());
         ASSERT_TRUE(p.rifiuto.isEmpty());
         EXPECT_EQ(p.layout.Posizione.join(QLatin1Char(',')), QString::fromLatin1(c.posizioni));
-        ASSERT_TRUE(TotaliMovimenti::stampa(a.db(), p,
-                                            TotaliMovimenti::impostazioniOlio(c.suddivisione, false)));
+        ASSERT_TRUE(TotaliMovimenti::stampa(
+            a.db(), p, TotaliMovimenti::impostazioniOlio(c.suddivisione, false)));
         confrontaGolden(QStringLiteral("statistics/golden/") + QString::fromLatin1(c.golden),
                         a.fileStampa());
     }
@@ -142,7 +188,9 @@ TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
 // is printed.
 TEST_F(TotaliProva, Rifiuti)
 {
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-15"},
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-15"},
              {"Kg Olive", 1200}});
     const TotaliMovimenti::Fornitore f{3, QStringLiteral("OLIVI"), QStringLiteral("GINO")};
     struct Caso
@@ -215,17 +263,33 @@ TEST_F(TotaliProva, DueConnessioniInsieme)
 // only the mill's lots bought from him; the pomace handed over only for "SI" exactly.
 TEST_F(TotaliProva, Prospetto)
 {
-    a.lotto({{"ClienteID", 12}, {"Data Entrata", "2024-11-12"}, {"Kg Olive", 500},
-             {"Kg Olio", 80}, {"Sansa", 200}, {"Sansa Ritirata", "SI"}});           // 1
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "3"}, {"Data Entrata", "2024-11-10"},
-             {"Kg Olive", 900}, {"OliveAcquistate", 1}, {"Sansa", 300},
-             {"Sansa Ritirata", "si"}});                                            // 2
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "4"}, {"Data Entrata", "2024-11-11"},
-             {"Kg Olive", 100}, {"Sansa", 50}});                                    // 3
-    a.lotto({{"ClienteID", 12}, {"Data Entrata", "2024-11-10"}, {"Kg Olive", 250},
-             {"Sansa", 90}, {"Sansa Ritirata", "NO"}});                             // 4
-    a.lotto({{"ClienteID", 0}, {"CodVenditoreOlive", "30"}, {"Data Entrata", "2024-11-10"},
-             {"Kg Olive", 70}});                                                    // 5
+    a.lotto({{"ClienteID", 12},
+             {"Data Entrata", "2024-11-12"},
+             {"Kg Olive", 500},
+             {"Kg Olio", 80},
+             {"Sansa", 200},
+             {"Sansa Ritirata", "SI"}}); // 1
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "3"},
+             {"Data Entrata", "2024-11-10"},
+             {"Kg Olive", 900},
+             {"OliveAcquistate", 1},
+             {"Sansa", 300},
+             {"Sansa Ritirata", "si"}}); // 2
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "4"},
+             {"Data Entrata", "2024-11-11"},
+             {"Kg Olive", 100},
+             {"Sansa", 50}}); // 3
+    a.lotto({{"ClienteID", 12},
+             {"Data Entrata", "2024-11-10"},
+             {"Kg Olive", 250},
+             {"Sansa", 90},
+             {"Sansa Ritirata", "NO"}}); // 4
+    a.lotto({{"ClienteID", 0},
+             {"CodVenditoreOlive", "30"},
+             {"Data Entrata", "2024-11-10"},
+             {"Kg Olive", 70}}); // 5
 
     const auto lotti = [&](qint64 fornitore, const QVariant &collegato) {
         const auto q = ProspettoForProd::interrogazione(

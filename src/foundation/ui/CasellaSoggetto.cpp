@@ -80,8 +80,7 @@ void CasellaSoggetto::filtra(const QString &testo)
 
 bool CasellaSoggetto::haCorrente() const
 {
-    return m_fonte->isOpen() && m_fonte->rowCount() > 0 && !m_fonte->isEOF() &&
-           !m_fonte->isBOF();
+    return m_fonte->isOpen() && m_fonte->rowCount() > 0 && !m_fonte->isEOF() && !m_fonte->isBOF();
 }
 
 QVariant CasellaSoggetto::valore(const QString &campo) const

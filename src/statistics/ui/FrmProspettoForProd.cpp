@@ -111,7 +111,8 @@ void FrmProspettoForProd::CaricaProspetto(qint64 codice, qint64 collegato)
 void FrmProspettoForProd::CmdStampa_Click()
 {
     StampaGrigliaVista::Griglia griglia = StampaGrigliaVista::DaModello(
-        *m_modello, windowTitle() + (m_fornitore.isEmpty() ? QString() : QLatin1Char(' ') + m_fornitore));
+        *m_modello,
+        windowTitle() + (m_fornitore.isEmpty() ? QString() : QLatin1Char(' ') + m_fornitore));
     // The lot number only tells the rows apart: the print shows the grid's nine columns.
     const qsizetype colonne = ProspettoForProd::intestazioni().size();
     griglia.titoli = griglia.titoli.mid(0, colonne);

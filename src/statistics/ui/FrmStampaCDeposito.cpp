@@ -8,12 +8,12 @@
 #include "foundation/ui/CentraForm.h"
 #include "statistics/TotaliMovimenti.h"
 
-#include <QLabel>
 #include <QFormLayout>
+#include <QLabel>
 
 FrmStampaCDeposito::FrmStampaCDeposito(QWidget *parent)
-    : FinestraStampa(QStringLiteral("FrmStampaCDeposito"), QStringLiteral(" Stampa Totali Movimenti "),
-                     parent)
+    : FinestraStampa(QStringLiteral("FrmStampaCDeposito"),
+                     QStringLiteral(" Stampa Totali Movimenti "), parent)
 {
     campi()->addRow(new QLabel(
         QStringLiteral("Totali della campagna di ogni produttore, con l'olio in conto deposito."),

@@ -17,10 +17,10 @@ FrmStampaMovimentiFornitore::FrmStampaMovimentiFornitore(QWidget *parent)
     : FinestraStampa(QStringLiteral("FrmStampaMovimentiFornitore"),
                      QStringLiteral("Movimenti Fornitore"), parent)
 {
-    txtcodice = new CasellaSoggetto(TotaliMovimenti::ricercaFornitori(),
-                                    {QStringLiteral("Cod."), QStringLiteral("    Cognome"),
-                                     QStringLiteral("       Nome")},
-                                    QStringLiteral("Codice"), this);
+    txtcodice = new CasellaSoggetto(
+        TotaliMovimenti::ricercaFornitori(),
+        {QStringLiteral("Cod."), QStringLiteral("    Cognome"), QStringLiteral("       Nome")},
+        QStringLiteral("Codice"), this);
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
     txtcodice->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     TxtRagioneS = new QLineEdit(this);
@@ -32,10 +32,10 @@ FrmStampaMovimentiFornitore::FrmStampaMovimentiFornitore(QWidget *parent)
     riga->addWidget(txtcodice);
     riga->addWidget(TxtRagioneS, 1);
     campi()->addRow(QStringLiteral("Fornitore :"), riga);
-    TxtDataFrom = aggiungiData(QStringLiteral("TxtDataFrom"), QStringLiteral("Dalla Data :"),
-                               true, Fuoco::Seleziona);
-    TxtDataTo = aggiungiData(QStringLiteral("TxtDataTo"), QStringLiteral("Alla Data       :"),
-                             true, Fuoco::Seleziona);
+    TxtDataFrom = aggiungiData(QStringLiteral("TxtDataFrom"), QStringLiteral("Dalla Data :"), true,
+                               Fuoco::Seleziona);
+    TxtDataTo = aggiungiData(QStringLiteral("TxtDataTo"), QStringLiteral("Alla Data       :"), true,
+                             Fuoco::Seleziona);
     impostaPulsanti(QStringLiteral("Stampa "), QStringLiteral(" Anteprima"));
     CmdStampa->setToolTip(QStringLiteral("Stampa (F12)"));
     CmdAnteprima->setToolTip(QStringLiteral("Stampa a Video (F11)"));
@@ -96,11 +96,10 @@ bool FrmStampaMovimentiFornitore::esegui(bool anteprima)
         convalida();
     db::Database &db = ArchivioAperto::corrente().database();
     try {
-        return TotaliMovimenti::stampa(
-            db,
-            TotaliMovimenti::preparaFornitore(db, m_fornitore, TxtDataFrom->text(),
-                                              TxtDataTo->text()),
-            TotaliMovimenti::impostazioniFornitore(anteprima));
+        return TotaliMovimenti::stampa(db,
+                                       TotaliMovimenti::preparaFornitore(
+                                           db, m_fornitore, TxtDataFrom->text(), TxtDataTo->text()),
+                                       TotaliMovimenti::impostazioniFornitore(anteprima));
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(ErroriDatabase::Testo(e));
         return false;

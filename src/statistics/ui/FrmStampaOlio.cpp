@@ -56,8 +56,7 @@ bool FrmStampaOlio::esegui(bool anteprima)
         return TotaliMovimenti::stampa(
             db,
             TotaliMovimenti::preparaOlio(
-                db, m_suddivisione,
-                FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveA"))),
+                db, m_suddivisione, FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveA"))),
                 FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveB")))),
             TotaliMovimenti::impostazioniOlio(m_suddivisione, anteprima));
     } catch (const db::DbError &e) {

@@ -15,8 +15,8 @@ class FrmStampaPeriodo : public FinestraStampa
     Q_OBJECT
 public:
     // Writes and sends the print of the two typed dates; false when refused or not sent.
-    using Funzione = std::function<bool(db::Database &, const QString &, const QString &,
-                                      bool anteprima)>;
+    using Funzione =
+        std::function<bool(db::Database &, const QString &, const QString &, bool anteprima)>;
 
     FrmStampaPeriodo(const QString &nome, const QString &titolo, const QString &etichettaDal,
                      Funzione stampa, QWidget *parent = nullptr);

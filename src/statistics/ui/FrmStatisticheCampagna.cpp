@@ -20,8 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 FrmStatisticheCampagna::FrmStatisticheCampagna(QWidget *parent)
     : QDialog(parent)
@@ -63,11 +63,11 @@ FrmStatisticheCampagna::FrmStatisticheCampagna(QWidget *parent)
                              {{QStringLiteral("Entrate :"), LblOliveEntrate},
                               {QStringLiteral("Molite :"), LblOliveMolite},
                               {QStringLiteral("Acquistate dal Frantoio :"), LblOliveAcquistate}}));
-    Frame1->addWidget(gruppo(QStringLiteral("OLIO"),
-                             {{QStringLiteral("Prodotto:"), LblOlioRicavato},
-                              {QStringLiteral("Acquistato :"), LblOlioAcquistato},
-                              {QStringLiteral("C/Deposito :"), lBLOlioGiacenza},
-                              {QStringLiteral("Ritirato :"), lBLOlioRitirato}}));
+    Frame1->addWidget(
+        gruppo(QStringLiteral("OLIO"), {{QStringLiteral("Prodotto:"), LblOlioRicavato},
+                                        {QStringLiteral("Acquistato :"), LblOlioAcquistato},
+                                        {QStringLiteral("C/Deposito :"), lBLOlioGiacenza},
+                                        {QStringLiteral("Ritirato :"), lBLOlioRitirato}}));
     Frame1->addWidget(
         gruppo(QStringLiteral("SANSA"),
                {{QStringLiteral("Prodotta :"), LblSansaRicavata},

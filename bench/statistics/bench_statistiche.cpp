@@ -1,0 +1,196 @@
+// Times the season statistics and the summary listings on a large season, beside raw SQLite
+// doing the same reads: the statistics figures, the rows of the producer totals, of oil by olive
+// kind and of own and bought olives, the invoiced totals of the whole season, the supplier
+// movements and the statement of the supplier with the most lots, and the appointments of the
+// season (a season of appointments is added to the common one).
+// Targets: the figures and the three listings' rows under 100 ms and within 3x raw; the invoiced
+// totals within 3x raw; the supplier movements, the statement and the appointments under 100 ms.
+//
+// Usage: bench_statistiche [lots] [folder]. Defaults: 50,000 lots, the season kept in the
+// system's temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/db/Database.h"
+#include "statistics/ProspettoForProd.h"
+#include "statistics/RiepilogoFatturato.h"
+#include "statistics/StampaImpegni.h"
+#include "statistics/StatisticheCampagna.h"
+#include "statistics/TotaliMovimenti.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Volte = 9;
+
+// A season of appointments: ten a day for each day of the season, for the producers in turn.
+void completa(db::Database &db)
+{
+    QList<qint64> produttori;
+    {
+        db::Statement st =
+            db.query(QStringLiteral("SELECT Codice FROM Produttori ORDER BY Codice"));
+        while (st.next())
+            produttori << st.value(0).toLongLong();
+    }
+    if (produttori.isEmpty())
+        throw std::runtime_error("the season holds no producers");
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const QDate inizio(2024, 10, 1);
+    qint64 n = 0;
+    for (int giorno = 0; giorno < 120; ++giorno)
+        for (int k = 0; k < 10; ++k, ++n)
+            db.execute(QStringLiteral("INSERT INTO Impegni (ID, Data, Ora, IdProduttore, Quantita)"
+                                      " VALUES (?, ?, ?, ?, ?)"),
+                       {n + 1, FUNZIONI::DataSQL(inizio.addDays(giorno)),
+                        QStringLiteral("%1:00:00").arg(8 + k, 2, 10, QLatin1Char('0')),
+                        produttori.at(int(n % produttori.size())), 500 + (n * 37) % 3000});
+    tx.commit();
+}
+
+void lega(sqlite3_stmt *s, int i, const QVariant &v)
+{
+    if (v.isNull())
+        sqlite3_bind_null(s, i);
+    else if (v.typeId() == QMetaType::Double)
+        sqlite3_bind_double(s, i, v.toDouble());
+    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        sqlite3_bind_int64(s, i, v.toLongLong());
+    else {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, b.constData(), -1, SQLITE_TRANSIENT);
+    }
+}
+
+// Every value of every row of `sql`, on the raw API.
+void leggiGrezzo(sqlite3 *h, const QString &sql, const QVariantList &parametri = {})
+{
+    const QByteArray testo = sql.toUtf8();
+    bench::QueryGrezza q(h, testo.constData());
+    for (int i = 0; i < parametri.size(); ++i)
+        lega(q.handle(), i + 1, parametri.at(i));
+    while (q.next())
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+}
+
+// Every value of every row of `sql`, through the database layer.
+void leggi(db::Database &db, const QString &sql, const QVariantList &parametri = {})
+{
+    db::Statement st = db.query(sql, parametri);
+    while (st.next())
+        for (int c = 0; c < st.columnCount(); ++c)
+            st.value(c);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    try {
+        const QString modello = bench::stagioneInCartella(cartella, "statistiche", lotti, completa);
+        auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        sqlite3 *h = db->handle();
+        bench::intestazione("Statistiche e tabulati");
+
+        const auto figure = bench::confronta(
+            "statistiche della campagna", Volte, [&] { StatisticheCampagna::calcola(*db); },
+            [&] {
+                leggiGrezzo(
+                    h, QStringLiteral("SELECT SUM(\"Kg Olive\"), SUM(CASE WHEN Stato <> 'CARICATO'"
+                                      " THEN \"Kg Olive\" END), SUM(CASE WHEN ClienteID = 0 AND"
+                                      " COALESCE(OliveAcquistate, 0) <> 0 THEN \"Kg Olive\" END),"
+                                      " SUM(\"Kg Olio\"), SUM(OlioAcquistato), SUM(CDEPOSITO),"
+                                      " SUM(OlioRitirato), SUM(Sansa), SUM(CASE WHEN"
+                                      " \"Sansa Ritirata\" = 'SI' THEN Sansa END) FROM Movimenti"));
+                leggiGrezzo(h, QStringLiteral("SELECT CausaleScarico, SUM(Quantita) FROM"
+                                              " DDTScaricoSansa GROUP BY CausaleScarico"));
+            });
+        bench::entroObiettivo("statistiche della campagna", figure);
+
+        auto righe = [&](const char *nome, const TotaliMovimenti::Preparazione &p) {
+            const auto c = bench::confronta(
+                nome, Volte, [&] { leggi(*db, p.sql, p.parametri); },
+                [&] { leggiGrezzo(h, p.sql, p.parametri); });
+            bench::entroObiettivo(nome, c);
+        };
+        righe("righe dei totali produttori", TotaliMovimenti::prepara(*db));
+        righe("righe dell'olio per tipo di olive",
+              TotaliMovimenti::preparaOlio(*db, TotaliMovimenti::Suddivisione::TipoOlive,
+                                           QStringLiteral("A"), QStringLiteral("B")));
+        righe("righe dell'olio da olive proprie e acquistate",
+              TotaliMovimenti::preparaOlio(*db, TotaliMovimenti::Suddivisione::OliveAcquistate));
+
+        const QDate dal(2024, 1, 1);
+        const QDate al(2025, 12, 31);
+        const QVariantList periodo{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
+        const auto fatturato = bench::confronta(
+            "riepilogo fatturato della campagna", 5,
+            [&] { RiepilogoFatturato::righe(RiepilogoFatturato::calcola(*db, dal, al)); },
+            [&] {
+                for (const char *sql :
+                     {"SELECT * FROM DocAcquisto WHERE DATADOC >= ? AND DATADOC < ?",
+                      "SELECT * FROM DocCessioneSansa WHERE DATADOC >= ? AND DATADOC < ?",
+                      "SELECT r.* FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab r ON"
+                      " r.IDDoc = d.ID WHERE d.Data >= ? AND d.Data < ?",
+                      "SELECT * FROM DocAcquistoOlive WHERE DATADOC >= ? AND DATADOC < ?",
+                      "SELECT * FROM DocVarie WHERE DataDoc >= ? AND DataDoc < ? AND"
+                      " CodDestinatario = 'P0'",
+                      "SELECT * FROM FattureMolitura WHERE Data >= ? AND Data < ?",
+                      "SELECT * FROM FatturaScaricoSansa WHERE Data >= ? AND Data < ?",
+                      "SELECT r.*, f.IvaInclusa FROM FattureVenditaOlio_Tab r LEFT JOIN"
+                      " FattureVenditaOlio f ON f.ID = r.IDFattura WHERE r.Data >= ? AND"
+                      " r.Data < ?",
+                      "SELECT * FROM DocVarie WHERE DataDoc >= ? AND DataDoc < ? AND"
+                      " CodMittente = 'P0'"})
+                    leggiGrezzo(h, QString::fromLatin1(sql), periodo);
+            });
+        bench::entroRapporto("riepilogo fatturato della campagna", fatturato);
+
+        // The supplier who sold the most lots, and his statement.
+        const qint64 fornitore =
+            db->scalar(QStringLiteral("SELECT CAST(CodVenditoreOlive AS INTEGER) FROM Movimenti"
+                                      " WHERE CodVenditoreOlive NOT IN ('', '0')"
+                                      " GROUP BY CodVenditoreOlive ORDER BY COUNT(*) DESC"
+                                      " LIMIT 1"))
+                .toLongLong();
+        const qint64 collegato = ProspettoForProd::produttoreCollegato(
+            db->scalar(QStringLiteral("SELECT CodProdCollegato FROM Fornitori WHERE Codice = ?"),
+                       {fornitore}));
+        std::printf("fornitore %lld, produttore collegato %lld\n", fornitore, collegato);
+        const TotaliMovimenti::Fornitore f{fornitore, QStringLiteral("X"), QStringLiteral("Y")};
+        const QString dalTesto = QStringLiteral("01/01/2024");
+        const QString alTesto = QStringLiteral("31/12/2025");
+        const auto movimenti = bench::misura(Volte, {}, [&] {
+            const auto p = TotaliMovimenti::preparaFornitore(*db, f, dalTesto, alTesto);
+            if (p.rifiuto.isEmpty())
+                leggi(*db, p.sql, p.parametri);
+        });
+        bench::entroTempo("movimenti del fornitore con più lotti", movimenti, 100);
+        const auto prospetto = bench::misura(Volte, {}, [&] {
+            const auto q = ProspettoForProd::interrogazione(fornitore, collegato);
+            leggi(*db, q.sql, q.parametri);
+        });
+        bench::entroTempo("prospetto del fornitore con più lotti", prospetto, 100);
+
+        const auto impegni = bench::misura(Volte, {}, [&] {
+            StampaImpegni::componi(*db, QStringLiteral("01/09/2024"), QStringLiteral("31/08/2025"));
+        });
+        bench::entroTempo("impegni della campagna", impegni, 100);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    return bench::esito();
+}
