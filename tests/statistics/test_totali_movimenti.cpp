@@ -232,6 +232,20 @@ TEST_F(TotaliProva, Rifiuti)
     EXPECT_TRUE(a.stampanti.lavori.empty());
 }
 
+// A read that fails stops the run with its message: nothing half written is printed.
+TEST_F(TotaliProva, LetturaFallitaNonStampa)
+{
+    a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    a.lotto({{"ClienteID", 5}, {"Kg Olive", 1000}});
+    const TotaliMovimenti::Preparazione p = TotaliMovimenti::prepara(a.db());
+    a.db().execute(QStringLiteral("ALTER TABLE Produttori RENAME TO ProduttoriAltrove"));
+    EXPECT_FALSE(TotaliMovimenti::stampa(a.db(), p, TotaliMovimenti::impostazioni(false)));
+    EXPECT_EQ(a.messaggi.messaggi.size(), 1u);
+    a.messaggi.pulisci();
+    EXPECT_TRUE(a.stampanti.lavori.empty());
+    EXPECT_TRUE(a.anteprima.mostrati.isEmpty());
+}
+
 // Two workstations composing the producer totals at once each get the whole listing, and the
 // old shared work table is left untouched.
 TEST_F(TotaliProva, DueConnessioniInsieme)
