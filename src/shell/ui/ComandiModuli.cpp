@@ -94,6 +94,9 @@
 #include "trade/ui/FrmFornitori_MovimentiCarico.h"
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
+// Oil sale documents: the immediate sale entry and the sale archive.
+#include "trade/ui/FrmArchivioFattureVenditaOlio.h"
+#include "trade/ui/FrmFatturaVenditaOlio.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
@@ -323,6 +326,11 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmSianAnagrafiche"), &FrmSianInvioAnagrafico::CreaAnagrafiche,
                      Modo::Modale);
+    // Oil sale documents: the immediate sale entry (the warehouse's F7) and the sale archive.
+    registraFinestra(QStringLiteral("FrmFatturaVenditaOlio"), &FrmFatturaVenditaOlio::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureVenditaOlio"),
+                     &FrmArchivioFattureVenditaOlio::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
