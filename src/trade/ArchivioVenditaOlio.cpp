@@ -35,8 +35,8 @@ QString messaggioNumero(const Progressivi::Esito &e)
 std::vector<qint64> elenco(db::Database &db)
 {
     std::vector<qint64> ids;
-    auto st = db.query(
-        QStringLiteral("SELECT ID FROM FattureVenditaOlio ORDER BY Data, NFattura, ID"));
+    auto st =
+        db.query(QStringLiteral("SELECT ID FROM FattureVenditaOlio ORDER BY Data, NFattura, ID"));
     while (st.next())
         ids.push_back(st.value(0).toLongLong());
     return ids;
@@ -132,8 +132,7 @@ Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b
     const auto tipoDopo = NumerazioneVenditaOlio::tipoDa(t.tipoDoc);
     const auto serieDopo = NumerazioneVenditaOlio::serie(db, *tipoDopo);
     Progressivi::Esito esito;
-    if (!tipoPrima ||
-        NumerazioneVenditaOlio::serie(db, *tipoPrima).chiave == serieDopo.chiave) {
+    if (!tipoPrima || NumerazioneVenditaOlio::serie(db, *tipoPrima).chiave == serieDopo.chiave) {
         esito = Progressivi::correggi(db, serieDopo, {p.data, p.numero, t.data, t.numero}, scrivi);
     } else {
         // Another series: the old number is released and the new one registered, checked free.
@@ -172,8 +171,8 @@ Esito aggiungiRiga(db::Database &db, qint64 id, const DocumentoVenditaOlio::Riga
         e.messaggio = DocumentoVenditaOlio::MessaggioEsportato;
         return e;
     }
-    e.messaggio = DocumentoVenditaOlio::controllaNumeroRighe(d->righe.size() + 1,
-                                                             d->testata.rifDDT);
+    e.messaggio =
+        DocumentoVenditaOlio::controllaNumeroRighe(d->righe.size() + 1, d->testata.rifDDT);
     if (!e.messaggio.isEmpty())
         return e;
     const qint32 idLotto =
@@ -182,14 +181,14 @@ Esito aggiungiRiga(db::Database &db, qint64 id, const DocumentoVenditaOlio::Riga
                               ? LottiOlio::codiceLotto(idLotto)
                               : r.lotto;
     const auto &t = d->testata;
-    db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura, Data, "
-                              "IDPostura, IDLotto, Lotto, Qta, PrezzoU, Aliq, TipoOlive, "
-                              "TipoOlio, Desc_TipoOlive, Desc_TipoOlio, Immediata) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI')"),
-               {DatabaseUtil::GetNuovoID(tx, DocumentoVenditaOlio::TabellaRighe,
-                                         QStringLiteral("ID")),
-                id, t.numero, t.data, r.idPostura, idLotto, lotto, r.qta, r.prezzoU, t.aliquota,
-                r.tipoOlive, r.tipoOlio, r.descTipoOlive, r.descTipoOlio});
+    db.execute(
+        QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura, Data, "
+                       "IDPostura, IDLotto, Lotto, Qta, PrezzoU, Aliq, TipoOlive, "
+                       "TipoOlio, Desc_TipoOlive, Desc_TipoOlio, Immediata) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'SI')"),
+        {DatabaseUtil::GetNuovoID(tx, DocumentoVenditaOlio::TabellaRighe, QStringLiteral("ID")), id,
+         t.numero, t.data, r.idPostura, idLotto, lotto, r.qta, r.prezzoU, t.aliquota, r.tipoOlive,
+         r.tipoOlio, r.descTipoOlive, r.descTipoOlio});
     scriviTotali(db, id);
     tx.commit();
     e.salvato = true;

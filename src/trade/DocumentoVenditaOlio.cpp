@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace DocumentoVenditaOlio {
 
@@ -69,8 +71,8 @@ QVariant testoOVuoto(const QString &t)
 QString descrizioneCausale(const QString &codice)
 {
     static const std::pair<const char *, const char *> causali[] = {
-        {"CE", "CESSIONE A TERZI"},  {"PC", "CESSIONI INTERNE"},  {"CD", "CONTO DEPOSITO"},
-        {"CV", "CONTO VENDITA"},     {"CL", "CONTO LAVORAZIONE"}, {"AL", "ALTRA UTILIZZAZIONE"}};
+        {"CE", "CESSIONE A TERZI"}, {"PC", "CESSIONI INTERNE"},  {"CD", "CONTO DEPOSITO"},
+        {"CV", "CONTO VENDITA"},    {"CL", "CONTO LAVORAZIONE"}, {"AL", "ALTRA UTILIZZAZIONE"}};
     for (const auto &[c, d] : causali)
         if (codice == QLatin1String(c))
             return QString::fromLatin1(d);
@@ -250,8 +252,8 @@ QString controllo(db::Database &db, const Bozza &b, bool nuovo, const ContestoPa
     if (!righe.isEmpty())
         return righe;
     if (nuovo) {
-        const QDate ultima = Progressivi::dataUltimoDocumento(
-            db, NumerazioneVenditaOlio::serie(db, *tipo), data);
+        const QDate ultima =
+            Progressivi::dataUltimoDocumento(db, NumerazioneVenditaOlio::serie(db, *tipo), data);
         if (ultima.isValid() && data < ultima)
             return Progressivi::messaggioDataAnteriore(ultima);
     }
@@ -316,22 +318,23 @@ void scrivi(db::Transaction &tx, const Documento &d, qint32 id, qint32 numero)
         QVariant postura, idLotto, lotto;
         if (r.immediata) {
             // The rows already written belong to this document and count for the next.
-            const qint32 nuovo = LottiOlio::nuovoIDLotto(tx, LottiOlio::Tabella::RigheFattura,
-                                                         r.idPostura, id, {});
+            const qint32 nuovo =
+                LottiOlio::nuovoIDLotto(tx, LottiOlio::Tabella::RigheFattura, r.idPostura, id, {});
             postura = r.idPostura;
             idLotto = nuovo;
             lotto = r.lotto.isEmpty() || r.lotto == LottiOlio::codiceLotto(r.idLotto)
                         ? LottiOlio::codiceLotto(nuovo)
                         : r.lotto;
         }
-        db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura, "
-                                  "Data, IDPostura, IDLotto, Lotto, Qta, PrezzoU, Aliq, "
-                                  "TipoOlive, TipoOlio, Desc_TipoOlive, Desc_TipoOlio, "
-                                  "Immediata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {DatabaseUtil::GetNuovoID(tx, TabellaRighe, QStringLiteral("ID")), id, numero,
-                    t.data, postura, idLotto, lotto, r.qta, r.prezzoU, t.aliquota, r.tipoOlive,
-                    r.tipoOlio, r.descTipoOlive, r.descTipoOlio,
-                    r.immediata ? QStringLiteral("SI") : QStringLiteral("NO")});
+        db.execute(
+            QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura, "
+                           "Data, IDPostura, IDLotto, Lotto, Qta, PrezzoU, Aliq, "
+                           "TipoOlive, TipoOlio, Desc_TipoOlive, Desc_TipoOlio, "
+                           "Immediata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {DatabaseUtil::GetNuovoID(tx, TabellaRighe, QStringLiteral("ID")), id, numero, t.data,
+             postura, idLotto, lotto, r.qta, r.prezzoU, t.aliquota, r.tipoOlive, r.tipoOlio,
+             r.descTipoOlive, r.descTipoOlio,
+             r.immediata ? QStringLiteral("SI") : QStringLiteral("NO")});
     }
 }
 
@@ -351,9 +354,8 @@ Esito salva(db::Database &db, const Bozza &b)
     numerato.numero = d.testata.numero;
     numerato.proposto = d.testata.numero == b.numeroProposto;
     numerato.stampato = false;
-    const auto esito =
-        Progressivi::memorizza(db, NumerazioneVenditaOlio::serie(db, *tipo), numerato,
-                               [&](qint32 n) { scrivi(tx, d, id, n); });
+    const auto esito = Progressivi::memorizza(db, NumerazioneVenditaOlio::serie(db, *tipo),
+                                              numerato, [&](qint32 n) { scrivi(tx, d, id, n); });
     e.numero = esito.numero;
     e.messaggio = esito.messaggio();
     if (!esito.memorizzato())
@@ -402,8 +404,8 @@ std::optional<Documento> leggi(db::Database &db, qint64 id)
         riga.tipoOlio = qint32(r.value(QStringLiteral("TipoOlio")).toLongLong());
         riga.descTipoOlive = testoVendita(r, "Desc_TipoOlive");
         riga.descTipoOlio = testoVendita(r, "Desc_TipoOlio");
-        riga.immediata = testoVendita(r, "Immediata").compare(QStringLiteral("NO"),
-                                                             Qt::CaseInsensitive) != 0;
+        riga.immediata =
+            testoVendita(r, "Immediata").compare(QStringLiteral("NO"), Qt::CaseInsensitive) != 0;
         d.righe.push_back(riga);
     }
     return d;

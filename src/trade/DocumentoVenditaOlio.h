@@ -41,10 +41,10 @@ inline const QString MessaggioTroppeRigheRiferimento =
                    "togliere delle righe o il riferimento.");
 inline const QString MessaggioEsportato =
     QStringLiteral("Documento già esportato in contabilità: non modificabile.");
-inline const QString MessaggioNonStampato = QStringLiteral(
-    "Documento salvato in archivio ma non stampato: ristamparlo dall'archivio.");
-inline const QString MessaggioTipoNonValido = QStringLiteral(
-    "Tipo documento non valido: scegliere Fattura, Ricevuta o Corrispettivo.");
+inline const QString MessaggioNonStampato =
+    QStringLiteral("Documento salvato in archivio ma non stampato: ristamparlo dall'archivio.");
+inline const QString MessaggioTipoNonValido =
+    QStringLiteral("Tipo documento non valido: scegliere Fattura, Ricevuta o Corrispettivo.");
 inline const QString MessaggioPosturaMancante = QStringLiteral("Attenzione! Postura non trovata");
 
 // The unload reasons of a sale document and their captions ("CE" "CESSIONE A TERZI", ...);
@@ -61,14 +61,14 @@ QString codiceStampa(NumerazioneVenditaOlio::Tipo tipo);
 // `lotto` followed it unless the user typed one); once stored it is the row's own.
 struct Riga
 {
-    qint64 id = 0;         // the stored row's `ID`; 0 in a draft
-    qint32 idPostura = 0;  // the tank drawn from; 0 on rows of deferred invoices
+    qint64 id = 0;        // the stored row's `ID`; 0 in a draft
+    qint32 idPostura = 0; // the tank drawn from; 0 on rows of deferred invoices
     qint32 idLotto = 0;
     QString lotto;
-    double qta = 0;        // kg
-    double prezzoU = 0;    // per kg, VAT included or not as the header says
-    qint32 tipoOlive = 0;  // 0 or 1
-    qint32 tipoOlio = 0;   // oil category id
+    double qta = 0;       // kg
+    double prezzoU = 0;   // per kg, VAT included or not as the header says
+    qint32 tipoOlive = 0; // 0 or 1
+    qint32 tipoOlio = 0;  // oil category id
     QString descTipoOlive, descTipoOlio;
     bool immediata = true; // drawn from a tank by the document itself ("SI")
 };

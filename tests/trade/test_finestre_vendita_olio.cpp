@@ -155,7 +155,8 @@ TEST_F(FinestreVenditaOlio, DalMagazzinoDueRigheSalvateEStampate)
                                    "Immediata = 'SI' AND NFattura = 1")),
               2);
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("1326,00")))
+    EXPECT_TRUE(
+        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("1326,00")))
         << stampanti.lavori.front().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(magazzino.LblTotaleGiacenza->text(), QStringLiteral("850"));
 
@@ -287,7 +288,8 @@ TEST_F(FinestreVenditaOlio, ArchivioSfogliaCorreggeEStampa)
     f.Indietro();
     f.stampaDocumento(false);
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("103,70")));
+    EXPECT_TRUE(
+        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("103,70")));
 
     // Deleting asks first; No keeps the document.
     a.messaggi.rispondiNo();

@@ -78,10 +78,7 @@ protected:
                      {QStringLiteral("Data"), data},
                      {QStringLiteral("IDClienteEsterno"), QStringLiteral("1")}});
     }
-    QVariant campo(const QString &sql, const QVariantList &p = {})
-    {
-        return a.db().scalar(sql, p);
-    }
+    QVariant campo(const QString &sql, const QVariantList &p = {}) { return a.db().scalar(sql, p); }
 
     ArchivioPosture a;
 };
@@ -95,10 +92,10 @@ TEST_F(VenditaOlio, NumerazionePerTipoENumeratoreUnico)
     documento(1, QStringLiteral("Fattura"), 3, QDate(2024, 11, 10));
     documento(2, QStringLiteral("Ricevuta"), 5, QDate(2024, 11, 10));
     documento(3, QStringLiteral("Corrispettivo"), 7, QDate(2024, 11, 10));
-    a.inserisci(QStringLiteral("FattureMolitura"), {{QStringLiteral("NFattura"), 20},
-                                                    {QStringLiteral("Data"), QDate(2024, 11, 1)}});
-    a.inserisci(QStringLiteral("RicevuteFiscali"), {{QStringLiteral("NRicevuta"), 30},
-                                                    {QStringLiteral("Data"), QDate(2024, 11, 1)}});
+    a.inserisci(QStringLiteral("FattureMolitura"),
+                {{QStringLiteral("NFattura"), 20}, {QStringLiteral("Data"), QDate(2024, 11, 1)}});
+    a.inserisci(QStringLiteral("RicevuteFiscali"),
+                {{QStringLiteral("NRicevuta"), 30}, {QStringLiteral("Data"), QDate(2024, 11, 1)}});
     struct Caso
     {
         bool unico;
@@ -106,9 +103,8 @@ TEST_F(VenditaOlio, NumerazionePerTipoENumeratoreUnico)
         qint32 atteso;
     };
     const Caso casi[] = {
-        {false, Tipo::Fattura, 4},        {false, Tipo::Ricevuta, 6},
-        {false, Tipo::Corrispettivo, 8},  {true, Tipo::Fattura, 21},
-        {true, Tipo::Ricevuta, 31},       {true, Tipo::Corrispettivo, 8},
+        {false, Tipo::Fattura, 4}, {false, Tipo::Ricevuta, 6}, {false, Tipo::Corrispettivo, 8},
+        {true, Tipo::Fattura, 21}, {true, Tipo::Ricevuta, 31}, {true, Tipo::Corrispettivo, 8},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::string(c.unico ? "unico " : "separato ") +
@@ -137,10 +133,22 @@ TEST_F(VenditaOlio, TotaliDalRiepilogoIVA)
     const Caso casi[] = {
         {"IVA inclusa al 22", {riga(1, 10, 12.20)}, 22, true, 100.00, 22.00, 122.00, 10},
         {"IVA esclusa al 22", {riga(1, 10, 12.20)}, 22, false, 122.00, 26.84, 148.84, 10},
-        {"due righe al 4", {riga(1, 100, 5), riga(1, 20, 4.5)}, 4, false, 590.00, 23.60, 613.60,
+        {"due righe al 4",
+         {riga(1, 100, 5), riga(1, 20, 4.5)},
+         4,
+         false,
+         590.00,
+         23.60,
+         613.60,
          120},
-        {"due righe al 4 IVA inclusa", {riga(1, 100, 5), riga(1, 20, 4.5)}, 4, true, 567.31,
-         22.69, 590.00, 120},
+        {"due righe al 4 IVA inclusa",
+         {riga(1, 100, 5), riga(1, 20, 4.5)},
+         4,
+         true,
+         567.31,
+         22.69,
+         590.00,
+         120},
         {"aliquota con decimali", {riga(1, 100, 1.088)}, 8.8, true, 100.00, 8.80, 108.80, 100},
         {"nessuna riga", {}, 22, true, 0, 0, 0, 0},
     };
@@ -159,9 +167,14 @@ TEST_F(VenditaOlio, TotaliDalRiepilogoIVA)
 TEST_F(VenditaOlio, RigheRifiutate)
 {
     using Campo = DocumentoVenditaOlio::LetturaRiga::Campo;
-    DocumentoVenditaOlio::RigaTesto buona{QStringLiteral("1"), QString(),
-                                          QStringLiteral("12,5"), QStringLiteral("8.5"),
-                                          -1, 2, QString(), QStringLiteral("EXTRAVERGINE")};
+    DocumentoVenditaOlio::RigaTesto buona{QStringLiteral("1"),
+                                          QString(),
+                                          QStringLiteral("12,5"),
+                                          QStringLiteral("8.5"),
+                                          -1,
+                                          2,
+                                          QString(),
+                                          QStringLiteral("EXTRAVERGINE")};
     struct Caso
     {
         const char *nome;
@@ -175,10 +188,10 @@ TEST_F(VenditaOlio, RigheRifiutate)
         {"valida", [](auto &) {}, 11, QString(), Campo::Nessuno, QString()},
         {"prezzo vuoto", [](auto &t) { t.prezzo.clear(); }, 0, QString(), Campo::Prezzo,
          DocumentoVenditaOlio::MessaggioPrezzo},
-        {"prezzo non numerico", [](auto &t) { t.prezzo = QStringLiteral("otto"); }, 0,
-         QString(), Campo::Prezzo, DocumentoVenditaOlio::MessaggioPrezzo},
-        {"quantita non numerica", [](auto &t) { t.quantita = QStringLiteral("12q"); }, 0,
-         QString(), Campo::Quantita, DocumentoVenditaOlio::MessaggioQuantita},
+        {"prezzo non numerico", [](auto &t) { t.prezzo = QStringLiteral("otto"); }, 0, QString(),
+         Campo::Prezzo, DocumentoVenditaOlio::MessaggioPrezzo},
+        {"quantita non numerica", [](auto &t) { t.quantita = QStringLiteral("12q"); }, 0, QString(),
+         Campo::Quantita, DocumentoVenditaOlio::MessaggioQuantita},
         {"quantita zero", [](auto &t) { t.quantita = QStringLiteral("0"); }, 0, QString(),
          Campo::Quantita, DocumentoVenditaOlio::MessaggioQuantita},
         {"postura annullata", [](auto &t) { t.postura = QStringLiteral("-1"); }, 0, QString(),
@@ -297,15 +310,15 @@ TEST_F(VenditaOlio, SalvaInUnaTransazione)
                                           "WHERE ID = 9"))
                          .toDouble(),
                      640.0);
-    EXPECT_DOUBLE_EQ(campo(QStringLiteral("SELECT TotIVA FROM FattureVenditaOlio WHERE ID = 9"))
-                         .toDouble(),
-                     25.6);
-    EXPECT_DOUBLE_EQ(campo(QStringLiteral("SELECT TotDoc FROM FattureVenditaOlio WHERE ID = 9"))
-                         .toDouble(),
-                     665.6);
-    EXPECT_DOUBLE_EQ(campo(QStringLiteral("SELECT TotOlio FROM FattureVenditaOlio WHERE ID = 9"))
-                         .toDouble(),
-                     130.0);
+    EXPECT_DOUBLE_EQ(
+        campo(QStringLiteral("SELECT TotIVA FROM FattureVenditaOlio WHERE ID = 9")).toDouble(),
+        25.6);
+    EXPECT_DOUBLE_EQ(
+        campo(QStringLiteral("SELECT TotDoc FROM FattureVenditaOlio WHERE ID = 9")).toDouble(),
+        665.6);
+    EXPECT_DOUBLE_EQ(
+        campo(QStringLiteral("SELECT TotOlio FROM FattureVenditaOlio WHERE ID = 9")).toDouble(),
+        130.0);
     ASSERT_EQ(d->righe.size(), 3u);
     EXPECT_EQ(d->righe[0].idLotto, 41);
     EXPECT_EQ(d->righe[0].lotto, QStringLiteral("ST000041"));
@@ -361,8 +374,8 @@ TEST_F(VenditaOlio, RicevutaSempreIvaInclusa)
         SCOPED_TRACE(tipo.toStdString());
         auto b = bozza({riga(1, 10, 12.2, 1)});
         b.tipoDoc = tipo;
-        b.numero = QString::number(NumerazioneVenditaOlio::proponi(
-            a.db(), *NumerazioneVenditaOlio::tipoDa(tipo)));
+        b.numero = QString::number(
+            NumerazioneVenditaOlio::proponi(a.db(), *NumerazioneVenditaOlio::tipoDa(tipo)));
         b.numeroProposto = b.numero.toInt();
         b.ivaInclusa = false;
         const auto e = DocumentoVenditaOlio::salva(a.db(), b);
@@ -416,8 +429,7 @@ TEST_F(VenditaOlio, RecordDiStampaDalDocumentoSalvato)
     EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO EXTRAVERGINE"));
     EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO EXTRAVERGINE Estratto a Freddo "));
     int mancanti = -1;
-    ASSERT_TRUE(
-        DocumentoVenditaOlio::compila(doc, a.db(), e.id, Descrizioni::Entrata, &mancanti));
+    ASSERT_TRUE(DocumentoVenditaOlio::compila(doc, a.db(), e.id, Descrizioni::Entrata, &mancanti));
     EXPECT_EQ(mancanti, 0);
     EXPECT_EQ(doc.DESCRIZIONE[1],
               QStringLiteral("OLIO EXTRAVERGINE da olive BIOLOGICHE LOTTO ST000001"));
@@ -433,17 +445,17 @@ TEST_F(VenditaOlio, RecordDiStampaDalDocumentoSalvato)
     // The printed totals are the stored ones.
     Stampa::CalcolaRiepilogoIVA(doc, false, false);
     EXPECT_EQ(doc.TOT_Fattura, QStringLiteral("615,94"));
-    EXPECT_DOUBLE_EQ(campo(QStringLiteral("SELECT TotDoc FROM FattureVenditaOlio WHERE ID = ?"),
-                           {e.id})
-                         .toDouble(),
-                     615.94);
-    confrontaGolden(QStringLiteral("trade/golden/fattura_vendita_olio.txt"),
-                    Stampa::LayoutFatturaAccompagnatoria(doc, false).join(QLatin1Char('\n')).toUtf8());
+    EXPECT_DOUBLE_EQ(
+        campo(QStringLiteral("SELECT TotDoc FROM FattureVenditaOlio WHERE ID = ?"), {e.id})
+            .toDouble(),
+        615.94);
+    confrontaGolden(
+        QStringLiteral("trade/golden/fattura_vendita_olio.txt"),
+        Stampa::LayoutFatturaAccompagnatoria(doc, false).join(QLatin1Char('\n')).toUtf8());
 
     // A tank deleted since: the row is counted for the warning and loses its mark.
     a.db().execute(QStringLiteral("DELETE FROM Posture WHERE ID = 2"));
-    ASSERT_TRUE(
-        DocumentoVenditaOlio::compila(doc, a.db(), e.id, Descrizioni::Archivio, &mancanti));
+    ASSERT_TRUE(DocumentoVenditaOlio::compila(doc, a.db(), e.id, Descrizioni::Archivio, &mancanti));
     EXPECT_EQ(mancanti, 1);
     EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO EXTRAVERGINE"));
     EXPECT_FALSE(DocumentoVenditaOlio::compila(doc, a.db(), 99, Descrizioni::Archivio));
@@ -465,8 +477,9 @@ protected:
     void SetUp() override
     {
         VenditaOlio::SetUp();
-        fattura = DocumentoVenditaOlio::salva(a.db(), bozza({riga(1, 100, 5, 1), riga(1, 20, 4.5, 1)}))
-                      .id;
+        fattura =
+            DocumentoVenditaOlio::salva(a.db(), bozza({riga(1, 100, 5, 1), riga(1, 20, 4.5, 1)}))
+                .id;
         auto r = bozza({riga(2, 10, 12.2, 2)});
         r.tipoDoc = QStringLiteral("Ricevuta");
         r.numero = QStringLiteral("1");
@@ -532,9 +545,9 @@ TEST_F(ArchivioVendita, CorrezioniNellaSerie)
     const auto rifiutata = ArchivioVenditaOlio::correggi(a.db(), ricevuta, r);
     EXPECT_FALSE(rifiutata.salvato);
     EXPECT_FALSE(rifiutata.messaggio.isEmpty());
-    EXPECT_EQ(campo(QStringLiteral("SELECT TipoDoc FROM FattureVenditaOlio WHERE ID = ?"),
-                    {ricevuta}),
-              QStringLiteral("Ricevuta"));
+    EXPECT_EQ(
+        campo(QStringLiteral("SELECT TipoDoc FROM FattureVenditaOlio WHERE ID = ?"), {ricevuta}),
+        QStringLiteral("Ricevuta"));
     EXPECT_EQ(NumerazioneVenditaOlio::GetNumeroRicevuta(a.db()), 2);
 
     // As invoice 6 it moves: the receipt series frees 1, the invoice series holds 6.
@@ -593,13 +606,13 @@ TEST_F(ArchivioVendita, EliminazioneLiberaNumeroEDDT)
                     {fattura})
                   .toLongLong(),
               0);
-    EXPECT_EQ(campo(QStringLiteral("SELECT Fatturato FROM \"DDT Vendita Olio\" WHERE ID = ?"),
-                    {ddt})
-                  .toLongLong(),
-              0);
-    EXPECT_TRUE(campo(QStringLiteral("SELECT IDFattura FROM \"DDT Vendita Olio\" WHERE ID = ?"),
-                      {ddt})
-                    .isNull());
+    EXPECT_EQ(
+        campo(QStringLiteral("SELECT Fatturato FROM \"DDT Vendita Olio\" WHERE ID = ?"), {ddt})
+            .toLongLong(),
+        0);
+    EXPECT_TRUE(
+        campo(QStringLiteral("SELECT IDFattura FROM \"DDT Vendita Olio\" WHERE ID = ?"), {ddt})
+            .isNull());
     EXPECT_EQ(NumerazioneVenditaOlio::GetNumeroFattura(a.db()), 1);
     EXPECT_EQ(ArchivioVenditaOlio::elenco(a.db()), (std::vector<qint64>{ricevuta}));
 }

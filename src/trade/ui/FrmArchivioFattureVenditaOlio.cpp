@@ -288,8 +288,7 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     Guardia::collega(CmdPostura, &QPushButton::clicked, this, [this] { CmdPostura_Click(); });
     Guardia::collega(CmdADD, &QPushButton::clicked, this, [this] { CmdADD_Click(); });
     Guardia::collega(CmdREMOVE, &QPushButton::clicked, this, [this] { CmdREMOVE_Click(); });
-    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this,
-                     [this] { CmbTipoOlio_Validate(); });
+    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this, [this] { CmbTipoOlio_Validate(); });
     Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, [this] { Calcoli(); });
@@ -377,16 +376,17 @@ void FrmArchivioFattureVenditaOlio::atterra()
                                     : QStringLiteral("Fattura %1 di %2")
                                           .arg(it - m_ordine.begin() + 1)
                                           .arg(m_ordine.size()));
-    for (QPushButton *p : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti,
-                           CmdIndietro})
+    for (QPushButton *p :
+         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
     CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
     db::Database &db = archivioVendita();
     // The names of the kinds and types; the row boxes start empty.
     const ContestoParametri &parametri = ContestoParametri::corrente();
     CmbTipoOlive->clear();
-    CmbTipoOlive->addItems({FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
-                            FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
+    CmbTipoOlive->addItems(
+        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
+         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
     CmbTipoOlive->setCurrentIndex(-1);
     CmbTipoOlio->clear();
     const auto nomi = TipiOlio::nomi(db);
@@ -511,8 +511,8 @@ void FrmArchivioFattureVenditaOlio::cmdelimina_Click()
         if (!esito.messaggio.isEmpty())
             messaggi.informazione(esito.messaggio);
     } catch (const db::DbError &e) {
-        messaggi.errore(ErroriDatabase::Registra(e, ModuloArchivioVendita,
-                                                 QStringLiteral("cmdelimina_Click")));
+        messaggi.errore(
+            ErroriDatabase::Registra(e, ModuloArchivioVendita, QStringLiteral("cmdelimina_Click")));
     }
     ricarica(0);
 }
@@ -574,9 +574,9 @@ void FrmArchivioFattureVenditaOlio::CmdVisualizza_Click()
 
 void FrmArchivioFattureVenditaOlio::CmdPostura_Click()
 {
-    qint32 quantita = qint32(std::clamp(
-        Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0), 0.0,
-        2147483647.0));
+    qint32 quantita = qint32(
+        std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
+                   0.0, 2147483647.0));
     const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString());
     if (scelta.toInt() > 0)
         TxtIDPostura->setText(scelta);
@@ -586,9 +586,8 @@ void FrmArchivioFattureVenditaOlio::CmbTipoOlio_Validate()
 {
     if (CmbTipoOlio->currentIndex() < 0)
         return;
-    const auto prezzo =
-        TipiOlio::prezzoVendita(archivioVendita(), CmbTipoOlio->currentData().toInt(),
-                                CmbTipoOlive->currentIndex() == 1);
+    const auto prezzo = TipiOlio::prezzoVendita(
+        archivioVendita(), CmbTipoOlio->currentData().toInt(), CmbTipoOlive->currentIndex() == 1);
     TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
 }
 

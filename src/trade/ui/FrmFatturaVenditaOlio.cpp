@@ -257,10 +257,11 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
     m_selettore = m_selettoreFinestra.get();
 
-    for (QWidget *w : {static_cast<QWidget *>(TxtCausaleScarico), static_cast<QWidget *>(TxtQuantita),
-                       static_cast<QWidget *>(Txtdata), static_cast<QWidget *>(TxtIDPostura),
-                       static_cast<QWidget *>(CmbTipoOlio), static_cast<QWidget *>(TxtNFattura),
-                       static_cast<QWidget *>(Cliente->txtcodice())})
+    for (QWidget *w :
+         {static_cast<QWidget *>(TxtCausaleScarico), static_cast<QWidget *>(TxtQuantita),
+          static_cast<QWidget *>(Txtdata), static_cast<QWidget *>(TxtIDPostura),
+          static_cast<QWidget *>(CmbTipoOlio), static_cast<QWidget *>(TxtNFattura),
+          static_cast<QWidget *>(Cliente->txtcodice())})
         w->installEventFilter(this);
     connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = TxtCausaleScarico->cursorPosition();
@@ -273,8 +274,7 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
                      &FrmFatturaVenditaOlio::CmdSelezionaCausale_Click);
     Guardia::collega(CmdPostura, &QPushButton::clicked, this,
                      &FrmFatturaVenditaOlio::CmdPostura_Click);
-    Guardia::collega(CmdLotto, &QPushButton::clicked, this,
-                     &FrmFatturaVenditaOlio::CmdLotto_Click);
+    Guardia::collega(CmdLotto, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdLotto_Click);
     Guardia::collega(CmbTipoOlio, &QComboBox::activated, this,
                      &FrmFatturaVenditaOlio::CmbTipoOlio_Validate);
     Guardia::collega(CmdConverti, &QPushButton::clicked, this,
@@ -282,8 +282,7 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     Guardia::collega(CmdADD, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdADD_Click);
     Guardia::collega(CmdREMOVE, &QPushButton::clicked, this,
                      &FrmFatturaVenditaOlio::CmdREMOVE_Click);
-    Guardia::collega(CmdNuovo, &QPushButton::clicked, this,
-                     &FrmFatturaVenditaOlio::CmdNuovo_Click);
+    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdNuovo_Click);
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
@@ -307,8 +306,8 @@ QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
         giacenza = Formato::arrotonda(
             Formato::leggiNumero(magazzino->LblTotaleGiacenza->text()).value_or(0), 2);
     else
-        giacenza = Formato::arrotonda(
-            Giacenze::CalcolaGiacenzaGenerali(db, -1).totale.giacenza(), 2);
+        giacenza =
+            Formato::arrotonda(Giacenze::CalcolaGiacenzaGenerali(db, -1).totale.giacenza(), 2);
     if (giacenza <= 0 &&
         !Messaggi::corrente().domanda(
             QStringLiteral("Impossibile emettere un fattura immediata di vendita olio se "
@@ -328,8 +327,9 @@ void FrmFatturaVenditaOlio::Nuovo()
     m_bozza = DocumentoVenditaOlio::nuova(db, lavoro, QTime::currentTime());
     const ContestoParametri &parametri = ContestoParametri::corrente();
     CmbTipoOlive->clear();
-    CmbTipoOlive->addItems({FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
-                            FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
+    CmbTipoOlive->addItems(
+        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
+         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
     CmbTipoOlive->setCurrentIndex(-1);
     CmbTipoOlio->clear();
     const auto nomi = TipiOlio::nomi(db);
@@ -435,9 +435,9 @@ void FrmFatturaVenditaOlio::CmdSelezionaCausale_Click()
 
 void FrmFatturaVenditaOlio::CmdPostura_Click()
 {
-    qint32 quantita = qint32(std::clamp(
-        Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0), 0.0,
-        2147483647.0));
+    qint32 quantita = qint32(
+        std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
+                   0.0, 2147483647.0));
     const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString(),
                                                   DocumentoVenditaOlio::inSospeso(m_bozza.righe));
     if (scelta.toInt() <= 0)
@@ -476,9 +476,9 @@ void FrmFatturaVenditaOlio::CmbTipoOlio_Validate()
 {
     if (GLOBALI::ModoSansificio() || CmbTipoOlio->currentIndex() < 0)
         return;
-    const auto prezzo =
-        TipiOlio::prezzoVendita(ArchivioAperto::corrente().database(),
-                                CmbTipoOlio->currentData().toInt(), CmbTipoOlive->currentIndex() == 1);
+    const auto prezzo = TipiOlio::prezzoVendita(ArchivioAperto::corrente().database(),
+                                                CmbTipoOlio->currentData().toInt(),
+                                                CmbTipoOlive->currentIndex() == 1);
     TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
 }
 
@@ -610,8 +610,8 @@ bool FrmFatturaVenditaOlio::salva(bool stampa)
         for (int i = 0; i < mancanti; ++i)
             messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
         const auto salvato = DocumentoVenditaOlio::leggi(db, esito.id);
-        stampato = stampato && salvato &&
-                   DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
+        stampato =
+            stampato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
         if (!stampato)
             messaggi.avviso(DocumentoVenditaOlio::MessaggioNonStampato);
     }
@@ -645,9 +645,12 @@ void FrmFatturaVenditaOlio::mostraRighe()
     TDBGrid1->setRowCount(int(m_bozza.righe.size()));
     for (int r = 0; r < int(m_bozza.righe.size()); ++r) {
         const auto &riga = m_bozza.righe[std::size_t(r)];
-        const QString valori[] = {QString::number(riga.idPostura), riga.descTipoOlio,
-                                  riga.descTipoOlive, Formato::testoNumero(riga.prezzoU),
-                                  Formato::testoNumero(riga.qta), riga.lotto};
+        const QString valori[] = {QString::number(riga.idPostura),
+                                  riga.descTipoOlio,
+                                  riga.descTipoOlive,
+                                  Formato::testoNumero(riga.prezzoU),
+                                  Formato::testoNumero(riga.qta),
+                                  riga.lotto};
         for (int c = 0; c < 6; ++c)
             TDBGrid1->setItem(r, c, new QTableWidgetItem(valori[c]));
     }
@@ -744,7 +747,8 @@ bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
         if (oggetto == Cliente->txtcodice() && k->key() == Qt::Key_Escape) {
-            Guardia::esegui(ModuloVenditaOlio, QStringLiteral("Esc"), [this] { CmdChiudi_Click(); });
+            Guardia::esegui(ModuloVenditaOlio, QStringLiteral("Esc"),
+                            [this] { CmdChiudi_Click(); });
             return true;
         }
     }
