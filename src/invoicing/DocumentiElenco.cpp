@@ -15,7 +15,8 @@ QStringList CampiDocumento(int tipo)
     case 5:
         return {QStringLiteral("NDoc"), QStringLiteral("DataDoc")};
     case 6:
-        return {QStringLiteral("N° Fattura"), QStringLiteral("Data")};
+        // Number and date do not tell an invoice from a receipt: the hidden identifier does.
+        return {QStringLiteral("N° Fattura"), QStringLiteral("Data"), QStringLiteral("ID")};
     case 7:
     case 8:
         return {QStringLiteral("NFattura"), QStringLiteral("Data")};

@@ -161,7 +161,8 @@ Risultato vendite(db::Database &db, const Richiesta &r)
     x.valori = QVariantList{testoCodice(r.cliente.value_or(0))} + periodo(r);
     x.sql = QStringLiteral("SELECT f.NFattura AS \"N° Fattura\", f.Data, c.RagioneS AS Acquirente,"
                            " f.CausaleScarico AS \"Causale Sc\", f.TotOlio AS \"Tot Olio Kg\","
-                           " f.TotImponibile, f.TotIVA, f.TotDoc FROM FattureVenditaOlio f"
+                           " f.TotImponibile, f.TotIVA, f.TotDoc, f.ID AS ID"
+                           " FROM FattureVenditaOlio f"
                            " LEFT JOIN \"Clienti Esterni\" c"
                            " ON CAST(f.IDClienteEsterno AS INTEGER) = c.Codice") +
             condizione + QStringLiteral(" ORDER BY f.Data, f.NFattura");

@@ -134,15 +134,17 @@ TEST_F(FiltroDocumenti, PeriodoVuotoMostraZeri)
 TEST_F(FiltroDocumenti, FattureVenditaUnClienteTotaliComeSono)
 {
     archivio.db().execute(
-        "INSERT INTO FattureVenditaOlio (NFattura, Data, IDClienteEsterno, TotOlio, "
-        "TotImponibile, TotIVA, TotDoc) VALUES (1, '2024-11-10', '2', 100.5, 400, 16, 416), "
-        "(2, '2024-11-11', '1', 1, 1, 1, 1)");
+        "INSERT INTO FattureVenditaOlio (ID, NFattura, Data, IDClienteEsterno, TotOlio, "
+        "TotImponibile, TotIVA, TotDoc) VALUES (5, 1, '2024-11-10', '2', 100.5, 400, 16, 416), "
+        "(6, 2, '2024-11-11', '1', 1, 1, 1, 1)");
     const auto r = FiltroElenco::Applica(archivio.db(), richiesta(6, 2));
     const auto x = righe(r);
     ASSERT_EQ(x.size(), 1u);
     EXPECT_EQ(x[0].value(2).toString(), QStringLiteral("BETA"));
     EXPECT_EQ(piede(r, 4), QStringLiteral("100,5"));
     EXPECT_EQ(piede(r, 7), QStringLiteral("416"));
+    // The hidden identifier the archive moves to.
+    EXPECT_EQ(x[0].value(8).toLongLong(), 5);
 }
 
 // The transport documents' footers (count and quantity) follow the filtered rows.

@@ -33,7 +33,9 @@ protected:
             "INSERT INTO DocVarie (NDoc, DataDoc, TipoDoc, CodMittente, CodDestinatario) VALUES "
             "(5, '2024-11-04', 'DDT', '1', '2'), (5, '2024-11-04', 'FATTURA', '1', '2');"
             "INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore, TotRicevuta) VALUES "
-            "(40, 1, '2024-11-05', 3, 9), (41, 2, '2024-11-05', 3, 8);"));
+            "(40, 1, '2024-11-05', 3, 9), (41, 2, '2024-11-05', 3, 8);"
+            "INSERT INTO FattureVenditaOlio (ID, TipoDoc, NFattura, Data) VALUES "
+            "(7, 'Fattura', 1, '2024-11-06'), (8, 'Ricevuta', 1, '2024-11-06');"));
     }
     ArchivioAnagrafiche archivio;
 };
@@ -105,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                {{"ID", 40}},
                0,
                {{"ID", 41}}},
+        // An oil sale invoice and a receipt of one number and date: told apart by the ID.
+        Opener{"VenditeOlioPerIdentificativo",
+               6,
+               "SELECT NFattura AS \"N° Fattura\", Data, ID FROM FattureVenditaOlio "
+               "ORDER BY Data, NFattura, ID",
+               {{"ID", 7}},
+               0,
+               {{"N° Fattura", 1}, {"Data", QStringLiteral("2024-11-06")}, {"ID", 8}}},
         Opener{"Nessuna",
                15,
                "SELECT NFattura, Data FROM FattureMolitura ORDER BY Data, NFattura",
@@ -135,6 +145,20 @@ TEST_F(ElencoFinestra, TastiEDoppioClicComeDocumento)
         EXPECT_EQ(preso.toInt(), 41) << tasto;
         EXPECT_FALSE(lista.isVisible());
     }
+}
+
+// A column marked hidden is read by "Documento" but not shown, also after the filter.
+TEST_F(ElencoFinestra, ColonnaNascosta)
+{
+    ElencoDocumenti::Apertura a;
+    a.tipo = 6;
+    a.sql = QStringLiteral("SELECT NFattura AS \"N° Fattura\", Data, ID FROM FattureVenditaOlio");
+    a.colonne.resize(3);
+    a.colonne[2].nascosta = true;
+    FrmElencoDocumenti lista(nullptr, a);
+    lista.show();
+    EXPECT_FALSE(lista.DBGrid1()->isColumnHidden(1));
+    EXPECT_TRUE(lista.DBGrid1()->isColumnHidden(2));
 }
 
 TEST_F(ElencoFinestra, GrigliaSoloLettura)

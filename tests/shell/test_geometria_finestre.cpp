@@ -236,6 +236,8 @@ protected:
                     "\"Data Entrata\", \"Kg Olive\", \"Data Molitura\", \"Kg Olio\", "
                     "CDEPOSITO, TipoOlio) VALUES (2, 1, 'MOLITO', 2, '2026-11-15', 1000, "
                     "'2026-11-15', 150, 150, 0)");
+        // Own oil in the warehouse: the immediate sale opens without its zero-stock question.
+        db->execute("UPDATE TipoOlio SET EsistenzaI_Olive0_CProprio0 = 100");
         db.reset();
         Messaggi::installa(&cauti);
 

@@ -20,6 +20,9 @@ struct Colonna
     int larghezza = 0; // twips; 0 keeps the grid's default
     QString formato;   // display format such as "###,###,##0.00"; empty shows the value as read
     QString piede;     // footer text under the column
+    // Read by "Documento" but not shown (an identifier that tells apart documents of one
+    // number and date).
+    bool nascosta = false;
 };
 
 struct Apertura

@@ -200,7 +200,12 @@ const std::vector<DefIndice> &Indici443()
         // The tank that receives a transport document's oil, with the quantity its content sums;
         // a sale invoice by its identifier, which the ledger joins to each of its tank rows.
         {"IX_DDTVenditaOlio_IDPosturaDest", "DDT Vendita Olio", {"IDPosturaDest", "Quantita"}},
-        {"IX_FattureVenditaOlio_ID", "FattureVenditaOlio", {"ID"}},
+        {"IX_FattureVenditaOlio_ID", "FattureVenditaOlio", {"ID"}, true},
+        // Sale document rows by their own identifier; olive sale documents by identifier and
+        // in date and number order.
+        {"IX_FattureVenditaOlio_Tab_ID", "FattureVenditaOlio_Tab", {"ID"}, true},
+        {"IX_DocVenditaOlive_Id", "DocVenditaOlive", {"Id"}, true},
+        {"IX_DocVenditaOlive_Data", "DocVenditaOlive", {"Data", "Numero"}},
         // Oil purchases: documents and receipts by their identifier, by lot and by tank; the
         // attachments of a document and those naming a producer's receipt; the third-party
         // documents by kind and date, and their rows by tank.

@@ -104,6 +104,7 @@ FrmElencoDocumenti::FrmElencoDocumenti(QWidget *parent, ElencoDocumenti::Apertur
         applicaColonna(c, col.larghezza,
                        col.formato.isEmpty() ? std::nullopt : std::optional(col.formato),
                        col.piede);
+        m_griglia->setColumnHidden(c, col.nascosta);
     }
     posiziona();
     allineaPiedi();
@@ -235,6 +236,8 @@ void FrmElencoDocumenti::applicaFiltro(const FiltroElenco::Risultato &r)
     for (int c = 0; c < r.colonne.size(); ++c)
         applicaColonna(c, r.colonne.at(c).larghezza, r.colonne.at(c).formato,
                        r.colonne.at(c).piede);
+    for (int c = 0; c < m_apertura.colonne.size(); ++c)
+        m_griglia->setColumnHidden(c, m_apertura.colonne.at(c).nascosta);
     allineaPiedi();
 }
 

@@ -100,6 +100,9 @@
 #include "trade/ui/FrmFornitori_MovimentiCarico.h"
 #include "trade/ui/FrmOlioCDeposito.h"
 #include "trade/ui/FrmOliveAcquistate.h"
+// Oil sale documents: the immediate sale entry and the sale archive.
+#include "trade/ui/FrmArchivioFattureVenditaOlio.h"
+#include "trade/ui/FrmFatturaVenditaOlio.h"
 #include "wastewater/ui/FrmAcqueReflue.h"
 #include "wastewater/ui/FrmMagazzinoGasolio.h"
 
@@ -345,6 +348,11 @@ void RegistraComandiModuli()
                      &FrmStampaPeriodo::CreaRiepilogoFatturato, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaImpegni"), &FrmStampaPeriodo::CreaImpegni,
                      Modo::Modale);
+    // Oil sale documents: the immediate sale entry (the warehouse's F7) and the sale archive.
+    registraFinestra(QStringLiteral("FrmFatturaVenditaOlio"), &FrmFatturaVenditaOlio::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureVenditaOlio"),
+                     &FrmArchivioFattureVenditaOlio::Crea, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

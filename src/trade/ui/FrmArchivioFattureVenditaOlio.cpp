@@ -1,0 +1,755 @@
+#include "trade/ui/FrmArchivioFattureVenditaOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/Pulsanti.h"
+#include "invoicing/ui/SceltaCliente.h"
+#include "movements/DDTRitiro.h"
+#include "tanks/ElencoPosture.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/ArchivioVenditaOlio.h"
+#include "trade/Giacenze.h"
+#include "trade/TipiOlio.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString ModuloArchivioVendita = QStringLiteral("FrmArchivioFattureVenditaOlio");
+const QString MascheraTotaliArchivio = QStringLiteral("###,###,##0.00");
+
+db::Database &archivioVendita()
+{
+    return ArchivioAperto::corrente().database();
+}
+
+} // namespace
+
+FrmArchivioFattureVenditaOlio::FrmArchivioFattureVenditaOlio(QWidget *parent)
+    : FinestraScheda(ArchivioSchede(DocumentoVenditaOlio::Tabella, QStringLiteral("ID")), parent)
+{
+    setObjectName(ModuloArchivioVendita);
+    setWindowTitle(QStringLiteral(" Archivio Fatture e Ricevute di Vendita Olio"));
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
+    m_selettore = m_selettoreFinestra.get();
+    costruisci();
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
+        atterra();
+        caricaRighe();
+    });
+    ricarica(0);
+}
+
+QWidget *FrmArchivioFattureVenditaOlio::Crea(QWidget *principale, const QString &)
+{
+    return new FrmArchivioFattureVenditaOlio(principale);
+}
+
+void FrmArchivioFattureVenditaOlio::costruisci()
+{
+    auto *radice = new QVBoxLayout(this);
+    auto casella = [](QWidget *padre, const char *nome, bool solaLettura = false) {
+        auto *t = new QLineEdit(padre);
+        t->setObjectName(QLatin1String(nome));
+        if (solaLettura) {
+            t->setReadOnly(true);
+            t->setFocusPolicy(Qt::NoFocus);
+        }
+        return t;
+    };
+    auto combo = [](QWidget *padre, const char *nome, bool modificabile) {
+        auto *c = new QComboBox(padre);
+        c->setObjectName(QLatin1String(nome));
+        c->setEditable(modificabile);
+        return c;
+    };
+
+    FrameNdoc = new QFrame(this);
+    FrameNdoc->setObjectName(QStringLiteral("FrameNdoc"));
+    CmbTipoDOC = combo(FrameNdoc, "CmbTipoDOC", false);
+    CmbTipoDOC->addItems(NumerazioneVenditaOlio::tipi());
+    TxtCausaleScarico = casella(FrameNdoc, "TxtCausaleScarico");
+    TxtCausaleScarico->setMaxLength(4);
+    TxtNFattura = casella(FrameNdoc, "TxtNFattura");
+    Txtdata = casella(FrameNdoc, "Txtdata");
+    Txtdata->setInputMask(QStringLiteral("99/99/9999"));
+    LblCurrentRecord = new QLabel(this);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    auto *hn = new QHBoxLayout(FrameNdoc);
+    hn->setContentsMargins(0, 0, 0, 0);
+    hn->addWidget(CmbTipoDOC);
+    hn->addWidget(new QLabel(QStringLiteral("CS :")));
+    hn->addWidget(TxtCausaleScarico);
+    hn->addWidget(new QLabel(QStringLiteral("N° Doc  :")));
+    hn->addWidget(TxtNFattura);
+    hn->addWidget(new QLabel(QStringLiteral("Data :")));
+    hn->addWidget(Txtdata);
+    auto *testa = new QHBoxLayout;
+    testa->addWidget(FrameNdoc);
+    testa->addStretch();
+    testa->addWidget(LblCurrentRecord);
+    radice->addLayout(testa);
+
+    FrameDestinatario = new QFrame(this);
+    FrameDestinatario->setObjectName(QStringLiteral("FrameDestinatario"));
+    FrameDestinatario->setFrameShape(QFrame::StyledPanel);
+    Cliente = new SceltaCliente(FrameDestinatario);
+    TxtPiva = casella(FrameDestinatario, "TxtPiva", true);
+    TxtCap = casella(FrameDestinatario, "TxtCap", true);
+    TxtCitta = casella(FrameDestinatario, "TxtCitta", true);
+    txtprov = casella(FrameDestinatario, "txtprov", true);
+    TXTCF = casella(FrameDestinatario, "TXTCF", true);
+    TxtDestinazioneMerci = casella(FrameDestinatario, "TxtDestinazioneMerci");
+    auto *gd = new QGridLayout(FrameDestinatario);
+    gd->addWidget(new QLabel(QStringLiteral("ACQUIRENTE")), 0, 0);
+    gd->addWidget(Cliente, 0, 1, 1, 5);
+    gd->addWidget(new QLabel(QStringLiteral("Partita Iva :")), 1, 0);
+    gd->addWidget(TxtPiva, 1, 1);
+    gd->addWidget(new QLabel(QStringLiteral("Codice Fisc :")), 1, 2);
+    gd->addWidget(TXTCF, 1, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Cap :")), 1, 4);
+    gd->addWidget(TxtCap, 1, 5);
+    gd->addWidget(new QLabel(QStringLiteral("Comune  :")), 2, 0);
+    gd->addWidget(TxtCitta, 2, 1);
+    gd->addWidget(new QLabel(QStringLiteral("Prov :")), 2, 2);
+    gd->addWidget(txtprov, 2, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Dest. Merci :")), 3, 0);
+    gd->addWidget(TxtDestinazioneMerci, 3, 1, 1, 5);
+    radice->addWidget(FrameDestinatario);
+
+    FrameTabellare = new QFrame(this);
+    FrameTabellare->setObjectName(QStringLiteral("FrameTabellare"));
+    FrameTabellare->setFrameShape(QFrame::StyledPanel);
+    CmbTipoOlive = combo(FrameTabellare, "CmbTipoOlive", false);
+    CmbTipoOlio = combo(FrameTabellare, "CmbTipoOlio", false);
+    TxtPrezzoU = casella(FrameTabellare, "TxtPrezzoU");
+    TxtQuantita = casella(FrameTabellare, "TxtQuantita");
+    TxtIDPostura = casella(FrameTabellare, "TxtIDPostura");
+    CmdPostura = Controlli::pulsante(FrameTabellare, "CmdPostura", QStringLiteral("Postura"));
+    CmdADD = Controlli::pulsante(FrameTabellare, "CmdADD", QStringLiteral("+"));
+    CmdREMOVE = Controlli::pulsante(FrameTabellare, "CmdREMOVE", QStringLiteral("-"));
+    FrameQuantita = new QFrame(FrameTabellare);
+    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
+    LblGiacenza = new QLabel(FrameQuantita);
+    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
+    auto *fq = new QHBoxLayout(FrameQuantita);
+    fq->setContentsMargins(0, 0, 0, 0);
+    fq->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
+    fq->addWidget(LblGiacenza);
+    QSizePolicy tieni = FrameQuantita->sizePolicy();
+    tieni.setRetainSizeWhenHidden(true);
+    FrameQuantita->setSizePolicy(tieni);
+    FrameQuantita->setVisible(false);
+    for (QLineEdit *t : {TxtPrezzoU, TxtQuantita})
+        connect(t, &QLineEdit::textEdited, t, [t](const QString &testo) {
+            if (testo.contains(QLatin1Char('.'))) {
+                const int pos = t->cursorPosition();
+                t->setText(QString(testo).replace(QLatin1Char('.'), QLatin1Char(',')));
+                t->setCursorPosition(pos);
+            }
+        });
+    TDBGrid1 = new QTableWidget(0, 6, FrameTabellare);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Tipo Olive"), QStringLiteral("Tipo Olio"),
+                                         QStringLiteral("Prezzo U."), QStringLiteral("Quantità"),
+                                         QStringLiteral("Postura"), QStringLiteral("Lotto")});
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid1->setMinimumHeight(120);
+    TxtAliq = casella(FrameTabellare, "TxtAliq");
+    ChkIVAInclusa = new QCheckBox(QStringLiteral("Prezzi IVA Inclusa"), FrameTabellare);
+    ChkIVAInclusa->setObjectName(QStringLiteral("ChkIVAInclusa"));
+    TxtTotImponibile = casella(FrameTabellare, "TxtTotImponibile", true);
+    TxtTotIva = casella(FrameTabellare, "TxtTotIva", true);
+    TxtTotFattura = casella(FrameTabellare, "TxtTotFattura", true);
+    TxtCausale = combo(FrameTabellare, "TxtCausale", true);
+    TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
+    DcmbAMEZZO = combo(FrameTabellare, "DcmbAMEZZO", true);
+    DcmbAMEZZO->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
+    DCMBVettore = combo(FrameTabellare, "DCMBVettore", true);
+    DCMBVettore->addItem(QString());
+    DCMBVettore->addItems(DDTRitiro::vettori(archivioVendita()));
+    TxtAnnotazioni = casella(FrameTabellare, "TxtAnnotazioni");
+    TxtRifDDT = casella(FrameTabellare, "TxtRifDDT");
+    TxtRifDDT->setMaxLength(250);
+    auto *gt = new QGridLayout(FrameTabellare);
+    gt->addWidget(new QLabel(QStringLiteral("TABELLARE")), 0, 0);
+    gt->addWidget(new QLabel(QStringLiteral("Tipo Olive")), 0, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Tipo Olio")), 0, 2);
+    gt->addWidget(new QLabel(QStringLiteral("Prezzo U.")), 0, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Quantità")), 0, 4);
+    gt->addWidget(TxtIDPostura, 1, 0);
+    gt->addWidget(CmbTipoOlive, 1, 1);
+    gt->addWidget(CmbTipoOlio, 1, 2);
+    gt->addWidget(TxtPrezzoU, 1, 3);
+    gt->addWidget(TxtQuantita, 1, 4);
+    gt->addWidget(CmdPostura, 1, 5);
+    gt->addWidget(CmdADD, 1, 6);
+    gt->addWidget(FrameQuantita, 2, 3, 1, 3);
+    gt->addWidget(TDBGrid1, 3, 0, 1, 6);
+    gt->addWidget(CmdREMOVE, 3, 6, Qt::AlignTop);
+    auto *tot = new QHBoxLayout;
+    tot->addWidget(new QLabel(QStringLiteral("Aliq.")));
+    tot->addWidget(TxtAliq);
+    tot->addWidget(ChkIVAInclusa);
+    tot->addWidget(new QLabel(QStringLiteral("Tot. Imponibile")));
+    tot->addWidget(TxtTotImponibile);
+    tot->addWidget(new QLabel(QStringLiteral("Tot. IVA")));
+    tot->addWidget(TxtTotIva);
+    tot->addWidget(new QLabel(QStringLiteral("Tot. Fattura")));
+    tot->addWidget(TxtTotFattura);
+    gt->addLayout(tot, 4, 0, 1, 7);
+    auto *tr = new QGridLayout;
+    tr->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
+    tr->addWidget(TxtCausale, 0, 1);
+    tr->addWidget(new QLabel(QStringLiteral("Trasporto :")), 0, 2);
+    tr->addWidget(DcmbAMEZZO, 0, 3);
+    tr->addWidget(new QLabel(QStringLiteral("Vettore :")), 0, 4);
+    tr->addWidget(DCMBVettore, 0, 5);
+    tr->addWidget(new QLabel(QStringLiteral("Annotazioni :")), 1, 0);
+    tr->addWidget(TxtAnnotazioni, 1, 1, 1, 3);
+    tr->addWidget(new QLabel(QStringLiteral("Rif. DDT:")), 1, 4);
+    tr->addWidget(TxtRifDDT, 1, 5);
+    gt->addLayout(tr, 5, 0, 1, 7);
+    radice->addWidget(FrameTabellare, 1);
+
+    lega(CmbTipoDOC, QStringLiteral("TipoDoc"));
+    lega(TxtCausaleScarico, QStringLiteral("CausaleScarico"));
+    lega(TxtNFattura, QStringLiteral("NFattura"));
+    legaData(Txtdata, QStringLiteral("Data"));
+    lega(Cliente->txtcodice(), QStringLiteral("IDClienteEsterno"));
+    lega(TxtDestinazioneMerci, QStringLiteral("DestinazioneMerci"));
+    lega(TxtAliq, QStringLiteral("Aliq"));
+    lega(ChkIVAInclusa, QStringLiteral("IvaInclusa"));
+    lega(TxtCausale, QStringLiteral("Causale"));
+    lega(DcmbAMEZZO, QStringLiteral("AMezzo"));
+    lega(DCMBVettore, QStringLiteral("Vettore"));
+    lega(TxtAnnotazioni, QStringLiteral("Annotazioni"));
+    lega(TxtRifDDT, QStringLiteral("RifDDT"));
+
+    auto *pulsanti = new QHBoxLayout;
+    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
+                                      QStringLiteral("Documento precedente"));
+    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
+                                    QStringLiteral("Documento successivo"));
+    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
+                                        QStringLiteral("Visualizza l'archivio in formato lista"));
+    CmdModifica =
+        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
+                            QStringLiteral("Consente la modifica del documento corrente"));
+    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
+                                     QStringLiteral("Elimina il documento dall'archivio"));
+    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
+                                       QStringLiteral("Anteprima di stampa (F11)"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
+                                    QStringLiteral("Stampa il documento corrente (F12)"));
+    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
+                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
+        pulsanti->addWidget(p);
+    radice->addLayout(pulsanti);
+
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
+    Guardia::collega(CmdPostura, &QPushButton::clicked, this, [this] { CmdPostura_Click(); });
+    Guardia::collega(CmdADD, &QPushButton::clicked, this, [this] { CmdADD_Click(); });
+    Guardia::collega(CmdREMOVE, &QPushButton::clicked, this, [this] { CmdREMOVE_Click(); });
+    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this, [this] { CmbTipoOlio_Validate(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
+    Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, [this] { Calcoli(); });
+    Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, [this] { Calcoli(); });
+    Guardia::collega(CmbTipoDOC, &QComboBox::activated, this, [this] {
+        // Receipts and takings documents print the rows' sum as their total: VAT-inclusive.
+        const auto tipo = NumerazioneVenditaOlio::tipoDa(CmbTipoDOC->currentText());
+        const bool obbligata = tipo && NumerazioneVenditaOlio::ivaInclusaObbligata(*tipo);
+        if (obbligata)
+            ChkIVAInclusa->setChecked(true);
+        ChkIVAInclusa->setEnabled(!obbligata);
+        Calcoli();
+    });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(
+            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+    Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { atterraCliente(); });
+    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = TxtCausaleScarico->cursorPosition();
+        TxtCausaleScarico->setText(t.toUpper());
+        TxtCausaleScarico->setCursorPosition(pos);
+    });
+    TxtQuantita->installEventFilter(this);
+    Cliente->txtcodice()->installEventFilter(this);
+    setPulsanteChiudi(CmdChiudi);
+}
+
+qint64 FrmArchivioFattureVenditaOlio::idCorrente() const
+{
+    return haScheda() ? chiaveCorrente().toLongLong() : -1;
+}
+
+void FrmArchivioFattureVenditaOlio::ricarica(qint64 id)
+{
+    m_ordine = ArchivioVenditaOlio::elenco(archivioVendita());
+    if (m_ordine.empty()) {
+        mostraNessuna();
+        atterra();
+        caricaRighe();
+        return;
+    }
+    if (std::find(m_ordine.begin(), m_ordine.end(), id) == m_ordine.end())
+        id = m_ordine.front();
+    if (!FinestraScheda::vaiA(id)) {
+        atterra();
+        caricaRighe();
+    }
+}
+
+void FrmArchivioFattureVenditaOlio::abilitaModifica(bool si)
+{
+    for (QFrame *f : {FrameNdoc, FrameDestinatario, FrameTabellare})
+        f->setEnabled(si);
+    if (si) {
+        const auto tipo = NumerazioneVenditaOlio::tipoDa(CmbTipoDOC->currentText());
+        ChkIVAInclusa->setEnabled(!(tipo && NumerazioneVenditaOlio::ivaInclusaObbligata(*tipo)));
+    }
+}
+
+void FrmArchivioFattureVenditaOlio::atterraCliente()
+{
+    for (QLineEdit *t : {TxtPiva, TxtCap, TxtCitta, txtprov, TXTCF})
+        t->clear();
+    bool ok = false;
+    const qint64 codice = Cliente->txtcodice()->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return;
+    auto st = archivioVendita().query(QStringLiteral("SELECT PIVA, Cap, Citta, Prov, CF FROM "
+                                                     "\"Clienti Esterni\" WHERE Codice = ?"),
+                                      {codice});
+    if (!st.next())
+        return;
+    int i = 0;
+    for (QLineEdit *t : {TxtPiva, TxtCap, TxtCitta, txtprov, TXTCF})
+        t->setText(FUNZIONI::TestoNonNullo(st.value(i++)));
+}
+
+void FrmArchivioFattureVenditaOlio::atterra()
+{
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
+    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
+    LblCurrentRecord->setText(vuoto ? QStringLiteral("Archivio vuoto")
+                                    : QStringLiteral("Fattura %1 di %2")
+                                          .arg(it - m_ordine.begin() + 1)
+                                          .arg(m_ordine.size()));
+    for (QPushButton *p :
+         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
+        p->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    db::Database &db = archivioVendita();
+    // The names of the kinds and types; the row boxes start empty.
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    CmbTipoOlive->clear();
+    CmbTipoOlive->addItems(
+        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
+         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
+    CmbTipoOlive->setCurrentIndex(-1);
+    CmbTipoOlio->clear();
+    const auto nomi = TipiOlio::nomi(db);
+    for (int i = 0; i < 6; ++i)
+        CmbTipoOlio->addItem(nomi[std::size_t(i)], i);
+    CmbTipoOlio->setCurrentIndex(-1);
+    atterraCliente();
+    // The stored totals: browsing computes nothing.
+    for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
+        t->clear();
+    if (!vuoto) {
+        auto st = db.query(QStringLiteral("SELECT TotImponibile, TotIVA, TotDoc FROM "
+                                          "FattureVenditaOlio WHERE ID = ?"),
+                           {idCorrente()});
+        if (st.next()) {
+            int i = 0;
+            for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura}) {
+                const QVariant v = st.value(i++);
+                t->setText(v.isNull() ? QString()
+                                      : Formato::numero(v.toDouble(), MascheraTotaliArchivio));
+            }
+        }
+    }
+    abilitaModifica(false);
+}
+
+void FrmArchivioFattureVenditaOlio::caricaRighe()
+{
+    m_righe.clear();
+    TDBGrid1->setRowCount(0);
+    const qint64 id = idCorrente();
+    if (id < 0)
+        return;
+    if (const auto d = DocumentoVenditaOlio::leggi(archivioVendita(), id))
+        m_righe = d->righe;
+    TDBGrid1->setRowCount(int(m_righe.size()));
+    for (int r = 0; r < int(m_righe.size()); ++r) {
+        const auto &riga = m_righe[std::size_t(r)];
+        const QString valori[] = {riga.descTipoOlive,
+                                  riga.descTipoOlio,
+                                  Formato::testoNumero(riga.prezzoU),
+                                  Formato::testoNumero(riga.qta),
+                                  riga.immediata ? QString::number(riga.idPostura) : QString(),
+                                  riga.lotto};
+        for (int c = 0; c < 6; ++c)
+            TDBGrid1->setItem(r, c, new QTableWidgetItem(valori[c]));
+    }
+}
+
+DocumentoVenditaOlio::Bozza FrmArchivioFattureVenditaOlio::bozza()
+{
+    DocumentoVenditaOlio::Bozza b;
+    b.tipoDoc = CmbTipoDOC->currentText();
+    b.numero = TxtNFattura->text();
+    b.data = Txtdata->text();
+    b.codiceCliente = Cliente->txtcodice()->text().trimmed();
+    b.causaleScarico = TxtCausaleScarico->text().trimmed();
+    b.causale = TxtCausale->currentText();
+    b.trasporto = DcmbAMEZZO->currentText();
+    b.vettore = DCMBVettore->currentText();
+    b.destinazione = TxtDestinazioneMerci->text();
+    b.annotazioni = TxtAnnotazioni->text();
+    b.rifDDT = TxtRifDDT->text();
+    b.aliquota = TxtAliq->text();
+    b.ivaInclusa = ChkIVAInclusa->isChecked();
+    b.righe = m_righe;
+    return b;
+}
+
+void FrmArchivioFattureVenditaOlio::Calcoli()
+{
+    const auto t = DocumentoVenditaOlio::totaliBozza(bozza());
+    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraTotaliArchivio));
+    TxtTotIva->setText(Formato::numero(t.iva, MascheraTotaliArchivio));
+    TxtTotFattura->setText(Formato::numero(t.documento, MascheraTotaliArchivio));
+}
+
+void FrmArchivioFattureVenditaOlio::Avanti()
+{
+    if (!CmdAvanti->isEnabled())
+        return;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
+    if (it != m_ordine.end() && it + 1 != m_ordine.end())
+        FinestraScheda::vaiA(*(it + 1));
+}
+
+void FrmArchivioFattureVenditaOlio::Indietro()
+{
+    if (!CmdIndietro->isEnabled())
+        return;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
+    if (it != m_ordine.end() && it != m_ordine.begin())
+        FinestraScheda::vaiA(*(it - 1));
+}
+
+void FrmArchivioFattureVenditaOlio::CmdModifica_Click()
+{
+    if (!CmdModifica->isEnabled())
+        return;
+    const QVariant esportato = archivioVendita().scalar(
+        QStringLiteral("SELECT FLAG_EXPORT FROM FattureVenditaOlio WHERE ID = ?"), {idCorrente()});
+    if (esportato.toLongLong() != 0) {
+        Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioEsportato);
+        return;
+    }
+    abilitaModifica(true);
+    Txtdata->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmArchivioFattureVenditaOlio::cmdelimina_Click()
+{
+    if (!cmdelimina->isEnabled())
+        return;
+    Messaggi &messaggi = Messaggi::corrente();
+    if (!messaggi.domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
+                          QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
+        return;
+    const qint64 id = idCorrente();
+    scarta(); // pending edits of a document being deleted go with it
+    try {
+        const auto esito = ArchivioVenditaOlio::elimina(archivioVendita(), id);
+        if (!esito.messaggio.isEmpty())
+            messaggi.informazione(esito.messaggio);
+    } catch (const db::DbError &e) {
+        messaggi.errore(
+            ErroriDatabase::Registra(e, ModuloArchivioVendita, QStringLiteral("cmdelimina_Click")));
+    }
+    ricarica(0);
+}
+
+void FrmArchivioFattureVenditaOlio::CmdRicerca_Click()
+{
+    if (!CmdRicerca->isEnabled() || !assesta())
+        return;
+    const auto numero = FrmArchiviRicerca::Cerca(
+        this, {DocumentoVenditaOlio::Tabella, QStringLiteral("NFattura"), QStringLiteral("Data")});
+    if (!numero)
+        return;
+    if (const auto id =
+            ArchivioVenditaOlio::perNumero(archivioVendita(), FUNZIONI::ValoreNumerico(*numero)))
+        FinestraScheda::vaiA(*id);
+}
+
+void FrmArchivioFattureVenditaOlio::CmdVisualizza_Click()
+{
+    if (!CmdVisualizza->isEnabled() || !assesta())
+        return;
+    db::Database &db = archivioVendita();
+    ArchivioVenditaOlio::allineaTotOlio(db);
+    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), "
+                                      "SUM(TotDoc), SUM(TotOlio) FROM FattureVenditaOlio"));
+    QStringList piedi(5, QStringLiteral("0"));
+    if (st.next())
+        for (int i = 0; i < 5; ++i)
+            if (!st.value(i).isNull())
+                piedi[i] = Formato::testoNumero(st.value(i).toDouble());
+    ElencoDocumenti::Apertura a;
+    a.tipo = 6;
+    a.sql = QStringLiteral(
+        "SELECT f.NFattura AS \"N° Fattura\", f.Data AS Data, c.RagioneS AS Acquirente, "
+        "f.CausaleScarico AS \"Causale Sc\", f.TotOlio AS \"Tot Olio Kg\", f.TotImponibile, "
+        "f.TotIVA, f.TotDoc, f.ID AS ID FROM FattureVenditaOlio f LEFT JOIN \"Clienti Esterni\" c "
+        "ON CAST(f.IDClienteEsterno AS INTEGER) = c.Codice ORDER BY f.Data, f.NFattura, f.ID");
+    a.chiave = {{QStringLiteral("ID"), idCorrente()}};
+    a.colonne = {{0, {}, QStringLiteral("Tot Doc :")},
+                 {945, {}, piedi[0]},
+                 {2355, {}, {}},
+                 {1070, {}, {}},
+                 {1124, {}, piedi[4]},
+                 {1560, {}, piedi[1]},
+                 {1110, {}, piedi[2]},
+                 {1560, {}, piedi[3]}};
+    ElencoDocumenti::Colonna nascosta;
+    nascosta.nascosta = true;
+    a.colonne.push_back(nascosta);
+    a.filtro = true;
+    a.vaiA = [this](const QVariantMap &campi) {
+        const QVariant id = campi.value(QStringLiteral("ID"));
+        if (!id.isNull())
+            FinestraScheda::vaiA(id.toLongLong());
+    };
+    ElencoDocumenti::apri(this, a);
+    caricaRighe();
+}
+
+void FrmArchivioFattureVenditaOlio::CmdPostura_Click()
+{
+    qint32 quantita = qint32(
+        std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
+                   0.0, 2147483647.0));
+    const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString());
+    if (scelta.toInt() > 0)
+        TxtIDPostura->setText(scelta);
+}
+
+void FrmArchivioFattureVenditaOlio::CmbTipoOlio_Validate()
+{
+    if (CmbTipoOlio->currentIndex() < 0)
+        return;
+    const auto prezzo = TipiOlio::prezzoVendita(
+        archivioVendita(), CmbTipoOlio->currentData().toInt(), CmbTipoOlive->currentIndex() == 1);
+    TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
+}
+
+void FrmArchivioFattureVenditaOlio::CmdADD_Click()
+{
+    const qint64 id = idCorrente();
+    // Pending header edits are settled first: the row takes the stored number, date and rate.
+    if (id < 0 || !assesta())
+        return;
+    Messaggi &messaggi = Messaggi::corrente();
+    db::Database &db = archivioVendita();
+    const auto d = DocumentoVenditaOlio::leggi(db, id);
+    if (!d)
+        return;
+    DocumentoVenditaOlio::RigaTesto t;
+    t.postura = TxtIDPostura->text();
+    t.quantita = TxtQuantita->text();
+    t.prezzo = TxtPrezzoU->text();
+    t.tipoOlive = CmbTipoOlive->currentIndex();
+    t.tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
+    t.descTipoOlive = CmbTipoOlive->currentText();
+    t.descTipoOlio = CmbTipoOlio->currentText();
+    const auto l = DocumentoVenditaOlio::leggiRiga(db, t, d->righe.size(), d->testata.rifDDT);
+    if (!l.riga) {
+        messaggi.avviso(l.messaggio);
+        return;
+    }
+    try {
+        const auto esito = ArchivioVenditaOlio::aggiungiRiga(db, id, *l.riga);
+        if (!esito.messaggio.isEmpty())
+            messaggi.informazione(esito.messaggio);
+    } catch (const db::DbError &e) {
+        messaggi.errore(
+            ErroriDatabase::Registra(e, ModuloArchivioVendita, QStringLiteral("CmdADD_Click")));
+    }
+    TxtQuantita->clear();
+    FinestraScheda::vaiA(id);
+    abilitaModifica(true);
+    CmbTipoOlive->setFocus();
+}
+
+void FrmArchivioFattureVenditaOlio::CmdREMOVE_Click()
+{
+    const qint64 id = idCorrente();
+    const int riga = TDBGrid1->currentRow();
+    if (id < 0 || riga < 0 || riga >= int(m_righe.size()) || !assesta())
+        return;
+    Messaggi &messaggi = Messaggi::corrente();
+    if (!messaggi.domanda(QStringLiteral("Eliminare la riga selezionata?"),
+                          QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione, true))
+        return;
+    try {
+        const auto esito =
+            ArchivioVenditaOlio::eliminaRiga(archivioVendita(), id, m_righe[std::size_t(riga)].id);
+        if (!esito.messaggio.isEmpty())
+            messaggi.informazione(esito.messaggio);
+    } catch (const db::DbError &e) {
+        messaggi.errore(
+            ErroriDatabase::Registra(e, ModuloArchivioVendita, QStringLiteral("CmdREMOVE_Click")));
+    }
+    FinestraScheda::vaiA(id);
+    abilitaModifica(true);
+}
+
+void FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
+{
+    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
+    // Pending edits are settled first: a refused edit prints nothing.
+    if (!pulsante->isEnabled() || !assesta())
+        return;
+    Messaggi &messaggi = Messaggi::corrente();
+    db::Database &db = archivioVendita();
+    const auto d = DocumentoVenditaOlio::leggi(db, idCorrente());
+    if (!d)
+        return;
+    const QString errore =
+        DocumentoVenditaOlio::controllo(db, ArchivioVenditaOlio::bozzaDa(*d), false);
+    if (!errore.isEmpty()) {
+        messaggi.informazione(errore);
+        return;
+    }
+    DocumentoStampa doc;
+    int mancanti = 0;
+    if (!DocumentoVenditaOlio::compila(doc, db, idCorrente(),
+                                       DocumentoVenditaOlio::Descrizioni::Archivio, &mancanti))
+        return;
+    for (int i = 0; i < mancanti; ++i)
+        messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
+    QString motivo;
+    if (!DocumentoVenditaOlio::stampa(doc, d->testata, anteprima, &motivo) && !motivo.isEmpty())
+        messaggi.informazione(motivo);
+}
+
+bool FrmArchivioFattureVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
+{
+    MsgErr = DocumentoVenditaOlio::controllo(archivioVendita(), bozza(), false);
+    return MsgErr.isEmpty();
+}
+
+EsitoScheda FrmArchivioFattureVenditaOlio::scriviScheda(db::Database &db, Scheda &,
+                                                        const ArchivioSchede::Opzioni &)
+{
+    EsitoScheda e;
+    const qint64 id = idCorrente();
+    const auto esito = ArchivioVenditaOlio::correggi(db, id, bozza());
+    e.ok = esito.salvato;
+    e.chiave = id;
+    e.messaggio = esito.messaggio;
+    return e;
+}
+
+void FrmArchivioFattureVenditaOlio::mostraGiacenza()
+{
+    const int tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
+    const int tipoOlive = CmbTipoOlive->currentIndex();
+    if (tipoOlio >= 0 && tipoOlive >= 0) {
+        try {
+            LblGiacenza->setText(QString::number(
+                Giacenze::GiacenzaCProprio(archivioVendita(), tipoOlio, tipoOlive).giacenzaKg()));
+        } catch (const std::exception &) {
+            // The figure shown before stays.
+        }
+    }
+    FrameQuantita->setVisible(true);
+}
+
+bool FrmArchivioFattureVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == TxtQuantita && evento->type() == QEvent::FocusIn)
+        Guardia::esegui(ModuloArchivioVendita, QStringLiteral("TxtQuantita_GotFocus"),
+                        [this] { mostraGiacenza(); });
+    else if (oggetto == TxtQuantita && evento->type() == QEvent::FocusOut)
+        FrameQuantita->setVisible(false);
+    else if (oggetto == TxtQuantita && evento->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent *>(evento)->text() == QStringLiteral("q")) {
+        Guardia::esegui(ModuloArchivioVendita, QStringLiteral("TxtQuantita_q"),
+                        [this] { CmdADD_Click(); });
+        return true;
+    } else if (oggetto == Cliente->txtcodice() && evento->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}
+
+void FrmArchivioFattureVenditaOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F11:
+        Guardia::esegui(ModuloArchivioVendita, QStringLiteral("CmdAnteprima_Click"),
+                        [this] { stampaDocumento(true); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloArchivioVendita, QStringLiteral("CmdStampa_Click"),
+                        [this] { stampaDocumento(false); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        FinestraScheda::keyPressEvent(e);
+    }
+}

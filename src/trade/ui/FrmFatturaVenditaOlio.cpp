@@ -1,0 +1,778 @@
+#include "trade/ui/FrmFatturaVenditaOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/CentraForm.h"
+#include "invoicing/ui/SceltaCliente.h"
+#include "movements/DDTRitiro.h"
+#include "registries/ui/Anagrafiche.h"
+#include "tanks/ElencoPosture.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/DDTVenditaOlio.h"
+#include "trade/Giacenze.h"
+#include "trade/LottiOlio.h"
+#include "trade/TipiOlio.h"
+#include "trade/ui/FrmCausaliOlio.h"
+#include "trade/ui/FrmCommercio.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ModuloVenditaOlio = QStringLiteral("FrmFatturaVenditaOlio");
+const QString PrefissoVendita = QStringLiteral("Nuova Fattura di Scarico : ");
+const QString MascheraImportiVendita = QStringLiteral("###,###,##0.00");
+
+QLineEdit *casellaVendita(QWidget *padre, const char *nome, bool solaLettura = false)
+{
+    auto *t = new QLineEdit(padre);
+    t->setObjectName(QLatin1String(nome));
+    if (solaLettura) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+    }
+    return t;
+}
+
+QComboBox *elencoVendita(QWidget *padre, const char *nome, bool modificabile)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QLatin1String(nome));
+    c->setEditable(modificabile);
+    return c;
+}
+
+QPushButton *pulsanteVendita(QWidget *padre, const QString &testo, const char *nome)
+{
+    auto *p = new QPushButton(testo, padre);
+    p->setObjectName(QLatin1String(nome));
+    p->setAutoDefault(false);
+    return p;
+}
+
+// A point typed in a number box becomes the decimal comma.
+void virgolaDecimale(QLineEdit *t)
+{
+    QObject::connect(t, &QLineEdit::textEdited, t, [t](const QString &testo) {
+        if (!testo.contains(QLatin1Char('.')))
+            return;
+        const int pos = t->cursorPosition();
+        t->setText(QString(testo).replace(QLatin1Char('.'), QLatin1Char(',')));
+        t->setCursorPosition(pos);
+    });
+}
+
+} // namespace
+
+FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(ModuloVenditaOlio);
+    setWindowTitle(QStringLiteral(" Nuovo Doc Vendita Olio : CESSIONE A TERZI"));
+
+    CmbTipoDOC = elencoVendita(this, "CmbTipoDOC", false);
+    CmbTipoDOC->addItems(NumerazioneVenditaOlio::tipi());
+    TxtNFattura = casellaVendita(this, "TxtNFattura");
+    Txtdata = casellaVendita(this, "Txtdata");
+    Txtdata->setInputMask(QStringLiteral("99/99/9999"));
+    TxtCausaleScarico = casellaVendita(this, "TxtCausaleScarico");
+    TxtCausaleScarico->setMaxLength(4);
+    CmdSelezionaCausale = pulsanteVendita(this, QStringLiteral("..."), "CmdSelezionaCausale");
+
+    auto *acquirente = new QGroupBox(QStringLiteral("ACQUIRENTE"), this);
+    acquirente->setObjectName(QStringLiteral("FrameDestinatario"));
+    Cliente = new SceltaCliente(acquirente);
+    TxtPiva = casellaVendita(acquirente, "TxtPiva", true);
+    TXTCF = casellaVendita(acquirente, "TXTCF", true);
+    TxtCap = casellaVendita(acquirente, "TxtCap", true);
+    TxtCitta = casellaVendita(acquirente, "TxtCitta", true);
+    txtprov = casellaVendita(acquirente, "txtprov", true);
+    TxtDestinazioneMerci = casellaVendita(acquirente, "TxtDestinazioneMerci");
+    CmdNuovo = pulsanteVendita(acquirente, QStringLiteral("Nuovo Cliente Esterno"), "CmdNuovo");
+    auto *ga = new QGridLayout(acquirente);
+    ga->addWidget(Cliente, 0, 0, 1, 6);
+    ga->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
+    ga->addWidget(TxtCitta, 1, 1);
+    ga->addWidget(new QLabel(QStringLiteral("Prov :")), 1, 2);
+    ga->addWidget(txtprov, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("Cap :")), 1, 4);
+    ga->addWidget(TxtCap, 1, 5);
+    ga->addWidget(new QLabel(QStringLiteral("Codice Fisc :")), 2, 0);
+    ga->addWidget(TXTCF, 2, 1);
+    ga->addWidget(new QLabel(QStringLiteral("Partita Iva :")), 2, 2);
+    ga->addWidget(TxtPiva, 2, 3, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("Dest. Merci :")), 3, 0);
+    ga->addWidget(TxtDestinazioneMerci, 3, 1, 1, 4);
+    ga->addWidget(CmdNuovo, 3, 5);
+
+    auto *trasporto = new QGroupBox(this);
+    TxtCausale = elencoVendita(trasporto, "TxtCausale", true);
+    TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
+    DcmbAMEZZO = elencoVendita(trasporto, "DcmbAMEZZO", true);
+    DcmbAMEZZO->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
+    DCMBVettore = elencoVendita(trasporto, "DCMBVettore", false);
+    CmbAnnotazioni = elencoVendita(trasporto, "CmbAnnotazioni", true);
+    TxtRifDDT = casellaVendita(trasporto, "TxtRifDDT");
+    TxtRifDDT->setMaxLength(250);
+    auto *gt = new QGridLayout(trasporto);
+    gt->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
+    gt->addWidget(TxtCausale, 0, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Trasporto :")), 0, 2);
+    gt->addWidget(DcmbAMEZZO, 0, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Vettore :")), 0, 4);
+    gt->addWidget(DCMBVettore, 0, 5);
+    gt->addWidget(new QLabel(QStringLiteral("Annotazioni :")), 1, 0);
+    gt->addWidget(CmbAnnotazioni, 1, 1, 1, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Rif. DDT:")), 1, 4);
+    gt->addWidget(TxtRifDDT, 1, 5);
+
+    auto *corpo = new QGroupBox(QStringLiteral("Righe corpo documento"), this);
+    TxtIDPostura = casellaVendita(corpo, "TxtIDPostura");
+    CmdPostura = pulsanteVendita(corpo, QStringLiteral("Postura"), "CmdPostura");
+    TxtLotto = casellaVendita(corpo, "TxtLotto");
+    CmdLotto = pulsanteVendita(corpo, QStringLiteral("Lotto"), "CmdLotto");
+    CmbTipoOlive = elencoVendita(corpo, "CmbTipoOlive", false);
+    CmbTipoOlio = elencoVendita(corpo, "CmbTipoOlio", false);
+    TxtQuantita = casellaVendita(corpo, "TxtQuantita");
+    TxtPrezzoU = casellaVendita(corpo, "TxtPrezzoU");
+    virgolaDecimale(TxtQuantita);
+    virgolaDecimale(TxtPrezzoU);
+    CmdConverti = pulsanteVendita(corpo, QStringLiteral("Converti Litri->Kg"), "CmdConverti");
+    FrameQuantita = new QFrame(corpo);
+    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
+    LblGiacenza = new QLabel(FrameQuantita);
+    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
+    auto *fq = new QHBoxLayout(FrameQuantita);
+    fq->setContentsMargins(0, 0, 0, 0);
+    fq->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
+    fq->addWidget(LblGiacenza);
+    fq->addWidget(CmdConverti);
+    QSizePolicy tieni = FrameQuantita->sizePolicy();
+    tieni.setRetainSizeWhenHidden(true);
+    FrameQuantita->setSizePolicy(tieni);
+    FrameQuantita->setVisible(false);
+    CmdADD = pulsanteVendita(corpo, QStringLiteral("+"), "CmdADD");
+    CmdREMOVE = pulsanteVendita(corpo, QStringLiteral("-"), "CmdREMOVE");
+    TDBGrid1 = new QTableWidget(0, 6, corpo);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Postura"), QStringLiteral("Tipo Olio"),
+                                         QStringLiteral("Tipo Olive"), QStringLiteral("Prezzo"),
+                                         QStringLiteral("Q.tà"), QStringLiteral("Lotto")});
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid1->setMinimumHeight(150);
+    auto *gc = new QGridLayout(corpo);
+    gc->addWidget(new QLabel(QStringLiteral("Postura")), 0, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Lotto")), 0, 2);
+    gc->addWidget(new QLabel(QStringLiteral("Tipo Olive")), 0, 4);
+    gc->addWidget(new QLabel(QStringLiteral("Tipo Olio")), 0, 5);
+    gc->addWidget(new QLabel(QStringLiteral("Q.tà (Kg)")), 0, 6);
+    gc->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)")), 0, 7);
+    gc->addWidget(TxtIDPostura, 1, 0);
+    gc->addWidget(CmdPostura, 1, 1);
+    gc->addWidget(TxtLotto, 1, 2);
+    gc->addWidget(CmdLotto, 1, 3);
+    gc->addWidget(CmbTipoOlive, 1, 4);
+    gc->addWidget(CmbTipoOlio, 1, 5);
+    gc->addWidget(TxtQuantita, 1, 6);
+    gc->addWidget(TxtPrezzoU, 1, 7);
+    gc->addWidget(CmdADD, 1, 8);
+    gc->addWidget(FrameQuantita, 2, 4, 1, 4);
+    gc->addWidget(TDBGrid1, 3, 0, 2, 8);
+    gc->addWidget(CmdREMOVE, 3, 8, Qt::AlignTop);
+
+    TxtAliq = casellaVendita(this, "TxtAliq");
+    ChkIVAInclusa = new QCheckBox(QStringLiteral("Prezzi IVA Inclusa"), this);
+    ChkIVAInclusa->setObjectName(QStringLiteral("ChkIVAInclusa"));
+    TxtTotImponibile = casellaVendita(this, "TxtTotImponibile", true);
+    TxtTotIva = casellaVendita(this, "TxtTotIva", true);
+    TxtTotFattura = casellaVendita(this, "TxtTotFattura", true);
+    for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
+        t->setAlignment(Qt::AlignRight);
+
+    cmdSalva = pulsanteVendita(this, QStringLiteral("Salva "), "cmdSalva");
+    CmdStampa = pulsanteVendita(this, QStringLiteral("Stampa"), "CmdStampa");
+    CmdChiudi = pulsanteVendita(this, QStringLiteral("&Chiudi"), "CmdChiudi");
+
+    auto *testa = new QHBoxLayout;
+    testa->addWidget(new QLabel(QStringLiteral("Tipo :")));
+    testa->addWidget(CmbTipoDOC);
+    testa->addWidget(new QLabel(QStringLiteral("CS :")));
+    testa->addWidget(TxtCausaleScarico);
+    testa->addWidget(CmdSelezionaCausale);
+    testa->addWidget(new QLabel(QStringLiteral("N° Doc  :")));
+    testa->addWidget(TxtNFattura);
+    testa->addWidget(new QLabel(QStringLiteral("Data :")));
+    testa->addWidget(Txtdata);
+    testa->addStretch();
+    auto *totali = new QHBoxLayout;
+    totali->addWidget(new QLabel(QStringLiteral("Aliq.")));
+    totali->addWidget(TxtAliq);
+    totali->addWidget(ChkIVAInclusa);
+    totali->addStretch();
+    totali->addWidget(new QLabel(QStringLiteral("Tot. Imponibile")));
+    totali->addWidget(TxtTotImponibile);
+    totali->addWidget(new QLabel(QStringLiteral("Tot. IVA")));
+    totali->addWidget(TxtTotIva);
+    totali->addWidget(new QLabel(QStringLiteral("Tot. Fattura")));
+    totali->addWidget(TxtTotFattura);
+    auto *piede = new QHBoxLayout;
+    piede->addStretch();
+    piede->addWidget(CmdStampa);
+    piede->addWidget(cmdSalva);
+    piede->addWidget(CmdChiudi);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(testa);
+    layout->addWidget(acquirente);
+    layout->addWidget(trasporto);
+    layout->addWidget(corpo);
+    layout->addLayout(totali);
+    layout->addLayout(piede);
+
+    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
+    m_selettore = m_selettoreFinestra.get();
+
+    for (QWidget *w :
+         {static_cast<QWidget *>(TxtCausaleScarico), static_cast<QWidget *>(TxtQuantita),
+          static_cast<QWidget *>(Txtdata), static_cast<QWidget *>(TxtIDPostura),
+          static_cast<QWidget *>(CmbTipoOlio), static_cast<QWidget *>(TxtNFattura),
+          static_cast<QWidget *>(Cliente->txtcodice())})
+        w->installEventFilter(this);
+    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = TxtCausaleScarico->cursorPosition();
+        TxtCausaleScarico->setText(t.toUpper());
+        TxtCausaleScarico->setCursorPosition(pos);
+    });
+    Guardia::collega(CmbTipoDOC, &QComboBox::activated, this,
+                     &FrmFatturaVenditaOlio::CmbTipoDOC_Click);
+    Guardia::collega(CmdSelezionaCausale, &QPushButton::clicked, this,
+                     &FrmFatturaVenditaOlio::CmdSelezionaCausale_Click);
+    Guardia::collega(CmdPostura, &QPushButton::clicked, this,
+                     &FrmFatturaVenditaOlio::CmdPostura_Click);
+    Guardia::collega(CmdLotto, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdLotto_Click);
+    Guardia::collega(CmbTipoOlio, &QComboBox::activated, this,
+                     &FrmFatturaVenditaOlio::CmbTipoOlio_Validate);
+    Guardia::collega(CmdConverti, &QPushButton::clicked, this,
+                     &FrmFatturaVenditaOlio::CmdConverti_Click);
+    Guardia::collega(CmdADD, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdADD_Click);
+    Guardia::collega(CmdREMOVE, &QPushButton::clicked, this,
+                     &FrmFatturaVenditaOlio::CmdREMOVE_Click);
+    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdNuovo_Click);
+    Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, &FrmFatturaVenditaOlio::Calcoli);
+    Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, &FrmFatturaVenditaOlio::Calcoli);
+    Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this,
+                     &FrmFatturaVenditaOlio::CmdStampa_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this,
+                     &FrmFatturaVenditaOlio::CmdChiudi_Click);
+    Guardia::collega(Cliente, &SceltaCliente::confermato, this,
+                     &FrmFatturaVenditaOlio::mostraCliente);
+    Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
+                     &FrmFatturaVenditaOlio::aggiornaVettore);
+    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
+}
+
+QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    // The TOTALE GENERALE stock as the warehouse shows it, under its olive filter.
+    double giacenza = 0;
+    if (auto *magazzino = qobject_cast<FrmCommercio *>(principale))
+        giacenza = Formato::arrotonda(
+            Formato::leggiNumero(magazzino->LblTotaleGiacenza->text()).value_or(0), 2);
+    else
+        giacenza =
+            Formato::arrotonda(Giacenze::CalcolaGiacenzaGenerali(db, -1).totale.giacenza(), 2);
+    if (giacenza <= 0 &&
+        !Messaggi::corrente().domanda(
+            QStringLiteral("Impossibile emettere un fattura immediata di vendita olio se "
+                           "l'esistenza in magazzino è uguale a zero. Continuare ugualmente?"),
+            QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione))
+        return nullptr;
+    auto *f = new FrmFatturaVenditaOlio(principale);
+    f->Nuovo();
+    return f;
+}
+
+void FrmFatturaVenditaOlio::Nuovo()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    const QDate lavoro =
+        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
+    m_bozza = DocumentoVenditaOlio::nuova(db, lavoro, QTime::currentTime());
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    CmbTipoOlive->clear();
+    CmbTipoOlive->addItems(
+        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
+         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
+    CmbTipoOlive->setCurrentIndex(-1);
+    CmbTipoOlio->clear();
+    const auto nomi = TipiOlio::nomi(db);
+    for (int i = 0; i < 6; ++i)
+        CmbTipoOlio->addItem(nomi[std::size_t(i)], i);
+    CmbTipoOlio->setCurrentIndex(-1);
+    TxtPrezzoU->clear();
+    // The standard type with its kind-A price; without one no type and no price.
+    auto flag = db.query(QStringLiteral("SELECT Standard0, Standard1, Standard2, Standard3, "
+                                        "Standard4, Standard5 FROM TipoOlio ORDER BY rowid "
+                                        "LIMIT 1"));
+    if (flag.next())
+        for (int i = 0; i < 6; ++i)
+            if (flag.value(i).toLongLong() != 0) {
+                CmbTipoOlio->setCurrentIndex(i);
+                const auto prezzo = TipiOlio::prezzoVendita(db, i, 0);
+                TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
+            }
+    CmbAnnotazioni->clear();
+    auto note = db.query(QStringLiteral("SELECT DISTINCT Annotazioni FROM FattureVenditaOlio "
+                                        "WHERE Annotazioni IS NOT NULL AND Annotazioni <> '' "
+                                        "ORDER BY Annotazioni"));
+    while (note.next())
+        CmbAnnotazioni->addItem(note.value(0).toString());
+    CmbAnnotazioni->setCurrentText(QString());
+    DCMBVettore->clear();
+    DCMBVettore->addItem(QString());
+    DCMBVettore->addItems(DDTRitiro::vettori(db));
+    TxtAliq->setText(m_bozza.aliquota);
+    TxtNFattura->setText(m_bozza.numero);
+    CmbTipoDOC->setCurrentIndex(0);
+    aggiornaTipo(false);
+    Txtdata->setText(m_bozza.data);
+    Txtdata->setEnabled(true);
+    TxtCausale->setCurrentText(m_bozza.causale);
+    DcmbAMEZZO->setCurrentText(m_bozza.trasporto);
+    aggiornaVettore();
+    TxtCausaleScarico->setText(m_bozza.causaleScarico);
+    Cliente->imposta(1);
+    mostraCliente();
+    mostraRighe();
+}
+
+DocumentoVenditaOlio::Bozza FrmFatturaVenditaOlio::bozza()
+{
+    DocumentoVenditaOlio::Bozza b = m_bozza;
+    b.tipoDoc = CmbTipoDOC->currentText();
+    b.numero = TxtNFattura->text();
+    b.data = Txtdata->text();
+    const auto codice = Cliente->codice();
+    b.codiceCliente = codice ? QString::number(*codice) : Cliente->txtcodice()->text();
+    b.causaleScarico = TxtCausaleScarico->text().trimmed();
+    b.causale = TxtCausale->currentText();
+    b.trasporto = DcmbAMEZZO->currentText();
+    b.vettore = DCMBVettore->isEnabled() ? DCMBVettore->currentText() : QString();
+    b.destinazione = TxtDestinazioneMerci->text();
+    b.annotazioni = CmbAnnotazioni->currentText();
+    b.rifDDT = TxtRifDDT->text();
+    b.aliquota = TxtAliq->text();
+    b.ivaInclusa = ChkIVAInclusa->isChecked();
+    return b;
+}
+
+void FrmFatturaVenditaOlio::aggiornaTipo(bool proponiNumero)
+{
+    const auto tipo = NumerazioneVenditaOlio::tipoDa(CmbTipoDOC->currentText());
+    if (!tipo)
+        return;
+    if (proponiNumero) {
+        m_bozza.numeroProposto =
+            NumerazioneVenditaOlio::proponi(ArchivioAperto::corrente().database(), *tipo);
+        TxtNFattura->setText(QString::number(m_bozza.numeroProposto));
+    }
+    const bool obbligata = NumerazioneVenditaOlio::ivaInclusaObbligata(*tipo);
+    ChkIVAInclusa->setChecked(obbligata);
+    // Receipts and takings documents print the rows' sum as their total: always VAT-inclusive.
+    ChkIVAInclusa->setEnabled(!obbligata);
+    Calcoli();
+}
+
+void FrmFatturaVenditaOlio::CmbTipoDOC_Click()
+{
+    aggiornaTipo(true);
+}
+
+void FrmFatturaVenditaOlio::CausaleScarico_Validate()
+{
+    const QString descrizione =
+        DocumentoVenditaOlio::descrizioneCausale(TxtCausaleScarico->text().trimmed());
+    setWindowTitle(PrefissoVendita + descrizione);
+    if (descrizione.isEmpty()) {
+        Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioCausale);
+        TxtCausaleScarico->setFocus();
+    }
+}
+
+void FrmFatturaVenditaOlio::CmdSelezionaCausale_Click()
+{
+    TxtCausaleScarico->setText(FrmCausaleScaricoOlio::Scegli(this));
+    CausaleScarico_Validate();
+    TxtCausaleScarico->setFocus();
+}
+
+void FrmFatturaVenditaOlio::CmdPostura_Click()
+{
+    qint32 quantita = qint32(
+        std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
+                   0.0, 2147483647.0));
+    const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString(),
+                                                  DocumentoVenditaOlio::inSospeso(m_bozza.righe));
+    if (scelta.toInt() <= 0)
+        return; // cancelled: the box stays as it was
+    TxtIDPostura->setText(scelta);
+    TxtIDPostura_Validate();
+    CmbTipoOlive->setFocus();
+}
+
+void FrmFatturaVenditaOlio::TxtIDPostura_Validate()
+{
+    bool ok = false;
+    const qint64 id = TxtIDPostura->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return;
+    const QVariant tipo = ArchivioAperto::corrente().database().scalar(
+        QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {id});
+    if (tipo.isNull())
+        return;
+    // The entry whose value is the tank's category; none when no entry has it.
+    CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findData(int(tipo.toLongLong())));
+}
+
+void FrmFatturaVenditaOlio::CmdLotto_Click()
+{
+    bool ok = false;
+    const qint32 postura = TxtIDPostura->text().trimmed().toInt(&ok);
+    if (TxtIDPostura->text().trimmed().isEmpty())
+        return;
+    const qint32 id = DocumentoVenditaOlio::proponiIDLotto(ArchivioAperto::corrente().database(),
+                                                           ok ? postura : 0, 0, m_bozza.righe);
+    TxtLotto->setText(LottiOlio::codiceLotto(id));
+}
+
+void FrmFatturaVenditaOlio::CmbTipoOlio_Validate()
+{
+    if (GLOBALI::ModoSansificio() || CmbTipoOlio->currentIndex() < 0)
+        return;
+    const auto prezzo = TipiOlio::prezzoVendita(ArchivioAperto::corrente().database(),
+                                                CmbTipoOlio->currentData().toInt(),
+                                                CmbTipoOlive->currentIndex() == 1);
+    TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
+}
+
+void FrmFatturaVenditaOlio::CmdConverti_Click()
+{
+    TxtQuantita->setText(QString::number(DDTVenditaOlio::litriInKg(TxtQuantita->text())));
+}
+
+void FrmFatturaVenditaOlio::CmdADD_Click()
+{
+    using Campo = DocumentoVenditaOlio::LetturaRiga::Campo;
+    db::Database &db = ArchivioAperto::corrente().database();
+    DocumentoVenditaOlio::RigaTesto t;
+    t.postura = TxtIDPostura->text();
+    t.lotto = TxtLotto->text();
+    t.quantita = TxtQuantita->text();
+    t.prezzo = TxtPrezzoU->text();
+    t.tipoOlive = CmbTipoOlive->currentIndex();
+    t.tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
+    t.descTipoOlive = CmbTipoOlive->currentText();
+    t.descTipoOlio = CmbTipoOlio->currentText();
+    const auto l = DocumentoVenditaOlio::leggiRiga(db, t, m_bozza.righe.size(), TxtRifDDT->text());
+    if (!l.riga) {
+        Messaggi::corrente().avviso(l.messaggio);
+        switch (l.campo) {
+        case Campo::Prezzo:
+            TxtPrezzoU->setFocus();
+            break;
+        case Campo::Quantita:
+            TxtQuantita->setFocus();
+            break;
+        case Campo::Postura:
+            TxtIDPostura->setFocus();
+            break;
+        case Campo::TipoOlio:
+            CmbTipoOlio->setFocus();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    DocumentoVenditaOlio::Riga r = *l.riga;
+    r.idLotto = DocumentoVenditaOlio::proponiIDLotto(db, r.idPostura, 0, m_bozza.righe);
+    if (r.lotto.isEmpty())
+        r.lotto = LottiOlio::codiceLotto(r.idLotto);
+    m_bozza.righe.push_back(r);
+    mostraRighe();
+    Calcoli();
+    TxtQuantita->clear();
+    TxtLotto->clear();
+    Txtdata->setEnabled(false);
+    TxtIDPostura->setFocus();
+}
+
+void FrmFatturaVenditaOlio::CmdREMOVE_Click()
+{
+    const int riga = TDBGrid1->currentRow();
+    if (riga >= 0 && riga < int(m_bozza.righe.size()) &&
+        Messaggi::corrente().domanda(QStringLiteral("Eliminare la riga selezionata?"),
+                                     QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione,
+                                     true)) {
+        m_bozza.righe.erase(m_bozza.righe.begin() + riga);
+        mostraRighe();
+    }
+    Calcoli();
+}
+
+void FrmFatturaVenditaOlio::CmdNuovo_Click()
+{
+    const auto codice = Anagrafiche::ClientiEsterni(this);
+    if (codice)
+        Cliente->imposta(*codice);
+    Cliente->conferma();
+}
+
+void FrmFatturaVenditaOlio::Calcoli()
+{
+    const auto t = DocumentoVenditaOlio::totaliBozza(bozza());
+    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraImportiVendita));
+    TxtTotIva->setText(Formato::numero(t.iva, MascheraImportiVendita));
+    TxtTotFattura->setText(Formato::numero(t.documento, MascheraImportiVendita));
+}
+
+bool FrmFatturaVenditaOlio::cmdSalva_Click()
+{
+    return salva(false);
+}
+
+void FrmFatturaVenditaOlio::CmdStampa_Click()
+{
+    salva(true);
+}
+
+bool FrmFatturaVenditaOlio::salva(bool stampa)
+{
+    Messaggi &messaggi = Messaggi::corrente();
+    db::Database &db = ArchivioAperto::corrente().database();
+    const DocumentoVenditaOlio::Bozza b = bozza();
+    const QString errore = DocumentoVenditaOlio::controllo(db, b);
+    if (!errore.isEmpty()) {
+        messaggi.informazione(errore);
+        return false;
+    }
+    if (!Campagna::confermaDataDocumento(Formato::leggiData(b.data), ContestoParametri::corrente(),
+                                         messaggi))
+        return false;
+    if (b.righe.empty() &&
+        !messaggi.domanda(QStringLiteral("Il corpo della fattura è vuoto. Continuare?")))
+        return false;
+    Calcoli();
+    DocumentoVenditaOlio::Esito esito;
+    try {
+        esito = DocumentoVenditaOlio::salva(db, b);
+    } catch (const db::DbError &e) {
+        messaggi.errore(ErroriDatabase::Registra(e, ModuloVenditaOlio, QStringLiteral("Salva")));
+        return false;
+    }
+    if (!esito.messaggio.isEmpty())
+        messaggi.informazione(esito.messaggio);
+    if (!esito.salvato)
+        return false;
+    m_idSalvato = esito.id;
+    if (stampa) {
+        DocumentoStampa doc;
+        int mancanti = 0;
+        bool stampato = DocumentoVenditaOlio::compila(
+            doc, db, esito.id, DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
+        for (int i = 0; i < mancanti; ++i)
+            messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
+        const auto salvato = DocumentoVenditaOlio::leggi(db, esito.id);
+        stampato =
+            stampato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
+        if (!stampato)
+            messaggi.avviso(DocumentoVenditaOlio::MessaggioNonStampato);
+    }
+    accept();
+    esci();
+    return true;
+}
+
+void FrmFatturaVenditaOlio::CmdChiudi_Click()
+{
+    // The draft lives only here: closing writes nothing.
+    QDialog::reject();
+    esci();
+}
+
+void FrmFatturaVenditaOlio::reject()
+{
+    CmdChiudi_Click();
+}
+
+void FrmFatturaVenditaOlio::esci()
+{
+    if (QWidget *magazzino = parentWidget()) {
+        magazzino->show();
+        FUNZIONI::CentraForm(magazzino);
+    }
+}
+
+void FrmFatturaVenditaOlio::mostraRighe()
+{
+    TDBGrid1->setRowCount(int(m_bozza.righe.size()));
+    for (int r = 0; r < int(m_bozza.righe.size()); ++r) {
+        const auto &riga = m_bozza.righe[std::size_t(r)];
+        const QString valori[] = {QString::number(riga.idPostura),
+                                  riga.descTipoOlio,
+                                  riga.descTipoOlive,
+                                  Formato::testoNumero(riga.prezzoU),
+                                  Formato::testoNumero(riga.qta),
+                                  riga.lotto};
+        for (int c = 0; c < 6; ++c)
+            TDBGrid1->setItem(r, c, new QTableWidgetItem(valori[c]));
+    }
+}
+
+void FrmFatturaVenditaOlio::mostraCliente()
+{
+    for (QLineEdit *t : {TxtCitta, txtprov, TxtCap, TXTCF, TxtPiva})
+        t->clear();
+    const auto codice = Cliente->codice();
+    if (!codice)
+        return;
+    auto st = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT Citta, Prov, Cap, CF, PIVA, \"Destinazione Merci\" FROM "
+                       "\"Clienti Esterni\" WHERE Codice = ?"),
+        {*codice});
+    if (!st.next())
+        return;
+    TxtCitta->setText(st.value(0).toString());
+    txtprov->setText(st.value(1).toString());
+    TxtCap->setText(st.value(2).toString());
+    TXTCF->setText(st.value(3).toString());
+    TxtPiva->setText(st.value(4).toString());
+    // The customer's stored destination as it stands, empty when he has none.
+    TxtDestinazioneMerci->setText(st.value(5).toString());
+}
+
+void FrmFatturaVenditaOlio::mostraGiacenza()
+{
+    const int tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
+    const int tipoOlive = CmbTipoOlive->currentIndex();
+    if (tipoOlio >= 0 && tipoOlive >= 0) {
+        try {
+            const auto g = Giacenze::GiacenzaCProprio(ArchivioAperto::corrente().database(),
+                                                      tipoOlio, tipoOlive);
+            // The draft's rows have not left the stock yet: the figure counts them.
+            LblGiacenza->setText(QString::number(Giacenze::kgInteri(
+                g.giacenza() -
+                DocumentoVenditaOlio::quantitaInBozza(m_bozza.righe, tipoOlio, tipoOlive))));
+        } catch (const std::exception &) {
+            // The figure shown before stays.
+        }
+    }
+    FrameQuantita->setVisible(true);
+}
+
+void FrmFatturaVenditaOlio::aggiornaVettore()
+{
+    const bool vettore = DcmbAMEZZO->currentText() == QStringLiteral("VETTORE");
+    if (!vettore)
+        DCMBVettore->setCurrentIndex(0);
+    DCMBVettore->setEnabled(vettore);
+}
+
+bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    const auto tipo = evento->type();
+    if (tipo == QEvent::FocusOut && oggetto == TxtCausaleScarico) {
+        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("CausaleScarico_Validate"),
+                        [this] { CausaleScarico_Validate(); });
+    } else if (tipo == QEvent::FocusIn && oggetto == TxtQuantita) {
+        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("TxtQuantita_GotFocus"),
+                        [this] { mostraGiacenza(); });
+    } else if (tipo == QEvent::FocusOut && oggetto == TxtQuantita) {
+        FrameQuantita->setVisible(false);
+    } else if (tipo == QEvent::FocusOut && oggetto == TxtIDPostura) {
+        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("TxtIDPostura_Validate"),
+                        [this] { TxtIDPostura_Validate(); });
+    } else if (tipo == QEvent::FocusOut && oggetto == CmbTipoOlio) {
+        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("CmbTipoOlio_Validate"),
+                        [this] { CmbTipoOlio_Validate(); });
+    } else if (tipo == QEvent::FocusIn && oggetto == Txtdata) {
+        if (!Formato::leggiData(Txtdata->text()).isValid() &&
+            Txtdata->text().remove(QLatin1Char('/')).trimmed().isEmpty())
+            Txtdata->setText(Formato::data(GLOBALI::stato().DataLavoro));
+    } else if (tipo == QEvent::FocusOut && oggetto == Txtdata && isVisible()) {
+        if (!Formato::leggiData(Txtdata->text()).isValid()) {
+            Messaggi::corrente().avviso(QStringLiteral("Data non valida!"));
+            Txtdata->setFocus();
+        }
+    } else if (tipo == QEvent::FocusOut && oggetto == TxtNFattura && isVisible()) {
+        if (!Formato::leggiNumero(TxtNFattura->text())) {
+            Messaggi::corrente().avviso(QStringLiteral("Numero di fattura non valido"));
+            TxtNFattura->setFocus();
+        }
+    } else if (tipo == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (oggetto == TxtQuantita && k->text() == QStringLiteral("q")) {
+            // "q" adds the row and the cursor stays in the quantity box.
+            Guardia::esegui(ModuloVenditaOlio, QStringLiteral("TxtQuantita_q"), [this] {
+                CmdADD_Click();
+                TxtQuantita->setFocus();
+            });
+            return true;
+        }
+        if (oggetto == Cliente->txtcodice() && k->key() == Qt::Key_Escape) {
+            Guardia::esegui(ModuloVenditaOlio, QStringLiteral("Esc"),
+                            [this] { CmdChiudi_Click(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void FrmFatturaVenditaOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10:
+        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
+        return;
+    case Qt::Key_F2:
+        if (Cliente->isAncestorOf(focusWidget()))
+            Guardia::esegui(ModuloVenditaOlio, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,328 @@
+// The oil sale document windows offscreen: the immediate sale from the warehouse (F7) through two
+// rows to a stored and printed document and the warehouse refreshed; the kind table with its
+// locked tick; the rows refused; nothing written however the entry closes; the archive browsing
+// without writing, a rate corrected and stored on the move, then a print.
+#include "tanks/ArchivioPosture.h"
+
+#include "trade/ui/FrmArchivioFattureVenditaOlio.h"
+#include "trade/ui/FrmCommercio.h"
+#include "trade/ui/FrmFatturaVenditaOlio.h"
+
+#include "foundation/Parametri.h"
+#include "foundation/ui/ComandiFinestre.h"
+#include "invoicing/ui/SceltaCliente.h"
+#include "printing/Uscita.h"
+#include "support/AttesaModale.h"
+#include "support/Scatti.h"
+#include "support/StampaFinta.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SelettoreVenditaScriptato : public SelettorePostura
+{
+public:
+    QString seleziona(qint32 &quantita, qint32 modalita, const QString &,
+                      const PrelieviInSospeso &inSospeso) override
+    {
+        const auto s = inSospeso.find(1);
+        chiamate << QStringLiteral("%1|%2|%3")
+                        .arg(modalita)
+                        .arg(quantita)
+                        .arg(s == inSospeso.end() ? 0 : s->second);
+        if (risposte.empty())
+            return QStringLiteral("-1");
+        const qint32 postura = risposte.front();
+        risposte.erase(risposte.begin());
+        return QString::number(postura);
+    }
+    std::vector<qint32> risposte;
+    QStringList chiamate;
+};
+
+class FinestreVenditaOlio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a.db().execute(QStringLiteral("DELETE FROM \"Clienti Esterni\""));
+        a.inserisci(QStringLiteral("Clienti Esterni"),
+                    {{QStringLiteral("Codice"), 1},
+                     {QStringLiteral("RagioneS"), QStringLiteral("OLEIFICIO ROSSI SRL")},
+                     {QStringLiteral("Citta"), QStringLiteral("SPOLETO")}});
+        a.inserisci(QStringLiteral("Clienti Esterni"),
+                    {{QStringLiteral("Codice"), 2},
+                     {QStringLiteral("RagioneS"), QStringLiteral("BOTTEGA VERDI")},
+                     {QStringLiteral("Destinazione Merci"), QStringLiteral("VIA DEL PORTO 3")}});
+        a.db().execute(QStringLiteral("UPDATE TipoOlio SET TipoOlio2 = 'EXTRAVERGINE',"
+                                      " Standard0 = 0, Standard2 = 1, APrezzoV2 = 8.5, "
+                                      "BPrezzoV2 = 9.5, EsistenzaI_Olive0_CProprio2 = 1000"));
+        a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
+                                      "TipoNumeratore = 0, NumeratoreUnico = 0, \"Iva Olio\" = 4, "
+                                      "TipoOliveA = 'NOSTRANE', TipoOliveB = 'ALTRE'"));
+        ContestoParametri::corrente().ricarica();
+        a.postura(1, 5000, 1000);
+        a.postura(2, 5000, 1000);
+        a.db().execute(QStringLiteral("UPDATE Posture SET IDTipoOlio = 2"));
+        Stampa::servizi().stampanti = &stampanti;
+    }
+    void TearDown() override { Stampa::servizi().stampanti = nullptr; }
+
+    qint64 conta(const QString &sql, const QVariantList &p = {})
+    {
+        return a.db().scalar(sql, p).toLongLong();
+    }
+    void riga(FrmFatturaVenditaOlio &f, qint32 postura, const QString &kg)
+    {
+        selettore.risposte = {postura};
+        f.CmdPostura_Click();
+        f.CmbTipoOlive->setCurrentIndex(0);
+        f.TxtQuantita->setText(kg);
+        f.CmdADD_Click();
+    }
+    QByteArray impronta()
+    {
+        QFile file(a.archivioCampagna());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    ArchivioPosture a;
+    StampantiFinte stampanti;
+    SelettoreVenditaScriptato selettore;
+};
+
+} // namespace
+
+TEST_F(FinestreVenditaOlio, DalMagazzinoDueRigheSalvateEStampate)
+{
+    ComandiFinestre::registraFinestra(
+        QStringLiteral("FrmFatturaVenditaOlio"),
+        [this](QWidget *p, const QString &arg) -> QWidget * {
+            auto *w = static_cast<FrmFatturaVenditaOlio *>(FrmFatturaVenditaOlio::Crea(p, arg));
+            if (w)
+                w->impostaSelettore(&selettore);
+            return w;
+        },
+        ComandiFinestre::Modo::Modale);
+    FrmCommercio magazzino;
+    magazzino.show();
+    EXPECT_EQ(magazzino.LblTotaleGiacenza->text(), QStringLiteral("1000"));
+    auto attesa = AttesaModale::su<FrmFatturaVenditaOlio>([&](FrmFatturaVenditaOlio *f) {
+        fotografa(f, QStringLiteral("FrmFatturaVenditaOlio"));
+        EXPECT_LE(f->frameGeometry().width(), 1366);
+        EXPECT_LE(f->frameGeometry().height(), 768);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral(" Nuovo Doc Vendita Olio : CESSIONE A TERZI"));
+        EXPECT_EQ(f->CmbTipoDOC->currentText(), QStringLiteral("Fattura"));
+        EXPECT_EQ(f->TxtNFattura->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->Txtdata->text(), QStringLiteral("15/11/2024"));
+        EXPECT_EQ(f->CmbTipoOlio->currentText(), QStringLiteral("EXTRAVERGINE"));
+        EXPECT_EQ(f->TxtPrezzoU->text(), QStringLiteral("8,5"));
+        EXPECT_EQ(f->CmbTipoOlive->currentIndex(), -1);
+        EXPECT_EQ(f->TxtAliq->text(), QStringLiteral("4"));
+        riga(*f, 1, QStringLiteral("100"));
+        // The stock beside the quantity counts the draft's row.
+        f->CmbTipoOlive->setCurrentIndex(0);
+        f->TxtQuantita->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->LblGiacenza->text(), QStringLiteral("900"));
+        riga(*f, 2, QStringLiteral("50"));
+        EXPECT_EQ(f->TDBGrid1->rowCount(), 2);
+        EXPECT_FALSE(f->Txtdata->isEnabled());
+        EXPECT_EQ(f->TxtTotFattura->text(), QStringLiteral("1.326,00"));
+        // Nothing in the archive before the save.
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab")), 0);
+        QTest::keyClick(f, Qt::Key_F12);
+    });
+    QTest::keyClick(&magazzino, Qt::Key_F7);
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(selettore.chiamate,
+              (QStringList{QStringLiteral("1|0|0"), QStringLiteral("1|0|100")}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio WHERE NFattura = 1 "
+                                   "AND TipoDoc = 'Fattura' AND TotDoc = 1326 AND TotOlio = 150")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab WHERE "
+                                   "Immediata = 'SI' AND NFattura = 1")),
+              2);
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    EXPECT_TRUE(
+        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("1326,00")))
+        << stampanti.lavori.front().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(magazzino.LblTotaleGiacenza->text(), QStringLiteral("850"));
+
+    // No stock: the question, and No opens nothing.
+    a.db().execute(QStringLiteral("UPDATE TipoOlio SET EsistenzaI_Olive0_CProprio2 = 0"));
+    magazzino.Refresh();
+    a.messaggi.rispondiNo();
+    QTest::keyClick(&magazzino, Qt::Key_F7);
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Impossibile emettere un fattura immediata")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 1);
+    ComandiFinestre::rimuovi(QStringLiteral("FrmFatturaVenditaOlio"));
+}
+
+// The kind proposes its series' number; receipts and takings documents keep the tick set.
+TEST_F(FinestreVenditaOlio, TipoNumeroESpunta)
+{
+    a.inserisci(QStringLiteral("FattureVenditaOlio"),
+                {{QStringLiteral("ID"), 1},
+                 {QStringLiteral("TipoDoc"), QStringLiteral("Ricevuta")},
+                 {QStringLiteral("NFattura"), 6},
+                 {QStringLiteral("Data"), QDate(2024, 11, 2)}});
+    FrmFatturaVenditaOlio f;
+    f.Nuovo();
+    f.show();
+    struct Caso
+    {
+        int indice;
+        QString numero;
+        bool spuntata, bloccata;
+    };
+    const Caso casi[] = {{1, QStringLiteral("7"), true, true},
+                         {2, QStringLiteral("1"), true, true},
+                         {0, QStringLiteral("1"), false, false}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.indice);
+        f.CmbTipoDOC->setCurrentIndex(c.indice);
+        f.CmbTipoDOC_Click();
+        EXPECT_EQ(f.TxtNFattura->text(), c.numero);
+        EXPECT_EQ(f.ChkIVAInclusa->isChecked(), c.spuntata);
+        EXPECT_EQ(f.ChkIVAInclusa->isEnabled(), !c.bloccata);
+    }
+    // A reason of the six sets the caption; another is refused.
+    f.TxtCausaleScarico->setText(QStringLiteral("CV"));
+    f.CausaleScarico_Validate();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Nuova Fattura di Scarico : CONTO VENDITA"));
+    f.TxtCausaleScarico->setText(QStringLiteral("T9"));
+    f.CausaleScarico_Validate();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Causale specificata non valida")));
+    // A chosen customer brings his destination, as it stands.
+    f.Cliente->imposta(2);
+    f.Cliente->conferma();
+    EXPECT_EQ(f.TxtDestinazioneMerci->text(), QStringLiteral("VIA DEL PORTO 3"));
+    f.Cliente->imposta(1);
+    f.Cliente->conferma();
+    EXPECT_TRUE(f.TxtDestinazioneMerci->text().isEmpty());
+    f.CmdChiudi_Click();
+}
+
+// A cancelled chooser leaves the tank box as it was and no row is added; a closed entry writes
+// nothing, whichever way it closes.
+TEST_F(FinestreVenditaOlio, RigheRifiutateENienteScrittoAllaChiusura)
+{
+    for (int modo = 0; modo < 2; ++modo) {
+        SCOPED_TRACE(modo);
+        FrmFatturaVenditaOlio f;
+        f.impostaSelettore(&selettore);
+        f.Nuovo();
+        f.show();
+        selettore.risposte = {-1};
+        f.CmdPostura_Click();
+        EXPECT_TRUE(f.TxtIDPostura->text().isEmpty());
+        f.TxtQuantita->setText(QStringLiteral("10"));
+        f.CmdADD_Click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Postura non trovata")));
+        EXPECT_EQ(f.TDBGrid1->rowCount(), 0);
+        riga(f, 1, QStringLiteral("10"));
+        EXPECT_EQ(f.TDBGrid1->rowCount(), 1);
+        if (modo == 0)
+            f.CmdChiudi_Click();
+        else
+            f.close(); // the title bar
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
+}
+
+// The archive: moving through every document leaves the file as it was; a rate changed is stored
+// with its totals when the window moves on; then the document prints.
+TEST_F(FinestreVenditaOlio, ArchivioSfogliaCorreggeEStampa)
+{
+    for (int n = 0; n < 2; ++n) {
+        FrmFatturaVenditaOlio f;
+        f.impostaSelettore(&selettore);
+        f.Nuovo();
+        riga(f, 1, QStringLiteral("10"));
+        ASSERT_TRUE(f.cmdSalva_Click());
+    }
+    // A stored total that the rows would not give today stays as stored while browsing.
+    a.db().execute(QStringLiteral("UPDATE FattureVenditaOlio SET TotDoc = 1 WHERE NFattura = 2"));
+    const QByteArray prima = impronta();
+    FrmArchivioFattureVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.show();
+    fotografa(&f, QStringLiteral("FrmArchivioFattureVenditaOlio"));
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 2"));
+    f.Avanti();
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Fattura 2 di 2"));
+    EXPECT_EQ(f.TxtTotFattura->text(), QStringLiteral("1,00"));
+    f.Avanti();
+    f.Indietro();
+    EXPECT_EQ(f.TDBGrid1->rowCount(), 1);
+    EXPECT_EQ(impronta(), prima);
+
+    f.CmdModifica_Click();
+    f.TxtAliq->setFocus();
+    f.TxtAliq->selectAll();
+    QTest::keyClicks(f.TxtAliq, QStringLiteral("22"));
+    f.Calcoli();
+    EXPECT_EQ(f.TxtTotFattura->text(), QStringLiteral("103,70"));
+    f.Avanti();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio WHERE NFattura = 1 "
+                                   "AND Aliq = 22 AND ABS(TotDoc - 103.7) < 0.001")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab WHERE "
+                                   "NFattura = 1 AND Aliq = 22")),
+              1);
+    f.Indietro();
+    f.stampaDocumento(false);
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    EXPECT_TRUE(
+        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("103,70")));
+
+    // Deleting asks first; No keeps the document.
+    a.messaggi.rispondiNo();
+    f.cmdelimina_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Eliminare la Fattura Corrente ?")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 2);
+    a.messaggi.rispondiSi();
+    f.cmdelimina_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Eliminare la Fattura Corrente ?")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 1);
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 1"));
+    f.close();
+}
+
+// A print that fails leaves the document stored, and the user is told to reprint it; a refused
+// check stores and prints nothing.
+TEST_F(FinestreVenditaOlio, StampaFallitaLasciaIlDocumento)
+{
+    FrmFatturaVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.Nuovo();
+    f.show();
+    riga(f, 1, QStringLiteral("10"));
+    f.TxtAliq->setText(QStringLiteral("x"));
+    f.CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Aliquota Non Valida!")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+
+    f.TxtAliq->setText(QStringLiteral("4"));
+    stampanti.rifiuto = QStringLiteral("Stampante non pronta");
+    f.CmdStampa_Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 1);
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Stampante non pronta")));
+    EXPECT_TRUE(a.messaggi.contiene(DocumentoVenditaOlio::MessaggioNonStampato));
+}
