@@ -8,6 +8,7 @@
 #include "trade/AcquistoOlio.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -58,6 +59,37 @@ QString documentoDi(db::Database &db, const RicevutaArchivio &r)
         .arg(Formato::data(QDate::fromString(st.value(1).toString().left(10), Qt::ISODate)));
 }
 
+// Gives purchase `id` of `tipo` (number `numero`, `q` kilograms) back to lot `nLotto` when
+// it is still stored: custody up, bought oil down, the own account back to fee plus what is
+// still bought, "MOLITO", the removal date emptied when all its oil is in custody again, the
+// lot's references to this document cleared; the purchase's oil-out row removed.
+void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero, qint64 nLotto,
+                 double q)
+{
+    const auto lotto = nLotto != 0 ? AcquistoOlio::leggiLotto(db, nLotto) : std::nullopt;
+    if (!lotto)
+        return;
+    const bool ricevuta = tipo == AcquistoOlio::Ricevuta;
+    const qint32 numeroLotto = tipo == AcquistoOlio::Fattura ? 0 : numero;
+    const double acquistato = Formato::arrotonda(lotto->olioAcquistato - q, 2);
+    const double deposito = Formato::arrotonda(lotto->cDeposito + q, 2);
+    db.execute(
+        QStringLiteral("UPDATE Movimenti SET OlioAcquistato = ?, CDEPOSITO = ?, "
+                       "CPROPRIO = ? + COALESCE(Molenda, 0), Stato = 'MOLITO', "
+                       "\"Data Scarico\" = CASE WHEN ? = COALESCE(\"Kg Olio\", 0) THEN NULL "
+                       "ELSE \"Data Scarico\" END, "
+                       "NRicevutaAcquistoOlio = CASE WHEN ? AND NRicevutaAcquistoOlio = ? THEN "
+                       "NULL ELSE NRicevutaAcquistoOlio END WHERE NMovimento = ?"),
+        {acquistato, deposito, acquistato, deposito, ricevuta, QString::number(numero), nLotto});
+    if (const auto riga = RigheScarico::rigaAcquisto(db, nLotto, tipo, id, numeroLotto))
+        db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {riga->rowid});
+}
+
+QDate giornoArchivio(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
 } // namespace
 
 QString documentoCheLaComprende(db::Database &db, qint64 idRicevuta)
@@ -78,24 +110,7 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
     e.messaggio = documentoDi(db, *r);
     if (!e.messaggio.isEmpty())
         return e;
-    const auto lotto = AcquistoOlio::leggiLotto(db, r->lotto);
-    if (lotto && r->lotto != 0) {
-        const double q = r->quantita;
-        const double acquistato = Formato::arrotonda(lotto->olioAcquistato - q, 2);
-        const double deposito = Formato::arrotonda(lotto->cDeposito + q, 2);
-        db.execute(
-            QStringLiteral("UPDATE Movimenti SET OlioAcquistato = ?, CDEPOSITO = ?, "
-                           "CPROPRIO = ? + COALESCE(Molenda, 0), Stato = 'MOLITO', "
-                           "\"Data Scarico\" = CASE WHEN ? = COALESCE(\"Kg Olio\", 0) THEN NULL "
-                           "ELSE \"Data Scarico\" END, "
-                           "NRicevutaAcquistoOlio = CASE WHEN NRicevutaAcquistoOlio = ? THEN NULL "
-                           "ELSE NRicevutaAcquistoOlio END WHERE NMovimento = ?"),
-            {acquistato, deposito, acquistato, deposito, QString::number(r->numero), r->lotto});
-        if (const auto riga =
-                RigheScarico::rigaAcquisto(db, r->lotto, AcquistoOlio::Ricevuta, r->id, r->numero))
-            db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"),
-                       {riga->rowid});
-    }
+    restituisci(db, AcquistoOlio::Ricevuta, r->id, r->numero, r->lotto, r->quantita);
     db.execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlio WHERE ID = ?"), {r->id});
     Progressivi::libera(db, AcquistoOlio::serieRicevute(db), r->data, r->numero);
     tx.commit();
@@ -147,6 +162,124 @@ Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &rispo
     e.ok = true;
     e.messaggio.clear();
     return e;
+}
+
+std::vector<qint64> ricevute(db::Database &db)
+{
+    std::vector<qint64> ids;
+    auto st = db.query(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio ORDER BY Data, "
+                                      "NRicevuta, rowid"));
+    while (st.next())
+        ids.push_back(st.value(0).toLongLong());
+    return ids;
+}
+
+std::vector<qint64> documenti(db::Database &db, const QString &tipo)
+{
+    std::vector<qint64> ids;
+    auto st = db.query(QStringLiteral("SELECT rowid FROM DocAcquisto WHERE TIPODOC = ? ORDER BY "
+                                      "DATADOC, NDOC, rowid"),
+                       {tipo});
+    while (st.next())
+        ids.push_back(st.value(0).toLongLong());
+    return ids;
+}
+
+std::optional<qint64> ricevutaDaArgomento(db::Database &db, const QString &argomento)
+{
+    const QStringList parti = argomento.split(QLatin1Char(';'));
+    bool ok = false;
+    const qint64 numero = parti.value(0).trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    QVariant id;
+    if (parti.size() > 1 && !parti[1].trimmed().isEmpty()) {
+        bool okLotto = false;
+        const qint64 lotto = parti[1].trimmed().toLongLong(&okLotto);
+        if (!okLotto)
+            return std::nullopt;
+        id = db.scalar(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio WHERE NRicevuta = ? "
+                                      "AND IDMovimento = ? ORDER BY Data DESC, rowid DESC LIMIT 1"),
+                       {numero, lotto});
+    } else {
+        id = db.scalar(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio WHERE NRicevuta = ? "
+                                      "ORDER BY Data DESC, rowid DESC LIMIT 1"),
+                       {numero});
+    }
+    if (id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+QString argomentoRicevuta(const QString &numero, qint64 lotto)
+{
+    return numero.trimmed() + QLatin1Char(';') + QString::number(lotto);
+}
+
+void numeroCorretto(db::Database &db, const QString &tipo, qint64 id, qint64 lotto, qint32 vecchio,
+                    qint32 nuovo)
+{
+    if (lotto == 0 || vecchio == nuovo || tipo == AcquistoOlio::Fattura)
+        return;
+    const bool ricevuta = tipo == AcquistoOlio::Ricevuta;
+    db.execute(QStringLiteral("UPDATE Movimenti SET NDocAcquisto = CASE WHEN NDocAcquisto = ? "
+                              "THEN ? ELSE NDocAcquisto END, NRicevutaAcquistoOlio = CASE WHEN ? "
+                              "AND NRicevutaAcquistoOlio = ? THEN ? ELSE NRicevutaAcquistoOlio "
+                              "END WHERE NMovimento = ?"),
+               {vecchio, nuovo, ricevuta, QString::number(vecchio), QString::number(nuovo), lotto});
+    if (const auto riga = RigheScarico::rigaAcquisto(db, lotto, tipo, id, vecchio))
+        db.execute(QStringLiteral("UPDATE Movimenti_Scarico SET NDDT = ? WHERE rowid = ?"),
+                   {nuovo, riga->rowid});
+}
+
+Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe)
+{
+    std::vector<Stampa::RigaIVA> r;
+    for (const RigaDocumento &x : righe) {
+        const double q = FUNZIONI::ValoreNumerico(x.quantita);
+        const double p = FUNZIONI::ValoreNumerico(x.prezzo);
+        if (q == 0 && p == 0)
+            continue;
+        r.push_back({q, p, FUNZIONI::ValoreNumerico(x.iva)});
+    }
+    return Stampa::CalcolaTotaliIVA(r, false);
+}
+
+void eliminaDocumento(db::Database &db, qint64 rowid)
+{
+    db::Transaction tx(db);
+    qint64 id = 0, lotto = 0;
+    QString tipo;
+    qint32 numero = 0;
+    QDate data;
+    double quantita = 0;
+    {
+        auto st = db.query(QStringLiteral("SELECT ID, TIPODOC, NDOC, DATADOC, IDMovimento, "
+                                          "QUANTITA FROM DocAcquisto WHERE rowid = ?"),
+                           {rowid});
+        if (!st.next())
+            return;
+        id = st.value(0).toLongLong();
+        tipo = st.value(1).toString();
+        numero = static_cast<qint32>(st.value(2).toLongLong());
+        data = giornoArchivio(st.value(3));
+        lotto = st.value(4).toLongLong();
+        quantita = FUNZIONI::ValoreNumerico(st.value(5));
+    }
+    // The receipts it listed may be billed again.
+    db.execute(QStringLiteral("UPDATE RicevuteAcquistoOlio SET Fatturata = 0 WHERE EXISTS "
+                              "(SELECT 1 FROM DocAcquisto_Allegato a WHERE a.ID_DOC = ? AND "
+                              "a.IDProduttore = RicevuteAcquistoOlio.IDPRODUTTORE AND "
+                              "a.NRicevuta = RicevuteAcquistoOlio.NRicevuta AND "
+                              "substr(a.DataRicevuta, 1, 10) = substr(RicevuteAcquistoOlio.Data, "
+                              "1, 10))"),
+               {id});
+    db.execute(QStringLiteral("DELETE FROM DocAcquisto_Allegato WHERE ID_DOC = ?"), {id});
+    restituisci(db, tipo, id, numero, lotto, quantita);
+    db.execute(QStringLiteral("DELETE FROM DocAcquisto WHERE rowid = ?"), {rowid});
+    if (tipo == AcquistoOlio::Autofattura)
+        Progressivi::libera(db, AcquistoOlio::serieAutofatture(db), data, numero);
+    tx.commit();
 }
 
 } // namespace AcquistoOlioArchivi

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "printing/RiepilogoIVA.h"
+
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -41,5 +47,45 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta);
 // ("SCARICATO" at no custody, else "MOLITO"), the oil-out row's oil and the receipt move
 // together.
 Esito modificaQuantita(db::Database &db, qint64 idRicevuta, const QString &risposta);
+
+// --- the archive windows ---
+
+inline const QString MessaggioRicevutaAssente =
+    QStringLiteral("Impossibile aprire la ricevuta associata");
+inline const QString MessaggioQuantitaDocumento =
+    QStringLiteral("Per correggere la quantità eliminare il documento e ripetere l'acquisto.");
+
+// The receipts by date, then number (rowids).
+std::vector<qint64> ricevute(db::Database &db);
+// The self-invoices or invoices of `tipo` by date, then number (rowids).
+std::vector<qint64> documenti(db::Database &db, const QString &tipo);
+
+// The receipt (rowid) an opener names: "<number>;<lot>" gives the receipt of that number bought
+// on that lot; "<number>" alone the latest-dated receipt of that number. Nothing when none
+// matches or the text names no number.
+std::optional<qint64> ricevutaDaArgomento(db::Database &db, const QString &argomento);
+// The argument that opens the receipts archive on receipt `numero` of lot `lotto`.
+QString argomentoRicevuta(const QString &numero, qint64 lotto);
+
+// Inside the transaction that writes a corrected receipt or self-invoice number: the lot's
+// references to the old number and the purchase's oil-out row follow the new one. `tipo` is the
+// document's kind, `id` its own ID, `lotto` the lot it bought (0: none).
+void numeroCorretto(db::Database &db, const QString &tipo, qint64 id, qint64 lotto, qint32 vecchio,
+                    qint32 nuovo);
+
+// A goods row of a self-invoice or invoice as stored or typed (decimal comma).
+struct RigaDocumento
+{
+    QVariant quantita, prezzo, iva;
+};
+// The document's totals by the rule its print uses: a row without quantity and price counts
+// nothing, an empty or non-numeric value counts 0.
+Stampa::TotaliIVA totaliDocumento(const std::array<RigaDocumento, 3> &righe);
+
+// Deletes self-invoice or invoice `rowid` in one transaction: its attachment rows, the billed
+// mark of the receipts they list (by producer, number and date), for a document that bought a
+// lot's oil the oil given back to custody as a receipt's deletion does and its oil-out row
+// removed, the document, and a self-invoice's number released.
+void eliminaDocumento(db::Database &db, qint64 rowid);
 
 } // namespace AcquistoOlioArchivi

@@ -5,6 +5,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/ComandiFinestre.h"
 #include "lots/ContestoLotto.h"
 #include "movements/ui/FrmImpegni.h"
 #include "movements/ui/FrmVediMovimento.h"
@@ -120,6 +121,25 @@ TEST_F(DettaglioFinestreTest, EditsWrittenOnMoveRefusalKeepsItOpenCloseKeepsLast
     // The lot shown last is the desk's current lot, and "Chiudi" asked for the totals.
     EXPECT_EQ(contesto->nMovimento(), 2);
     EXPECT_EQ(totali.count(), 1);
+}
+
+// The purchase receipt's "..." opens the receipts archive on that receipt of this lot.
+TEST_F(DettaglioFinestreTest, OilPurchaseReceiptOpensWithItsNumberAndLot)
+{
+    db().execute(QStringLiteral("UPDATE Movimenti SET NRicevutaAcquistoOlio = '5' WHERE "
+                                "NMovimento = 2"));
+    db().execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, "
+                                "IDMovimento) VALUES (1, 5, '2024-11-12', 2)"));
+    QStringList argomenti;
+    ComandiFinestre::registra(QStringLiteral("FrmArchivioRicevuteAcquistoOlio"),
+                              [&](QWidget *, const QString &a) { argomenti << a; });
+    ASSERT_TRUE(contesto->trova(2));
+    FrmVediMovimento w;
+    w.show();
+    ASSERT_EQ(w.lottoMostrato(), 2);
+    w.CmdArchivioRicevuteAcquistoOlio_Click();
+    ComandiFinestre::rimuovi(QStringLiteral("FrmArchivioRicevuteAcquistoOlio"));
+    EXPECT_EQ(argomenti, QStringList{QStringLiteral("5;2")});
 }
 
 TEST_F(DettaglioFinestreTest, ParcelAndColdMillingTimeStoredOnMove)

@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 #include "support/Scatti.h"
 #include "support/StampaFinta.h"
@@ -8,7 +9,9 @@
 #include "printing/Uscita.h"
 #include "trade/ui/FrmAcquistoOlio.h"
 #include "trade/ui/FrmAutofattureAcquistoOlio.h"
+#include "trade/ui/FrmStampaDocAcquistoOlio.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -223,7 +226,15 @@ TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
     EXPECT_EQ(w.LblPrezzoMedio->text(), QStringLiteral("4,88"));
     EXPECT_EQ(w.LblTotale->text(), QStringLiteral("48,80"));
 
+    // The stored document goes to its print window, which prints it and closes.
+    auto stampa = AttesaModale::su<FrmStampaDocAcquistoOlio>([](FrmStampaDocAcquistoOlio *s) {
+        s->CheckStampaRiepilogo->setChecked(false);
+        s->CmdStampa->click();
+    });
     QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_TRUE(stampa->eseguita());
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    EXPECT_TRUE(stampanti.lavori[0].join('\n').contains(QStringLiteral("AUTOFATTURA")));
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto WHERE NDOC = 1 AND QUANTITA = 10 AND "
                                      "PREZZOU = 4.692308")),
               1);

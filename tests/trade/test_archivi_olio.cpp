@@ -1,7 +1,9 @@
 #include "ArchivioAcquistiOlio.h"
 
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "support/MessaggiScriptati.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioArchivi.h"
 
@@ -173,6 +175,133 @@ TEST_F(ArchiviOlioTest, QuantityChangeWithoutItsLotChangesNothing)
     EXPECT_EQ(e.messaggio, AcquistoOlioArchivi::MessaggioLottoAssente);
     EXPECT_EQ(stato(), std::make_tuple(50.0, 100.0, 100.0, QStringLiteral("MOLITO"), false));
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE QUANTITA = 100")), 1);
+}
+
+TEST_F(ArchiviOlioTest, OpenerArgumentFindsTheReceiptOfThatLot)
+{
+    a.db().execute(QStringLiteral(
+        "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, IDPRODUTTORE, IDMovimento) VALUES "
+        "(1, 3, '2024-11-18', 12, 1), (2, 3, '2025-01-10', 14, 2), (3, 4, '2024-11-19', 12, 1)"));
+    auto rowid = [&](qint64 id) {
+        return a.valore(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio WHERE ID = ?"), {id})
+            .toLongLong();
+    };
+    struct Caso
+    {
+        const char *argomento;
+        qint64 id; // 0: none
+    };
+    const Caso casi[] = {{"3;1", 1}, {"3;2", 2}, {"3", 2},   {" 4 ; 1 ", 3}, {"3;7", 0},
+                         {"9", 0},   {"", 0},    {"x;1", 0}, {"3;x", 0}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.argomento);
+        const auto r =
+            AcquistoOlioArchivi::ricevutaDaArgomento(a.db(), QString::fromUtf8(c.argomento));
+        EXPECT_EQ(r.value_or(0), c.id ? rowid(c.id) : 0);
+    }
+    EXPECT_EQ(AcquistoOlioArchivi::argomentoRicevuta(QStringLiteral(" 3"), 1),
+              QStringLiteral("3;1"));
+}
+
+// The archive's totals by the print's rule, with the documented examples.
+TEST_F(ArchiviOlioTest, DocumentTotalsFollowThePrintsRule)
+{
+    using R = AcquistoOlioArchivi::RigaDocumento;
+    struct Caso
+    {
+        const char *nome;
+        std::array<R, 3> righe;
+        double imponibile, iva, totale;
+    };
+    const Caso casi[] = {
+        {"one row", {R{120, "4,25", "4"}, R{}, R{}}, 510, 20.4, 530.4},
+        {"half to even", {R{1, "0,125", 0}, R{}, R{}}, 0.12, 0, 0.12},
+        {"three rows, two rates",
+         {R{"100", "2", "4"}, R{"10", "1,5", "22"}, R{"not a number", "3", "4"}},
+         215,
+         11.3,
+         226.3},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto t = AcquistoOlioArchivi::totaliDocumento(c.righe);
+        EXPECT_DOUBLE_EQ(t.totImponibile, c.imponibile);
+        EXPECT_DOUBLE_EQ(t.totIva, c.iva);
+        EXPECT_DOUBLE_EQ(t.totDocumento, c.totale);
+    }
+}
+
+// Deleting a document made from receipts frees exactly the receipts it listed and releases its
+// number; deleting one that bought a lot's oil gives the oil back and removes only its row.
+TEST_F(ArchiviOlioTest, DocumentDeletionFreesItsReceiptsAndGivesTheLotsOilBack)
+{
+    a.db().execute(QStringLiteral(
+        "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, IDPRODUTTORE, Fatturata) VALUES "
+        "(1, 3, '2024-11-18', 12, 1), (2, 4, '2024-11-19', 12, 1), "
+        "(3, 3, '2024-11-18', 14, 1), (4, 5, '2024-11-20', 12, 1)"));
+    a.db().execute(QStringLiteral("INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, DATADOC, "
+                                  "IDPRODUTTORE) VALUES (6, 'AUTOFATTURA', 2, '2024-11-25', 12)"));
+    a.db().execute(QStringLiteral(
+        "INSERT INTO DocAcquisto_Allegato (ID_DOC, NRicevuta, DataRicevuta, IDProduttore) VALUES "
+        "(6, 3, '2024-11-18', 12), (6, 4, '2024-11-19', 12), (5, 5, '2024-11-20', 12)"));
+    Progressivi::memorizza(a.db(), AcquistoOlio::serieAutofatture(a.db()),
+                           {QDate(2024, 11, 25), 2, false}, [](qint32) {});
+    AcquistoOlioArchivi::eliminaDocumento(
+        a.db(),
+        a.valore(QStringLiteral("SELECT rowid FROM DocAcquisto WHERE ID = 6")).toLongLong());
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto")), 0);
+    EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto_Allegato")), 1);
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 0")), 2);
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 0 AND ID IN (1, 2)")),
+              2);
+    EXPECT_FALSE(Progressivi::documentoConNumero(a.db(), AcquistoOlio::serieAutofatture(a.db()),
+                                                 QDate(2024, 11, 25), 2));
+
+    // A self-invoice of 300 kg bought on lot 1, beside a withdrawal row sharing its ID.
+    MessaggiScriptati m;
+    AcquistoOlio::Acquisto x;
+    x.nMovimento = 1;
+    x.tipo = AcquistoOlio::Autofattura;
+    x.proposto = AcquistoOlio::proponi(a.db(), x.tipo);
+    x.numero = QString::number(*x.proposto);
+    x.data = QStringLiteral("18/11/2024");
+    x.quantita = QStringLiteral("300");
+    x.tipoOlioNome = QStringLiteral("EXTRAVERGINE");
+    x.tipoOlio = 1;
+    x.prezzo = QStringLiteral("3,20");
+    x.iva = QStringLiteral("4");
+    const auto e = AcquistoOlio::salva(a.db(), x, 1, ContestoParametri::corrente(), m);
+    ASSERT_TRUE(e.ok) << e.messaggio.toStdString();
+    a.db().execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, Olio, DocumentoID, "
+                                  "TipoDocumento) VALUES (1, 7, ?, 'DDT')"),
+                   {e.id});
+    EXPECT_EQ(std::get<0>(stato()), 950);
+    AcquistoOlioArchivi::eliminaDocumento(
+        a.db(), a.valore(QStringLiteral("SELECT rowid FROM DocAcquisto WHERE ID = ?"), {e.id})
+                    .toLongLong());
+    const auto [deposito, acquistato, proprio, st, vuota] = stato();
+    EXPECT_DOUBLE_EQ(deposito, 1250);
+    EXPECT_DOUBLE_EQ(acquistato, 0);
+    EXPECT_DOUBLE_EQ(proprio, 150);
+    EXPECT_EQ(st, QStringLiteral("MOLITO"));
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico")), 1);
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico WHERE TipoDocumento = 'DDT'")), 1);
+}
+
+// A corrected receipt number carries the lot's reference and the oil-out row with it.
+TEST_F(ArchiviOlioTest, CorrectedNumberFollowsOnTheLotAndItsRow)
+{
+    lotto(100, 0, 100, 0, 100, "SCARICATO", 100);
+    AcquistoOlioArchivi::numeroCorretto(a.db(), AcquistoOlio::Ricevuta, 1, 1, 3, 8);
+    EXPECT_EQ(a.valore(QStringLiteral("SELECT NRicevutaAcquistoOlio FROM Movimenti WHERE "
+                                      "NMovimento = 1"))
+                  .toString(),
+              QStringLiteral("8"));
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico WHERE TipoDocumento = 'RICEVUTA' AND "
+                                     "NDDT = 8")),
+              1);
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico WHERE TipoDocumento = 'DDT' AND NDDT = 3")),
+              1);
 }
 
 } // namespace

@@ -210,8 +210,11 @@ void FrmVediMovimento::CmdArchivioRicevuteAcquistoOlio_Click()
     }
     if (!assesta())
         return;
-    ComandiFinestre::apri(AcquistoOlio, this, QString::number(*numero));
-    riapri(contesto().nMovimento());
+    // The receipt of that number bought on this lot ("<number>;<lot>").
+    const qint64 n = lottoMostrato();
+    ComandiFinestre::apri(AcquistoOlio, this,
+                          QString::number(*numero) + QLatin1Char(';') + QString::number(n));
+    riapri(n);
 }
 
 void FrmVediMovimento::SSCommand3_Click()

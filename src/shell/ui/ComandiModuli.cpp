@@ -90,7 +90,9 @@
 #include "tanks/ui/MovimentiPostura.h"
 #include "trade/ui/FrmAcquistoOlio.h"
 #include "trade/ui/FrmArchivioDDTVenditaOlio.h"
+#include "trade/ui/FrmArchivioDocAcquistoOlio.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
+#include "trade/ui/FrmArchivioRicevuteAcquistoOlio.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmAutofattureAcquistoOlio.h"
 #include "trade/ui/FrmClienti_Movimenti.h"
@@ -305,6 +307,14 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmAcquistoOlio"), &FrmAcquistoOlio::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmAutofattureAcquistoOlio"),
                      &FrmAutofattureAcquistoOlio::Crea, Modo::Modale);
+    // The oil purchase archives: the receipts (argument "<number>;<lot>" from the lot detail),
+    // the self-invoices and the invoices.
+    registraFinestra(QStringLiteral("FrmArchivioRicevuteAcquistoOlio"),
+                     &FrmArchivioRicevuteAcquistoOlio::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioAutofattureAcquistoOlio"),
+                     &FrmArchivioDocAcquistoOlio::CreaAutofatture, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureAcquistoOlio"),
+                     &FrmArchivioDocAcquistoOlio::CreaFatture, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
     registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
     registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,

@@ -16,6 +16,7 @@
 #include "foundation/ui/Pulsanti.h"
 #include "registries/Produttori.h"
 #include "trade/AcquistoOlio.h"
+#include "trade/ui/FrmStampaDocAcquistoOlio.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -304,8 +305,10 @@ bool FrmAutofattureAcquistoOlio::CmdOk_Click()
     }
     if (!e.messaggio.isEmpty())
         Messaggi::corrente().informazione(e.messaggio);
-    // Ready for the next producer: the list empties, the confirmation waits for a display.
+    // Ready for the next producer: the list empties and the confirmation waits for a display;
+    // meanwhile the stored document goes to its print window.
     svuota();
+    FrmStampaDocAcquistoOlio::Apri(this, e.id);
     TxtCodice->setFocus();
     return true;
 }

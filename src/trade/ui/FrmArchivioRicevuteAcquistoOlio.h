@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The custody oil purchase receipts, one at a time ("Ricevuta n di N") by date and number:
+// browsed, searched, listed, previewed and reprinted; after "&Modifica" number, date, oil type,
+// acidity and the billed box are corrected (checked, the number registered, the lot's references
+// following it, when the user moves or closes). The quantity changes through a question and the
+// receipt is deleted, both moving the oil between the lot's accounts; a receipt listed in a
+// document refuses both. Opened with "<number>;<lot>" (or a number alone) on that receipt.
+class FrmArchivioRicevuteAcquistoOlio : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    explicit FrmArchivioRicevuteAcquistoOlio(QWidget *parent = nullptr);
+    // Without an argument on the first receipt; with one on the receipt it names, or nothing
+    // (the user told) when none matches.
+    static QWidget *Crea(QWidget *principale, const QString &argomento);
+
+    QLineEdit *TxtNddt = nullptr, *TxtData = nullptr, *txtcodice = nullptr, *TxtQta = nullptr,
+              *TxtAcidita = nullptr;
+    QComboBox *CmbTipoOlio = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QLabel *LblCurrentRecord = nullptr, *LblProduttore = nullptr;
+    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
+                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
+                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr,
+                *CMBGUIDA = nullptr;
+
+    bool vaiAPosizione(int posizione);
+    // Moves to receipt `rowid`; false when it is not listed.
+    bool vaiARicevuta(qint64 rowid);
+    int posizione() const { return m_posizione; }
+    int quante() const { return static_cast<int>(m_ids.size()); }
+    void CmdRicerca_Click();
+    void elimina();
+    // The quantity question; the key that asked it is never typed in.
+    void modificaQuantita();
+    bool StampaDocumento(bool anteprima);
+    void lista();
+
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
+protected:
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void rileggi(const QVariant &chiave);
+    void riposiziona();
+    void modifica(bool attiva);
+    qint64 idRicevuta();
+    std::vector<qint64> m_ids;
+    int m_posizione = -1;
+    bool m_modifica = false;
+};
