@@ -46,6 +46,7 @@
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
+#include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
 #include "registries/ui/AperturaLati.h"
@@ -323,6 +324,8 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmSianAnagrafiche"), &FrmSianInvioAnagrafico::CreaAnagrafiche,
                      Modo::Modale);
+    // The summaries and register prints.
+    registraFinestra(QStringLiteral("FrmRegistroIVA"), &crea<FrmRegistroIVA>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,71 @@
+// The summary and register print windows offscreen, opened by name as the menus open them.
+#include "ArchivioRegistri.h"
+
+#include "foundation/ui/ComandiFinestre.h"
+#include "printing/ui/ServiziStampaUi.h"
+#include "registers/ui/FrmRegistroIVA.h"
+#include "shell/ui/ComandiModuli.h"
+#include "support/AttesaModale.h"
+#include "support/Scatti.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestreRiepiloghi : public ::testing::Test
+{
+protected:
+    void SetUp() override { ComandiFinestre::RegistraComandiModuli(); }
+    ArchivioRegistri a;
+};
+
+// The VAT register: purchases and the working date at load; the preview goes to the preview
+// with the window as its calling window, the print to the printer; a bad date sends nothing.
+TEST_F(FinestreRiepiloghi, RegistroIVA)
+{
+    a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    a.db().execute(QStringLiteral("INSERT INTO FattureMolitura (NFattura, Data, ProduttoreID,"
+                                  " Aliquota1, Quantita1, PrezzoU1) VALUES"
+                                  " (7, '2024-11-20', 5, 22, 10, 3)"));
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmRegistroIVA>([&](FrmRegistroIVA *f) {
+        visto = true;
+        fotografa(f, QStringLiteral("FrmRegistroIVA"));
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Registro IVA"));
+        EXPECT_TRUE(f->OptAcquisti->isChecked());
+        EXPECT_EQ(f->TxtDallaData->text(), QStringLiteral("20/11/2024"));
+        EXPECT_EQ(f->TxtAllaData->text(), QStringLiteral("20/11/2024"));
+        EXPECT_EQ(f->CmdStampa->text(), QStringLiteral(" Stampa "));
+        EXPECT_EQ(f->CmdAnteprima->text(), QStringLiteral(" Anteprima "));
+        EXPECT_FALSE(f->CMBGUIDA->isVisible());
+
+        f->OptVendite->setChecked(true);
+        f->CmdAnteprima->click();
+        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_EQ(ServiziStampaUi::FormChiamante(), f);
+        EXPECT_EQ(a.anteprima.lavori.back().OrientamentoStampa, QStringLiteral("V"));
+        EXPECT_TRUE(a.stampanti.lavori.isEmpty());
+        EXPECT_TRUE(a.fileStampa().contains("REGISTRO IVA VENDITE"));
+        EXPECT_TRUE(a.fileStampa().contains("5 ROSSI MARIO"));
+
+        f->TxtAllaData->setText(QStringLiteral("31/11/2024"));
+        f->CmdStampa->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Data non valida")));
+        EXPECT_TRUE(a.stampanti.lavori.isEmpty());
+
+        f->TxtAllaData->setText(QStringLiteral("30/11/2024"));
+        f->CmdStampa->click();
+        EXPECT_EQ(a.stampanti.lavori.size(), 1);
+        EXPECT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_TRUE(f->isVisible());
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmRegistroIVA"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+} // namespace
