@@ -3,6 +3,7 @@
 
 #include "foundation/ui/ComandiFinestre.h"
 #include "printing/ui/ServiziStampaUi.h"
+#include "registers/ui/FrmElencoRegistro.h"
 #include "registers/ui/FrmRegistroIVA.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,39 @@ TEST_F(FinestreRiepiloghi, RegistroIVA)
         f->close();
     });
     ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmRegistroIVA"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+// The olive-load register: its own captions, no function keys, previewed and printed with the
+// register's print code.
+TEST_F(FinestreRiepiloghi, RegistroCaricoOlive)
+{
+    a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    a.db().execute(QStringLiteral("INSERT INTO Movimenti_Carico (CodProduttore, \"Data Entrata\","
+                                  " NPesata, \"Kg Olive\") VALUES (5, '2024-11-20', 4, 1234)"));
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmElencoRegistro>([&](FrmElencoRegistro *f) {
+        visto = true;
+        fotografa(f, QStringLiteral("FrmRegistroCaricoOlive"));
+        EXPECT_EQ(f->CmdStampa->text(), QStringLiteral(" Stampa "));
+        EXPECT_EQ(f->CmdAnteprima->text(), QStringLiteral("Anteprima "));
+        QTest::keyClick(f, Qt::Key_F11);
+        QTest::keyClick(f, Qt::Key_F12);
+        EXPECT_TRUE(a.anteprima.mostrati.isEmpty());
+        EXPECT_TRUE(a.stampanti.lavori.isEmpty());
+        f->CmdAnteprima->click();
+        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_EQ(ServiziStampaUi::FormChiamante(), f);
+        EXPECT_TRUE(a.fileStampa().contains(
+            "REGISTRO CARICO OLIVE DALLA DATA :20/11/2024 ALLA DATA: 20/11/2024"));
+        f->CmdStampa->click();
+        EXPECT_EQ(a.stampanti.lavori.size(), 1);
+        f->CMBGUIDA->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Guida non disponibile")));
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmRegistroCaricoOlive"), nullptr));
     ASSERT_TRUE(attesa->aspetta());
     EXPECT_TRUE(visto);
 }
