@@ -5,6 +5,7 @@
 #include "printing/ui/ServiziStampaUi.h"
 #include "registers/ui/FrmElencoRegistro.h"
 #include "registers/ui/FrmRegistroIVA.h"
+#include "registers/ui/FrmStampaTerreni.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
 #include "support/Scatti.h"
@@ -99,6 +100,47 @@ TEST_F(FinestreRiepiloghi, RegistroCaricoOlive)
         f->close();
     });
     ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmRegistroCaricoOlive"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+// The land listing: every owner at load, a code shows its owner, "Tutti" resets; the print
+// button prints and the preview button previews with this window as the calling window.
+TEST_F(FinestreRiepiloghi, StampaTerreni)
+{
+    a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice, RagioneS) VALUES"
+                                  " (2, 'BIANCHI SRL')"));
+    a.db().execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario,"
+                                  " Localita, CapAssorbimento) VALUES (1, 3, 2, 'POGGIO', 40)"));
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStampaTerreni>([&](FrmStampaTerreni *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Stampa Terreni"));
+        EXPECT_EQ(f->txtcodice->text(), QStringLiteral("*"));
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("Tutti i clienti"));
+        f->txtcodice->setText(QStringLiteral("2"));
+        f->txtcodice_Validate();
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral(" BIANCHI SRL"));
+        fotografa(f, QStringLiteral("FrmStampaTerreni"));
+        f->CmdAnteprima->click();
+        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_EQ(ServiziStampaUi::FormChiamante(), f);
+        EXPECT_TRUE(a.fileStampa().contains("BIANCHI SRL"));
+        f->CmdStampa->click();
+        EXPECT_EQ(a.stampanti.lavori.size(), 1);
+        EXPECT_EQ(a.anteprima.mostrati.size(), 1);
+        f->txtcodice->setText(QStringLiteral("5"));
+        f->CmdStampa->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Non ci sono terreni da stampare")));
+        f->CmdTutti->click();
+        EXPECT_EQ(f->txtcodice->text(), QStringLiteral("*"));
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("Tutti i clienti"));
+        f->txtcodice->clear();
+        f->txtcodice_Validate();
+        EXPECT_EQ(f->txtcodice->text(), QStringLiteral("*"));
+        f->close();
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaTerreni"), nullptr));
     ASSERT_TRUE(attesa->aspetta());
     EXPECT_TRUE(visto);
 }

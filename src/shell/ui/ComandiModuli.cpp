@@ -49,6 +49,7 @@
 #include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
+#include "registers/ui/FrmStampaTerreni.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -326,6 +327,7 @@ void RegistraComandiModuli()
                      Modo::Modale);
     // The summaries and register prints.
     registraFinestra(QStringLiteral("FrmRegistroIVA"), &crea<FrmRegistroIVA>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaTerreni"), &crea<FrmStampaTerreni>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
