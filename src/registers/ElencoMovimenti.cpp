@@ -287,6 +287,19 @@ qint64 codiceMassimo(db::Database &db)
     return db.scalar(QStringLiteral("SELECT MAX(Codice) FROM Produttori")).toLongLong();
 }
 
+std::optional<QString> nomeProduttore(db::Database &db, const QString &codice)
+{
+    const std::optional<double> n = movNumero(codice);
+    if (!n)
+        return std::nullopt;
+    db::Statement st = db.query(QStringLiteral("SELECT COALESCE(Cognome, ''), COALESCE(Nome, '')"
+                                               " FROM Produttori WHERE Codice = ? LIMIT 1"),
+                                {qint64(*n)});
+    if (!st.next())
+        return std::nullopt;
+    return QLatin1Char(' ') + st.value(0).toString() + QLatin1Char(' ') + st.value(1).toString();
+}
+
 QList<qint64> produttori(db::Database &db, const Scelta &s, qint64 codiceMassimo)
 {
     QString sql = QStringLiteral("SELECT Codice FROM Produttori");

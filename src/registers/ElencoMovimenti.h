@@ -70,6 +70,9 @@ QString titolo(const Scelta &s);
 // The producers of a producer-by-producer print in order (surname, name), within the range.
 QList<qint64> produttori(db::Database &db, const Scelta &s, qint64 codiceMassimo);
 qint64 codiceMassimo(db::Database &db);
+// The name box of a producer code field: one blank, surname, blank, name of the producer whose
+// code the text is; nothing when the text is no code or no producer has it.
+std::optional<QString> nomeProduttore(db::Database &db, const QString &codice);
 
 // How far a producer-by-producer run has gone (done of total); false stops it.
 using Avanzamento = std::function<bool(int fatti, int totale)>;

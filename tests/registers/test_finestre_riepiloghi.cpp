@@ -5,11 +5,14 @@
 #include "printing/ui/ServiziStampaUi.h"
 #include "registers/ui/FrmElencoRegistro.h"
 #include "registers/ui/FrmRegistroIVA.h"
+#include "registers/ui/FrmStampaMovimenti.h"
 #include "registers/ui/FrmStampaTerreni.h"
 #include "shell/ui/ComandiModuli.h"
 #include "support/AttesaModale.h"
 #include "support/Scatti.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,6 +144,60 @@ TEST_F(FinestreRiepiloghi, StampaTerreni)
         f->close();
     });
     ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaTerreni"), nullptr));
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_TRUE(visto);
+}
+
+// The movement list: a producer chosen by code, the check's message, the preview keeping the
+// window open, the print confirming and closing it.
+TEST_F(FinestreRiepiloghi, StampaMovimenti)
+{
+    a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    a.lotto({{"ClienteID", 5},
+             {"Data Entrata", "2024-11-18"},
+             {"Data Molitura", "2024-11-19"},
+             {"Prov", "PG"},
+             {"Kg Olive", 900},
+             {"Stato", "MOLITO"}});
+    bool visto = false;
+    auto attesa = AttesaModale::su<FrmStampaMovimenti>([&](FrmStampaMovimenti *f) {
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral(" Stampa Movimenti"));
+        EXPECT_TRUE(f->OptDataMolitura->isChecked());
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("PRIMO PRODUTTORE"));
+        EXPECT_EQ(f->TxtRagioneS2->text(), QStringLiteral("ULTIMO PRODUTTORE"));
+        EXPECT_EQ(f->CmbOrdina->currentText(), QStringLiteral("Produttore"));
+        EXPECT_FALSE(f->ChkSaltoPagina->isEnabled());
+        f->ChkTotaliProduttore->setChecked(true);
+        EXPECT_TRUE(f->ChkSaltoPagina->isEnabled());
+        f->ChkTotaliProduttore->setChecked(false);
+        f->OptTracciabilita->setChecked(true);
+        EXPECT_FALSE(f->CmbOrdina->isEnabled());
+        f->OptStandard->setChecked(true);
+
+        f->TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+        f->TxtDataTo->setText(QStringLiteral("30/11/2024"));
+        f->txtcodice->setText(QStringLiteral("ros"));
+        f->CmdStampa->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Codice Produttore Non Valido!")));
+        f->txtcodice->setText(QStringLiteral("5"));
+        emit f->txtcodice->editingFinished();
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral(" ROSSI MARIO"));
+        fotografa(f, QStringLiteral("FrmStampaMovimenti"));
+
+        f->CmdAnteprima->click();
+        ASSERT_EQ(a.anteprima.mostrati.size(), 1);
+        EXPECT_EQ(ServiziStampaUi::FormChiamante(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(a.fileStampa().contains("5 ROSSI MARIO"));
+
+        f->CmdStampa->click();
+        EXPECT_EQ(a.stampanti.lavori.size(), 1);
+        EXPECT_TRUE(
+            a.messaggi.contiene(QStringLiteral("Stampa movimenti effettuata correttamente")));
+        EXPECT_FALSE(f->isVisible());
+    });
+    ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaMovimenti"), nullptr));
     ASSERT_TRUE(attesa->aspetta());
     EXPECT_TRUE(visto);
 }

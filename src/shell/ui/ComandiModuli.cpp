@@ -49,6 +49,7 @@
 #include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
+#include "registers/ui/FrmStampaMovimenti.h"
 #include "registers/ui/FrmStampaTerreni.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
@@ -328,6 +329,7 @@ void RegistraComandiModuli()
     // The summaries and register prints.
     registraFinestra(QStringLiteral("FrmRegistroIVA"), &crea<FrmRegistroIVA>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaTerreni"), &crea<FrmStampaTerreni>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaMovimenti"), &crea<FrmStampaMovimenti>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
