@@ -168,6 +168,35 @@ Preparazione caricoOlio(const QDate &giorno, const QString &testoData)
     return p;
 }
 
+// Every intake weighing of the span, with its producer when there is one (a missing producer
+// leaves two blanks and empty columns), by intake day and weighing number (a stored time of
+// day does not put a weighing after the later numbers of its day).
+Preparazione caricoOlive(const QDate &primo, const QDate &ultimo, const QString &dal,
+                         const QString &al)
+{
+    Preparazione p;
+    p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
+            QStringLiteral(", %1 AS \"Data Entrata\", c.NPesata, c.\"Kg Olive\""
+                           " FROM Movimenti_Carico c LEFT JOIN Produttori p"
+                           " ON c.CodProduttore = p.Codice"
+                           " WHERE c.\"Data Entrata\" >= ? AND c.\"Data Entrata\" < ?"
+                           " ORDER BY substr(c.\"Data Entrata\", 1, 10), c.NPesata")
+                .arg(soloGiorno("c.\"Data Entrata\""));
+    p.parametri = {FUNZIONI::DataSQL(primo), FUNZIONI::DataSQL(ultimo.addDays(1))};
+    p.layout = layoutDa({{"ID", 4},
+                         {"PRODUTTORE", 30},
+                         {"CODICE FISCALE", 17},
+                         {"PARTITA IVA", 15},
+                         {"CITTA\"", 25},
+                         {"DATA CARICO", 13},
+                         {"N.PESATA", 9},
+                         {"KG OLIVE", 9}},
+                        {6});
+    p.titolo = QStringLiteral("REGISTRO CARICO OLIVE DALLA DATA :") + dal +
+               QStringLiteral(" ALLA DATA: ") + al;
+    return p;
+}
+
 } // namespace
 
 const std::vector<Descrizione> &descrizioni()
@@ -191,6 +220,11 @@ const std::vector<Descrizione> &descrizioni()
          QStringLiteral(" Registro Carico Olio"), false,
          QStringLiteral("Registro Carico Olio alla data :"), QString(), false, true,
          QStringLiteral("CAT2:REGISTRO_CARICO_OLIO")},
+        {Elenco::CaricoOlive, QStringLiteral("FrmRegistroCaricoOlive"),
+         QStringLiteral(" Registro Carico Olive"), true,
+         QStringLiteral("Registro Carico Olive dalla data:"), QStringLiteral("alla data:"), true,
+         false, QStringLiteral("CAT2:REGISTRO_CARICO_OLIVE"), QStringLiteral(" Stampa "),
+         QStringLiteral("Anteprima "), false},
     };
     return d;
 }
@@ -221,6 +255,8 @@ Preparazione prepara(db::Database &db, Elenco elenco, const QString &dal, const 
         return molitureFreddo(primo, ultimo, dal, al);
     case Elenco::CaricoOlio:
         return caricoOlio(primo, dal);
+    case Elenco::CaricoOlive:
+        return caricoOlive(primo, ultimo, dal, al);
     }
     throw std::logic_error("unknown listing");
 }

@@ -11,13 +11,21 @@ namespace db {
 class Database;
 }
 
-// The five boxed listings of one day or a span of days that share one window: the oil withdrawn
-// on a day, the olives and the oil in stock at the end of a day, the cold millings of a span
-// and the oil loaded on a milling day. Each is a query with its bound values, a column layout
-// and a title; the print sequence is the same for all.
+// The boxed listings of one day or a span of days that share one window: the oil withdrawn
+// on a day, the olives and the oil in stock at the end of a day, the cold millings of a span,
+// the oil loaded on a milling day and the olive-load register of the intake weighings of a span.
+// Each is a query with its bound values, a column layout and a title; the print sequence is the
+// same for all.
 namespace ElenchiRegistri {
 
-enum class Elenco { OlioRitirato, GiacenzaOlive, GiacenzaOlio, MolitureFreddo, CaricoOlio };
+enum class Elenco {
+    OlioRitirato,
+    GiacenzaOlive,
+    GiacenzaOlio,
+    MolitureFreddo,
+    CaricoOlio,
+    CaricoOlive
+};
 
 // What the window of a listing shows and does.
 struct Descrizione
@@ -31,9 +39,12 @@ struct Descrizione
     bool dataLavoroAllApertura = false; // the date boxes hold the working date at load
     bool dataLavoroAlFuoco = false;     // a box holding no valid date takes it when it gains focus
     QString codiceStampa;
+    QString testoStampa = QStringLiteral("Stampa ");       // caption of the print button
+    QString testoAnteprima = QStringLiteral(" Anteprima"); // caption of the preview button
+    bool tastiFunzione = true;                             // F12 prints, F11 previews
 };
 
-// The five descriptions, in the order of the enum.
+// The descriptions, in the order of the enum.
 const std::vector<Descrizione> &descrizioni();
 const Descrizione &descrizione(Elenco elenco);
 
@@ -48,9 +59,9 @@ struct Preparazione
 };
 
 // The listing of the day `dal` ("dd/mm/yyyy" as typed), or of the span `dal` to `al` (both
-// days included, their order not checked) for the cold millings. The withdrawn oil first
-// rebuilds the connection's work table (OlioRitirato) with the day's rows, so its refusal for
-// an empty day comes here; the other listings find an empty selection when they print.
+// days included, their order not checked) for the cold millings and the olive load. The withdrawn
+// oil first rebuilds the connection's work table (OlioRitirato) with the day's rows, so its refusal
+// for an empty day comes here; the other listings find an empty selection when they print.
 Preparazione prepara(db::Database &db, Elenco elenco, const QString &dal,
                      const QString &al = QString());
 

@@ -58,6 +58,21 @@ protected:
               {{"Data Scarico", "2024-11-10"}, {"OlioRitirato", 30}, {"NDDTSCARICO", 12}});
         lotto(12, 6, "2024-11-11", "2024-11-11 09:00:00", "MOLITO",
               {{"Temperatura", 30}, {"OraMolituraFreddo", "09:00:00"}});
+        // Intake weighing n has 2000 + n kg of olives; 99 is no producer.
+        pesata(1, 5, "2024-11-10", 7);
+        pesata(2, 99, "2024-11-10 16:00:00", 3);
+        pesata(3, 6, "2024-11-09", 12);
+        pesata(4, 7, "2024-11-11", 1);
+        pesata(5, 5, "2024-11-08 23:00:00", 2);
+        pesata(6, 5, "2024-11-10", 10);
+    }
+
+    void pesata(int n, int produttore, const char *data, int numero)
+    {
+        a.db().execute(QStringLiteral("INSERT INTO Movimenti_Carico (CodProduttore,"
+                                      " \"Data Entrata\", NPesata, \"Kg Olive\")"
+                                      " VALUES (?, ?, ?, ?)"),
+                       {produttore, QString::fromLatin1(data), numero, 2000 + n});
     }
 
     void lotto(int n, int produttore, const char *entrata, const char *molitura, const char *stato,
@@ -131,6 +146,17 @@ TEST_F(ElenchiGiorno, LottiElencatiEOrdine)
         {"ritirato il 10", Elenco::OlioRitirato, "10/11/2024", "", 6, 1000, {8, 7, 11, 5}},
         {"ritirato il 9", Elenco::OlioRitirato, "09/11/2024", "", 6, 1000, {10}},
         {"ritirato l'11", Elenco::OlioRitirato, "11/11/2024", "", 6, 1000, {6}},
+        // Every weighing taken in during the span, by day and weighing number, a missing
+        // producer included.
+        {"pesate del 10", Elenco::CaricoOlive, "10/11/2024", "10/11/2024", 6, 2000, {2, 1, 6}},
+        {"pesate dal 9 all'11",
+         Elenco::CaricoOlive,
+         "09/11/2024",
+         "11/11/2024",
+         6,
+         2000,
+         {3, 2, 1, 6, 4}},
+        {"pesate date invertite", Elenco::CaricoOlive, "11/11/2024", "09/11/2024", 6, 2000, {}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -156,6 +182,7 @@ TEST_F(ElenchiGiorno, StampeComeGolden)
         {Elenco::GiacenzaOlio, "10/11/2024", "", "giacenza_olio.txt"},
         {Elenco::MolitureFreddo, "09/11/2024", "11/11/2024", "moliture_freddo.txt"},
         {Elenco::CaricoOlio, "10/11/2024", "", "carico_olio.txt"},
+        {Elenco::CaricoOlive, "08/11/2024", "11/11/2024", "carico_olive.txt"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.golden);
@@ -165,7 +192,7 @@ TEST_F(ElenchiGiorno, StampeComeGolden)
         confrontaGolden(QStringLiteral("registers/golden/") + QString::fromLatin1(c.golden),
                         a.fileStampa());
     }
-    ASSERT_EQ(a.stampanti.lavori.size(), 5);
+    ASSERT_EQ(a.stampanti.lavori.size(), 6);
     EXPECT_TRUE(a.messaggi.messaggi.empty());
 }
 
@@ -186,11 +213,14 @@ TEST_F(ElenchiGiorno, RifiutiENessunMovimento)
         {Elenco::MolitureFreddo, "01/11/2024", "1/13/2024", "Data non valida"},
         {Elenco::MolitureFreddo, "xx", "01/11/2024", "Data non valida"},
         {Elenco::CaricoOlio, "10/11/2O24", "", "Data non valida"},
+        {Elenco::CaricoOlive, "01/11/2024", "__/__/____", "Data non valida"},
+        {Elenco::CaricoOlive, "31/11/2024", "01/12/2024", "Data non valida"},
         {Elenco::OlioRitirato, "01/10/2024", "", "Nessun movimento da stampare"},
         {Elenco::GiacenzaOlive, "01/10/2024", "", "Nessun movimento da stampare"},
         {Elenco::GiacenzaOlio, "01/10/2024", "", "Nessun movimento da stampare"},
         {Elenco::MolitureFreddo, "01/10/2024", "02/10/2024", "Nessun movimento da stampare"},
         {Elenco::CaricoOlio, "01/10/2024", "", "Nessun movimento da stampare"},
+        {Elenco::CaricoOlive, "12/11/2024", "08/11/2024", "Nessun movimento da stampare"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::string(c.dal) + " " + c.messaggio);

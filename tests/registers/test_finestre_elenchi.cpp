@@ -57,6 +57,7 @@ TEST_F(FinestreElenchi, CinqueNomiUnaFinestra)
         {"FrmGiacenzaOlio", " Giacenza Olio", false, false, true},
         {"FrmRegistroMolitureFreddo", " Registro Moliture a Freddo", true, true, false},
         {"FrmRegistroCaricoOlio", " Registro Carico Olio", false, false, true},
+        {"FrmRegistroCaricoOlive", " Registro Carico Olive", true, true, false},
     };
     const QString oggi = QStringLiteral("20/11/2024");
     for (const Caso &c : casi) {

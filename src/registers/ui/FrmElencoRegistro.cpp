@@ -17,7 +17,7 @@ FrmElencoRegistro::FrmElencoRegistro(ElenchiRegistri::Elenco elenco, QWidget *pa
     if (d.intervallo)
         TxtDataTo = aggiungiData(QStringLiteral("TxtDataTo"), d.etichettaAl,
                                  d.dataLavoroAllApertura, fuoco);
-    impostaPulsanti(QStringLiteral("Stampa "), QStringLiteral(" Anteprima"));
+    impostaPulsanti(d.testoStampa, d.testoAnteprima, d.tastiFunzione);
     impostaGuida(QStringLiteral("Guida non disponibile"));
 }
 

@@ -6,8 +6,8 @@
 class QLineEdit;
 
 // The window of the listings of one day or a span (withdrawn oil, olive and oil stock, cold
-// millings, oil load): one class, configured by the listing's description and registered under
-// each listing's name. "Stampa " (F12) prints, " Anteprima" (F11) previews.
+// millings, oil load, olive-load register): one class, configured by the listing's description
+// (its buttons' captions and function keys too) and registered under each listing's name.
 class FrmElencoRegistro : public FinestraStampa
 {
     Q_OBJECT

@@ -46,8 +46,11 @@
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
+#include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
+#include "registers/ui/FrmStampaMovimenti.h"
+#include "registers/ui/FrmStampaTerreni.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -363,6 +366,10 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioFattureVenditaOlio"),
                      &FrmArchivioFattureVenditaOlio::Crea, Modo::Modale);
+    // The summaries and register prints.
+    registraFinestra(QStringLiteral("FrmRegistroIVA"), &crea<FrmRegistroIVA>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaTerreni"), &crea<FrmStampaTerreni>, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaMovimenti"), &crea<FrmStampaMovimenti>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre

@@ -1,0 +1,280 @@
+#include "registers/RegistroIVA.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
+#include "printing/Uscita.h"
+
+#include <QDate>
+#include <QHash>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace RegistroIVA {
+
+namespace {
+
+// Lines per page before a "$" mark, and where the diagonal of the last page stops.
+constexpr int IvaRighePagina = 139;
+constexpr int IvaFineDiagonale = 138;
+constexpr int IvaUltimaColonnaDiagonale = 147;
+
+const QString IvaMaschera = QStringLiteral("###,###,##0.00");
+
+// Taxable amount and tax of one rate, summed.
+struct IvaSomme
+{
+    double imponibile = 0;
+    double imposta = 0;
+};
+// Rates highest first, as the register lists them.
+using IvaPerAliquota = std::map<double, IvaSomme, std::greater<double>>;
+
+// Writes the register's lines: each column at its position on the current line, or on the
+// next line when the text before already reaches it; counts the lines of the page and marks a
+// new page with "$".
+class IvaScrittura
+{
+public:
+    // Writes `testo` from column `posizione` (from 1), ending the line after it when `fine`.
+    void colonna(int posizione, const QString &testo, bool fine = false)
+    {
+        if (m_riga.size() >= posizione)
+            chiudiRiga();
+        m_riga += QString(posizione - 1 - m_riga.size(), QLatin1Char(' '));
+        m_riga += testo;
+        if (fine)
+            chiudiRiga();
+    }
+    // A line that is not a table row: from column 3.
+    void linea(const QString &testo = QString()) { colonna(3, testo, true); }
+    void regola(QChar c, int lunghezza = 150) { linea(QString(lunghezza, c)); }
+
+    int pagina() const { return m_pagina; }
+    QStringList righe() const { return m_righe; }
+
+private:
+    void chiudiRiga()
+    {
+        m_righe << m_riga;
+        m_riga.clear();
+        if (++m_pagina == IvaRighePagina + 1) {
+            m_righe << QStringLiteral("$");
+            m_pagina = 1;
+        }
+    }
+
+    QStringList m_righe;
+    QString m_riga;
+    int m_pagina = 1;
+};
+
+QString ivaDestra(const QString &testo, int larghezza)
+{
+    return testo.rightJustified(larghezza, QLatin1Char(' '), false);
+}
+
+QString ivaImporto(double v)
+{
+    return ivaDestra(Formato::numero(v, IvaMaschera), 13);
+}
+
+// A rate field counts when it holds a number; Null, empty text or text that is no number mean
+// the row holds nothing.
+std::optional<double> ivaAliquota(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString)
+        return Formato::leggiNumero(v.toString());
+    return v.toDouble();
+}
+
+double ivaDueDecimali(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : Formato::arrotonda(v.toDouble(), 2);
+}
+
+QString ivaTestoData(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? Formato::data(d) : v.toString();
+}
+
+QString ivaTestoNumero(const QVariant &v)
+{
+    return v.isNull() ? QString() : Formato::testoNumero(v.toDouble());
+}
+
+// Account and name of every producer: code, surname, name; the first row of a code wins.
+QHash<qint64, QString> ivaProduttori(db::Database &db)
+{
+    QHash<qint64, QString> nomi;
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT Codice, Cognome, Nome FROM Produttori WHERE Codice IS NOT NULL ORDER BY rowid"));
+    while (st.next()) {
+        const qint64 codice = st.value(0).toLongLong();
+        if (!nomi.contains(codice))
+            nomi.insert(codice, QString::number(codice) + QLatin1Char(' ') +
+                                    st.value(1).toString() + QLatin1Char(' ') +
+                                    st.value(2).toString());
+    }
+    return nomi;
+}
+
+void ivaIntestazioneColonne(IvaScrittura &s)
+{
+    s.colonna(1, ivaDestra(QStringLiteral("Prot."), 8));
+    s.colonna(10, ivaDestra(QStringLiteral("N.Doc"), 8));
+    s.colonna(20, QStringLiteral("Data"));
+    s.colonna(36, QStringLiteral("Conto e ragione sociale"));
+    s.colonna(70, QStringLiteral("%Aliq"));
+    s.colonna(77, ivaDestra(QStringLiteral("Imponibile"), 13));
+    s.colonna(92, ivaDestra(QStringLiteral("Imposta"), 13));
+    s.colonna(107, QStringLiteral("Note Agg."), true);
+}
+
+void ivaRiepilogo(IvaScrittura &s, const IvaPerAliquota &periodo)
+{
+    s.regola(QLatin1Char('-'));
+    s.linea();
+    s.linea();
+    s.linea(QStringLiteral("RIEPILOGO REGISTRO IVA"));
+    s.linea();
+    s.colonna(4, QStringLiteral("%Aliq"));
+    s.colonna(12, ivaDestra(QStringLiteral("Imponibile"), 13));
+    s.colonna(25, ivaDestra(QStringLiteral("Imposta"), 13), true);
+    s.regola(QLatin1Char('-'), 35);
+    IvaSomme totale;
+    for (const auto &[aliquota, somme] : periodo) {
+        s.colonna(4, ivaDestra(Formato::testoNumero(aliquota), 5));
+        s.colonna(12, ivaImporto(somme.imponibile));
+        s.colonna(25, ivaImporto(somme.imposta), true);
+        totale.imponibile += somme.imponibile;
+        totale.imposta += somme.imposta;
+    }
+    s.regola(QLatin1Char('-'), 35);
+    s.colonna(12, ivaImporto(totale.imponibile));
+    s.colonna(25, ivaImporto(totale.imposta), true);
+    s.linea();
+}
+
+// The rule of asterisks, the diagonal down to the page's 138th line, and the rule again.
+void ivaChiudiPagina(IvaScrittura &s)
+{
+    s.regola(QLatin1Char('*'));
+    for (int colonna = 4; s.pagina() < IvaFineDiagonale; ++colonna)
+        s.colonna(std::min(colonna, IvaUltimaColonnaDiagonale), QStringLiteral("****"), true);
+    s.regola(QLatin1Char('*'));
+}
+
+} // namespace
+
+QString ragioneSociale(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT RagioneSociale FROM InfoFrantoio LIMIT 1")).toString();
+}
+
+QStringList righe(db::Database &db, Registro registro, const QString &dal, const QString &al,
+                  const QString &ragioneSociale)
+{
+    const bool acquisti = registro == Registro::Acquisti;
+    IvaScrittura s;
+    s.linea();
+    s.linea(acquisti ? QStringLiteral("REGISTRO IVA ACQUISTI")
+                     : QStringLiteral("REGISTRO IVA VENDITE"));
+    s.linea();
+    s.linea(ragioneSociale);
+    s.linea();
+    s.linea(QStringLiteral("PERIODO DALLA DATA ") + dal + QStringLiteral(" ALLA DATA ") + al);
+    s.linea();
+    s.linea();
+    ivaIntestazioneColonne(s);
+    s.regola(QLatin1Char('-'));
+
+    const QHash<qint64, QString> produttori = ivaProduttori(db);
+    // Number, date, producer, then (rate, price, quantity) per rate row in field order. The
+    // span is half open on the day after the last, since a stored date may carry a time.
+    const QString sql =
+        acquisti
+            ? QStringLiteral(
+                  "SELECT NDOC, DATADOC, IDPRODUTTORE, IVA, PREZZOU, QUANTITA, IVA2, PREZZOU2, "
+                  "QUANTITA2, IVA3, PREZZOU3, QUANTITA3 FROM DocAcquisto "
+                  "WHERE DATADOC >= ? AND DATADOC < ? ORDER BY substr(DATADOC, 1, 10), NDOC")
+            : QStringLiteral(
+                  "SELECT NFattura, Data, ProduttoreID, Aliquota1, PrezzoU1, Quantita1, "
+                  "Aliquota2, PrezzoU2, Quantita2, Aliquota3, PrezzoU3, Quantita3, Aliquota4, "
+                  "PrezzoU4, Quantita4 FROM FattureMolitura "
+                  "WHERE Data >= ? AND Data < ? ORDER BY substr(Data, 1, 10), NFattura");
+    const int righeAliquota = acquisti ? 3 : 4;
+    const QDate primo = Formato::leggiData(dal);
+    const QDate ultimo = Formato::leggiData(al);
+    IvaPerAliquota periodo;
+    db::Statement st =
+        db.query(sql, {FUNZIONI::DataSQL(primo), FUNZIONI::DataSQL(ultimo.addDays(1))});
+    while (st.next()) {
+        IvaPerAliquota documento;
+        for (int r = 0; r < righeAliquota; ++r) {
+            const std::optional<double> aliquota = ivaAliquota(st.value(3 + 3 * r));
+            if (!aliquota)
+                continue;
+            const double imponibile =
+                ivaDueDecimali(st.value(5 + 3 * r)) * ivaDueDecimali(st.value(4 + 3 * r));
+            const double imposta = *aliquota * imponibile / 100;
+            for (IvaPerAliquota *m : {&documento, &periodo}) {
+                IvaSomme &somme = (*m)[*aliquota];
+                somme.imponibile += imponibile;
+                somme.imposta += imposta;
+            }
+        }
+        QString numero = ivaTestoNumero(st.value(0));
+        QString data = ivaTestoData(st.value(1));
+        const QVariant codice = st.value(2);
+        QString nome = codice.isNull() ? QString() : produttori.value(codice.toLongLong());
+        for (const auto &[aliquota, somme] : documento) {
+            s.colonna(1, ivaDestra(numero, 8));
+            s.colonna(10, ivaDestra(numero, 8));
+            s.colonna(20, data);
+            s.colonna(36, nome);
+            s.colonna(70, ivaDestra(Formato::testoNumero(aliquota), 5));
+            s.colonna(77, ivaImporto(somme.imponibile));
+            s.colonna(92, ivaImporto(somme.imposta));
+            s.colonna(107, QString(), true);
+            numero.clear();
+            data.clear();
+            nome.clear();
+        }
+    }
+
+    ivaRiepilogo(s, periodo);
+    ivaChiudiPagina(s);
+    return s.righe();
+}
+
+Stampa::ImpostazioniStampa impostazioni(const Stampa::ImpostazioniStampa &base,
+                                        const QString &stampanteProgramma, bool anteprima)
+{
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(CodiceStampa, base, stampanteProgramma);
+    imp.OrientamentoStampa = QStringLiteral("V");
+    imp.ModoAnteprima = anteprima;
+    return imp;
+}
+
+bool stampa(db::Database &db, Registro registro, const QString &dal, const QString &al,
+            const Stampa::ImpostazioniStampa &impostazioni)
+{
+    if (!FUNZIONI::DataValida(dal) || !FUNZIONI::DataValida(al)) {
+        Messaggi::corrente().avviso(QStringLiteral("Data non valida"));
+        return false;
+    }
+    const QStringList testo = righe(db, registro, dal, al, ragioneSociale(db));
+    if (!Stampa::ScriviFileStampa(testo, impostazioni))
+        return false;
+    return Stampa::StampaTesto(impostazioni);
+}
+
+} // namespace RegistroIVA

@@ -1,0 +1,179 @@
+#include "registers/ui/FrmStampaMovimenti.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "registers/ui/AvanzamentoStampa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+QLineEdit *casella(QWidget *padre, const char *nome, const QString &testo, bool solaLettura)
+{
+    auto *c = new QLineEdit(testo, padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setReadOnly(solaLettura);
+    if (solaLettura)
+        c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+const QString PrimoProduttore = QStringLiteral("PRIMO PRODUTTORE");
+const QString UltimoProduttore = QStringLiteral("ULTIMO PRODUTTORE");
+
+} // namespace
+
+FrmStampaMovimenti::FrmStampaMovimenti(QWidget *parent)
+    : FinestraStampa(QStringLiteral("FrmStampaMovimenti"), QStringLiteral(" Stampa Movimenti"),
+                     parent)
+{
+    TxtDataFrom = aggiungiData(QStringLiteral("TxtDataFrom"), QStringLiteral("Dalla Data   "),
+                               false, Fuoco::DataLavoroSeVuota);
+    TxtDataTo = aggiungiData(QStringLiteral("TxtDataTo"), QStringLiteral("Alla Data"), false,
+                             Fuoco::DataLavoroSempre);
+    OptDataMolitura = new QRadioButton(QStringLiteral("Data di molitura"), this);
+    OptDataMolitura->setObjectName(QStringLiteral("OptDataMolitura"));
+    OptDataCaricoOlive = new QRadioButton(QStringLiteral("Data di Carico Olive"), this);
+    OptDataCaricoOlive->setObjectName(QStringLiteral("OptDataCaricoOlive"));
+    (GLOBALI::ModoSansificio() ? OptDataCaricoOlive : OptDataMolitura)->setChecked(true);
+    auto *date = new QHBoxLayout;
+    date->addWidget(OptDataMolitura);
+    date->addWidget(OptDataCaricoOlive);
+    campi()->addRow(QString(), date);
+
+    txtcodice = casella(this, "txtcodice", QString(), false);
+    TxtRagioneS = casella(this, "TxtRagioneS", PrimoProduttore, true);
+    TxtCodice2 = casella(this, "TxtCodice2", QString(), false);
+    TxtRagioneS2 = casella(this, "TxtRagioneS2", UltimoProduttore, true);
+    for (QLineEdit *c : {txtcodice, TxtCodice2})
+        c->setMaximumWidth(90);
+    for (QLineEdit *n : {TxtRagioneS, TxtRagioneS2})
+        n->setMinimumWidth(280);
+    auto *da = new QHBoxLayout;
+    da->addWidget(txtcodice);
+    da->addWidget(TxtRagioneS, 1);
+    campi()->addRow(QStringLiteral("Dal Produttore"), da);
+    auto *a = new QHBoxLayout;
+    a->addWidget(TxtCodice2);
+    a->addWidget(TxtRagioneS2, 1);
+    campi()->addRow(QStringLiteral("Al Produttore"), a);
+
+    TxtProvProduzione = casella(this, "TxtProvProduzione", QStringLiteral("*"), false);
+    TxtProvProduzione->setMaximumWidth(90);
+    campi()->addRow(QStringLiteral("Prov.Produzione"), TxtProvProduzione);
+    CmbOrdina = new QComboBox(this);
+    CmbOrdina->setObjectName(QStringLiteral("CmbOrdina"));
+    CmbOrdina->addItems(ElencoMovimenti::ordinamenti());
+    campi()->addRow(QStringLiteral("Ordina per"), CmbOrdina);
+
+    auto *tipo = new QGroupBox(this);
+    tipo->setObjectName(QStringLiteral("Picture1"));
+    OptStandard = new QRadioButton(QStringLiteral("Standard"), tipo);
+    OptStandard->setObjectName(QStringLiteral("OptStandard"));
+    OptRidotta = new QRadioButton(QStringLiteral("Ridotta"), tipo);
+    OptRidotta->setObjectName(QStringLiteral("OptRidotta"));
+    OptTracciabilita = new QRadioButton(QStringLiteral("Tracciabilità"), tipo);
+    OptTracciabilita->setObjectName(QStringLiteral("OptTracciabilita"));
+    OptStandard->setChecked(true);
+    auto *tipi = new QHBoxLayout(tipo);
+    for (QRadioButton *o : {OptStandard, OptRidotta, OptTracciabilita})
+        tipi->addWidget(o);
+    campi()->addRow(QStringLiteral("Tipo Stampa"), tipo);
+
+    auto *opzioni = new QGridLayout;
+    ChkSoloBio = new QCheckBox(QStringLiteral("Solo Bio"), this);
+    ChkSoloBio->setObjectName(QStringLiteral("ChkSoloBio"));
+    ChkSoloMF = new QCheckBox(QStringLiteral("Solo Moliture a freddo"), this);
+    ChkSoloMF->setObjectName(QStringLiteral("ChkSoloMF"));
+    ChkTotaliProduttore = new QCheckBox(QStringLiteral("Tot. prod."), this);
+    ChkTotaliProduttore->setObjectName(QStringLiteral("ChkTotaliProduttore"));
+    ChkSaltoPagina = new QCheckBox(QStringLiteral("Salto Pagina"), this);
+    ChkSaltoPagina->setObjectName(QStringLiteral("ChkSaltoPagina"));
+    ChkSaltoPagina->setEnabled(false);
+    opzioni->addWidget(ChkSoloBio, 0, 0);
+    opzioni->addWidget(ChkSoloMF, 0, 1);
+    opzioni->addWidget(ChkTotaliProduttore, 1, 0);
+    opzioni->addWidget(ChkSaltoPagina, 1, 1);
+    campi()->addRow(QStringLiteral("Opzioni"), opzioni);
+
+    Bar1 = new AvanzamentoStampa(this);
+    campi()->addRow(Bar1);
+    impostaPulsanti(QStringLiteral("Stampa "), QStringLiteral(" Anteprima"));
+    CmdStampa->setToolTip(QStringLiteral("Stampa (F12)"));
+    CmdAnteprima->setToolTip(QStringLiteral("Stampa a Video (F11)"));
+    setChiudiDopoStampa(true);
+
+    connect(OptTracciabilita, &QRadioButton::toggled, CmbOrdina, &QWidget::setDisabled);
+    connect(ChkTotaliProduttore, &QCheckBox::toggled, ChkSaltoPagina, &QWidget::setEnabled);
+    Guardia::collega(txtcodice, &QLineEdit::editingFinished, this,
+                     [this] { convalida(txtcodice, TxtRagioneS, PrimoProduttore); });
+    Guardia::collega(TxtCodice2, &QLineEdit::editingFinished, this,
+                     [this] { convalida(TxtCodice2, TxtRagioneS2, UltimoProduttore); });
+}
+
+void FrmStampaMovimenti::convalida(QLineEdit *codice, QLineEdit *nome, const QString &segnaposto)
+{
+    const QString testo = codice->text().trimmed();
+    if (testo.isEmpty() || testo == QLatin1String("*")) {
+        codice->setText(QStringLiteral("*"));
+        nome->setText(segnaposto);
+        return;
+    }
+    const std::optional<QString> trovato =
+        ElencoMovimenti::nomeProduttore(ArchivioAperto::corrente().database(), testo);
+    if (trovato)
+        nome->setText(*trovato);
+}
+
+ElencoMovimenti::Scelta FrmStampaMovimenti::scelta() const
+{
+    ElencoMovimenti::Scelta s;
+    s.dal = TxtDataFrom->text();
+    s.al = TxtDataTo->text();
+    s.data = OptDataMolitura->isChecked() ? ElencoMovimenti::DataRiferimento::Molitura
+                                          : ElencoMovimenti::DataRiferimento::Entrata;
+    s.codiceDa = txtcodice->text();
+    s.codiceA = TxtCodice2->text();
+    s.provincia = TxtProvProduzione->text();
+    s.soloBio = ChkSoloBio->isChecked();
+    s.soloFreddo = ChkSoloMF->isChecked();
+    s.ordine = CmbOrdina->currentText();
+    s.tracciato = OptStandard->isChecked()  ? ElencoMovimenti::Tracciato::Standard
+                  : OptRidotta->isChecked() ? ElencoMovimenti::Tracciato::Ridotta
+                                            : ElencoMovimenti::Tracciato::Tracciabilita;
+    s.totaliProduttore = ChkTotaliProduttore->isChecked();
+    s.saltoPagina = ChkSaltoPagina->isChecked();
+    s.sansificio = GLOBALI::ModoSansificio();
+    return s;
+}
+
+bool FrmStampaMovimenti::esegui(bool anteprima)
+{
+    const ElencoMovimenti::Scelta s = scelta();
+    const QString rifiuto = ElencoMovimenti::controllo(s, ContestoParametri::corrente());
+    if (!rifiuto.isEmpty()) {
+        Messaggi::corrente().informazione(rifiuto);
+        return false;
+    }
+    const Stampa::ImpostazioniStampa correnti = Stampa::ImpostazioniCorrenti();
+    Bar1->inizia();
+    const FineAvanzamento fine{Bar1};
+    const bool inviata = ElencoMovimenti::stampa(
+        ArchivioAperto::corrente().database(), s,
+        ElencoMovimenti::impostazioni(correnti, correnti.StampanteCorrente, anteprima),
+        [this](int fatti, int totale) { return Bar1->avanza(fatti, totale); });
+    if (inviata && !anteprima)
+        Messaggi::corrente().informazione(
+            QStringLiteral("Stampa movimenti effettuata correttamente"));
+    return inviata;
+}
