@@ -95,9 +95,9 @@ TEST_F(Allineamento, DocumentoEsportatoLasciatoEdElencato)
 }
 
 // Each kind is realigned by the rule of its print: with the season's "Iva Inclusa" of the pomace
-// and oil prices set, the self-invoices and receipts of DocCessioneSansa divide each row by
-// 1 + its rate / 100 and total what was charged; the producers' own invoices and the olive
-// purchase documents stay net of VAT.
+// and oil prices set, the self-invoices of DocCessioneSansa divide each row by 1 + its rate / 100
+// and total what was charged; the receipts are printed so whatever the setting; the producers'
+// own invoices and the olive purchase documents stay net of VAT.
 TEST_F(Allineamento, DocumentiAPrezziIvaInclusaComeInStampa)
 {
     // 100 kg at 1,22 with rate 22 and 100 kg at 1,10 with rate 10, in every document.
@@ -126,8 +126,8 @@ TEST_F(Allineamento, DocumentiAPrezziIvaInclusaComeInStampa)
         QVariantList autofattura, fattura, ricevuta, acquisto;
     } casi[] = {
         {"IvaInclusa", 1, {200.0, 32.0, 232.0}, netti, {100.0, 5.5, 105.5}, netti},
-        // The setting cleared: every document is net of VAT again.
-        {"SenzaIvaInclusa", 0, netti, netti, {105.5, 5.8, 111.3}, netti},
+        // The setting cleared: every document but the receipt is net of VAT again.
+        {"SenzaIvaInclusa", 0, netti, netti, {100.0, 5.5, 105.5}, netti},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
