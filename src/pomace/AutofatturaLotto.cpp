@@ -8,19 +8,12 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "invoicing/LettureFattura.h"
-#include "printing/ImpostazioniStampa.h"
-#include "printing/StampaAutofattura.h"
-#include "printing/StampaFattura.h"
 
 namespace AutofatturaLotto {
 
 bool stampa(DocumentoStampa &documento, CessioneSansa::Tipo tipo, bool prezziIvaInclusa)
 {
-    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(CessioneSansa::codiceStampa(tipo));
-    imp.ModoAnteprima = false;
-    if (tipo == CessioneSansa::Tipo::Fattura)
-        return Stampa::StampaFattura(documento, false, true, prezziIvaInclusa, imp);
-    return Stampa::StampaAutofattura(documento, false, prezziIvaInclusa, true, false, imp);
+    return CessioneSansa::stampa(documento, tipo, prezziIvaInclusa);
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaAutofattura.h"
+#include "printing/StampaFattura.h"
 
 namespace CessioneSansa {
 
@@ -234,6 +237,16 @@ void scrivi(db::Database &db, const Documento &d)
                        "Flag_Export) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
         v);
+}
+
+bool stampa(DocumentoStampa &documento, Tipo tipo, bool ivaInclusa)
+{
+    Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(codiceStampa(tipo));
+    imp.ModoAnteprima = false;
+    if (tipo == Tipo::Fattura)
+        return Stampa::StampaFattura(documento, true, true, ivaInclusa, imp);
+    return Stampa::StampaAutofattura(documento, true, ivaInclusa, true, tipo == Tipo::Ricevuta,
+                                     imp);
 }
 
 Progressivi::Serie serie(db::Database &db)

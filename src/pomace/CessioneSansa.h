@@ -108,6 +108,11 @@ DocumentoStampa documentoStampa(const Documento &documento, const FatturaMolitur
                                 const FatturaMolitura::Produttore &produttore,
                                 const QString &serie = {});
 
+// Prints a document on its kind's settings without preview: the self-invoice form, its receipt
+// form or the producer's invoice, prices including VAT when `ivaInclusa`. False when it did not
+// go out (the user has been told).
+bool stampa(DocumentoStampa &documento, Tipo tipo, bool ivaInclusa);
+
 // Inserts the document with its stored totals.
 void scrivi(db::Database &db, const Documento &documento);
 

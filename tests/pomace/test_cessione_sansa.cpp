@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-using CessioneSansa::Tipo;
+namespace prova_cessione_sansa {
 
-namespace {
+using CessioneSansa::Tipo;
 
 TEST(CessioneSansaRegole, TipoPerProduttore)
 {
@@ -104,10 +104,12 @@ TEST(CessioneSansaRegole, TotaliMemorizzatiComeInStampa)
         if (c.molenda != 0)
             d.righe[1] = {true, c.molenda, CessioneSansa::DescrizioneMolenda, 4.5, 10.0};
         CessioneSansa::aggiornaTotali(d, c.ivaInclusa);
-        if (c.imponibile != 0)
+        if (c.imponibile != 0) {
             EXPECT_DOUBLE_EQ(d.totImponibile, c.imponibile);
-        if (c.totale != 0)
+        }
+        if (c.totale != 0) {
             EXPECT_DOUBLE_EQ(d.totDoc, c.totale);
+        }
 
         DocumentoStampa s = CessioneSansa::documentoStampa(d, mulino, produttore);
         Stampa::CalcolaRiepilogoIVA(s, c.ivaInclusa, true);
@@ -281,13 +283,15 @@ TEST_F(AutofatturaLottoProva, Cancello)
         EXPECT_EQ(e.risultato, c.atteso);
         EXPECT_EQ(documenti(), c.atteso == R::Emessa ? 1 : 0);
         EXPECT_EQ(stampati.size(), c.atteso == R::Emessa ? 1u : 0u);
-        if (c.atteso != R::Emessa)
+        if (c.atteso != R::Emessa) {
             EXPECT_EQ(marca(c.lotto), c.segno);
-        if (c.risposta)
+        }
+        if (c.risposta) {
             EXPECT_TRUE(m.contiene(c.lotto == 10
                                        ? QStringLiteral("Stampare l'autofattura cessione sansa?")
                                        : QStringLiteral("Stampare la fattura x terzi cessione "
                                                         "sansa?")));
+        }
         EXPECT_TRUE(m.messaggi.size() == (c.risposta ? 1u : 0u));
         m.pulisci();
     }
@@ -477,4 +481,4 @@ TEST_F(AutofatturaLottoProva, StampaFallitaLasciaDocumentoESegno)
     EXPECT_EQ(marca(10), QStringLiteral("1"));
 }
 
-} // namespace
+} // namespace prova_cessione_sansa
