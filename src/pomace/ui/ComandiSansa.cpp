@@ -10,6 +10,7 @@
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
 #include "pomace/ui/FrmArchivioFattureSansa.h"
+#include "pomace/ui/FrmAutofattureSansa.h"
 #include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
@@ -75,6 +76,8 @@ void registra()
     registraFinestra(QStringLiteral("FrmStampaTabDDTScaricoSansa"),
                      &FrmStampaTabDDTScaricoSansa::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmAutofattureSansa"), &FrmAutofattureSansa::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
     SalvaMolitura::registraRestituzioneSansa([](const SalvaMolitura::RestituzioneSansa &r) {
