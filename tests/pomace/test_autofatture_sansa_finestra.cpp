@@ -1,5 +1,5 @@
-// The batch self-invoicing window: the withdrawal document's presets, and a run of two
-// producers answered Yes, which closes the window with the documents stored and the lots paid.
+// The batch self-invoicing and producers' receipts windows: the withdrawal document's presets,
+// and runs answered Yes, which close the window with the documents stored and the lots paid.
 #include "ArchivioSansa.h"
 #include "support/MessaggiScriptati.h"
 
@@ -7,6 +7,7 @@
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "pomace/ui/FrmAutofattureSansa.h"
+#include "pomace/ui/FrmRicevuteProduttori.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,6 +101,41 @@ TEST_F(FinestraAutofattureSansa, DueProduttoriConfermati)
                                          "FATTURACESSIONESANSA = 'SI'"))
                   .toInt(),
               2);
+}
+
+} // namespace
+
+// The producers' receipts window: the withdrawal preset shown as the producer's name, and a run
+// answered Yes that closes the window with the receipt stored and its lot linked.
+namespace {
+
+TEST_F(FinestraAutofattureSansa, RicevuteProduttoriConfermate)
+{
+    db().execute(QStringLiteral("UPDATE Produttori SET Occasionale = 1 WHERE Codice = 4"));
+    FrmRicevuteProduttori f(nullptr, QStringLiteral("DDT|4|20/11/2024"));
+    f.resize(f.sizeHint());
+    f.Timer1_Timer();
+    EXPECT_EQ(f.txtDalProduttore->text(), QStringLiteral("4 ROSSI P4"));
+    EXPECT_EQ(f.txtAlProduttore->text(), QStringLiteral("4 ROSSI P4"));
+    EXPECT_EQ(f.Txtdata->text(), QStringLiteral("20/11/2024"));
+    EXPECT_EQ(f.TxtUltimo->text(), QStringLiteral("1"));
+    f.grab().save(QStringLiteral("/tmp/FrmRicevuteProduttori.png"));
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    std::vector<DocumentoStampa> stampati;
+    f.stampa = [&](DocumentoStampa &d, bool) {
+        stampati.push_back(d);
+        return true;
+    };
+    m.rispondiSi();
+    f.CmdStampa->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("salvare in archivio?")));
+    ASSERT_EQ(stampati.size(), 1u);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IDRICEVUTAPRODUTTORE FROM Movimenti WHERE "
+                                         "NMovimento = 40"))
+                  .toInt(),
+              db().scalar(QStringLiteral("SELECT ID FROM RicevuteProduttori")).toInt());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
 #include "pomace/ui/FrmRegistroScaricoSansa.h"
+#include "pomace/ui/FrmRicevuteProduttori.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 #include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
@@ -78,6 +79,8 @@ void registra()
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmAutofattureSansa"), &FrmAutofattureSansa::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmRicevuteProduttori"), &FrmRicevuteProduttori::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
     SalvaMolitura::registraRestituzioneSansa([](const SalvaMolitura::RestituzioneSansa &r) {
