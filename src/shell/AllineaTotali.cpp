@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
+#include "pomace/CessioneSansa.h"
 #include "printing/RiepilogoIVA.h"
 
 #include <QVariant>
@@ -22,10 +23,10 @@ struct Tabella
     const char *data;
     const char *esportato;
     std::vector<std::array<const char *, 3>> righe; // quantity, unit price, VAT rate
-    // The kind field and the kinds whose print reads the prices as including VAT while
-    // `Parametri.PrezzoSansaIVAInclusa` is set; none: every document is net of VAT.
+    // The kind field and the rule saying, from the kind and `Parametri.PrezzoSansaIVAInclusa`,
+    // whether the print reads the prices as including VAT; none: every document is net of VAT.
     const char *tipo = nullptr;
-    std::vector<const char *> tipiIvaInclusa = {};
+    bool (*ivaInclusa)(const QString &tipo, bool prezzoSansaIvaInclusa) = nullptr;
 };
 
 const std::vector<Tabella> &tabelle()
@@ -46,11 +47,12 @@ const std::vector<Tabella> &tabelle()
          {{"Quantita", "PrezzoU", "IVA"},
           {"Quantita2", "PrezzoU2", "IVA2"},
           {"Quantita3", "PrezzoU3", "IVA3"}},
-         // The self-invoices and receipts are shown, stored and printed by their archive with
-         // the season's "Iva Inclusa" of the pomace and oil prices; the producers' own invoices
-         // never include VAT.
+         // The pomace documents' own rule: a self-invoice by the season's "Iva Inclusa", the
+         // receipt form always, a producer's own invoice never.
          "TIPODOC",
-         {"AUTOFATTURA", "RICEVUTA"}},
+         [](const QString &tipo, bool inclusa) {
+             return CessioneSansa::prezziIvaInclusa(CessioneSansa::daTesto(tipo), inclusa);
+         }},
         {"DocAcquistoOlive",
          "NDoc",
          "DATADOC",
@@ -88,13 +90,7 @@ Totali totaliMemorizzati(const db::Statement &st, int colonna)
 // Whether a document of `t` whose kind is `tipo` is printed with prices that include VAT.
 bool ivaInclusa(const Tabella &t, const QVariant &tipo, bool prezzoSansaIvaInclusa)
 {
-    if (!prezzoSansaIvaInclusa)
-        return false;
-    const QString testo = tipo.toString().trimmed();
-    for (const char *k : t.tipiIvaInclusa)
-        if (testo.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return t.ivaInclusa && t.ivaInclusa(tipo.toString(), prezzoSansaIvaInclusa);
 }
 
 double dueDecimali(double v)
@@ -146,8 +142,8 @@ Esito Allinea(db::Database &db)
                             numero(st.value(c + 1)).value_or(0.0), numero(st.value(c + 2))};
             }
             // The rule the document's print uses, so the stored totals are the printed ones.
-            const Stampa::TotaliIVA calcolo = Stampa::CalcolaTotaliIVA(
-                righe, ivaInclusa(t, st.value(7), prezzoSansaIvaInclusa));
+            const Stampa::TotaliIVA calcolo =
+                Stampa::CalcolaTotaliIVA(righe, ivaInclusa(t, st.value(7), prezzoSansaIvaInclusa));
             // Sums of two-decimal values, stored without the binary remainder of the sum.
             const Totali nuovi{dueDecimali(calcolo.totImponibile), dueDecimali(calcolo.totIva),
                                dueDecimali(calcolo.totDocumento)};

@@ -3,6 +3,7 @@
 #include "ProgrammaProva.h"
 
 #include "foundation/db/Database.h"
+#include "pomace/CessioneSansa.h"
 #include "shell/AllineaTotali.h"
 
 #include <QDate>
@@ -95,9 +96,9 @@ TEST_F(Allineamento, DocumentoEsportatoLasciatoEdElencato)
 }
 
 // Each kind is realigned by the rule of its print: with the season's "Iva Inclusa" of the pomace
-// and oil prices set, the self-invoices and receipts of DocCessioneSansa divide each row by
-// 1 + its rate / 100 and total what was charged; the producers' own invoices and the olive
-// purchase documents stay net of VAT.
+// and oil prices set, the self-invoices of DocCessioneSansa divide each row by 1 + its rate / 100
+// and total what was charged; the receipts are printed so whatever the setting; the producers'
+// own invoices and the olive purchase documents stay net of VAT.
 TEST_F(Allineamento, DocumentiAPrezziIvaInclusaComeInStampa)
 {
     // 100 kg at 1,22 with rate 22 and 100 kg at 1,10 with rate 10, in every document.
@@ -126,8 +127,8 @@ TEST_F(Allineamento, DocumentiAPrezziIvaInclusaComeInStampa)
         QVariantList autofattura, fattura, ricevuta, acquisto;
     } casi[] = {
         {"IvaInclusa", 1, {200.0, 32.0, 232.0}, netti, {100.0, 5.5, 105.5}, netti},
-        // The setting cleared: every document is net of VAT again.
-        {"SenzaIvaInclusa", 0, netti, netti, {105.5, 5.8, 111.3}, netti},
+        // The setting cleared: every document but the receipt is net of VAT again.
+        {"SenzaIvaInclusa", 0, netti, netti, {100.0, 5.5, 105.5}, netti},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -138,6 +139,30 @@ TEST_F(Allineamento, DocumentiAPrezziIvaInclusaComeInStampa)
         EXPECT_EQ(totali("DocCessioneSansa", "NDOC", 3), c.ricevuta);
         EXPECT_EQ(totali("DocAcquistoOlive", "NDoc", 4), c.acquisto);
         // What the print shows is what was stored: a second run changes nothing.
+        EXPECT_EQ(AllineaTotali::Allinea(*db).aggiornati, 0);
+    }
+}
+
+// The pomace documents as their runs store them (totals by the kind's own VAT rule, a price
+// with three decimals) are left as they are, whatever the season's "Iva Inclusa".
+TEST_F(Allineamento, DocumentiCessioneSansaComeMemorizzati)
+{
+    using CessioneSansa::Tipo;
+    for (int inclusa : {0, 1}) {
+        SCOPED_TRACE(inclusa);
+        db->execute("DELETE FROM DocCessioneSansa");
+        db->execute("UPDATE Parametri SET PrezzoSansaIVAInclusa = ?", {inclusa});
+        int n = 1;
+        for (Tipo tipo : {Tipo::Autofattura, Tipo::Ricevuta, Tipo::Fattura}) {
+            CessioneSansa::Documento d;
+            d.tipo = tipo;
+            d.numero = n++;
+            d.data = QDate(2016, 1, 10);
+            d.righe[0] = {true, 1234, CessioneSansa::DescrizioneSansa, 0.038, 4.0};
+            d.righe[1] = {true, 12.5, CessioneSansa::DescrizioneMolenda, 4.5, 10.0};
+            CessioneSansa::aggiornaTotali(d, CessioneSansa::prezziIvaInclusa(tipo, inclusa != 0));
+            CessioneSansa::scrivi(*db, d);
+        }
         EXPECT_EQ(AllineaTotali::Allinea(*db).aggiornati, 0);
     }
 }

@@ -23,6 +23,8 @@ const std::vector<DefIndice> &Indici443()
          {"datalavorazione"}},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
+        // A producers' receipt's lots are freed by its ID; a new receipt's ID passes every mark.
+        {"IX_Movimenti_IDRicevutaProduttore", "Movimenti", {"IDRICEVUTAPRODUTTORE"}},
         // A milling invoice's lots, and a new invoice's ID past every stored one and every mark.
         {"IX_Movimenti_IDFatturaMolitura", "Movimenti", {"IDFatturaMolitura"}},
         // A processing declaration's number is looked for before it is recorded again.

@@ -10,10 +10,12 @@
 #include "pomace/GiacenzaSansa.h"
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
 #include "pomace/ui/FrmArchivioFattureSansa.h"
+#include "pomace/ui/FrmAutofattureSansa.h"
 #include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
 #include "pomace/ui/FrmElencoDDTScaricoSansa.h"
 #include "pomace/ui/FrmRegistroScaricoSansa.h"
+#include "pomace/ui/FrmRicevuteProduttori.h"
 #include "pomace/ui/FrmSansa.h"
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 #include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
@@ -75,6 +77,10 @@ void registra()
     registraFinestra(QStringLiteral("FrmStampaTabDDTScaricoSansa"),
                      &FrmStampaTabDDTScaricoSansa::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTRitiroSansa"), &FrmStampaDDTRitiroSansa::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmAutofattureSansa"), &FrmAutofattureSansa::Crea,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmRicevuteProduttori"), &FrmRicevuteProduttori::Crea,
                      Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
     SalvaMolitura::registraRestituzioneSansa([](const SalvaMolitura::RestituzioneSansa &r) {

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/ComandiFinestre.h"
 
+#include "declarations/SeguitiModelloF.h"
 #include "declarations/ui/FrmDomandaAiutoProduzione_Selezione.h"
 #include "declarations/ui/FrmFormatoModelliF.h"
 #include "declarations/ui/FrmModelliF.h"
@@ -38,6 +39,7 @@
 #include "movements/ui/FrmNocciolino.h"
 #include "movements/ui/FrmStampaDDTScaricoOLio.h"
 #include "movements/ui/FrmVediMovimento.h"
+#include "pomace/AutofatturaLotto.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
 #include "registers/ui/FrmElencoRegistro.h"
@@ -228,6 +230,11 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmResaMese"), &FrmResaMese::Crea, Modo::Modale);
     // The pomace windows, and the return document the milling opens; the pomace plants.
     ComandiSansa::registra();
+    // The pomace self-invoice that follows a confirmed processing declaration.
+    SeguitiModelloF::registraAutofattura(
+        [](db::Database &db, qint64 lotto, const ContestoParametri &parametri, Messaggi &messaggi) {
+            AutofatturaLotto::emetti(db, lotto, parametri, messaggi);
+        });
     registraFinestra(
         QStringLiteral("FrmSansifici"),
         [](QWidget *p, const QString &) -> QWidget * { return new FrmSansifici(p); }, Modo::Modale);

@@ -1,0 +1,417 @@
+#include "pomace/AutofattureSansa.h"
+
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/LettureFattura.h"
+
+#include <cmath>
+#include <map>
+
+namespace AutofattureSansa {
+
+using CessioneSansa::Tipo;
+
+bool applicaArgomento(Ingressi &in, const QString &argomento)
+{
+    const QStringList parti = argomento.split(QLatin1Char('|'));
+    if (parti.size() != 3 || parti[0] != QLatin1String("DDT"))
+        return false;
+    bool ok = false;
+    const qint64 codice = parti[1].trimmed().toLongLong(&ok);
+    if (!ok || !Formato::leggiData(parti[2].trimmed()).isValid())
+        return false;
+    in.dal = in.al = in.dataAutofattura = parti[2].trimmed();
+    in.unSoloProduttore = true;
+    in.produttore = codice;
+    return true;
+}
+
+QString primoNumero(db::Database &db)
+{
+    return QString::number(CessioneSansa::proponiNumero(db));
+}
+
+namespace {
+
+// A price box: nothing when empty, the number otherwise (nullopt also for a text that is no
+// number, which the check refuses first).
+std::optional<double> prezzo(const QString &testo)
+{
+    return Formato::leggiNumero(testo.trimmed());
+}
+
+bool si(const QString &testo)
+{
+    return testo.trimmed().toUpper() == QLatin1String("SI");
+}
+
+} // namespace
+
+EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)
+{
+    auto rifiuta = [](const QString &testo, Campo campo) {
+        return EsitoControllo{false, testo, campo};
+    };
+    if (!FUNZIONI::DataInCampagna(in.dal, p))
+        return rifiuta(QStringLiteral("Data Iniziale non valida!"), Campo::DataDal);
+    if (!FUNZIONI::DataInCampagna(in.al, p))
+        return rifiuta(QStringLiteral("Data Finale non Valida!"), Campo::DataAl);
+    const auto ultimo = Formato::leggiNumero(in.ultimo.trimmed());
+    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo)
+        return rifiuta(QStringLiteral("Inserire inizio numerazione Autofatture!"), Campo::Ultimo);
+    if (const QString fuori = Progressivi::controllaIntervallo(*ultimo); !fuori.isEmpty())
+        return rifiuta(fuori, Campo::Ultimo);
+    if (!FUNZIONI::DataInCampagna(in.dataAutofattura, p))
+        return rifiuta(QStringLiteral("Data Autofattura non Valida!"), Campo::DataAutofattura);
+    if (!prezzo(in.prezzoSansa))
+        return rifiuta(QStringLiteral("Inserire il prezzo della Sansa Ciclo Continuo!"),
+                       Campo::PrezzoSansa);
+    if (Formato::leggiData(in.al) < Formato::leggiData(in.dal))
+        return rifiuta(QStringLiteral("Data Iniziale Maggiore di quella Finale!"), Campo::DataDal);
+    if (in.unSoloProduttore && !in.produttore)
+        return rifiuta(QStringLiteral("Scegliere il produttore dall'elenco."), Campo::Produttore);
+    if (!in.prezzoMolenda.trimmed().isEmpty() && !prezzo(in.prezzoMolenda))
+        return rifiuta(QStringLiteral("Il prezzo dell'olio non è un numero: correggerlo o "
+                                      "lasciarlo vuoto."),
+                       Campo::PrezzoMolenda);
+    return {};
+}
+
+int Preparazione::autofatture() const
+{
+    int n = 0;
+    for (const Pronto &d : documenti)
+        n += d.documento.tipo == Tipo::Autofattura;
+    return n;
+}
+
+namespace {
+
+struct Gruppo
+{
+    qint64 produttore = 0;
+    double sansa = 0, molenda = 0, olive = 0, olio = 0;
+    std::vector<qint64> lotti;
+};
+
+std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
+{
+    QString sql = QStringLiteral(
+        "SELECT NMovimento, ClienteID, Sansa, Molenda, \"Kg Olive\", \"Kg Olio\" FROM Movimenti "
+        "WHERE \"Sansa Ritirata\" = 'NO' AND (Pagamento = 'DENARO' OR Pagamento = 'NATURA') AND "
+        "ClienteID <> 0 AND \"Data Molitura\" >= ? AND \"Data Molitura\" < ? AND ");
+    sql += CessioneSansa::condizioneDaPagare();
+    QVariantList par{Formato::leggiData(in.dal), Formato::leggiData(in.al).addDays(1)};
+    if (in.unSoloProduttore) {
+        sql += QStringLiteral(" AND ClienteID = ?");
+        par << *in.produttore;
+    }
+    sql += in.biologiche ? QStringLiteral(" AND COALESCE(BIO, 0) <> 0")
+                         : QStringLiteral(" AND COALESCE(BIO, 0) = 0");
+    switch (in.tipoMoliture) {
+    case 0:
+        sql += QStringLiteral(" AND COALESCE(MolituraFreddo, 0) = 0 AND COALESCE(PSF, 0) = 0");
+        break;
+    case 1:
+        sql += QStringLiteral(" AND COALESCE(MolituraFreddo, 0) = 0 AND COALESCE(PSF, 0) <> 0");
+        break;
+    case 2:
+        sql += QStringLiteral(" AND COALESCE(MolituraFreddo, 0) <> 0 AND COALESCE(PSF, 0) = 0");
+        break;
+    default:
+        break;
+    }
+    sql += QStringLiteral(" ORDER BY ClienteID, NMovimento");
+    std::vector<Gruppo> gruppi;
+    db::Statement st = db.query(sql, par);
+    while (st.next()) {
+        const qint64 codice = st.value(1).toLongLong();
+        if (gruppi.empty() || gruppi.back().produttore != codice)
+            gruppi.push_back({codice});
+        Gruppo &g = gruppi.back();
+        g.lotti.push_back(st.value(0).toLongLong());
+        g.sansa += FUNZIONI::ValoreNumerico(st.value(2));
+        g.molenda += FUNZIONI::ValoreNumerico(st.value(3));
+        g.olive += FUNZIONI::ValoreNumerico(st.value(4));
+        g.olio += FUNZIONI::ValoreNumerico(st.value(5));
+    }
+    return gruppi;
+}
+
+QString testo(const ContestoParametri &p, const char *campo)
+{
+    return FUNZIONI::TestoNonNullo(p.valore(QString::fromLatin1(campo)));
+}
+
+} // namespace
+
+Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParametri &p)
+{
+    Preparazione prep;
+    const std::vector<Gruppo> gruppi = leggiGruppi(db, in);
+    prep.gruppi = int(gruppi.size());
+    if (gruppi.empty())
+        return prep;
+    const FatturaMolitura::Frantoio mulino = LettureFattura::frantoio(db);
+    const bool ricevutaAutofattura =
+        FUNZIONI::ValoreNumerico(p.valore(QStringLiteral("RicevutaAutofattura"))) != 0;
+    const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
+    const auto ridotta = LettureFattura::aliquota(p, QStringLiteral("Iva sansa ridotta"));
+    const auto normale = LettureFattura::aliquota(p, QStringLiteral("Iva sansa normale"));
+    const auto olio = LettureFattura::aliquota(p, QStringLiteral("IVA Olio"));
+    const double prezzoSansa = prezzo(in.prezzoSansa).value_or(0);
+    const double prezzoMolenda = prezzo(in.prezzoMolenda).value_or(0);
+    const QDate data = Formato::leggiData(in.dataAutofattura);
+    const auto molitura = static_cast<CessioneSansa::Molitura>(in.tipoMoliture);
+    qint32 numero = static_cast<qint32>(Formato::leggiNumero(in.ultimo.trimmed()).value_or(1));
+
+    for (const Gruppo &g : gruppi) {
+        const auto produttore = LettureFattura::produttore(db, g.produttore);
+        if (!produttore)
+            continue;
+        const Tipo tipo = CessioneSansa::tipo(produttore->autofattura, produttore->piva,
+                                              ricevutaAutofattura, CessioneSansa::Corsa::Periodo);
+        if (tipo == Tipo::Nessuno || (tipo == Tipo::Fattura && !si(in.stampaFattureTerzi)) ||
+            (tipo != Tipo::Fattura && !si(in.stampaAutofatture)))
+            continue;
+        Pronto pr;
+        pr.produttore = *produttore;
+        pr.lotti = g.lotti;
+        CessioneSansa::Documento &d = pr.documento;
+        d.tipo = tipo;
+        d.data = data;
+        d.produttore = g.produttore;
+        if (tipo == Tipo::Autofattura)
+            d.numero = numero++;
+        if (Formato::arrotonda(g.sansa, 2) > 0 && prezzoSansa != 0)
+            d.righe[0] = {true, g.sansa, in.descrizioneSansa, prezzoSansa,
+                          tipo == Tipo::Autofattura ? ridotta : normale};
+        if (Formato::arrotonda(g.molenda, 2) > 0 && prezzoMolenda != 0)
+            d.righe[1] = {true, g.molenda, in.descrizioneMolenda, prezzoMolenda, olio};
+        if (in.biologiche) {
+            d.righe[2].descrizione = CessioneSansa::DescrizioneBiologica;
+            d.intestazioni[1] = mulino.certBio;
+            d.intestazioni[2] = mulino.enteCertBio;
+            d.intestazioni[3] = produttore->certBio;
+            d.intestazioni[4] = produttore->enteCertBio;
+        }
+        d.descrizioni[4] = CessioneSansa::rigaFreddo(molitura);
+        d.descrizioni[6] = CessioneSansa::rigaOlive(g.olive);
+        d.descrizioni[7] = CessioneSansa::rigaOlio(g.olio, g.olive);
+        d.descrizioni[9] = CessioneSansa::rigaCampagna(testo(p, "CampagnaOlearia"));
+        CessioneSansa::aggiornaTotali(d, CessioneSansa::prezziIvaInclusa(tipo, ivaInclusaSansa));
+        prep.documenti.push_back(std::move(pr));
+    }
+    return prep;
+}
+
+namespace {
+
+QString nome(const Pronto &d)
+{
+    const QString chi = QStringLiteral("%1 %2 %3")
+                            .arg(d.produttore.codice)
+                            .arg(d.produttore.cognome, d.produttore.nome)
+                            .trimmed();
+    switch (d.documento.tipo) {
+    case Tipo::Autofattura:
+        return QStringLiteral("Autofattura n. %1 di %2").arg(d.documento.numero).arg(chi);
+    case Tipo::Ricevuta:
+        return QStringLiteral("Ricevuta di %1").arg(chi);
+    default:
+        return QStringLiteral("Fattura del produttore %1").arg(chi);
+    }
+}
+
+const QString PagatoNelFrattempo =
+    QStringLiteral("un suo lotto è stato pagato nel frattempo da un'altra postazione");
+
+} // namespace
+
+QStringList memorizza(db::Database &db, Preparazione &p, const std::vector<std::size_t> &stampati)
+{
+    QStringList nonMemorizzati;
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    auto ancoraDaPagare = [&](const Pronto &d) {
+        for (qint64 lotto : d.lotti)
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE NMovimento = ? "
+                                         "AND ") +
+                              CessioneSansa::condizioneDaPagare(),
+                          {lotto})
+                    .toLongLong() != 1)
+                return false;
+        return true;
+    };
+    auto scrivi = [&](Pronto &d) {
+        CessioneSansa::scrivi(db, d.documento);
+        for (qint64 lotto : d.lotti)
+            db.execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
+                                      "NMovimento = ?"),
+                       {lotto});
+    };
+
+    std::vector<std::size_t> numerati;
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t i : stampati) {
+        Pronto &d = p.documenti[i];
+        if (d.documento.tipo == Tipo::Autofattura) {
+            numerati.push_back(i);
+            documenti.push_back({d.documento.data, d.documento.numero, false, true});
+        } else if (ancoraDaPagare(d)) {
+            scrivi(d);
+        } else {
+            nonMemorizzati << nome(d) + QStringLiteral(": ") + PagatoNelFrattempo +
+                                  QLatin1Char('.');
+        }
+    }
+    if (!numerati.empty()) {
+        const std::vector<Progressivi::Esito> esiti = Progressivi::memorizzaLotto(
+            db, CessioneSansa::serie(db), documenti,
+            [&](std::size_t k) {
+                return ancoraDaPagare(p.documenti[numerati[k]]) ? QString() : PagatoNelFrattempo;
+            },
+            [&](std::size_t k, qint32 n) {
+                p.documenti[numerati[k]].documento.numero = n;
+                scrivi(p.documenti[numerati[k]]);
+            });
+        for (std::size_t k = 0; k < esiti.size(); ++k)
+            if (!esiti[k].memorizzato()) {
+                const QString motivo = esiti[k].stato == Progressivi::Esito::Stato::Escluso
+                                           ? esiti[k].motivo
+                                           : esiti[k].messaggio();
+                nonMemorizzati << nome(p.documenti[numerati[k]]) + QStringLiteral(": ") + motivo;
+            }
+    }
+    tx.commit();
+    return nonMemorizzati;
+}
+
+namespace {
+
+// The producer's number of his invoice, asked in a single-producer run: empty (or Esc) leaves it
+// blank (0); a text that is not a whole number from 0 is asked again.
+qint32 numeroFatturaProduttore(Messaggi &messaggi)
+{
+    for (;;) {
+        const auto t =
+            messaggi.input(QStringLiteral("Inserire il numero dell'fattura del produttore:"),
+                           QStringLiteral("Stampa fattura x terzi"), QString());
+        if (!t || t->trimmed().isEmpty())
+            return 0;
+        bool ok = false;
+        const qint64 n = t->trimmed().toLongLong(&ok);
+        if (ok && n >= 0 && n <= Progressivi::NumeroMassimo)
+            return static_cast<qint32>(n);
+        messaggi.avviso(QStringLiteral("Il numero della fattura del produttore deve essere un "
+                                       "numero intero da 0 in su: inserirlo di nuovo o lasciarlo "
+                                       "vuoto."));
+    }
+}
+
+} // namespace
+
+Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &p,
+                 Messaggi &messaggi, const Osservatore &o)
+{
+    Risultato ris;
+    const EsitoControllo c = controllo(in, p);
+    if (!c.ok) {
+        messaggi.informazione(c.messaggio);
+        ris.campo = c.campo;
+        return ris;
+    }
+    Preparazione prep = prepara(db, in, p);
+    if (prep.gruppi == 0) {
+        messaggi.avviso(QStringLiteral("Nessuna Autofattura da emettere alla data indicata!"));
+        ris.fine = Fine::NienteDaEmettere;
+        ris.campo = Campo::DataDal;
+        return ris;
+    }
+    if (prep.documenti.empty()) {
+        messaggi.avviso(QStringLiteral("Nessuna Autofattura/fattura da stampare"));
+        ris.fine = Fine::NessunaStampata;
+        return ris;
+    }
+    const QDate data = Formato::leggiData(in.dataAutofattura);
+    if (const int n = prep.autofatture(); n > 0) {
+        const qint32 primo =
+            static_cast<qint32>(Formato::leggiNumero(in.ultimo.trimmed()).value_or(1));
+        const QString numerazione = FatturazioneMoliture::controllaNumerazione(
+            db, CessioneSansa::serie(db), data, primo, std::size_t(n));
+        if (!numerazione.isEmpty()) {
+            messaggi.avviso(numerazione);
+            ris.campo = numerazione.startsWith(QLatin1String("La data")) ? Campo::DataAutofattura
+                                                                         : Campo::Ultimo;
+            return ris;
+        }
+    }
+    // Asked before anything prints: a "No" leaves the run undone and the window as it was.
+    if (!Campagna::confermaDataDocumento(data, p, messaggi)) {
+        ris.campo = Campo::DataAutofattura;
+        return ris;
+    }
+
+    const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
+    const int totale = int(prep.documenti.size());
+    std::vector<std::size_t> stampati;
+    for (int i = 0; i < totale; ++i) {
+        if (o.avanzamento)
+            o.avanzamento(i + 1, totale);
+        if (o.annullaRichiesto && o.annullaRichiesto()) {
+            if (o.ritiraAnnulla)
+                o.ritiraAnnulla();
+            if (messaggi.domanda(
+                    QStringLiteral("Annullare l'operazione di stampa delle autofatture?"),
+                    QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione)) {
+                ris.fine = Fine::Annullata;
+                return ris;
+            }
+        }
+        Pronto &d = prep.documenti[std::size_t(i)];
+        if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore)
+            d.documento.numero = numeroFatturaProduttore(messaggi);
+        DocumentoStampa s =
+            CessioneSansa::documentoStampa(d.documento, LettureFattura::frantoio(db), d.produttore);
+        const bool inclusa = CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
+        const bool stampata = o.stampa ? o.stampa(s, d.documento.tipo, inclusa)
+                                       : CessioneSansa::stampa(s, d.documento.tipo, inclusa);
+        if (!stampata) {
+            // The print engine has told the user; nothing of the run is stored.
+            ris.fine = Fine::Annullata;
+            return ris;
+        }
+        stampati.push_back(std::size_t(i));
+        ++ris.stampate;
+    }
+    if (!messaggi.domanda(
+            QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?"),
+            QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
+        ris.fine = Fine::NonConfermata;
+        return ris;
+    }
+    try {
+        ris.nonMemorizzati = memorizza(db, prep, stampati);
+    } catch (const db::DbError &e) {
+        messaggi.errore(Messaggi::conMotivo(
+            QStringLiteral("I documenti stampati non sono stati salvati e i lotti restano da "
+                           "pagare"),
+            ErroriDatabase::Registra(e, QStringLiteral("AutofattureSansa"),
+                                     QStringLiteral("memorizza"))));
+        ris.fine = Fine::NonConfermata;
+        return ris;
+    }
+    ris.fine = Fine::Memorizzata;
+    if (!ris.nonMemorizzati.isEmpty())
+        messaggi.avviso(QStringLiteral("Documenti stampati e non salvati, i cui lotti restano da "
+                                       "pagare:\n") +
+                        ris.nonMemorizzati.join(QLatin1Char('\n')));
+    return ris;
+}
+
+} // namespace AutofattureSansa

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "pomace/CessioneSansa.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+class ContestoParametri;
+class Messaggi;
+
+// The batch run that pays producers for the pomace and in-kind oil of their unpaid lots milled
+// in a period: one document per producer (self-invoice, its receipt form, or the producer's own
+// invoice), prepared once, printed, and after the user declares the print final stored exactly
+// as printed with exactly its lots marked, in one transaction.
+namespace AutofattureSansa {
+
+// The window's inputs as typed.
+struct Ingressi
+{
+    QString dal, al, dataAutofattura, ultimo;
+    bool unSoloProduttore = false;
+    std::optional<qint64> produttore; // the producer chosen in the list, when any
+    bool biologiche = false;
+    int tipoMoliture = 0; // 0 standard, 1 first cold pressing, 2 cold extraction
+    QString descrizioneSansa = CessioneSansa::DescrizioneSansa;
+    QString prezzoSansa;
+    QString descrizioneMolenda = CessioneSansa::DescrizioneMolenda;
+    QString prezzoMolenda;
+    QString stampaAutofatture = QStringLiteral("SI");
+    QString stampaFattureTerzi = QStringLiteral("SI");
+};
+
+// The presets of the withdrawal document, "DDT|<producer code>|<dd/mm/yyyy>": the three dates
+// and the one producer. False (nothing changed) for any other text.
+bool applicaArgomento(Ingressi &in, const QString &argomento);
+
+// The first number to propose (the self-invoices' series).
+QString primoNumero(db::Database &db);
+
+enum class Campo {
+    Nessuno,
+    DataDal,
+    DataAl,
+    Ultimo,
+    DataAutofattura,
+    PrezzoSansa,
+    PrezzoMolenda,
+    Produttore
+};
+
+struct EsitoControllo
+{
+    bool ok = true;
+    QString messaggio;
+    Campo campo = Campo::Nessuno;
+};
+
+// The input check, stopping at the first failure in the window's order: the period dates and
+// the first number, the document date, the pomace price, the period's order; then a
+// single-producer run without a producer and an oil price that is not a number.
+EsitoControllo controllo(const Ingressi &in, const ContestoParametri &parametri);
+
+// One prepared document: as stored (totals included), its producer and the lots it pays.
+struct Pronto
+{
+    CessioneSansa::Documento documento;
+    FatturaMolitura::Produttore produttore;
+    std::vector<qint64> lotti;
+};
+
+struct Preparazione
+{
+    int gruppi = 0; // producers with unpaid lots in the period
+    std::vector<Pronto> documenti;
+    int autofatture() const;
+};
+
+// Reads the period's unpaid lots once and prepares every document, in the order of the producer
+// codes; self-invoices numbered from the checked first number.
+Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParametri &parametri);
+
+// Stores the documents `stampati` (indexes into `p`) in one immediate transaction and marks
+// their lots "SI": a document one of whose lots is no longer unpaid, or whose number is taken,
+// is not stored and its lots stay unpaid. Returns one line per document not stored.
+QStringList memorizza(db::Database &db, Preparazione &p, const std::vector<std::size_t> &stampati);
+
+enum class Fine {
+    Rifiutata,        // inputs or numbering refused before printing
+    NienteDaEmettere, // no unpaid lot in the period
+    Annullata,        // cancelled during the print pass, or a print failed
+    NessunaStampata,  // lots, but no document for any producer
+    NonConfermata,    // No to the final question: nothing stored
+    Memorizzata       // stored: the window closes
+};
+
+struct Risultato
+{
+    Fine fine = Fine::Rifiutata;
+    Campo campo = Campo::Nessuno;
+    int stampate = 0;
+    QStringList nonMemorizzati;
+};
+
+// What the window lends the run: the progress (events processed there once per document), the
+// cancel request and its withdrawal, and the print of one document.
+struct Osservatore
+{
+    std::function<void(int posizione, int totale)> avanzamento;
+    std::function<bool()> annullaRichiesto;
+    std::function<void()> ritiraAnnulla;
+    std::function<bool(DocumentoStampa &, CessioneSansa::Tipo, bool ivaInclusa)> stampa;
+};
+
+Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &parametri,
+                 Messaggi &messaggi, const Osservatore &osservatore);
+
+} // namespace AutofattureSansa

@@ -1,0 +1,368 @@
+#include "pomace/ui/FrmAutofattureSansa.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *casellaAutofatture(QWidget *padre, const char *nome)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+QComboBox *siNo(QWidget *padre, const char *nome)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(true);
+    c->addItems({QStringLiteral("SI"), QStringLiteral("NO")});
+    c->setCurrentIndex(0);
+    return c;
+}
+
+QString testoPrezzo(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
+}
+
+} // namespace
+
+FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomento)
+    : QDialog(parent)
+{
+    using Controlli::pulsante;
+    setObjectName(QStringLiteral("FrmAutofattureSansa"));
+    setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
+    TxtDataFrom = casellaAutofatture(this, "TxtDataFrom");
+    TxtDataTo = casellaAutofatture(this, "TxtDataTo");
+    TxtDataAutoFattura = casellaAutofatture(this, "TxtDataAutoFattura");
+    TxtUltimo = casellaAutofatture(this, "TxtUltimo");
+    OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
+    OptTuttiProduttori->setObjectName(QStringLiteral("OptTuttiProduttori"));
+    OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
+    OptSingoloProduttore->setObjectName(QStringLiteral("OptSingoloProduttore"));
+    CmbProduttore = new QComboBox(this);
+    CmbProduttore->setObjectName(QStringLiteral("CmbProduttore"));
+    CmbProduttore->setMinimumWidth(280);
+    ChkBIO = new QCheckBox(QStringLiteral("Olive Biologiche"), this);
+    ChkBIO->setObjectName(QStringLiteral("ChkBIO"));
+    CmbTipoMoliture = new QComboBox(this);
+    CmbTipoMoliture->setObjectName(QStringLiteral("CmbTipoMoliture"));
+    CmbTipoMoliture->addItems({QStringLiteral("Standard"),
+                               QStringLiteral("Prima spremitura a freddo"),
+                               QStringLiteral("Estratto a freddo")});
+    TxtDescrizione = casellaAutofatture(this, "TxtDescrizione");
+    TxtPrezzoSansa = casellaAutofatture(this, "TxtPrezzoSansa");
+    TxtDescrizioneMolenda = casellaAutofatture(this, "TxtDescrizioneMolenda");
+    TxtDescrizioneMolenda->setText(CessioneSansa::DescrizioneMolenda);
+    TxtPrezzoMolenda = casellaAutofatture(this, "TxtPrezzoMolenda");
+    CmdStampaAutoFatture = siNo(this, "CmdStampaAutoFatture");
+    CmdStampaFattureTerzi = siNo(this, "CmdStampaFattureTerzi");
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
+    FrameProgresso = new QFrame(this);
+    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
+    Bar1 = new QProgressBar(FrameProgresso);
+    Bar1->setObjectName(QStringLiteral("Bar1"));
+    Bar1->setValue(0);
+    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
+    auto *progresso = new QHBoxLayout(FrameProgresso);
+    progresso->addWidget(Bar1, 1);
+    progresso->addWidget(CmdAnnulla);
+
+    auto *date = new QFormLayout;
+    date->addRow(QStringLiteral("Stampa Autofatture cessione sansa dalla data:"), TxtDataFrom);
+    date->addRow(QStringLiteral("alla data:"), TxtDataTo);
+    date->addRow(QStringLiteral("Data Autofatturazione :"), TxtDataAutoFattura);
+    date->addRow(QStringLiteral("Inizio numerazione autofatture :"), TxtUltimo);
+    auto *produttori = new QHBoxLayout;
+    produttori->addWidget(OptTuttiProduttori);
+    produttori->addWidget(OptSingoloProduttore);
+    produttori->addWidget(CmbProduttore, 1);
+    auto *opzioni = new QFormLayout;
+    opzioni->addRow(ChkBIO);
+    opzioni->addRow(QStringLiteral("Tipo Moliture da fatturare"), CmbTipoMoliture);
+    auto *prezzi = new QGridLayout;
+    prezzi->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
+    prezzi->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
+    prezzi->addWidget(TxtDescrizione, 1, 0);
+    prezzi->addWidget(TxtPrezzoSansa, 1, 1);
+    prezzi->addWidget(TxtDescrizioneMolenda, 2, 0);
+    prezzi->addWidget(TxtPrezzoMolenda, 2, 1);
+    prezzi->setColumnStretch(0, 3);
+    prezzi->setColumnStretch(1, 1);
+    auto *tipi = new QFormLayout;
+    tipi->addRow(QStringLiteral("Stampa autofatture :"), CmdStampaAutoFatture);
+    tipi->addRow(QStringLiteral("Stampa fatture per terzi :"), CmdStampaFattureTerzi);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(CmdGuida);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdStampa);
+    pulsanti->addWidget(CmdChiudi);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(date);
+    layout->addLayout(produttori);
+    layout->addLayout(opzioni);
+    layout->addLayout(prezzi);
+    layout->addLayout(tipi);
+    layout->addWidget(FrameProgresso);
+    layout->addLayout(pulsanti);
+
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmAutofattureSansa::CmdStampa_Click);
+    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this,
+                     &FrmAutofattureSansa::CmdAnnulla_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(
+            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
+    });
+    Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
+                     [this](bool) { sceltaProduttori(); });
+    for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoMolenda})
+        connect(c, &QLineEdit::textEdited, this, [c](const QString &t) {
+            if (t.contains(QLatin1Char('.'))) {
+                const int pos = c->cursorPosition();
+                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+                c->setCursorPosition(pos);
+            }
+        });
+    for (QLineEdit *c :
+         {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo, TxtDescrizione, TxtPrezzoSansa})
+        c->installEventFilter(this);
+
+    caricaProduttori();
+    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+    TxtDataFrom->setText(oggi);
+    TxtDataTo->setText(oggi);
+    TxtDataAutoFattura->setText(oggi);
+    OptTuttiProduttori->setChecked(true);
+    sceltaProduttori();
+    AutofattureSansa::Ingressi preset;
+    if (AutofattureSansa::applicaArgomento(preset, argomento)) {
+        TxtDataFrom->setText(preset.dal);
+        TxtDataTo->setText(preset.al);
+        TxtDataAutoFattura->setText(preset.dataAutofattura);
+        OptSingoloProduttore->setChecked(true);
+        CmbProduttore->setCurrentIndex(CmbProduttore->findData(*preset.produttore));
+    }
+    // The progress bar appears only during a run, in a place kept for it.
+    Misure::riservaSpazio(FrameProgresso);
+    FrameProgresso->hide();
+    QTimer::singleShot(200, this, [this] {
+        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
+    });
+}
+
+QWidget *FrmAutofattureSansa::Crea(QWidget *principale, const QString &argomento)
+{
+    return new FrmAutofattureSansa(principale, argomento);
+}
+
+void FrmAutofattureSansa::caricaProduttori()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    db::Statement st = db.query(QStringLiteral(
+        "SELECT \"Codice\", COALESCE(\"Cognome\", '') || ' ' || COALESCE(\"Nome\", ''), "
+        "\"DataNascita\" FROM \"Produttori\" ORDER BY \"Cognome\", \"Nome\", \"Codice\""));
+    while (st.next()) {
+        QString testo = st.value(1).toString();
+        const QDate nascita = st.value(2).toDate();
+        if (nascita.isValid())
+            testo += QStringLiteral("  ") + Formato::data(nascita);
+        CmbProduttore->addItem(testo, st.value(0).toLongLong());
+    }
+    CmbProduttore->setCurrentIndex(-1);
+}
+
+void FrmAutofattureSansa::sceltaProduttori()
+{
+    const bool uno = OptSingoloProduttore->isChecked();
+    QFont grassetto = OptSingoloProduttore->font();
+    grassetto.setBold(uno);
+    OptSingoloProduttore->setFont(grassetto);
+    grassetto.setBold(!uno);
+    OptTuttiProduttori->setFont(grassetto);
+    CmbProduttore->setEnabled(uno);
+    if (!uno)
+        CmbProduttore->setCurrentIndex(-1);
+}
+
+void FrmAutofattureSansa::Timer1_Timer()
+{
+    if (m_proposto)
+        return;
+    m_proposto = true;
+    const ContestoParametri &p = ContestoParametri::corrente();
+    TxtUltimo->setText(AutofattureSansa::primoNumero(ArchivioAperto::corrente().database()));
+    TxtDescrizione->setText(CessioneSansa::DescrizioneSansa);
+    TxtPrezzoSansa->setText(testoPrezzo(p.valore(QStringLiteral("PrezzoFatturazioneSansa"))));
+    TxtPrezzoMolenda->setText(testoPrezzo(p.valore(QStringLiteral("Prezzo Molenda"))));
+    TxtDataFrom->setFocus();
+    TxtDataFrom->selectAll();
+}
+
+AutofattureSansa::Ingressi FrmAutofattureSansa::ingressi() const
+{
+    AutofattureSansa::Ingressi in;
+    in.dal = TxtDataFrom->text();
+    in.al = TxtDataTo->text();
+    in.dataAutofattura = TxtDataAutoFattura->text();
+    in.ultimo = TxtUltimo->text();
+    in.unSoloProduttore = OptSingoloProduttore->isChecked();
+    if (CmbProduttore->currentIndex() >= 0)
+        in.produttore = CmbProduttore->currentData().toLongLong();
+    in.biologiche = ChkBIO->isChecked();
+    in.tipoMoliture = CmbTipoMoliture->currentIndex();
+    in.descrizioneSansa = TxtDescrizione->text();
+    in.prezzoSansa = TxtPrezzoSansa->text();
+    in.descrizioneMolenda = TxtDescrizioneMolenda->text();
+    in.prezzoMolenda = TxtPrezzoMolenda->text();
+    in.stampaAutofatture = CmdStampaAutoFatture->currentText();
+    in.stampaFattureTerzi = CmdStampaFattureTerzi->currentText();
+    return in;
+}
+
+void FrmAutofattureSansa::CmdAnnulla_Click()
+{
+    m_annulla = true;
+}
+
+void FrmAutofattureSansa::bloccaIngressi(bool blocca)
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == FrameProgresso || w->parentWidget() != this)
+            continue;
+        w->setEnabled(!blocca);
+    }
+    if (!blocca)
+        sceltaProduttori();
+}
+
+void FrmAutofattureSansa::fuoco(AutofattureSansa::Campo campo)
+{
+    using AutofattureSansa::Campo;
+    QWidget *w = nullptr;
+    switch (campo) {
+    case Campo::DataDal:
+        w = TxtDataFrom;
+        break;
+    case Campo::DataAl:
+        w = TxtDataTo;
+        break;
+    case Campo::Ultimo:
+        w = TxtUltimo;
+        break;
+    case Campo::DataAutofattura:
+        w = TxtDataAutoFattura;
+        break;
+    case Campo::PrezzoSansa:
+        w = TxtPrezzoSansa;
+        break;
+    case Campo::PrezzoMolenda:
+        w = TxtPrezzoMolenda;
+        break;
+    case Campo::Produttore:
+        w = CmbProduttore;
+        break;
+    case Campo::Nessuno:
+        break;
+    }
+    if (w)
+        w->setFocus();
+}
+
+void FrmAutofattureSansa::CmdStampa_Click()
+{
+    // A run yields between documents: F12 or a click meanwhile must not start another.
+    if (m_inCorso || !CmdStampa->isEnabled())
+        return;
+    AutofattureSansa::Osservatore o;
+    o.avanzamento = [this](int posizione, int totale) {
+        Bar1->setRange(0, totale);
+        Bar1->setValue(posizione);
+        QApplication::processEvents();
+    };
+    o.annullaRichiesto = [this] {
+        return m_annulla;
+    };
+    o.ritiraAnnulla = [this] {
+        m_annulla = false;
+    };
+    o.stampa = stampa;
+    m_annulla = false;
+    m_inCorso = true;
+    Bar1->setValue(0);
+    FrameProgresso->show();
+    bloccaIngressi(true);
+    AutofattureSansa::Risultato r;
+    auto fine = [this] {
+        bloccaIngressi(false);
+        FrameProgresso->hide();
+        m_inCorso = false;
+    };
+    try {
+        r = AutofattureSansa::esegui(ArchivioAperto::corrente().database(), ingressi(),
+                                     ContestoParametri::corrente(), Messaggi::corrente(), o);
+    } catch (...) {
+        fine();
+        throw;
+    }
+    fine();
+    if (r.fine == AutofattureSansa::Fine::Memorizzata) {
+        accept();
+        return;
+    }
+    fuoco(r.campo);
+}
+
+void FrmAutofattureSansa::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F12) {
+        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
+                        [this] { CmdStampa_Click(); });
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool FrmAutofattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        auto *c = qobject_cast<QLineEdit *>(oggetto);
+        if (c && (c == TxtDataFrom || c == TxtDataTo) && !FUNZIONI::DataValida(c->text()))
+            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
+        if (c)
+            QTimer::singleShot(0, c, [c] { c->selectAll(); });
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}

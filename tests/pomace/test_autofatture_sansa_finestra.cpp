@@ -1,0 +1,141 @@
+// The batch self-invoicing and producers' receipts windows: the withdrawal document's presets,
+// and runs answered Yes, which close the window with the documents stored and the lots paid.
+#include "ArchivioSansa.h"
+#include "support/MessaggiScriptati.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Globali.h"
+#include "foundation/db/Database.h"
+#include "pomace/ui/FrmAutofattureSansa.h"
+#include "pomace/ui/FrmRicevuteProduttori.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestraAutofattureSansa : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        GLOBALI::stato().PercorsoArchivi = archivio.cartellaArchivi();
+        GLOBALI::stato().PercorsoProgramma = archivio.percorso() + QLatin1Char('/');
+        GLOBALI::stato().DataLavoro = QDate(2024, 11, 30);
+        archivio.db().execute(QStringLiteral("DELETE FROM DocCessioneSansa"));
+        archivio.imposta(QStringLiteral("PrezzoFatturazioneSansa"), 0.038);
+        archivio.imposta(QStringLiteral("Prezzo Molenda"), 4.5);
+        archivio.imposta(QStringLiteral("Iva sansa ridotta"), QStringLiteral("4"));
+        archivio.imposta(QStringLiteral("IVA Olio"), QStringLiteral("10"));
+        for (qint64 p : {1, 4}) {
+            archivio.produttore(p, QStringLiteral("ROSSI"), QStringLiteral("P%1").arg(p));
+            archivio.lotto(p * 10, 1000, QDate(2024, 11, 20), p);
+        }
+        archivio.db().execute(QStringLiteral("UPDATE Produttori SET Autofattura = 'SI', PIVA = "
+                                             "'01234567890'"));
+        archivio.db().execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = 'NO', "
+                                             "Pagamento = 'NATURA', Molenda = 12.5, "
+                                             "FATTURACESSIONESANSA = 'NO'"));
+        ArchivioAperto::corrente().apri(
+            db::Database::open(archivio.archivioCampagna()),
+            {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
+    }
+    void TearDown() override
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+    db::Database &db() { return ArchivioAperto::corrente().database(); }
+
+    ArchivioSansa archivio;
+    MessaggiScriptati m;
+};
+
+TEST_F(FinestraAutofattureSansa, ArgomentoDelDocumentoDiRitiro)
+{
+    FrmAutofattureSansa f(nullptr, QStringLiteral("DDT|4|21/11/2024"));
+    f.Timer1_Timer();
+    EXPECT_EQ(f.TxtDataFrom->text(), QStringLiteral("21/11/2024"));
+    EXPECT_EQ(f.TxtDataTo->text(), QStringLiteral("21/11/2024"));
+    EXPECT_EQ(f.TxtDataAutoFattura->text(), QStringLiteral("21/11/2024"));
+    EXPECT_TRUE(f.OptSingoloProduttore->isChecked());
+    EXPECT_TRUE(f.CmbProduttore->isEnabled());
+    EXPECT_EQ(f.CmbProduttore->currentData().toLongLong(), 4);
+    EXPECT_EQ(f.TxtUltimo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.TxtPrezzoSansa->text(), QStringLiteral("0,038"));
+    EXPECT_EQ(f.TxtDescrizione->text(), QStringLiteral("SANSA VERGINE DI OLIVA"));
+}
+
+TEST_F(FinestraAutofattureSansa, DueProduttoriConfermati)
+{
+    FrmAutofattureSansa f;
+    f.resize(f.sizeHint());
+    f.Timer1_Timer();
+    f.TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+    int stampati = 0;
+    bool bloccata = false;
+    f.stampa = [&](DocumentoStampa &, CessioneSansa::Tipo, bool) {
+        ++stampati;
+        // While the run prints, only "Annulla" answers.
+        bloccata =
+            !f.CmdStampa->isEnabled() && !f.TxtDataFrom->isEnabled() && f.CmdAnnulla->isEnabled();
+        return true;
+    };
+    f.grab().save(QStringLiteral("/tmp/FrmAutofattureSansa.png"));
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    m.rispondiSi();
+    f.CmdStampa->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("La stampa delle autofatture cessione sansa è "
+                                          "definitiva ?")));
+    EXPECT_EQ(stampati, 2);
+    EXPECT_TRUE(bloccata);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE "
+                                         "FATTURACESSIONESANSA = 'SI'"))
+                  .toInt(),
+              2);
+}
+
+} // namespace
+
+// The producers' receipts window: the withdrawal preset shown as the producer's name, and a run
+// answered Yes that closes the window with the receipt stored and its lot linked.
+namespace {
+
+TEST_F(FinestraAutofattureSansa, RicevuteProduttoriConfermate)
+{
+    db().execute(QStringLiteral("UPDATE Produttori SET Occasionale = 1 WHERE Codice = 4"));
+    FrmRicevuteProduttori f(nullptr, QStringLiteral("DDT|4|20/11/2024"));
+    f.resize(f.sizeHint());
+    f.Timer1_Timer();
+    EXPECT_EQ(f.txtDalProduttore->text(), QStringLiteral("4 ROSSI P4"));
+    EXPECT_EQ(f.txtAlProduttore->text(), QStringLiteral("4 ROSSI P4"));
+    EXPECT_EQ(f.Txtdata->text(), QStringLiteral("20/11/2024"));
+    EXPECT_EQ(f.TxtUltimo->text(), QStringLiteral("1"));
+    f.grab().save(QStringLiteral("/tmp/FrmRicevuteProduttori.png"));
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    std::vector<DocumentoStampa> stampati;
+    f.stampa = [&](DocumentoStampa &d, bool) {
+        stampati.push_back(d);
+        return true;
+    };
+    m.rispondiSi();
+    f.CmdStampa->click();
+    EXPECT_TRUE(m.contiene(QStringLiteral("salvare in archivio?")));
+    ASSERT_EQ(stampati.size(), 1u);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IDRICEVUTAPRODUTTORE FROM Movimenti WHERE "
+                                         "NMovimento = 40"))
+                  .toInt(),
+              db().scalar(QStringLiteral("SELECT ID FROM RicevuteProduttori")).toInt());
+}
+
+} // namespace
