@@ -216,6 +216,10 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocAcquisto_Allegato_Ricevuta", "DocAcquisto_Allegato", {"IDProduttore", "NRicevuta"}},
         {"IX_DocAcquistoOlioTerzi_Tipo", "DocAcquistoOlioTerzi", {"TipoDoc", "Data", "NDOC"}},
         {"IX_DocAcquistoOlioTerzi_Tab_IDPostura", "DocAcquistoOlioTerzi_Tab", {"IDPostura"}},
+        // Olive sale documents: one row per identifier; the window's order and the numbering's
+        // reads by date and number.
+        {"IX_DocVenditaOlive_Id", "DocVenditaOlive", {"Id"}, true},
+        {"IX_DocVenditaOlive_Data", "DocVenditaOlive", {"Data", "Numero"}},
     };
     return indici;
 }

@@ -90,6 +90,7 @@
 #include "trade/ui/FrmClienti_Movimenti.h"
 #include "trade/ui/FrmCommercio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
+#include "trade/ui/FrmDocVenditaOlive.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmFornitori_MovimentiCarico.h"
 #include "trade/ui/FrmOlioCDeposito.h"
@@ -238,6 +239,8 @@ void RegistraComandiModuli()
                      &FrmFornitori_MovimentiCarico::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
+    // Olive sale documents.
+    registraFinestra(QStringLiteral("FrmDocVenditaOlive"), &FrmDocVenditaOlive::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
     registra(QStringLiteral("FrmMovimenti.CmdVedi_Click"), &FrmVediMovimento::CmdVedi_Click);
     registra(QStringLiteral("FrmMovimenti.EliminaMovimento"), &ComandiLotto::EliminaMovimento);
