@@ -89,6 +89,7 @@
 #include "trade/ui/FrmAutofattureAcquistoOlio.h"
 #include "trade/ui/FrmClienti_Movimenti.h"
 #include "trade/ui/FrmCommercio.h"
+#include "trade/ui/FrmCumulaFattureOlio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmDocVenditaOlive.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
@@ -239,8 +240,10 @@ void RegistraComandiModuli()
                      &FrmFornitori_MovimentiCarico::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
                      Modo::Modale);
-    // Olive sale documents.
+    // Olive sale documents and deferred oil sale invoices.
     registraFinestra(QStringLiteral("FrmDocVenditaOlive"), &FrmDocVenditaOlive::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmCumulaFattureOlio"), &FrmCumulaFattureOlio::Crea,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
     registra(QStringLiteral("FrmMovimenti.CmdVedi_Click"), &FrmVediMovimento::CmdVedi_Click);
     registra(QStringLiteral("FrmMovimenti.EliminaMovimento"), &ComandiLotto::EliminaMovimento);
