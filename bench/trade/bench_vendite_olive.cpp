@@ -56,17 +56,18 @@ void completaVendite(db::Database &db)
     const qint64 olive =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")).toLongLong();
     if (olive < 5000)
-        db.execute(QStringLiteral(
-                       "INSERT INTO DocVenditaOlive (Id, TipoDoc, Numero, Data, Ora, ClienteId,"
-                       " Quantita, Descrizione, PrezzoUnitario, Aliquota, Note,"
-                       " TotaleImponibile, TotaleIVA, TotaleDocumento, NumeroColli, AspettoBeni,"
-                       " DestinazioneMerci, Trasporto, Vettore) "
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                       "SELECT COALESCE((SELECT MAX(Id) FROM DocVenditaOlive), 0) + i, 'Fattura',"
-                       " 600000 + i, date('2024-10-01', '+' || (i % 120) || ' days'), '10:00:00',"
-                       " 1 + i % 2000, 1000, 'OLIVE', 0.5, '10', '', 500, 50, 550, '', '', 'SEDE',"
-                       " 'MITTENTE', '' FROM n"),
-                   {5000 - olive});
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO DocVenditaOlive (Id, TipoDoc, Numero, Data, Ora, ClienteId,"
+                " Quantita, Descrizione, PrezzoUnitario, Aliquota, Note,"
+                " TotaleImponibile, TotaleIVA, TotaleDocumento, NumeroColli, AspettoBeni,"
+                " DestinazioneMerci, Trasporto, Vettore) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "SELECT COALESCE((SELECT MAX(Id) FROM DocVenditaOlive), 0) + i, 'Fattura',"
+                " 600000 + i, date('2024-10-01', '+' || (i % 120) || ' days'), '10:00:00',"
+                " 1 + i % 2000, 1000, 'OLIVE', 0.5, '10', '', 500, 50, 550, '', '', 'SEDE',"
+                " 'MITTENTE', '' FROM n"),
+            {5000 - olive});
     tx.commit();
 }
 
@@ -86,10 +87,10 @@ int main(int argc, char **argv)
         auto db = db::Database::open(percorso);
         completaVendite(*db);
         sqlite3 *h = db->handle();
-        std::printf("Documenti vendita olive: %lld, DDT vendita olio: %lld\n\n",
-                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")).toLongLong(),
-                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\""))
-                        .toLongLong());
+        std::printf(
+            "Documenti vendita olive: %lld, DDT vendita olio: %lld\n\n",
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\"")).toLongLong());
 
         bench::intestazione("Vendita olive");
         const auto apertura = bench::confronta(

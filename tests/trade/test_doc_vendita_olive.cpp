@@ -439,3 +439,26 @@ TEST_F(FinestraOlive, SansificioETestiLimitati)
     EXPECT_EQ(f.TxtNumeroColli->maxLength(), 50);
     ContestoParametri::corrente().imposta(QStringLiteral("Sansificio"), false);
 }
+
+TEST_F(FinestraOlive, F10InConsultazioneRiscriveF12Anteprima)
+{
+    ASSERT_TRUE(DocVenditaOlive::salva(a.db(), documento(), 1).salvato);
+    // A document stored with totals that are not its figures' (an older program's).
+    a.db().execute(QStringLiteral("UPDATE DocVenditaOlive SET TotaleDocumento = 758.99,"
+                                  " PrezzoUnitario = 0.456"));
+    FrmDocVenditaOlive f;
+    // Browsing computes, it writes nothing.
+    f.CmdPrecedente->click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive WHERE"
+                                   " TotaleDocumento = 758.99")),
+              1);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive WHERE"
+                                   " TotaleDocumento = 759 AND PrezzoUnitario = 0.46")),
+              1);
+    EXPECT_EQ(f.modalita(), FrmDocVenditaOlive::Consulta);
+    QTest::keyClick(&f, Qt::Key_F12);
+    // Shown in the preview, never sent straight to the printer.
+    EXPECT_EQ(anteprima.mostrati.size(), 1);
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+}
