@@ -375,3 +375,28 @@ TEST_F(Differite, FinestraNoPoiSi)
               2);
     Stampa::servizi().stampanti = nullptr;
 }
+
+// In graphic mode each invoice is its own hand-over, taken by the tool before the next one is
+// written.
+TEST_F(Differite, GraficaUnaConsegnaPerFattura)
+{
+    a.scrivi(QStringLiteral("Stampanti.ini"),
+             "[CAT0:FATTURA_VENDITA_OLIO]\r\nTIPOSTAMPA=GRAFICA\r\n"
+             "FILE_STAMPA_GRAFICA=FATTURA.FRF\r\n");
+    const Stampa::ServiziStampa originali = Stampa::servizi();
+    StrumentoCheLegge strumento;
+    Stampa::servizi().avvio = &strumento;
+    ddt(QStringLiteral("7"), 0, 2, 200);
+    ddt(QStringLiteral("3"), 0, 2, 10);
+    FrmCumulaFattureOlio f;
+    f.TxtDataDal->setText(QStringLiteral("01/11/2024"));
+    f.TxtDataAl->setText(QStringLiteral("30/11/2024"));
+    f.TxtDataFattura->setText(QStringLiteral("30/11/2024"));
+    a.messaggi.rispondiSi();
+    f.CmbStampa_Click();
+    Stampa::servizi() = originali;
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Fattura/e mandata/e in stampa")));
+    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 2);
+}
