@@ -102,7 +102,9 @@
 #include "trade/ui/FrmAutofattureAcquistoOlio.h"
 #include "trade/ui/FrmClienti_Movimenti.h"
 #include "trade/ui/FrmCommercio.h"
+#include "trade/ui/FrmCumulaFattureOlio.h"
 #include "trade/ui/FrmDDTVenditaOlio.h"
+#include "trade/ui/FrmDocVenditaOlive.h"
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 #include "trade/ui/FrmFornitori_MovimentiCarico.h"
 #include "trade/ui/FrmOlioCDeposito.h"
@@ -258,6 +260,10 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmFornitori_MovimentiCarico"),
                      &FrmFornitori_MovimentiCarico::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaDDTScaricoOLio"), &FrmStampaDDTScaricoOLio::Crea,
+                     Modo::Modale);
+    // Olive sale documents and deferred oil sale invoices.
+    registraFinestra(QStringLiteral("FrmDocVenditaOlive"), &FrmDocVenditaOlive::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmCumulaFattureOlio"), &FrmCumulaFattureOlio::Crea,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmVediMovimento"), &FrmVediMovimento::Crea, Modo::NonModale);
     registra(QStringLiteral("FrmMovimenti.CmdVedi_Click"), &FrmVediMovimento::CmdVedi_Click);

@@ -1,0 +1,379 @@
+#include "trade/FattureDifferiteOlio.h"
+
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/numbering/DatabaseUtil.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "movements/StampaDDTScarico.h"
+#include "printing/RiepilogoIVA.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace FattureDifferiteOlio {
+
+namespace {
+
+const QString TabellaFatture = QStringLiteral("FattureVenditaOlio");
+
+const Progressivi::TabellaSerie &tabellaDifferite()
+{
+    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura, TabellaFatture);
+}
+
+QString testoDifferite(db::Statement &st, const QString &campo)
+{
+    return FUNZIONI::TestoNonNullo(st.value(campo));
+}
+
+QDate dataDifferite(const QString &testo)
+{
+    return Formato::leggiData(testo.trimmed());
+}
+
+bool inCampagnaDifferite(const QString &testo)
+{
+    const QDate d = dataDifferite(testo);
+    return d.isValid() && FUNZIONI::DataInCampagna(Formato::data(d));
+}
+
+// The settings a run reads once: rate, olive kind names, prices and names of the oil types.
+struct ImpostazioniDifferite
+{
+    double aliquota = 0;
+    QString oliveA, oliveB;
+    double prezzi[2][6] = {};
+    QString tipi[6];
+};
+
+ImpostazioniDifferite leggiImpostazioniDifferite(db::Database &db)
+{
+    ImpostazioniDifferite imp;
+    {
+        auto st = db.query(QStringLiteral("SELECT \"Iva Olio\", TipoOliveA, TipoOliveB FROM"
+                                          " Parametri ORDER BY rowid LIMIT 1"));
+        if (st.next()) {
+            imp.aliquota = Formato::leggiNumero(FUNZIONI::TestoNonNullo(st.value(0))).value_or(0);
+            imp.oliveA = FUNZIONI::TestoNonNullo(st.value(1));
+            imp.oliveB = FUNZIONI::TestoNonNullo(st.value(2));
+        }
+    }
+    auto st = db.query(QStringLiteral("SELECT * FROM TipoOlio ORDER BY rowid LIMIT 1"));
+    if (st.next())
+        for (int t = 0; t < 6; ++t) {
+            const QString n = QString::number(t);
+            imp.prezzi[0][t] = st.value(QStringLiteral("APrezzoV") + n).toDouble();
+            imp.prezzi[1][t] = st.value(QStringLiteral("BPrezzoV") + n).toDouble();
+            imp.tipi[t] = testoDifferite(st, QStringLiteral("TipoOlio") + n);
+        }
+    return imp;
+}
+
+// The filter of the documents a run takes; the customer is added by the marking.
+const QString CondizioneDDTDifferite =
+    QStringLiteral(" WHERE Data >= ? AND Data < ? AND COALESCE(Fatturato, 0) = 0"
+                   " AND CausaleScarico = 'CE'");
+const QString FiltroDDTDifferite =
+    QStringLiteral("FROM \"DDT Vendita Olio\"") + CondizioneDDTDifferite;
+
+QVariantList intervalloDifferite(const Richiesta &r)
+{
+    return {dataDifferite(r.dal), dataDifferite(r.al).addDays(1)};
+}
+
+Stampa::TotaliIVA totaliFatturaDifferite(const Fattura &f, double aliquota)
+{
+    std::vector<Stampa::RigaIVA> righe;
+    for (const Riga &x : f.righe)
+        righe.push_back({x.quantita, x.prezzo, aliquota});
+    return Stampa::CalcolaTotaliIVA(righe, false);
+}
+
+Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNumeri)
+{
+    Piano p;
+    const ImpostazioniDifferite imp = leggiImpostazioniDifferite(db);
+    p.aliquota = imp.aliquota;
+    {
+        auto st = db.query(
+            QStringLiteral("SELECT IdClienteEsterno, CausaleScarico, TipoOlive, TipoOlio,"
+                           " SUM(Quantita) ") +
+                FiltroDDTDifferite +
+                QStringLiteral(" GROUP BY IdClienteEsterno, CausaleScarico, TipoOlive, TipoOlio"
+                               " ORDER BY CAST(IdClienteEsterno AS TEXT), CausaleScarico,"
+                               " TipoOlive, TipoOlio"),
+            intervalloDifferite(r));
+        while (st.next()) {
+            const QString cliente = FUNZIONI::TestoNonNullo(st.value(0));
+            if (p.fatture.empty() || p.fatture.back().codiceCliente != cliente) {
+                Fattura f;
+                f.codiceCliente = cliente;
+                f.causale = FUNZIONI::TestoNonNullo(st.value(1));
+                p.fatture.push_back(f);
+            }
+            Riga x;
+            x.tipoOlive = st.value(2).isNull() ? 0 : qint32(st.value(2).toLongLong());
+            x.tipoOlio = st.value(3).isNull() ? 0 : qint32(st.value(3).toLongLong());
+            x.quantita = st.value(4).toDouble();
+            const int tipo = x.tipoOlive == 0 ? 0 : 1;
+            x.descOlive = tipo == 0 ? imp.oliveA : imp.oliveB;
+            if (x.tipoOlio >= 0 && x.tipoOlio < 6) {
+                x.prezzo = imp.prezzi[tipo][x.tipoOlio];
+                x.descOlio = imp.tipi[x.tipoOlio];
+            }
+            p.fatture.back().righe.push_back(x);
+        }
+    }
+    const qint64 primo = r.primoNumero.trimmed().toLongLong();
+    for (std::size_t i = 0; i < p.fatture.size(); ++i)
+        p.fatture[i].numero =
+            qint32(std::min<qint64>(primo + qint64(i), Progressivi::NumeroMassimo));
+    if (p.fatture.empty())
+        return p;
+    for (const Fattura &f : p.fatture) {
+        bool ok = false;
+        const qint64 codice = f.codiceCliente.trimmed().toLongLong(&ok);
+        if (!ok || db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Clienti Esterni\""
+                                            " WHERE Codice = ?"),
+                             {codice})
+                           .toLongLong() == 0) {
+            p.errore = QStringLiteral("Il codice cliente \"%1\" dei DDT da fatturare non "
+                                      "corrisponde a nessun cliente: correggere i DDT "
+                                      "dall'archivio.")
+                           .arg(f.codiceCliente);
+            return p;
+        }
+        if (f.righe.size() > std::size_t(RigheMassime)) {
+            p.errore = QStringLiteral("La fattura del cliente %1 avrebbe %2 righe, più delle %3 "
+                                      "che si possono stampare: fatturare un periodo più breve.")
+                           .arg(f.codiceCliente)
+                           .arg(f.righe.size())
+                           .arg(RigheMassime);
+            return p;
+        }
+    }
+    const QDate data = dataDifferite(r.dataFattura);
+    const Progressivi::Serie s = serie(db);
+    if (controllaNumeri) {
+        p.errore = FatturazioneMoliture::controllaNumerazione(db, s, data, qint32(primo),
+                                                              p.fatture.size());
+    } else if (const QString fuori =
+                   Progressivi::controllaIntervallo(double(primo), qint64(p.fatture.size()));
+               !fuori.isEmpty()) {
+        p.errore = fuori;
+    } else if (const QDate ultima = Progressivi::dataUltimoDocumento(db, s, data);
+               ultima.isValid() && data < ultima) {
+        p.errore = Progressivi::messaggioDataAnteriore(ultima);
+    }
+    return p;
+}
+
+} // namespace
+
+Progressivi::Serie serie(db::Database &db)
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Fattura, tabellaDifferite());
+}
+
+qint32 proponiNumero(db::Database &db)
+{
+    return Progressivi::proponi(db, Progressivi::Famiglia::Fattura, tabellaDifferite());
+}
+
+QString controllo(db::Database &, const Richiesta &r)
+{
+    if (!inCampagnaDifferite(r.dataFattura))
+        return QStringLiteral("Data Fattura non Valida!");
+    if (!Formato::leggiNumero(r.primoNumero))
+        return QStringLiteral("Inserire inizio Numerazione fatturazione!");
+    if (!inCampagnaDifferite(r.dal))
+        return QStringLiteral("Data Iniziale non valida!");
+    if (!inCampagnaDifferite(r.al))
+        return QStringLiteral("Data Finale non Valida!");
+    if (dataDifferite(r.al) < dataDifferite(r.dal))
+        return QStringLiteral("Data Iniziale Maggiore di quella Finale!");
+    bool intero = false;
+    r.primoNumero.trimmed().toLongLong(&intero);
+    if (!intero)
+        return Progressivi::controllaIntervallo(0.5);
+    return Progressivi::controllaIntervallo(*Formato::leggiNumero(r.primoNumero));
+}
+
+Piano prepara(db::Database &db, const Richiesta &r)
+{
+    return leggiPianoDifferite(db, r, true);
+}
+
+Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
+{
+    Esito e;
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    // Read again inside the transaction: what another workstation invoiced meanwhile is gone.
+    const qint32 primo = qint32(r.primoNumero.trimmed().toLongLong());
+    const bool proposto = primo == numeroProposto;
+    Piano p = leggiPianoDifferite(db, r, !proposto);
+    if (p.fatture.empty()) {
+        e.messaggio = MessaggioNessuno;
+        return e;
+    }
+    if (!p.errore.isEmpty()) {
+        e.messaggio = p.errore;
+        return e;
+    }
+    const QDate data = dataDifferite(r.dataFattura);
+    const qint64 base =
+        std::max({db.scalar(QStringLiteral("SELECT MAX(ID) FROM FattureVenditaOlio")).toLongLong(),
+                  db.scalar(QStringLiteral("SELECT MAX(IDFattura) FROM FattureVenditaOlio_Tab"))
+                      .toLongLong(),
+                  db.scalar(QStringLiteral("SELECT MAX(IDFattura) FROM \"DDT Vendita Olio\""))
+                      .toLongLong()}) +
+        1;
+    if (base + qint64(p.fatture.size()) > Progressivi::NumeroMassimo) {
+        e.messaggio = QStringLiteral("Gli identificativi delle fatture sono esauriti: "
+                                     "rivolgersi all'assistenza.");
+        return e;
+    }
+    std::vector<Progressivi::Documento> documenti;
+    for (const Fattura &f : p.fatture) {
+        Progressivi::Documento d;
+        d.data = data;
+        d.numero = f.numero;
+        d.proposto = proposto;
+        documenti.push_back(d);
+    }
+    db::Transaction &transazione = tx;
+    const QVariantList filtro = intervalloDifferite(r);
+    const auto esiti =
+        Progressivi::memorizzaLotto(db, serie(db), documenti, [&](std::size_t i, qint32 numero) {
+            Fattura &f = p.fatture[i];
+            f.numero = numero;
+            const qint32 id = qint32(base + qint64(i));
+            const Stampa::TotaliIVA t = totaliFatturaDifferite(f, p.aliquota);
+            double olio = 0;
+            for (const Riga &x : f.righe)
+                olio += x.quantita;
+            db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio (ID, NFattura, TipoDoc,"
+                                      " IDClienteEsterno, Data, CausaleScarico, Aliq,"
+                                      " TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa)"
+                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                       {id, numero, f.codiceCliente, data, f.causale, p.aliquota, t.totImponibile,
+                        t.totIva, t.totDocumento, olio});
+            for (const Riga &x : f.righe)
+                db.execute(
+                    QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura,"
+                                   " Data, Qta, PrezzoU, Aliq, TipoOlive, TipoOlio,"
+                                   " Desc_TipoOlive, Desc_TipoOlio, Immediata)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'NO')"),
+                    {DatabaseUtil::GetNuovoID(transazione, QStringLiteral("FattureVenditaOlio_Tab"),
+                                              QStringLiteral("ID")),
+                     id, numero, data, x.quantita, x.prezzo, p.aliquota, x.tipoOlive, x.tipoOlio,
+                     x.descOlive, x.descOlio});
+            db.execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET Fatturato = 1,"
+                                      " IDFattura = ?") +
+                           CondizioneDDTDifferite + QStringLiteral(" AND IdClienteEsterno IS ?"),
+                       {id, filtro.at(0), filtro.at(1), f.codiceCliente});
+            e.ids.push_back(id);
+        });
+    const QString rapporto = Progressivi::rapportoNonMemorizzati(esiti);
+    if (!rapporto.isEmpty()) {
+        e.ids.clear();
+        e.messaggio = rapporto;
+        return e;
+    }
+    QStringList mossi;
+    for (const auto &x : esiti)
+        if (x.numero != x.numeroRichiesto)
+            mossi << x.messaggio();
+    e.avviso = mossi.join(QLatin1Char('\n'));
+    tx.commit();
+    e.salvato = true;
+    return e;
+}
+
+bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &notaTesta,
+             const QString &notaRiga)
+{
+    doc = DocumentoStampa{};
+    QString codice;
+    double aliquota = 0;
+    {
+        auto st = db.query(QStringLiteral("SELECT NFattura, Data, IDClienteEsterno, Aliq FROM"
+                                          " FattureVenditaOlio WHERE ID = ?"),
+                           {id});
+        if (!st.next())
+            return false;
+        doc.NDOC = FUNZIONI::TestoNonNullo(st.value(0));
+        doc.DataDoc = Formato::data(st.value(1).toDate());
+        codice = FUNZIONI::TestoNonNullo(st.value(2));
+        aliquota = st.value(3).toDouble();
+    }
+    const StampaDDTScarico::Frantoio f = StampaDDTScarico::leggiFrantoio(db);
+    doc.Mittente_Riga1 = f.ragioneSociale;
+    doc.Mittente_Riga2 = f.indirizzo;
+    doc.Mittente_Riga3 = f.cap + QLatin1Char(' ') + f.sede + QLatin1Char(' ') + f.prov;
+    doc.Mittente_Riga4 = f.piva;
+    doc.Mittente_Riga5 = f.cf;
+    {
+        auto cl = db.query(QStringLiteral("SELECT RagioneS, Indirizzo, Cap, Citta, Prov, CF, PIVA"
+                                          " FROM \"Clienti Esterni\" WHERE Codice = ?"),
+                           {codice.toLongLong()});
+        if (cl.next()) {
+            doc.Destinatario_Riga1 =
+                codice + QLatin1Char(' ') + FUNZIONI::TestoNonNullo(cl.value(0));
+            doc.Destinatario_Riga2 = FUNZIONI::TestoNonNullo(cl.value(1));
+            doc.Destinatario_Riga3 = FUNZIONI::TestoNonNullo(cl.value(2)) + QLatin1Char(' ') +
+                                     FUNZIONI::TestoNonNullo(cl.value(3)) + QLatin1Char(' ') +
+                                     FUNZIONI::TestoNonNullo(cl.value(4));
+            doc.Destinatario_Riga4 = FUNZIONI::TestoNonNullo(cl.value(5));
+            doc.Destinatario_Riga5 = FUNZIONI::TestoNonNullo(cl.value(6));
+        }
+    }
+    const QString serieTesto = FUNZIONI::TestoNonNullo(db.scalar(
+        QStringLiteral("SELECT Serie_FATTUREVENDITAOLIO FROM Parametri ORDER BY rowid LIMIT 1")));
+    if (!serieTesto.isEmpty() && serieTesto != QLatin1String("0"))
+        doc.SERIEDOC = QLatin1Char('/') + serieTesto;
+    doc.Riga_Descrittiva = notaTesta;
+    auto st = db.query(QStringLiteral("SELECT Qta, PrezzoU, Desc_TipoOlio FROM"
+                                      " FattureVenditaOlio_Tab WHERE IDFattura = ? ORDER BY rowid"),
+                       {id});
+    int i = 0;
+    while (st.next() && i < RigheDocumentoStampa) {
+        ++i;
+        doc.Quantita[i] = Formato::testoNumero(st.value(0).toDouble());
+        doc.DESCRIZIONE[i] = notaRiga.isEmpty()
+                                 ? QStringLiteral("OLIO ") + FUNZIONI::TestoNonNullo(st.value(2))
+                                 : notaRiga;
+        doc.PrezzoU[i] = Formato::testoNumero(st.value(1).toDouble());
+        doc.Aliquota[i] = Formato::testoNumero(aliquota);
+    }
+    return true;
+}
+
+void annulla(db::Database &db, const std::vector<qint32> &ids)
+{
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    const Progressivi::Serie s = serie(db);
+    for (const qint32 id : ids) {
+        QVariant numero;
+        QDate data;
+        {
+            auto st = db.query(
+                QStringLiteral("SELECT NFattura, Data FROM FattureVenditaOlio WHERE ID = ?"), {id});
+            if (st.next()) {
+                numero = st.value(0);
+                data = st.value(1).toDate();
+            }
+        }
+        db.execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab WHERE IDFattura = ?"), {id});
+        db.execute(QStringLiteral("DELETE FROM FattureVenditaOlio WHERE ID = ?"), {id});
+        db.execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET Fatturato = 0, IDFattura = NULL"
+                                  " WHERE IDFattura = ?"),
+                   {id});
+        if (!numero.isNull() && data.isValid())
+            Progressivi::libera(db, s, data, qint32(numero.toLongLong()));
+    }
+    tx.commit();
+}
+
+} // namespace FattureDifferiteOlio

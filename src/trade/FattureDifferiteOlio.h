@@ -1,0 +1,94 @@
+#pragma once
+
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "printing/DocumentoStampa.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+// The deferred oil sale invoices: the sale transport documents ("CE", not invoiced) of a period
+// gathered into one invoice per customer, one row per olive kind and oil type, priced from the
+// settings' sale prices (net of VAT). The run is worked out in memory from one grouped read,
+// checked whole before anything is stored, stored in one transaction that also marks the
+// transport documents with their invoice, printed from the stored rows, and either kept or
+// undone in one transaction.
+namespace FattureDifferiteOlio {
+
+inline constexpr char CodiceStampa[] = "CAT0:FATTURA_VENDITA_OLIO";
+// An invoice prints twelve rows.
+inline constexpr int RigheMassime = 12;
+
+// What the window's boxes hold.
+struct Richiesta
+{
+    QString dal, al, primoNumero, dataFattura;
+};
+
+// The series of the oil sale invoices.
+Progressivi::Serie serie(db::Database &db);
+// The first number proposed.
+qint32 proponiNumero(db::Database &db);
+
+// The checks of the boxes in order; empty when the run may be prepared.
+QString controllo(db::Database &db, const Richiesta &r);
+
+struct Riga
+{
+    qint32 tipoOlive = 0;
+    qint32 tipoOlio = 0;
+    double quantita = 0;
+    double prezzo = 0;
+    QString descOlive, descOlio;
+};
+
+struct Fattura
+{
+    QString codiceCliente;
+    QString causale;
+    qint32 numero = 0;
+    std::vector<Riga> righe;
+};
+
+struct Piano
+{
+    std::vector<Fattura> fatture; // in the order of the customer codes as text
+    double aliquota = 0;
+    QString errore; // why the run cannot be stored; empty when it can
+};
+
+// The invoices the boxes give, numbered from the first number; `errore` holds the first
+// reason not to store them (an invoice over twelve rows, a code naming no customer, a number
+// of the run already used, a date before the last invoice). No invoice: an empty plan.
+Piano prepara(db::Database &db, const Richiesta &r);
+
+// The message when there is nothing to invoice.
+inline const QString MessaggioNessuno =
+    QStringLiteral("Nessun DDT di vendita olio in archivio da fatturare");
+
+struct Esito
+{
+    bool salvato = false;
+    std::vector<qint32> ids; // the invoices stored, in number order
+    QString messaggio;       // why nothing was stored
+    QString avviso;          // numbers that moved on, for the user
+};
+
+// Stores the run in one transaction: the selection read again (documents invoiced meanwhile
+// left out), checked again, the heads with their totals and oil kilograms, the rows, and each
+// transport document covered marked invoiced with its invoice. A proposed first number taken
+// meanwhile moves the run on to the next free numbers; a typed one taken stops it. Nothing is
+// stored when anything fails.
+Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto);
+
+// The print record of stored invoice `id`, with the head note and, when not empty, the row note
+// in place of every row's description.
+bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &notaTesta,
+             const QString &notaRiga);
+
+// Undoes a run in one transaction: its invoices and their rows removed, their numbers
+// released, their transport documents not invoiced again.
+void annulla(db::Database &db, const std::vector<qint32> &ids);
+
+} // namespace FattureDifferiteOlio

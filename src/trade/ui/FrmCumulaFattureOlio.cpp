@@ -1,0 +1,257 @@
+#include "trade/ui/FrmCumulaFattureOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/DbError.h"
+#include "foundation/ui/Pulsanti.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaFattura.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ModuloCumula = QStringLiteral("FrmCumulaFattureOlio");
+
+db::Database &archivioCumula()
+{
+    return ArchivioAperto::corrente().database();
+}
+
+} // namespace
+
+FrmCumulaFattureOlio::FrmCumulaFattureOlio(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(ModuloCumula);
+    setWindowTitle(QStringLiteral("Fatture Differite Vendita Olio"));
+    setModal(true);
+    const auto data = [this](const char *nome) {
+        auto *t = new QLineEdit(this);
+        t->setObjectName(QString::fromLatin1(nome));
+        t->setInputMask(QStringLiteral("99/99/9999;_"));
+        t->installEventFilter(this);
+        return t;
+    };
+    TxtDataDal = data("TxtDataDal");
+    TxtDataAl = data("TxtDataAl");
+    TxtDataFattura = data("TxtDataFattura");
+    TxtNProssimaFattura = new QLineEdit(this);
+    TxtNProssimaFattura->setObjectName(QStringLiteral("TxtNProssimaFattura"));
+    TxtNotaTesta = new QPlainTextEdit(this);
+    TxtNotaTesta->setObjectName(QStringLiteral("TxtNotaTesta"));
+    TxtNotaTesta->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtNotaTesta->setTabChangesFocus(true);
+    TxtNotaTesta->setFixedHeight(TxtNotaTesta->fontMetrics().height() * 4);
+    TxtNotaTesta->installEventFilter(this);
+    TxtNotaRiga = new QLineEdit(this);
+    TxtNotaRiga->setObjectName(QStringLiteral("TxtNotaRiga"));
+    TxtNotaRiga->setMaxLength(20);
+    LblNota = new QLabel(
+        QStringLiteral("NOTA: Verranno utilizzati i prezzi  impostati in parametri."), this);
+    LblNota->setObjectName(QStringLiteral("LblNota"));
+    LblAvanzamento = new QLabel(this);
+    LblAvanzamento->setObjectName(QStringLiteral("LblAvanzamento"));
+
+    auto *g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Stampa Fatture differite dalla data :"), this), 0, 0);
+    g->addWidget(TxtDataDal, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("alla data :"), this), 0, 2);
+    g->addWidget(TxtDataAl, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Inizio Numerazione Fatturazione :"), this), 1, 0);
+    g->addWidget(TxtNProssimaFattura, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Data Fatturazione :"), this), 1, 2);
+    g->addWidget(TxtDataFattura, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Nota di testa:"), this), 2, 0, Qt::AlignTop);
+    g->addWidget(TxtNotaTesta, 2, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Nota di riga:"), this), 3, 0);
+    g->addWidget(TxtNotaRiga, 3, 1);
+    auto *radice = new QVBoxLayout(this);
+    radice->addLayout(g);
+    radice->addWidget(LblNota);
+    radice->addWidget(LblAvanzamento);
+    auto *piede = new QHBoxLayout;
+    CmbStampa = Controlli::pulsante(this, "CmbStampa", QStringLiteral("Stampa"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    piede->addStretch();
+    for (QPushButton *p : {CmbStampa, CmdChiudi, CMBGUIDA})
+        piede->addWidget(p);
+    radice->addLayout(piede);
+
+    connect(CmbStampa, &QPushButton::clicked, this, [this] {
+        Guardia::esegui(ModuloCumula, QStringLiteral("CmbStampa_Click"),
+                        [this] { CmbStampa_Click(); });
+    });
+    connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
+
+    m_numeroProposto = FattureDifferiteOlio::proponiNumero(archivioCumula());
+    TxtNProssimaFattura->setText(QString::number(m_numeroProposto));
+}
+
+QWidget *FrmCumulaFattureOlio::Crea(QWidget *principale, const QString &)
+{
+    return new FrmCumulaFattureOlio(principale);
+}
+
+FattureDifferiteOlio::Richiesta FrmCumulaFattureOlio::richiesta() const
+{
+    FattureDifferiteOlio::Richiesta r;
+    r.dal = TxtDataDal->text();
+    r.al = TxtDataAl->text();
+    r.primoNumero = TxtNProssimaFattura->text().trimmed();
+    r.dataFattura = TxtDataFattura->text();
+    return r;
+}
+
+void FrmCumulaFattureOlio::blocca(bool bloccata)
+{
+    m_inCorsa = bloccata;
+    for (QWidget *w : std::initializer_list<QWidget *>{TxtDataDal, TxtDataAl, TxtNProssimaFattura,
+                                                       TxtDataFattura, TxtNotaTesta, TxtNotaRiga,
+                                                       CmbStampa, CmdChiudi, CMBGUIDA})
+        w->setEnabled(!bloccata);
+    if (!bloccata)
+        LblAvanzamento->clear();
+}
+
+void FrmCumulaFattureOlio::CmbStampa_Click()
+{
+    if (m_inCorsa)
+        return;
+    Messaggi &m = Messaggi::corrente();
+    db::Database &db = archivioCumula();
+    const FattureDifferiteOlio::Richiesta r = richiesta();
+    if (const QString msg = FattureDifferiteOlio::controllo(db, r); !msg.isEmpty()) {
+        m.informazione(msg);
+        return;
+    }
+    const FattureDifferiteOlio::Piano piano = FattureDifferiteOlio::prepara(db, r);
+    if (piano.fatture.empty()) {
+        m.informazione(FattureDifferiteOlio::MessaggioNessuno);
+        return;
+    }
+    if (!piano.errore.isEmpty()) {
+        m.mostra({piano.errore, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
+        return;
+    }
+    const Stampa::ImpostazioniStampa imp =
+        Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa));
+    FattureDifferiteOlio::Esito esito;
+    try {
+        esito = FattureDifferiteOlio::memorizza(db, r, m_numeroProposto);
+    } catch (const db::DbError &e) {
+        m.mostra({ErroriDatabase::Registra(e, ModuloCumula, QStringLiteral("CmbStampa_Click")),
+                  QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
+        return;
+    }
+    if (!esito.salvato) {
+        m.mostra({esito.messaggio, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
+        return;
+    }
+    if (!esito.avviso.isEmpty())
+        m.informazione(esito.avviso);
+
+    // Each stored invoice printed in number order, the boxes locked meanwhile.
+    QStringList nonStampate;
+    blocca(true);
+    const QString notaTesta = TxtNotaTesta->toPlainText();
+    const QString notaRiga = TxtNotaRiga->text();
+    int k = 0;
+    for (const qint32 id : esito.ids) {
+        ++k;
+        LblAvanzamento->setText(
+            QStringLiteral("Stampa fattura %1 di %2").arg(k).arg(esito.ids.size()));
+        LblAvanzamento->repaint();
+        DocumentoStampa doc;
+        bool ok = false;
+        Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"), [&] {
+            ok = FattureDifferiteOlio::compila(doc, db, id, notaTesta, notaRiga) &&
+                 Stampa::StampaFattura(doc, false, true, false, imp);
+        });
+        if (!ok)
+            nonStampate << (doc.NDOC.isEmpty() ? QString::number(id) : doc.NDOC);
+    }
+    blocca(false);
+    if (!nonStampate.isEmpty())
+        m.mostra({QStringLiteral("Non sono state stampate le fatture n. %1.")
+                      .arg(nonStampate.join(QStringLiteral(", "))),
+                  QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
+    if (m.domanda(QStringLiteral("Fattura/e mandata/e in stampa, Salvare in archivio?"),
+                  QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
+        accept();
+        return;
+    }
+    try {
+        FattureDifferiteOlio::annulla(db, esito.ids);
+    } catch (const db::DbError &e) {
+        m.mostra({ErroriDatabase::Registra(e, ModuloCumula, QStringLiteral("Annulla")),
+                  QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
+    }
+}
+
+void FrmCumulaFattureOlio::keyPressEvent(QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloCumula, QStringLiteral("CmbStampa_Click"),
+                        [this] { CmbStampa_Click(); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        if (m_inCorsa)
+            return;
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+bool FrmCumulaFattureOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        for (QLineEdit *d : {TxtDataDal, TxtDataAl, TxtDataFattura})
+            if (oggetto == d) {
+                if (!Formato::leggiData(d->text()).isValid())
+                    d->setText(Formato::data(GLOBALI::stato().DataLavoro));
+                QTimer::singleShot(0, d, [d] { d->selectAll(); });
+            }
+    }
+    if (oggetto == TxtNotaTesta && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent *>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void FrmCumulaFattureOlio::closeEvent(QCloseEvent *evento)
+{
+    if (m_inCorsa) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
