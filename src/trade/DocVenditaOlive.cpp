@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "movements/StampaDDTScarico.h"
 #include "printing/RiepilogoIVA.h"
+#include "trade/NumerazioneVenditaOlio.h"
 
 #include <QTime>
 #include <cmath>
@@ -12,11 +13,6 @@
 namespace DocVenditaOlive {
 
 namespace {
-
-const Progressivi::TabellaSerie &tabellaOlive()
-{
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura, Tabella);
-}
 
 QString testoOlive(db::Statement &st, const char *campo)
 {
@@ -47,12 +43,12 @@ std::optional<QTime> oraOlive(const QString &testo)
 
 Progressivi::Serie serie(db::Database &db)
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Fattura, tabellaOlive());
+    return NumerazioneVenditaOlio::serieDocVenditaOlive(db);
 }
 
 qint32 prossimoNumero(db::Database &db)
 {
-    return Progressivi::proponi(db, Progressivi::Famiglia::Fattura, tabellaOlive());
+    return NumerazioneVenditaOlio::ProssimoNumero(db);
 }
 
 std::optional<qint64> quantita(const QString &testo)

@@ -6,6 +6,8 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "movements/StampaDDTScarico.h"
 #include "printing/RiepilogoIVA.h"
+#include "trade/DocumentoVenditaOlio.h"
+#include "trade/NumerazioneVenditaOlio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +16,6 @@
 namespace FattureDifferiteOlio {
 
 namespace {
-
-const QString TabellaFatture = QStringLiteral("FattureVenditaOlio");
-
-const Progressivi::TabellaSerie &tabellaDifferite()
-{
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Fattura, TabellaFatture);
-}
 
 QString testoDifferite(db::Statement &st, const QString &campo)
 {
@@ -82,12 +77,17 @@ QVariantList intervalloDifferite(const Richiesta &r)
     return {dataDifferite(r.dal), dataDifferite(r.al).addDays(1)};
 }
 
-Stampa::TotaliIVA totaliFatturaDifferite(const Fattura &f, double aliquota)
+// Prices net of VAT, the totals every sale document stores.
+DocumentoVenditaOlio::Totali totaliFatturaDifferite(const Fattura &f, double aliquota)
 {
-    std::vector<Stampa::RigaIVA> righe;
-    for (const Riga &x : f.righe)
-        righe.push_back({x.quantita, x.prezzo, aliquota});
-    return Stampa::CalcolaTotaliIVA(righe, false);
+    std::vector<DocumentoVenditaOlio::Riga> righe;
+    for (const Riga &x : f.righe) {
+        DocumentoVenditaOlio::Riga r;
+        r.qta = x.quantita;
+        r.prezzoU = x.prezzo;
+        righe.push_back(r);
+    }
+    return DocumentoVenditaOlio::calcolaTotali(righe, aliquota, false);
 }
 
 Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNumeri)
@@ -173,12 +173,12 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
 
 Progressivi::Serie serie(db::Database &db)
 {
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Fattura, tabellaDifferite());
+    return NumerazioneVenditaOlio::serie(db, NumerazioneVenditaOlio::Tipo::Fattura);
 }
 
 qint32 proponiNumero(db::Database &db)
 {
-    return Progressivi::proponi(db, Progressivi::Famiglia::Fattura, tabellaDifferite());
+    return NumerazioneVenditaOlio::GetNumeroFattura(db);
 }
 
 QString controllo(db::Database &, const Richiesta &r)
@@ -222,13 +222,7 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
         return e;
     }
     const QDate data = dataDifferite(r.dataFattura);
-    const qint64 base =
-        std::max({db.scalar(QStringLiteral("SELECT MAX(ID) FROM FattureVenditaOlio")).toLongLong(),
-                  db.scalar(QStringLiteral("SELECT MAX(IDFattura) FROM FattureVenditaOlio_Tab"))
-                      .toLongLong(),
-                  db.scalar(QStringLiteral("SELECT MAX(IDFattura) FROM \"DDT Vendita Olio\""))
-                      .toLongLong()}) +
-        1;
+    const qint64 base = DocumentoVenditaOlio::nuovoID(db);
     if (base + qint64(p.fatture.size()) > Progressivi::NumeroMassimo) {
         e.messaggio = QStringLiteral("Gli identificativi delle fatture sono esauriti: "
                                      "rivolgersi all'assistenza.");
@@ -249,16 +243,13 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
             Fattura &f = p.fatture[i];
             f.numero = numero;
             const qint32 id = qint32(base + qint64(i));
-            const Stampa::TotaliIVA t = totaliFatturaDifferite(f, p.aliquota);
-            double olio = 0;
-            for (const Riga &x : f.righe)
-                olio += x.quantita;
+            const DocumentoVenditaOlio::Totali t = totaliFatturaDifferite(f, p.aliquota);
             db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio (ID, NFattura, TipoDoc,"
                                       " IDClienteEsterno, Data, CausaleScarico, Aliq,"
                                       " TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa)"
                                       " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                       {id, numero, f.codiceCliente, data, f.causale, p.aliquota, t.totImponibile,
-                        t.totIva, t.totDocumento, olio});
+                       {id, numero, f.codiceCliente, data, f.causale, p.aliquota, t.imponibile,
+                        t.iva, t.documento, t.olio});
             for (const Riga &x : f.righe)
                 db.execute(
                     QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura,"

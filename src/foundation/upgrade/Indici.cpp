@@ -226,10 +226,6 @@ const std::vector<DefIndice> &Indici443()
         // The appointments and the oil sale rows of a period, read by their own date.
         {"IX_Impegni_Data", "Impegni", {"Data", "Ora"}},
         {"IX_FattureVenditaOlio_Tab_Data", "FattureVenditaOlio_Tab", {"Data"}},
-        // Olive sale documents: one row per identifier; the window's order and the numbering's
-        // reads by date and number.
-        {"IX_DocVenditaOlive_Id", "DocVenditaOlive", {"Id"}, true},
-        {"IX_DocVenditaOlive_Data", "DocVenditaOlive", {"Data", "Numero"}},
     };
     return indici;
 }
