@@ -43,20 +43,19 @@ void stagione(ArchivioFatture &a)
          "SCARICATO", "", 102, 55},
         {3, 10, "2016-11-05", "NATURA", 800, 140, 35.5, 300, 0, 0, "NO", "LE", "7", "MOLITO", "0",
          103, 0},
-        {4, 10, "2016-11-06", "DENARO", 300, 50, 0, 100, 1, 0, "NO", "BA", "8", "MOLITO", "NO",
-         104, 0},
+        {4, 10, "2016-11-06", "DENARO", 300, 50, 0, 100, 1, 0, "NO", "BA", "8", "MOLITO", "NO", 104,
+         0},
         {5, 20, "2016-11-07", "natura", 1200, 210, 50, 500, 0, 1, "NO", "LE", "", "MOLITO", "NO",
          105, 56},
-        {6, 20, "2016-11-30", "DENARO", 999.99, 170, 0, 380, 0, 0, "SI", "LE", "99", "MOLITO",
-         "NO", 106, 0},
-        {7, 30, "2016-11-08", "DENARO", 700, 120, 0, 250, 0, 0, "NO", "BA", "", "MOLITO", "NO",
-         107, 0},
-        {8, 40, "2016-11-09", "DENARO", 0.4, 0, 0, 0, 0, 0, "NO", "BR", "", "MOLITO", "NO", 108,
+        {6, 20, "2016-11-30", "DENARO", 999.99, 170, 0, 380, 0, 0, "SI", "LE", "99", "MOLITO", "NO",
+         106, 0},
+        {7, 30, "2016-11-08", "DENARO", 700, 120, 0, 250, 0, 0, "NO", "BA", "", "MOLITO", "NO", 107,
          0},
+        {8, 40, "2016-11-09", "DENARO", 0.4, 0, 0, 0, 0, 0, "NO", "BR", "", "MOLITO", "NO", 108, 0},
         {9, 10, "2016-12-01", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "BA", "", "MOLITO", "NO", 109,
          0},
-        {10, 10, "2016-11-10", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "BA", "", "MOLITO", "SI",
-         110, 0},
+        {10, 10, "2016-11-10", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "BA", "", "MOLITO", "SI", 110,
+         0},
         {11, 20, "2016-11-11", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "LE", "", "IN ATTESA", "NO",
          111, 0},
         {12, 40, "2016-11-12", "CORRISPETTIVO", 400, 70, 0, 150, 0, 0, "NO", "BR", "", "MOLITO",
@@ -75,8 +74,7 @@ void stagione(ArchivioFatture &a)
                     l.olive, l.olio, l.molenda, l.sansa, l.tipo, l.freddo,
                     QString::fromLatin1(l.ritirata), QString::fromLatin1(l.prov),
                     QString::fromLatin1(l.venditore), QString::fromLatin1(l.stato),
-                    QString::fromLatin1(l.fatturata), l.nbc,
-                    QString::fromLatin1(l.data).left(10),
+                    QString::fromLatin1(l.fatturata), l.nbc, QString::fromLatin1(l.data).left(10),
                     l.nddt ? QVariant(l.nddt) : QVariant(),
                     l.nddt ? QVariant(QStringLiteral("2016-11-20")) : QVariant()});
 }
@@ -109,9 +107,8 @@ QByteArray descrivi(const FM::Preparazione &p)
                      .arg(lotti.join(QLatin1Char(',')));
         for (const FatturaMolitura::Riga &r : x.righe)
             righe << QStringLiteral("  ") + testoRiga(r);
-        for (const QString &t : {x.rigaDescrittiva, x.descrizione5, x.descrizione6,
-                                 x.descrizione9, x.descrizione10, x.descrizione11, x.note,
-                                 x.annotazioni})
+        for (const QString &t : {x.rigaDescrittiva, x.descrizione5, x.descrizione6, x.descrizione9,
+                                 x.descrizione10, x.descrizione11, x.note, x.annotazioni})
             righe << QStringLiteral("  [") + t + QLatin1Char(']');
     }
     for (const auto &[codice, lotti] : p.senzaFattura) {
@@ -164,9 +161,9 @@ TEST(PreparazioneFatture, StessiGruppiERigheInOgniSuddivisione)
         r.prezzi.prezzoMolendaB = 5;
         r.prezzi.prezzoSansa = 0.02;
         r.prezzi.rigaSansaSempre = true;
-        confrontaGolden(QStringLiteral("invoicing/golden/preparazione_%1.txt")
-                            .arg(QString::fromLatin1(c.nome)),
-                        descrivi(FM::prepara(a.db(), r)));
+        confrontaGolden(
+            QStringLiteral("invoicing/golden/preparazione_%1.txt").arg(QString::fromLatin1(c.nome)),
+            descrivi(FM::prepara(a.db(), r)));
     }
 }
 
