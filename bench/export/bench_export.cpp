@@ -5,7 +5,9 @@
 //   bytes to two files of its own), the documents marked in one transaction (every document
 //   unmarked again, untimed, before each run);
 // - the address book of every subject;
-// - importing back the address book just written (every subject found, nothing changed).
+// - importing a file naming every subject, half of them with a new address (updates), half
+//   with a new VAT number and fiscal code (new subjects); the raw side reads the registers and
+//   makes the same writes, and the registers are put back, untimed, before each import.
 // Targets: within 3x raw each (ratio only: long runs over a whole season).
 //
 // Usage: bench_export [lots] [folder]
@@ -22,10 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,225 @@ void leggiTutto(sqlite3 *h, const char *sql)
         for (int i = 0; i < q.columnCount(); ++i)
             pozzo = pozzo + q.value(i).isNull();
 }
+
+// The address book `esportato` turned into a file of updates and new subjects: a line whose
+// account number (the subject's code) is odd gets a new address, one whose number is even a
+// new VAT number and fiscal code, so that the import adds its subject.
+QByteArray fileDiAggiornamenti(const QByteArray &esportato)
+{
+    QList<QByteArray> righe = esportato.split('\n');
+    const QList<QByteArray> intestazione = righe.first().trimmed().split(';');
+    const int iCod = int(intestazione.indexOf("_PCCOD"));
+    const int iInd = int(intestazione.indexOf("_PCIND"));
+    const int iNpi = int(intestazione.indexOf("_PCNPI"));
+    const int iCfi = int(intestazione.indexOf("_PCCFI"));
+    QByteArray file = righe.first() + '\n';
+    for (qsizetype n = 1; n < righe.size(); ++n) {
+        if (righe[n].trimmed().isEmpty())
+            continue;
+        QList<QByteArray> campi = righe[n].chopped(1).split(';'); // CR LF
+        const QByteArray numero = campi[iCod].mid(3);
+        if (numero.toLongLong() % 2 != 0) {
+            campi[iInd] = "VIA NUOVA " + numero;
+        } else {
+            if (campi[iNpi].size() > 3)
+                campi[iNpi] = "NIT9" + campi[iNpi].mid(3);
+            campi[iCfi] = "NUOVO" + campi[iCod];
+        }
+        file += campi.join(';') + "\r\n";
+    }
+    return file;
+}
+
+// One write the import of that file makes, for the raw side: a new subject's row (with the
+// highest code read first), or a change of one field of a row.
+struct Scrittura
+{
+    std::string tabella;
+    std::string campo;               // the field changed; empty: a new row
+    qint64 rowid = 0;                // the row changed; 0: the row added last
+    std::vector<std::string> campi;  // a new row: its fields, the code first
+    std::vector<std::string> valori; // and their values (the code's drawn when written)
+};
+
+// The writes of the import of `file` worked out untimed from the file and the registers.
+std::vector<Scrittura> pianoGrezzo(sqlite3 *h, const QByteArray &file,
+                                   const GiornaleContabile::Parametri &p)
+{
+    const char *tabelle[] = {"Produttori", "Clienti Esterni", "Fornitori", "Sansifici"};
+    const QString prefissi[] = {p[QStringLiteral("FornitoriProduttori")],
+                                p[QStringLiteral("ClientiEsterni")], p[QStringLiteral("Fornitori")],
+                                p[QStringLiteral("Sansifici")]};
+    std::map<std::pair<int, qint64>, qint64> rowidPerCodice;
+    for (int t = 0; t < 4; ++t) {
+        bench::QueryGrezza q(
+            h, (std::string("SELECT Codice, rowid FROM \"") + tabelle[t] + "\"").c_str());
+        while (q.next())
+            rowidPerCodice.emplace(std::make_pair(t, q.intero(0)), q.intero(1));
+    }
+    const QList<QByteArray> righe = file.split('\n');
+    const QList<QByteArray> intestazione = righe.first().trimmed().split(';');
+    const auto colonna = [&](const char *c) {
+        return int(intestazione.indexOf(c));
+    };
+    std::vector<Scrittura> piano;
+    std::set<QByteArray> nuovi;
+    for (qsizetype n = 1; n < righe.size(); ++n) {
+        if (righe[n].trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> campi = righe[n].trimmed().split(';');
+        const QString prefisso = QString::fromLatin1(campi[colonna("_PCCOD")].left(3));
+        int t = 0;
+        if (prefisso == p[QStringLiteral("Clienti")])
+            t = 0;
+        else
+            while (t < 4 && prefissi[t] != prefisso)
+                ++t;
+        if (t == 4)
+            continue;
+        const QByteArray numero = campi[colonna("_PCCOD")].mid(3);
+        const qint64 codice = numero.toLongLong();
+        Scrittura s;
+        s.tabella = tabelle[t];
+        if (codice % 2 != 0) {
+            s.campo = "Indirizzo";
+            s.rowid = rowidPerCodice[{t, codice}];
+            s.valori = {campi[colonna("_PCIND")].toStdString()};
+        } else if (!nuovi.insert(campi[colonna("_PCCFI")]).second) {
+            s.campo = "CodPassepartout";
+            s.valori = {numero.toStdString()};
+        } else {
+            const bool persona = t == 0 || t == 2;
+            s.campi = {"Codice",
+                       "Indirizzo",
+                       "Cap",
+                       "Citta",
+                       "Prov",
+                       "PIVA",
+                       "CF",
+                       "Telefono",
+                       "Fax",
+                       "CodPassepartout",
+                       persona ? "Cognome" : "RagioneS"};
+            for (const char *c : {"_PCCOD", "_PCIND", "_PCCAP", "_PCLOC", "_PCPRO", "_PCNPI",
+                                  "_PCCFI", "_PCTEL", "_PCFAX", "_PCCOD", "_PCDES"})
+                s.valori.push_back(campi[colonna(c)].toStdString());
+            s.valori[5] = s.valori[5].substr(3); // the VAT number after "NIT"
+            s.valori[9] = s.valori[9].substr(3); // the account number after its prefix
+            if (persona) {
+                s.campi.push_back("Nome");
+                s.valori.emplace_back();
+            }
+        }
+        piano.push_back(std::move(s));
+    }
+    return piano;
+}
+
+void legaTesto(sqlite3_stmt *st, int i, const std::string &v)
+{
+    sqlite3_bind_text(st, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+}
+
+// The raw side's writes: each statement prepared once per table, values bound.
+void scriviGrezzo(sqlite3 *h, const std::vector<Scrittura> &piano)
+{
+    std::map<std::string, std::unique_ptr<bench::QueryGrezza>> preparate;
+    const auto preparata = [&](const std::string &sql) -> bench::QueryGrezza & {
+        auto &q = preparate[sql];
+        if (!q)
+            q = std::make_unique<bench::QueryGrezza>(h, sql.c_str());
+        return *q;
+    };
+    qint64 ultima = 0;
+    for (const Scrittura &s : piano) {
+        if (s.campo.empty()) {
+            bench::QueryGrezza &massimo =
+                preparata("SELECT MAX(Codice) FROM \"" + s.tabella + "\"");
+            massimo.next();
+            const qint64 codice = massimo.intero(0) + 1;
+            massimo.reset();
+            std::string sql = "INSERT INTO \"" + s.tabella + "\" (";
+            std::string segni;
+            for (const std::string &c : s.campi) {
+                sql += std::string(segni.empty() ? "" : ", ") + "\"" + c + "\"";
+                segni += segni.empty() ? "?" : ", ?";
+            }
+            bench::QueryGrezza &inserisci = preparata(sql + ") VALUES (" + segni + ")");
+            inserisci.bind(1, codice);
+            for (size_t i = 1; i < s.valori.size(); ++i)
+                legaTesto(inserisci.handle(), int(i + 1), s.valori[i]);
+            inserisci.next();
+            inserisci.reset();
+            ultima = sqlite3_last_insert_rowid(h);
+        } else {
+            bench::QueryGrezza &cambia = preparata("UPDATE \"" + s.tabella + "\" SET \"" + s.campo +
+                                                   "\" = ? WHERE rowid = ?");
+            legaTesto(cambia.handle(), 1, s.valori[0]);
+            cambia.bind(2, s.rowid ? s.rowid : ultima);
+            cambia.next();
+            cambia.reset();
+        }
+    }
+}
+
+// The reads of the four registers the import makes: the fields it compares, in its order.
+std::vector<std::string> lettureRegistri(sqlite3 *h)
+{
+    const std::pair<const char *, const char *> registri[] = {{"Produttori", "Cognome, Nome"},
+                                                              {"Clienti Esterni", "rowid"},
+                                                              {"Fornitori", "rowid"},
+                                                              {"Sansifici", "rowid"}};
+    std::vector<std::string> letture;
+    for (const auto &[t, ordine] : registri) {
+        std::set<std::string> presenti;
+        bench::QueryGrezza info(h, (std::string("PRAGMA table_info(\"") + t + "\")").c_str());
+        while (info.next())
+            presenti.insert(info.value(1).toString().toStdString());
+        std::string sql = "SELECT rowid";
+        for (const char *c :
+             {"Indirizzo", "Cap", "Citta", "Prov", "PIVA", "CF", "Telefono", "Fax", "Cognome",
+              "Nome", "RagioneS", "CodPassepartout", "CodPassepartout_Fornitore"})
+            if (presenti.count(c))
+                sql += std::string(", \"") + c + "\"";
+        letture.push_back(sql + " FROM \"" + t + "\" ORDER BY " + ordine);
+    }
+    return letture;
+}
+
+// The four registers as they stand, put back before each import.
+class Istantanea
+{
+public:
+    explicit Istantanea(sqlite3 *h)
+        : m_h(h)
+    {
+        for (const char *t : {"Produttori", "Clienti Esterni", "Fornitori", "Sansifici"}) {
+            std::string colonne = "rowid";
+            bench::QueryGrezza info(h, (std::string("PRAGMA table_info(\"") + t + "\")").c_str());
+            while (info.next())
+                colonne += ", \"" + info.value(1).toString().toStdString() + "\"";
+            const std::string copia = "temp.\"copia " + std::string(t) + "\"";
+            bench::esegui(
+                h, ("CREATE TEMP TABLE " + copia + " AS SELECT " + colonne + " FROM \"" + t + "\"")
+                       .c_str());
+            m_ripristino.push_back("DELETE FROM \"" + std::string(t) + "\"");
+            m_ripristino.push_back("INSERT INTO \"" + std::string(t) + "\" (" + colonne +
+                                   ") SELECT * FROM " + copia);
+        }
+    }
+    void ripristina() const
+    {
+        bench::esegui(m_h, "BEGIN IMMEDIATE");
+        for (const std::string &sql : m_ripristino)
+            bench::esegui(m_h, sql.c_str());
+        bench::esegui(m_h, "COMMIT");
+    }
+
+private:
+    sqlite3 *m_h;
+    std::vector<std::string> m_ripristino;
+};
 
 } // namespace
 
@@ -181,17 +405,33 @@ int main(int argc, char **argv)
             });
         ok = bench::entroRapporto("Rubrica", esporta) && ok;
 
+        // The file imported: the address book just written, every subject of an odd code
+        // with a new address (an update), every one of an even code with a new VAT number and
+        // fiscal code (a new subject; a producer's two lines add it, then update it).
+        const QByteArray daImportare = fileDiAggiornamenti(rubrica.testo);
+        const std::vector<Scrittura> piano = pianoGrezzo(h, daImportare, p);
+        const Istantanea istantanea(h);
+        const std::vector<std::string> lettureImport = lettureRegistri(h);
+        qint32 importate = 0, scartate = 0;
         const bench::Confronto importa = bench::confronta(
-            "Rubrica reimportata", Volte,
-            [&] { pozzo = pozzo + RubricaContabile::importa(*db, rubrica.testo, p).importate; },
+            "Rubrica importata (meta aggiornati, meta nuovi)", Volte,
+            [&] {
+                const RubricaContabile::Importazione i =
+                    RubricaContabile::importa(*db, daImportare, p);
+                importate = i.importate;
+                scartate = qint32(i.scartate.size());
+            },
             [&] {
                 bench::esegui(h, "BEGIN IMMEDIATE");
-                for (const char *sql : {"SELECT * FROM Produttori ORDER BY Cognome, Nome",
-                                        "SELECT * FROM \"Clienti Esterni\"",
-                                        "SELECT * FROM Fornitori", "SELECT * FROM Sansifici"})
-                    leggiTutto(h, sql);
+                for (const std::string &sql : lettureImport)
+                    leggiTutto(h, sql.c_str());
+                scriviGrezzo(h, piano);
                 bench::esegui(h, "COMMIT");
-            });
+            },
+            [&] { istantanea.ripristina(); });
+        istantanea.ripristina();
+        std::printf("  righe importate: %d, scartate: %d, scritture grezze: %zu\n", importate,
+                    scartate, piano.size());
         ok = bench::entroRapporto("Importazione", importa) && ok;
         return ok ? 0 : 1;
     } catch (const std::exception &e) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -106,13 +107,25 @@ int main(int argc, char **argv)
                          " AND m.\"Data Molitura\" >= '2024-11-01' AND m.\"Data Molitura\" < "
                          "'2024-12-01' AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', "
                          "'0', 'NO') AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
-                         "COALESCE(m.\"PSF\", 0) = 0 ORDER BY m.\"ClienteID\", "
+                         "COALESCE(m.\"PSF\", 0) = 0 ORDER BY +m.\"ClienteID\", "
                          "m.\"NMovimento\""))
                         .toUtf8()
                         .constData());
-                while (q.next())
-                    for (int i = 0; i < q.columnCount(); ++i)
+                // Every lot's own columns; a producer's and a supplier's the first time the
+                // run meets them, as the step reads them.
+                constexpr int colonneLotto = 18, colonneProduttore = 13;
+                std::set<qint64> produttori;
+                std::set<QString> fornitori;
+                while (q.next()) {
+                    for (int i = 0; i < colonneLotto; ++i)
                         q.value(i);
+                    if (produttori.insert(q.value(1).toLongLong()).second)
+                        for (int i = colonneLotto; i < colonneLotto + colonneProduttore; ++i)
+                            q.value(i);
+                    if (fornitori.insert(q.value(12).toString()).second)
+                        for (int i = colonneLotto + colonneProduttore; i < q.columnCount(); ++i)
+                            q.value(i);
+                }
                 bench::QueryGrezza u(db->handle(),
                                      "SELECT MAX(\"Data\") FROM \"FattureMolitura\" WHERE \"Data\" "
                                      ">= '2025-01-01'");

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Win1252.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "foundation/schede/Scheda.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -202,33 +203,54 @@ struct RegistroImport
     QHash<QString, qint64> perCf;
     // Every subject's stored values by rowid, read once and kept up to date as lines write.
     QHash<qint64, Memorizzato> memorizzati;
-    std::array<int, CampiMemorizzati.size()> colonne{}; // in "SELECT rowid, *"; -1 if missing
+    // Each field's column in the register's read (from 1, after the rowid); -1 if missing.
+    std::array<int, CampiMemorizzati.size()> colonne{};
+    // Each field's declared text size: a longer value is refused, never cut.
+    std::array<int, CampiMemorizzati.size()> dimensioni{};
 };
 
-// The columns of a "SELECT rowid, *" of the register, found once.
-void trovaColonne(RegistroImport &r, const db::Statement &st)
+// Reads every subject of the register once: the fields the import compares, by rowid, and the
+// maps by VAT number and fiscal code (the first subject in the register's order for a key).
+void leggiRegistro(db::Database &db, RegistroImport &r)
 {
-    for (size_t i = 0; i < CampiMemorizzati.size(); ++i)
-        r.colonne[i] = st.columnIndex(QString::fromLatin1(CampiMemorizzati[i]));
-}
-
-Memorizzato leggiMemorizzato(const RegistroImport &r, const db::Statement &st)
-{
-    Memorizzato m;
-    for (size_t i = 0; i < CampiMemorizzati.size(); ++i)
-        if (r.colonne[i] >= 0)
-            m[i] = FUNZIONI::TestoNonNullo(st.value(r.colonne[i]));
-    return m;
-}
-
-// Reads again the stored values of a subject just written, as the archive now holds them.
-void rileggi(db::Database &db, RegistroImport &r, qint64 rowid)
-{
-    db::Statement st = db.query(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?")
-                                    .arg(db::Database::quoteIdentifier(r.tabella)),
-                                {rowid});
-    if (st.next())
-        r.memorizzati.insert(rowid, leggiMemorizzato(r, st));
+    const Scheda dichiarata = Scheda::nuova(r.tabella, QStringLiteral("rowid"));
+    QStringList presenti;
+    {
+        db::Statement info =
+            db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {r.tabella});
+        while (info.next())
+            presenti << info.value(0).toString();
+    }
+    QStringList lettura{QStringLiteral("rowid")};
+    for (size_t i = 0; i < CampiMemorizzati.size(); ++i) {
+        const QString campo = QString::fromLatin1(CampiMemorizzati[i]);
+        r.dimensioni[i] = dichiarata.dimensione(campo);
+        r.colonne[i] = -1;
+        if (presenti.contains(campo, Qt::CaseInsensitive)) {
+            r.colonne[i] = int(lettura.size());
+            lettura << db::Database::quoteIdentifier(campo);
+        }
+    }
+    db::Statement st = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                    .arg(lettura.join(QStringLiteral(", ")),
+                                         db::Database::quoteIdentifier(r.tabella), r.ordine));
+    const int iPiva = posizione(QStringLiteral("PIVA"));
+    const int iCf = posizione(QStringLiteral("CF"));
+    r.memorizzati.reserve(1024);
+    while (st.next()) {
+        Memorizzato m;
+        for (size_t i = 0; i < CampiMemorizzati.size(); ++i)
+            if (r.colonne[i] >= 0)
+                m[i] = FUNZIONI::TestoNonNullo(st.value(r.colonne[i]));
+        const qint64 rowid = st.value(0).toLongLong();
+        const QString &piva = m[size_t(iPiva)];
+        const QString &cf = m[size_t(iCf)];
+        if (!piva.isEmpty() && !r.perPiva.contains(piva))
+            r.perPiva.insert(piva, rowid);
+        if (!cf.isEmpty() && !r.perCf.contains(cf))
+            r.perCf.insert(cf, rowid);
+        r.memorizzati.insert(rowid, std::move(m));
+    }
 }
 
 const QStringList ColonneUsate = {"_PCCOD", "_PCDES", "_PCIND", "_PCCAP", "_PCLOC",
@@ -308,24 +330,8 @@ Importazione importa(db::Database &db, const QByteArray &file,
         {QStringLiteral("Sansifici"), QStringLiteral("rowid"), false, {}, {}},
     }};
     db::Transaction tx(db);
-    for (RegistroImport &r : registri) {
-        db::Statement st = db.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY %2")
-                                        .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
-        trovaColonne(r, st);
-        const int iPiva = posizione(QStringLiteral("PIVA"));
-        const int iCf = posizione(QStringLiteral("CF"));
-        r.memorizzati.reserve(1024);
-        while (st.next()) {
-            const Memorizzato m = leggiMemorizzato(r, st);
-            r.memorizzati.insert(st.value(0).toLongLong(), m);
-            const QString &piva = m[size_t(iPiva)];
-            const QString &cf = m[size_t(iCf)];
-            if (!piva.isEmpty() && !r.perPiva.contains(piva))
-                r.perPiva.insert(piva, st.value(0).toLongLong());
-            if (!cf.isEmpty() && !r.perCf.contains(cf))
-                r.perCf.insert(cf, st.value(0).toLongLong());
-        }
-    }
+    for (RegistroImport &r : registri)
+        leggiRegistro(db, r);
 
     const int totale = int(righe.size()) - 1;
     for (int n = 1; n < righe.size(); ++n) {
@@ -401,11 +407,35 @@ Importazione importa(db::Database &db, const QByteArray &file,
             {QStringLiteral("Telefono"), val("_PCTEL")},
             {QStringLiteral("Fax"), val("_PCFAX")},
         };
+        // A value longer than its field leaves the whole line out, before anything is written.
+        const QString nomeCampo =
+            r.persona ? QStringLiteral("Cognome") : QStringLiteral("RagioneS");
+        const auto troppoLungo = [&](const QString &campo, const QString &v) {
+            const int i = posizione(campo);
+            const int massimo = i < 0 ? 0 : r.dimensioni[size_t(i)];
+            if (massimo <= 0 || v.size() <= massimo)
+                return false;
+            esito.scartate.push_back(
+                {numeroRiga, QStringLiteral("il valore del campo %1 è lungo %2 caratteri, "
+                                            "oltre i %3 che il campo può contenere: "
+                                            "accorciarlo nel file")
+                                 .arg(campo)
+                                 .arg(v.size())
+                                 .arg(massimo)});
+            return true;
+        };
+        bool lungo = troppoLungo(nomeCampo, nome) || troppoLungo(campoConto, numero);
+        for (const auto &[c, v] : semplici)
+            lungo = lungo || troppoLungo(c, v);
+        if (lungo)
+            continue;
         QStringList campi;
         QVariantList valori;
-        const auto metti = [&](const QString &c, const QVariant &v) {
+        std::vector<std::pair<int, QString>> scritti; // the values written, by their position
+        const auto metti = [&](const QString &c, const QString &v) {
             campi << db::Database::quoteIdentifier(c);
             valori << v;
+            scritti.emplace_back(posizione(c), v);
         };
         const QString tabella = db::Database::quoteIdentifier(r.tabella);
         if (trovato) {
@@ -442,11 +472,16 @@ Importazione importa(db::Database &db, const QByteArray &file,
                 db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                .arg(tabella, set.join(QStringLiteral(", "))),
                            valori);
-                rileggi(db, r, *trovato);
+                // The stored values as the archive now holds them, kept without reading back.
+                Memorizzato &cambiato = r.memorizzati[*trovato];
+                for (const auto &[i, v] : scritti)
+                    if (i >= 0)
+                        cambiato[size_t(i)] = v;
             }
         } else {
             const qint32 codice = DatabaseUtil::GetNuovoID(tx, r.tabella, QStringLiteral("Codice"));
-            metti(QStringLiteral("Codice"), codice);
+            campi << db::Database::quoteIdentifier(QStringLiteral("Codice"));
+            valori << codice;
             for (const auto &[c, v] : semplici) {
                 QString x = riempitivo(c, v) ? QString() : v;
                 if (tipo == Tipo::Produttore && x.isEmpty()) {
@@ -474,7 +509,11 @@ Importazione importa(db::Database &db, const QByteArray &file,
                                 segni.join(QStringLiteral(", "))),
                        valori);
             const qint64 rowid = db.lastInsertRowId();
-            rileggi(db, r, rowid);
+            Memorizzato nuovo;
+            for (const auto &[i, v] : scritti)
+                if (i >= 0 && r.colonne[size_t(i)] >= 0)
+                    nuovo[size_t(i)] = v;
+            r.memorizzati.insert(rowid, std::move(nuovo));
             if (!piva.isEmpty())
                 r.perPiva.insert(piva, rowid);
             if (!cf.isEmpty() && !r.perCf.contains(cf))

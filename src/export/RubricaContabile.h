@@ -55,7 +55,8 @@ struct Importazione
 // or pomace plants; the subject is found by VAT number, else fiscal code (the first in the
 // register's order), else added with the next code. On a stored subject an empty value or a
 // filler of the export never replaces what is stored, and a name the export wrote from the
-// stored surname and first name leaves them as they are. `annullaRichiesto` is asked before
+// stored surname and first name leaves them as they are. A line holding a value longer than
+// its field's declared size is left out whole and listed. `annullaRichiesto` is asked before
 // every line; a cancelled run, or a database error (thrown), writes nothing.
 Importazione importa(db::Database &db, const QByteArray &file,
                      const GiornaleContabile::Parametri &p,

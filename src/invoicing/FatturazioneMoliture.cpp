@@ -22,11 +22,20 @@ namespace {
 // empty unless the run splits by them).
 using Chiave = std::tuple<qint64, int, bool, QString, QString>;
 
+// A lot of the run with its producer and supplier, each read once per run and shared by the
+// lots that name them (nullptr: not in the registry).
 struct Letto
 {
     Lotto lotto;
-    std::optional<FatturaMolitura::Produttore> produttore;
-    std::optional<FatturaMolitura::Fornitore> fornitore;
+    const FatturaMolitura::Produttore *produttore = nullptr;
+    const FatturaMolitura::Fornitore *fornitore = nullptr;
+};
+
+struct LettiPeriodo
+{
+    std::vector<Letto> lotti; // by producer, then lot number
+    std::map<qint64, std::optional<FatturaMolitura::Produttore>> produttori;
+    std::map<QString, std::optional<FatturaMolitura::Fornitore>> fornitori;
 };
 
 QString codiceFornitore(const QString &codice)
@@ -35,7 +44,7 @@ QString codiceFornitore(const QString &codice)
     return c.isEmpty() ? QStringLiteral("0") : c;
 }
 
-std::vector<Letto> leggiLotti(db::Database &db, const Richiesta &r)
+LettiPeriodo leggiLotti(db::Database &db, const Richiesta &r)
 {
     QString sql =
         LettureFattura::selezioneLotti() +
@@ -62,13 +71,26 @@ std::vector<Letto> leggiLotti(db::Database &db, const Richiesta &r)
         sql += QStringLiteral(" AND m.\"ClienteID\" <> 0 AND m.\"ClienteID\" = ?");
         params << *r.produttore;
     }
-    sql += QStringLiteral(" ORDER BY m.\"ClienteID\", m.\"NMovimento\"");
-    std::vector<Letto> lotti;
+    // "+" keeps the producer index from serving the order: the period's lots are found through
+    // the milling-date index and sorted, instead of walking every lot of the season by producer.
+    sql += QStringLiteral(" ORDER BY +m.\"ClienteID\", m.\"NMovimento\"");
+    LettiPeriodo letti;
     db::Statement st = db.query(sql, params);
-    while (st.next())
-        lotti.push_back({LettureFattura::lotto(st), LettureFattura::produttore(st),
-                         LettureFattura::fornitore(st)});
-    return lotti;
+    while (st.next()) {
+        Letto l{LettureFattura::lotto(st)};
+        auto p = letti.produttori.find(l.lotto.clienteId);
+        if (p == letti.produttori.end())
+            p = letti.produttori.emplace(l.lotto.clienteId, LettureFattura::produttore(st)).first;
+        if (p->second)
+            l.produttore = &*p->second;
+        auto f = letti.fornitori.find(l.lotto.codVenditore);
+        if (f == letti.fornitori.end())
+            f = letti.fornitori.emplace(l.lotto.codVenditore, LettureFattura::fornitore(st)).first;
+        if (f->second)
+            l.fornitore = &*f->second;
+        letti.lotti.push_back(std::move(l));
+    }
+    return letti;
 }
 
 } // namespace
@@ -179,10 +201,10 @@ QString controllaNumerazione(db::Database &db, const Progressivi::Serie &s,
 Preparazione prepara(db::Database &db, const Richiesta &r)
 {
     Preparazione p;
-    const std::vector<Letto> letti = leggiLotti(db, r);
+    const LettiPeriodo letti = leggiLotti(db, r);
     std::map<Chiave, std::vector<const Letto *>> gruppi;
     std::map<qint64, std::vector<Lotto>> perProduttore;
-    for (const Letto &l : letti) {
+    for (const Letto &l : letti.lotti) {
         const Lotto &x = l.lotto;
         gruppi[{x.clienteId, x.tipoOlive, x.molituraFreddo, r.perProvincia ? x.prov : QString(),
                 r.perFornitore ? codiceFornitore(x.codVenditore) : QString()}]
@@ -199,6 +221,8 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     for (const auto &[chiave, lotti] : gruppi) {
         std::vector<qint64> numeri;
         std::vector<Lotto> covered;
+        numeri.reserve(lotti.size());
+        covered.reserve(lotti.size());
         for (const Letto *l : lotti) {
             numeri.push_back(l->lotto.nMovimento);
             covered.push_back(l->lotto);
@@ -209,9 +233,11 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
             v.insert(v.end(), numeri.begin(), numeri.end());
             continue;
         }
-        const QString descrittiva = FatturaMolitura::rigaDescrittiva(
-            r.perProvincia, r.perFornitore, primo.lotto.prov,
-            codiceFornitore(primo.lotto.codVenditore), primo.fornitore);
+        const std::optional<FatturaMolitura::Fornitore> fornitore =
+            primo.fornitore ? std::optional(*primo.fornitore) : std::nullopt;
+        const QString descrittiva =
+            FatturaMolitura::rigaDescrittiva(r.perProvincia, r.perFornitore, primo.lotto.prov,
+                                             codiceFornitore(primo.lotto.codVenditore), fornitore);
         Fattura f = FatturaMolitura::componiLotti(
             *primo.produttore, covered, perProduttore[std::get<0>(chiave)], r.prezzi, r.scelta,
             descrittiva, static_cast<qint32>(std::min(n, Progressivi::NumeroMassimo)),

@@ -376,10 +376,12 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         const QString sql =
             QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
                 .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
-        // One statement prepared once, bound again for each record.
+        // One statement prepared once, bound again for each record; each record's values are
+        // moved into one list kept for the whole run (the records are not read again).
         std::optional<db::Statement> inserisci;
-        for (const TracciatiSian::Riga &r : righe) {
-            const QVariantList valori(r.begin(), r.end());
+        QVariantList valori(colonne.size());
+        for (TracciatiSian::Riga &r : righe) {
+            std::move(r.begin(), r.end(), valori.begin());
             if (inserisci)
                 inserisci->reset(valori);
             else

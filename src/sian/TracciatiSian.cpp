@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
 #include <stdexcept>
 
 namespace TracciatiSian {
@@ -336,8 +337,10 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
     std::vector<Problema> problemi;
     const auto &d = descrizione(t);
     int posizione = 1;
-    QString linea;
-    linea.reserve(d.lunghezza);
+    // Whether every field came out exactly at its width: the line then has its length and its
+    // separators where the layout puts them, without being put together here.
+    bool allaLarghezza = true;
+    int lunghezza = 0;
     for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
         const Campo &c = d.campi[static_cast<std::size_t>(n)];
         const QVariant v = valoreDi(r, c.colonna);
@@ -353,11 +356,23 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
                  testuale || c.regola != Regola::Libera ? testo : FUNZIONI::TestoNonNullo(v),
                  motivo});
         };
-        const QString codificato = codificaCampo(t, r, n);
-        linea += codificato;
-        linea += QLatin1Char(';');
+        // A text field is its text padded with blanks to the width, never cut: its size is
+        // known from the text, without padding it. The other encodings are made.
+        QString codificato;
+        qsizetype dimensione = 0;
+        if (c.codifica == Codifica::Testo) {
+            dimensione = std::max<qsizetype>(testuale || c.regola != Regola::Libera
+                                                 ? testo.size()
+                                                 : FUNZIONI::TestoNonNullo(v).size(),
+                                             c.larghezza);
+        } else {
+            codificato = codificaCampo(t, r, n);
+            dimensione = codificato.size();
+        }
+        allaLarghezza = allaLarghezza && dimensione == c.larghezza;
+        lunghezza += c.larghezza + 1;
 
-        if (codificato.size() > c.larghezza)
+        if (dimensione > c.larghezza)
             segnala(QStringLiteral("più lungo di %1 caratteri").arg(c.larghezza));
         for (const QChar ch : testuale ? testo : QString()) {
             if (ch == QLatin1Char(';')) {
@@ -440,9 +455,15 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
         }
         posizione += c.larghezza + 1;
     }
-    if (problemi.empty()) {
-        // Every field at its width and free of ";": the whole line then has its length and its
-        // separators where the layout puts them. Checked all the same, as the file's last guard.
+    if (problemi.empty() && (!allaLarghezza || lunghezza != d.lunghezza)) {
+        // A field shorter than its width: the whole line, put together, shows where its
+        // separators fall, as the file's last guard.
+        QString linea;
+        linea.reserve(d.lunghezza);
+        for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
+            linea += codificaCampo(t, r, n);
+            linea += QLatin1Char(';');
+        }
         bool separatori = linea.size() == d.lunghezza;
         int pos = 0;
         for (const Campo &c : d.campi) {

@@ -11,6 +11,9 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "registries/ui/Anagrafiche.h"
+#include "registries/ui/AperturaLati.h"
+#include "registries/ui/FrmProduttori.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -201,6 +204,45 @@ TEST_F(FinestreExport, CodiciContabiliDelProduttore)
     });
     EXPECT_FALSE(FrmProduttori_CodContabili::Apri(nullptr, {"45", "12"}).has_value());
     EXPECT_TRUE(annulla->eseguita());
+}
+
+// From the producers window: F7 opens the codes on its two boxes, OK writes the confirmed pair
+// back into them, unsaved, and the producer's Save stores both.
+TEST_F(FinestreExport, CodiciContabiliDallaSchedaProduttoreAlSalvataggio)
+{
+    AperturaLati::registraCodiciContabili(&FrmProduttori_CodContabili::Apri);
+    // A producer the registry's checks let through.
+    db().execute("UPDATE \"Produttori\" SET \"PIVA\" = '01234567890', \"Indirizzo\" = 'VIA "
+                 "ROMA 1', \"Citta\" = 'ROMA', \"Cap\" = '00100', \"Prov\" = 'RM', \"ISTAT\" = "
+                 "'058091', \"Pagamento\" = 'DENARO', \"Autofattura\" = 'NO' WHERE \"Codice\" = 1");
+    const auto codici = [&] {
+        return db()
+            .scalar("SELECT \"CodPassepartout\" || '|' || "
+                    "COALESCE(\"CodPassepartout_Fornitore\", '') FROM \"Produttori\" "
+                    "WHERE \"Codice\" = 1")
+            .toString();
+    };
+    auto attesa = AttesaModale::su<FrmProduttori>([&](FrmProduttori *f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        ASSERT_TRUE(f->CmdCodiciContabili->isEnabled());
+        auto ok = AttesaModale::su<FrmProduttori_CodContabili>([](FrmProduttori_CodContabili *w) {
+            EXPECT_EQ(w->TxtCodPassepartout->text(), QStringLiteral("45"));
+            w->TxtCodPassepartout_Fornitore->setText(QStringLiteral("12"));
+            QTest::mouseClick(w->CmdSalva, Qt::LeftButton);
+        });
+        QTest::keyClick(f, Qt::Key_F7);
+        EXPECT_TRUE(ok->eseguita());
+        EXPECT_EQ(f->txtCodPassepartout->text(), QStringLiteral("00045"));
+        EXPECT_EQ(f->txtCodPassepartout_Fornitore->text(), QStringLiteral("00012"));
+        EXPECT_EQ(codici(), QStringLiteral("45|"));
+        QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+        QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    });
+    Anagrafiche::Produttori(nullptr, 1);
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(codici(), QStringLiteral("00045|00012"));
+    EXPECT_TRUE(m.testi_mostrati().isEmpty()) << m.testi_mostrati().join('\n').toStdString();
+    AperturaLati::registraCodiciContabili({});
 }
 
 TEST_F(FinestreExport, AnagraficheEsportateEReimportate)

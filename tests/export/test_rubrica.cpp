@@ -131,7 +131,10 @@ TEST_F(Rubrica, ImportazioneRigaPerRiga)
         const char *lettura; // what the check reads afterwards
         const char *atteso;
         int importate;
+        const char *motivo = ""; // in the reason of the line left out, when one is
     };
+    // One character over the field's declared size (a text of 255).
+    const QByteArray lungo(256, 'A');
     const Caso casi[] = {
         {"nuovo produttore per partita iva", "GIALLI PIO;40100033;;;;;NIT555;;;;x\r\n",
          "SELECT \"Codice\", \"Cognome\", \"Nome\", \"Cap\", \"Prov\", \"Citta\", "
@@ -157,6 +160,15 @@ TEST_F(Rubrica, ImportazioneRigaPerRiga)
          "SELECT \"Codice\", \"RagioneS\", \"Cap\" FROM \"Clienti Esterni\" WHERE \"PIVA\" = "
          "'777'",
          "6|NUOVA SPA|", 1},
+        {"indirizzo oltre la dimensione del campo, nuovo soggetto",
+         "NUOVA SPA;40300002;" + lungo + ";;;;NIT777;;;;x\r\n",
+         "SELECT COUNT(*) FROM \"Clienti Esterni\"", "1", 0, "Indirizzo"},
+        {"nome oltre la dimensione del campo, soggetto esistente",
+         lungo + ";40300005;VIA NUOVA;;;;NIT09876543210;;;;x\r\n",
+         "SELECT \"RagioneS\", \"Indirizzo\" FROM \"Clienti Esterni\"", "OLEARIA SRL|VIA MARE 2", 0,
+         "RagioneS"},
+        {"conto oltre la dimensione del campo", "GIALLI PIO;401" + lungo + ";;;;;NIT555;;;;x\r\n",
+         "SELECT COUNT(*) FROM \"Produttori\"", "3", 0, "CodPassepartout"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.cosa);
@@ -167,6 +179,12 @@ TEST_F(Rubrica, ImportazioneRigaPerRiga)
         EXPECT_TRUE(i.rifiuto.isEmpty()) << i.rifiuto.toStdString();
         EXPECT_EQ(i.importate, c.importate);
         EXPECT_EQ(tabella(*d, c.lettura).toStdString(), c.atteso);
+        if (*c.motivo) {
+            ASSERT_FALSE(i.scartate.empty());
+            EXPECT_EQ(i.scartate.front().riga, 2);
+            EXPECT_TRUE(i.scartate.front().motivo.contains(c.motivo))
+                << i.scartate.front().motivo.toStdString();
+        }
     }
 }
 

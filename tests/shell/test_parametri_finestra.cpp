@@ -5,6 +5,7 @@
 
 #include "declarations/ui/FrmFormatoModelliF.h"
 #include "declarations/ui/FrmPersonalizzaDomandaAiutoProd.h"
+#include "export/ui/FrmParametriExport.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "printing/ui/FrmStampanti.h"
@@ -363,6 +364,35 @@ TEST_F(FinestraParametri, ImpostazioniDelleDichiarazioniRaggiunteDaiLoroPulsanti
     EXPECT_TRUE(attesaColonne->eseguita());
     ComandiFinestre::rimuovi(posizioni);
     ComandiFinestre::rimuovi(colonne);
+}
+
+// "Parametri Export" is enabled once the accounting parameters are registered and opens them
+// over the settings window; a value typed there is stored when that window closes.
+TEST_F(FinestraParametri, ParametriExportApertiDalLoroPulsante)
+{
+    const QString nome = QStringLiteral("FrmParametriExport");
+    ComandiFinestre::rimuovi(nome);
+    apri();
+    EXPECT_FALSE(finestra->CmdPassepartout->isEnabled());
+    finestra.reset();
+    ComandiFinestre::registraFinestra(nome, &FrmParametriExport::Crea,
+                                      ComandiFinestre::Modo::Modale);
+    apri();
+    ASSERT_TRUE(finestra->CmdPassepartout->isEnabled());
+    EXPECT_EQ(finestra->CmdPassepartout->text(), QStringLiteral("Parametri Export"));
+    auto attesa = AttesaModale::su<FrmParametriExport>([](FrmParametriExport *f) {
+        EXPECT_TRUE(f->isModal());
+        auto *clienti = f->findChild<QLineEdit *>(QStringLiteral("TxtClienti"));
+        ASSERT_NE(clienti, nullptr);
+        clienti->setFocus();
+        QTest::keyClicks(clienti, QStringLiteral("401"));
+        f->close();
+    });
+    QTest::mouseClick(finestra->CmdPassepartout, Qt::LeftButton);
+    EXPECT_TRUE(attesa->eseguita());
+    EXPECT_EQ(archivio.db().scalar("SELECT \"Clienti\" FROM Parametri_Passepartout").toString(),
+              QStringLiteral("401"));
+    ComandiFinestre::rimuovi(nome);
 }
 
 TEST_F(FinestraParametri, PulsantiVersoFinestreNonAncoraCostruiteDisattivati)

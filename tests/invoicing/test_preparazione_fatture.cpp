@@ -1,0 +1,170 @@
+// The batch of milling invoices as prepared from a small season: groups, rows, references and
+// lots left without invoice, for each way of splitting the run, checked byte for byte.
+#include "ArchivioFatture.h"
+#include "support/Golden.h"
+
+#include "invoicing/FatturazioneMoliture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace FM = FatturazioneMoliture;
+
+// Producers 10 (with VAT number and a discount), 20 and 40; 30 is not in the registry.
+// Suppliers 7 and 8; lots of both olive kinds, paid in money and in oil, cold milled, with
+// pomace left at the mill, from two provinces, with and without supplier, a milling date with
+// a time of day, and lots the run must leave out (another month, already invoiced, not yet
+// milled, a withdrawal paid otherwise).
+void stagione(ArchivioFatture &a)
+{
+    db::Database &db = a.db();
+    db.execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", \"Nome\", \"PIVA\", "
+               "\"Sconto\", \"Prov\", \"Autofattura\") VALUES "
+               "(10, 'ROSSI', 'MARIO', '01234567890', 10, 'BA', 'NO'), "
+               "(20, 'VERDI', 'ANNA', NULL, 0, 'LE', 'SI'), "
+               "(40, 'BIANCHI', 'LUCA', '', 0, 'BR', 'NO')");
+    db.execute("INSERT INTO \"Fornitori\" (\"Codice\", \"Cognome\", \"Nome\") VALUES "
+               "(7, 'NERI', 'PIO'), (8, 'GIALLI', 'EVA')");
+    struct Lotto
+    {
+        qint64 n, cliente;
+        const char *data, *pagamento;
+        double olive, olio, molenda, sansa;
+        int tipo;
+        int freddo;
+        const char *ritirata, *prov, *venditore, *stato, *fatturata;
+        qint64 nbc, nddt;
+    };
+    const Lotto lotti[] = {
+        {1, 10, "2016-11-03", "DENARO", 1000, 180, 0, 400, 0, 0, "NO", "BA", "", "MOLITO", "NO",
+         101, 0},
+        {2, 10, "2016-11-04 10:30:00", "DENARO", 505.5, 90.25, 0, 200, 0, 0, "SI", "BA", "7",
+         "SCARICATO", "", 102, 55},
+        {3, 10, "2016-11-05", "NATURA", 800, 140, 35.5, 300, 0, 0, "NO", "LE", "7", "MOLITO", "0",
+         103, 0},
+        {4, 10, "2016-11-06", "DENARO", 300, 50, 0, 100, 1, 0, "NO", "BA", "8", "MOLITO", "NO", 104,
+         0},
+        {5, 20, "2016-11-07", "natura", 1200, 210, 50, 500, 0, 1, "NO", "LE", "", "MOLITO", "NO",
+         105, 56},
+        {6, 20, "2016-11-30", "DENARO", 999.99, 170, 0, 380, 0, 0, "SI", "LE", "99", "MOLITO", "NO",
+         106, 0},
+        {7, 30, "2016-11-08", "DENARO", 700, 120, 0, 250, 0, 0, "NO", "BA", "", "MOLITO", "NO", 107,
+         0},
+        {8, 40, "2016-11-09", "DENARO", 0.4, 0, 0, 0, 0, 0, "NO", "BR", "", "MOLITO", "NO", 108, 0},
+        {9, 10, "2016-12-01", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "BA", "", "MOLITO", "NO", 109,
+         0},
+        {10, 10, "2016-11-10", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "BA", "", "MOLITO", "SI", 110,
+         0},
+        {11, 20, "2016-11-11", "DENARO", 400, 70, 0, 150, 0, 0, "NO", "LE", "", "IN ATTESA", "NO",
+         111, 0},
+        {12, 40, "2016-11-12", "CORRISPETTIVO", 400, 70, 0, 150, 0, 0, "NO", "BR", "", "MOLITO",
+         "NO", 112, 0},
+        {13, 40, "2016-11-13", "DENARO", 650, 100, 0, 260, 0, 0, "NO", "BR", "8", "MOLITO", "NO",
+         113, 0},
+    };
+    for (const Lotto &l : lotti)
+        db.execute("INSERT INTO \"Movimenti\" (\"NMovimento\", \"ClienteID\", \"Data Molitura\", "
+                   "\"Pagamento\", \"Kg Olive\", \"Kg Olio\", \"Molenda\", \"Sansa\", "
+                   "\"TipoOlive\", \"MolituraFreddo\", \"PSF\", \"Sansa Ritirata\", \"Prov\", "
+                   "\"CodVenditoreOlive\", \"Stato\", \"FATTURAMOLITURA\", \"NBC\", "
+                   "\"Data Entrata\", \"NDDTSCARICO\", \"Data Scarico\") VALUES (?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {l.n, l.cliente, QString::fromLatin1(l.data), QString::fromLatin1(l.pagamento),
+                    l.olive, l.olio, l.molenda, l.sansa, l.tipo, l.freddo,
+                    QString::fromLatin1(l.ritirata), QString::fromLatin1(l.prov),
+                    QString::fromLatin1(l.venditore), QString::fromLatin1(l.stato),
+                    QString::fromLatin1(l.fatturata), l.nbc, QString::fromLatin1(l.data).left(10),
+                    l.nddt ? QVariant(l.nddt) : QVariant(),
+                    l.nddt ? QVariant(QStringLiteral("2016-11-20")) : QVariant()});
+}
+
+QString testoRiga(const FatturaMolitura::Riga &r)
+{
+    if (!r.presente)
+        return QStringLiteral("-");
+    return QStringLiteral("%1 x %2 @ %3 iva %4")
+        .arg(QString::number(r.quantita, 'g', 15), r.descrizione,
+             QString::number(r.prezzoU, 'g', 15), QString::number(r.aliquota, 'g', 15));
+}
+
+// Every field a prepared invoice carries, one per line.
+QByteArray descrivi(const FM::Preparazione &p)
+{
+    QStringList righe;
+    righe << QStringLiteral("gruppi %1").arg(p.gruppi);
+    for (const FM::FatturaPronta &f : p.fatture) {
+        const FatturaMolitura::Fattura &x = f.fattura;
+        QStringList lotti;
+        for (qint64 l : f.lotti)
+            lotti << QString::number(l);
+        righe << QStringLiteral("fattura %1 del %2 a %3 (%4 %5 %6 %7 %8) lotti %9")
+                     .arg(x.numero)
+                     .arg(x.data.toString(Qt::ISODate))
+                     .arg(x.produttoreId)
+                     .arg(f.produttore.cognome, f.produttore.nome, f.produttore.piva,
+                          f.produttore.prov, QString::number(f.produttore.sconto))
+                     .arg(lotti.join(QLatin1Char(',')));
+        for (const FatturaMolitura::Riga &r : x.righe)
+            righe << QStringLiteral("  ") + testoRiga(r);
+        for (const QString &t : {x.rigaDescrittiva, x.descrizione5, x.descrizione6, x.descrizione9,
+                                 x.descrizione10, x.descrizione11, x.note, x.annotazioni})
+            righe << QStringLiteral("  [") + t + QLatin1Char(']');
+    }
+    for (const auto &[codice, lotti] : p.senzaFattura) {
+        QStringList n;
+        for (qint64 l : lotti)
+            n << QString::number(l);
+        righe << QStringLiteral("senza fattura %1: %2").arg(codice).arg(n.join(QLatin1Char(',')));
+    }
+    return righe.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+TEST(PreparazioneFatture, StessiGruppiERigheInOgniSuddivisione)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool perProvincia, perFornitore;
+        int tipoMoliture;
+        bool dettaglio;
+        int riferimenti;
+        std::optional<qint64> produttore;
+    };
+    const Caso casi[] = {
+        {"semplice", false, false, 0, false, 0, {}},
+        {"per_provincia", true, false, 0, true, 1, {}},
+        {"per_fornitore", false, true, 0, true, 2, {}},
+        {"provincia_e_fornitore", true, true, 0, false, 1, {}},
+        {"freddo", false, false, 2, true, 0, {}},
+        {"un_produttore", false, false, 0, true, 1, 10},
+    };
+    ArchivioFatture a;
+    stagione(a);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        FM::Richiesta r;
+        r.dal = QDate(2016, 11, 1);
+        r.al = QDate(2016, 11, 30);
+        r.dataFattura = QDate(2016, 11, 30);
+        r.primoNumero = 7;
+        r.produttore = c.produttore;
+        r.perProvincia = c.perProvincia;
+        r.perFornitore = c.perFornitore;
+        r.scelta.tipoMoliture = c.tipoMoliture;
+        r.scelta.dettaglio = c.dettaglio;
+        r.scelta.riferimenti = c.riferimenti;
+        r.prezzi = FM::impostazioni(a.parametri());
+        r.prezzi.prezzoOliveA = 0.12;
+        r.prezzi.prezzoOliveB = 0.15;
+        r.prezzi.prezzoMolenda = 4;
+        r.prezzi.prezzoMolendaB = 5;
+        r.prezzi.prezzoSansa = 0.02;
+        r.prezzi.rigaSansaSempre = true;
+        confrontaGolden(
+            QStringLiteral("invoicing/golden/preparazione_%1.txt").arg(QString::fromLatin1(c.nome)),
+            descrivi(FM::prepara(a.db(), r)));
+    }
+}
+
+} // namespace
