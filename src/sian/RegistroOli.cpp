@@ -8,6 +8,7 @@
 #include "sian/FileSian.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -22,12 +23,12 @@ namespace {
 const std::vector<Causale> TabellaCausali = {
     {"ChkAP", "AP", &CausaleAP, Modo::Frantoio, 1, 0},
     {"ChkA1", "A1", &CausaleA1, Modo::Frantoio, 2, 0},
-    {"ChkB0", "B0", nullptr, Modo::Frantoio, 3, 0},
-    {"ChkB1B2", "B1/B2", nullptr, Modo::Frantoio, 4, 0},
-    {"ChkT1", "T1", nullptr, Modo::Frantoio, 5, 0},
-    {"ChkT2", "T2", nullptr, Modo::Frantoio, 6, 0},
-    {"ChkT4", "T4", nullptr, Modo::Frantoio, 7, 0},
-    {"ChkT3T6", "T3/T6", nullptr, Modo::Frantoio, 8, 0},
+    {"ChkB0", "B0", &CausaleB0, Modo::Frantoio, 3, 0},
+    {"ChkB1B2", "B1/B2", &CausaleB1_B2, Modo::Frantoio, 4, 0},
+    {"ChkT1", "T1", &CausaleT1, Modo::Frantoio, 5, 0},
+    {"ChkT2", "T2", &CausaleT2, Modo::Frantoio, 6, 0},
+    {"ChkT4", "T4", &CausaleT4, Modo::Frantoio, 7, 0},
+    {"ChkT3T6", "T3/T6", &CausaleT3_T6, Modo::Frantoio, 8, 0},
     {"ChkT7T8", "T7/T8", nullptr, Modo::Frantoio, 9, 0},
     {"ChkT9", "T9", nullptr, Modo::Frantoio, 10, 0},
     {"ChkG3", "G3", nullptr, Modo::Entrambi, 11, 2},
@@ -82,40 +83,103 @@ QDate giornoDi(const QVariant &v)
     return QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-// Own-account olive movements of the period, with the first purchase document of each and the
-// first receipt of its number, in one read.
+// A stored time as "HH:MM:SS", whether kept alone or on the day of the epoch.
+QString oraSql(const char *campo)
+{
+    return QStringLiteral("COALESCE(strftime('%H:%M:%S', %1), %1)").arg(QLatin1String(campo));
+}
+
+// The movements taken in or milled in the period, in one read, each listed under the day of
+// its intake and the day of its milling; an own bought one with its first purchase document
+// and the first receipt of its number.
 void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
-                    std::map<QDate, Giornata> &giorni)
+                    std::deque<Movimento> &movimenti, std::map<QDate, Giornata> &giorni)
+{
+    const QVariantList periodo = intervallo(dal, al);
+    db::Statement st(
+        db,
+        QStringLiteral(
+            "SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, %1, %2, "
+            "m.QualitaOliveID, m.\"Kg Olive\", COALESCE(m.OliveAcquistate, 0) <> 0, "
+            "m.CodVenditoreOlive, m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, "
+            "r.NRicevuta, r.Data, m.IDPostura, m.\"Kg Olio\", m.QuantitaBollettaCDeposito "
+            "FROM Movimenti m "
+            "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
+            "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
+            "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
+            "LEFT JOIN RicevuteAcquistoOlive r ON m.ClienteID = 0 AND "
+            "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = "
+            "(SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
+            "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+            "WHERE (m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?) OR "
+            "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) "
+            "ORDER BY m.rowid")
+            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura")),
+        periodo + periodo);
+    while (st.next()) {
+        Movimento &m = movimenti.emplace_back();
+        m.nMovimento = static_cast<qint32>(st.value(2).toLongLong());
+        m.clienteId = st.value(3);
+        m.oraEntrata = FUNZIONI::TestoNonNullo(st.value(4));
+        m.oraMolitura = FUNZIONI::TestoNonNullo(st.value(5));
+        m.qualitaOlive = st.value(6);
+        m.kgOlive = FUNZIONI::ValoreNumerico(st.value(7));
+        m.acquistate = st.value(8).toLongLong() != 0;
+        m.codVenditore = st.value(9);
+        m.tipoOlive = st.value(10);
+        m.nDocAcquisto = st.value(11);
+        m.docNumero = st.value(12);
+        m.docData = st.value(13);
+        m.ricevutaNumero = st.value(14);
+        m.ricevutaData = st.value(15);
+        m.idPostura = st.value(16);
+        m.kgOlio = st.value(17);
+        m.quantitaBollettaCDeposito = st.value(18);
+        // Rows come in table order, so each day's lists keep it.
+        const QDate entrata = giornoDi(st.value(0));
+        if (entrata.isValid() && entrata >= dal && entrata <= al)
+            giorni[entrata].entrate.push_back(&m);
+        const QDate molitura = giornoDi(st.value(1));
+        if (molitura.isValid() && molitura >= dal && molitura <= al)
+            giorni[molitura].moliture.push_back(&m);
+    }
+}
+
+// The withdrawal rows of the period, whatever their kind of document, each with the
+// movement it draws.
+void leggiScarichi(db::Database &db, const QDate &dal, const QDate &al,
+                   std::map<QDate, Giornata> &giorni)
 {
     db::Statement st(
         db,
         QStringLiteral(
-            "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
-            "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
-            "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
-            "FROM Movimenti m "
-            "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
-            "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
-            "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
-            "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
-            "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
-            "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
-            "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid"),
+            "SELECT s.DataScarico, s.NMovimento, %1, s.NDDT, s.Olio, "
+            "COALESCE(s.RITIROIMMEDIATO, 0) <> 0, s.QualitaOliveID, m.NMovimento IS NOT NULL, "
+            "m.ClienteID, m.TipoOlio, m.TipoOlive, COALESCE(m.MolituraFreddo, 0) <> 0, "
+            "COALESCE(m.PSF, 0) <> 0, m.IDPosturaScarico "
+            "FROM Movimenti_Scarico s LEFT JOIN Movimenti m ON m.rowid = "
+            "(SELECT MIN(x.rowid) FROM Movimenti x WHERE x.NMovimento = s.NMovimento) "
+            "WHERE s.DataScarico >= ? AND s.DataScarico < ? "
+            "ORDER BY substr(s.DataScarico, 1, 10), s.rowid")
+            .arg(oraSql("s.Ora")),
         intervallo(dal, al));
     while (st.next()) {
-        MovimentoOlive m;
-        m.nMovimento = static_cast<qint32>(st.value(1).toLongLong());
-        m.qualitaOlive = st.value(2);
-        m.kgOlive = FUNZIONI::ValoreNumerico(st.value(3));
-        m.acquistate = st.value(4).toLongLong() != 0;
-        m.codVenditore = st.value(5);
-        m.tipoOlive = st.value(6);
-        m.nDocAcquisto = st.value(7);
-        m.docNumero = st.value(8);
-        m.docData = st.value(9);
-        m.ricevutaNumero = st.value(10);
-        m.ricevutaData = st.value(11);
-        giorni[giornoDi(st.value(0))].movimenti.push_back(std::move(m));
+        Scarico s;
+        s.dataScarico = giornoDi(st.value(0));
+        s.nMovimento = static_cast<qint32>(st.value(1).toLongLong());
+        s.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        s.nddt = st.value(3);
+        s.olio = st.value(4);
+        s.ritiroImmediato = st.value(5).toLongLong() != 0;
+        s.qualitaOlive = st.value(6);
+        s.movimentoTrovato = st.value(7).toLongLong() != 0;
+        s.clienteId = st.value(8);
+        s.tipoOlio = st.value(9);
+        s.tipoOlive = st.value(10);
+        s.molituraFreddo = st.value(11).toLongLong() != 0;
+        s.psf = st.value(12).toLongLong() != 0;
+        s.idPosturaScarico = st.value(13);
+        giorni[s.dataScarico].scarichi.push_back(std::move(s));
     }
 }
 
@@ -152,37 +216,87 @@ const std::vector<Causale> &Causali()
     return TabellaCausali;
 }
 
-void CausaleAP(const ContestoGiorno &c, Uscita &u)
+namespace {
+
+// Own olives grouped by quality class, ascending, the group without a class first, as a
+// grouped selection gives them. Empty when the first group's total is not above 0: the whole
+// day then gives nothing.
+std::vector<std::pair<QVariant, double>>
+gruppiPerQualita(const std::vector<const Movimento *> &righe, bool (*scelto)(const Movimento &))
 {
-    // Own olives not bought, one group per quality class: ascending, the group without a
-    // class first, as the grouped selection gives them.
     std::map<std::pair<bool, double>, std::pair<QVariant, double>> gruppi;
-    for (const MovimentoOlive &m : c.righe.movimenti) {
-        if (m.acquistate)
+    for (const Movimento *m : righe) {
+        if (!scelto(*m))
             continue;
         const std::pair<bool, double> chiave{
-            !m.qualitaOlive.isNull(),
-            m.qualitaOlive.isNull() ? 0.0 : FUNZIONI::ValoreNumerico(m.qualitaOlive)};
+            !m->qualitaOlive.isNull(),
+            m->qualitaOlive.isNull() ? 0.0 : FUNZIONI::ValoreNumerico(m->qualitaOlive)};
         auto &g = gruppi[chiave];
-        g.first = m.qualitaOlive;
-        g.second += m.kgOlive;
+        g.first = m->qualitaOlive;
+        g.second += m->kgOlive;
     }
+    std::vector<std::pair<QVariant, double>> esito;
     if (gruppi.empty() || !(Formato::arrotonda(gruppi.begin()->second.second, 2) > 0))
-        return;
-    for (const auto &[chiave, gruppo] : gruppi) {
+        return esito;
+    for (const auto &[chiave, gruppo] : gruppi)
+        esito.push_back(gruppo);
+    return esito;
+}
+
+QString testoIntero(const QVariant &v)
+{
+    return QString::number(static_cast<qint64>(FUNZIONI::ValoreNumerico(v)));
+}
+
+// The producer of a movement for the processing writers: its service code (0 when missing
+// or not found) with the check of it; a producer not found is reported with `messaggio` and
+// the movement number.
+void impostaProduttore(const ContestoGiorno &c, Uscita &u, Record &r, const QVariant &cliente,
+                       const QString &messaggio, qint32 nMovimento)
+{
+    const RecordSian::Soggetto *produttore =
+        RecordSian::CercaProduttore(c.anagrafiche, testoIntero(cliente), u.messaggi);
+    if (!produttore)
+        u.messaggi << messaggio + QString::number(nMovimento);
+    r.imposta(QStringLiteral("id_fornitore_cliente_terzista"),
+              RecordSian::CodiceSoggetto(produttore));
+    RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
+}
+
+// The tank's fields on a record: identifier, category, origin and flags; none for a tank not
+// found.
+void impostaPostura(const RecordSian::Postura *p, Record &r)
+{
+    if (p)
+        r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+    r.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+    r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+    RecordSian::ImpostaFlagPostura(p, r);
+}
+
+const QString X = QStringLiteral("X");
+
+} // namespace
+
+void CausaleAP(const ContestoGiorno &c, Uscita &u)
+{
+    // Own olives not bought, taken in on the day.
+    for (const auto &[qualita, kg] : gruppiPerQualita(
+             c.righe.entrate, [](const Movimento &m) { return m.proprio() && !m.acquistate; })) {
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("00:00:01"));
-        r.imposta(QStringLiteral("carico_olive_giornaliero"), gruppo.second);
+        r.imposta(QStringLiteral("carico_olive_giornaliero"), kg);
         r.imposta(QStringLiteral("origine_macroarea"),
-                  RecordSian::GetOrigineMacroareaOlive(gruppo.first));
+                  RecordSian::GetOrigineMacroareaOlive(qualita));
         u.records.push_back(std::move(r));
     }
 }
 
 void CausaleA1(const ContestoGiorno &c, Uscita &u)
 {
-    for (const MovimentoOlive &m : c.righe.movimenti) {
-        if (!m.acquistate)
+    for (const Movimento *movimento : c.righe.entrate) {
+        const Movimento &m = *movimento;
+        if (!m.proprio() || !m.acquistate)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("A1"), u.numeroCorrente,
                                            c.giorno, QStringLiteral("00:00:01"));
@@ -217,6 +331,196 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
+}
+
+void CausaleB0(const ContestoGiorno &c, Uscita &u)
+{
+    // Own olives milled on the day, bought or not.
+    for (const auto &[qualita, kg] :
+         gruppiPerQualita(c.righe.moliture, [](const Movimento &m) { return m.proprio(); })) {
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente++,
+                                           c.giorno, QStringLiteral("00:00:02"));
+        r.imposta(QStringLiteral("scarico_olive"), kg);
+        r.imposta(QStringLiteral("origine_macroarea"),
+                  RecordSian::GetOrigineMacroareaOlive(qualita));
+        u.records.push_back(std::move(r));
+    }
+}
+
+void CausaleB1_B2(const ContestoGiorno &c, Uscita &u)
+{
+    for (const Movimento *m : c.righe.moliture) {
+        if (!m->proprio())
+            continue;
+        const RecordSian::Postura *p = RecordSian::CercaPostura(
+            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("CAUSALE B1/B2: Non è stata trovata la postura collegata "
+                                         "al movimento N.") +
+                              QString::number(m->nMovimento);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(
+            c.testata,
+            RecordSian::IsPosturaNonClassificata(p) ? QStringLiteral("B2") : QStringLiteral("B1"),
+            u.numeroCorrente++, c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->kgOlio));
+        impostaPostura(p, r);
+        u.records.push_back(std::move(r));
+    }
+}
+
+namespace {
+
+// T1 and T2: a producer's olives taken in, or milled, on the day.
+struct OliveTerzi
+{
+    const char *codice;
+    std::vector<const Movimento *> Giornata::*righe;
+    QString Movimento::*ora;
+    const char *colonnaKg;
+    const char *messaggio;
+};
+
+void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
+{
+    for (const Movimento *m : c.righe.*t.righe) {
+        if (!m->diProduttore())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
+                                           u.numeroCorrente, c.giorno, m->*t.ora);
+        r.imposta(QStringLiteral("origine_macroarea"),
+                  RecordSian::GetOrigineMacroareaOlive(m->qualitaOlive));
+        impostaProduttore(c, u, r, m->clienteId, QString::fromUtf8(t.messaggio), m->nMovimento);
+        r.imposta(QString::fromLatin1(t.colonnaKg), m->kgOlive);
+        if (!m->tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m->tipoOlive) == 1)
+            r.imposta(QStringLiteral("flag_bio"), X);
+        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleT1(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata, "carico_olive_giornaliero",
+                      "Causale T1: Non è stato trovato il produttore collegato al movimento N."},
+                     c, u);
+}
+
+void CausaleT2(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOliveTerzi({"T2", &Giornata::moliture, &Movimento::oraMolitura, "scarico_olive",
+                      "Causale T2: Non è stato trovato il produttore collegato al movimento N."},
+                     c, u);
+}
+
+void CausaleT4(const ContestoGiorno &c, Uscita &u)
+{
+    for (const Movimento *m : c.righe.moliture) {
+        if (!m->diProduttore() || !(FUNZIONI::ValoreNumerico(m->quantitaBollettaCDeposito) > 0))
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("T4"), u.numeroCorrente,
+                                           c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        impostaProduttore(
+            c, u, r, m->clienteId,
+            QStringLiteral(
+                "Causale T4: Non è stato trovato il produttore collegato al movimento N."),
+            m->nMovimento);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), m->quantitaBollettaCDeposito);
+        const RecordSian::Postura *p = RecordSian::CercaPostura(
+            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale T4: Non è stata trovata la postura collegata al "
+                                         "movimento N.%1 del produttore con codice %2")
+                              .arg(m->nMovimento)
+                              .arg(testoIntero(m->clienteId));
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        impostaPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
+{
+    for (const Scarico &s : c.righe.scarichi) {
+        const bool t3 = s.ritiroImmediato;
+        if (!s.movimentoTrovato) {
+            u.messaggi << QStringLiteral("Causale T3/T6: Il movimento numero %1 collegato ad un "
+                                         "movimento di scarico, non è stato trovato")
+                              .arg(s.nMovimento);
+            continue;
+        }
+        Record r =
+            RecordSian::NuovoRecord(c.testata, t3 ? QStringLiteral("T3") : QStringLiteral("T6"),
+                                    u.numeroCorrente, c.giorno, s.ora);
+        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(s.nddt));
+        r.imposta(QStringLiteral("data_doc"), s.dataScarico);
+        impostaProduttore(c, u, r, s.clienteId,
+                          QStringLiteral("Causale T3 o T6: Non è stato trovato il produttore "
+                                         "collegato al movimento N."),
+                          s.nMovimento);
+        if (t3) {
+            // Taken away at once: no tank; the movement describes the oil.
+            r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(s.olio));
+            const QString categoria =
+                RecordSian::CategoriaOlioSian(FUNZIONI::TestoNonNullo(s.tipoOlio));
+            r.imposta(QStringLiteral("categoria_olio"), categoria);
+            if (categoria != QLatin1String("4"))
+                r.imposta(QStringLiteral("origine_macroarea"),
+                          RecordSian::GetOrigineMacroareaOlive(s.qualitaOlive));
+            if (categoria != QLatin1String("3") && categoria != QLatin1String("4")) {
+                const bool bio =
+                    !s.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(s.tipoOlive) == 1;
+                const std::pair<bool, const char *> flag[] = {
+                    {bio, "flag_bio"}, {s.molituraFreddo, "flag_EF"}, {s.psf, "flag_PSF"}};
+                for (const auto &[acceso, colonna] : flag) {
+                    if (!acceso)
+                        continue;
+                    r.imposta(QString::fromLatin1(colonna), X);
+                    r.imposta(QString::fromLatin1(colonna) + QStringLiteral("_fo"), X);
+                }
+            }
+            if (categoria == QLatin1String("4") && !RecordSian::IncludiOlioLampante())
+                continue;
+        } else {
+            const QString idPostura = FUNZIONI::TestoNonNullo(s.idPosturaScarico);
+            if (idPostura.isEmpty())
+                continue;
+            const RecordSian::Postura *p =
+                RecordSian::CercaPostura(c.anagrafiche, idPostura, u.messaggi);
+            if (!p) {
+                u.messaggi << QStringLiteral("Causale T6: Non è stata trovata la postura "
+                                             "collegata al movimento N.%1 del produttore con "
+                                             "codice %2")
+                                  .arg(s.nMovimento)
+                                  .arg(testoIntero(s.clienteId));
+                continue;
+            }
+            if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+                continue;
+            impostaPostura(p, r);
+        }
+        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(s.olio));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+bool Movimento::proprio() const
+{
+    return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) == 0;
+}
+
+bool Movimento::diProduttore() const
+{
+    return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) > 0;
 }
 
 void Numera(std::vector<Record> &records, qint32 primo)
@@ -318,12 +622,14 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     }
     const qint32 primo = static_cast<qint32>(primoLetto);
 
+    std::deque<Movimento> movimenti;
     std::map<QDate, Giornata> giorni;
     RecordSian::Anagrafiche anagrafiche;
     {
         db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
         anagrafiche = LeggiAnagrafiche(db);
-        leggiMovimenti(db, dal, al, giorni);
+        leggiMovimenti(db, dal, al, movimenti, giorni);
+        leggiScarichi(db, dal, al, giorni);
         lettura.commit();
     }
 

@@ -21,10 +21,13 @@ class Database;
 // How to add a writer: see docs/architecture.md, "How to add a SIAN writer".
 namespace RegistroOli {
 
-// An own-account olive movement of `Movimenti` (ClienteID 0), with its purchase documents.
-struct MovimentoOlive
+// An olive movement of `Movimenti`, with the purchase documents of an own bought one. Its
+// times are "HH:MM:SS", empty when not stored.
+struct Movimento
 {
     qint32 nMovimento = 0;
+    QVariant clienteId; // 0 for the mill's own olives
+    QString oraEntrata, oraMolitura;
     QVariant qualitaOlive;
     double kgOlive = 0;
     bool acquistate = false;
@@ -35,12 +38,41 @@ struct MovimentoOlive
     QVariant docData;
     QVariant ricevutaNumero; // first RicevuteAcquistoOlive of NDocAcquistoOlive
     QVariant ricevutaData;
+    QVariant idPostura;
+    QVariant kgOlio;
+    QVariant quantitaBollettaCDeposito;
+
+    bool proprio() const;      // ClienteID = 0
+    bool diProduttore() const; // ClienteID > 0
 };
 
-// What one day gives the writers: its rows of each source, in the table's order.
+// A withdrawal row of `Movimenti_Scarico`, joined with the movement it draws.
+struct Scarico
+{
+    qint32 nMovimento = 0;
+    QString ora;
+    QDate dataScarico;
+    QVariant nddt;
+    QVariant olio;
+    bool ritiroImmediato = false;
+    QVariant qualitaOlive;
+    bool movimentoTrovato = false;
+    // Of the movement drawn, when found.
+    QVariant clienteId;
+    QVariant tipoOlio;
+    QVariant tipoOlive;
+    bool molituraFreddo = false;
+    bool psf = false;
+    QVariant idPosturaScarico;
+};
+
+// What one day gives the writers: its rows of each source, in the table's order. A movement
+// is listed under the day of its intake and under the day of its milling.
 struct Giornata
 {
-    std::vector<MovimentoOlive> movimenti;
+    std::vector<const Movimento *> entrate;
+    std::vector<const Movimento *> moliture;
+    std::vector<Scarico> scarichi;
 };
 
 // What a writer receives: the day, its rows, the lookups and the head.
@@ -82,6 +114,12 @@ const std::vector<Causale> &Causali();
 // The writers filled so far.
 void CausaleAP(const ContestoGiorno &c, Uscita &u);
 void CausaleA1(const ContestoGiorno &c, Uscita &u);
+void CausaleB0(const ContestoGiorno &c, Uscita &u);
+void CausaleB1_B2(const ContestoGiorno &c, Uscita &u);
+void CausaleT1(const ContestoGiorno &c, Uscita &u);
+void CausaleT2(const ContestoGiorno &c, Uscita &u);
+void CausaleT4(const ContestoGiorno &c, Uscita &u);
+void CausaleT3_T6(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

@@ -32,6 +32,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},
         {"IX_Movimenti_Scarico_NMovimento", "Movimenti_Scarico", {"NMovimento"}},
         {"IX_Movimenti_Scarico_NDDT", "Movimenti_Scarico", {"NDDT"}},
+        // The register's withdrawals of a period.
+        {"IX_Movimenti_Scarico_DataScarico", "Movimenti_Scarico", {"DataScarico"}},
         // A withdrawal document's unloading rows, and the document by its identifier.
         {"IX_Movimenti_Scarico_DocumentoID", "Movimenti_Scarico", {"DocumentoID"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},

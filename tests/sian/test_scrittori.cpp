@@ -1,0 +1,319 @@
+// The register's operation writers, each through the real run (reading, day loop, numbering):
+// golden files of the lines each operation code writes, and tables of each writer's edge cases
+// on small archives.
+#include "support/ArchivioProva.h"
+#include "support/Golden.h"
+
+#include "foundation/db/Database.h"
+#include "sian/FileSian.h"
+#include "sian/RegistroOli.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace RegistroOli;
+using TracciatiSian::Tracciato;
+
+// The tables the writers read, emptied before each fixture.
+const char *const TabelleLette[] = {"Movimenti", "Movimenti_Scarico", "Produttori",
+                                    "Fornitori", "Clienti Esterni",   "Sansifici",
+                                    "Posture",   "DocAcquistoOlive",  "RicevuteAcquistoOlive"};
+
+void svuota(db::Database &db)
+{
+    for (const char *t : TabelleLette)
+        db.execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+}
+
+// The fields `colonne` of every staged row in id order, "|"-joined.
+QStringList campi(db::Database &db, const QString &colonne)
+{
+    QStringList righe;
+    db::Statement st(db,
+                     QStringLiteral("SELECT %1 FROM temp.RegistroOliTel ORDER BY id").arg(colonne));
+    const int n = static_cast<int>(colonne.count(QLatin1Char(','))) + 1;
+    while (st.next()) {
+        QStringList r;
+        for (int i = 0; i < n; ++i)
+            r << st.value(i).toString();
+        righe << r.join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
+// A list shown one item a line, so a failure prints readable text.
+std::string righe(const QStringList &l)
+{
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+// The staged rows as the operations file carries them.
+QByteArray fileOperazioni(db::Database &db, const CartellaProva &cartella)
+{
+    QStringList linee;
+    for (const auto &r : RigheDaInviare(db))
+        linee << TracciatiSian::riga(Tracciato::Operazioni, r);
+    const QString percorso = cartella.file(QStringLiteral("OPERREGI.txt"));
+    EXPECT_EQ(FileSian::Scrivi(percorso, linee), QString());
+    QFile f(percorso);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+Opzioni opzioni(const QString &dal, const QString &al, const QStringList &caselle,
+                bool sansificio = false)
+{
+    Opzioni o;
+    o.dal = dal;
+    o.al = al;
+    o.numeroIniziale = QStringLiteral("1");
+    o.spuntate = QSet<QString>(caselle.begin(), caselle.end());
+    o.sansificio = sansificio;
+    o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+    return o;
+}
+
+// One golden case: its folder holds `fixture.sql`, whose head names the period ("-- periodo:
+// dd/mm/yyyy dd/mm/yyyy"), the ticked boxes ("-- caselle: ChkB0 ...") and the mode ("--
+// sansificio: si"), then the rows; `OPERREGI.txt` is the file the run exports and
+// `messaggi.txt` the messages it logs.
+void casoGolden(const QString &nome)
+{
+    SCOPED_TRACE(nome.toStdString());
+    const QString cartella = QStringLiteral("sian/golden/") + nome + QLatin1Char('/');
+    QFile f(QStringLiteral(TORCHIVAR_TEST_DATA_DIR "/") + cartella + QStringLiteral("fixture.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "missing fixture of " << nome.toStdString();
+    const QString sql = QString::fromUtf8(f.readAll());
+    const auto testa = [&sql](const QString &chiave) {
+        const QRegularExpression re(QStringLiteral("^-- %1: *(.*)$").arg(chiave),
+                                    QRegularExpression::MultilineOption);
+        return re.match(sql).captured(1).trimmed();
+    };
+    const QStringList periodo = testa(QStringLiteral("periodo")).split(QLatin1Char(' '));
+    ASSERT_EQ(periodo.size(), 2);
+
+    ArchivioProva archivio;
+    auto db = db::Database::open(archivio.archivioCampagna());
+    svuota(*db);
+    db->executeScript(sql);
+    const Esito e =
+        Genera(*db, opzioni(periodo[0], periodo[1],
+                            testa(QStringLiteral("caselle")).split(QLatin1Char(' ')),
+                            testa(QStringLiteral("sansificio")) == QLatin1String("si")));
+    ASSERT_EQ(e.rifiuto, QString());
+    confrontaGolden(cartella + QStringLiteral("OPERREGI.txt"), fileOperazioni(*db, archivio));
+    QByteArray messaggi;
+    for (const QString &m : e.messaggi)
+        messaggi += m.toUtf8() + '\n';
+    confrontaGolden(cartella + QStringLiteral("messaggi.txt"), messaggi);
+}
+
+TEST(ScrittoriSianGolden, UnCasoPerCodice)
+{
+    for (const char *caso : {"operazione_b0", "operazione_b1", "operazione_b2", "operazione_t1",
+                             "operazione_t2", "operazione_t3", "operazione_t4", "operazione_t6"})
+        casoGolden(QString::fromLatin1(caso));
+}
+
+// A small archive with three producers and the tanks of each kind the writers meet.
+class ScrittoriSian : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = db::Database::open(archivio.archivioCampagna());
+        svuota(*db);
+        db->executeScript(QStringLiteral(
+            "INSERT INTO Produttori (Codice, Cognome, Nome, CodiceSoggettoSIAN) VALUES "
+            "(42, 'ROSSI', 'MARIO', 9001), (43, 'NERI', 'ELSA', NULL);"
+            // ID, type, origin, PSF, MF, bio: extra virgin DOP all flags; lampante with flags;
+            // not classified; virgin plain.
+            "INSERT INTO Posture (ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO) VALUES "
+            "(1, 2, 1, 1, 1, 1, 0), (2, 0, 0, 1, 1, 1, 0), (3, 3, 0, 0, 0, 1, 0), "
+            "(4, 1, 0, 0, 0, 0, 0);"));
+    }
+
+    Esito genera(const QStringList &caselle, const QString &dal = QStringLiteral("01/11/2016"),
+                 const QString &al = QStringLiteral("01/11/2016"))
+    {
+        return Genera(*db, opzioni(dal, al, caselle));
+    }
+
+    // A movement: number, producer, intake and milling days and times, kg of olives, class,
+    // kind, tank, kg of oil, custody kg.
+    void movimento(qint32 n, const QVariant &cliente, const QVariant &entrata,
+                   const QVariant &molitura, double kg, const QVariant &qualita = 1,
+                   const QVariant &tipoOlive = 0, const QVariant &postura = {},
+                   const QVariant &kgOlio = {}, const QVariant &deposito = {},
+                   const QVariant &oraMolitura = {}, const QVariant &oraEntrata = {})
+    {
+        db->execute(
+            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Entrata\", "
+                           "\"Data Molitura\", \"Kg Olive\", QualitaOliveID, TipoOlive, IDPostura, "
+                           "IDPosturaScarico, \"Kg Olio\", QuantitaBollettaCDeposito, OraMolitura, "
+                           "OraEntrata) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {n, cliente, entrata, molitura, kg, qualita, tipoOlive, postura, postura, kgOlio,
+             deposito, oraMolitura, oraEntrata});
+    }
+
+    ArchivioProva archivio;
+    std::shared_ptr<db::Database> db;
+};
+
+// B0 groups the own movements milled on the day by class, with AP's gate; B1/B2 one record
+// per own movement, coded by its tank's category, its tank fields empty when the tank is
+// missing.
+TEST_F(ScrittoriSian, MolituraOlivePropri)
+{
+    movimento(1, 0, "2016-10-30", "2016-11-01", 1000, 1, 0, 1, 150.25, {}, "10:00:00");
+    movimento(2, 0, "2016-10-30", "2016-11-01 00:00:00", 600, 2, 0, 2, 90, {}, "10:00:00");
+    movimento(3, 0, "2016-10-31", "2016-11-01", 400, 1, 0, 3, 60, {}, "1899-12-30 09:00:00");
+    movimento(4, 0, "2016-10-31", "2016-11-01", 300, 1, 0, 4, 0, {}, "11:00:00");
+    movimento(5, 0, "2016-10-31", "2016-11-01", 200, 1, 0, 77, 30, {}, "11:00:00");
+    movimento(6, 0, "2016-10-31", "2016-11-01", 100, 1, 0, {}, 20, {}, {});
+    movimento(7, 42, "2016-10-31", "2016-11-01", 999, 1, 0, 1, 99, {}, "08:00:00");
+    movimento(8, 0, "2016-11-01", "2016-11-02", 500, 1, 0, 1, 80, {}, "08:00:00");
+
+    const Esito e = genera({"ChkB0", "ChkB1B2"});
+    EXPECT_EQ(
+        righe(e.messaggi),
+        righe(QStringList({"Postura 77 non trovata",
+                           "CAUSALE B1/B2: Non è stata trovata la postura collegata al movimento "
+                           "N.5",
+                           "Postura  non trovata",
+                           "CAUSALE B1/B2: Non è stata trovata la postura collegata al movimento "
+                           "N.6"})));
+    EXPECT_EQ(
+        righe(campi(*db, "numero_operazione, codice_operazione, ora_operazione, scarico_olive, "
+                         "carico_olio_sfuso, id_recipiente, categoria_olio, origine_macroarea, "
+                         "flag_PSF, flag_EF, flag_bio, flag_bio_fo")),
+        righe(QStringList({// no time first, then B0 at 00:00:02 in class order
+                           "1|B1|||20|||||||", "2|B0|00:00:02|2000||||1||||",
+                           "3|B0|00:00:02|600||||13||||",
+                           "4|B2|09:00:00||60|3|3|1|||X|", // not classified: B2
+                           "5|B1|10:00:00||150.25|1|2|12|X|X|X|",
+                           "6|B1|10:00:00||90|2|4|||||", // lampante: kept, no flags
+                           "7|B1|11:00:00||0|4|1|1||||", "8|B1|11:00:00||30|||||||"})));
+
+    // A first class totalling 0 stops B0 for the day, not B1/B2.
+    db->execute(QStringLiteral("DELETE FROM Movimenti"));
+    movimento(1, 0, "2016-10-30", "2016-11-01", 0, {}, 0, 4, 10, {}, "10:00:00");
+    movimento(2, 0, "2016-10-30", "2016-11-01", 500, 1, 0, 4, 70, {}, "10:00:00");
+    genera({"ChkB0", "ChkB1B2"});
+    EXPECT_EQ(righe(campi(*db, "codice_operazione, carico_olio_sfuso")),
+              righe(QStringList({"B1|10", "B1|70"})));
+}
+
+// T1 on the intake day, T2 on the milling day, each with the producer's code and the organic
+// flag alone; a producer missing or without a code is reported and the record written with 0.
+TEST_F(ScrittoriSian, OliveDiProduttori)
+{
+    movimento(1, 42, "2016-11-01", "2016-11-02", 800, 2, 1, 1, 120, {}, "16:00:00", "09:00:00");
+    movimento(2, 43, "2016-11-01", "2016-11-01", 300, 1, 0, 1, 45, {}, "15:00:00", "08:00:00");
+    movimento(3, 55, "2016-11-02", {}, 200, 1, 0, {}, {}, {}, {}, "10:00:00");
+    movimento(4, 0, "2016-11-01", "2016-11-01", 700, 1, 0, 1, 100, {}, "12:00:00", "07:00:00");
+
+    const Esito e = genera({"ChkT1", "ChkT2"}, "01/11/2016", "02/11/2016");
+    EXPECT_EQ(
+        righe(e.messaggi),
+        righe(QStringList({"Codice soggetto Obbligatorio ", "Codice soggetto Obbligatorio ",
+                           "Produttore 55 non trovato",
+                           "Causale T1: Non è stato trovato il produttore collegato al movimento "
+                           "N.3",
+                           "Codice soggetto Obbligatorio "})));
+    EXPECT_EQ(
+        righe(campi(*db, "data_operazione, numero_operazione, codice_operazione, "
+                         "id_fornitore_cliente_terzista, carico_olive_giornaliero, scarico_olive, "
+                         "origine_macroarea, flag_bio, flag_bio_fo, flag_conto_terzi")),
+        righe(QStringList({"2016-11-01|1|T1|0|300||1|||X", "2016-11-01|2|T1|9001|800||13|X||X",
+                           "2016-11-01|3|T2|0||300|1|||X", "2016-11-02|1|T1|0|200||1|||X",
+                           "2016-11-02|2|T2|9001||800|13|X||X"})));
+}
+
+// T4 for oil left in custody only, with the tank; a missing tank still writes the record,
+// with empty tank fields.
+TEST_F(ScrittoriSian, OlioInDeposito)
+{
+    movimento(1, 42, "2016-10-31", "2016-11-01", 800, 1, 0, 1, 300, 120, "16:00:00");
+    movimento(2, 42, "2016-10-31", "2016-11-01", 800, 1, 0, 1, 300, 0, "16:00:00");
+    movimento(3, 42, "2016-10-31", "2016-11-01", 800, 1, 0, 88, 300, 50.5, "17:00:00");
+    movimento(4, 0, "2016-10-31", "2016-11-01", 800, 1, 0, 1, 300, 90, "17:00:00");
+
+    const Esito e = genera({"ChkT4"});
+    EXPECT_EQ(
+        righe(e.messaggi),
+        righe(QStringList({"Postura 88 non trovata",
+                           "Causale T4: Non è stata trovata la postura collegata al movimento "
+                           "N.3 del produttore con codice 42"})));
+    EXPECT_EQ(
+        righe(campi(*db, "numero_operazione, codice_operazione, carico_olio_sfuso, id_recipiente, "
+                         "categoria_olio, origine_macroarea, flag_PSF, flag_PSF_fo, "
+                         "flag_conto_terzi, id_fornitore_cliente_terzista")),
+        righe(QStringList({"1|T4|120|1|2|12|X||X|9001", "2|T4|50.5||||||X|9001"})));
+}
+
+// T3 takes the movement's category and flags (with their end-of-operation twins) and no tank;
+// T6 the unloading tank's. A row without a kind, a purchase row and a withdrawal row are read
+// alike; skipped rows do not take a number.
+TEST_F(ScrittoriSian, RitiriDiOlio)
+{
+    const auto mov = [&](qint32 n, qint32 cliente, const QVariant &tipoOlio, qint32 tipoOlive,
+                         bool freddo, bool psf, const QVariant &posturaScarico) {
+        db->execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, TipoOlio, "
+                                   "TipoOlive, MolituraFreddo, PSF, IDPosturaScarico) VALUES "
+                                   "(?, ?, ?, ?, ?, ?, ?)"),
+                    {n, cliente, tipoOlio, tipoOlive, freddo, psf, posturaScarico});
+    };
+    mov(1, 42, 2, 1, true, false, {}); // extra virgin, organic, cold extracted
+    mov(2, 42, 0, 1, true, true, {});  // lampante
+    mov(3, 43, 3, 1, true, true, {});  // not classified
+    mov(4, 42, 2, 0, false, false, 3); // its tank: not classified, organic
+    mov(5, 42, 2, 0, false, false, {});
+    mov(6, 42, 2, 0, false, false, 66);
+    mov(7, 55, 2, 0, false, false, 4);
+    const auto scarico = [&](qint32 n, const QVariant &ora, const QVariant &immediato, double olio,
+                             qint32 nddt, const QVariant &tipo, qint32 qualita = 1) {
+        db->execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, Ora, "
+                                   "RITIROIMMEDIATO, Olio, NDDT, TipoDocumento, QualitaOliveID) "
+                                   "VALUES (?, '2016-11-01', ?, ?, ?, ?, ?, ?)"),
+                    {n, ora, immediato, olio, nddt, tipo, qualita});
+    };
+    scarico(1, "09:00:00", 1, 180, 31, "DDT", 2);
+    scarico(2, "09:00:00", 1, 50, 32, {});
+    scarico(3, "09:00:00", 1, 40, 33, "DDT");
+    scarico(4, "10:00:00", 0, 70, 34, "RICEVUTA");
+    scarico(5, "10:00:00", 0, 60, 35, "DDT");     // no unloading tank: nothing, silently
+    scarico(6, "10:00:00", 0, 60, 36, "DDT");     // tank missing: two messages, no record
+    scarico(99, "10:00:00", 0, 60, 37, "DDT");    // movement missing
+    scarico(7, "10:00:00", 0, 25, 38, "FATTURA"); // producer missing: written with 0
+    scarico(4, "10:00:00", 0, 30, 34, "DDT");     // a second movement of document 34
+
+    const Esito e = genera({"ChkT3T6"});
+    EXPECT_EQ(
+        righe(e.messaggi),
+        righe(QStringList({"Codice soggetto Obbligatorio ", "Postura 66 non trovata",
+                           "Causale T6: Non è stata trovata la postura collegata al movimento "
+                           "N.6 del produttore con codice 42",
+                           "Causale T3/T6: Il movimento numero 99 collegato ad un movimento di "
+                           "scarico, non è stato trovato",
+                           "Produttore 55 non trovato",
+                           "Causale T3 o T6: Non è stato trovato il produttore collegato al "
+                           "movimento N.7",
+                           "Codice soggetto Obbligatorio "})));
+    EXPECT_EQ(
+        righe(campi(*db, "numero_operazione, codice_operazione, numero_doc, data_doc, "
+                         "id_fornitore_cliente_terzista, id_recipiente, categoria_olio, "
+                         "origine_macroarea, carico_olio_sfuso, scarico_olio_sfuso, flag_bio, "
+                         "flag_bio_fo, flag_EF, flag_EF_fo, flag_PSF, flag_PSF_fo")),
+        righe(QStringList(
+            {"1|T3|31|2016-11-01|9001||2|13|180|180|X|X|X|X||",
+             "2|T3|32|2016-11-01|9001||4||50|50||||||", "3|T3|33|2016-11-01|0||3|1|40|40||||||",
+             "4|T6|34|2016-11-01|9001|3|3|1||70|X|||||", "5|T6|38|2016-11-01|0|4|1|1||25||||||",
+             "6|T6|34|2016-11-01|9001|3|3|1||30|X|||||"})));
+}
+
+} // namespace
