@@ -35,9 +35,9 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkG1", "G1", nullptr, Modo::Sansificio, 0, 1},
     {"ChkG8", "G8", nullptr, Modo::Sansificio, 0, 3},
     {"ChkG9", "G9", nullptr, Modo::Entrambi, 12, 4},
-    {"ChkC0C3T5", "C0/C3/T5", nullptr, Modo::Entrambi, 13, 5},
-    {"ChkC4", "C4", nullptr, Modo::Entrambi, 14, 6},
-    {"ChkC5", "C5", nullptr, Modo::Entrambi, 15, 7},
+    {"ChkC0C3T5", "C0/C3/T5", &CausaleC0_C3_T5, Modo::Entrambi, 13, 5},
+    {"ChkC4", "C4", &CausaleC4, Modo::Entrambi, 14, 6},
+    {"ChkC5", "C5", &CausaleC5, Modo::Entrambi, 15, 7},
     {"ChkS0", "S0", nullptr, Modo::Entrambi, 16, 8},
     {"ChkS1", "S1", nullptr, Modo::Entrambi, 17, 9},
     {"ChkS4", "S4", nullptr, Modo::Entrambi, 18, 10},
@@ -102,7 +102,12 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, %1, %2, "
             "m.QualitaOliveID, m.\"Kg Olive\", COALESCE(m.OliveAcquistate, 0) <> 0, "
             "m.CodVenditoreOlive, m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, "
-            "r.NRicevuta, r.Data, m.IDPostura, m.\"Kg Olio\", m.QuantitaBollettaCDeposito "
+            "r.NRicevuta, r.Data, m.IDPostura, m.\"Kg Olio\", m.QuantitaBollettaCDeposito, "
+            "m.Molenda, m.IDPosturaMolenda, m.OlioAcquistato, m.DataAcquistoOlio, %3, "
+            "da.rowid IS NOT NULL OR ra.rowid IS NOT NULL, "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END "
             "FROM Movimenti m "
             "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
             "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
@@ -111,11 +116,16 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = "
             "(SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
             "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+            "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.rowid = "
+            "(SELECT MIN(z.rowid) FROM DocAcquisto z WHERE z.IDMovimento = m.NMovimento) "
+            "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND ra.rowid = "
+            "(SELECT MIN(w.rowid) FROM RicevuteAcquistoOlio w WHERE w.IDMovimento = m.NMovimento) "
             "WHERE (m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?) OR "
-            "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) "
+            "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) OR "
+            "(m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?) "
             "ORDER BY m.rowid")
-            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura")),
-        periodo + periodo);
+            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio")),
+        periodo + periodo + periodo);
     while (st.next()) {
         Movimento &m = movimenti.emplace_back();
         m.nMovimento = static_cast<qint32>(st.value(2).toLongLong());
@@ -135,6 +145,14 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
         m.idPostura = st.value(16);
         m.kgOlio = st.value(17);
         m.quantitaBollettaCDeposito = st.value(18);
+        m.molenda = st.value(19);
+        m.idPosturaMolenda = st.value(20);
+        m.olioAcquistato = st.value(21);
+        m.oraAcquistoOlio = FUNZIONI::TestoNonNullo(st.value(23));
+        m.documentoOlio = st.value(24).toLongLong() != 0;
+        m.numeroDocOlio = st.value(25);
+        m.dataDocOlio = st.value(26);
+        m.posturaDocOlio = st.value(27);
         // Rows come in table order, so each day's lists keep it.
         const QDate entrata = giornoDi(st.value(0));
         if (entrata.isValid() && entrata >= dal && entrata <= al)
@@ -142,6 +160,37 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
         const QDate molitura = giornoDi(st.value(1));
         if (molitura.isValid() && molitura >= dal && molitura <= al)
             giorni[molitura].moliture.push_back(&m);
+        const QDate acquisto = giornoDi(st.value(22));
+        if (acquisto.isValid() && acquisto >= dal && acquisto <= al)
+            giorni[acquisto].acquistiOlio.push_back(&m);
+    }
+}
+
+// The rows of the suppliers' oil purchase documents dated in the period, with their header.
+void leggiAcquistiTerzi(db::Database &db, const QDate &dal, const QDate &al,
+                        std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(
+        db,
+        QStringLiteral("SELECT d.Data, d.NDOC, %1, d.Causale, d.IDClienteEsterno, "
+                       "COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
+                       "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t "
+                       "ON t.IDDoc = d.ID WHERE d.Data >= ? AND d.Data < ? "
+                       "ORDER BY substr(d.Data, 1, 10), t.rowid")
+            .arg(oraSql("d.Ora")),
+        intervallo(dal, al));
+    while (st.next()) {
+        RigaAcquistoTerzi r;
+        r.data = st.value(0);
+        r.nDoc = st.value(1);
+        r.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        r.causale = FUNZIONI::TestoNonNullo(st.value(3));
+        r.idFornitore = st.value(4);
+        r.contoLavorazione = st.value(5).toLongLong() != 0;
+        r.idPostura = st.value(6);
+        r.qta = st.value(7);
+        r.lotto = st.value(8);
+        giorni[giornoDi(r.data)].acquistiTerzi.push_back(std::move(r));
     }
 }
 
@@ -198,6 +247,7 @@ void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
             s.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(2));
         }
         s.cf = FUNZIONI::TestoNonNullo(st.value(4));
+        s.stabilimento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
         // The first row of a code wins, as a find-first would.
         if (!tabella.contains(s.codice))
             tabella.insert(s.codice, s);
@@ -513,6 +563,179 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
     }
 }
 
+namespace {
+
+// A subject's service code on the record, 0 when missing or not found, and its check.
+void impostaCodiceSoggetto(const RecordSian::Soggetto *s, Record &r, QStringList &messaggi)
+{
+    r.imposta(QStringLiteral("id_fornitore_cliente_terzista"), RecordSian::CodiceSoggetto(s));
+    RecordSian::ControllaCodiceSoggetto(r, messaggi);
+}
+
+// A loaded quantity: litres and batch code into a packaged tank, else kilograms and the tank.
+void impostaCarico(const RecordSian::Postura *p, const QVariant &kg, const QVariant &lotto,
+                   Record &r)
+{
+    if (RecordSian::IsPosturaConfezionata(p)) {
+        r.imposta(QStringLiteral("carico_olio_conf"), RecordSian::LitriOlioConfezionato(kg));
+        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(lotto));
+    } else {
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(kg));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+    }
+}
+
+// The tank-derived fields of a load other than the quantity: category, origin and flags.
+void impostaOlioPostura(const RecordSian::Postura *p, Record &r)
+{
+    r.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+    RecordSian::ImpostaFlagPostura(p, r);
+}
+
+} // namespace
+
+void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
+{
+    // Supplier purchases, except oil received for processing on account.
+    for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
+        if (d.contoLavorazione ||
+            !(d.causale == QLatin1String("C0") || d.causale == QLatin1String("C3") ||
+              d.causale == QLatin1String("T5")))
+            continue;
+        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stata trovata la postura "
+                                         "collegata al documento di acquisto olio terzi N.") +
+                              nDoc;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, d.causale, u.numeroCorrente, c.giorno, d.ora);
+        r.imposta(QStringLiteral("numero_doc"), nDoc);
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        const RecordSian::Soggetto *fornitore =
+            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
+        if (!fornitore)
+            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stato trovato il fornitore "
+                                         "collegato al documento di acquisto olio terzi N.") +
+                              nDoc;
+        impostaCodiceSoggetto(fornitore, r, u.messaggi);
+        if (RecordSian::IsPosturaConfezionata(p) && d.causale == QLatin1String("T5"))
+            u.messaggi << QStringLiteral(
+                "Errore: La causale T5 non puo' movimentare olio confezionato");
+        impostaCarico(p, d.qta, d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+
+    // Custody oil bought from producers: always bulk, into the tank of its document. Without
+    // a document the record names no document and no tank.
+    for (const Movimento *m : c.righe.acquistiOlio) {
+        if (!m->diProduttore() || !(FUNZIONI::ValoreNumerico(m->olioAcquistato) > 0))
+            continue;
+        const RecordSian::Postura *p = nullptr;
+        if (m->documentoOlio)
+            p = RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->posturaDocOlio), u.messaggi);
+        else
+            u.messaggi << QStringLiteral("Causale C0/C3/T5: Il documento di acquisto olio "
+                                         "collegato al movimento n.%1 non è stato trovato")
+                              .arg(m->nMovimento);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C0"), u.numeroCorrente,
+                                           c.giorno, m->oraAcquistoOlio);
+        if (m->documentoOlio) {
+            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(m->numeroDocOlio));
+            r.imposta(QStringLiteral("data_doc"), m->dataDocOlio);
+        }
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaProduttore(c, u, r, m->clienteId,
+                          QStringLiteral("Causale C0/C3/T5: Non è stato trovato il produttore "
+                                         "collegato al movimento n."),
+                          m->nMovimento);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->olioAcquistato));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleC4(const ContestoGiorno &c, Uscita &u)
+{
+    // The milling fee kept in oil, whoever the producer: always bulk, into the fee tank.
+    for (const Movimento *m : c.righe.moliture) {
+        if (!(FUNZIONI::ValoreNumerico(m->molenda) > 0))
+            continue;
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->idPosturaMolenda), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale C4: Non è stata trovata la postura molenda "
+                                         "collegata al movimento N.") +
+                              QString::number(m->nMovimento);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C4"), u.numeroCorrente,
+                                           c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaProduttore(
+            c, u, r, m->clienteId,
+            QStringLiteral(
+                "Causale C4: Non è stato trovato il produttore collegato al movimento N."),
+            m->nMovimento);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->molenda));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleC5(const ContestoGiorno &c, Uscita &u)
+{
+    // Oil from another plant: the supplier's plant stands in for a subject code.
+    for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
+        if (d.causale != QLatin1String("C5"))
+            continue;
+        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale C5: Non è stata trovata la postura collegata "
+                                         "al documento di acquisto olio terzi N.") +
+                              nDoc;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C5"), u.numeroCorrente,
+                                           c.giorno, d.ora);
+        r.imposta(QStringLiteral("numero_doc"), nDoc);
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        const RecordSian::Soggetto *fornitore =
+            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
+        if (!fornitore)
+            u.messaggi << QStringLiteral("Causale C5: Non è stato trovato il fornitore collegato "
+                                         "al documento di acquisto olio terzi N.") +
+                              nDoc;
+        const QString stabilimento = fornitore ? fornitore->stabilimento : QString();
+        if (stabilimento.isEmpty())
+            u.messaggi << QStringLiteral("Causale C5: Non è stato definito lo stabilimento per "
+                                         "il fornitore ") +
+                              RecordSian::DenominazioneFornitore(fornitore);
+        r.imposta(QStringLiteral("id_stabilimento_prov_dest"), stabilimento);
+        impostaCarico(p, d.qta, d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
 bool Movimento::proprio() const
 {
     return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) == 0;
@@ -569,20 +792,22 @@ void PreparaTabella(db::Database &db)
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
 {
     RecordSian::Anagrafiche a;
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento "
+                       "FROM Fornitori ORDER BY rowid"),
+        true, a.fornitori);
     leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM "
-                                 "Fornitori ORDER BY rowid"),
-                  true, a.fornitori);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM "
+                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL FROM "
                                  "Produttori ORDER BY rowid"),
                   true, a.produttori);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento "
+                       "FROM \"Clienti Esterni\" ORDER BY rowid"),
+        false, a.clienti);
     leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM "
-                                 "\"Clienti Esterni\" ORDER BY rowid"),
-                  false, a.clienti);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM "
+                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL FROM "
                                  "Sansifici ORDER BY rowid"),
                   false, a.sansifici);
     db::Statement st(db, QStringLiteral("SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, "
@@ -630,6 +855,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         anagrafiche = LeggiAnagrafiche(db);
         leggiMovimenti(db, dal, al, movimenti, giorni);
         leggiScarichi(db, dal, al, giorni);
+        leggiAcquistiTerzi(db, dal, al, giorni);
         lettura.commit();
     }
 

@@ -41,6 +41,13 @@ struct Movimento
     QVariant idPostura;
     QVariant kgOlio;
     QVariant quantitaBollettaCDeposito;
+    QVariant molenda, idPosturaMolenda;
+    // Custody oil the mill bought, with the first self-invoice or invoice of the movement and
+    // else its first receipt (`documentoOlio` false when it has neither).
+    QVariant olioAcquistato;
+    QString oraAcquistoOlio;
+    bool documentoOlio = false;
+    QVariant numeroDocOlio, dataDocOlio, posturaDocOlio;
 
     bool proprio() const;      // ClienteID = 0
     bool diProduttore() const; // ClienteID > 0
@@ -66,6 +73,17 @@ struct Scarico
     QVariant idPosturaScarico;
 };
 
+// A row of a supplier's oil purchase document, joined with its header.
+struct RigaAcquistoTerzi
+{
+    QVariant nDoc, data;
+    QString ora;
+    QString causale;
+    QVariant idFornitore;
+    bool contoLavorazione = false;
+    QVariant idPostura, qta, lotto;
+};
+
 // What one day gives the writers: its rows of each source, in the table's order. A movement
 // is listed under the day of its intake and under the day of its milling.
 struct Giornata
@@ -73,6 +91,8 @@ struct Giornata
     std::vector<const Movimento *> entrate;
     std::vector<const Movimento *> moliture;
     std::vector<Scarico> scarichi;
+    std::vector<const Movimento *> acquistiOlio; // by the day custody oil was bought
+    std::vector<RigaAcquistoTerzi> acquistiTerzi;
 };
 
 // What a writer receives: the day, its rows, the lookups and the head.
@@ -120,6 +140,9 @@ void CausaleT1(const ContestoGiorno &c, Uscita &u);
 void CausaleT2(const ContestoGiorno &c, Uscita &u);
 void CausaleT4(const ContestoGiorno &c, Uscita &u);
 void CausaleT3_T6(const ContestoGiorno &c, Uscita &u);
+void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u);
+void CausaleC4(const ContestoGiorno &c, Uscita &u);
+void CausaleC5(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

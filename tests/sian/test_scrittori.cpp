@@ -115,7 +115,9 @@ void casoGolden(const QString &nome)
 TEST(ScrittoriSianGolden, UnCasoPerCodice)
 {
     for (const char *caso : {"operazione_b0", "operazione_b1", "operazione_b2", "operazione_t1",
-                             "operazione_t2", "operazione_t3", "operazione_t4", "operazione_t6"})
+                             "operazione_t2", "operazione_t3", "operazione_t4", "operazione_t6",
+                             "operazione_c0_fornitore", "operazione_c0_deposito", "operazione_c3",
+                             "operazione_t5", "operazione_c4", "operazione_c5"})
         casoGolden(QString::fromLatin1(caso));
 }
 
@@ -314,6 +316,49 @@ TEST_F(ScrittoriSian, RitiriDiOlio)
              "2|T3|32|2016-11-01|9001||4||50|50||||||", "3|T3|33|2016-11-01|0||3|1|40|40||||||",
              "4|T6|34|2016-11-01|9001|3|3|1||70|X|||||", "5|T6|38|2016-11-01|0|4|1|1||25||||||",
              "6|T6|34|2016-11-01|9001|3|3|1||30|X|||||"})));
+}
+
+// The oil loads' misses: a tank or a subject not found is reported with the document or
+// movement and the record written with empty fields; custody oil of the mill's own lots, or
+// bought on another day, gives nothing.
+TEST_F(ScrittoriSian, CarichiDiOlioNonTrovati)
+{
+    db->executeScript(QStringLiteral(
+        "INSERT INTO DocAcquistoOlioTerzi (ID, NDOC, Data, Ora, Causale, IDClienteEsterno, "
+        "CONTOLAVORAZIONE) VALUES (1, 601, '2016-11-01', '08:00:00', 'C3', '99', 0), "
+        "(2, 602, '2016-11-01 00:00:00', '08:00:00', 'C5', NULL, 0), "
+        "(3, 603, '2016-11-02', '08:00:00', 'C0', '7', 0);"
+        "INSERT INTO DocAcquistoOlioTerzi_Tab (IDDoc, IDPostura, Qta) VALUES (1, 55, 10), "
+        "(2, 2, 20), (3, 1, 30);"
+        "INSERT INTO Movimenti (NMovimento, ClienteID, OlioAcquistato, DataAcquistoOlio, "
+        "\"Data Molitura\", OraMolitura, Molenda, IDPosturaMolenda) VALUES "
+        "(1, 0, 50, '2016-11-01', NULL, NULL, 0, NULL), "
+        "(2, 42, 50, '2016-11-02', NULL, NULL, 0, NULL), "
+        "(3, 43, 0, NULL, '2016-11-01', '12:00:00', 12.5, 77), "
+        "(4, 0, 0, NULL, '2016-11-01', '13:00:00', 8, 4);"));
+
+    const Esito e = genera({"ChkC0C3T5", "ChkC4", "ChkC5"});
+    EXPECT_EQ(righe(e.messaggi),
+              righe(QStringList(
+                  {"Postura 55 non trovata",
+                   "Causale C0/C3/T5: Non è stata trovata la postura collegata al documento di "
+                   "acquisto olio terzi N.601",
+                   "Fornitore 99 non trovato",
+                   "Causale C0/C3/T5: Non è stato trovato il fornitore collegato al documento di "
+                   "acquisto olio terzi N.601",
+                   "Codice soggetto Obbligatorio ", "Postura 77 non trovata",
+                   "Causale C4: Non è stata trovata la postura molenda collegata al movimento N.3",
+                   "Codice soggetto Obbligatorio ", "Produttore 0 non trovato",
+                   "Causale C4: Non è stato trovato il produttore collegato al movimento N.4",
+                   "Codice soggetto Obbligatorio ", "Fornitore 0 non trovato",
+                   "Causale C5: Non è stato trovato il fornitore collegato al documento di "
+                   "acquisto olio terzi N.602",
+                   "Causale C5: Non è stato definito lo stabilimento per il fornitore "})));
+    EXPECT_EQ(righe(campi(*db, "codice_operazione, numero_doc, id_fornitore_cliente_terzista, "
+                               "id_recipiente, categoria_olio, origine_macroarea, "
+                               "carico_olio_sfuso, id_stabilimento_prov_dest")),
+              righe(QStringList(
+                  {"C3|601|0||||10|", "C5|602||2|4||20|", "C4||0||||12.5|", "C4||0|4|1|1|8|"})));
 }
 
 } // namespace

@@ -10,6 +10,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_NumeroPesata", "Movimenti", {"Numero Pesata"}, true},
         {"IX_Movimenti_DataEntrata", "Movimenti", {"Data Entrata"}},
         {"IX_Movimenti_DataMolitura", "Movimenti", {"Data Molitura"}},
+        // The register's custody oil bought in a period.
+        {"IX_Movimenti_DataAcquistoOlio", "Movimenti", {"DataAcquistoOlio"}},
         // The day's load of a line, and the highest custody receipt number.
         {"IX_Movimenti_DataMolituraLinea", "Movimenti", {"Data Molitura", "LINEA"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
