@@ -34,6 +34,7 @@ struct Soggetto
     QVariant codiceSoggettoSian;
     QString cognome, nome, ragioneSociale, cf;
     QString stabilimento; // the subject's plant at the service (suppliers and customers)
+    QVariant piva;        // customers
 };
 
 // A tank, with the fields the writers read.

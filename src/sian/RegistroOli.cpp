@@ -30,7 +30,7 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkT4", "T4", &CausaleT4, Modo::Frantoio, 7, 0},
     {"ChkT3T6", "T3/T6", &CausaleT3_T6, Modo::Frantoio, 8, 0},
     {"ChkT7T8", "T7/T8", nullptr, Modo::Frantoio, 9, 0},
-    {"ChkT9", "T9", nullptr, Modo::Frantoio, 10, 0},
+    {"ChkT9", "T9", &CausaleT9, Modo::Frantoio, 10, 0},
     {"ChkG3", "G3", nullptr, Modo::Entrambi, 11, 2},
     {"ChkG1", "G1", nullptr, Modo::Sansificio, 0, 1},
     {"ChkG8", "G8", nullptr, Modo::Sansificio, 0, 3},
@@ -38,13 +38,13 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkC0C3T5", "C0/C3/T5", &CausaleC0_C3_T5, Modo::Entrambi, 13, 5},
     {"ChkC4", "C4", &CausaleC4, Modo::Entrambi, 14, 6},
     {"ChkC5", "C5", &CausaleC5, Modo::Entrambi, 15, 7},
-    {"ChkS0", "S0", nullptr, Modo::Entrambi, 16, 8},
-    {"ChkS1", "S1", nullptr, Modo::Entrambi, 17, 9},
-    {"ChkS4", "S4", nullptr, Modo::Entrambi, 18, 10},
-    {"ChkS5", "S5", nullptr, Modo::Entrambi, 19, 11},
+    {"ChkS0", "S0", &CausaleS0, Modo::Entrambi, 16, 8},
+    {"ChkS1", "S1", &CausaleS1, Modo::Entrambi, 17, 9},
+    {"ChkS4", "S4", &CausaleS4, Modo::Entrambi, 18, 10},
+    {"ChkS5", "S5", &CausaleS5, Modo::Entrambi, 19, 11},
     {"ChkS7", "S7", nullptr, Modo::Entrambi, 20, 12},
-    {"ChkS8", "S8", nullptr, Modo::Entrambi, 21, 13},
-    {"ChkS9", "S9", nullptr, Modo::Entrambi, 22, 14},
+    {"ChkS8", "S8", &CausaleS8, Modo::Entrambi, 21, 13},
+    {"ChkS9", "S9", &CausaleS9, Modo::Entrambi, 22, 14},
     {"ChkL", "L", nullptr, Modo::Entrambi, 23, 15},
     {"ChkTL", "TL", nullptr, Modo::Entrambi, 24, 16},
     {"ChkM1", "M1", nullptr, Modo::Entrambi, 25, 17},
@@ -232,6 +232,62 @@ void leggiScarichi(db::Database &db, const QDate &dal, const QDate &al,
     }
 }
 
+// The tank rows of the oil transport documents dated in the period, every reason at once.
+void leggiDdt(db::Database &db, const QDate &dal, const QDate &al,
+              std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(
+        db,
+        QStringLiteral("SELECT d.Data, d.NDDT, %1, d.IdClienteEsterno, d.CausaleScarico, "
+                       "p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, d.IDPOSTURADEST "
+                       "FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p "
+                       "ON p.IDDDT = d.ID WHERE d.Data >= ? AND d.Data < ? "
+                       "ORDER BY substr(d.Data, 1, 10), p.rowid")
+            .arg(oraSql("d.Ora")),
+        intervallo(dal, al));
+    while (st.next()) {
+        RigaDdt r;
+        r.data = st.value(0);
+        r.nddt = st.value(1);
+        r.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        r.idCliente = st.value(3);
+        r.causale = FUNZIONI::TestoNonNullo(st.value(4));
+        r.idPostura = st.value(5);
+        r.quantita = st.value(6);
+        r.lotto = st.value(7);
+        r.lottoDocumento = st.value(8);
+        r.idPosturaDest = st.value(9);
+        giorni[giornoDi(r.data)].ddt.push_back(std::move(r));
+    }
+}
+
+// The immediate rows of the oil sale documents dated in the period, with their header.
+void leggiFatture(db::Database &db, const QDate &dal, const QDate &al,
+                  std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(
+        db,
+        QStringLiteral("SELECT f.Data, f.NFattura, %1, f.TipoDoc, f.IDClienteEsterno, "
+                       "t.IDPostura, t.Qta, t.Lotto "
+                       "FROM FattureVenditaOlio f JOIN FattureVenditaOlio_Tab t "
+                       "ON t.IDFattura = f.ID WHERE f.Data >= ? AND f.Data < ? "
+                       "AND t.Immediata = 'SI' ORDER BY substr(f.Data, 1, 10), t.rowid")
+            .arg(oraSql("f.Ora")),
+        intervallo(dal, al));
+    while (st.next()) {
+        RigaFattura r;
+        r.data = st.value(0);
+        r.nFattura = st.value(1);
+        r.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        r.tipoDoc = FUNZIONI::TestoNonNullo(st.value(3));
+        r.idCliente = st.value(4);
+        r.idPostura = st.value(5);
+        r.qta = st.value(6);
+        r.lotto = st.value(7);
+        giorni[giornoDi(r.data)].fatture.push_back(std::move(r));
+    }
+}
+
 void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
                    QHash<qint32, RecordSian::Soggetto> &tabella)
 {
@@ -248,6 +304,7 @@ void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
         }
         s.cf = FUNZIONI::TestoNonNullo(st.value(4));
         s.stabilimento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
+        s.piva = st.value(6);
         // The first row of a code wins, as a find-first would.
         if (!tabella.contains(s.codice))
             tabella.insert(s.codice, s);
@@ -736,6 +793,242 @@ void CausaleC5(const ContestoGiorno &c, Uscita &u)
     }
 }
 
+namespace {
+
+// A drawn quantity: litres and batch code when packaged, else kilograms and the tank.
+void impostaScarico(const RecordSian::Postura *p, bool confezionato, const QVariant &kg,
+                    const QVariant &lotto, Record &r)
+{
+    if (confezionato) {
+        r.imposta(QStringLiteral("scarico_olio_conf"), RecordSian::LitriOlioConfezionato(kg));
+        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(lotto));
+    } else {
+        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(kg));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+    }
+}
+
+// A customer code as stored; an empty one matches nothing.
+QString codiceCliente(const QVariant &v)
+{
+    return FUNZIONI::TestoNonNullo(v).trimmed();
+}
+
+} // namespace
+
+void CausaleS0(const ContestoGiorno &c, Uscita &u)
+{
+    // Takings: always packaged oil sold to the final consumer, in litres with its batch.
+    for (const RigaFattura &f : c.righe.fatture) {
+        if (f.tipoDoc != QLatin1String("Corrispettivo"))
+            continue;
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(f.idPostura), u.messaggi);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("S0"), u.numeroCorrente,
+                                           c.giorno, f.ora);
+        const RecordSian::Soggetto *cliente =
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(f.idCliente), u.messaggi);
+        if (!cliente)
+            u.messaggi << QStringLiteral("Causale S0: Non è stato trovato il cliente collegato "
+                                         "alla fattura di vendita olio N.") +
+                              FUNZIONI::TestoNonNullo(f.nFattura);
+        impostaCodiceSoggetto(cliente, r, u.messaggi);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaScarico(p, true, f.qta, f.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleS1(const ContestoGiorno &c, Uscita &u)
+{
+    // Sale transport documents: S1 to a customer with any VAT number, else S0.
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != QLatin1String("CE"))
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale S1: Non è stata trovata la postura collegata "
+                                         "al ddt di vendita olio N.") +
+                              nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        const RecordSian::Soggetto *cliente =
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
+        if (!cliente)
+            u.messaggi << QStringLiteral("Causale S1: Non è stato trovato il cliente collegato "
+                                         "al ddt di vendita olio N.") +
+                              nddt;
+        const bool iva = cliente && !FUNZIONI::TestoNonNullo(cliente->piva).isEmpty();
+        Record r =
+            RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
+                                    u.numeroCorrente, c.giorno, d.ora);
+        r.imposta(QStringLiteral("numero_doc"), nddt);
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        impostaCodiceSoggetto(cliente, r, u.messaggi);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaScarico(p, RecordSian::IsPosturaConfezionata(p), d.quantita, d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+
+    // Immediate invoices and receipts: S1 only for a VAT number of exactly 11 characters.
+    // A row whose header has no kind is neither these nor takings.
+    for (const RigaFattura &f : c.righe.fatture) {
+        if (f.tipoDoc.isEmpty() || f.tipoDoc == QLatin1String("Corrispettivo"))
+            continue;
+        const QString nFattura = FUNZIONI::TestoNonNullo(f.nFattura);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(f.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale S1: Non è stata trovata la postura collegata "
+                                         "alla fattura immediata di vendita olio N.") +
+                              nFattura;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        const RecordSian::Soggetto *cliente =
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(f.idCliente), u.messaggi);
+        if (!cliente)
+            u.messaggi << QStringLiteral("Causale S1: Non è stato trovato il cliente collegato "
+                                         "alla fattura immediata di vendita olio N.") +
+                              nFattura;
+        QString piva = cliente ? FUNZIONI::TestoNonNullo(cliente->piva) : QString();
+        if (piva.isEmpty())
+            piva = QStringLiteral("0");
+        const bool iva = piva.size() == 11;
+        if (!iva)
+            u.messaggi << QStringLiteral(
+                              "Causale S0: Errore. Non è possibile vendere olio sfuso al "
+                              "consumatore finale. Il cliente associato alla fattura di vendita "
+                              "olio numero ") +
+                              testoIntero(f.nFattura) +
+                              QStringLiteral(" non è titolare di partita IVA");
+        Record r =
+            RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
+                                    u.numeroCorrente, c.giorno, f.ora);
+        r.imposta(QStringLiteral("numero_doc"), nFattura);
+        r.imposta(QStringLiteral("data_doc"), f.data);
+        impostaCodiceSoggetto(cliente, r, u.messaggi);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaScarico(p, RecordSian::IsPosturaConfezionata(p), f.qta, f.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+namespace {
+
+// The transport documents that move oil without selling it: what sets each reason apart.
+struct Trasferimento
+{
+    const char *causaleDdt; // CausaleScarico
+    const char *codice;
+    bool documento; // number and date of the document
+    enum { Stabilimento, Soggetto, Nessuno } destinatario;
+    bool sempreConfezionato;
+    bool contoTerzi;
+    const char *messaggioPostura;
+    const char *messaggioCliente; // nullptr: no customer is looked up
+};
+
+// clang-format off
+const Trasferimento TrasferimentoS4{"S4", "S4", true, Trasferimento::Stabilimento, false, false,
+    "Causale S4: Non è stata trovata la postura associata al ddt scarico olio trasf. verso altro stabilimento N.",
+    "Causale S4: Non è stato trovato il cliente collegato al ddt di vendita olio N."};
+const Trasferimento TrasferimentoS5{"S5", "S5", true, Trasferimento::Soggetto, false, false,
+    "Causale S5: Non è stata trovata la postura associata al ddt scarico olio trasf. verso altro stabilimento N.",
+    "Causale S5: Non è stato trovato il cliente collegato al ddt di vendita olio N."};
+const Trasferimento TrasferimentoS8{"A", "S8", false, Trasferimento::Nessuno, false, false,
+    "Causale S8: Non è stata trovata la postura associata al ddt autoconsumo olio N.", nullptr};
+const Trasferimento TrasferimentoS9{"S9", "S9", true, Trasferimento::Nessuno, true, false,
+    "Causale S9: Non è stata trovata la postura associata al ddt trasferimento olio verso punti aziendali N.",
+    nullptr};
+const Trasferimento TrasferimentoT9{"T9", "T9", true, Trasferimento::Soggetto, true, true,
+    "Causale T9: Non è stata trovata la postura collegata al ddt restituzione olio confezionato N.",
+    "Causale T9: Non è stato trovato il cliente collegato al ddt restituzione olio confezionato N."};
+// clang-format on
+
+void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita &u)
+{
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != QLatin1String(t.causaleDdt))
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QString::fromUtf8(t.messaggioPostura) + nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
+                                           u.numeroCorrente, c.giorno, d.ora);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        if (t.documento) {
+            r.imposta(QStringLiteral("numero_doc"), nddt);
+            r.imposta(QStringLiteral("data_doc"), d.data);
+        }
+        if (t.contoTerzi)
+            r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        const RecordSian::Soggetto *cliente = nullptr;
+        if (t.messaggioCliente) {
+            cliente =
+                RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
+            if (!cliente)
+                u.messaggi << QString::fromUtf8(t.messaggioCliente) + nddt;
+        }
+        if (t.destinatario == Trasferimento::Stabilimento) {
+            const QString stabilimento = cliente ? cliente->stabilimento : QString();
+            if (stabilimento.isEmpty())
+                u.messaggi << QStringLiteral("Causale S4: Non è stato definito lo stabilimento "
+                                             "per il cliente ") +
+                                  RecordSian::RagioneSocialeCliente(cliente);
+            r.imposta(QStringLiteral("id_stabilimento_prov_dest"), stabilimento);
+        } else if (t.destinatario == Trasferimento::Soggetto) {
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+        }
+        impostaScarico(p, t.sempreConfezionato || RecordSian::IsPosturaConfezionata(p), d.quantita,
+                       d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleS4(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS4, c, u);
+}
+
+void CausaleS5(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS5, c, u);
+}
+
+void CausaleS8(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS8, c, u);
+}
+
+void CausaleS9(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS9, c, u);
+}
+
+void CausaleT9(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoT9, c, u);
+}
+
 bool Movimento::proprio() const
 {
     return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) == 0;
@@ -794,22 +1087,24 @@ RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
     RecordSian::Anagrafiche a;
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento "
-                       "FROM Fornitori ORDER BY rowid"),
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, "
+                       "NULL FROM Fornitori ORDER BY rowid"),
         true, a.fornitori);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL FROM "
-                                 "Produttori ORDER BY rowid"),
-                  true, a.produttori);
     leggiSoggetti(
         db,
-        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento "
-                       "FROM \"Clienti Esterni\" ORDER BY rowid"),
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM "
+                       "Produttori ORDER BY rowid"),
+        true, a.produttori);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, "
+                       "PIVA FROM \"Clienti Esterni\" ORDER BY rowid"),
         false, a.clienti);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL FROM "
-                                 "Sansifici ORDER BY rowid"),
-                  false, a.sansifici);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM "
+                       "Sansifici ORDER BY rowid"),
+        false, a.sansifici);
     db::Statement st(db, QStringLiteral("SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, "
                                         "CONFEZIONATO FROM Posture ORDER BY rowid"));
     while (st.next()) {
@@ -856,6 +1151,8 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         leggiMovimenti(db, dal, al, movimenti, giorni);
         leggiScarichi(db, dal, al, giorni);
         leggiAcquistiTerzi(db, dal, al, giorni);
+        leggiDdt(db, dal, al, giorni);
+        leggiFatture(db, dal, al, giorni);
         lettura.commit();
     }
 

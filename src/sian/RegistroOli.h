@@ -84,6 +84,28 @@ struct RigaAcquistoTerzi
     QVariant idPostura, qta, lotto;
 };
 
+// A tank row of an oil transport document, joined with its document.
+struct RigaDdt
+{
+    QVariant nddt, data;
+    QString ora;
+    QVariant idCliente;
+    QString causale;                     // CausaleScarico
+    QVariant idPostura, quantita, lotto; // the tank row's
+    QVariant lottoDocumento;             // the document's batch code
+    QVariant idPosturaDest;
+};
+
+// An immediate row of an oil sale document, joined with its header.
+struct RigaFattura
+{
+    QVariant nFattura, data;
+    QString ora;
+    QString tipoDoc;
+    QVariant idCliente;
+    QVariant idPostura, qta, lotto;
+};
+
 // What one day gives the writers: its rows of each source, in the table's order. A movement
 // is listed under the day of its intake and under the day of its milling.
 struct Giornata
@@ -93,6 +115,8 @@ struct Giornata
     std::vector<Scarico> scarichi;
     std::vector<const Movimento *> acquistiOlio; // by the day custody oil was bought
     std::vector<RigaAcquistoTerzi> acquistiTerzi;
+    std::vector<RigaDdt> ddt;
+    std::vector<RigaFattura> fatture;
 };
 
 // What a writer receives: the day, its rows, the lookups and the head.
@@ -143,6 +167,13 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u);
 void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u);
 void CausaleC4(const ContestoGiorno &c, Uscita &u);
 void CausaleC5(const ContestoGiorno &c, Uscita &u);
+void CausaleS0(const ContestoGiorno &c, Uscita &u);
+void CausaleS1(const ContestoGiorno &c, Uscita &u);
+void CausaleS4(const ContestoGiorno &c, Uscita &u);
+void CausaleS5(const ContestoGiorno &c, Uscita &u);
+void CausaleS8(const ContestoGiorno &c, Uscita &u);
+void CausaleS9(const ContestoGiorno &c, Uscita &u);
+void CausaleT9(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

@@ -19,9 +19,25 @@ using namespace RegistroOli;
 using TracciatiSian::Tracciato;
 
 // The tables the writers read, emptied before each fixture.
-const char *const TabelleLette[] = {"Movimenti", "Movimenti_Scarico", "Produttori",
-                                    "Fornitori", "Clienti Esterni",   "Sansifici",
-                                    "Posture",   "DocAcquistoOlive",  "RicevuteAcquistoOlive"};
+const char *const TabelleLette[] = {
+    "Movimenti",
+    "Movimenti_Scarico",
+    "Produttori",
+    "Fornitori",
+    "Clienti Esterni",
+    "Sansifici",
+    "Posture",
+    "DocAcquistoOlive",
+    "RicevuteAcquistoOlive",
+    "DocAcquisto",
+    "RicevuteAcquistoOlio",
+    "DocAcquistoOlioTerzi",
+    "DocAcquistoOlioTerzi_Tab",
+    "DDT Vendita Olio",
+    "DDTVenditaOlioPosture",
+    "FattureVenditaOlio",
+    "FattureVenditaOlio_Tab",
+};
 
 void svuota(db::Database &db)
 {
@@ -114,10 +130,17 @@ void casoGolden(const QString &nome)
 
 TEST(ScrittoriSianGolden, UnCasoPerCodice)
 {
-    for (const char *caso : {"operazione_b0", "operazione_b1", "operazione_b2", "operazione_t1",
-                             "operazione_t2", "operazione_t3", "operazione_t4", "operazione_t6",
-                             "operazione_c0_fornitore", "operazione_c0_deposito", "operazione_c3",
-                             "operazione_t5", "operazione_c4", "operazione_c5"})
+    const char *const casi[] = {
+        "operazione_b0",          "operazione_b1",         "operazione_b2",
+        "operazione_t1",          "operazione_t2",         "operazione_t3",
+        "operazione_t4",          "operazione_t6",         "operazione_c0_fornitore",
+        "operazione_c0_deposito", "operazione_c3",         "operazione_t5",
+        "operazione_c4",          "operazione_c5",         "operazione_s0_corrispettivo",
+        "operazione_s0_ddt",      "operazione_s0_fattura", "operazione_s1_ddt",
+        "operazione_s1_fattura",  "operazione_s4",         "operazione_s5",
+        "operazione_s8",          "operazione_s9",         "operazione_t9",
+    };
+    for (const char *caso : casi)
         casoGolden(QString::fromLatin1(caso));
 }
 
@@ -359,6 +382,55 @@ TEST_F(ScrittoriSian, CarichiDiOlioNonTrovati)
                                "carico_olio_sfuso, id_stabilimento_prov_dest")),
               righe(QStringList(
                   {"C3|601|0||||10|", "C5|602||2|4||20|", "C4||0||||12.5|", "C4||0|4|1|1|8|"})));
+}
+
+// Sales with no customer code are customers not found: reported, written with code 0, an
+// immediate invoice as S0 with its error line. A takings row reports a missing tank by the
+// lookup alone. A batch code over 20 characters is staged whole and stops the file.
+TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
+{
+    db->executeScript(QStringLiteral(
+        "INSERT INTO \"Clienti Esterni\" (Codice, RagioneS, PIVA, CodiceSoggettoSIAN) VALUES "
+        "(21, 'OLEARIA SRL', '01234567891', 7001);"
+        "INSERT INTO \"DDT Vendita Olio\" (ID, NDDT, Data, Ora, IdClienteEsterno, "
+        "CausaleScarico) VALUES (1, 410, '2016-11-01', '08:00:00', NULL, 'CE'), "
+        "(2, 411, '2016-11-01', '09:00:00', '', 'T9'), "
+        "(3, 412, '2016-11-01', '10:00:00', '21', 'S9');"
+        "INSERT INTO DDTVenditaOlioPosture (IDDDT, IDPostura, Quantita, Lotto) VALUES "
+        "(1, 1, 10, NULL), (2, 2, 20, 'T9'), (3, 2, 30, '123456789012345678901');"
+        "INSERT INTO FattureVenditaOlio (ID, NFattura, Data, Ora, TipoDoc, IDClienteEsterno) "
+        "VALUES (1, 320, '2016-11-01', '11:00:00', 'Fattura', NULL), "
+        "(2, 321, '2016-11-01', '12:00:00', 'Corrispettivo', '21');"
+        "INSERT INTO FattureVenditaOlio_Tab (IDFattura, IDPostura, Qta, Lotto, Immediata) "
+        "VALUES (1, 1, 40, NULL, 'SI'), (2, 99, 50, 'C', 'SI');"));
+
+    const Esito e = genera({"ChkS0", "ChkS1", "ChkS9", "ChkT9"});
+    EXPECT_EQ(
+        righe(e.messaggi),
+        righe(QStringList(
+            {// T9 runs among the mill's writers, before the common ones
+             "Cliente  non trovato",
+             "Causale T9: Non è stato trovato il cliente collegato al ddt restituzione olio "
+             "confezionato N.411",
+             "Codice soggetto Obbligatorio ", "Postura 99 non trovata", "Cliente  non trovato",
+             "Causale S1: Non è stato trovato il cliente collegato al ddt di vendita olio N.410",
+             "Codice soggetto Obbligatorio ", "Cliente  non trovato",
+             "Causale S1: Non è stato trovato il cliente collegato alla fattura immediata di "
+             "vendita olio N.320",
+             "Causale S0: Errore. Non è possibile vendere olio sfuso al consumatore finale. Il "
+             "cliente associato alla fattura di vendita olio numero 320 non è titolare di "
+             "partita IVA",
+             "Codice soggetto Obbligatorio ",
+             "Giorno 01/11/2016, operazione 3, S9: campo 28 (lotto, posizione 435) "
+             "\"123456789012345678901\": più lungo di 20 caratteri"})));
+    EXPECT_EQ(righe(campi(*db, "codice_operazione, numero_doc, id_fornitore_cliente_terzista, "
+                               "id_recipiente, scarico_olio_sfuso, scarico_olio_conf, lotto")),
+              righe(QStringList({"S0|410|0|1|10||", "T9|411|0|||22|T9",
+                                 "S9|412||||33|123456789012345678901", "S0|320|0|1|40||",
+                                 "S0||7001|||55|C"})));
+    // The export checks the staged rows the same way and refuses the file.
+    EXPECT_EQ(FileSian::Problemi(Tracciato::Operazioni, RigheDaInviare(*db), &NomeRiga),
+              QStringList{e.messaggi.last()});
 }
 
 } // namespace
