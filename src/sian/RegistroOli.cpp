@@ -29,7 +29,7 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkT2", "T2", &CausaleT2, Modo::Frantoio, 6, 0},
     {"ChkT4", "T4", &CausaleT4, Modo::Frantoio, 7, 0},
     {"ChkT3T6", "T3/T6", &CausaleT3_T6, Modo::Frantoio, 8, 0},
-    {"ChkT7T8", "T7/T8", nullptr, Modo::Frantoio, 9, 0},
+    {"ChkT7T8", "T7/T8", &CausaleT7T8, Modo::Frantoio, 9, 0},
     {"ChkT9", "T9", &CausaleT9, Modo::Frantoio, 10, 0},
     {"ChkG3", "G3", nullptr, Modo::Entrambi, 11, 2},
     {"ChkG1", "G1", nullptr, Modo::Sansificio, 0, 1},
@@ -45,8 +45,8 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkS7", "S7", nullptr, Modo::Entrambi, 20, 12},
     {"ChkS8", "S8", &CausaleS8, Modo::Entrambi, 21, 13},
     {"ChkS9", "S9", &CausaleS9, Modo::Entrambi, 22, 14},
-    {"ChkL", "L", nullptr, Modo::Entrambi, 23, 15},
-    {"ChkTL", "TL", nullptr, Modo::Entrambi, 24, 16},
+    {"ChkL", "L", &CausaleL, Modo::Entrambi, 23, 15},
+    {"ChkTL", "TL", &CausaleTL, Modo::Entrambi, 24, 16},
     {"ChkM1", "M1", nullptr, Modo::Entrambi, 25, 17},
     {"ChkO0O1", "O0/O1", nullptr, Modo::Entrambi, 26, 18},
     {"ChkSP", "SP", nullptr, Modo::Entrambi, 27, 19},
@@ -1027,6 +1027,117 @@ void CausaleS9(const ContestoGiorno &c, Uscita &u)
 void CausaleT9(const ContestoGiorno &c, Uscita &u)
 {
     scriviTrasferimento(TrasferimentoT9, c, u);
+}
+
+namespace {
+
+// L and TL: the bulk oil drawn from the tank and the packaged oil loaded, in one record with
+// the document's batch code, whole.
+void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
+{
+    const QLatin1String causale = terzi ? QLatin1String("TL") : QLatin1String("L");
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != causale)
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale %1: Non è stata trovata la postura associata "
+                                         "al ddt confezionamento olio N.")
+                                  .arg(causale) +
+                              nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, causale, u.numeroCorrente, c.giorno, d.ora);
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(QStringLiteral("origine_macroarea_fo"),
+                  RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(d.quantita));
+        r.imposta(QStringLiteral("carico_olio_conf"),
+                  RecordSian::LitriOlioConfezionato(d.quantita));
+        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(d.lottoDocumento));
+        if (terzi) {
+            const RecordSian::Soggetto *cliente =
+                RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
+            if (!cliente)
+                u.messaggi << QStringLiteral("Causale TL: Non è stato trovato il cliente "
+                                             "collegato al ddt di confezionamento olio per terzi "
+                                             "N.") +
+                                  nddt;
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+        }
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleL(const ContestoGiorno &c, Uscita &u)
+{
+    scriviConfezionamento(c, u, false);
+}
+
+void CausaleTL(const ContestoGiorno &c, Uscita &u)
+{
+    scriviConfezionamento(c, u, true);
+}
+
+void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
+{
+    // Bulk oil sent to a third party for packaging (T7), then the packaged oil loaded (T8), on
+    // consecutive numbers. The customer is looked up for each record.
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != QLatin1String("T7T8"))
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale T7 e T8: Non è stata trovata la postura "
+                                         "collegata al ddt scarico olio (commercio) n.") +
+                              nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        const QString lotto = FUNZIONI::TestoNonNullo(d.lottoDocumento);
+
+        Record t7 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T7"), u.numeroCorrente,
+                                            c.giorno, d.ora);
+        t7.imposta(QStringLiteral("flag_conto_terzi"), X);
+        impostaCodiceSoggetto(
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t7,
+            u.messaggi);
+        if (lotto.size() > 12)
+            u.messaggi << QStringLiteral("Causale T7 e T8: Attenzione! Il lotto dell'olio "
+                                         "confezionato non deve superare i 12 caratteri. "
+                                         "Controllare il ddt scarico olio (commercio) n.") +
+                              nddt;
+        if (p)
+            t7.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        t7.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        t7.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(d.quantita));
+        impostaOlioPostura(p, t7);
+        u.records.push_back(std::move(t7));
+        ++u.numeroCorrente;
+
+        Record t8 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T8"), u.numeroCorrente,
+                                            c.giorno, d.ora);
+        t8.imposta(QStringLiteral("flag_conto_terzi"), X);
+        impostaCodiceSoggetto(
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t8,
+            u.messaggi);
+        t8.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+        t8.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        t8.imposta(QStringLiteral("carico_olio_conf"),
+                   RecordSian::LitriOlioConfezionato(d.quantita));
+        t8.imposta(QStringLiteral("lotto"), lotto);
+        u.records.push_back(std::move(t8));
+        ++u.numeroCorrente;
+    }
 }
 
 bool Movimento::proprio() const

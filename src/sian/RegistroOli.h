@@ -174,6 +174,9 @@ void CausaleS5(const ContestoGiorno &c, Uscita &u);
 void CausaleS8(const ContestoGiorno &c, Uscita &u);
 void CausaleS9(const ContestoGiorno &c, Uscita &u);
 void CausaleT9(const ContestoGiorno &c, Uscita &u);
+void CausaleL(const ContestoGiorno &c, Uscita &u);
+void CausaleTL(const ContestoGiorno &c, Uscita &u);
+void CausaleT7T8(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

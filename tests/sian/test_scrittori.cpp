@@ -139,6 +139,7 @@ TEST(ScrittoriSianGolden, UnCasoPerCodice)
         "operazione_s0_ddt",      "operazione_s0_fattura", "operazione_s1_ddt",
         "operazione_s1_fattura",  "operazione_s4",         "operazione_s5",
         "operazione_s8",          "operazione_s9",         "operazione_t9",
+        "operazione_l",           "operazione_tl",         "operazione_t7t8",
     };
     for (const char *caso : casi)
         casoGolden(QString::fromLatin1(caso));
