@@ -6,6 +6,7 @@
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
 #include "sian/FileSian.h"
+#include "tanks/OperazioniPosture.h"
 
 #include <algorithm>
 #include <deque>
@@ -42,15 +43,15 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkS1", "S1", &CausaleS1, Modo::Entrambi, 17, 9},
     {"ChkS4", "S4", &CausaleS4, Modo::Entrambi, 18, 10},
     {"ChkS5", "S5", &CausaleS5, Modo::Entrambi, 19, 11},
-    {"ChkS7", "S7", nullptr, Modo::Entrambi, 20, 12},
+    {"ChkS7", "S7", &CausaleS7, Modo::Entrambi, 20, 12},
     {"ChkS8", "S8", &CausaleS8, Modo::Entrambi, 21, 13},
     {"ChkS9", "S9", &CausaleS9, Modo::Entrambi, 22, 14},
     {"ChkL", "L", &CausaleL, Modo::Entrambi, 23, 15},
     {"ChkTL", "TL", &CausaleTL, Modo::Entrambi, 24, 16},
-    {"ChkM1", "M1", nullptr, Modo::Entrambi, 25, 17},
-    {"ChkO0O1", "O0/O1", nullptr, Modo::Entrambi, 26, 18},
-    {"ChkSP", "SP", nullptr, Modo::Entrambi, 27, 19},
-    {"ChkQ", "Q", nullptr, Modo::Entrambi, 28, 20},
+    {"ChkM1", "M1", &CausaleM1, Modo::Entrambi, 25, 17},
+    {"ChkO0O1", "O0/O1", &CausaleO0_O1, Modo::Entrambi, 26, 18},
+    {"ChkSP", "SP", &CausaleSP, Modo::Entrambi, 27, 19},
+    {"ChkQ", "Q", &CausaleQ, Modo::Entrambi, 28, 20},
 };
 // clang-format on
 
@@ -285,6 +286,32 @@ void leggiFatture(db::Database &db, const QDate &dal, const QDate &al,
         r.qta = st.value(6);
         r.lotto = st.value(7);
         giorni[giornoDi(r.data)].fatture.push_back(std::move(r));
+    }
+}
+
+// The tank operations of the period, each with the place of its reason text.
+void leggiOperazioniPosture(db::Database &db, const QDate &dal, const QDate &al,
+                            std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(db,
+                     QStringLiteral("SELECT Data, %1, CAUSALE, IDPosturaS, IDPosturaC, Quantita, "
+                                    "Lotto, VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio "
+                                    "WHERE Data >= ? AND Data < ? "
+                                    "ORDER BY substr(Data, 1, 10), rowid")
+                         .arg(oraSql("Ora")),
+                     intervallo(dal, al));
+    while (st.next()) {
+        OperazionePostura o;
+        o.data = st.value(0);
+        o.ora = FUNZIONI::TestoNonNullo(st.value(1));
+        o.causale = OperazioniPosture::PosizioneCausale(FUNZIONI::TestoNonNullo(st.value(2)));
+        o.idPosturaS = st.value(3);
+        o.idPosturaC = st.value(4);
+        o.quantita = st.value(5);
+        o.lotto = st.value(6);
+        o.vecchioTipoOlio = st.value(7);
+        o.nuovoTipoOlio = st.value(8);
+        giorni[giornoDi(o.data)].operazioniPosture.push_back(std::move(o));
     }
 }
 
@@ -1140,6 +1167,153 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
     }
 }
 
+namespace {
+
+// What sets each tank operation's record apart.
+struct OperazioneSuPostura
+{
+    int causale;           // OperazioniPosture::Causale
+    const char *codice;    // nullptr: O0 or O1 by the old category
+    const char *messaggio; // source tank not found, followed by the day
+    bool controlloLampante;
+    enum { ConfezionatoOSfuso, Scarico, ScaricoECarico } quantita;
+    bool categorieDallaRiga; // before and after from the row, else the tank's
+    enum { Nessuno, Sorgente, Destinazione } flag;
+};
+
+// clang-format off
+const OperazioneSuPostura OperazioneS7{OperazioniPosture::ConversioneLampante, "S7",
+    "Causale S7: Non è stata trovata la postura sorgente collegata all operazione postura del ",
+    false, OperazioneSuPostura::ConfezionatoOSfuso, false, OperazioneSuPostura::Nessuno};
+const OperazioneSuPostura OperazioneM1{OperazioniPosture::Trasferimento, "M1",
+    "Causale M1: Non è stata trovata la postura sorgente collegata al movimento di trasferimento del ",
+    false, OperazioneSuPostura::ScaricoECarico, true, OperazioneSuPostura::Destinazione};
+const OperazioneSuPostura OperazioneO0O1{OperazioniPosture::CambioCategoria, nullptr,
+    "Causale O0_O1: Non è stata trovata la postura sorgente collegata al movimento di cambio categoria del ",
+    false, OperazioneSuPostura::ScaricoECarico, true, OperazioneSuPostura::Sorgente};
+const OperazioneSuPostura OperazioneSP{OperazioniPosture::PerditeOCali, "SP",
+    "Causale SP: Non è stata trovata la postura collegata al movimento perdite/cali di olio del ",
+    true, OperazioneSuPostura::Scarico, false, OperazioneSuPostura::Sorgente};
+const OperazioneSuPostura OperazioneQ{OperazioniPosture::SeparazioneMorchie, "Q",
+    "Causale Q: Non è stata trovata la postura sorgente collegata al movimento separazione morchie del ",
+    true, OperazioneSuPostura::Scarico, false, OperazioneSuPostura::Sorgente};
+// clang-format on
+
+// A category of the row: empty, or -1 for no selection, gives no category.
+QString categoriaDellaRiga(const QVariant &tipo)
+{
+    if (tipo.isNull() || FUNZIONI::TestoNonNullo(tipo).trimmed().isEmpty() ||
+        FUNZIONI::ValoreNumerico(tipo) < 0)
+        return {};
+    return RecordSian::CategoriaOlioSian(testoIntero(tipo));
+}
+
+void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno &c, Uscita &u)
+{
+    for (const OperazionePostura &o : c.righe.operazioniPosture) {
+        if (o.causale != t.causale)
+            continue;
+        if (!t.codice && !(FUNZIONI::ValoreNumerico(o.quantita) > 0))
+            continue;
+        const QString giorno = Formato::data(giornoDi(o.data));
+        const QString idSorgente = FUNZIONI::TestoNonNullo(o.idPosturaS).trimmed();
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, idSorgente, u.messaggi);
+        if (!p)
+            u.messaggi << QString::fromUtf8(t.messaggio) + giorno;
+        if (t.controlloLampante && RecordSian::IsPosturaLampante(p) &&
+            !RecordSian::IncludiOlioLampante())
+            continue;
+        const RecordSian::Postura *destinazione = nullptr;
+        QString idDestinazione;
+        if (t.flag == OperazioneSuPostura::Destinazione) {
+            idDestinazione = FUNZIONI::TestoNonNullo(o.idPosturaC).trimmed();
+            destinazione = RecordSian::CercaPostura(c.anagrafiche, idDestinazione, u.messaggi);
+            if (!destinazione)
+                u.messaggi << QStringLiteral("Causale M1: Non è stata trovata la postura "
+                                             "destinazione collegata al movimento di "
+                                             "trasferimento del ") +
+                                  giorno;
+        }
+        QString categoria, categoriaFo;
+        if (t.categorieDallaRiga) {
+            categoria = categoriaDellaRiga(o.vecchioTipoOlio);
+            categoriaFo = categoriaDellaRiga(o.nuovoTipoOlio);
+        } else {
+            categoria = RecordSian::CategoriaPostura(p);
+        }
+        QString codice = QString::fromLatin1(t.codice);
+        if (!t.codice)
+            codice = !categoria.isEmpty() && FUNZIONI::ValoreNumerico(categoria) == 3
+                         ? QStringLiteral("O0")
+                         : QStringLiteral("O1");
+        Record r = RecordSian::NuovoRecord(c.testata, codice, u.numeroCorrente, c.giorno, o.ora);
+        r.imposta(QStringLiteral("categoria_olio"), categoria);
+        if (t.categorieDallaRiga)
+            r.imposta(QStringLiteral("categoria_olio_fo"), categoriaFo);
+        if (!t.codice) {
+            // A change of category: the origins follow from the categories.
+            if (categoria != QLatin1String("4"))
+                r.imposta(QStringLiteral("origine_macroarea"), QStringLiteral("1"));
+            if (categoriaFo != QLatin1String("4"))
+                r.imposta(QStringLiteral("origine_macroarea_fo"), QStringLiteral("1"));
+        } else {
+            r.imposta(QStringLiteral("origine_macroarea"),
+                      RecordSian::GetOrigineMacroareaPostura(p));
+            if (t.flag == OperazioneSuPostura::Destinazione)
+                r.imposta(QStringLiteral("origine_macroarea_fo"),
+                          RecordSian::GetOrigineMacroareaPostura(destinazione));
+        }
+        const bool confezionato = t.quantita == OperazioneSuPostura::ConfezionatoOSfuso &&
+                                  RecordSian::IsPosturaConfezionata(p);
+        if (confezionato) {
+            r.imposta(QStringLiteral("scarico_olio_conf"),
+                      RecordSian::LitriOlioConfezionato(o.quantita));
+            r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(o.lotto));
+        } else {
+            r.imposta(QStringLiteral("id_recipiente"), idSorgente);
+            r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(o.quantita));
+        }
+        if (t.quantita == OperazioneSuPostura::ScaricoECarico)
+            r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(o.quantita));
+        if (t.flag == OperazioneSuPostura::Destinazione) {
+            r.imposta(QStringLiteral("id_recipiente_dest"), idDestinazione);
+            RecordSian::ImpostaFlagPostura(destinazione, r);
+        } else if (t.flag == OperazioneSuPostura::Sorgente) {
+            RecordSian::ImpostaFlagPostura(p, r);
+        }
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleS7(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneS7, c, u);
+}
+
+void CausaleM1(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneM1, c, u);
+}
+
+void CausaleO0_O1(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneO0O1, c, u);
+}
+
+void CausaleSP(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneSP, c, u);
+}
+
+void CausaleQ(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneQ, c, u);
+}
+
 bool Movimento::proprio() const
 {
     return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) == 0;
@@ -1264,6 +1438,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         leggiAcquistiTerzi(db, dal, al, giorni);
         leggiDdt(db, dal, al, giorni);
         leggiFatture(db, dal, al, giorni);
+        leggiOperazioniPosture(db, dal, al, giorni);
         lettura.commit();
     }
 

@@ -106,6 +106,15 @@ struct RigaFattura
     QVariant idPostura, qta, lotto;
 };
 
+// An operation on the tanks of `TrasferimentoOlio`.
+struct OperazionePostura
+{
+    QVariant data;
+    QString ora;
+    int causale = -1; // its place among OperazioniPosture::Causali(), -1 for another text
+    QVariant idPosturaS, idPosturaC, quantita, lotto, vecchioTipoOlio, nuovoTipoOlio;
+};
+
 // What one day gives the writers: its rows of each source, in the table's order. A movement
 // is listed under the day of its intake and under the day of its milling.
 struct Giornata
@@ -117,6 +126,7 @@ struct Giornata
     std::vector<RigaAcquistoTerzi> acquistiTerzi;
     std::vector<RigaDdt> ddt;
     std::vector<RigaFattura> fatture;
+    std::vector<OperazionePostura> operazioniPosture;
 };
 
 // What a writer receives: the day, its rows, the lookups and the head.
@@ -177,6 +187,11 @@ void CausaleT9(const ContestoGiorno &c, Uscita &u);
 void CausaleL(const ContestoGiorno &c, Uscita &u);
 void CausaleTL(const ContestoGiorno &c, Uscita &u);
 void CausaleT7T8(const ContestoGiorno &c, Uscita &u);
+void CausaleS7(const ContestoGiorno &c, Uscita &u);
+void CausaleM1(const ContestoGiorno &c, Uscita &u);
+void CausaleO0_O1(const ContestoGiorno &c, Uscita &u);
+void CausaleSP(const ContestoGiorno &c, Uscita &u);
+void CausaleQ(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

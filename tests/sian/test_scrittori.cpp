@@ -37,6 +37,7 @@ const char *const TabelleLette[] = {
     "DDTVenditaOlioPosture",
     "FattureVenditaOlio",
     "FattureVenditaOlio_Tab",
+    "TrasferimentoOlio",
 };
 
 void svuota(db::Database &db)
@@ -131,15 +132,40 @@ void casoGolden(const QString &nome)
 TEST(ScrittoriSianGolden, UnCasoPerCodice)
 {
     const char *const casi[] = {
-        "operazione_b0",          "operazione_b1",         "operazione_b2",
-        "operazione_t1",          "operazione_t2",         "operazione_t3",
-        "operazione_t4",          "operazione_t6",         "operazione_c0_fornitore",
-        "operazione_c0_deposito", "operazione_c3",         "operazione_t5",
-        "operazione_c4",          "operazione_c5",         "operazione_s0_corrispettivo",
-        "operazione_s0_ddt",      "operazione_s0_fattura", "operazione_s1_ddt",
-        "operazione_s1_fattura",  "operazione_s4",         "operazione_s5",
-        "operazione_s8",          "operazione_s9",         "operazione_t9",
-        "operazione_l",           "operazione_tl",         "operazione_t7t8",
+        "operazione_b0",
+        "operazione_b1",
+        "operazione_b2",
+        "operazione_t1",
+        "operazione_t2",
+        "operazione_t3",
+        "operazione_t4",
+        "operazione_t6",
+        "operazione_c0_fornitore",
+        "operazione_c0_deposito",
+        "operazione_c3",
+        "operazione_t5",
+        "operazione_c4",
+        "operazione_c5",
+        "operazione_s0_corrispettivo",
+        "operazione_s0_ddt",
+        "operazione_s0_fattura",
+        "operazione_s1_ddt",
+        "operazione_s1_fattura",
+        "operazione_s4",
+        "operazione_s5",
+        "operazione_s8",
+        "operazione_s9",
+        "operazione_t9",
+        "operazione_l",
+        "operazione_tl",
+        "operazione_t7t8",
+        "operazione_s7_sfuso",
+        "operazione_s7_confezionato",
+        "operazione_m1",
+        "operazione_o0",
+        "operazione_o1",
+        "operazione_sp",
+        "operazione_q",
     };
     for (const char *caso : casi)
         casoGolden(QString::fromLatin1(caso));
@@ -432,6 +458,38 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
     // The export checks the staged rows the same way and refuses the file.
     EXPECT_EQ(FileSian::Problemi(Tracciato::Operazioni, RigheDaInviare(*db), &NomeRiga),
               QStringList{e.messaggi.last()});
+}
+
+// Tank operations with empty tanks are tanks not found; an empty or -1 category (no
+// selection) stays empty, which the file writes as "00", and never reads as lampante.
+TEST_F(ScrittoriSian, OperazioniSuPostureVuote)
+{
+    db->execute(QStringLiteral("DELETE FROM TrasferimentoOlio"));
+    db->executeScript(QStringLiteral(
+        "INSERT INTO TrasferimentoOlio (Data, Ora, CAUSALE, IDPosturaS, IDPosturaC, Quantita, "
+        "VecchioTipoOlio, NuovoTipoOlio) VALUES "
+        "('2016-11-01', '10:00:00', 'Perdite o cali di olio', NULL, NULL, 5, 2, 2), "
+        "('2016-11-01', '11:00:00', 'Trasferimento', 1, NULL, 50, -1, NULL), "
+        "('2016-11-01', '12:00:00', 'Cambio Categoria', 4, NULL, 70, -1, 2), "
+        "('2016-11-01', '13:00:00', 'Trasferimento a mano', 1, 4, 70, 2, 2);"));
+
+    const Esito e = genera({"ChkM1", "ChkO0O1", "ChkSP"});
+    EXPECT_EQ(
+        righe(e.messaggi),
+        righe(QStringList({"Postura  non trovata",
+                           "Causale M1: Non è stata trovata la postura destinazione collegata al "
+                           "movimento di trasferimento del 01/11/2016",
+                           "Postura  non trovata",
+                           "Causale SP: Non è stata trovata la postura collegata al movimento "
+                           "perdite/cali di olio del 01/11/2016"})));
+    EXPECT_EQ(righe(campi(*db, "codice_operazione, id_recipiente, id_recipiente_dest, "
+                               "categoria_olio, categoria_olio_fo, origine_macroarea, "
+                               "origine_macroarea_fo, flag_bio, flag_bio_fo")),
+              righe(QStringList({"SP||||||||", "M1|1||||12|||", "O1|4|||2|1|1||"})));
+    QStringList linee;
+    for (const auto &r : RigheDaInviare(*db))
+        linee << TracciatiSian::riga(Tracciato::Operazioni, r).split(QLatin1Char(';')).at(14);
+    EXPECT_EQ(linee, QStringList({"00", "00", "00"}));
 }
 
 } // namespace
