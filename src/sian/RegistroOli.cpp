@@ -32,10 +32,10 @@ const std::vector<Causale> TabellaCausali = {
     {"ChkT3T6", "T3/T6", &CausaleT3_T6, Modo::Frantoio, 8, 0},
     {"ChkT7T8", "T7/T8", &CausaleT7T8, Modo::Frantoio, 9, 0},
     {"ChkT9", "T9", &CausaleT9, Modo::Frantoio, 10, 0},
-    {"ChkG3", "G3", nullptr, Modo::Entrambi, 11, 2},
-    {"ChkG1", "G1", nullptr, Modo::Sansificio, 0, 1},
-    {"ChkG8", "G8", nullptr, Modo::Sansificio, 0, 3},
-    {"ChkG9", "G9", nullptr, Modo::Entrambi, 12, 4},
+    {"ChkG3", "G3", &CausaleG3, Modo::Entrambi, 11, 2},
+    {"ChkG1", "G1", &CausaleG1, Modo::Sansificio, 0, 1},
+    {"ChkG8", "G8", &CausaleG8, Modo::Sansificio, 0, 3},
+    {"ChkG9", "G9", &CausaleG9, Modo::Entrambi, 12, 4},
     {"ChkC0C3T5", "C0/C3/T5", &CausaleC0_C3_T5, Modo::Entrambi, 13, 5},
     {"ChkC4", "C4", &CausaleC4, Modo::Entrambi, 14, 6},
     {"ChkC5", "C5", &CausaleC5, Modo::Entrambi, 15, 7},
@@ -108,7 +108,7 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "da.rowid IS NOT NULL OR ra.rowid IS NOT NULL, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
-            "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino "
             "FROM Movimenti m "
             "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
             "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
@@ -154,6 +154,7 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
         m.numeroDocOlio = st.value(25);
         m.dataDocOlio = st.value(26);
         m.posturaDocOlio = st.value(27);
+        m.nocciolino = st.value(28);
         // Rows come in table order, so each day's lists keep it.
         const QDate entrata = giornoDi(st.value(0));
         if (entrata.isValid() && entrata >= dal && entrata <= al)
@@ -312,6 +313,69 @@ void leggiOperazioniPosture(db::Database &db, const QDate &dal, const QDate &al,
         o.vecchioTipoOlio = st.value(7);
         o.nuovoTipoOlio = st.value(8);
         giorni[giornoDi(o.data)].operazioniPosture.push_back(std::move(o));
+    }
+}
+
+// The pomace rows of the period: bought weighings, sales and transport documents.
+void leggiSansa(db::Database &db, const QDate &dal, const QDate &al,
+                std::map<QDate, Giornata> &giorni)
+{
+    {
+        db::Statement st(
+            db,
+            QStringLiteral("SELECT \"Data Entrata\", Nmovimento, %1, \"Kg Olive\", "
+                           "OliveAcquistate_CodiceFornitore, OliveAcquistate_NumeroDoc, "
+                           "OliveAcquistate_DataDoc FROM Movimenti_Carico "
+                           "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ? "
+                           "AND CodProduttore = 0 AND COALESCE(OliveAcquistate, 0) <> 0 "
+                           "ORDER BY substr(\"Data Entrata\", 1, 10), rowid")
+                .arg(oraSql("OraEntrata")),
+            intervallo(dal, al));
+        while (st.next()) {
+            PesataAcquistata p;
+            p.nMovimento = st.value(1);
+            p.oraEntrata = FUNZIONI::TestoNonNullo(st.value(2));
+            p.kg = st.value(3);
+            p.codiceFornitore = st.value(4);
+            p.numeroDoc = st.value(5);
+            p.dataDoc = st.value(6);
+            giorni[giornoDi(st.value(0))].pesateAcquistate.push_back(std::move(p));
+        }
+    }
+    {
+        db::Statement st(db,
+                         QStringLiteral("SELECT Data, Numero, %1, ClienteId, Quantita "
+                                        "FROM DocVenditaOlive WHERE Data >= ? AND Data < ? "
+                                        "ORDER BY substr(Data, 1, 10), rowid")
+                             .arg(oraSql("Ora")),
+                         intervallo(dal, al));
+        while (st.next()) {
+            VenditaSansa v;
+            v.data = st.value(0);
+            v.numero = st.value(1);
+            v.ora = FUNZIONI::TestoNonNullo(st.value(2));
+            v.idCliente = st.value(3);
+            v.quantita = st.value(4);
+            giorni[giornoDi(v.data)].venditeSansa.push_back(std::move(v));
+        }
+    }
+    db::Statement st(db,
+                     QStringLiteral("SELECT Data, NDDT, %1, IdSansificio, CausaleScarico, "
+                                    "QuantitaAccertata, COALESCE(CTerzi, 0) <> 0 "
+                                    "FROM DDTScaricoSansa WHERE Data >= ? AND Data < ? "
+                                    "ORDER BY substr(Data, 1, 10), rowid")
+                         .arg(oraSql("Ora")),
+                     intervallo(dal, al));
+    while (st.next()) {
+        DdtSansa d;
+        d.data = st.value(0);
+        d.nddt = st.value(1);
+        d.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        d.idDestinatario = st.value(3);
+        d.causale = FUNZIONI::TestoNonNullo(st.value(4));
+        d.quantitaAccertata = st.value(5);
+        d.cTerzi = st.value(6).toLongLong() != 0;
+        giorni[giornoDi(d.data)].ddtSansa.push_back(std::move(d));
     }
 }
 
@@ -1314,6 +1378,140 @@ void CausaleQ(const ContestoGiorno &c, Uscita &u)
     scriviOperazionePostura(OperazioneQ, c, u);
 }
 
+void CausaleG1(const ContestoGiorno &c, Uscita &u)
+{
+    for (const PesataAcquistata &p : c.righe.pesateAcquistate) {
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G1"), u.numeroCorrente,
+                                           c.giorno, p.oraEntrata);
+        const RecordSian::Soggetto *fornitore =
+            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(p.codiceFornitore), u.messaggi);
+        if (!fornitore)
+            u.messaggi << QStringLiteral("CAUSALE G1: Non è stato trovato il fornitore collegato "
+                                         "al movimento di acquisto sansa N.") +
+                              FUNZIONI::TestoNonNullo(p.nMovimento);
+        impostaCodiceSoggetto(fornitore, r, u.messaggi);
+        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(p.numeroDoc));
+        r.imposta(QStringLiteral("data_doc"), p.dataDoc);
+        r.imposta(QStringLiteral("carico_sansa"), FUNZIONI::ValoreNumerico(p.kg));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleG3(const ContestoGiorno &c, Uscita &u)
+{
+    if (c.sansificio) {
+        // Pomace sold by the plant.
+        for (const VenditaSansa &v : c.righe.venditeSansa) {
+            Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G3"), u.numeroCorrente,
+                                               c.giorno, v.ora);
+            const RecordSian::Soggetto *cliente =
+                RecordSian::CercaCliente(c.anagrafiche, testoIntero(v.idCliente), u.messaggi);
+            if (!cliente)
+                u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il cliente "
+                                             "collegato al documento di acquisto numero") +
+                                  FUNZIONI::TestoNonNullo(v.numero);
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(v.numero));
+            r.imposta(QStringLiteral("data_doc"), v.data);
+            r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(v.quantita));
+            u.records.push_back(std::move(r));
+            ++u.numeroCorrente;
+        }
+        return;
+    }
+    // The mill's pomace transport documents once their weight is confirmed, "AU" aside. The
+    // addressee is a pomace plant, an outside customer or a producer by the reason.
+    for (const DdtSansa &d : c.righe.ddtSansa) {
+        if (d.causale == QLatin1String("AU") ||
+            !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata,
+                                           d.cTerzi ? QStringLiteral("TG3") : QStringLiteral("G3"),
+                                           u.numeroCorrente, c.giorno, d.ora);
+        const QString codice = testoIntero(d.idDestinatario);
+        const RecordSian::Soggetto *destinatario =
+            d.causale == QLatin1String("CE")
+                ? RecordSian::CercaCliente(c.anagrafiche, codice, u.messaggi)
+            : d.causale == QLatin1String("RP")
+                ? RecordSian::CercaProduttore(c.anagrafiche, codice, u.messaggi)
+                : RecordSian::CercaSansificio(c.anagrafiche, codice, u.messaggi);
+        if (!destinatario)
+            u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il sansificio collega "
+                                         "al ddt di scaric numero") +
+                              FUNZIONI::TestoNonNullo(d.nddt);
+        impostaCodiceSoggetto(destinatario, r, u.messaggi);
+        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(d.nddt));
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(d.quantitaAccertata));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleG8(const ContestoGiorno &c, Uscita &u)
+{
+    // Own batches of pomace processed: the pomace used and the pomace oil into the tank.
+    for (const Movimento *m : c.righe.moliture) {
+        if (!m->proprio())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G8"), u.numeroCorrente,
+                                           c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("scarico_sansa"), m->kgOlive);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->kgOlio));
+        const RecordSian::Postura *p = RecordSian::CercaPostura(
+            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("CAUSALE G8: Non è stata trovata la postura collegata "
+                                         "al movimento N.") +
+                              QString::number(m->nMovimento);
+        else
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        r.imposta(QStringLiteral("categoria_olio_fo"), RecordSian::CategoriaPostura(p));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleG9(const ContestoGiorno &c, Uscita &u)
+{
+    if (c.sansificio) {
+        // The day's pits of own batches not bought, in one record after the day's others.
+        double nocciolino = 0;
+        for (const Movimento *m : c.righe.entrate)
+            if (m->proprio() && !m->acquistate)
+                nocciolino += FUNZIONI::ValoreNumerico(m->nocciolino);
+        if (!(Formato::arrotonda(nocciolino, 2) > 0))
+            return;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G9"), u.numeroCorrente++,
+                                           c.giorno, QStringLiteral("23:59:59"));
+        r.imposta(QStringLiteral("scarico_sansa"), nocciolino);
+        u.records.push_back(std::move(r));
+        return;
+    }
+    // The mill's pomace put to other use, once its weight is confirmed.
+    for (const DdtSansa &d : c.righe.ddtSansa) {
+        if (d.causale != QLatin1String("AU") ||
+            !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata,
+                                           d.cTerzi ? QStringLiteral("TG9") : QStringLiteral("G9"),
+                                           u.numeroCorrente, c.giorno, d.ora);
+        if (d.cTerzi) {
+            const RecordSian::Soggetto *cliente =
+                RecordSian::CercaCliente(c.anagrafiche, testoIntero(d.idDestinatario), u.messaggi);
+            if (!cliente)
+                u.messaggi << QStringLiteral("CAUSALE G9: Non è stato trovato il sansificio "
+                                             "collega al ddt di scaric numero") +
+                                  FUNZIONI::TestoNonNullo(d.nddt);
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+        }
+        r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(d.quantitaAccertata));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
 bool Movimento::proprio() const
 {
     return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) == 0;
@@ -1439,6 +1637,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         leggiDdt(db, dal, al, giorni);
         leggiFatture(db, dal, al, giorni);
         leggiOperazioniPosture(db, dal, al, giorni);
+        leggiSansa(db, dal, al, giorni);
         lettura.commit();
     }
 
@@ -1465,7 +1664,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         }
         const auto it = giorni.find(giorno);
         const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second, anagrafiche,
-                                      o.testata};
+                                      o.testata, o.sansificio};
         qint32 numero = 1;
         Uscita uscita{records, e.messaggi, numero};
         for (const Causale *c : ordine)

@@ -42,6 +42,7 @@ struct Movimento
     QVariant kgOlio;
     QVariant quantitaBollettaCDeposito;
     QVariant molenda, idPosturaMolenda;
+    QVariant nocciolino;
     // Custody oil the mill bought, with the first self-invoice or invoice of the movement and
     // else its first receipt (`documentoOlio` false when it has neither).
     QVariant olioAcquistato;
@@ -115,6 +116,33 @@ struct OperazionePostura
     QVariant idPosturaS, idPosturaC, quantita, lotto, vecchioTipoOlio, nuovoTipoOlio;
 };
 
+// A weighing of bought pomace of `Movimenti_Carico` (own account, bought).
+struct PesataAcquistata
+{
+    QVariant nMovimento;
+    QString oraEntrata;
+    QVariant kg, codiceFornitore, numeroDoc, dataDoc;
+};
+
+// A pomace sale of `DocVenditaOlive`.
+struct VenditaSansa
+{
+    QVariant numero, data;
+    QString ora;
+    QVariant idCliente, quantita;
+};
+
+// A pomace transport document of `DDTScaricoSansa`.
+struct DdtSansa
+{
+    QVariant nddt, data;
+    QString ora;
+    QVariant idDestinatario;
+    QString causale;
+    QVariant quantitaAccertata;
+    bool cTerzi = false;
+};
+
 // What one day gives the writers: its rows of each source, in the table's order. A movement
 // is listed under the day of its intake and under the day of its milling.
 struct Giornata
@@ -127,6 +155,9 @@ struct Giornata
     std::vector<RigaDdt> ddt;
     std::vector<RigaFattura> fatture;
     std::vector<OperazionePostura> operazioniPosture;
+    std::vector<PesataAcquistata> pesateAcquistate;
+    std::vector<VenditaSansa> venditeSansa;
+    std::vector<DdtSansa> ddtSansa;
 };
 
 // What a writer receives: the day, its rows, the lookups and the head.
@@ -136,6 +167,7 @@ struct ContestoGiorno
     const Giornata &righe;
     const RecordSian::Anagrafiche &anagrafiche;
     const RecordSian::Testata &testata;
+    bool sansificio = false; // the pomace plant's mode, which some writers ask
 };
 
 // What a writer gives: its records (provisional numbers from `primoNumero` up, one per record)
@@ -192,6 +224,10 @@ void CausaleM1(const ContestoGiorno &c, Uscita &u);
 void CausaleO0_O1(const ContestoGiorno &c, Uscita &u);
 void CausaleSP(const ContestoGiorno &c, Uscita &u);
 void CausaleQ(const ContestoGiorno &c, Uscita &u);
+void CausaleG1(const ContestoGiorno &c, Uscita &u);
+void CausaleG3(const ContestoGiorno &c, Uscita &u);
+void CausaleG8(const ContestoGiorno &c, Uscita &u);
+void CausaleG9(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

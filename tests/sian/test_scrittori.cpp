@@ -38,6 +38,9 @@ const char *const TabelleLette[] = {
     "FattureVenditaOlio",
     "FattureVenditaOlio_Tab",
     "TrasferimentoOlio",
+    "Movimenti_Carico",
+    "DocVenditaOlive",
+    "DDTScaricoSansa",
 };
 
 void svuota(db::Database &db)
@@ -166,6 +169,14 @@ TEST(ScrittoriSianGolden, UnCasoPerCodice)
         "operazione_o1",
         "operazione_sp",
         "operazione_q",
+        "operazione_g1",
+        "operazione_g3_sansificio",
+        "operazione_g3_frantoio",
+        "operazione_tg3",
+        "operazione_g8",
+        "operazione_g9_sansificio",
+        "operazione_g9_frantoio",
+        "operazione_tg9",
     };
     for (const char *caso : casi)
         casoGolden(QString::fromLatin1(caso));
