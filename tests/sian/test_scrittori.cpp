@@ -503,4 +503,66 @@ TEST_F(ScrittoriSian, OperazioniSuPostureVuote)
     EXPECT_EQ(linee, QStringList({"00", "00", "00"}));
 }
 
+// A small season with every box ticked: each day's records in time order, ties in writer
+// order, numbers restarting each day; a custody purchase row and a withdrawal row of one day
+// both give T3/T6. The pomace plant's mode runs only its own writers.
+TEST_F(ScrittoriSian, PiccolaStagione)
+{
+    db->executeScript(QStringLiteral(
+        "INSERT INTO Fornitori (Codice, Cognome, Nome, CodiceSoggettoSIAN) VALUES "
+        "(7, 'BIANCHI', 'LUCA', 4455);"
+        "INSERT INTO \"Clienti Esterni\" (Codice, RagioneS, PIVA, CodiceSoggettoSIAN, "
+        "Stabilimento) VALUES (21, 'OLEARIA SRL', '01234567891', 7001, '88001');"
+        "INSERT INTO Sansifici (Codice, RagioneS, CodiceSoggettoSIAN) VALUES (5, 'SUD', 6005);"
+        // Day 1: own olives in and milled, a producer's lot in, milled, custody and fee.
+        "INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Entrata\", OraEntrata, "
+        "\"Data Molitura\", OraMolitura, \"Kg Olive\", QualitaOliveID, OliveAcquistate, "
+        "IDPostura, IDPosturaScarico, \"Kg Olio\", QuantitaBollettaCDeposito, Molenda, "
+        "IDPosturaMolenda, Nocciolino) VALUES "
+        "(1, 0, '2016-11-01', '07:00:00', '2016-11-01', '09:00:00', 1000, 1, 0, 1, 1, 150, 0, "
+        "0, NULL, 40), "
+        "(2, 42, '2016-11-01', '08:00:00', '2016-11-01', '09:00:00', 800, 1, 0, 1, 4, 120, 100, "
+        "10, 4, 0);"
+        // Day 2: the producer's oil bought by the mill and withdrawn, one row each.
+        "UPDATE Movimenti SET OlioAcquistato = 20, DataAcquistoOlio = '2016-11-02', "
+        "OraAcquistoOlio = '10:00:00' WHERE NMovimento = 2;"
+        "INSERT INTO DocAcquisto (IDMovimento, NDOC, DATADOC, IDPostura) VALUES "
+        "(2, 71, '2016-11-02', 1);"
+        "INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, Ora, RITIROIMMEDIATO, Olio, "
+        "NDDT, TipoDocumento) VALUES (2, '2016-11-02', '10:00:00', 0, 20, 71, 'AUTOFATTURA'), "
+        "(2, '2016-11-02', '10:00:00', 0, 80, 72, 'DDT');"
+        "INSERT INTO \"DDT Vendita Olio\" (ID, NDDT, Data, Ora, IdClienteEsterno, "
+        "CausaleScarico, LOTTO) VALUES (1, 501, '2016-11-02', '10:00:00', '21', 'S4', NULL), "
+        "(2, 502, '2016-11-02', '09:30:00', '21', 'CE', NULL);"
+        "INSERT INTO DDTVenditaOlioPosture (IDDDT, IDPostura, Quantita) VALUES (1, 1, 30), "
+        "(2, 1, 40);"
+        "INSERT INTO TrasferimentoOlio (Data, Ora, CAUSALE, IDPosturaS, IDPosturaC, Quantita, "
+        "VecchioTipoOlio, NuovoTipoOlio) VALUES ('2016-11-02', NULL, 'Trasferimento', 1, 4, 5, "
+        "2, 1);"
+        "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
+        "QuantitaAccertata, CTerzi) VALUES (60, '2016-11-02', '10:00:00', 'CS', 5, 900, 0);"));
+
+    QStringList tutte;
+    for (const Causale &c : Causali())
+        tutte << QString::fromLatin1(c.casella);
+    const Esito e = genera(tutte, "01/11/2016", "02/11/2016");
+    EXPECT_EQ(righe(e.messaggi), std::string()) << righe(e.messaggi);
+    EXPECT_EQ(
+        righe(campi(*db, "data_operazione, numero_operazione, id, codice_operazione")),
+        righe(QStringList(
+            {"2016-11-01|1|1|AP", "2016-11-01|2|2|B0", "2016-11-01|3|3|T1", "2016-11-01|4|4|B1",
+             "2016-11-01|5|5|T2", "2016-11-01|6|6|T4", "2016-11-01|7|7|C4",
+             // no time first; at 10:00 the mill's writers before the common
+             "2016-11-02|1|8|M1", "2016-11-02|2|9|S1", "2016-11-02|3|10|T6", "2016-11-02|4|11|T6",
+             "2016-11-02|5|12|G3", "2016-11-02|6|13|C0", "2016-11-02|7|14|S4"})));
+
+    // The pomace plant's mode: G1, G3, G8 and then the common writers; pits at the day's end.
+    Opzioni o = opzioni("01/11/2016", "02/11/2016", tutte, true);
+    EXPECT_EQ(Genera(*db, o).rifiuto, QString());
+    EXPECT_EQ(righe(campi(*db, "data_operazione, numero_operazione, codice_operazione")),
+              righe(QStringList({"2016-11-01|1|G8", "2016-11-01|2|C4", "2016-11-01|3|G9",
+                                 "2016-11-02|1|M1", "2016-11-02|2|S1", "2016-11-02|3|C0",
+                                 "2016-11-02|4|S4"})));
+}
+
 } // namespace
