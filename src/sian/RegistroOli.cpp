@@ -108,7 +108,8 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "da.rowid IS NOT NULL OR ra.rowid IS NOT NULL, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
-            "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino, "
+            "m.rowid "
             "FROM Movimenti m "
             "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
             "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
@@ -117,17 +118,23 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = "
             "(SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
             "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
-            "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.rowid = "
-            "(SELECT MIN(z.rowid) FROM DocAcquisto z WHERE z.IDMovimento = m.NMovimento) "
-            "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND ra.rowid = "
-            "(SELECT MIN(w.rowid) FROM RicevuteAcquistoOlio w WHERE w.IDMovimento = m.NMovimento) "
+            "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.IDMovimento = m.NMovimento "
+            "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
+            "ra.IDMovimento = m.NMovimento "
             "WHERE (m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?) OR "
             "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) OR "
             "(m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?) "
-            "ORDER BY m.rowid")
+            "ORDER BY m.rowid, da.rowid, ra.rowid")
             .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio")),
         periodo + periodo + periodo);
+    // A movement with several purchase documents comes once per pair, its first documents
+    // first: the first row of each movement is kept.
+    qint64 ultimo = -1;
     while (st.next()) {
+        const qint64 rowid = st.value(29).toLongLong();
+        if (rowid == ultimo)
+            continue;
+        ultimo = rowid;
         Movimento &m = movimenti.emplace_back();
         m.nMovimento = static_cast<qint32>(st.value(2).toLongLong());
         m.clienteId = st.value(3);
@@ -208,13 +215,18 @@ void leggiScarichi(db::Database &db, const QDate &dal, const QDate &al,
             "COALESCE(s.RITIROIMMEDIATO, 0) <> 0, s.QualitaOliveID, m.NMovimento IS NOT NULL, "
             "m.ClienteID, m.TipoOlio, m.TipoOlive, COALESCE(m.MolituraFreddo, 0) <> 0, "
             "COALESCE(m.PSF, 0) <> 0, m.IDPosturaScarico "
-            "FROM Movimenti_Scarico s LEFT JOIN Movimenti m ON m.rowid = "
-            "(SELECT MIN(x.rowid) FROM Movimenti x WHERE x.NMovimento = s.NMovimento) "
-            "WHERE s.DataScarico >= ? AND s.DataScarico < ? "
-            "ORDER BY substr(s.DataScarico, 1, 10), s.rowid")
+            ", s.rowid FROM Movimenti_Scarico s LEFT JOIN Movimenti m "
+            "ON m.NMovimento = s.NMovimento WHERE s.DataScarico >= ? AND s.DataScarico < ? "
+            "ORDER BY substr(s.DataScarico, 1, 10), s.rowid, m.rowid")
             .arg(oraSql("s.Ora")),
         intervallo(dal, al));
+    // A row whose movement number is repeated comes once per movement: the first is kept.
+    qint64 ultimo = -1;
     while (st.next()) {
+        const qint64 rowid = st.value(14).toLongLong();
+        if (rowid == ultimo)
+            continue;
+        ultimo = rowid;
         Scarico s;
         s.dataScarico = giornoDi(st.value(0));
         s.nMovimento = static_cast<qint32>(st.value(1).toLongLong());
@@ -1625,22 +1637,6 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     }
     const qint32 primo = static_cast<qint32>(primoLetto);
 
-    std::deque<Movimento> movimenti;
-    std::map<QDate, Giornata> giorni;
-    RecordSian::Anagrafiche anagrafiche;
-    {
-        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
-        anagrafiche = LeggiAnagrafiche(db);
-        leggiMovimenti(db, dal, al, movimenti, giorni);
-        leggiScarichi(db, dal, al, giorni);
-        leggiAcquistiTerzi(db, dal, al, giorni);
-        leggiDdt(db, dal, al, giorni);
-        leggiFatture(db, dal, al, giorni);
-        leggiOperazioniPosture(db, dal, al, giorni);
-        leggiSansa(db, dal, al, giorni);
-        lettura.commit();
-    }
-
     // The writers of the mode, in its fixed order.
     std::vector<const Causale *> ordine;
     for (const Causale &c : Causali()) {
@@ -1652,6 +1648,36 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         return o.sansificio ? a->ordineSansificio < b->ordineSansificio
                             : a->ordineFrantoio < b->ordineFrantoio;
     });
+
+    std::deque<Movimento> movimenti;
+    std::map<QDate, Giornata> giorni;
+    RecordSian::Anagrafiche anagrafiche;
+    {
+        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        anagrafiche = LeggiAnagrafiche(db);
+        leggiMovimenti(db, dal, al, movimenti, giorni);
+        // A source no ticked writer reads is left alone.
+        const auto serve = [&ordine](std::initializer_list<Scrittore> scrittori) {
+            for (const Causale *c : ordine)
+                if (std::find(scrittori.begin(), scrittori.end(), c->scrittore) != scrittori.end())
+                    return true;
+            return false;
+        };
+        if (serve({&CausaleT3_T6}))
+            leggiScarichi(db, dal, al, giorni);
+        if (serve({&CausaleC0_C3_T5, &CausaleC5}))
+            leggiAcquistiTerzi(db, dal, al, giorni);
+        if (serve({&CausaleS1, &CausaleS4, &CausaleS5, &CausaleS8, &CausaleS9, &CausaleT9,
+                   &CausaleL, &CausaleTL, &CausaleT7T8}))
+            leggiDdt(db, dal, al, giorni);
+        if (serve({&CausaleS0, &CausaleS1}))
+            leggiFatture(db, dal, al, giorni);
+        if (serve({&CausaleS7, &CausaleM1, &CausaleO0_O1, &CausaleSP, &CausaleQ}))
+            leggiOperazioniPosture(db, dal, al, giorni);
+        if (serve({&CausaleG1, &CausaleG3, &CausaleG9}))
+            leggiSansa(db, dal, al, giorni);
+        lettura.commit();
+    }
 
     std::vector<Record> records;
     const Giornata vuota;
