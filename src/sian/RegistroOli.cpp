@@ -93,32 +93,10 @@ QString oraSql(const char *campo)
 // The movements taken in or milled in the period, in one read, each listed under the day of
 // its intake and the day of its milling; an own bought one with its first purchase document
 // and the first receipt of its number.
-// Which of the movements the ticked writers read: only the mill's own, and by which days.
-struct MovimentiLetti
-{
-    bool soloPropri = false;
-    bool moliture = true;
-    bool acquistiOlio = true;
-};
-
 void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
-                    const MovimentiLetti &letti, std::deque<Movimento> &movimenti,
-                    std::map<QDate, Giornata> &giorni)
+                    std::deque<Movimento> &movimenti, std::map<QDate, Giornata> &giorni)
 {
     const QVariantList periodo = intervallo(dal, al);
-    // The conditions are fixed texts; only the dates are bound.
-    QString dove = QStringLiteral("(m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?)");
-    QVariantList valori = periodo;
-    if (letti.moliture) {
-        dove += QStringLiteral(" OR (m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?)");
-        valori += periodo;
-    }
-    if (letti.acquistiOlio) {
-        dove += QStringLiteral(" OR (m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?)");
-        valori += periodo;
-    }
-    if (letti.soloPropri)
-        dove = QStringLiteral("m.ClienteID = 0 AND (%1)").arg(dove);
     db::Statement st(
         db,
         QStringLiteral(
@@ -143,10 +121,12 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.IDMovimento = m.NMovimento "
             "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
             "ra.IDMovimento = m.NMovimento "
-            "WHERE %4 ORDER BY m.rowid, da.rowid, ra.rowid")
-            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio"),
-                 dove),
-        valori);
+            "WHERE (m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?) OR "
+            "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) OR "
+            "(m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?) "
+            "ORDER BY m.rowid, da.rowid, ra.rowid")
+            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio")),
+        periodo + periodo + periodo);
     // A movement with several purchase documents comes once per pair, its first documents
     // first: the first row of each movement is kept.
     qint64 ultimo = -1;
@@ -1675,6 +1655,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     {
         db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
         anagrafiche = LeggiAnagrafiche(db);
+        leggiMovimenti(db, dal, al, movimenti, giorni);
         // A source no ticked writer reads is left alone.
         const auto serve = [&ordine](std::initializer_list<Scrittore> scrittori) {
             for (const Causale *c : ordine)
@@ -1682,13 +1663,6 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                     return true;
             return false;
         };
-        MovimentiLetti letti;
-        letti.soloPropri =
-            !serve({&CausaleT1, &CausaleT2, &CausaleT4, &CausaleC0_C3_T5, &CausaleC4});
-        letti.moliture =
-            serve({&CausaleB0, &CausaleB1_B2, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleG8});
-        letti.acquistiOlio = serve({&CausaleC0_C3_T5});
-        leggiMovimenti(db, dal, al, letti, movimenti, giorni);
         if (serve({&CausaleT3_T6}))
             leggiScarichi(db, dal, al, giorni);
         if (serve({&CausaleC0_C3_T5, &CausaleC5}))
