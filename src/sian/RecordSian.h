@@ -33,6 +33,8 @@ struct Soggetto
     qint32 codice = 0;
     QVariant codiceSoggettoSian;
     QString cognome, nome, ragioneSociale, cf;
+    QString stabilimento; // the subject's plant at the service (suppliers and customers)
+    QVariant piva;        // customers
 };
 
 // A tank, with the fields the writers read.

@@ -6,8 +6,10 @@
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
 #include "sian/FileSian.h"
+#include "tanks/OperazioniPosture.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -22,34 +24,34 @@ namespace {
 const std::vector<Causale> TabellaCausali = {
     {"ChkAP", "AP", &CausaleAP, Modo::Frantoio, 1, 0},
     {"ChkA1", "A1", &CausaleA1, Modo::Frantoio, 2, 0},
-    {"ChkB0", "B0", nullptr, Modo::Frantoio, 3, 0},
-    {"ChkB1B2", "B1/B2", nullptr, Modo::Frantoio, 4, 0},
-    {"ChkT1", "T1", nullptr, Modo::Frantoio, 5, 0},
-    {"ChkT2", "T2", nullptr, Modo::Frantoio, 6, 0},
-    {"ChkT4", "T4", nullptr, Modo::Frantoio, 7, 0},
-    {"ChkT3T6", "T3/T6", nullptr, Modo::Frantoio, 8, 0},
-    {"ChkT7T8", "T7/T8", nullptr, Modo::Frantoio, 9, 0},
-    {"ChkT9", "T9", nullptr, Modo::Frantoio, 10, 0},
-    {"ChkG3", "G3", nullptr, Modo::Entrambi, 11, 2},
-    {"ChkG1", "G1", nullptr, Modo::Sansificio, 0, 1},
-    {"ChkG8", "G8", nullptr, Modo::Sansificio, 0, 3},
-    {"ChkG9", "G9", nullptr, Modo::Entrambi, 12, 4},
-    {"ChkC0C3T5", "C0/C3/T5", nullptr, Modo::Entrambi, 13, 5},
-    {"ChkC4", "C4", nullptr, Modo::Entrambi, 14, 6},
-    {"ChkC5", "C5", nullptr, Modo::Entrambi, 15, 7},
-    {"ChkS0", "S0", nullptr, Modo::Entrambi, 16, 8},
-    {"ChkS1", "S1", nullptr, Modo::Entrambi, 17, 9},
-    {"ChkS4", "S4", nullptr, Modo::Entrambi, 18, 10},
-    {"ChkS5", "S5", nullptr, Modo::Entrambi, 19, 11},
-    {"ChkS7", "S7", nullptr, Modo::Entrambi, 20, 12},
-    {"ChkS8", "S8", nullptr, Modo::Entrambi, 21, 13},
-    {"ChkS9", "S9", nullptr, Modo::Entrambi, 22, 14},
-    {"ChkL", "L", nullptr, Modo::Entrambi, 23, 15},
-    {"ChkTL", "TL", nullptr, Modo::Entrambi, 24, 16},
-    {"ChkM1", "M1", nullptr, Modo::Entrambi, 25, 17},
-    {"ChkO0O1", "O0/O1", nullptr, Modo::Entrambi, 26, 18},
-    {"ChkSP", "SP", nullptr, Modo::Entrambi, 27, 19},
-    {"ChkQ", "Q", nullptr, Modo::Entrambi, 28, 20},
+    {"ChkB0", "B0", &CausaleB0, Modo::Frantoio, 3, 0},
+    {"ChkB1B2", "B1/B2", &CausaleB1_B2, Modo::Frantoio, 4, 0},
+    {"ChkT1", "T1", &CausaleT1, Modo::Frantoio, 5, 0},
+    {"ChkT2", "T2", &CausaleT2, Modo::Frantoio, 6, 0},
+    {"ChkT4", "T4", &CausaleT4, Modo::Frantoio, 7, 0},
+    {"ChkT3T6", "T3/T6", &CausaleT3_T6, Modo::Frantoio, 8, 0},
+    {"ChkT7T8", "T7/T8", &CausaleT7T8, Modo::Frantoio, 9, 0},
+    {"ChkT9", "T9", &CausaleT9, Modo::Frantoio, 10, 0},
+    {"ChkG3", "G3", &CausaleG3, Modo::Entrambi, 11, 2},
+    {"ChkG1", "G1", &CausaleG1, Modo::Sansificio, 0, 1},
+    {"ChkG8", "G8", &CausaleG8, Modo::Sansificio, 0, 3},
+    {"ChkG9", "G9", &CausaleG9, Modo::Entrambi, 12, 4},
+    {"ChkC0C3T5", "C0/C3/T5", &CausaleC0_C3_T5, Modo::Entrambi, 13, 5},
+    {"ChkC4", "C4", &CausaleC4, Modo::Entrambi, 14, 6},
+    {"ChkC5", "C5", &CausaleC5, Modo::Entrambi, 15, 7},
+    {"ChkS0", "S0", &CausaleS0, Modo::Entrambi, 16, 8},
+    {"ChkS1", "S1", &CausaleS1, Modo::Entrambi, 17, 9},
+    {"ChkS4", "S4", &CausaleS4, Modo::Entrambi, 18, 10},
+    {"ChkS5", "S5", &CausaleS5, Modo::Entrambi, 19, 11},
+    {"ChkS7", "S7", &CausaleS7, Modo::Entrambi, 20, 12},
+    {"ChkS8", "S8", &CausaleS8, Modo::Entrambi, 21, 13},
+    {"ChkS9", "S9", &CausaleS9, Modo::Entrambi, 22, 14},
+    {"ChkL", "L", &CausaleL, Modo::Entrambi, 23, 15},
+    {"ChkTL", "TL", &CausaleTL, Modo::Entrambi, 24, 16},
+    {"ChkM1", "M1", &CausaleM1, Modo::Entrambi, 25, 17},
+    {"ChkO0O1", "O0/O1", &CausaleO0_O1, Modo::Entrambi, 26, 18},
+    {"ChkSP", "SP", &CausaleSP, Modo::Entrambi, 27, 19},
+    {"ChkQ", "Q", &CausaleQ, Modo::Entrambi, 28, 20},
 };
 // clang-format on
 
@@ -82,40 +84,310 @@ QDate giornoDi(const QVariant &v)
     return QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-// Own-account olive movements of the period, with the first purchase document of each and the
-// first receipt of its number, in one read.
+// A stored time as "HH:MM:SS", whether kept alone or on the day of the epoch.
+QString oraSql(const char *campo)
+{
+    return QStringLiteral("COALESCE(strftime('%H:%M:%S', %1), %1)").arg(QLatin1String(campo));
+}
+
+// The movements taken in or milled in the period, in one read, each listed under the day of
+// its intake and the day of its milling; an own bought one with its first purchase document
+// and the first receipt of its number.
 void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
-                    std::map<QDate, Giornata> &giorni)
+                    std::deque<Movimento> &movimenti, std::map<QDate, Giornata> &giorni)
+{
+    const QVariantList periodo = intervallo(dal, al);
+    db::Statement st(
+        db,
+        QStringLiteral(
+            "SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, %1, %2, "
+            "m.QualitaOliveID, m.\"Kg Olive\", COALESCE(m.OliveAcquistate, 0) <> 0, "
+            "m.CodVenditoreOlive, m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, "
+            "r.NRicevuta, r.Data, m.IDPostura, m.\"Kg Olio\", m.QuantitaBollettaCDeposito, "
+            "m.Molenda, m.IDPosturaMolenda, m.OlioAcquistato, m.DataAcquistoOlio, %3, "
+            "da.rowid IS NOT NULL OR ra.rowid IS NOT NULL, "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
+            "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino, "
+            "m.rowid "
+            "FROM Movimenti m "
+            "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
+            "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
+            "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
+            "LEFT JOIN RicevuteAcquistoOlive r ON m.ClienteID = 0 AND "
+            "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = "
+            "(SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
+            "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+            "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.IDMovimento = m.NMovimento "
+            "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
+            "ra.IDMovimento = m.NMovimento "
+            "WHERE (m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?) OR "
+            "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) OR "
+            "(m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?) "
+            "ORDER BY m.rowid, da.rowid, ra.rowid")
+            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio")),
+        periodo + periodo + periodo);
+    // A movement with several purchase documents comes once per pair, its first documents
+    // first: the first row of each movement is kept.
+    qint64 ultimo = -1;
+    while (st.next()) {
+        const qint64 rowid = st.value(29).toLongLong();
+        if (rowid == ultimo)
+            continue;
+        ultimo = rowid;
+        Movimento &m = movimenti.emplace_back();
+        m.nMovimento = static_cast<qint32>(st.value(2).toLongLong());
+        m.clienteId = st.value(3);
+        m.oraEntrata = FUNZIONI::TestoNonNullo(st.value(4));
+        m.oraMolitura = FUNZIONI::TestoNonNullo(st.value(5));
+        m.qualitaOlive = st.value(6);
+        m.kgOlive = FUNZIONI::ValoreNumerico(st.value(7));
+        m.acquistate = st.value(8).toLongLong() != 0;
+        m.codVenditore = st.value(9);
+        m.tipoOlive = st.value(10);
+        m.nDocAcquisto = st.value(11);
+        m.docNumero = st.value(12);
+        m.docData = st.value(13);
+        m.ricevutaNumero = st.value(14);
+        m.ricevutaData = st.value(15);
+        m.idPostura = st.value(16);
+        m.kgOlio = st.value(17);
+        m.quantitaBollettaCDeposito = st.value(18);
+        m.molenda = st.value(19);
+        m.idPosturaMolenda = st.value(20);
+        m.olioAcquistato = st.value(21);
+        m.oraAcquistoOlio = FUNZIONI::TestoNonNullo(st.value(23));
+        m.documentoOlio = st.value(24).toLongLong() != 0;
+        m.numeroDocOlio = st.value(25);
+        m.dataDocOlio = st.value(26);
+        m.posturaDocOlio = st.value(27);
+        m.nocciolino = st.value(28);
+        // Rows come in table order, so each day's lists keep it.
+        const QDate entrata = giornoDi(st.value(0));
+        if (entrata.isValid() && entrata >= dal && entrata <= al)
+            giorni[entrata].entrate.push_back(&m);
+        const QDate molitura = giornoDi(st.value(1));
+        if (molitura.isValid() && molitura >= dal && molitura <= al)
+            giorni[molitura].moliture.push_back(&m);
+        const QDate acquisto = giornoDi(st.value(22));
+        if (acquisto.isValid() && acquisto >= dal && acquisto <= al)
+            giorni[acquisto].acquistiOlio.push_back(&m);
+    }
+}
+
+// The rows of the suppliers' oil purchase documents dated in the period, with their header.
+void leggiAcquistiTerzi(db::Database &db, const QDate &dal, const QDate &al,
+                        std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(
+        db,
+        QStringLiteral("SELECT d.Data, d.NDOC, %1, d.Causale, d.IDClienteEsterno, "
+                       "COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
+                       "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t "
+                       "ON t.IDDoc = d.ID WHERE d.Data >= ? AND d.Data < ? "
+                       "ORDER BY substr(d.Data, 1, 10), t.rowid")
+            .arg(oraSql("d.Ora")),
+        intervallo(dal, al));
+    while (st.next()) {
+        RigaAcquistoTerzi r;
+        r.data = st.value(0);
+        r.nDoc = st.value(1);
+        r.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        r.causale = FUNZIONI::TestoNonNullo(st.value(3));
+        r.idFornitore = st.value(4);
+        r.contoLavorazione = st.value(5).toLongLong() != 0;
+        r.idPostura = st.value(6);
+        r.qta = st.value(7);
+        r.lotto = st.value(8);
+        giorni[giornoDi(r.data)].acquistiTerzi.push_back(std::move(r));
+    }
+}
+
+// The withdrawal rows of the period, whatever their kind of document, each with the
+// movement it draws.
+void leggiScarichi(db::Database &db, const QDate &dal, const QDate &al,
+                   std::map<QDate, Giornata> &giorni)
 {
     db::Statement st(
         db,
         QStringLiteral(
-            "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
-            "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
-            "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
-            "FROM Movimenti m "
-            "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
-            "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
-            "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
-            "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
-            "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
-            "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
-            "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid"),
+            "SELECT s.DataScarico, s.NMovimento, %1, s.NDDT, s.Olio, "
+            "COALESCE(s.RITIROIMMEDIATO, 0) <> 0, s.QualitaOliveID, m.NMovimento IS NOT NULL, "
+            "m.ClienteID, m.TipoOlio, m.TipoOlive, COALESCE(m.MolituraFreddo, 0) <> 0, "
+            "COALESCE(m.PSF, 0) <> 0, m.IDPosturaScarico "
+            ", s.rowid FROM Movimenti_Scarico s LEFT JOIN Movimenti m "
+            "ON m.NMovimento = s.NMovimento WHERE s.DataScarico >= ? AND s.DataScarico < ? "
+            "ORDER BY substr(s.DataScarico, 1, 10), s.rowid, m.rowid")
+            .arg(oraSql("s.Ora")),
+        intervallo(dal, al));
+    // A row whose movement number is repeated comes once per movement: the first is kept.
+    qint64 ultimo = -1;
+    while (st.next()) {
+        const qint64 rowid = st.value(14).toLongLong();
+        if (rowid == ultimo)
+            continue;
+        ultimo = rowid;
+        Scarico s;
+        s.dataScarico = giornoDi(st.value(0));
+        s.nMovimento = static_cast<qint32>(st.value(1).toLongLong());
+        s.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        s.nddt = st.value(3);
+        s.olio = st.value(4);
+        s.ritiroImmediato = st.value(5).toLongLong() != 0;
+        s.qualitaOlive = st.value(6);
+        s.movimentoTrovato = st.value(7).toLongLong() != 0;
+        s.clienteId = st.value(8);
+        s.tipoOlio = st.value(9);
+        s.tipoOlive = st.value(10);
+        s.molituraFreddo = st.value(11).toLongLong() != 0;
+        s.psf = st.value(12).toLongLong() != 0;
+        s.idPosturaScarico = st.value(13);
+        giorni[s.dataScarico].scarichi.push_back(std::move(s));
+    }
+}
+
+// The tank rows of the oil transport documents dated in the period, every reason at once.
+void leggiDdt(db::Database &db, const QDate &dal, const QDate &al,
+              std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(
+        db,
+        QStringLiteral("SELECT d.Data, d.NDDT, %1, d.IdClienteEsterno, d.CausaleScarico, "
+                       "p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, d.IDPOSTURADEST "
+                       "FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p "
+                       "ON p.IDDDT = d.ID WHERE d.Data >= ? AND d.Data < ? "
+                       "ORDER BY substr(d.Data, 1, 10), p.rowid")
+            .arg(oraSql("d.Ora")),
         intervallo(dal, al));
     while (st.next()) {
-        MovimentoOlive m;
-        m.nMovimento = static_cast<qint32>(st.value(1).toLongLong());
-        m.qualitaOlive = st.value(2);
-        m.kgOlive = FUNZIONI::ValoreNumerico(st.value(3));
-        m.acquistate = st.value(4).toLongLong() != 0;
-        m.codVenditore = st.value(5);
-        m.tipoOlive = st.value(6);
-        m.nDocAcquisto = st.value(7);
-        m.docNumero = st.value(8);
-        m.docData = st.value(9);
-        m.ricevutaNumero = st.value(10);
-        m.ricevutaData = st.value(11);
-        giorni[giornoDi(st.value(0))].movimenti.push_back(std::move(m));
+        RigaDdt r;
+        r.data = st.value(0);
+        r.nddt = st.value(1);
+        r.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        r.idCliente = st.value(3);
+        r.causale = FUNZIONI::TestoNonNullo(st.value(4));
+        r.idPostura = st.value(5);
+        r.quantita = st.value(6);
+        r.lotto = st.value(7);
+        r.lottoDocumento = st.value(8);
+        r.idPosturaDest = st.value(9);
+        giorni[giornoDi(r.data)].ddt.push_back(std::move(r));
+    }
+}
+
+// The immediate rows of the oil sale documents dated in the period, with their header.
+void leggiFatture(db::Database &db, const QDate &dal, const QDate &al,
+                  std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(
+        db,
+        QStringLiteral("SELECT f.Data, f.NFattura, %1, f.TipoDoc, f.IDClienteEsterno, "
+                       "t.IDPostura, t.Qta, t.Lotto "
+                       "FROM FattureVenditaOlio f JOIN FattureVenditaOlio_Tab t "
+                       "ON t.IDFattura = f.ID WHERE f.Data >= ? AND f.Data < ? "
+                       "AND t.Immediata = 'SI' ORDER BY substr(f.Data, 1, 10), t.rowid")
+            .arg(oraSql("f.Ora")),
+        intervallo(dal, al));
+    while (st.next()) {
+        RigaFattura r;
+        r.data = st.value(0);
+        r.nFattura = st.value(1);
+        r.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        r.tipoDoc = FUNZIONI::TestoNonNullo(st.value(3));
+        r.idCliente = st.value(4);
+        r.idPostura = st.value(5);
+        r.qta = st.value(6);
+        r.lotto = st.value(7);
+        giorni[giornoDi(r.data)].fatture.push_back(std::move(r));
+    }
+}
+
+// The tank operations of the period, each with the place of its reason text.
+void leggiOperazioniPosture(db::Database &db, const QDate &dal, const QDate &al,
+                            std::map<QDate, Giornata> &giorni)
+{
+    db::Statement st(db,
+                     QStringLiteral("SELECT Data, %1, CAUSALE, IDPosturaS, IDPosturaC, Quantita, "
+                                    "Lotto, VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio "
+                                    "WHERE Data >= ? AND Data < ? "
+                                    "ORDER BY substr(Data, 1, 10), rowid")
+                         .arg(oraSql("Ora")),
+                     intervallo(dal, al));
+    while (st.next()) {
+        OperazionePostura o;
+        o.data = st.value(0);
+        o.ora = FUNZIONI::TestoNonNullo(st.value(1));
+        o.causale = OperazioniPosture::PosizioneCausale(FUNZIONI::TestoNonNullo(st.value(2)));
+        o.idPosturaS = st.value(3);
+        o.idPosturaC = st.value(4);
+        o.quantita = st.value(5);
+        o.lotto = st.value(6);
+        o.vecchioTipoOlio = st.value(7);
+        o.nuovoTipoOlio = st.value(8);
+        giorni[giornoDi(o.data)].operazioniPosture.push_back(std::move(o));
+    }
+}
+
+// The pomace rows of the period: bought weighings, sales and transport documents.
+void leggiSansa(db::Database &db, const QDate &dal, const QDate &al,
+                std::map<QDate, Giornata> &giorni)
+{
+    {
+        db::Statement st(
+            db,
+            QStringLiteral("SELECT \"Data Entrata\", Nmovimento, %1, \"Kg Olive\", "
+                           "OliveAcquistate_CodiceFornitore, OliveAcquistate_NumeroDoc, "
+                           "OliveAcquistate_DataDoc FROM Movimenti_Carico "
+                           "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ? "
+                           "AND CodProduttore = 0 AND COALESCE(OliveAcquistate, 0) <> 0 "
+                           "ORDER BY substr(\"Data Entrata\", 1, 10), rowid")
+                .arg(oraSql("OraEntrata")),
+            intervallo(dal, al));
+        while (st.next()) {
+            PesataAcquistata p;
+            p.nMovimento = st.value(1);
+            p.oraEntrata = FUNZIONI::TestoNonNullo(st.value(2));
+            p.kg = st.value(3);
+            p.codiceFornitore = st.value(4);
+            p.numeroDoc = st.value(5);
+            p.dataDoc = st.value(6);
+            giorni[giornoDi(st.value(0))].pesateAcquistate.push_back(std::move(p));
+        }
+    }
+    {
+        db::Statement st(db,
+                         QStringLiteral("SELECT Data, Numero, %1, ClienteId, Quantita "
+                                        "FROM DocVenditaOlive WHERE Data >= ? AND Data < ? "
+                                        "ORDER BY substr(Data, 1, 10), rowid")
+                             .arg(oraSql("Ora")),
+                         intervallo(dal, al));
+        while (st.next()) {
+            VenditaSansa v;
+            v.data = st.value(0);
+            v.numero = st.value(1);
+            v.ora = FUNZIONI::TestoNonNullo(st.value(2));
+            v.idCliente = st.value(3);
+            v.quantita = st.value(4);
+            giorni[giornoDi(v.data)].venditeSansa.push_back(std::move(v));
+        }
+    }
+    db::Statement st(db,
+                     QStringLiteral("SELECT Data, NDDT, %1, IdSansificio, CausaleScarico, "
+                                    "QuantitaAccertata, COALESCE(CTerzi, 0) <> 0 "
+                                    "FROM DDTScaricoSansa WHERE Data >= ? AND Data < ? "
+                                    "ORDER BY substr(Data, 1, 10), rowid")
+                         .arg(oraSql("Ora")),
+                     intervallo(dal, al));
+    while (st.next()) {
+        DdtSansa d;
+        d.data = st.value(0);
+        d.nddt = st.value(1);
+        d.ora = FUNZIONI::TestoNonNullo(st.value(2));
+        d.idDestinatario = st.value(3);
+        d.causale = FUNZIONI::TestoNonNullo(st.value(4));
+        d.quantitaAccertata = st.value(5);
+        d.cTerzi = st.value(6).toLongLong() != 0;
+        giorni[giornoDi(d.data)].ddtSansa.push_back(std::move(d));
     }
 }
 
@@ -134,6 +406,8 @@ void leggiSoggetti(db::Database &db, const QString &sql, bool persona,
             s.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(2));
         }
         s.cf = FUNZIONI::TestoNonNullo(st.value(4));
+        s.stabilimento = FUNZIONI::TestoNonNullo(st.value(5)).trimmed();
+        s.piva = st.value(6);
         // The first row of a code wins, as a find-first would.
         if (!tabella.contains(s.codice))
             tabella.insert(s.codice, s);
@@ -152,37 +426,87 @@ const std::vector<Causale> &Causali()
     return TabellaCausali;
 }
 
-void CausaleAP(const ContestoGiorno &c, Uscita &u)
+namespace {
+
+// Own olives grouped by quality class, ascending, the group without a class first, as a
+// grouped selection gives them. Empty when the first group's total is not above 0: the whole
+// day then gives nothing.
+std::vector<std::pair<QVariant, double>>
+gruppiPerQualita(const std::vector<const Movimento *> &righe, bool (*scelto)(const Movimento &))
 {
-    // Own olives not bought, one group per quality class: ascending, the group without a
-    // class first, as the grouped selection gives them.
     std::map<std::pair<bool, double>, std::pair<QVariant, double>> gruppi;
-    for (const MovimentoOlive &m : c.righe.movimenti) {
-        if (m.acquistate)
+    for (const Movimento *m : righe) {
+        if (!scelto(*m))
             continue;
         const std::pair<bool, double> chiave{
-            !m.qualitaOlive.isNull(),
-            m.qualitaOlive.isNull() ? 0.0 : FUNZIONI::ValoreNumerico(m.qualitaOlive)};
+            !m->qualitaOlive.isNull(),
+            m->qualitaOlive.isNull() ? 0.0 : FUNZIONI::ValoreNumerico(m->qualitaOlive)};
         auto &g = gruppi[chiave];
-        g.first = m.qualitaOlive;
-        g.second += m.kgOlive;
+        g.first = m->qualitaOlive;
+        g.second += m->kgOlive;
     }
+    std::vector<std::pair<QVariant, double>> esito;
     if (gruppi.empty() || !(Formato::arrotonda(gruppi.begin()->second.second, 2) > 0))
-        return;
-    for (const auto &[chiave, gruppo] : gruppi) {
+        return esito;
+    for (const auto &[chiave, gruppo] : gruppi)
+        esito.push_back(gruppo);
+    return esito;
+}
+
+QString testoIntero(const QVariant &v)
+{
+    return QString::number(static_cast<qint64>(FUNZIONI::ValoreNumerico(v)));
+}
+
+// The producer of a movement for the processing writers: its service code (0 when missing
+// or not found) with the check of it; a producer not found is reported with `messaggio` and
+// the movement number.
+void impostaProduttore(const ContestoGiorno &c, Uscita &u, Record &r, const QVariant &cliente,
+                       const QString &messaggio, qint32 nMovimento)
+{
+    const RecordSian::Soggetto *produttore =
+        RecordSian::CercaProduttore(c.anagrafiche, testoIntero(cliente), u.messaggi);
+    if (!produttore)
+        u.messaggi << messaggio + QString::number(nMovimento);
+    r.imposta(QStringLiteral("id_fornitore_cliente_terzista"),
+              RecordSian::CodiceSoggetto(produttore));
+    RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
+}
+
+// The tank's fields on a record: identifier, category, origin and flags; none for a tank not
+// found.
+void impostaPostura(const RecordSian::Postura *p, Record &r)
+{
+    if (p)
+        r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+    r.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+    r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+    RecordSian::ImpostaFlagPostura(p, r);
+}
+
+const QString X = QStringLiteral("X");
+
+} // namespace
+
+void CausaleAP(const ContestoGiorno &c, Uscita &u)
+{
+    // Own olives not bought, taken in on the day.
+    for (const auto &[qualita, kg] : gruppiPerQualita(
+             c.righe.entrate, [](const Movimento &m) { return m.proprio() && !m.acquistate; })) {
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("00:00:01"));
-        r.imposta(QStringLiteral("carico_olive_giornaliero"), gruppo.second);
+        r.imposta(QStringLiteral("carico_olive_giornaliero"), kg);
         r.imposta(QStringLiteral("origine_macroarea"),
-                  RecordSian::GetOrigineMacroareaOlive(gruppo.first));
+                  RecordSian::GetOrigineMacroareaOlive(qualita));
         u.records.push_back(std::move(r));
     }
 }
 
 void CausaleA1(const ContestoGiorno &c, Uscita &u)
 {
-    for (const MovimentoOlive &m : c.righe.movimenti) {
-        if (!m.acquistate)
+    for (const Movimento *movimento : c.righe.entrate) {
+        const Movimento &m = *movimento;
+        if (!m.proprio() || !m.acquistate)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("A1"), u.numeroCorrente,
                                            c.giorno, QStringLiteral("00:00:01"));
@@ -217,6 +541,997 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
+}
+
+void CausaleB0(const ContestoGiorno &c, Uscita &u)
+{
+    // Own olives milled on the day, bought or not.
+    for (const auto &[qualita, kg] :
+         gruppiPerQualita(c.righe.moliture, [](const Movimento &m) { return m.proprio(); })) {
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente++,
+                                           c.giorno, QStringLiteral("00:00:02"));
+        r.imposta(QStringLiteral("scarico_olive"), kg);
+        r.imposta(QStringLiteral("origine_macroarea"),
+                  RecordSian::GetOrigineMacroareaOlive(qualita));
+        u.records.push_back(std::move(r));
+    }
+}
+
+void CausaleB1_B2(const ContestoGiorno &c, Uscita &u)
+{
+    for (const Movimento *m : c.righe.moliture) {
+        if (!m->proprio())
+            continue;
+        const RecordSian::Postura *p = RecordSian::CercaPostura(
+            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("CAUSALE B1/B2: Non è stata trovata la postura collegata "
+                                         "al movimento N.") +
+                              QString::number(m->nMovimento);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(
+            c.testata,
+            RecordSian::IsPosturaNonClassificata(p) ? QStringLiteral("B2") : QStringLiteral("B1"),
+            u.numeroCorrente++, c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->kgOlio));
+        impostaPostura(p, r);
+        u.records.push_back(std::move(r));
+    }
+}
+
+namespace {
+
+// T1 and T2: a producer's olives taken in, or milled, on the day.
+struct OliveTerzi
+{
+    const char *codice;
+    std::vector<const Movimento *> Giornata::*righe;
+    QString Movimento::*ora;
+    const char *colonnaKg;
+    const char *messaggio;
+};
+
+void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
+{
+    for (const Movimento *m : c.righe.*t.righe) {
+        if (!m->diProduttore())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
+                                           u.numeroCorrente, c.giorno, m->*t.ora);
+        r.imposta(QStringLiteral("origine_macroarea"),
+                  RecordSian::GetOrigineMacroareaOlive(m->qualitaOlive));
+        impostaProduttore(c, u, r, m->clienteId, QString::fromUtf8(t.messaggio), m->nMovimento);
+        r.imposta(QString::fromLatin1(t.colonnaKg), m->kgOlive);
+        if (!m->tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m->tipoOlive) == 1)
+            r.imposta(QStringLiteral("flag_bio"), X);
+        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleT1(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata, "carico_olive_giornaliero",
+                      "Causale T1: Non è stato trovato il produttore collegato al movimento N."},
+                     c, u);
+}
+
+void CausaleT2(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOliveTerzi({"T2", &Giornata::moliture, &Movimento::oraMolitura, "scarico_olive",
+                      "Causale T2: Non è stato trovato il produttore collegato al movimento N."},
+                     c, u);
+}
+
+void CausaleT4(const ContestoGiorno &c, Uscita &u)
+{
+    for (const Movimento *m : c.righe.moliture) {
+        if (!m->diProduttore() || !(FUNZIONI::ValoreNumerico(m->quantitaBollettaCDeposito) > 0))
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("T4"), u.numeroCorrente,
+                                           c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        impostaProduttore(
+            c, u, r, m->clienteId,
+            QStringLiteral(
+                "Causale T4: Non è stato trovato il produttore collegato al movimento N."),
+            m->nMovimento);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), m->quantitaBollettaCDeposito);
+        const RecordSian::Postura *p = RecordSian::CercaPostura(
+            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale T4: Non è stata trovata la postura collegata al "
+                                         "movimento N.%1 del produttore con codice %2")
+                              .arg(m->nMovimento)
+                              .arg(testoIntero(m->clienteId));
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        impostaPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
+{
+    for (const Scarico &s : c.righe.scarichi) {
+        const bool t3 = s.ritiroImmediato;
+        if (!s.movimentoTrovato) {
+            u.messaggi << QStringLiteral("Causale T3/T6: Il movimento numero %1 collegato ad un "
+                                         "movimento di scarico, non è stato trovato")
+                              .arg(s.nMovimento);
+            continue;
+        }
+        Record r =
+            RecordSian::NuovoRecord(c.testata, t3 ? QStringLiteral("T3") : QStringLiteral("T6"),
+                                    u.numeroCorrente, c.giorno, s.ora);
+        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(s.nddt));
+        r.imposta(QStringLiteral("data_doc"), s.dataScarico);
+        impostaProduttore(c, u, r, s.clienteId,
+                          QStringLiteral("Causale T3 o T6: Non è stato trovato il produttore "
+                                         "collegato al movimento N."),
+                          s.nMovimento);
+        if (t3) {
+            // Taken away at once: no tank; the movement describes the oil.
+            r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(s.olio));
+            const QString categoria =
+                RecordSian::CategoriaOlioSian(FUNZIONI::TestoNonNullo(s.tipoOlio));
+            r.imposta(QStringLiteral("categoria_olio"), categoria);
+            if (categoria != QLatin1String("4"))
+                r.imposta(QStringLiteral("origine_macroarea"),
+                          RecordSian::GetOrigineMacroareaOlive(s.qualitaOlive));
+            if (categoria != QLatin1String("3") && categoria != QLatin1String("4")) {
+                const bool bio =
+                    !s.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(s.tipoOlive) == 1;
+                const std::pair<bool, const char *> flag[] = {
+                    {bio, "flag_bio"}, {s.molituraFreddo, "flag_EF"}, {s.psf, "flag_PSF"}};
+                for (const auto &[acceso, colonna] : flag) {
+                    if (!acceso)
+                        continue;
+                    r.imposta(QString::fromLatin1(colonna), X);
+                    r.imposta(QString::fromLatin1(colonna) + QStringLiteral("_fo"), X);
+                }
+            }
+            if (categoria == QLatin1String("4") && !RecordSian::IncludiOlioLampante())
+                continue;
+        } else {
+            const QString idPostura = FUNZIONI::TestoNonNullo(s.idPosturaScarico);
+            if (idPostura.isEmpty())
+                continue;
+            const RecordSian::Postura *p =
+                RecordSian::CercaPostura(c.anagrafiche, idPostura, u.messaggi);
+            if (!p) {
+                u.messaggi << QStringLiteral("Causale T6: Non è stata trovata la postura "
+                                             "collegata al movimento N.%1 del produttore con "
+                                             "codice %2")
+                                  .arg(s.nMovimento)
+                                  .arg(testoIntero(s.clienteId));
+                continue;
+            }
+            if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+                continue;
+            impostaPostura(p, r);
+        }
+        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(s.olio));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+namespace {
+
+// A subject's service code on the record, 0 when missing or not found, and its check.
+void impostaCodiceSoggetto(const RecordSian::Soggetto *s, Record &r, QStringList &messaggi)
+{
+    r.imposta(QStringLiteral("id_fornitore_cliente_terzista"), RecordSian::CodiceSoggetto(s));
+    RecordSian::ControllaCodiceSoggetto(r, messaggi);
+}
+
+// A loaded quantity: litres and batch code into a packaged tank, else kilograms and the tank.
+void impostaCarico(const RecordSian::Postura *p, const QVariant &kg, const QVariant &lotto,
+                   Record &r)
+{
+    if (RecordSian::IsPosturaConfezionata(p)) {
+        r.imposta(QStringLiteral("carico_olio_conf"), RecordSian::LitriOlioConfezionato(kg));
+        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(lotto));
+    } else {
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(kg));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+    }
+}
+
+// The tank-derived fields of a load other than the quantity: category, origin and flags.
+void impostaOlioPostura(const RecordSian::Postura *p, Record &r)
+{
+    r.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+    RecordSian::ImpostaFlagPostura(p, r);
+}
+
+} // namespace
+
+void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
+{
+    // Supplier purchases, except oil received for processing on account.
+    for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
+        if (d.contoLavorazione ||
+            !(d.causale == QLatin1String("C0") || d.causale == QLatin1String("C3") ||
+              d.causale == QLatin1String("T5")))
+            continue;
+        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stata trovata la postura "
+                                         "collegata al documento di acquisto olio terzi N.") +
+                              nDoc;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, d.causale, u.numeroCorrente, c.giorno, d.ora);
+        r.imposta(QStringLiteral("numero_doc"), nDoc);
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        const RecordSian::Soggetto *fornitore =
+            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
+        if (!fornitore)
+            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stato trovato il fornitore "
+                                         "collegato al documento di acquisto olio terzi N.") +
+                              nDoc;
+        impostaCodiceSoggetto(fornitore, r, u.messaggi);
+        if (RecordSian::IsPosturaConfezionata(p) && d.causale == QLatin1String("T5"))
+            u.messaggi << QStringLiteral(
+                "Errore: La causale T5 non puo' movimentare olio confezionato");
+        impostaCarico(p, d.qta, d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+
+    // Custody oil bought from producers: always bulk, into the tank of its document. Without
+    // a document the record names no document and no tank.
+    for (const Movimento *m : c.righe.acquistiOlio) {
+        if (!m->diProduttore() || !(FUNZIONI::ValoreNumerico(m->olioAcquistato) > 0))
+            continue;
+        const RecordSian::Postura *p = nullptr;
+        if (m->documentoOlio)
+            p = RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->posturaDocOlio), u.messaggi);
+        else
+            u.messaggi << QStringLiteral("Causale C0/C3/T5: Il documento di acquisto olio "
+                                         "collegato al movimento n.%1 non è stato trovato")
+                              .arg(m->nMovimento);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C0"), u.numeroCorrente,
+                                           c.giorno, m->oraAcquistoOlio);
+        if (m->documentoOlio) {
+            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(m->numeroDocOlio));
+            r.imposta(QStringLiteral("data_doc"), m->dataDocOlio);
+        }
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaProduttore(c, u, r, m->clienteId,
+                          QStringLiteral("Causale C0/C3/T5: Non è stato trovato il produttore "
+                                         "collegato al movimento n."),
+                          m->nMovimento);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->olioAcquistato));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleC4(const ContestoGiorno &c, Uscita &u)
+{
+    // The milling fee kept in oil, whoever the producer: always bulk, into the fee tank.
+    for (const Movimento *m : c.righe.moliture) {
+        if (!(FUNZIONI::ValoreNumerico(m->molenda) > 0))
+            continue;
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->idPosturaMolenda), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale C4: Non è stata trovata la postura molenda "
+                                         "collegata al movimento N.") +
+                              QString::number(m->nMovimento);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C4"), u.numeroCorrente,
+                                           c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaProduttore(
+            c, u, r, m->clienteId,
+            QStringLiteral(
+                "Causale C4: Non è stato trovato il produttore collegato al movimento N."),
+            m->nMovimento);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->molenda));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleC5(const ContestoGiorno &c, Uscita &u)
+{
+    // Oil from another plant: the supplier's plant stands in for a subject code.
+    for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
+        if (d.causale != QLatin1String("C5"))
+            continue;
+        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale C5: Non è stata trovata la postura collegata "
+                                         "al documento di acquisto olio terzi N.") +
+                              nDoc;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C5"), u.numeroCorrente,
+                                           c.giorno, d.ora);
+        r.imposta(QStringLiteral("numero_doc"), nDoc);
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        const RecordSian::Soggetto *fornitore =
+            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
+        if (!fornitore)
+            u.messaggi << QStringLiteral("Causale C5: Non è stato trovato il fornitore collegato "
+                                         "al documento di acquisto olio terzi N.") +
+                              nDoc;
+        const QString stabilimento = fornitore ? fornitore->stabilimento : QString();
+        if (stabilimento.isEmpty())
+            u.messaggi << QStringLiteral("Causale C5: Non è stato definito lo stabilimento per "
+                                         "il fornitore ") +
+                              RecordSian::DenominazioneFornitore(fornitore);
+        r.imposta(QStringLiteral("id_stabilimento_prov_dest"), stabilimento);
+        impostaCarico(p, d.qta, d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+namespace {
+
+// A drawn quantity: litres and batch code when packaged, else kilograms and the tank.
+void impostaScarico(const RecordSian::Postura *p, bool confezionato, const QVariant &kg,
+                    const QVariant &lotto, Record &r)
+{
+    if (confezionato) {
+        r.imposta(QStringLiteral("scarico_olio_conf"), RecordSian::LitriOlioConfezionato(kg));
+        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(lotto));
+    } else {
+        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(kg));
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+    }
+}
+
+// A customer code as stored; an empty one matches nothing.
+QString codiceCliente(const QVariant &v)
+{
+    return FUNZIONI::TestoNonNullo(v).trimmed();
+}
+
+} // namespace
+
+void CausaleS0(const ContestoGiorno &c, Uscita &u)
+{
+    // Takings: always packaged oil sold to the final consumer, in litres with its batch.
+    for (const RigaFattura &f : c.righe.fatture) {
+        if (f.tipoDoc != QLatin1String("Corrispettivo"))
+            continue;
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(f.idPostura), u.messaggi);
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("S0"), u.numeroCorrente,
+                                           c.giorno, f.ora);
+        const RecordSian::Soggetto *cliente =
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(f.idCliente), u.messaggi);
+        if (!cliente)
+            u.messaggi << QStringLiteral("Causale S0: Non è stato trovato il cliente collegato "
+                                         "alla fattura di vendita olio N.") +
+                              FUNZIONI::TestoNonNullo(f.nFattura);
+        impostaCodiceSoggetto(cliente, r, u.messaggi);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaScarico(p, true, f.qta, f.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleS1(const ContestoGiorno &c, Uscita &u)
+{
+    // Sale transport documents: S1 to a customer with any VAT number, else S0.
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != QLatin1String("CE"))
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale S1: Non è stata trovata la postura collegata "
+                                         "al ddt di vendita olio N.") +
+                              nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        const RecordSian::Soggetto *cliente =
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
+        if (!cliente)
+            u.messaggi << QStringLiteral("Causale S1: Non è stato trovato il cliente collegato "
+                                         "al ddt di vendita olio N.") +
+                              nddt;
+        const bool iva = cliente && !FUNZIONI::TestoNonNullo(cliente->piva).isEmpty();
+        Record r =
+            RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
+                                    u.numeroCorrente, c.giorno, d.ora);
+        r.imposta(QStringLiteral("numero_doc"), nddt);
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        impostaCodiceSoggetto(cliente, r, u.messaggi);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaScarico(p, RecordSian::IsPosturaConfezionata(p), d.quantita, d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+
+    // Immediate invoices and receipts: S1 only for a VAT number of exactly 11 characters.
+    // A row whose header has no kind is neither these nor takings.
+    for (const RigaFattura &f : c.righe.fatture) {
+        if (f.tipoDoc.isEmpty() || f.tipoDoc == QLatin1String("Corrispettivo"))
+            continue;
+        const QString nFattura = FUNZIONI::TestoNonNullo(f.nFattura);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(f.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale S1: Non è stata trovata la postura collegata "
+                                         "alla fattura immediata di vendita olio N.") +
+                              nFattura;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        const RecordSian::Soggetto *cliente =
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(f.idCliente), u.messaggi);
+        if (!cliente)
+            u.messaggi << QStringLiteral("Causale S1: Non è stato trovato il cliente collegato "
+                                         "alla fattura immediata di vendita olio N.") +
+                              nFattura;
+        QString piva = cliente ? FUNZIONI::TestoNonNullo(cliente->piva) : QString();
+        if (piva.isEmpty())
+            piva = QStringLiteral("0");
+        const bool iva = piva.size() == 11;
+        if (!iva)
+            u.messaggi << QStringLiteral(
+                              "Causale S0: Errore. Non è possibile vendere olio sfuso al "
+                              "consumatore finale. Il cliente associato alla fattura di vendita "
+                              "olio numero ") +
+                              testoIntero(f.nFattura) +
+                              QStringLiteral(" non è titolare di partita IVA");
+        Record r =
+            RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
+                                    u.numeroCorrente, c.giorno, f.ora);
+        r.imposta(QStringLiteral("numero_doc"), nFattura);
+        r.imposta(QStringLiteral("data_doc"), f.data);
+        impostaCodiceSoggetto(cliente, r, u.messaggi);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        impostaScarico(p, RecordSian::IsPosturaConfezionata(p), f.qta, f.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+namespace {
+
+// The transport documents that move oil without selling it: what sets each reason apart.
+struct Trasferimento
+{
+    const char *causaleDdt; // CausaleScarico
+    const char *codice;
+    bool documento; // number and date of the document
+    enum { Stabilimento, Soggetto, Nessuno } destinatario;
+    bool sempreConfezionato;
+    bool contoTerzi;
+    const char *messaggioPostura;
+    const char *messaggioCliente; // nullptr: no customer is looked up
+};
+
+// clang-format off
+const Trasferimento TrasferimentoS4{"S4", "S4", true, Trasferimento::Stabilimento, false, false,
+    "Causale S4: Non è stata trovata la postura associata al ddt scarico olio trasf. verso altro stabilimento N.",
+    "Causale S4: Non è stato trovato il cliente collegato al ddt di vendita olio N."};
+const Trasferimento TrasferimentoS5{"S5", "S5", true, Trasferimento::Soggetto, false, false,
+    "Causale S5: Non è stata trovata la postura associata al ddt scarico olio trasf. verso altro stabilimento N.",
+    "Causale S5: Non è stato trovato il cliente collegato al ddt di vendita olio N."};
+const Trasferimento TrasferimentoS8{"A", "S8", false, Trasferimento::Nessuno, false, false,
+    "Causale S8: Non è stata trovata la postura associata al ddt autoconsumo olio N.", nullptr};
+const Trasferimento TrasferimentoS9{"S9", "S9", true, Trasferimento::Nessuno, true, false,
+    "Causale S9: Non è stata trovata la postura associata al ddt trasferimento olio verso punti aziendali N.",
+    nullptr};
+const Trasferimento TrasferimentoT9{"T9", "T9", true, Trasferimento::Soggetto, true, true,
+    "Causale T9: Non è stata trovata la postura collegata al ddt restituzione olio confezionato N.",
+    "Causale T9: Non è stato trovato il cliente collegato al ddt restituzione olio confezionato N."};
+// clang-format on
+
+void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita &u)
+{
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != QLatin1String(t.causaleDdt))
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QString::fromUtf8(t.messaggioPostura) + nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
+                                           u.numeroCorrente, c.giorno, d.ora);
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        if (t.documento) {
+            r.imposta(QStringLiteral("numero_doc"), nddt);
+            r.imposta(QStringLiteral("data_doc"), d.data);
+        }
+        if (t.contoTerzi)
+            r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        const RecordSian::Soggetto *cliente = nullptr;
+        if (t.messaggioCliente) {
+            cliente =
+                RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
+            if (!cliente)
+                u.messaggi << QString::fromUtf8(t.messaggioCliente) + nddt;
+        }
+        if (t.destinatario == Trasferimento::Stabilimento) {
+            const QString stabilimento = cliente ? cliente->stabilimento : QString();
+            if (stabilimento.isEmpty())
+                u.messaggi << QStringLiteral("Causale S4: Non è stato definito lo stabilimento "
+                                             "per il cliente ") +
+                                  RecordSian::RagioneSocialeCliente(cliente);
+            r.imposta(QStringLiteral("id_stabilimento_prov_dest"), stabilimento);
+        } else if (t.destinatario == Trasferimento::Soggetto) {
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+        }
+        impostaScarico(p, t.sempreConfezionato || RecordSian::IsPosturaConfezionata(p), d.quantita,
+                       d.lotto, r);
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleS4(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS4, c, u);
+}
+
+void CausaleS5(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS5, c, u);
+}
+
+void CausaleS8(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS8, c, u);
+}
+
+void CausaleS9(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoS9, c, u);
+}
+
+void CausaleT9(const ContestoGiorno &c, Uscita &u)
+{
+    scriviTrasferimento(TrasferimentoT9, c, u);
+}
+
+namespace {
+
+// L and TL: the bulk oil drawn from the tank and the packaged oil loaded, in one record with
+// the document's batch code, whole.
+void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
+{
+    const QLatin1String causale = terzi ? QLatin1String("TL") : QLatin1String("L");
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != causale)
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale %1: Non è stata trovata la postura associata "
+                                         "al ddt confezionamento olio N.")
+                                  .arg(causale) +
+                              nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, causale, u.numeroCorrente, c.giorno, d.ora);
+        if (p)
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(QStringLiteral("origine_macroarea_fo"),
+                  RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(d.quantita));
+        r.imposta(QStringLiteral("carico_olio_conf"),
+                  RecordSian::LitriOlioConfezionato(d.quantita));
+        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(d.lottoDocumento));
+        if (terzi) {
+            const RecordSian::Soggetto *cliente =
+                RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
+            if (!cliente)
+                u.messaggi << QStringLiteral("Causale TL: Non è stato trovato il cliente "
+                                             "collegato al ddt di confezionamento olio per terzi "
+                                             "N.") +
+                                  nddt;
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+        }
+        impostaOlioPostura(p, r);
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleL(const ContestoGiorno &c, Uscita &u)
+{
+    scriviConfezionamento(c, u, false);
+}
+
+void CausaleTL(const ContestoGiorno &c, Uscita &u)
+{
+    scriviConfezionamento(c, u, true);
+}
+
+void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
+{
+    // Bulk oil sent to a third party for packaging (T7), then the packaged oil loaded (T8), on
+    // consecutive numbers. The customer is looked up for each record.
+    for (const RigaDdt &d : c.righe.ddt) {
+        if (d.causale != QLatin1String("T7T8"))
+            continue;
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("Causale T7 e T8: Non è stata trovata la postura "
+                                         "collegata al ddt scarico olio (commercio) n.") +
+                              nddt;
+        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            continue;
+        const QString lotto = FUNZIONI::TestoNonNullo(d.lottoDocumento);
+
+        Record t7 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T7"), u.numeroCorrente,
+                                            c.giorno, d.ora);
+        t7.imposta(QStringLiteral("flag_conto_terzi"), X);
+        impostaCodiceSoggetto(
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t7,
+            u.messaggi);
+        if (lotto.size() > 12)
+            u.messaggi << QStringLiteral("Causale T7 e T8: Attenzione! Il lotto dell'olio "
+                                         "confezionato non deve superare i 12 caratteri. "
+                                         "Controllare il ddt scarico olio (commercio) n.") +
+                              nddt;
+        if (p)
+            t7.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        t7.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        t7.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(d.quantita));
+        impostaOlioPostura(p, t7);
+        u.records.push_back(std::move(t7));
+        ++u.numeroCorrente;
+
+        Record t8 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T8"), u.numeroCorrente,
+                                            c.giorno, d.ora);
+        t8.imposta(QStringLiteral("flag_conto_terzi"), X);
+        impostaCodiceSoggetto(
+            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t8,
+            u.messaggi);
+        t8.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+        t8.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        t8.imposta(QStringLiteral("carico_olio_conf"),
+                   RecordSian::LitriOlioConfezionato(d.quantita));
+        t8.imposta(QStringLiteral("lotto"), lotto);
+        u.records.push_back(std::move(t8));
+        ++u.numeroCorrente;
+    }
+}
+
+namespace {
+
+// What sets each tank operation's record apart.
+struct OperazioneSuPostura
+{
+    int causale;           // OperazioniPosture::Causale
+    const char *codice;    // nullptr: O0 or O1 by the old category
+    const char *messaggio; // source tank not found, followed by the day
+    bool controlloLampante;
+    enum { ConfezionatoOSfuso, Scarico, ScaricoECarico } quantita;
+    bool categorieDallaRiga; // before and after from the row, else the tank's
+    enum { Nessuno, Sorgente, Destinazione } flag;
+};
+
+// clang-format off
+const OperazioneSuPostura OperazioneS7{OperazioniPosture::ConversioneLampante, "S7",
+    "Causale S7: Non è stata trovata la postura sorgente collegata all operazione postura del ",
+    false, OperazioneSuPostura::ConfezionatoOSfuso, false, OperazioneSuPostura::Nessuno};
+const OperazioneSuPostura OperazioneM1{OperazioniPosture::Trasferimento, "M1",
+    "Causale M1: Non è stata trovata la postura sorgente collegata al movimento di trasferimento del ",
+    false, OperazioneSuPostura::ScaricoECarico, true, OperazioneSuPostura::Destinazione};
+const OperazioneSuPostura OperazioneO0O1{OperazioniPosture::CambioCategoria, nullptr,
+    "Causale O0_O1: Non è stata trovata la postura sorgente collegata al movimento di cambio categoria del ",
+    false, OperazioneSuPostura::ScaricoECarico, true, OperazioneSuPostura::Sorgente};
+const OperazioneSuPostura OperazioneSP{OperazioniPosture::PerditeOCali, "SP",
+    "Causale SP: Non è stata trovata la postura collegata al movimento perdite/cali di olio del ",
+    true, OperazioneSuPostura::Scarico, false, OperazioneSuPostura::Sorgente};
+const OperazioneSuPostura OperazioneQ{OperazioniPosture::SeparazioneMorchie, "Q",
+    "Causale Q: Non è stata trovata la postura sorgente collegata al movimento separazione morchie del ",
+    true, OperazioneSuPostura::Scarico, false, OperazioneSuPostura::Sorgente};
+// clang-format on
+
+// A category of the row: empty, or -1 for no selection, gives no category.
+QString categoriaDellaRiga(const QVariant &tipo)
+{
+    if (tipo.isNull() || FUNZIONI::TestoNonNullo(tipo).trimmed().isEmpty() ||
+        FUNZIONI::ValoreNumerico(tipo) < 0)
+        return {};
+    return RecordSian::CategoriaOlioSian(testoIntero(tipo));
+}
+
+void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno &c, Uscita &u)
+{
+    for (const OperazionePostura &o : c.righe.operazioniPosture) {
+        if (o.causale != t.causale)
+            continue;
+        if (!t.codice && !(FUNZIONI::ValoreNumerico(o.quantita) > 0))
+            continue;
+        const QString giorno = Formato::data(giornoDi(o.data));
+        const QString idSorgente = FUNZIONI::TestoNonNullo(o.idPosturaS).trimmed();
+        const RecordSian::Postura *p =
+            RecordSian::CercaPostura(c.anagrafiche, idSorgente, u.messaggi);
+        if (!p)
+            u.messaggi << QString::fromUtf8(t.messaggio) + giorno;
+        if (t.controlloLampante && RecordSian::IsPosturaLampante(p) &&
+            !RecordSian::IncludiOlioLampante())
+            continue;
+        const RecordSian::Postura *destinazione = nullptr;
+        QString idDestinazione;
+        if (t.flag == OperazioneSuPostura::Destinazione) {
+            idDestinazione = FUNZIONI::TestoNonNullo(o.idPosturaC).trimmed();
+            destinazione = RecordSian::CercaPostura(c.anagrafiche, idDestinazione, u.messaggi);
+            if (!destinazione)
+                u.messaggi << QStringLiteral("Causale M1: Non è stata trovata la postura "
+                                             "destinazione collegata al movimento di "
+                                             "trasferimento del ") +
+                                  giorno;
+        }
+        QString categoria, categoriaFo;
+        if (t.categorieDallaRiga) {
+            categoria = categoriaDellaRiga(o.vecchioTipoOlio);
+            categoriaFo = categoriaDellaRiga(o.nuovoTipoOlio);
+        } else {
+            categoria = RecordSian::CategoriaPostura(p);
+        }
+        QString codice = QString::fromLatin1(t.codice);
+        if (!t.codice)
+            codice = !categoria.isEmpty() && FUNZIONI::ValoreNumerico(categoria) == 3
+                         ? QStringLiteral("O0")
+                         : QStringLiteral("O1");
+        Record r = RecordSian::NuovoRecord(c.testata, codice, u.numeroCorrente, c.giorno, o.ora);
+        r.imposta(QStringLiteral("categoria_olio"), categoria);
+        if (t.categorieDallaRiga)
+            r.imposta(QStringLiteral("categoria_olio_fo"), categoriaFo);
+        if (!t.codice) {
+            // A change of category: the origins follow from the categories.
+            if (categoria != QLatin1String("4"))
+                r.imposta(QStringLiteral("origine_macroarea"), QStringLiteral("1"));
+            if (categoriaFo != QLatin1String("4"))
+                r.imposta(QStringLiteral("origine_macroarea_fo"), QStringLiteral("1"));
+        } else {
+            r.imposta(QStringLiteral("origine_macroarea"),
+                      RecordSian::GetOrigineMacroareaPostura(p));
+            if (t.flag == OperazioneSuPostura::Destinazione)
+                r.imposta(QStringLiteral("origine_macroarea_fo"),
+                          RecordSian::GetOrigineMacroareaPostura(destinazione));
+        }
+        const bool confezionato = t.quantita == OperazioneSuPostura::ConfezionatoOSfuso &&
+                                  RecordSian::IsPosturaConfezionata(p);
+        if (confezionato) {
+            r.imposta(QStringLiteral("scarico_olio_conf"),
+                      RecordSian::LitriOlioConfezionato(o.quantita));
+            r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(o.lotto));
+        } else {
+            r.imposta(QStringLiteral("id_recipiente"), idSorgente);
+            r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(o.quantita));
+        }
+        if (t.quantita == OperazioneSuPostura::ScaricoECarico)
+            r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(o.quantita));
+        if (t.flag == OperazioneSuPostura::Destinazione) {
+            r.imposta(QStringLiteral("id_recipiente_dest"), idDestinazione);
+            RecordSian::ImpostaFlagPostura(destinazione, r);
+        } else if (t.flag == OperazioneSuPostura::Sorgente) {
+            RecordSian::ImpostaFlagPostura(p, r);
+        }
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+} // namespace
+
+void CausaleS7(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneS7, c, u);
+}
+
+void CausaleM1(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneM1, c, u);
+}
+
+void CausaleO0_O1(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneO0O1, c, u);
+}
+
+void CausaleSP(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneSP, c, u);
+}
+
+void CausaleQ(const ContestoGiorno &c, Uscita &u)
+{
+    scriviOperazionePostura(OperazioneQ, c, u);
+}
+
+void CausaleG1(const ContestoGiorno &c, Uscita &u)
+{
+    for (const PesataAcquistata &p : c.righe.pesateAcquistate) {
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G1"), u.numeroCorrente,
+                                           c.giorno, p.oraEntrata);
+        const RecordSian::Soggetto *fornitore =
+            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(p.codiceFornitore), u.messaggi);
+        if (!fornitore)
+            u.messaggi << QStringLiteral("CAUSALE G1: Non è stato trovato il fornitore collegato "
+                                         "al movimento di acquisto sansa N.") +
+                              FUNZIONI::TestoNonNullo(p.nMovimento);
+        impostaCodiceSoggetto(fornitore, r, u.messaggi);
+        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(p.numeroDoc));
+        r.imposta(QStringLiteral("data_doc"), p.dataDoc);
+        r.imposta(QStringLiteral("carico_sansa"), FUNZIONI::ValoreNumerico(p.kg));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleG3(const ContestoGiorno &c, Uscita &u)
+{
+    if (c.sansificio) {
+        // Pomace sold by the plant.
+        for (const VenditaSansa &v : c.righe.venditeSansa) {
+            Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G3"), u.numeroCorrente,
+                                               c.giorno, v.ora);
+            const RecordSian::Soggetto *cliente =
+                RecordSian::CercaCliente(c.anagrafiche, testoIntero(v.idCliente), u.messaggi);
+            if (!cliente)
+                u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il cliente "
+                                             "collegato al documento di acquisto numero") +
+                                  FUNZIONI::TestoNonNullo(v.numero);
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(v.numero));
+            r.imposta(QStringLiteral("data_doc"), v.data);
+            r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(v.quantita));
+            u.records.push_back(std::move(r));
+            ++u.numeroCorrente;
+        }
+        return;
+    }
+    // The mill's pomace transport documents once their weight is confirmed, "AU" aside. The
+    // addressee is a pomace plant, an outside customer or a producer by the reason.
+    for (const DdtSansa &d : c.righe.ddtSansa) {
+        if (d.causale == QLatin1String("AU") ||
+            !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata,
+                                           d.cTerzi ? QStringLiteral("TG3") : QStringLiteral("G3"),
+                                           u.numeroCorrente, c.giorno, d.ora);
+        const QString codice = testoIntero(d.idDestinatario);
+        const RecordSian::Soggetto *destinatario =
+            d.causale == QLatin1String("CE")
+                ? RecordSian::CercaCliente(c.anagrafiche, codice, u.messaggi)
+            : d.causale == QLatin1String("RP")
+                ? RecordSian::CercaProduttore(c.anagrafiche, codice, u.messaggi)
+                : RecordSian::CercaSansificio(c.anagrafiche, codice, u.messaggi);
+        if (!destinatario)
+            u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il sansificio collega "
+                                         "al ddt di scaric numero") +
+                              FUNZIONI::TestoNonNullo(d.nddt);
+        impostaCodiceSoggetto(destinatario, r, u.messaggi);
+        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(d.nddt));
+        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(d.quantitaAccertata));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleG8(const ContestoGiorno &c, Uscita &u)
+{
+    // Own batches of pomace processed: the pomace used and the pomace oil into the tank.
+    for (const Movimento *m : c.righe.moliture) {
+        if (!m->proprio())
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G8"), u.numeroCorrente,
+                                           c.giorno, m->oraMolitura);
+        r.imposta(QStringLiteral("scarico_sansa"), m->kgOlive);
+        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->kgOlio));
+        const RecordSian::Postura *p = RecordSian::CercaPostura(
+            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
+        if (!p)
+            u.messaggi << QStringLiteral("CAUSALE G8: Non è stata trovata la postura collegata "
+                                         "al movimento N.") +
+                              QString::number(m->nMovimento);
+        else
+            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+        r.imposta(QStringLiteral("categoria_olio_fo"), RecordSian::CategoriaPostura(p));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+void CausaleG9(const ContestoGiorno &c, Uscita &u)
+{
+    if (c.sansificio) {
+        // The day's pits of own batches not bought, in one record after the day's others.
+        double nocciolino = 0;
+        for (const Movimento *m : c.righe.entrate)
+            if (m->proprio() && !m->acquistate)
+                nocciolino += FUNZIONI::ValoreNumerico(m->nocciolino);
+        if (!(Formato::arrotonda(nocciolino, 2) > 0))
+            return;
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G9"), u.numeroCorrente++,
+                                           c.giorno, QStringLiteral("23:59:59"));
+        r.imposta(QStringLiteral("scarico_sansa"), nocciolino);
+        u.records.push_back(std::move(r));
+        return;
+    }
+    // The mill's pomace put to other use, once its weight is confirmed.
+    for (const DdtSansa &d : c.righe.ddtSansa) {
+        if (d.causale != QLatin1String("AU") ||
+            !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
+            continue;
+        Record r = RecordSian::NuovoRecord(c.testata,
+                                           d.cTerzi ? QStringLiteral("TG9") : QStringLiteral("G9"),
+                                           u.numeroCorrente, c.giorno, d.ora);
+        if (d.cTerzi) {
+            const RecordSian::Soggetto *cliente =
+                RecordSian::CercaCliente(c.anagrafiche, testoIntero(d.idDestinatario), u.messaggi);
+            if (!cliente)
+                u.messaggi << QStringLiteral("CAUSALE G9: Non è stato trovato il sansificio "
+                                             "collega al ddt di scaric numero") +
+                                  FUNZIONI::TestoNonNullo(d.nddt);
+            impostaCodiceSoggetto(cliente, r, u.messaggi);
+        }
+        r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(d.quantitaAccertata));
+        u.records.push_back(std::move(r));
+        ++u.numeroCorrente;
+    }
+}
+
+bool Movimento::proprio() const
+{
+    return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) == 0;
+}
+
+bool Movimento::diProduttore() const
+{
+    return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) > 0;
 }
 
 void Numera(std::vector<Record> &records, qint32 primo)
@@ -265,22 +1580,26 @@ void PreparaTabella(db::Database &db)
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
 {
     RecordSian::Anagrafiche a;
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM "
-                                 "Fornitori ORDER BY rowid"),
-                  true, a.fornitori);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM "
-                                 "Produttori ORDER BY rowid"),
-                  true, a.produttori);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM "
-                                 "\"Clienti Esterni\" ORDER BY rowid"),
-                  false, a.clienti);
-    leggiSoggetti(db,
-                  QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM "
-                                 "Sansifici ORDER BY rowid"),
-                  false, a.sansifici);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, "
+                       "NULL FROM Fornitori ORDER BY rowid"),
+        true, a.fornitori);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM "
+                       "Produttori ORDER BY rowid"),
+        true, a.produttori);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, "
+                       "PIVA FROM \"Clienti Esterni\" ORDER BY rowid"),
+        false, a.clienti);
+    leggiSoggetti(
+        db,
+        QStringLiteral("SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM "
+                       "Sansifici ORDER BY rowid"),
+        false, a.sansifici);
     db::Statement st(db, QStringLiteral("SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, "
                                         "CONFEZIONATO FROM Posture ORDER BY rowid"));
     while (st.next()) {
@@ -318,15 +1637,6 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     }
     const qint32 primo = static_cast<qint32>(primoLetto);
 
-    std::map<QDate, Giornata> giorni;
-    RecordSian::Anagrafiche anagrafiche;
-    {
-        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
-        anagrafiche = LeggiAnagrafiche(db);
-        leggiMovimenti(db, dal, al, giorni);
-        lettura.commit();
-    }
-
     // The writers of the mode, in its fixed order.
     std::vector<const Causale *> ordine;
     for (const Causale &c : Causali()) {
@@ -339,6 +1649,36 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                             : a->ordineFrantoio < b->ordineFrantoio;
     });
 
+    std::deque<Movimento> movimenti;
+    std::map<QDate, Giornata> giorni;
+    RecordSian::Anagrafiche anagrafiche;
+    {
+        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        anagrafiche = LeggiAnagrafiche(db);
+        leggiMovimenti(db, dal, al, movimenti, giorni);
+        // A source no ticked writer reads is left alone.
+        const auto serve = [&ordine](std::initializer_list<Scrittore> scrittori) {
+            for (const Causale *c : ordine)
+                if (std::find(scrittori.begin(), scrittori.end(), c->scrittore) != scrittori.end())
+                    return true;
+            return false;
+        };
+        if (serve({&CausaleT3_T6}))
+            leggiScarichi(db, dal, al, giorni);
+        if (serve({&CausaleC0_C3_T5, &CausaleC5}))
+            leggiAcquistiTerzi(db, dal, al, giorni);
+        if (serve({&CausaleS1, &CausaleS4, &CausaleS5, &CausaleS8, &CausaleS9, &CausaleT9,
+                   &CausaleL, &CausaleTL, &CausaleT7T8}))
+            leggiDdt(db, dal, al, giorni);
+        if (serve({&CausaleS0, &CausaleS1}))
+            leggiFatture(db, dal, al, giorni);
+        if (serve({&CausaleS7, &CausaleM1, &CausaleO0_O1, &CausaleSP, &CausaleQ}))
+            leggiOperazioniPosture(db, dal, al, giorni);
+        if (serve({&CausaleG1, &CausaleG3, &CausaleG9}))
+            leggiSansa(db, dal, al, giorni);
+        lettura.commit();
+    }
+
     std::vector<Record> records;
     const Giornata vuota;
     const int totale = static_cast<int>(dal.daysTo(al)) + 1;
@@ -350,7 +1690,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         }
         const auto it = giorni.find(giorno);
         const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second, anagrafiche,
-                                      o.testata};
+                                      o.testata, o.sansificio};
         qint32 numero = 1;
         Uscita uscita{records, e.messaggi, numero};
         for (const Causale *c : ordine)

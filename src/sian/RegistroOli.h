@@ -21,10 +21,13 @@ class Database;
 // How to add a writer: see docs/architecture.md, "How to add a SIAN writer".
 namespace RegistroOli {
 
-// An own-account olive movement of `Movimenti` (ClienteID 0), with its purchase documents.
-struct MovimentoOlive
+// An olive movement of `Movimenti`, with the purchase documents of an own bought one. Its
+// times are "HH:MM:SS", empty when not stored.
+struct Movimento
 {
     qint32 nMovimento = 0;
+    QVariant clienteId; // 0 for the mill's own olives
+    QString oraEntrata, oraMolitura;
     QVariant qualitaOlive;
     double kgOlive = 0;
     bool acquistate = false;
@@ -35,12 +38,126 @@ struct MovimentoOlive
     QVariant docData;
     QVariant ricevutaNumero; // first RicevuteAcquistoOlive of NDocAcquistoOlive
     QVariant ricevutaData;
+    QVariant idPostura;
+    QVariant kgOlio;
+    QVariant quantitaBollettaCDeposito;
+    QVariant molenda, idPosturaMolenda;
+    QVariant nocciolino;
+    // Custody oil the mill bought, with the first self-invoice or invoice of the movement and
+    // else its first receipt (`documentoOlio` false when it has neither).
+    QVariant olioAcquistato;
+    QString oraAcquistoOlio;
+    bool documentoOlio = false;
+    QVariant numeroDocOlio, dataDocOlio, posturaDocOlio;
+
+    bool proprio() const;      // ClienteID = 0
+    bool diProduttore() const; // ClienteID > 0
 };
 
-// What one day gives the writers: its rows of each source, in the table's order.
+// A withdrawal row of `Movimenti_Scarico`, joined with the movement it draws.
+struct Scarico
+{
+    qint32 nMovimento = 0;
+    QString ora;
+    QDate dataScarico;
+    QVariant nddt;
+    QVariant olio;
+    bool ritiroImmediato = false;
+    QVariant qualitaOlive;
+    bool movimentoTrovato = false;
+    // Of the movement drawn, when found.
+    QVariant clienteId;
+    QVariant tipoOlio;
+    QVariant tipoOlive;
+    bool molituraFreddo = false;
+    bool psf = false;
+    QVariant idPosturaScarico;
+};
+
+// A row of a supplier's oil purchase document, joined with its header.
+struct RigaAcquistoTerzi
+{
+    QVariant nDoc, data;
+    QString ora;
+    QString causale;
+    QVariant idFornitore;
+    bool contoLavorazione = false;
+    QVariant idPostura, qta, lotto;
+};
+
+// A tank row of an oil transport document, joined with its document.
+struct RigaDdt
+{
+    QVariant nddt, data;
+    QString ora;
+    QVariant idCliente;
+    QString causale;                     // CausaleScarico
+    QVariant idPostura, quantita, lotto; // the tank row's
+    QVariant lottoDocumento;             // the document's batch code
+    QVariant idPosturaDest;
+};
+
+// An immediate row of an oil sale document, joined with its header.
+struct RigaFattura
+{
+    QVariant nFattura, data;
+    QString ora;
+    QString tipoDoc;
+    QVariant idCliente;
+    QVariant idPostura, qta, lotto;
+};
+
+// An operation on the tanks of `TrasferimentoOlio`.
+struct OperazionePostura
+{
+    QVariant data;
+    QString ora;
+    int causale = -1; // its place among OperazioniPosture::Causali(), -1 for another text
+    QVariant idPosturaS, idPosturaC, quantita, lotto, vecchioTipoOlio, nuovoTipoOlio;
+};
+
+// A weighing of bought pomace of `Movimenti_Carico` (own account, bought).
+struct PesataAcquistata
+{
+    QVariant nMovimento;
+    QString oraEntrata;
+    QVariant kg, codiceFornitore, numeroDoc, dataDoc;
+};
+
+// A pomace sale of `DocVenditaOlive`.
+struct VenditaSansa
+{
+    QVariant numero, data;
+    QString ora;
+    QVariant idCliente, quantita;
+};
+
+// A pomace transport document of `DDTScaricoSansa`.
+struct DdtSansa
+{
+    QVariant nddt, data;
+    QString ora;
+    QVariant idDestinatario;
+    QString causale;
+    QVariant quantitaAccertata;
+    bool cTerzi = false;
+};
+
+// What one day gives the writers: its rows of each source, in the table's order. A movement
+// is listed under the day of its intake and under the day of its milling.
 struct Giornata
 {
-    std::vector<MovimentoOlive> movimenti;
+    std::vector<const Movimento *> entrate;
+    std::vector<const Movimento *> moliture;
+    std::vector<Scarico> scarichi;
+    std::vector<const Movimento *> acquistiOlio; // by the day custody oil was bought
+    std::vector<RigaAcquistoTerzi> acquistiTerzi;
+    std::vector<RigaDdt> ddt;
+    std::vector<RigaFattura> fatture;
+    std::vector<OperazionePostura> operazioniPosture;
+    std::vector<PesataAcquistata> pesateAcquistate;
+    std::vector<VenditaSansa> venditeSansa;
+    std::vector<DdtSansa> ddtSansa;
 };
 
 // What a writer receives: the day, its rows, the lookups and the head.
@@ -50,6 +167,7 @@ struct ContestoGiorno
     const Giornata &righe;
     const RecordSian::Anagrafiche &anagrafiche;
     const RecordSian::Testata &testata;
+    bool sansificio = false; // the pomace plant's mode, which some writers ask
 };
 
 // What a writer gives: its records (provisional numbers from `primoNumero` up, one per record)
@@ -82,6 +200,34 @@ const std::vector<Causale> &Causali();
 // The writers filled so far.
 void CausaleAP(const ContestoGiorno &c, Uscita &u);
 void CausaleA1(const ContestoGiorno &c, Uscita &u);
+void CausaleB0(const ContestoGiorno &c, Uscita &u);
+void CausaleB1_B2(const ContestoGiorno &c, Uscita &u);
+void CausaleT1(const ContestoGiorno &c, Uscita &u);
+void CausaleT2(const ContestoGiorno &c, Uscita &u);
+void CausaleT4(const ContestoGiorno &c, Uscita &u);
+void CausaleT3_T6(const ContestoGiorno &c, Uscita &u);
+void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u);
+void CausaleC4(const ContestoGiorno &c, Uscita &u);
+void CausaleC5(const ContestoGiorno &c, Uscita &u);
+void CausaleS0(const ContestoGiorno &c, Uscita &u);
+void CausaleS1(const ContestoGiorno &c, Uscita &u);
+void CausaleS4(const ContestoGiorno &c, Uscita &u);
+void CausaleS5(const ContestoGiorno &c, Uscita &u);
+void CausaleS8(const ContestoGiorno &c, Uscita &u);
+void CausaleS9(const ContestoGiorno &c, Uscita &u);
+void CausaleT9(const ContestoGiorno &c, Uscita &u);
+void CausaleL(const ContestoGiorno &c, Uscita &u);
+void CausaleTL(const ContestoGiorno &c, Uscita &u);
+void CausaleT7T8(const ContestoGiorno &c, Uscita &u);
+void CausaleS7(const ContestoGiorno &c, Uscita &u);
+void CausaleM1(const ContestoGiorno &c, Uscita &u);
+void CausaleO0_O1(const ContestoGiorno &c, Uscita &u);
+void CausaleSP(const ContestoGiorno &c, Uscita &u);
+void CausaleQ(const ContestoGiorno &c, Uscita &u);
+void CausaleG1(const ContestoGiorno &c, Uscita &u);
+void CausaleG3(const ContestoGiorno &c, Uscita &u);
+void CausaleG8(const ContestoGiorno &c, Uscita &u);
+void CausaleG9(const ContestoGiorno &c, Uscita &u);
 
 struct Opzioni
 {

@@ -96,7 +96,10 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
     EXPECT_EQ(w->TxtDataTO->text(), "15/11/2016");
     QTest::mouseClick(w->CmdOpzioni, Qt::LeftButton);
     EXPECT_TRUE(w->CausaliVisibili());
-    EXPECT_FALSE(w->caselle.value("ChkB0")->isEnabled()); // no writer yet
+    for (const RegistroOli::Causale &c : RegistroOli::Causali()) {
+        SCOPED_TRACE(c.casella);
+        EXPECT_TRUE(w->caselle.value(QString::fromLatin1(c.casella))->isEnabled());
+    }
     fotografa(w.get(), QStringLiteral("FrmSianRegistroOli"));
 
     const QString cartella = archivio.file(QStringLiteral("invii"));

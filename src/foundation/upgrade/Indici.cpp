@@ -10,6 +10,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_NumeroPesata", "Movimenti", {"Numero Pesata"}, true},
         {"IX_Movimenti_DataEntrata", "Movimenti", {"Data Entrata"}},
         {"IX_Movimenti_DataMolitura", "Movimenti", {"Data Molitura"}},
+        // The register's custody oil bought in a period.
+        {"IX_Movimenti_DataAcquistoOlio", "Movimenti", {"DataAcquistoOlio"}},
         // The day's load of a line, and the highest custody receipt number.
         {"IX_Movimenti_DataMolituraLinea", "Movimenti", {"Data Molitura", "LINEA"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
@@ -34,6 +36,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Carico_CodProduttore", "Movimenti_Carico", {"CodProduttore"}},
         {"IX_Movimenti_Scarico_NMovimento", "Movimenti_Scarico", {"NMovimento"}},
         {"IX_Movimenti_Scarico_NDDT", "Movimenti_Scarico", {"NDDT"}},
+        // The register's withdrawals of a period.
+        {"IX_Movimenti_Scarico_DataScarico", "Movimenti_Scarico", {"DataScarico"}},
         // A withdrawal document's unloading rows, and the document by its identifier.
         {"IX_Movimenti_Scarico_DocumentoID", "Movimenti_Scarico", {"DocumentoID"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
@@ -120,6 +124,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DDTVenditaOlio_IdClienteEsterno", "DDT Vendita Olio", {"IdClienteEsterno"}},
         {"IX_FattureVenditaOlio_IDClienteEsterno", "FattureVenditaOlio", {"IDClienteEsterno"}},
         {"IX_DocVenditaOlive_ClienteId", "DocVenditaOlive", {"ClienteId"}},
+        // The register's pomace sales of a period.
+        {"IX_DocVenditaOlive_Data", "DocVenditaOlive", {"Data"}},
         {"IX_DDTScaricoAcqueReflue_IdClienteEsterno",
          "DDTScaricoAcqueReflue",
          {"IdClienteEsterno"}},
