@@ -1,7 +1,10 @@
-// Times the custody oil purchase archives on a large season, beside raw SQLite doing the reads
-// each step needs: the receipts archive and the self-invoice archive opened on their first
-// document with their count and its producer, and the self-invoice list with its footers.
-// Targets: each within 3x raw and under 100 ms.
+// Times the custody oil purchases on a large season, beside raw SQLite doing the reads and
+// writes each step needs: the purchase window opened on a lot (the receipt number proposed) and
+// a receipt stored; the batch invoicing's display of one producer's receipts over the season
+// and the confirmation of 100 of them; a receipt deleted (the stores and the deletion rolled
+// back after each round); the receipts archive and the self-invoice archive opened on their
+// first document with their count and its producer, and the self-invoice list with its
+// footers. Targets: each within 3x raw and under 100 ms.
 //
 // Usage: bench_acquisti_olio [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
