@@ -1,16 +1,22 @@
-// Times the custody oil purchase archives on a large season, beside raw SQLite doing the reads
-// each step needs: the receipts archive and the self-invoice archive opened on their first
-// document with their count and its producer, and the self-invoice list with its footers.
-// Targets: each within 3x raw and under 100 ms.
+// Times the custody oil purchases on a large season, beside raw SQLite doing the reads and
+// writes each step needs: the purchase window opened on a lot (the receipt number proposed) and
+// a receipt stored; the batch invoicing's display of one producer's receipts over the season
+// and the confirmation of 100 of them; a receipt deleted (the stores and the deletion rolled
+// back after each round); the receipts archive and the self-invoice archive opened on their
+// first document with their count and its producer, and the self-invoice list with its
+// footers. Targets: each within 3x raw and under 100 ms.
 //
 // Usage: bench_acquisti_olio [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "Stagione.h"
 
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioArchivi.h"
+#include "trade/AcquistoOlioFatturazione.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +26,9 @@
 namespace {
 
 constexpr int VolteAcquisti = 15;
+constexpr qint64 ProduttoreFatturazione = 1;
+constexpr qint64 RicevuteFatturazione = 150;
+constexpr int RicevuteConfermate = 100;
 qint64 g_valori = 0;
 
 void aggiungiAcquisti(db::Database &db, const QString &sql, qint64 righe)
@@ -58,10 +67,13 @@ void completaAcquisti(db::Database &db)
             "INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, DATADOC, IDPRODUTTORE, TIPOOLIO, "
             "QUANTITA, PREZZOU, IVA, TotImponibile, TotIVA, TotDoc) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "SELECT (SELECT COALESCE(MAX(ID), 0) FROM DocAcquisto) + i, 800000 + i, "
-            "'AUTOFATTURA', date('2024-10-01', '+' || (i % 120) || ' days'), 1 + i % 500, "
+            "SELECT (SELECT COALESCE(MAX(ID), 0) FROM DocAcquisto) + i, 'AUTOFATTURA', "
+            "800000 + i, date('2024-10-01', '+' || (i % 120) || ' days'), 1 + i % 500, "
             "'EXTRAVERGINE', 300, 4.5, 4, 1350, 54, 1404 FROM n"),
         mancantiIn(db, "DocAcquisto", 7000));
+    // Seasons kept by earlier runs hold these self-invoices with kind and number swapped.
+    db.execute(QStringLiteral("UPDATE DocAcquisto SET TIPODOC = 'AUTOFATTURA', NDOC = "
+                              "CAST(TIPODOC AS INTEGER) WHERE NDOC = 'AUTOFATTURA'"));
     aggiungiAcquisti(
         db,
         QStringLiteral(
@@ -71,6 +83,27 @@ void completaAcquisti(db::Database &db)
             "SELECT (SELECT MAX(ID) FROM DocAcquisto) - (i % 3000), 'AUTOFATTURA', 1, "
             "'2024-12-01', 700000 + i, '2024-11-01', 100, 0.3, 4.5, 450, 1 + i % 500 FROM n"),
         mancantiIn(db, "DocAcquisto_Allegato", 10000));
+    // One producer paid by self-invoice with 150 unbilled receipts through the season, for the
+    // batch display and its confirmation.
+    db.execute(QStringLiteral("UPDATE Produttori SET Autofattura = 'SI' WHERE Codice = ?"),
+               {ProduttoreFatturazione});
+    const qint64 mancano =
+        RicevuteFatturazione -
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteAcquistoOlio WHERE NRicevuta > "
+                                 "900000 AND IDPRODUTTORE = ?"),
+                  {ProduttoreFatturazione})
+            .toLongLong();
+    if (mancano > 0)
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, Ora, IDPRODUTTORE, "
+                "TIPOOLIO, QUANTITA, ACIDITA, IDPostura, IDMovimento, Fatturata) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "SELECT (SELECT COALESCE(MAX(ID), 0) FROM RicevuteAcquistoOlio) + i, 900000 + i, "
+                "date('2024-10-01', '+' || (i % 120) || ' days'), '11:00:00', ?, "
+                "'EXTRAVERGINE', 50 + i % 100, 0.2 + (i % 5) / 10.0, 1 + i % 100, "
+                "1 + i % 40000, 0 FROM n"),
+            {mancano, ProduttoreFatturazione});
     tx.commit();
 }
 
@@ -127,6 +160,39 @@ void aperturaGrezza(sqlite3 *h, const char *chiavi, const char *riga, const char
     leggiTutto(q);
 }
 
+// No question is expected while timing: any message stops the run.
+class MessaggiBench : public Messaggi
+{
+public:
+    Risposta mostra(const Messaggio &m) override
+    {
+        throw std::runtime_error(m.testo.toStdString());
+    }
+    std::optional<QString> input(const QString &richiesta, const QString &,
+                                 const QString &) override
+    {
+        throw std::runtime_error(richiesta.toStdString());
+    }
+};
+
+// Runs `sql` on raw SQLite with the values bound in order (whole numbers or texts).
+void eseguiGrezzo(sqlite3 *h, const char *sql, std::initializer_list<QVariant> valori)
+{
+    bench::QueryGrezza q(h, sql);
+    int i = 0;
+    for (const QVariant &v : valori) {
+        ++i;
+        if (v.typeId() == QMetaType::QString)
+            sqlite3_bind_text(q.handle(), i, v.toString().toUtf8().constData(), -1,
+                              SQLITE_TRANSIENT);
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(q.handle(), i, v.toDouble());
+        else
+            q.bind(i, v.toLongLong());
+    }
+    leggiTutto(q);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,6 +214,304 @@ int main(int argc, char **argv)
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto")).toLongLong(),
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto_Allegato")).toLongLong());
         sqlite3 *h = db->handle();
+
+        ContestoParametri parametri;
+        parametri.carica(*db);
+        parametri.imposta(QStringLiteral("CampagnaOlearia"), QStringLiteral("2024/2025"));
+        MessaggiBench messaggi;
+        bench::esegui(h, "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) "
+                         "NOT NULL COLLATE NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER "
+                         "NOT NULL, PRIMARY KEY (\"Serie\", \"Anno\", \"Numero\"))");
+
+        // A milled lot of a producer in the registry with custody oil to buy.
+        const qint64 lotto =
+            db->scalar(QStringLiteral("SELECT m.NMovimento FROM Movimenti m JOIN Produttori p ON "
+                                      "p.Codice = m.ClienteID WHERE m.CDEPOSITO >= 50 AND "
+                                      "m.Stato = 'MOLITO' ORDER BY m.NMovimento LIMIT 1"))
+                .toLongLong();
+        if (lotto == 0)
+            throw std::runtime_error("nessun lotto con olio in C/Deposito");
+
+        bench::intestazione("Acquisto olio");
+        const auto aperturaAcquisto = bench::confronta(
+            "Apertura sul lotto (proposta del numero)", VolteAcquisti,
+            [&] {
+                const auto l = AcquistoOlio::leggiLotto(*db, lotto);
+                const auto tipi = AcquistoOlio::tipiOlio(*db, false);
+                const auto p = AcquistoOlio::leggiProduttore(*db, l->produttore);
+                g_valori += AcquistoOlio::voceDi(tipi, l->tipoOlio) + (p ? 1 : 0);
+                g_valori += AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta).value_or(0);
+            },
+            [&] {
+                qint64 produttore = 0;
+                {
+                    bench::QueryGrezza q(h, "SELECT NMovimento, ClienteID, \"Data Molitura\", "
+                                            "TipoOlio, Acidita, CDEPOSITO, CPROPRIO, "
+                                            "OlioAcquistato, \"Kg Olive\", QualitaOliveID, Stato "
+                                            "FROM Movimenti WHERE NMovimento = ?");
+                    q.bind(1, lotto);
+                    q.next();
+                    produttore = q.intero(1);
+                    for (int c = 0; c < q.columnCount(); ++c)
+                        g_valori += q.value(c).isNull() ? 0 : 1;
+                }
+                eseguiGrezzo(h,
+                             "SELECT TipoOlio0, TipoOlio1, TipoOlio2, TipoOlio3, TipoOlio4, "
+                             "TipoOlio5 FROM TipoOlio ORDER BY rowid LIMIT 1",
+                             {});
+                eseguiGrezzo(h,
+                             "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, CF, PIVA, "
+                             "Autofattura, DataNascita FROM Produttori WHERE Codice = ?",
+                             {produttore});
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h,
+                             "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio WHERE Data >= "
+                             "'2025-01-01'",
+                             {});
+            });
+
+        const auto l = AcquistoOlio::leggiLotto(*db, lotto);
+        const auto tipi = AcquistoOlio::tipiOlio(*db, false);
+        const int voce = std::max(0, AcquistoOlio::voceDi(tipi, l->tipoOlio));
+        const auto salvaAcquisto = bench::confronta(
+            "Salva una ricevuta", VolteAcquisti,
+            [&] {
+                db::Transaction esterna(*db);
+                AcquistoOlio::Acquisto a;
+                a.nMovimento = lotto;
+                a.tipo = AcquistoOlio::Ricevuta;
+                a.proposto = AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta);
+                a.numero = QString::number(a.proposto.value_or(1));
+                a.data = QStringLiteral("31/01/2025");
+                a.quantita = QStringLiteral("10");
+                a.tipoOlioNome = tipi[voce].nome;
+                a.tipoOlio = tipi[voce].categoria;
+                a.acidita = QStringLiteral("0,3");
+                const auto e = AcquistoOlio::salva(*db, a, 1, parametri, messaggi);
+                if (!e.ok)
+                    throw std::runtime_error(e.messaggio.toStdString());
+            },
+            [&] {
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h,
+                             "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio WHERE Data >= "
+                             "'2025-01-01'",
+                             {});
+                const char *lettoLotto =
+                    "SELECT NMovimento, ClienteID, \"Data Molitura\", TipoOlio, Acidita, "
+                    "CDEPOSITO, CPROPRIO, OlioAcquistato, \"Kg Olive\", QualitaOliveID, Stato "
+                    "FROM Movimenti WHERE NMovimento = ?";
+                for (int volta = 0; volta < 2; ++volta)
+                    eseguiGrezzo(h, lettoLotto, {lotto});
+                eseguiGrezzo(h, "SELECT count(*) FROM Produttori WHERE Codice = ?",
+                             {l->produttore});
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                eseguiGrezzo(h, lettoLotto, {lotto});
+                qint64 id = 0, numero = 0;
+                {
+                    bench::QueryGrezza q(h, "SELECT MAX(ID) FROM RicevuteAcquistoOlio");
+                    q.next();
+                    id = q.intero(0) + 1;
+                }
+                {
+                    bench::QueryGrezza q(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio "
+                                            "WHERE Data >= '2025-01-01'");
+                    q.next();
+                    numero = q.intero(0) + 1;
+                }
+                eseguiGrezzo(h,
+                             "SELECT MAX(Data) FROM RicevuteAcquistoOlio WHERE Data >= "
+                             "'2025-01-01'",
+                             {});
+                eseguiGrezzo(h,
+                             "INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES "
+                             "('prova', 2025, ?)",
+                             {numero});
+                eseguiGrezzo(h,
+                             "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, Ora, "
+                             "IDPRODUTTORE, TIPOOLIO, QUANTITA, ACIDITA, IDPostura, IDMovimento, "
+                             "Fatturata) VALUES (?, ?, '2025-01-31', '10:00:00', ?, ?, 10, 0.3, "
+                             "1, ?, 0)",
+                             {id, numero, l->produttore, tipi[voce].nome, lotto});
+                eseguiGrezzo(h,
+                             "UPDATE Movimenti SET NDocAcquisto = ?, NRicevutaAcquistoOlio = ?, "
+                             "DataAcquistoOlio = '2025-01-31', \"acquisto olio\" = 'FRANTOIO', "
+                             "OlioAcquistato = OlioAcquistato + 10, OraAcquistoOlio = "
+                             "'10:00:00', CPROPRIO = CPROPRIO + 10, CDEPOSITO = CDEPOSITO - 10 "
+                             "WHERE NMovimento = ?",
+                             {numero, QString::number(numero), lotto});
+                eseguiGrezzo(h,
+                             "INSERT INTO Movimenti_Scarico (NMovimento, DataScarico, Ora, Olio, "
+                             "Olive, NDDT, DocumentoID, QualitaOliveID, RITIROIMMEDIATO, "
+                             "TipoDocumento) VALUES (?, '2025-01-31', '10:00:00', 10, 0, ?, ?, "
+                             "NULL, 0, 'RICEVUTA')",
+                             {lotto, numero, id});
+                bench::esegui(h, "ROLLBACK");
+            });
+
+        bench::intestazione("Fatturazione ricevute");
+        AcquistoOlioFatturazione::Selezione selezione{
+            QStringLiteral("5"), QStringLiteral("01/10/2024"), QStringLiteral("31/01/2025"),
+            QStringLiteral("%1 PRODUTTORE").arg(ProduttoreFatturazione)};
+        const char *ricevuteSql = "SELECT ID, NRicevuta, Data, QUANTITA, ACIDITA, IDPRODUTTORE "
+                                  "FROM RicevuteAcquistoOlio WHERE COALESCE(Fatturata, 0) = 0 "
+                                  "AND IDPRODUTTORE = ? AND substr(Data, 1, 10) BETWEEN "
+                                  "'2024-10-01' AND '2025-01-31' ORDER BY Data, NRicevuta";
+        const auto visualizza = bench::confronta(
+            "Visualizza (un produttore, la stagione)", VolteAcquisti,
+            [&] {
+                const auto e = AcquistoOlioFatturazione::visualizza(*db, selezione, parametri);
+                if (!e.errore.isEmpty() || e.righe.size() < std::size_t(RicevuteConfermate))
+                    throw std::runtime_error("ricevute da fatturare insufficienti");
+                g_valori += qint64(AcquistoOlioFatturazione::calcolaFooters(e.righe).quantita);
+            },
+            [&] {
+                eseguiGrezzo(h,
+                             "SELECT COALESCE(Autofattura, '') FROM Produttori WHERE Codice = ? "
+                             "ORDER BY rowid LIMIT 1",
+                             {ProduttoreFatturazione});
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h,
+                             "SELECT MAX(NDOC) FROM DocAcquisto WHERE TIPODOC = 'AUTOFATTURA' "
+                             "AND DATADOC >= '2025-01-01'",
+                             {});
+                eseguiGrezzo(h, ricevuteSql, {ProduttoreFatturazione});
+            });
+
+        const auto esposizione = AcquistoOlioFatturazione::visualizza(*db, selezione, parametri);
+        AcquistoOlioFatturazione::Conferma conferma;
+        conferma.produttore = ProduttoreFatturazione;
+        conferma.tipo = esposizione.tipo;
+        conferma.proposto = esposizione.numero;
+        conferma.numero = QString::number(esposizione.numero.value_or(1));
+        conferma.data = QStringLiteral("31/01/2025");
+        conferma.tipoOlio = QStringLiteral("OLIO EXTRAVERGINE");
+        conferma.iva = QStringLiteral("4");
+        conferma.righe = esposizione.righe;
+        for (std::size_t i = RicevuteConfermate; i < conferma.righe.size(); ++i)
+            conferma.righe[i].fatturare = false;
+        std::vector<qint64> confermate;
+        for (int i = 0; i < RicevuteConfermate; ++i)
+            confermate.push_back(conferma.righe[std::size_t(i)].idRicevuta);
+        const auto confermaCento = bench::confronta(
+            "Conferma di 100 ricevute", VolteAcquisti,
+            [&] {
+                db::Transaction esterna(*db);
+                const auto e =
+                    AcquistoOlioFatturazione::conferma(*db, conferma, parametri, messaggi);
+                if (!e.ok)
+                    throw std::runtime_error(e.messaggio.toStdString());
+            },
+            [&] {
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                for (qint64 id : confermate)
+                    eseguiGrezzo(h,
+                                 "SELECT COALESCE(Fatturata, 0) FROM RicevuteAcquistoOlio "
+                                 "WHERE ID = ? ORDER BY rowid LIMIT 1",
+                                 {id});
+                qint64 id = 0, numero = 0;
+                {
+                    bench::QueryGrezza q(h, "SELECT MAX(ID) FROM DocAcquisto");
+                    q.next();
+                    id = q.intero(0) + 1;
+                }
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                {
+                    bench::QueryGrezza q(h, "SELECT MAX(NDOC) FROM DocAcquisto WHERE TIPODOC = "
+                                            "'AUTOFATTURA' AND DATADOC >= '2025-01-01'");
+                    q.next();
+                    numero = q.intero(0) + 1;
+                }
+                eseguiGrezzo(h,
+                             "SELECT MAX(DATADOC) FROM DocAcquisto WHERE TIPODOC = "
+                             "'AUTOFATTURA' AND DATADOC >= '2025-01-01'",
+                             {});
+                eseguiGrezzo(h,
+                             "INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES "
+                             "('prova', 2025, ?)",
+                             {numero});
+                eseguiGrezzo(h,
+                             "INSERT INTO DocAcquisto (ID, TIPODOC, NDOC, DATADOC, IDPRODUTTORE, "
+                             "QUANTITA, TIPOOLIO, PREZZOU, IVA, TotImponibile, TotIVA, TotDoc, "
+                             "Flag_Export, IMMEDIATA) VALUES (?, 'AUTOFATTURA', ?, "
+                             "'2025-01-31', ?, 9950, 'OLIO EXTRAVERGINE', 5.1, 4, 50000, "
+                             "2000, 52000, 0, 0)",
+                             {id, numero, ProduttoreFatturazione});
+                for (std::size_t i = 0; i < confermate.size(); ++i) {
+                    const auto &r = conferma.righe[i];
+                    eseguiGrezzo(h,
+                                 "INSERT INTO DocAcquisto_Allegato (ID_DOC, TIPODOC, NDOC, "
+                                 "DataDoc, NRicevuta, DataRicevuta, Quantita, Acidita, Prezzo, "
+                                 "PrezzoTotale, IDProduttore) VALUES (?, 'AUTOFATTURA', ?, "
+                                 "'2025-01-31', ?, ?, ?, ?, ?, ?, ?)",
+                                 {id, numero, r.numero, r.data.toString(Qt::ISODate), r.quantita,
+                                  r.acidita, r.prezzo, r.totale, r.produttore});
+                    eseguiGrezzo(h, "UPDATE RicevuteAcquistoOlio SET Fatturata = 1 WHERE ID = ?",
+                                 {r.idRicevuta});
+                }
+                bench::esegui(h, "ROLLBACK");
+            });
+
+        // A receipt no document lists, on a lot still stored.
+        const qint64 daEliminare = conferma.righe.back().idRicevuta;
+        const auto eliminazione = bench::confronta(
+            "Elimina una ricevuta", VolteAcquisti,
+            [&] {
+                db::Transaction esterna(*db);
+                const auto e = AcquistoOlioArchivi::eliminaRicevuta(*db, daEliminare);
+                if (!e.ok)
+                    throw std::runtime_error(e.messaggio.toStdString());
+            },
+            [&] {
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                qint64 numero = 0, produttore = 0, nLotto = 0;
+                QString data;
+                {
+                    bench::QueryGrezza q(h, "SELECT ID, NRicevuta, Data, IDPRODUTTORE, "
+                                            "IDMovimento, QUANTITA FROM RicevuteAcquistoOlio "
+                                            "WHERE ID = ? ORDER BY rowid LIMIT 1");
+                    q.bind(1, daEliminare);
+                    q.next();
+                    numero = q.intero(1);
+                    data = q.value(2).toString().left(10);
+                    produttore = q.intero(3);
+                    nLotto = q.intero(4);
+                }
+                eseguiGrezzo(h,
+                             "SELECT d.NDOC, d.DATADOC FROM DocAcquisto_Allegato a JOIN "
+                             "DocAcquisto d ON d.ID = a.ID_DOC WHERE a.IDProduttore = ? AND "
+                             "a.NRicevuta = ? AND substr(a.DataRicevuta, 1, 10) = ? LIMIT 1",
+                             {produttore, numero, data});
+                eseguiGrezzo(h,
+                             "SELECT NMovimento, ClienteID, \"Data Molitura\", TipoOlio, "
+                             "Acidita, CDEPOSITO, CPROPRIO, OlioAcquistato, \"Kg Olive\", "
+                             "QualitaOliveID, Stato FROM Movimenti WHERE NMovimento = ?",
+                             {nLotto});
+                eseguiGrezzo(h,
+                             "UPDATE Movimenti SET OlioAcquistato = OlioAcquistato - 50, "
+                             "CDEPOSITO = CDEPOSITO + 50, CPROPRIO = OlioAcquistato - 50 + "
+                             "COALESCE(Molenda, 0), Stato = 'MOLITO', NRicevutaAcquistoOlio = "
+                             "CASE WHEN NRicevutaAcquistoOlio = ? THEN NULL ELSE "
+                             "NRicevutaAcquistoOlio END WHERE NMovimento = ?",
+                             {QString::number(numero), nLotto});
+                eseguiGrezzo(h,
+                             "SELECT rowid FROM Movimenti_Scarico WHERE NMovimento = ? AND "
+                             "TipoDocumento = 'RICEVUTA' AND DocumentoID = ? ORDER BY rowid "
+                             "LIMIT 1",
+                             {nLotto, daEliminare});
+                eseguiGrezzo(h,
+                             "SELECT rowid FROM Movimenti_Scarico WHERE NMovimento = ? AND "
+                             "COALESCE(TipoDocumento, '') = '' AND NDDT = ? ORDER BY rowid "
+                             "LIMIT 1",
+                             {nLotto, numero});
+                eseguiGrezzo(h, "DELETE FROM RicevuteAcquistoOlio WHERE ID = ?", {daEliminare});
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h,
+                             "DELETE FROM NumeriDocumento WHERE Serie = 'prova' AND Anno = 2025 "
+                             "AND Numero = ?",
+                             {numero});
+                bench::esegui(h, "ROLLBACK");
+            });
 
         bench::intestazione("Archivi acquisto olio");
         const auto ricevute = bench::confronta(
@@ -234,6 +598,11 @@ int main(int argc, char **argv)
                 }
             });
 
+        bench::entroObiettivo("Apertura acquisto olio", aperturaAcquisto);
+        bench::entroObiettivo("Salva acquisto olio", salvaAcquisto);
+        bench::entroObiettivo("Visualizza ricevute da fatturare", visualizza);
+        bench::entroObiettivo("Conferma di 100 ricevute", confermaCento);
+        bench::entroObiettivo("Elimina ricevuta", eliminazione);
         bench::entroObiettivo("Archivio ricevute", ricevute);
         bench::entroObiettivo("Archivio autofatture", autofatture);
         bench::entroObiettivo("Lista autofatture", lista);
