@@ -9,7 +9,8 @@
 // It also prints how many statements a run executes for one day, a week and the season.
 // Targets: within 3x raw each; the week's run, the preview and the week's export under 100 ms.
 //
-// Usage: bench_sian [lots] [folder]
+// Usage: bench_sian [lots] [folder] [boxes...] (every box of the mill when none is named; the
+// raw side still reads every source table, so that only the step's times then compare)
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -258,12 +259,17 @@ void soggettiGrezzi(sqlite3 *h)
     bench::esegui(h, "COMMIT");
 }
 
+QSet<QString> caselleScelte;
+
 RegistroOli::Opzioni opzioni(const QDate &dal, const QDate &al)
 {
     RegistroOli::Opzioni o;
     o.dal = dal.toString(QStringLiteral("dd/MM/yyyy"));
     o.al = al.toString(QStringLiteral("dd/MM/yyyy"));
     o.numeroIniziale = QStringLiteral("1");
+    o.spuntate = caselleScelte;
+    if (!o.spuntate.isEmpty())
+        return o;
     // Every box the mill runs.
     for (const RegistroOli::Causale &c : RegistroOli::Causali())
         if (c.ordineFrantoio > 0 && c.scrittore)
@@ -281,6 +287,8 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
+    for (int i = 3; i < argc; ++i)
+        caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
     try {
         const QString modello = bench::stagioneInCartella(cartella, "sian", lotti, completa);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
