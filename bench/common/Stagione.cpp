@@ -3,6 +3,7 @@
 #include "GeneratoreStagione.h"
 
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"
 
 #include <QDir>
@@ -551,8 +552,25 @@ QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
     const QString percorso = QDir(cartella).filePath(
         QStringLiteral("stagione_%1_%2.tvr").arg(QString::fromLatin1(nome)).arg(lotti));
     if (QFileInfo::exists(percorso)) {
-        std::printf("Stagione esistente: %s\n", qPrintable(percorso));
-        return percorso;
+        // A season kept from an earlier build gets what the schema has declared since (an
+        // index above all: without it a read scans), the way the program completes an archive
+        // it opens, so that no benchmark measures against a stale archive. One the program can
+        // no longer bring up to date is made again.
+        const auto r = AggiornamentoDB::AggiornaFrantoio(percorso);
+        if (r.esito == AggiornamentoDB::Esito::Occupato)
+            throw std::runtime_error("stagione in uso: " + percorso.toStdString());
+        if (r.esito == AggiornamentoDB::Esito::GiaAggiornato ||
+            r.esito == AggiornamentoDB::Esito::Aggiornato) {
+            std::printf("Stagione esistente%s: %s\n",
+                        r.completato || r.esito == AggiornamentoDB::Esito::Aggiornato
+                            ? ", completata con lo schema attuale"
+                            : "",
+                        qPrintable(percorso));
+            return percorso;
+        }
+        std::printf("Stagione esistente non aggiornabile (%s): la creo di nuovo\n",
+                    qPrintable(r.messaggio));
+        QFile::remove(percorso);
     }
     std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
     std::fflush(stdout);

@@ -60,6 +60,8 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
 // The season of `lotti` lots a benchmark works on, kept in `cartella` as
 // "stagione_<nome>_<lotti>.tvr" between runs: made with creaStagione the first time, then given
 // to `completa` (when set) for what that benchmark adds, and renamed into place only when whole.
+// A kept season is first brought to the schema the program declares now (the tables, fields and
+// indexes added since it was made), or made again when it cannot be.
 QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
                            const std::function<void(db::Database &)> &completa = {});
 

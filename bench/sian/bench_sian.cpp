@@ -1,7 +1,7 @@
 // Times the telematic register on the shared synthetic season (50,000 lots, 5,000 producers),
 // with a fifth of the lots on the mill's own account and half of those bought, each step beside
 // raw SQLite doing the same reads and writes:
-// - the run with AP and A1 over the season and over its busiest week;
+// - the run with every box of the mill ticked over the season and over its busiest week;
 // - the preview over about four staged rows per lot: opening (count, first screen) and
 //   "Deseleziona Tutti";
 // - the export of the busiest week's rows (validation, encoding, file), and of the season;
@@ -9,7 +9,8 @@
 // It also prints how many statements a run executes for one day, a week and the season.
 // Targets: within 3x raw each; the week's run, the preview and the week's export under 100 ms.
 //
-// Usage: bench_sian [lots] [folder]
+// Usage: bench_sian [lots] [folder] [boxes...] (every box of the mill when none is named; the
+// raw side still reads every source table, so that only the step's times then compare)
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -59,50 +60,120 @@ int conta(unsigned, void *, void *p, void *)
     return 0;
 }
 
-// The same reads and writes as the run, on the raw API: every column the run reads converted
-// as the database layer converts it, and as many 54-column rows staged as the run stages.
+// The same reads and writes as the run with every box ticked, on the raw API: one query per
+// source table over the period with the columns and joins the run's reads have, every column
+// converted as the database layer converts it, and as many 54-column rows staged as the run
+// stages.
 void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
 {
     bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo (a, b, c, d, e, f, g, h, i, j, k, l, "
                      "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
                      "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
                      "ba, bb)");
+    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
+    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
+    // Each query with the number of periods it binds.
+    static const std::pair<const char *, int> letture[] = {
+        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, NULL FROM "
+         "Fornitori ORDER BY rowid",
+         0},
+        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM Produttori "
+         "ORDER BY rowid",
+         0},
+        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, PIVA FROM "
+         "\"Clienti Esterni\" ORDER BY rowid",
+         0},
+        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM Sansifici "
+         "ORDER BY rowid",
+         0},
+        {"SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM Posture ORDER BY "
+         "rowid",
+         0},
+        {"SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, "
+         "COALESCE(strftime('%H:%M:%S', m.OraEntrata), m.OraEntrata), "
+         "COALESCE(strftime('%H:%M:%S', m.OraMolitura), m.OraMolitura), "
+         "m.QualitaOliveID, m.\"Kg Olive\", "
+         "COALESCE(m.OliveAcquistate, 0) <> 0, m.CodVenditoreOlive, "
+         "m.TipoOlive, "
+         "m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data, "
+         "m.IDPostura, "
+         "m.\"Kg Olio\", m.QuantitaBollettaCDeposito, m.Molenda, "
+         "m.IDPosturaMolenda, "
+         "m.OlioAcquistato, m.DataAcquistoOlio, COALESCE(strftime('%H:%M:%S', "
+         "m.OraAcquistoOlio), m.OraAcquistoOlio), "
+         "da.rowid IS NOT NULL OR ra.rowid IS NOT NULL, "
+         "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
+         "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
+         "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura "
+         "END, "
+         "m.Nocciolino, m.rowid FROM Movimenti m "
+         "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
+         "COALESCE(m.OliveAcquistate, 0) "
+         "<> 0 AND d.rowid = (SELECT MIN(x.rowid) FROM DocAcquistoOlive x "
+         "WHERE x.NMovimento = "
+         "m.NMovimento) "
+         "LEFT JOIN RicevuteAcquistoOlive r ON m.ClienteID = 0 AND "
+         "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = (SELECT "
+         "MIN(y.rowid) FROM "
+         "RicevuteAcquistoOlive y WHERE y.NRicevuta = m.NDocAcquistoOlive) "
+         "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.IDMovimento "
+         "= m.NMovimento "
+         "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
+         "ra.IDMovimento = "
+         "m.NMovimento "
+         "WHERE (m.\"Data Entrata\" >= ?1 AND m.\"Data Entrata\" < ?2) OR "
+         "(m.\"Data Molitura\" >= ?1 AND m.\"Data Molitura\" < ?2) OR "
+         "(m.DataAcquistoOlio >= ?1 AND m.DataAcquistoOlio < ?2) "
+         "ORDER BY m.rowid, da.rowid, ra.rowid",
+         1},
+        {"SELECT s.DataScarico, s.NMovimento, COALESCE(strftime('%H:%M:%S', s.Ora), s.Ora), "
+         "s.NDDT, s.Olio, "
+         "COALESCE(s.RITIROIMMEDIATO, 0) <> 0, s.QualitaOliveID, m.NMovimento IS NOT NULL, "
+         "m.ClienteID, m.TipoOlio, m.TipoOlive, COALESCE(m.MolituraFreddo, 0) <> 0, "
+         "COALESCE(m.PSF, 0) <> 0, m.IDPosturaScarico, s.rowid FROM Movimenti_Scarico s "
+         "LEFT JOIN Movimenti m ON m.NMovimento = s.NMovimento WHERE s.DataScarico >= ?1 AND "
+         "s.DataScarico < ?2 ORDER BY substr(s.DataScarico, 1, 10), s.rowid, m.rowid",
+         1},
+        {"SELECT d.Data, d.NDOC, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.Causale, "
+         "d.IDClienteEsterno, "
+         "COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
+         "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t ON t.IDDoc = d.ID "
+         "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), t.rowid",
+         1},
+        {"SELECT d.Data, d.NDDT, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.IdClienteEsterno, "
+         "d.CausaleScarico, "
+         "p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, d.IDPOSTURADEST "
+         "FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p ON p.IDDDT = d.ID "
+         "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), p.rowid",
+         1},
+        {"SELECT f.Data, f.NFattura, COALESCE(strftime('%H:%M:%S', f.Ora), f.Ora), f.TipoDoc, "
+         "f.IDClienteEsterno, "
+         "t.IDPostura, t.Qta, t.Lotto FROM FattureVenditaOlio f JOIN FattureVenditaOlio_Tab t "
+         "ON t.IDFattura = f.ID WHERE f.Data >= ?1 AND f.Data < ?2 AND t.Immediata = 'SI' "
+         "ORDER BY substr(f.Data, 1, 10), t.rowid",
+         1},
+        {"SELECT Data, COALESCE(strftime('%H:%M:%S', Ora), Ora), CAUSALE, IDPosturaS, IDPosturaC, "
+         "Quantita, Lotto, "
+         "VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio WHERE Data >= ?1 AND Data < ?2 "
+         "ORDER BY substr(Data, 1, 10), rowid",
+         1},
+        {"SELECT Data, NDDT, COALESCE(strftime('%H:%M:%S', Ora), Ora), IdSansificio, "
+         "CausaleScarico, QuantitaAccertata, "
+         "COALESCE(CTerzi, 0) <> 0 FROM DDTScaricoSansa WHERE Data >= ?1 AND Data < ?2 "
+         "ORDER BY substr(Data, 1, 10), rowid",
+         1},
+    };
     bench::esegui(h, "BEGIN");
-    for (const char *sql : {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Fornitori "
-                            "ORDER BY rowid",
-                            "SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF FROM Produttori "
-                            "ORDER BY rowid",
-                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM \"Clienti "
-                            "Esterni\" ORDER BY rowid",
-                            "SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF FROM Sansifici "
-                            "ORDER BY rowid",
-                            "SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM "
-                            "Posture ORDER BY rowid"}) {
+    for (const auto &[sql, periodi] : letture) {
         bench::QueryGrezza st(h, sql);
+        if (periodi) {
+            sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
+        }
         while (st.next())
             for (int c = 0; c < st.columnCount(); ++c)
                 pozzo = pozzo + st.value(c).isNull();
     }
-    // The run's own read: the movements with their first document and receipt joined in.
-    bench::QueryGrezza st(
-        h, "SELECT m.\"Data Entrata\", m.NMovimento, m.QualitaOliveID, m.\"Kg Olive\", "
-           "COALESCE(m.OliveAcquistate, 0) <> 0 AS Acquistate, m.CodVenditoreOlive, "
-           "m.TipoOlive, m.NDocAcquistoOlive, d.NDoc, d.DATADOC, r.NRicevuta, r.Data "
-           "FROM Movimenti m "
-           "LEFT JOIN DocAcquistoOlive d ON COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
-           "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
-           "LEFT JOIN RicevuteAcquistoOlive r ON COALESCE(m.OliveAcquistate, 0) <> 0 AND "
-           "r.rowid = (SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
-           "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
-           "WHERE m.ClienteID = 0 AND m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ? "
-           "ORDER BY substr(m.\"Data Entrata\", 1, 10), m.rowid");
-    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
-    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
-    sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
-    while (st.next())
-        for (int c = 0; c < 12; ++c)
-            pozzo = pozzo + st.value(c).isNull();
     bench::esegui(h, "COMMIT");
     sqlite3_stmt *ins = nullptr;
     // The same number of 54-column rows, one prepared insert in one transaction.
@@ -188,13 +259,21 @@ void soggettiGrezzi(sqlite3 *h)
     bench::esegui(h, "COMMIT");
 }
 
+QSet<QString> caselleScelte;
+
 RegistroOli::Opzioni opzioni(const QDate &dal, const QDate &al)
 {
     RegistroOli::Opzioni o;
     o.dal = dal.toString(QStringLiteral("dd/MM/yyyy"));
     o.al = al.toString(QStringLiteral("dd/MM/yyyy"));
     o.numeroIniziale = QStringLiteral("1");
-    o.spuntate = {QStringLiteral("ChkAP"), QStringLiteral("ChkA1")};
+    o.spuntate = caselleScelte;
+    if (!o.spuntate.isEmpty())
+        return o;
+    // Every box the mill runs.
+    for (const RegistroOli::Causale &c : RegistroOli::Causali())
+        if (c.ordineFrantoio > 0 && c.scrittore)
+            o.spuntate.insert(QString::fromLatin1(c.casella));
     o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
     return o;
 }
@@ -208,6 +287,8 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
+    for (int i = 3; i < argc; ++i)
+        caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
     try {
         const QString modello = bench::stagioneInCartella(cartella, "sian", lotti, completa);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
@@ -234,7 +315,7 @@ int main(int argc, char **argv)
         const int righeStagione = RegistroOli::Genera(*db, opzioni(dal, al)).righe;
         const int righeSettimana =
             RegistroOli::Genera(*db, opzioni(settimana, fineSettimana)).righe;
-        bench::intestazione("Generation run (AP, A1)");
+        bench::intestazione("Generation run (every box of the mill)");
         const auto stagione = bench::confronta(
             "Run over the season", 3,
             [&] { pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe; },

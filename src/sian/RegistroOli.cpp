@@ -90,13 +90,72 @@ QString oraSql(const char *campo)
     return QStringLiteral("COALESCE(strftime('%H:%M:%S', %1), %1)").arg(QLatin1String(campo));
 }
 
-// The movements taken in or milled in the period, in one read, each listed under the day of
-// its intake and the day of its milling; an own bought one with its first purchase document
-// and the first receipt of its number.
-void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
-                    std::deque<Movimento> &movimenti, std::map<QDate, Giornata> &giorni)
+// What of the movements the ticked writers use: the kinds of day they take them by, whether
+// producers' movements too or only the mill's own, and which purchase documents.
+struct MovimentiLetti
 {
+    bool entrate = false;
+    bool moliture = false;
+    bool acquistiOlio = false;
+    bool produttori = false;
+    bool documentiOlive = false;
+    bool documentiOlio = false;
+};
+
+// The movements taken in, milled or bought as oil in the period (the kinds of day `letti`
+// asks for), in one read, each listed under the day of each of those; an own bought one with
+// its first purchase document and the first receipt of its number, a movement whose oil was
+// bought with its first document or receipt. What no ticked writer uses is not read: the
+// producers' movements, the other kinds of day and the purchase documents, whose columns
+// then read as empty. Each date condition has its own index, so a short period reads only
+// its movements.
+void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
+                    const MovimentiLetti &letti, std::deque<Movimento> &movimenti,
+                    std::map<QDate, Giornata> &giorni)
+{
+    if (!letti.entrate && !letti.moliture && !letti.acquistiOlio)
+        return;
     const QVariantList periodo = intervallo(dal, al);
+    // Fixed texts put together; only the dates are bound.
+    QStringList giorniLetti;
+    QVariantList valori;
+    if (letti.entrate)
+        giorniLetti << QStringLiteral("(m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?)");
+    if (letti.moliture)
+        giorniLetti << QStringLiteral("(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?)");
+    if (letti.acquistiOlio)
+        giorniLetti << QStringLiteral("(m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?)");
+    for (qsizetype i = 0; i < giorniLetti.size(); ++i)
+        valori += periodo;
+    QString dove = giorniLetti.join(QStringLiteral(" OR "));
+    // Only the mill's own: every row Movimento::proprio may take (a code of zero, or one
+    // stored as text).
+    if (!letti.produttori)
+        dove = QStringLiteral("(m.ClienteID = 0 OR typeof(m.ClienteID) IN ('text', 'blob')) "
+                              "AND (%1)")
+                   .arg(dove);
+    const QString documentiOlive =
+        letti.documentiOlive
+            ? QStringLiteral("LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
+                             "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
+                             "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = "
+                             "m.NMovimento) "
+                             "LEFT JOIN RicevuteAcquistoOlive r ON m.ClienteID = 0 AND "
+                             "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = "
+                             "(SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
+                             "WHERE y.NRicevuta = m.NDocAcquistoOlive) ")
+            : QStringLiteral("LEFT JOIN (SELECT NULL AS NDoc, NULL AS DATADOC) d ON 0 "
+                             "LEFT JOIN (SELECT NULL AS NRicevuta, NULL AS Data) r ON 0 ");
+    const QString documentiOlio =
+        letti.documentiOlio
+            ? QStringLiteral("LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND "
+                             "da.IDMovimento = m.NMovimento "
+                             "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
+                             "ra.IDMovimento = m.NMovimento ")
+            : QStringLiteral("LEFT JOIN (SELECT NULL AS rowid, NULL AS NDOC, NULL AS DATADOC, "
+                             "NULL AS IDPostura) da ON 0 "
+                             "LEFT JOIN (SELECT NULL AS rowid, NULL AS NRicevuta, NULL AS Data, "
+                             "NULL AS IDPostura) ra ON 0 ");
     db::Statement st(
         db,
         QStringLiteral(
@@ -109,24 +168,10 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino, "
-            "m.rowid "
-            "FROM Movimenti m "
-            "LEFT JOIN DocAcquistoOlive d ON m.ClienteID = 0 AND "
-            "COALESCE(m.OliveAcquistate, 0) <> 0 AND d.rowid = "
-            "(SELECT MIN(x.rowid) FROM DocAcquistoOlive x WHERE x.NMovimento = m.NMovimento) "
-            "LEFT JOIN RicevuteAcquistoOlive r ON m.ClienteID = 0 AND "
-            "COALESCE(m.OliveAcquistate, 0) <> 0 AND r.rowid = "
-            "(SELECT MIN(y.rowid) FROM RicevuteAcquistoOlive y "
-            "WHERE y.NRicevuta = m.NDocAcquistoOlive) "
-            "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.IDMovimento = m.NMovimento "
-            "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
-            "ra.IDMovimento = m.NMovimento "
-            "WHERE (m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?) OR "
-            "(m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?) OR "
-            "(m.DataAcquistoOlio >= ? AND m.DataAcquistoOlio < ?) "
-            "ORDER BY m.rowid, da.rowid, ra.rowid")
-            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio")),
-        periodo + periodo + periodo);
+            "m.rowid FROM Movimenti m %4%5WHERE %6 ORDER BY m.rowid, da.rowid, ra.rowid")
+            .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio"),
+                 documentiOlive, documentiOlio, dove),
+        valori);
     // A movement with several purchase documents comes once per pair, its first documents
     // first: the first row of each movement is kept.
     qint64 ultimo = -1;
@@ -163,15 +208,21 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
         m.posturaDocOlio = st.value(27);
         m.nocciolino = st.value(28);
         // Rows come in table order, so each day's lists keep it.
-        const QDate entrata = giornoDi(st.value(0));
-        if (entrata.isValid() && entrata >= dal && entrata <= al)
-            giorni[entrata].entrate.push_back(&m);
-        const QDate molitura = giornoDi(st.value(1));
-        if (molitura.isValid() && molitura >= dal && molitura <= al)
-            giorni[molitura].moliture.push_back(&m);
-        const QDate acquisto = giornoDi(st.value(22));
-        if (acquisto.isValid() && acquisto >= dal && acquisto <= al)
-            giorni[acquisto].acquistiOlio.push_back(&m);
+        if (letti.entrate) {
+            const QDate entrata = giornoDi(st.value(0));
+            if (entrata.isValid() && entrata >= dal && entrata <= al)
+                giorni[entrata].entrate.push_back(&m);
+        }
+        if (letti.moliture) {
+            const QDate molitura = giornoDi(st.value(1));
+            if (molitura.isValid() && molitura >= dal && molitura <= al)
+                giorni[molitura].moliture.push_back(&m);
+        }
+        if (letti.acquistiOlio) {
+            const QDate acquisto = giornoDi(st.value(22));
+            if (acquisto.isValid() && acquisto >= dal && acquisto <= al)
+                giorni[acquisto].acquistiOlio.push_back(&m);
+        }
     }
 }
 
@@ -328,11 +379,19 @@ void leggiOperazioniPosture(db::Database &db, const QDate &dal, const QDate &al,
     }
 }
 
-// The pomace rows of the period: bought weighings, sales and transport documents.
-void leggiSansa(db::Database &db, const QDate &dal, const QDate &al,
+// The pomace rows of the period a ticked writer uses: bought weighings (a pomace plant's
+// G1), sales (its G3) and the mill's transport documents (the mill's G3 and G9).
+struct SansaLetta
+{
+    bool pesate = false;
+    bool vendite = false;
+    bool ddt = false;
+};
+
+void leggiSansa(db::Database &db, const QDate &dal, const QDate &al, const SansaLetta &letta,
                 std::map<QDate, Giornata> &giorni)
 {
-    {
+    if (letta.pesate) {
         db::Statement st(
             db,
             QStringLiteral("SELECT \"Data Entrata\", Nmovimento, %1, \"Kg Olive\", "
@@ -354,7 +413,7 @@ void leggiSansa(db::Database &db, const QDate &dal, const QDate &al,
             giorni[giornoDi(st.value(0))].pesateAcquistate.push_back(std::move(p));
         }
     }
-    {
+    if (letta.vendite) {
         db::Statement st(db,
                          QStringLiteral("SELECT Data, Numero, %1, ClienteId, Quantita "
                                         "FROM DocVenditaOlive WHERE Data >= ? AND Data < ? "
@@ -371,6 +430,8 @@ void leggiSansa(db::Database &db, const QDate &dal, const QDate &al,
             giorni[giornoDi(v.data)].venditeSansa.push_back(std::move(v));
         }
     }
+    if (!letta.ddt)
+        return;
     db::Statement st(db,
                      QStringLiteral("SELECT Data, NDDT, %1, IdSansificio, CausaleScarico, "
                                     "QuantitaAccertata, COALESCE(CTerzi, 0) <> 0 "
@@ -1655,7 +1716,6 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     {
         db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
         anagrafiche = LeggiAnagrafiche(db);
-        leggiMovimenti(db, dal, al, movimenti, giorni);
         // A source no ticked writer reads is left alone.
         const auto serve = [&ordine](std::initializer_list<Scrittore> scrittori) {
             for (const Causale *c : ordine)
@@ -1663,6 +1723,17 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                     return true;
             return false;
         };
+        MovimentiLetti letti;
+        letti.entrate =
+            serve({&CausaleAP, &CausaleA1, &CausaleT1}) || (o.sansificio && serve({&CausaleG9}));
+        letti.moliture =
+            serve({&CausaleB0, &CausaleB1_B2, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleG8});
+        letti.acquistiOlio = serve({&CausaleC0_C3_T5});
+        letti.produttori =
+            serve({&CausaleT1, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleC0_C3_T5});
+        letti.documentiOlive = serve({&CausaleA1});
+        letti.documentiOlio = serve({&CausaleC0_C3_T5});
+        leggiMovimenti(db, dal, al, letti, movimenti, giorni);
         if (serve({&CausaleT3_T6}))
             leggiScarichi(db, dal, al, giorni);
         if (serve({&CausaleC0_C3_T5, &CausaleC5}))
@@ -1674,8 +1745,11 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
             leggiFatture(db, dal, al, giorni);
         if (serve({&CausaleS7, &CausaleM1, &CausaleO0_O1, &CausaleSP, &CausaleQ}))
             leggiOperazioniPosture(db, dal, al, giorni);
-        if (serve({&CausaleG1, &CausaleG3, &CausaleG9}))
-            leggiSansa(db, dal, al, giorni);
+        SansaLetta sansa;
+        sansa.pesate = o.sansificio && serve({&CausaleG1});
+        sansa.vendite = o.sansificio && serve({&CausaleG3});
+        sansa.ddt = !o.sansificio && serve({&CausaleG3, &CausaleG9});
+        leggiSansa(db, dal, al, sansa, giorni);
         lettura.commit();
     }
 

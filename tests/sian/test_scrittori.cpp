@@ -506,9 +506,12 @@ TEST_F(ScrittoriSian, OperazioniSuPostureVuote)
 // A small season with every box ticked: each day's records in time order, ties in writer
 // order, numbers restarting each day; a custody purchase row and a withdrawal row of one day
 // both give T3/T6. The pomace plant's mode runs only its own writers.
-TEST_F(ScrittoriSian, PiccolaStagione)
+// The small season of two days that meets every writer: own and producers' lots taken in and
+// milled with custody and fee, a custody purchase with its document, a withdrawal, transport
+// documents, a tank operation and a pomace document.
+void piccolaStagione(db::Database &db)
 {
-    db->executeScript(QStringLiteral(
+    db.executeScript(QStringLiteral(
         "INSERT INTO Fornitori (Codice, Cognome, Nome, CodiceSoggettoSIAN) VALUES "
         "(7, 'BIANCHI', 'LUCA', 4455);"
         "INSERT INTO \"Clienti Esterni\" (Codice, RagioneS, PIVA, CodiceSoggettoSIAN, "
@@ -541,6 +544,11 @@ TEST_F(ScrittoriSian, PiccolaStagione)
         "2, 1);"
         "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
         "QuantitaAccertata, CTerzi) VALUES (60, '2016-11-02', '10:00:00', 'CS', 5, 900, 0);"));
+}
+
+TEST_F(ScrittoriSian, PiccolaStagione)
+{
+    piccolaStagione(*db);
 
     QStringList tutte;
     for (const Causale &c : Causali())
@@ -563,6 +571,42 @@ TEST_F(ScrittoriSian, PiccolaStagione)
               righe(QStringList({"2016-11-01|1|G8", "2016-11-01|2|C4", "2016-11-01|3|G9",
                                  "2016-11-02|1|M1", "2016-11-02|2|S1", "2016-11-02|3|C0",
                                  "2016-11-02|4|S4"})));
+}
+
+// The run reads only what its ticked writers use: each box ticked alone stages exactly the
+// records and messages it stages among all the others, in both modes, so that no writer misses
+// a row its read left out (numbers and ids aside, which depend on the others).
+TEST_F(ScrittoriSian, OgniCasellaDaSolaComeTraLeAltre)
+{
+    piccolaStagione(*db);
+    QStringList colonne = TracciatiSian::colonne(Tracciato::Operazioni);
+    colonne.removeAll(QStringLiteral("id"));
+    colonne.removeAll(QStringLiteral("numero_operazione"));
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    QStringList tutte;
+    for (const Causale &c : Causali())
+        tutte << QString::fromLatin1(c.casella);
+    for (const bool sansificio : {false, true}) {
+        SCOPED_TRACE(sansificio ? "sansificio" : "frantoio");
+        const Esito insieme = Genera(*db, opzioni("01/11/2016", "02/11/2016", tutte, sansificio));
+        QStringList attese = campi(*db, elenco);
+        QStringList messaggiAttesi = insieme.messaggi;
+        ASSERT_FALSE(attese.isEmpty());
+        QStringList sole, messaggiSoli;
+        for (const QString &casella : tutte) {
+            SCOPED_TRACE(casella.toStdString());
+            const Esito e = Genera(*db, opzioni("01/11/2016", "02/11/2016", {casella}, sansificio));
+            ASSERT_EQ(e.rifiuto, QString());
+            sole << campi(*db, elenco);
+            messaggiSoli << e.messaggi;
+        }
+        attese.sort();
+        sole.sort();
+        messaggiAttesi.sort();
+        messaggiSoli.sort();
+        EXPECT_EQ(righe(sole), righe(attese));
+        EXPECT_EQ(righe(messaggiSoli), righe(messaggiAttesi));
+    }
 }
 
 } // namespace
