@@ -124,8 +124,6 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DDTVenditaOlio_IdClienteEsterno", "DDT Vendita Olio", {"IdClienteEsterno"}},
         {"IX_FattureVenditaOlio_IDClienteEsterno", "FattureVenditaOlio", {"IDClienteEsterno"}},
         {"IX_DocVenditaOlive_ClienteId", "DocVenditaOlive", {"ClienteId"}},
-        // The register's pomace sales of a period.
-        {"IX_DocVenditaOlive_Data", "DocVenditaOlive", {"Data"}},
         {"IX_DDTScaricoAcqueReflue_IdClienteEsterno",
          "DDTScaricoAcqueReflue",
          {"IdClienteEsterno"}},
