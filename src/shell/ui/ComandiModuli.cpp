@@ -47,12 +47,14 @@
 #include "registers/ui/FrmIntestazioneSemplice.h"
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
+#include "registers/ui/FrmRegistroAcqueReflue.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
 #include "registers/ui/FrmRegistroProvvisorio.h"
 #include "registers/ui/FrmStampaMovimenti.h"
 #include "registers/ui/FrmStampaTerreni.h"
+#include "registers/ui/FrmTrasmissioneGiornaliera.h"
 #include "registries/ui/AperturaLati.h"
 #include "registries/ui/FrmCatasto.h"
 #include "registries/ui/FrmClientiEsterni.h"
@@ -383,6 +385,11 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroIVA"), &crea<FrmRegistroIVA>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaTerreni"), &crea<FrmStampaTerreni>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaMovimenti"), &crea<FrmStampaMovimenti>, Modo::Modale);
+    // The daily activity sheet and the waste-water register (also opened by the balance window).
+    registraFinestra(QStringLiteral("FrmTrasmissioneGiornaliera"), &crea<FrmTrasmissioneGiornaliera>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmRegistroAcqueReflue"), &crea<FrmRegistroAcqueReflue>,
+                     Modo::Modale);
 }
 
 } // namespace ComandiFinestre
