@@ -68,8 +68,7 @@ QStringList tipi()
 
 QStringList causali()
 {
-    return {QStringLiteral("C0"), QStringLiteral("C3"), QStringLiteral("C5"),
-            QStringLiteral("T5")};
+    return {QStringLiteral("C0"), QStringLiteral("C3"), QStringLiteral("C5"), QStringLiteral("T5")};
 }
 
 qint32 proponi(db::Database &db)
@@ -268,11 +267,11 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
                            {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id});
         while (st.next() && !doppio)
             doppio = Progressivi::annoNumerazione(inizio, giornoTerzi(st.value(0))) == anno;
-        if (doppio && !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                                       "soggetto nell'anno: continuare?")
-                                            .arg(numeroScelto),
-                                        QStringLiteral("Torchivar"), Messaggi::Icona::Domanda,
-                                        true))
+        if (doppio &&
+            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
+                                             "soggetto nell'anno: continuare?")
+                                  .arg(numeroScelto),
+                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
             return e;
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
@@ -280,8 +279,8 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
 
     const auto t = totali(d);
     const double aliquota = Formato::leggiNumero(d.aliquota).value_or(0);
-    const QString ora = (d.ora.isValid() ? d.ora : QTime::currentTime())
-                            .toString(QStringLiteral("HH:mm:ss"));
+    const QString ora =
+        (d.ora.isValid() ? d.ora : QTime::currentTime()).toString(QStringLiteral("HH:mm:ss"));
 
     db::Transaction tx(db);
     qint64 id = d.id;
@@ -304,8 +303,8 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
                                       "Acidita = ?, IvaInclusa = ?, TotImponibile = ?, TotIVA = ?, "
                                       "TotDoc = ? WHERE ID = ?"),
                        {numero, data, d.tipo, d.causale, d.fornitore.trimmed(), d.destinazione,
-                        d.annotazioni, aliquota, d.acidita, d.ivaInclusa, t.totImponibile,
-                        t.totIva, t.totDocumento, id});
+                        d.annotazioni, aliquota, d.acidita, d.ivaInclusa, t.totImponibile, t.totIva,
+                        t.totDocumento, id});
         else
             db.execute(QStringLiteral("INSERT INTO DocAcquistoOlioTerzi (ID, NDOC, Data, Ora, "
                                       "TipoDoc, Causale, IDClienteEsterno, DestinazioneMerci, "
@@ -463,8 +462,8 @@ DocumentoStampa documentoStampa(const Documento &d, const Frantoio &frantoio,
     for (std::size_t i = 0; i < d.righe.size() && i < std::size_t(RigheDocumentoStampa); ++i) {
         const Riga &r = d.righe[i];
         doc.Quantita[i + 1] = testoCifra(r.qta);
-        doc.DESCRIZIONE[i + 1] =
-            QStringLiteral("OLIO ") + r.descTipoOlio + QStringLiteral(" DA OLIVE ") + r.descTipoOlive;
+        doc.DESCRIZIONE[i + 1] = QStringLiteral("OLIO ") + r.descTipoOlio +
+                                 QStringLiteral(" DA OLIVE ") + r.descTipoOlive;
         doc.PrezzoU[i + 1] = testoCifra(r.prezzoU);
         doc.Aliquota[i + 1] = d.aliquota;
     }

@@ -43,8 +43,7 @@ inline const QString MessaggioQuantita = QStringLiteral("Specificare la quantita
 inline const QString MessaggioPostura =
     QStringLiteral("Indicare una postura esistente: sceglierla con il pulsante Postura.");
 inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di olio della riga.");
-inline const QString MessaggioTipoOlive =
-    QStringLiteral("Scegliere il tipo di olive della riga.");
+inline const QString MessaggioTipoOlive = QStringLiteral("Scegliere il tipo di olive della riga.");
 inline const QString MessaggioTipoPostura =
     QStringLiteral("Attenzione la postura non prevede questa tipologia di olio");
 inline const QString MessaggioRighe =
