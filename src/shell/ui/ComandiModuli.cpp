@@ -98,6 +98,7 @@
 #include "trade/ui/FrmAcquistoOlio.h"
 #include "trade/ui/FrmArchivioDDTVenditaOlio.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlio.h"
+#include "trade/ui/FrmArchivioDocAcquistoOlioTerzi.h"
 #include "trade/ui/FrmArchivioDocAcquistoOlive.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlio.h"
 #include "trade/ui/FrmArchivioRicevuteAcquistoOlive.h"
@@ -333,6 +334,8 @@ void RegistraComandiModuli()
                      &FrmArchivioDocAcquistoOlio::CreaAutofatture, Modo::Modale);
     registraFinestra(QStringLiteral("FrmArchivioFattureAcquistoOlio"),
                      &FrmArchivioDocAcquistoOlio::CreaFatture, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioDocAcquistoOlioTerzi"),
+                     &FrmArchivioDocAcquistoOlioTerzi::Crea, Modo::Modale);
     // The waste-water balance (a sub-window, or modal with "MODALE") and the diesel store.
     registra(QStringLiteral("FrmAcqueReflue"), &FrmAcqueReflue::Comando);
     registraFinestra(QStringLiteral("FrmMagazzinoGasolio"), &FrmMagazzinoGasolio::Crea,
