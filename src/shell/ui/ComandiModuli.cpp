@@ -42,11 +42,13 @@
 #include "pomace/AutofatturaLotto.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmAttestatoMolitura.h"
 #include "registers/ui/FrmElencoRegistro.h"
 #include "registers/ui/FrmIntestazioneRegistroProvv.h"
 #include "registers/ui/FrmIntestazioneSemplice.h"
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
+#include "registers/ui/FrmParametriFTMol.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
@@ -383,6 +385,10 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmRegistroIVA"), &crea<FrmRegistroIVA>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaTerreni"), &crea<FrmStampaTerreni>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaMovimenti"), &crea<FrmStampaMovimenti>, Modo::Modale);
+    // The milling certificates and their text.
+    registraFinestra(QStringLiteral("FrmAttestatoMolitura"), &crea<FrmAttestatoMolitura>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmParametriFTMol"), &crea<FrmParametriFTMol>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
