@@ -300,6 +300,18 @@ std::optional<QString> nomeProduttore(db::Database &db, const QString &codice)
     return QLatin1Char(' ') + st.value(0).toString() + QLatin1Char(' ') + st.value(1).toString();
 }
 
+StatementiRicerca ricercaProduttori()
+{
+    StatementiRicerca s;
+    s.select = QStringLiteral("SELECT Codice, Cognome, Nome FROM Produttori");
+    s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY Cognome, Nome");
+    s.perTesto = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome");
+    s.perDueParole = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' AND Nome LIKE ? ESCAPE"
+                                    " '\\' ORDER BY Cognome, Nome");
+    s.tutti = QStringLiteral(" ORDER BY Cognome, Nome");
+    return s;
+}
+
 QList<qint64> produttori(db::Database &db, const Scelta &s, qint64 codiceMassimo)
 {
     QString sql = QStringLiteral("SELECT Codice FROM Produttori");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/schede/ArchivioSchede.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 
@@ -73,6 +74,9 @@ qint64 codiceMassimo(db::Database &db);
 // The name box of a producer code field: one blank, surname, blank, name of the producer whose
 // code the text is; nothing when the text is no code or no producer has it.
 std::optional<QString> nomeProduttore(db::Database &db, const QString &codice);
+// The search list of the producer code fields: a code, a surname prefix, or a surname and a
+// name prefix, in surname and name order.
+StatementiRicerca ricercaProduttori();
 
 // How far a producer-by-producer run has gone (done of total); false stops it.
 using Avanzamento = std::function<bool(int fatti, int totale)>;

@@ -54,6 +54,16 @@ Preparazione prepara(const QString &codice)
     return p;
 }
 
+StatementiRicerca ricercaProprietari()
+{
+    StatementiRicerca s;
+    s.select = QStringLiteral("SELECT Codice, RagioneS FROM \"Clienti Esterni\"");
+    s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY RagioneS");
+    s.perTesto = QStringLiteral(" WHERE RagioneS LIKE ? ESCAPE '\\' ORDER BY RagioneS");
+    s.tutti = QStringLiteral(" ORDER BY RagioneS");
+    return s;
+}
+
 QString nomeProprietario(db::Database &db, qint64 codice)
 {
     return db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/schede/ArchivioSchede.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 
@@ -28,6 +29,9 @@ std::optional<qint64> proprietario(const QString &codice);
 
 // The name of the outside customer `codice`; empty when there is none.
 QString nomeProprietario(db::Database &db, qint64 codice);
+
+// The search list of the owner code field: a code, or a name prefix, in name order.
+StatementiRicerca ricercaProprietari();
 
 struct Preparazione
 {

@@ -1,6 +1,7 @@
 // The summary and register print windows offscreen, opened by name as the menus open them.
 #include "ArchivioRegistri.h"
 
+#include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "printing/ui/ServiziStampaUi.h"
 #include "registers/ui/FrmElencoRegistro.h"
@@ -181,7 +182,7 @@ TEST_F(FinestreRiepiloghi, StampaMovimenti)
         f->CmdStampa->click();
         EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Codice Produttore Non Valido!")));
         f->txtcodice->setText(QStringLiteral("5"));
-        emit f->txtcodice->editingFinished();
+        emit f->txtcodice->uscita();
         EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral(" ROSSI MARIO"));
         fotografa(f, QStringLiteral("FrmStampaMovimenti"));
 

@@ -131,13 +131,17 @@ void CasellaSoggetto::keyPressEvent(QKeyEvent *evento)
     switch (evento->key()) {
     case Qt::Key_Up:
     case Qt::Key_PageUp:
-        Guardia::esegui(QStringLiteral("CasellaSoggetto"), QStringLiteral("KeyDown"),
-                        [this] { sposta(-1); });
+        Guardia::esegui(QStringLiteral("CasellaSoggetto"), QStringLiteral("KeyDown"), [this] {
+            sposta(-1);
+            Q_EMIT spostamento();
+        });
         return;
     case Qt::Key_Down:
     case Qt::Key_PageDown:
-        Guardia::esegui(QStringLiteral("CasellaSoggetto"), QStringLiteral("KeyDown"),
-                        [this] { sposta(1); });
+        Guardia::esegui(QStringLiteral("CasellaSoggetto"), QStringLiteral("KeyDown"), [this] {
+            sposta(1);
+            Q_EMIT spostamento();
+        });
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

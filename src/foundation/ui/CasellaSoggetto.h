@@ -15,8 +15,9 @@ class DataSourceModel;
 // A subject's code field with its search list: while the field has the focus, a frame under
 // it lists the subjects its text matches (the statements of `StatementiRicerca`: a number the
 // code, other text the name); Up and Page Up, Down and Page Down move in the list without
-// leaving it; Enter (and Tab, when asked) and a double click on a row say the user took the
-// current subject. What a window does then (fill the code and name, build, validate) is its own.
+// leaving it (then `spostamento`); Enter (and Tab, when asked) and a double click on a row say
+// the user took the current subject. What a window does then (fill the code and name, build,
+// validate) is its own.
 class CasellaSoggetto : public QLineEdit
 {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
 Q_SIGNALS:
     // Enter, or Tab when it takes the subject.
     void invio();
+    // An arrow or page key moved the list (or found it at its end); the field keeps its text.
+    void spostamento();
     // A double click on a row, which the list already stands on.
     void doppioClic();
     // The field lost the focus; the list is already hidden.

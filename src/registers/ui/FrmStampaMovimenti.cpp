@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/CasellaSoggetto.h"
 #include "registers/ui/AvanzamentoStampa.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -51,11 +53,17 @@ FrmStampaMovimenti::FrmStampaMovimenti(QWidget *parent)
     date->addWidget(OptDataCaricoOlive);
     campi()->addRow(QString(), date);
 
-    txtcodice = casella(this, "txtcodice", QString(), false);
+    const QStringList intestazioni{QStringLiteral("Cod."), QStringLiteral("    Cognome"),
+                                   QStringLiteral("       Nome")};
+    txtcodice = new CasellaSoggetto(ElencoMovimenti::ricercaProduttori(), intestazioni,
+                                    QStringLiteral("Codice"), this);
+    txtcodice->setObjectName(QStringLiteral("txtcodice"));
     TxtRagioneS = casella(this, "TxtRagioneS", PrimoProduttore, true);
-    TxtCodice2 = casella(this, "TxtCodice2", QString(), false);
+    TxtCodice2 = new CasellaSoggetto(ElencoMovimenti::ricercaProduttori(), intestazioni,
+                                     QStringLiteral("Codice"), this);
+    TxtCodice2->setObjectName(QStringLiteral("TxtCodice2"));
     TxtRagioneS2 = casella(this, "TxtRagioneS2", UltimoProduttore, true);
-    for (QLineEdit *c : {txtcodice, TxtCodice2})
+    for (CasellaSoggetto *c : {txtcodice, TxtCodice2})
         c->setMaximumWidth(90);
     for (QLineEdit *n : {TxtRagioneS, TxtRagioneS2})
         n->setMinimumWidth(280);
@@ -115,24 +123,42 @@ FrmStampaMovimenti::FrmStampaMovimenti(QWidget *parent)
 
     connect(OptTracciabilita, &QRadioButton::toggled, CmbOrdina, &QWidget::setDisabled);
     connect(ChkTotaliProduttore, &QCheckBox::toggled, ChkSaltoPagina, &QWidget::setEnabled);
-    Guardia::collega(txtcodice, &QLineEdit::editingFinished, this,
-                     [this] { convalida(txtcodice, TxtRagioneS, PrimoProduttore); });
-    Guardia::collega(TxtCodice2, &QLineEdit::editingFinished, this,
-                     [this] { convalida(TxtCodice2, TxtRagioneS2, UltimoProduttore); });
+    collega(txtcodice, TxtRagioneS, PrimoProduttore);
+    collega(TxtCodice2, TxtRagioneS2, UltimoProduttore);
 }
 
-void FrmStampaMovimenti::convalida(QLineEdit *codice, QLineEdit *nome, const QString &segnaposto)
+void FrmStampaMovimenti::collega(CasellaSoggetto *codice, QLineEdit *nome,
+                                 const QString &segnaposto)
 {
-    const QString testo = codice->text().trimmed();
-    if (testo.isEmpty() || testo == QLatin1String("*")) {
+    connect(codice, &CasellaSoggetto::spostamento, this, [codice, nome, segnaposto] {
+        // The list stays as the key left it: further keys move on from there.
+        const QSignalBlocker fermo(codice);
+        codice->setText(QStringLiteral("*"));
+        nome->setText(segnaposto);
+    });
+    connect(codice, &CasellaSoggetto::invio, this, [this] { focusNextChild(); });
+    connect(codice, &CasellaSoggetto::doppioClic, this, [this, codice, nome, segnaposto] {
+        convalida(codice, nome, segnaposto);
+        focusNextChild();
+    });
+    connect(codice, &CasellaSoggetto::uscita, this,
+            [this, codice, nome, segnaposto] { convalida(codice, nome, segnaposto); });
+}
+
+void FrmStampaMovimenti::convalida(CasellaSoggetto *codice, QLineEdit *nome,
+                                   const QString &segnaposto)
+{
+    if (codice->text().trimmed().isEmpty()) {
         codice->setText(QStringLiteral("*"));
         nome->setText(segnaposto);
         return;
     }
-    const std::optional<QString> trovato =
-        ElencoMovimenti::nomeProduttore(ArchivioAperto::corrente().database(), testo);
-    if (trovato)
-        nome->setText(*trovato);
+    if (!codice->haCorrente())
+        return;
+    const QString cognome = codice->valore(QStringLiteral("Cognome")).toString();
+    const QString nomeProprio = codice->valore(QStringLiteral("Nome")).toString();
+    codice->setText(codice->valore(QStringLiteral("Codice")).toString());
+    nome->setText(QLatin1Char(' ') + cognome + QLatin1Char(' ') + nomeProprio);
 }
 
 ElencoMovimenti::Scelta FrmStampaMovimenti::scelta() const

@@ -4,6 +4,7 @@
 #include "registers/ElencoMovimenti.h"
 
 class AvanzamentoStampa;
+class CasellaSoggetto;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -22,9 +23,9 @@ public:
     QLineEdit *TxtDataTo = nullptr;
     QRadioButton *OptDataMolitura = nullptr;
     QRadioButton *OptDataCaricoOlive = nullptr;
-    QLineEdit *txtcodice = nullptr;
+    CasellaSoggetto *txtcodice = nullptr;
     QLineEdit *TxtRagioneS = nullptr;
-    QLineEdit *TxtCodice2 = nullptr;
+    CasellaSoggetto *TxtCodice2 = nullptr;
     QLineEdit *TxtRagioneS2 = nullptr;
     QLineEdit *TxtProvProduzione = nullptr;
     QComboBox *CmbOrdina = nullptr;
@@ -44,6 +45,12 @@ protected:
     bool esegui(bool anteprima) override;
 
 private:
-    // Leaving a code field: empty is the placeholder ("*"), a code shows its producer.
-    void convalida(QLineEdit *codice, QLineEdit *nome, const QString &segnaposto);
+    // A producer code field with its search list (a code, a surname, or a surname and a name):
+    // an arrow key moves the list and puts "*" in the field with the placeholder name, the list
+    // staying where the key left it;
+    // Enter moves on; leaving it takes the producer the list stands on.
+    void collega(CasellaSoggetto *codice, QLineEdit *nome, const QString &segnaposto);
+    // Leaving a code field: empty is "*" with the placeholder name; any other text takes the
+    // producer the list stands on; with an empty list both fields keep what they hold.
+    void convalida(CasellaSoggetto *codice, QLineEdit *nome, const QString &segnaposto);
 };

@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/Pulsanti.h"
 #include "registers/ElencoTerreni.h"
 
@@ -10,12 +11,16 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 FrmStampaTerreni::FrmStampaTerreni(QWidget *parent)
     : FinestraStampa(QStringLiteral("FrmStampaTerreni"), QStringLiteral("Stampa Terreni"), parent)
 {
-    txtcodice = new QLineEdit(ElencoTerreni::Tutti, this);
+    txtcodice = new CasellaSoggetto(ElencoTerreni::ricercaProprietari(),
+                                    {QStringLiteral("Cod."), QStringLiteral("Cliente")},
+                                    QStringLiteral("Codice"), this);
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
+    txtcodice->setText(ElencoTerreni::Tutti);
     txtcodice->setMaximumWidth(90);
     TxtRagioneS = new QLineEdit(ElencoTerreni::TuttiIClienti, this);
     TxtRagioneS->setObjectName(QStringLiteral("TxtRagioneS"));
@@ -31,8 +36,21 @@ FrmStampaTerreni::FrmStampaTerreni(QWidget *parent)
     impostaPulsanti(QStringLiteral("Stampa "), QStringLiteral(" Anteprima"));
 
     Guardia::collega(CmdTutti, &QPushButton::clicked, this, &FrmStampaTerreni::CmdTutti_Click);
-    Guardia::collega(txtcodice, &QLineEdit::editingFinished, this,
-                     &FrmStampaTerreni::txtcodice_Validate);
+    // An arrow key moves the list and puts every owner back in the field; Enter moves on, and
+    // leaving the field takes the owner the list stands on.
+    connect(txtcodice, &CasellaSoggetto::spostamento, this, [this] {
+        // The list stays as the key left it: further keys move on from there.
+        const QSignalBlocker fermo(txtcodice);
+        CmdTutti_Click();
+    });
+    connect(txtcodice, &CasellaSoggetto::invio, this, [this] { focusNextChild(); });
+    connect(txtcodice, &CasellaSoggetto::doppioClic, this, [this] {
+        txtcodice_Validate();
+        CmdStampa->setFocus();
+    });
+    connect(txtcodice, &CasellaSoggetto::uscita, this, &FrmStampaTerreni::txtcodice_Validate);
+    // Room for the search list under the code field.
+    setMinimumHeight(fontMetrics().height() * 16);
 }
 
 void FrmStampaTerreni::CmdTutti_Click()
@@ -43,15 +61,15 @@ void FrmStampaTerreni::CmdTutti_Click()
 
 void FrmStampaTerreni::txtcodice_Validate()
 {
-    const QString testo = txtcodice->text().trimmed();
-    if (testo.isEmpty() || testo == ElencoTerreni::Tutti) {
+    if (txtcodice->text().trimmed().isEmpty()) {
         CmdTutti_Click();
         return;
     }
-    if (const std::optional<qint64> codice = ElencoTerreni::proprietario(testo))
-        TxtRagioneS->setText(
-            QLatin1Char(' ') +
-            ElencoTerreni::nomeProprietario(ArchivioAperto::corrente().database(), *codice));
+    if (!txtcodice->haCorrente())
+        return;
+    const QString nome = txtcodice->valore(QStringLiteral("RagioneS")).toString();
+    txtcodice->setText(txtcodice->valore(QStringLiteral("Codice")).toString());
+    TxtRagioneS->setText(QLatin1Char(' ') + nome);
 }
 
 bool FrmStampaTerreni::esegui(bool anteprima)

@@ -42,12 +42,14 @@
 #include "pomace/AutofatturaLotto.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "printing/ui/FrmStampanti.h"
+#include "registers/ui/FrmAttestatoMolitura.h"
 #include "registers/ui/FrmElencoRegistro.h"
 #include "registers/ui/FrmIntestazioneRegistroProvv.h"
 #include "registers/ui/FrmIntestazioneSemplice.h"
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
 #include "registers/ui/FrmRegistroAcqueReflue.h"
+#include "registers/ui/FrmParametriFTMol.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
@@ -393,6 +395,10 @@ void RegistraComandiModuli()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroAcqueReflue"), &crea<FrmRegistroAcqueReflue>,
                      Modo::Modale);
+    // The milling certificates and their text.
+    registraFinestra(QStringLiteral("FrmAttestatoMolitura"), &crea<FrmAttestatoMolitura>,
+                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmParametriFTMol"), &crea<FrmParametriFTMol>, Modo::Modale);
 }
 
 } // namespace ComandiFinestre
