@@ -8,8 +8,10 @@
 #include "milling/SalvaMolitura.h"
 #include "pomace/AvvioDDTSansa.h"
 #include "pomace/GiacenzaSansa.h"
+#include "pomace/ui/FrmArchivioCessioneSansa.h"
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
 #include "pomace/ui/FrmArchivioFattureSansa.h"
+#include "pomace/ui/FrmArchivioRicevuteProduttori.h"
 #include "pomace/ui/FrmAutofattureSansa.h"
 #include "pomace/ui/FrmCumulaFattureSansa.h"
 #include "pomace/ui/FrmDdtScaricoSansa.h"
@@ -82,6 +84,12 @@ void registra()
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmRicevuteProduttori"), &FrmRicevuteProduttori::Crea,
                      Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioAutofattureCessioneSansa"),
+                     &FrmArchivioCessioneSansa::CreaAutofatture, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureCessioneSansa"),
+                     &FrmArchivioCessioneSansa::CreaFatture, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioRicevuteProduttori"),
+                     &FrmArchivioRicevuteProduttori::Crea, Modo::Modale);
     // The milling's return document: prepared and shown after the milling's commit.
     SalvaMolitura::registraRestituzioneSansa([](const SalvaMolitura::RestituzioneSansa &r) {
         if (!ArchivioAperto::corrente().aperto())

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "foundation/ui/FinestraScheda.h"
+#include "pomace/ArchivioCessioneSansa.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The archive of the hand-over documents, one class for its two archives: the self-invoices
+// with their receipt form (" Archivio Autofatture Cessione Sansa/Olio") and the producers' own
+// invoices (" Archivio Fatture Cessione Sansa/Olio"). One document at a time by date and
+// number, the producer from the registry (read-only), the three priced rows, the description
+// lines and the totals its print computes. After "&Modifica" number, date, code and rows can be
+// corrected: the correction is checked and written with its totals (a self-invoice's number
+// carried into its series) when the window moves, searches, lists, prints or closes. The print
+// form follows the document's kind.
+class FrmArchivioCessioneSansa : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    using Archivio = ArchivioCessioneSansa::Archivio;
+    FrmArchivioCessioneSansa(Archivio archivio, QWidget *parent = nullptr);
+    static QWidget *CreaAutofatture(QWidget *principale, const QString &argomento);
+    static QWidget *CreaFatture(QWidget *principale, const QString &argomento);
+
+    Archivio archivio() const { return m_archivio; }
+    void Avanti();
+    void Indietro();
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdRicerca_Click();
+    void CmdVisualizza_Click();
+    void Anteprima();
+    void Stampa();
+    void mostraProduttore();
+    void CalcolaTotali();
+
+    // Moves to the document at `posizione` (from 0) of the archive's order after settling
+    // edits; false when it could not.
+    bool vaiAPosizione(int posizione);
+    int posizione() const;
+    int quante() const { return static_cast<int>(m_ordine.size()); }
+    // Prints the current document without preview; false when it did not go out.
+    bool StampaDocumento();
+    // The numbers of the documents from the current one on, in the archive's order.
+    std::vector<qint32> numeriDaCorrente();
+    // The document as the boxes show it.
+    CessioneSansa::Documento documentoMostrato();
+
+    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+
+    // The print of one document (form by its kind); tests replace it.
+    std::function<bool(DocumentoStampa &, CessioneSansa::Tipo, bool ivaInclusa, bool anteprima)>
+        stampa;
+
+    QLabel *LblCurrentRecord = nullptr;
+    QFrame *Frame = nullptr;
+    QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *txtcodice = nullptr, *TxtCognome = nullptr,
+              *TxtNome = nullptr, *txtindirizzo = nullptr, *TxtCap = nullptr, *TxtCitta = nullptr,
+              *txtprov = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr, *TxtTotImponibile = nullptr,
+              *TxtTotIva = nullptr, *TxtTotAutofattura = nullptr;
+    std::array<QLineEdit *, 3> TxtTipoOlio{}, TxtQta{}, TxtPrezzoU{}, TxtAliquota{};
+    std::array<QLineEdit *, 11> TxtDescrizione{}; // lines 4 to 10 at their index
+    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
+                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
+                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CMBGUIDA = nullptr,
+                *CmdChiudi = nullptr;
+
+protected:
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
+    void primaDiScrivere(Scheda &scheda) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void costruisci();
+    void ricarica(qint64 rowid);
+    void riposiziona();
+    ArchivioCessioneSansa::Testi testi();
+    CessioneSansa::Tipo tipoCorrente();
+    bool controllaPerStampa();
+    bool stampaCorrente(bool anteprima);
+
+    Archivio m_archivio;
+    std::vector<qint64> m_ordine;
+};
+
+// " Stampa Autofatture Cessione Sansa": the current self-invoice, or from it up to a final
+// number.
+class FrmArchivioAutofattureCessioneSansaStampa : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmArchivioAutofattureCessioneSansaStampa(FrmArchivioCessioneSansa *archivio);
+    QRadioButton *OptStampaSingola = nullptr, *OptStampaMultipla = nullptr;
+    QLineEdit *TxtNumeroFinale = nullptr;
+    QPushButton *CmdStampa = nullptr, *CmdChiudi = nullptr, *CMBGUIDA = nullptr;
+    void CmdStampa_Click();
+
+private:
+    FrmArchivioCessioneSansa *m_archivio;
+};

@@ -1,0 +1,455 @@
+#include "pomace/ui/FrmArchivioRicevuteProduttori.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/Pulsanti.h"
+#include "invoicing/LettureFattura.h"
+#include "pomace/RicevuteProduttori.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaAutofattura.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString ModuloRicevuteProduttori = QStringLiteral("FrmArchivioRicevuteProduttori");
+const QString MascheraRicevute = QStringLiteral("###,###,##0.00");
+
+db::Database &archivioRicevute()
+{
+    return ArchivioAperto::corrente().database();
+}
+
+QDate dataRicevutaScheda(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+FrmArchivioRicevuteProduttori::FrmArchivioRicevuteProduttori(QWidget *parent)
+    : FinestraScheda(ArchivioSchede(QStringLiteral("RICEVUTEPRODUTTORI"), QStringLiteral("ID")),
+                     parent)
+{
+    setObjectName(ModuloRicevuteProduttori);
+    setWindowTitle(QStringLiteral(" Archivio Produttori C/Ricevute"));
+    setPoliticaSpostamento(Politica::ControllaEScrivi);
+    setPoliticaChiusura(Politica::ControllaEScrivi);
+    stampa = [](DocumentoStampa &d, bool stampaNumero, bool anteprima) {
+        auto imp = Stampa::ImpostaStampa(RicevuteProduttori::CodiceStampa);
+        imp.ModoAnteprima = anteprima;
+        return Stampa::StampaRicevutaProduttore(d, stampaNumero, imp);
+    };
+    costruisci();
+    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
+    ricarica(0);
+}
+
+QWidget *FrmArchivioRicevuteProduttori::Crea(QWidget *principale, const QString &)
+{
+    if (!ArchivioAperto::corrente().aperto())
+        return nullptr;
+    return new FrmArchivioRicevuteProduttori(principale);
+}
+
+void FrmArchivioRicevuteProduttori::costruisci()
+{
+    auto *radice = new QVBoxLayout(this);
+    Frame = new QFrame(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    auto *corpo = new QVBoxLayout(Frame);
+    corpo->setContentsMargins(0, 0, 0, 0);
+    auto casella = [this](const QString &nome, QWidget *padre) {
+        auto *t = new QLineEdit(padre);
+        t->setObjectName(nome);
+        t->installEventFilter(this);
+        return t;
+    };
+
+    auto *testa = new QHBoxLayout;
+    auto *documento = new QGroupBox(Frame);
+    auto *gDoc = new QGridLayout(documento);
+    TxtNddt = casella(QStringLiteral("TxtNddt"), documento);
+    TxtData = casella(QStringLiteral("TxtData"), documento);
+    LblCurrentRecord = new QLabel(documento);
+    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
+    gDoc->addWidget(new QLabel(QStringLiteral("N° RICEVUTA  :"), documento), 0, 0);
+    gDoc->addWidget(TxtNddt, 0, 1);
+    gDoc->addWidget(new QLabel(QStringLiteral("DATA  :"), documento), 1, 0);
+    gDoc->addWidget(TxtData, 1, 1);
+    gDoc->addWidget(LblCurrentRecord, 2, 0, 1, 2);
+    lega(TxtNddt, QStringLiteral("NRicevuta"));
+    legaData(TxtData, QStringLiteral("Data"));
+    testa->addWidget(documento);
+
+    auto *produttore = new QGroupBox(QStringLiteral("DESTINATARIO"), Frame);
+    auto *gProd = new QGridLayout(produttore);
+    txtcodice = casella(QStringLiteral("txtcodice"), produttore);
+    TxtCognome = casella(QStringLiteral("TxtCognome"), produttore);
+    TxtNome = casella(QStringLiteral("TxtNome"), produttore);
+    txtindirizzo = casella(QStringLiteral("txtindirizzo"), produttore);
+    TxtCap = casella(QStringLiteral("TxtCap"), produttore);
+    TxtCitta = casella(QStringLiteral("TxtCitta"), produttore);
+    txtprov = casella(QStringLiteral("txtprov"), produttore);
+    TXTCF = casella(QStringLiteral("TXTCF"), produttore);
+    TxtPiva = casella(QStringLiteral("TxtPiva"), produttore);
+    const std::pair<const char *, QLineEdit *> campi[] = {
+        {"Codice :", txtcodice},       {"Cognome :", TxtCognome}, {"Nome :", TxtNome},
+        {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},         {"Città :", TxtCitta},
+        {"Prov :", txtprov},           {"C.F. :", TXTCF},         {"P.iva :", TxtPiva}};
+    int r = 0;
+    for (const auto &[etichetta, w] : campi) {
+        gProd->addWidget(new QLabel(QString::fromUtf8(etichetta), produttore), r / 2, (r % 2) * 2);
+        gProd->addWidget(w, r / 2, (r % 2) * 2 + 1);
+        ++r;
+        // The producer of a receipt is the one it paid; his data are the registry's.
+        w->setReadOnly(true);
+    }
+    lega(txtcodice, QStringLiteral("CodProduttore"));
+    testa->addWidget(produttore, 1);
+    corpo->addLayout(testa);
+
+    auto *righe = new QGroupBox(QStringLiteral("TABELLARE"), Frame);
+    auto *gRighe = new QGridLayout(righe);
+    gRighe->setVerticalSpacing(1);
+    const char *titoli[] = {"Quantità (Kg)", "Descrizione", "Prezzo Unitario", "IVA"};
+    for (int k = 0; k < 4; ++k)
+        gRighe->addWidget(new QLabel(QString::fromUtf8(titoli[k]), righe), 0, k);
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        TxtQta[size_t(i)] = casella(QStringLiteral("TxtQta") + n, righe);
+        TxtTipoOlio[size_t(i)] = casella(QStringLiteral("TxtTipoOlio") + n, righe);
+        TxtPrezzoU[size_t(i)] = casella(QStringLiteral("TxtPrezzoU") + n, righe);
+        TxtAliquota[size_t(i)] = casella(QStringLiteral("TxtAliquota") + n, righe);
+        gRighe->addWidget(TxtQta[size_t(i)], i + 1, 0);
+        gRighe->addWidget(TxtTipoOlio[size_t(i)], i + 1, 1);
+        gRighe->addWidget(TxtPrezzoU[size_t(i)], i + 1, 2);
+        gRighe->addWidget(TxtAliquota[size_t(i)], i + 1, 3);
+        lega(TxtQta[size_t(i)], QStringLiteral("Quantita") + n);
+        lega(TxtTipoOlio[size_t(i)], QStringLiteral("Descrizione") + n);
+        lega(TxtPrezzoU[size_t(i)], QStringLiteral("Prezzo") + n);
+        lega(TxtAliquota[size_t(i)], QStringLiteral("Aliquota") + n);
+    }
+    gRighe->setColumnStretch(1, 1);
+    corpo->addWidget(righe);
+
+    auto *totali = new QHBoxLayout;
+    TxtTotImponibile = casella(QStringLiteral("TxtTotImponibile"), Frame);
+    TxtTotIva = casella(QStringLiteral("TxtTotIva"), Frame);
+    TxtTotRicevuta = casella(QStringLiteral("TxtTotRicevuta"), Frame);
+    const std::pair<const char *, QLineEdit *> campiTot[] = {
+        {"Tot. Imponibile :", TxtTotImponibile},
+        {"Tot. Iva :", TxtTotIva},
+        {"Tot. Fattura :", TxtTotRicevuta}};
+    totali->addStretch();
+    for (const auto &[etichetta, w] : campiTot) {
+        w->setReadOnly(true);
+        w->setAlignment(Qt::AlignRight);
+        totali->addWidget(new QLabel(QString::fromUtf8(etichetta), Frame));
+        totali->addWidget(w);
+    }
+    corpo->addLayout(totali);
+    radice->addWidget(Frame, 1);
+    Frame->setEnabled(false);
+
+    auto *pulsanti = new QHBoxLayout;
+    using Controlli::pulsante;
+    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
+    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
+    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
+    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
+    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdRicerca->setToolTip(QStringLiteral("Ricerca"));
+    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
+    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
+    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
+    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
+    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
+    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
+    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
+    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
+    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
+    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
+                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA})
+        pulsanti->addWidget(p);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdChiudi);
+    radice->addLayout(pulsanti);
+
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
+    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
+    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
+    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
+    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
+    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
+        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
+    });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+    setPulsanteChiudi(CmdChiudi);
+}
+
+int FrmArchivioRicevuteProduttori::posizione() const
+{
+    if (!haScheda())
+        return -1;
+    const auto it = std::find(m_ordine.begin(), m_ordine.end(), chiaveCorrente().toLongLong());
+    return it == m_ordine.end() ? -1 : int(it - m_ordine.begin());
+}
+
+void FrmArchivioRicevuteProduttori::ricarica(qint64 id)
+{
+    m_ordine = ArchivioRicevuteProduttori::elenco(archivioRicevute());
+    if (m_ordine.empty()) {
+        mostraNessuna();
+        riposiziona();
+        return;
+    }
+    if (std::find(m_ordine.begin(), m_ordine.end(), id) == m_ordine.end())
+        id = m_ordine.front();
+    if (!FinestraScheda::vaiA(id))
+        riposiziona();
+}
+
+void FrmArchivioRicevuteProduttori::riposiziona()
+{
+    const int p = posizione();
+    const bool vuoto = p < 0;
+    LblCurrentRecord->setText(
+        QStringLiteral("Ricevuta %1 di %2").arg(p + 1).arg(vuoto ? 0 : quante()));
+    for (QPushButton *b :
+         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
+        b->setEnabled(!vuoto);
+    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    Frame->setEnabled(false);
+    mostraProduttore();
+    CalcolaTotali();
+}
+
+void FrmArchivioRicevuteProduttori::mostraProduttore()
+{
+    for (QLineEdit *t :
+         {TxtCognome, TxtNome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
+        t->clear();
+    if (!haScheda())
+        return;
+    // Code 0 is the mill itself: no producer is shown for it.
+    const qint64 codice = static_cast<qint64>(Formato::leggiNumeroIniziale(txtcodice->text()));
+    if (codice == 0)
+        return;
+    const auto p = LettureFattura::produttore(archivioRicevute(), codice);
+    if (!p)
+        return;
+    TxtCognome->setText(p->cognome);
+    TxtNome->setText(p->nome);
+    txtindirizzo->setText(p->indirizzo);
+    TxtCap->setText(p->cap);
+    TxtCitta->setText(p->citta);
+    txtprov->setText(p->prov);
+    TXTCF->setText(p->cf);
+    TxtPiva->setText(p->piva);
+}
+
+std::array<ArchivioRicevuteProduttori::Riga, 4> FrmArchivioRicevuteProduttori::righe() const
+{
+    std::array<ArchivioRicevuteProduttori::Riga, 4> r;
+    for (std::size_t i = 0; i < 4; ++i)
+        r[i] = {TxtQta[i]->text(), TxtTipoOlio[i]->text(), TxtPrezzoU[i]->text(),
+                TxtAliquota[i]->text()};
+    return r;
+}
+
+void FrmArchivioRicevuteProduttori::CalcolaTotali()
+{
+    const auto t = ArchivioRicevuteProduttori::totali(
+        haScheda() ? righe() : std::array<ArchivioRicevuteProduttori::Riga, 4>{});
+    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraRicevute));
+    TxtTotIva->setText(Formato::numero(t.iva, MascheraRicevute));
+    TxtTotRicevuta->setText(Formato::numero(t.totale, MascheraRicevute));
+}
+
+void FrmArchivioRicevuteProduttori::Avanti()
+{
+    if (!CmdAvanti->isEnabled())
+        return;
+    const int p = posizione();
+    if (p >= 0 && p + 1 < quante())
+        FinestraScheda::vaiA(m_ordine[size_t(p + 1)]);
+}
+
+void FrmArchivioRicevuteProduttori::Indietro()
+{
+    if (!CmdIndietro->isEnabled())
+        return;
+    const int p = posizione();
+    if (p > 0)
+        FinestraScheda::vaiA(m_ordine[size_t(p - 1)]);
+}
+
+void FrmArchivioRicevuteProduttori::CmdModifica_Click()
+{
+    if (!CmdModifica->isEnabled())
+        return;
+    Frame->setEnabled(true);
+    TxtData->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmArchivioRicevuteProduttori::cmdelimina_Click()
+{
+    if (!cmdelimina->isEnabled() || !haScheda())
+        return;
+    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta corrente corrente?"),
+                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
+                                      true))
+        return;
+    const qint64 id = chiaveCorrente().toLongLong();
+    scarta();
+    ArchivioRicevuteProduttori::elimina(archivioRicevute(), id);
+    ricarica(0);
+}
+
+void FrmArchivioRicevuteProduttori::CmdRicerca_Click()
+{
+    if (!CmdRicerca->isEnabled() || !assesta())
+        return;
+    const auto numero =
+        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteProduttori"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
+    // Only this search's find moves.
+    if (!numero)
+        return;
+    if (const auto id = ArchivioRicevuteProduttori::perNumero(
+            archivioRicevute(), static_cast<qint64>(FUNZIONI::ValoreNumerico(*numero))))
+        FinestraScheda::vaiA(*id);
+}
+
+void FrmArchivioRicevuteProduttori::CmdVisualizza_Click()
+{
+    if (!CmdVisualizza->isEnabled() || !assesta())
+        return;
+    ElencoDocumenti::Apertura a;
+    a.tipo = 11;
+    a.sql = ArchivioRicevuteProduttori::lista();
+    if (haScheda())
+        a.chiave = {{QStringLiteral("ID"), chiaveCorrente()}};
+    a.colonne = {
+        {0, {}, {}, false}, {945, {}, {}, false}, {945, {}, {}, false}, {3915, {}, {}, false}};
+    a.vaiA = [this](const QVariantMap &campi) {
+        const qint64 id = campi.value(QStringLiteral("ID")).toLongLong();
+        if (std::find(m_ordine.begin(), m_ordine.end(), id) != m_ordine.end())
+            FinestraScheda::vaiA(id);
+    };
+    ElencoDocumenti::apri(this, a);
+}
+
+bool FrmArchivioRicevuteProduttori::stampaCorrente(bool anteprima)
+{
+    if (!haScheda())
+        return false;
+    DocumentoStampa d = ArchivioRicevuteProduttori::documento(
+        archivioRicevute(), TxtNddt->text(), Formato::leggiData(TxtData->text()),
+        static_cast<qint64>(Formato::leggiNumeroIniziale(txtcodice->text())), righe());
+    // The archive's reprint never prints the number line.
+    return stampa(d, false, anteprima);
+}
+
+void FrmArchivioRicevuteProduttori::Anteprima()
+{
+    if (!CmdAnteprima->isEnabled() || !assesta())
+        return;
+    stampaCorrente(true);
+}
+
+void FrmArchivioRicevuteProduttori::Stampa()
+{
+    if (!CmdStampa->isEnabled() || !assesta())
+        return;
+    stampaCorrente(false);
+}
+
+bool FrmArchivioRicevuteProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
+{
+    const auto rifiuto = ArchivioRicevuteProduttori::controlla(
+        TxtNddt->text(), TxtData->text(), righe(),
+        FUNZIONI::TestoNonNullo(
+            ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia"))));
+    if (rifiuto.messaggio.isEmpty())
+        return true;
+    MsgErr = rifiuto.messaggio;
+    if (QWidget *w = widgetDi(rifiuto.campo))
+        segnalaCampo(w);
+    return false;
+}
+
+EsitoScheda FrmArchivioRicevuteProduttori::scriviScheda(db::Database &db, Scheda &s,
+                                                        const ArchivioSchede::Opzioni &opzioni)
+{
+    if (!confermaDataDocumento(s, QStringLiteral("Data")))
+        return {};
+    return scriviNumerata(
+        db, s, opzioni, QStringLiteral("NRicevuta"),
+        QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
+        [&](const Scheda &letta, const auto &scrivi) {
+            const Progressivi::Correzione c{
+                dataRicevutaScheda(letta.valore(QStringLiteral("Data"))),
+                static_cast<qint32>(letta.valore(QStringLiteral("NRicevuta")).toLongLong()),
+                dataRicevutaScheda(s.valore(QStringLiteral("Data"))),
+                static_cast<qint32>(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
+            return ArchivioRicevuteProduttori::registraCorrezione(db, c, scrivi);
+        });
+}
+
+void FrmArchivioRicevuteProduttori::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F11:
+        Guardia::esegui(ModuloRicevuteProduttori, QStringLiteral("CmdAnteprima_Click"),
+                        [this] { Anteprima(); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(ModuloRicevuteProduttori, QStringLiteral("CmdStampa_Click"),
+                        [this] { Stampa(); });
+        return;
+    default:
+        FinestraScheda::keyPressEvent(e);
+    }
+}
+
+bool FrmArchivioRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        auto *t = qobject_cast<QLineEdit *>(oggetto);
+        const bool seleziona =
+            t && std::find(TxtQta.begin(), TxtQta.end(), t) == TxtQta.end() &&
+            std::find(TxtTipoOlio.begin(), TxtTipoOlio.end(), t) == TxtTipoOlio.end() &&
+            std::find(TxtPrezzoU.begin(), TxtPrezzoU.end(), t) == TxtPrezzoU.end() &&
+            std::find(TxtAliquota.begin(), TxtAliquota.end(), t) == TxtAliquota.end();
+        if (seleziona)
+            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return FinestraScheda::eventFilter(oggetto, evento);
+}
