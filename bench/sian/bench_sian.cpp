@@ -14,6 +14,7 @@
 #include "Confronto.h"
 #include "Stagione.h"
 
+#include "foundation/db/DataSource.h"
 #include "foundation/db/Database.h"
 #include "sian/FileSian.h"
 #include "sian/InviiAnagrafici.h"
@@ -375,12 +376,59 @@ int main(int argc, char **argv)
                 bench::esegui(h, "SELECT rowid, * FROM temp.RegistroOliTel ORDER BY id LIMIT 40");
             });
         bench::entroObiettivo("Preview: count and first screen", apertura);
+        // The preview's grid as the window opens it; "Deseleziona Tutti" is the UPDATE and the
+        // grid's first screen read again. Both sides flip every row each round.
+        db::DataSource griglia;
+        griglia.setDatabase(db);
+        griglia.setRecordSource(QStringLiteral("SELECT rowid, * FROM RegistroOliTel ORDER BY id"));
+        griglia.refresh();
+        db::DataSourceModel grigliaModello(&griglia);
+        std::vector<qint64> primaSchermata;
+        for (int i = 0; i < std::min(40, grigliaModello.rowCount()); ++i)
+            primaSchermata.push_back(grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
         bool invia = false;
         const auto deseleziona = bench::confronta(
             "Preview: Deseleziona Tutti", Volte,
-            [&] { RegistroOli::SelezionaTutte(*db, invia = !invia); },
-            [&] { bench::esegui(h, "UPDATE temp.RegistroOliTel SET invia = 0"); });
+            [&] {
+                RegistroOli::SelezionaTutte(*db, invia = !invia);
+                griglia.rowsChanged();
+                for (int r = 0; r < int(primaSchermata.size()); ++r)
+                    for (int c = 0; c < grigliaModello.columnCount(); ++c)
+                        pozzo = pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
+            },
+            [&] {
+                bench::QueryGrezza u(h, "UPDATE temp.RegistroOliTel SET invia = ?1 WHERE invia "
+                                        "IS NOT ?1");
+                u.bind(1, qint64((invia = !invia) ? 1 : 0));
+                u.next();
+                bench::QueryGrezza q(h, "SELECT rowid, * FROM temp.RegistroOliTel WHERE rowid = ?");
+                for (qint64 k : primaSchermata) {
+                    q.reset();
+                    q.bind(1, k);
+                    while (q.next())
+                        for (int c = 0; c < q.columnCount(); ++c)
+                            pozzo = pozzo + q.value(c).isNull();
+                }
+            });
         bench::entroObiettivo("Preview: Deseleziona Tutti", deseleziona);
+        // The grid's part of the click alone: its rows read again, against the query of every
+        // key and the reset that a refresh of the data source costs.
+        const auto primaSchermataLetta = [&] {
+            for (int r = 0; r < int(primaSchermata.size()); ++r)
+                for (int c = 0; c < grigliaModello.columnCount(); ++c)
+                    pozzo = pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
+        };
+        const bench::Tempi riletta = bench::misura(Volte, {}, [&] {
+            griglia.rowsChanged();
+            primaSchermataLetta();
+        });
+        const bench::Tempi rinnovata = bench::misura(Volte, {}, [&] {
+            griglia.refresh();
+            primaSchermataLetta();
+        });
+        std::printf("Preview grid after the click: rows read again %.1f / %.1f ms, data source "
+                    "refreshed %.1f / %.1f ms (min / median)\n",
+                    riletta.minimo, riletta.mediano, rinnovata.minimo, rinnovata.mediano);
 
         bench::intestazione("Subjects");
         InviiAnagrafici::PreparaTabelle(*db); // the staging table both sides refill

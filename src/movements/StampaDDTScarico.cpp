@@ -19,6 +19,12 @@ QString testo(const Riga &st, const char *campo)
     return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
 }
 
+// A field of a row read before: found by its name as spelt, with no text made for the name.
+QString testo(const RigaDocumento &riga, const char *campo)
+{
+    return FUNZIONI::TestoNonNullo(riga.value(QLatin1StringView(campo)));
+}
+
 void mittente(DocumentoStampa &doc, const Frantoio &f, bool codiceFiscalePrima)
 {
     doc.Mittente_Riga1 = f.ragioneSociale;
@@ -166,6 +172,7 @@ Produttore leggiProduttore(db::Database &db, const QString &codice, bool ancheZe
 QHash<qint64, Produttore> leggiProduttori(db::Database &db, const QList<qint64> &codici)
 {
     QHash<qint64, Produttore> trovati;
+    trovati.reserve(codici.size());
     perLotti(db,
              QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA, "
                             "EnteCertBio, CertBio FROM Produttori WHERE Codice IN (%1)"),
@@ -183,22 +190,23 @@ namespace {
 const char *const CampiDocumento[] = {"NDDT",        "Data",        "DESTINAZIONE", "OLIO",
                                       "CAUSALE",     "TRASPORTO",   "VETTORE",      "Colli",
                                       "AspettoBeni", "ANNOTAZIONI", "Tipo Olio",    "IDPRODUTTORE"};
+static_assert(std::size(CampiDocumento) == RigaDocumento::Campi);
+constexpr int CampoProduttore = RigaDocumento::Campi - 1;
 } // namespace
 
-QVariant RigaDocumento::value(const QString &nome) const
+QVariant RigaDocumento::value(QAnyStringView nome) const
 {
-    // The records name the fields as spelt here: that look-up is tried first, as it is cheap.
-    static const QHash<QString, int> posizioni = [] {
-        QHash<QString, int> h;
-        for (int i = 0; i < int(std::size(CampiDocumento)); ++i)
-            h.insert(QString::fromLatin1(CampiDocumento[i]), i);
-        return h;
-    }();
-    int i = posizioni.value(nome, -1);
-    for (int j = 0; i < 0 && j < int(std::size(CampiDocumento)); ++j)
-        if (nome.compare(QLatin1String(CampiDocumento[j]), Qt::CaseInsensitive) == 0)
+    // The records name the fields as spelt here: that comparison is tried first, as it is
+    // cheap; a dozen names need no hash.
+    int i = -1;
+    for (int j = 0; i < 0 && j < Campi; ++j)
+        if (QAnyStringView::equal(nome, QLatin1StringView(CampiDocumento[j])))
             i = j;
-    return i >= 0 && i < valori.size() ? valori.at(i) : QVariant();
+    for (int j = 0; i < 0 && j < Campi; ++j)
+        if (QAnyStringView::compare(nome, QLatin1StringView(CampiDocumento[j]),
+                                    Qt::CaseInsensitive) == 0)
+            i = j;
+    return i >= 0 ? valori[std::size_t(i)] : QVariant();
 }
 
 QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids)
@@ -212,13 +220,12 @@ QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<
              QStringLiteral("SELECT rowid, ") + campi.join(QStringLiteral(", ")) +
                  QStringLiteral(" FROM DDTSCARICO WHERE rowid IN (%1)"),
              QList<qint64>(rowids.begin(), rowids.end()), [&](const db::Statement &st) {
-                 RigaDocumento r;
-                 r.valori.reserve(qsizetype(std::size(CampiDocumento)));
-                 for (int i = 1; i <= int(std::size(CampiDocumento)); ++i)
-                     r.valori << st.value(i);
+                 // Each row is made in its place in the table, its fields moved in.
+                 RigaDocumento &r = righe[st.value(0).toLongLong()];
+                 for (int i = 0; i < RigaDocumento::Campi; ++i)
+                     r.valori[std::size_t(i)] = st.value(i + 1);
                  r.produttore = codiceProduttore(
-                     FUNZIONI::TestoNonNullo(r.value(QStringLiteral("IDPRODUTTORE"))));
-                 righe.insert(st.value(0).toLongLong(), std::move(r));
+                     FUNZIONI::TestoNonNullo(r.valori[std::size_t(CampoProduttore)]));
              });
     return righe;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 namespace db {
@@ -51,10 +52,12 @@ QHash<qint64, Produttore> leggiProduttori(db::Database &db, const QList<qint64> 
 // many documents at once.
 struct RigaDocumento
 {
-    QVariantList valori;   // in the order of the fields the record reads
-    qint64 produttore = 0; // codiceProduttore of its IDPRODUTTORE
+    // The number of fields the record reads.
+    static constexpr int Campi = 12;
+    std::array<QVariant, Campi> valori; // in the order of the fields the record reads
+    qint64 produttore = 0;              // codiceProduttore of its IDPRODUTTORE
     // A field by name, without regard to case; Null for a field the record does not read.
-    QVariant value(const QString &nome) const;
+    QVariant value(QAnyStringView nome) const;
 };
 // The rows of the documents `rowids` that exist, by rowid, read a batch of keys at a time.
 QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids);

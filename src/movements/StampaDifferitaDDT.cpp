@@ -70,14 +70,16 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
         if (riga.produttore != 0)
             codici.insert(riga.produttore);
     const auto produttori = StampaDDTScarico::leggiProduttori(db, codici.values());
+    const StampaDDTScarico::Produttore nessuno;
     for (qint64 r : documenti) {
         const auto riga = righe.constFind(r);
         if (riga == righe.constEnd())
             continue;
+        // The producer is handed over where it is kept, not copied for each document.
+        const auto p =
+            riga->produttore != 0 ? produttori.constFind(riga->produttore) : produttori.constEnd();
         StampaDDTScarico::compilaDifferita(doc, frantoio, serie, *riga,
-                                           riga->produttore != 0
-                                               ? produttori.value(riga->produttore)
-                                               : StampaDDTScarico::Produttore{});
+                                           p != produttori.constEnd() ? *p : nessuno);
         if (!invia(doc))
             continue;
         ++e.stampati;

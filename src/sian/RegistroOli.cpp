@@ -1872,7 +1872,10 @@ void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const
 void SelezionaTutte(db::Database &db, bool invia)
 {
     PreparaTabella(db);
-    db.execute(QStringLiteral("UPDATE temp.RegistroOliTel SET invia = ?"), {invia ? 1 : 0});
+    // Only the rows whose mark changes are written: each row of the table is wide, and a row
+    // written again costs as much as a changed one.
+    db.execute(QStringLiteral("UPDATE temp.RegistroOliTel SET invia = ?1 WHERE invia IS NOT ?1"),
+               {invia ? 1 : 0});
 }
 
 void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData)

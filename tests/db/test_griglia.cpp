@@ -134,3 +134,26 @@ TEST_F(GrigliaTest, IDateSiVedonoGiornoMeseAnno)
         EXPECT_EQ(modello->data(modello->index(i, 1), Qt::EditRole), casi[i].valore);
     }
 }
+
+// A write over many rows that keeps them and their order: the grid shows the new values of rows
+// it had read before, of rows further down, and of the current row, and stays where it was.
+TEST_F(GrigliaTest, ValoriRilettiDopoUnaScritturaDiMolteRighe)
+{
+    QAbstractItemModel *modello = griglia.model();
+    ds.setCurrentRow(150);
+    ASSERT_EQ(modello->data(modello->index(0, 1)).toString(), "VERDI0");
+    ASSERT_EQ(modello->data(modello->index(150, 1)).toString(), "BIANCHI37");
+    db->execute(QStringLiteral("UPDATE Produttori SET Cognome = 'X' || Codice"));
+    int avvisi = 0;
+    QObject::connect(modello, &QAbstractItemModel::dataChanged, [&] { ++avvisi; });
+    ds.rowsChanged();
+    EXPECT_EQ(avvisi, 1);
+    EXPECT_EQ(modello->rowCount(), 300);
+    for (const int riga : {0, 150, 299}) {
+        SCOPED_TRACE(riga);
+        EXPECT_EQ(modello->data(modello->index(riga, 1)).toString(),
+                  QStringLiteral("X%1").arg(riga + 1));
+    }
+    EXPECT_EQ(ds.currentRow(), 150);
+    EXPECT_EQ(ds.recordset()->value(1).toString(), "X151");
+}

@@ -208,14 +208,23 @@ TEST_F(FinestreSian, AnteprimaRifiutiERisposte)
         EXPECT_EQ(valore("SELECT DataUltimoInvioSian FROM Parametri"), "31/10/2016");
     }
 
-    // Selecting twice: every row chosen again, and the caption back.
+    // Selecting twice: every row chosen again, and the caption back; the grid's tick, read
+    // before, shows each new state.
     FrmSianRegistroOli_Anteprima a;
+    const QAbstractItemModel *griglia = a.TDBGrid1->model();
+    const auto spunta = [&] {
+        return griglia->data(griglia->index(0, 1), Qt::CheckStateRole).toInt();
+    };
+    ASSERT_EQ(griglia->rowCount(), 1);
+    EXPECT_EQ(spunta(), Qt::Checked);
     a.CmdSelDesel_Click();
     EXPECT_EQ(a.CmdSelDesel->text(), "Seleziona Tutti");
     EXPECT_EQ(RegistroOli::Conta(db()).daInviare, 0);
+    EXPECT_EQ(spunta(), Qt::Unchecked);
     a.CmdSelDesel_Click();
     EXPECT_EQ(a.CmdSelDesel->text(), "Deseleziona Tutti");
     EXPECT_EQ(RegistroOli::Conta(db()).daInviare, 1);
+    EXPECT_EQ(spunta(), Qt::Checked);
 }
 
 TEST_F(FinestreSian, PostureApertaEdEsportata)

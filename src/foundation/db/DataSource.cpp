@@ -172,6 +172,13 @@ void DataSource::rowChanged(int row)
     Q_EMIT rowDataChanged(row);
 }
 
+void DataSource::rowsChanged()
+{
+    if (m_rs)
+        m_rs->refreshRow();
+    Q_EMIT rowsDataChanged();
+}
+
 // --- DataSourceModel --------------------------------------------------------------------------
 
 namespace {
@@ -191,6 +198,7 @@ DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
     connect(source, &DataSource::refreshed, this, &DataSourceModel::reset);
     connect(source, &DataSource::rowRemovedAt, this, &DataSourceModel::removeRowAt);
     connect(source, &DataSource::rowDataChanged, this, &DataSourceModel::changeRow);
+    connect(source, &DataSource::rowsDataChanged, this, &DataSourceModel::changeRows);
     reset();
 }
 
@@ -228,6 +236,17 @@ void DataSourceModel::changeRow(int row)
     }
     m_lastBlock = -1;
     Q_EMIT dataChanged(index(row, 0), index(row, std::max(0, m_columns - 1)));
+}
+
+void DataSourceModel::changeRows()
+{
+    // The keys stay: only the blocks read are dropped, and the rows shown are read again.
+    m_blocks.clear();
+    m_blockIndex.clear();
+    m_lastBlock = -1;
+    m_lastValues = nullptr;
+    if (!m_keys.empty() && m_columns > 0)
+        Q_EMIT dataChanged(index(0, 0), index(int(m_keys.size()) - 1, m_columns - 1));
 }
 
 const QVariant *DataSourceModel::row(int r) const

@@ -68,12 +68,17 @@ public:
     void deleteCurrent();
     // Tells the grids that `row` was written (an edit through the recordset).
     void rowChanged(int row);
+    // Tells the grids that values of the listed rows were written, the rows and their order
+    // staying as they are (one UPDATE over many rows): they read them again when shown, with no
+    // new query of the keys.
+    void rowsChanged();
 
 Q_SIGNALS:
     void refreshed();
     void currentRowChanged(int row);
     void rowRemovedAt(int row);
     void rowDataChanged(int row);
+    void rowsDataChanged();
 
 private:
     std::shared_ptr<Database> m_db;
@@ -115,6 +120,7 @@ private:
     void reset();
     void removeRowAt(int row);
     void changeRow(int row);
+    void changeRows();
     const QVariant *row(int row) const;
 
     DataSource *m_source;

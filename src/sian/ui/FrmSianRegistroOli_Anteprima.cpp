@@ -167,7 +167,9 @@ void FrmSianRegistroOli_Anteprima::CmdSelDesel_Click()
     const bool invia = CmdSelDesel->text() != Deseleziona;
     CmdSelDesel->setText(invia ? Deseleziona : Seleziona);
     RegistroOli::SelezionaTutte(ArchivioAperto::corrente().database(), invia);
-    DataRegistroOliTel->refresh();
+    // The same rows in the same order: the grid reads again what it shows, with no new query
+    // of the whole list.
+    DataRegistroOliTel->rowsChanged();
 }
 
 void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
