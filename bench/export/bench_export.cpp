@@ -12,11 +12,11 @@
 //
 // Usage: bench_export [lots] [folder]
 #include "Confronto.h"
+#include "MessaggiMuti.h"
 #include "Stagione.h"
 
 #include "export/GiornaleContabile.h"
 #include "export/RubricaContabile.h"
-#include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 
 #include <QCoreApplication>
@@ -35,16 +35,6 @@
 namespace {
 
 constexpr int Volte = 5;
-
-class MessaggiMuti : public Messaggi
-{
-public:
-    Risposta mostra(const Messaggio &m) override { return m.predefinita; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-};
 
 void completa(db::Database &db)
 {
@@ -311,7 +301,7 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_export"));
-    MessaggiMuti muti;
+    bench::MessaggiMuti muti;
     Messaggi::installa(&muti);
     try {
         const QString modello = bench::stagioneInCartella(cartella, "export", lotti, completa);

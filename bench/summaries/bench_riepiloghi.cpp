@@ -11,6 +11,7 @@
 // Usage: bench_riepiloghi [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
+#include "MessaggiMuti.h"
 #include "Stagione.h"
 
 #include "foundation/FUNZIONI.h"
@@ -128,6 +129,8 @@ int main(int argc, char **argv)
     const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
     const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                       : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    bench::MessaggiMuti muti;
+    Messaggi::installa(&muti);
     try {
         const QString modello = bench::stagioneInCartella(cartella, "riepiloghi", lotti, completa);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
