@@ -1,0 +1,679 @@
+// Times the payment of the producers for their pomace and in-kind oil on a large season, beside
+// raw SQLite doing the same reads and writes: the preparation of a month's batch for every
+// producer, the store of 1,000 confirmed documents (numbers registered, lots marked), the
+// document of one lot after its processing declaration, the preparation of the producers'
+// receipts over the season for every occasional producer, and the opening of the three archives
+// on their first document with the counter and of their lists with the footers. Targets: each
+// within 3x raw; under 100 ms where a user waits (the store of a whole batch: the ratio alone).
+//
+// Usage: bench_cessione_sansa [lots] [folder]. Defaults: 50,000 lots, the season kept in the
+// system's temporary folder for later runs.
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "pomace/ArchivioCessioneSansa.h"
+#include "pomace/ArchivioRicevuteProduttori.h"
+#include "pomace/AutofatturaLotto.h"
+#include "pomace/AutofattureSansa.h"
+#include "pomace/CessioneSansa.h"
+#include "pomace/RicevuteProduttori.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Volte = 15;
+constexpr int Documenti = 20000;
+constexpr int Ricevute = 5000;
+constexpr std::size_t Lotto = 1000;
+
+// The day the season's documents added below are dated: the last of the season.
+const QDate UltimoGiorno(2025, 1, 31);
+
+// Answers Yes to the date question of a document and stops the run on anything else, so that a
+// step that would tell the user something never passes unseen.
+class MessaggiBench : public Messaggi
+{
+public:
+    Risposta mostra(const Messaggio &m) override
+    {
+        if (m.pulsanti == Pulsanti::SiNo)
+            return Risposta::Si;
+        throw std::runtime_error(m.testo.toStdString());
+    }
+    std::optional<QString> input(const QString &richiesta, const QString &,
+                                 const QString &) override
+    {
+        throw std::runtime_error(richiesta.toStdString());
+    }
+};
+
+// Tops the season up to 20,000 hand-over documents (self-invoices numbered through their series
+// on the season's last day, receipt forms, producers' invoices) and 5,000 producers' receipts.
+void completa(db::Database &db)
+{
+    db::Transaction tx(db);
+    const qint64 produttori =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Produttori")).toLongLong();
+    const qint64 presenti =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")).toLongLong();
+    std::vector<CessioneSansa::Documento> altri;
+    std::vector<Progressivi::Documento> numerati;
+    std::vector<CessioneSansa::Documento> autofatture;
+    const qint32 primo = CessioneSansa::proponiNumero(db);
+    for (qint64 n = presenti; n < Documenti; ++n) {
+        CessioneSansa::Documento d;
+        d.tipo = n % 10 < 7   ? CessioneSansa::Tipo::Autofattura
+                 : n % 10 < 8 ? CessioneSansa::Tipo::Ricevuta
+                              : CessioneSansa::Tipo::Fattura;
+        d.data = UltimoGiorno;
+        d.produttore = 1 + n % std::max<qint64>(produttori, 1);
+        d.righe[0] = {true, 500.0 + double(n % 300), CessioneSansa::DescrizioneSansa, 0.01, 10.0};
+        d.righe[1] = {true, 5.0 + double(n % 20), CessioneSansa::DescrizioneMolenda, 7.0, 4.0};
+        d.descrizioni[9] = CessioneSansa::rigaCampagna(QStringLiteral("2024/2025"));
+        CessioneSansa::aggiornaTotali(d, d.tipo == CessioneSansa::Tipo::Ricevuta);
+        if (d.tipo == CessioneSansa::Tipo::Autofattura) {
+            numerati.push_back({d.data, qint32(primo + numerati.size()), true, false});
+            autofatture.push_back(d);
+        } else {
+            d.numero = d.tipo == CessioneSansa::Tipo::Fattura ? qint32(n) : 0;
+            altri.push_back(d);
+        }
+    }
+    for (const auto &d : altri)
+        CessioneSansa::scrivi(db, d);
+    if (!numerati.empty()) {
+        const auto esiti = Progressivi::memorizzaLotto(
+            db, CessioneSansa::serie(db), numerati, [&](std::size_t k, qint32 numero) {
+                autofatture[k].numero = numero;
+                CessioneSansa::scrivi(db, autofatture[k]);
+            });
+        for (const auto &e : esiti)
+            if (!e.memorizzato())
+                throw std::runtime_error(e.messaggio().toStdString());
+    }
+    qint64 id =
+        db.scalar(QStringLiteral("SELECT IFNULL(MAX(ID), 0) FROM RicevuteProduttori")).toLongLong();
+    qint64 numero =
+        db.scalar(QStringLiteral("SELECT IFNULL(MAX(NRicevuta), 0) FROM RicevuteProduttori"))
+            .toLongLong();
+    for (qint64 n =
+             db.scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori")).toLongLong();
+         n < Ricevute; ++n)
+        db.execute(QStringLiteral("INSERT INTO RicevuteProduttori (ID, NRicevuta, Data, "
+                                  "CodProduttore, Quantita1, Descrizione1, Prezzo1, Aliquota1, "
+                                  "TotImponibile, TotIVA, TotRicevuta) VALUES (?, ?, ?, ?, ?, "
+                                  "'SANSA VERGINE DI OLIVA', 0.011, '0', ?, 0, ?)"),
+                   {++id, ++numero, UltimoGiorno, 10 * (1 + n % 500), 800 + n % 300,
+                    (800 + n % 300) * 0.011, (800 + n % 300) * 0.011});
+    tx.commit();
+}
+
+// The raw side's statements, each prepared once and kept, as the database layer keeps its own:
+// `corri` binds the values (integer, real, text as UTF-8, null; a date as its ISO text, as the
+// layer stores it), runs the statement reading every column of every row into a QVariant, and
+// returns the first column of the last row.
+class Grezzo
+{
+public:
+    explicit Grezzo(sqlite3 *h)
+        : m_h(h)
+    {}
+    QVariant corri(const char *sql, const QVariantList &valori = {})
+    {
+        auto &q = m_cache[sql];
+        if (!q)
+            q = std::make_unique<bench::QueryGrezza>(m_h, sql);
+        q->reset();
+        sqlite3_stmt *st = q->handle();
+        sqlite3_clear_bindings(st);
+        for (int i = 0; i < valori.size(); ++i) {
+            const QVariant &v = valori[i];
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::QDate: {
+                const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default:
+                if (v.isNull()) {
+                    sqlite3_bind_null(st, i + 1);
+                } else {
+                    const QByteArray t = v.toString().toUtf8();
+                    sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        QVariant primo;
+        while (q->next()) {
+            for (int c = 0; c < q->columnCount(); ++c)
+                q->value(c);
+            primo = q->value(0);
+        }
+        return primo;
+    }
+
+private:
+    sqlite3 *m_h;
+    std::map<std::string, std::unique_ptr<bench::QueryGrezza>> m_cache;
+};
+
+// The values of a hand-over document in the order of its INSERT.
+QVariantList valoriDocumento(const CessioneSansa::Documento &d)
+{
+    auto testoONull = [](const QString &t) {
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    };
+    QVariantList v{d.numero, CessioneSansa::testo(d.tipo), d.data, d.produttore};
+    for (const auto &r : d.righe) {
+        if (r.prezzata)
+            v << r.quantita << r.descrizione << r.prezzoU
+              << (r.aliquota ? QVariant(*r.aliquota) : QVariant());
+        else
+            v << QVariant() << testoONull(r.descrizione) << QVariant() << QVariant();
+    }
+    for (int i = 4; i <= 10; ++i)
+        v << testoONull(d.descrizioni[size_t(i)]);
+    for (int i = 1; i <= 5; ++i)
+        v << testoONull(d.intestazioni[size_t(i)]);
+    v << d.totImponibile << d.totIva << d.totDoc;
+    return v;
+}
+
+const char *const InserisciDocumento =
+    "INSERT INTO \"DocCessioneSansa\" (NDOC, TIPODOC, DATADOC, ProduttoreID, Quantita, "
+    "Descrizione, PrezzoU, IVA, Quantita2, Descrizione2, PrezzoU2, IVA2, Quantita3, Descrizione3, "
+    "PrezzoU3, IVA3, Descrizione4, Descrizione5, Descrizione6, Descrizione7, Descrizione8, "
+    "Descrizione9, Descrizione10, Header1, Header2, Header3, Header4, Header5, TotImponibile, "
+    "TotIVA, TotDoc, Flag_Export) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)";
+const char *const AncoraDaPagare =
+    "SELECT COUNT(*) FROM Movimenti WHERE NMovimento = ? AND (\"FATTURACESSIONESANSA\" = 'NO' "
+    "AND COALESCE(\"IDRICEVUTAPRODUTTORE\", 0) = 0)";
+const char *const Tabella =
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)";
+const char *const Parametri = "SELECT * FROM \"Parametri\" LIMIT 1";
+const char *const UltimaData =
+    "SELECT MAX(\"DataDoc\") FROM \"DocCessioneSansa\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
+    "NOCASE IN (?) AND \"DataDoc\" >= ?";
+const char *const UltimaDataChiusi =
+    "SELECT MAX(\"Data\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
+    "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?) AND \"Data\" >= ?";
+const char *const Occupante =
+    "SELECT \"DataDoc\" FROM \"DocCessioneSansa\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+    "IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1";
+const char *const OccupanteChiusi =
+    "SELECT \"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", "
+    "'') COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"Numero\" = ? LIMIT 1";
+const char *const CreaRegistro =
+    "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) NOT NULL COLLATE "
+    "NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER NOT NULL, PRIMARY KEY (\"Serie\", "
+    "\"Anno\", \"Numero\"))";
+const char *const CreaRegistroChiusi =
+    "CREATE TABLE IF NOT EXISTS \"NumeriDocumentoChiusi\" (\"Tabella\" VARCHAR(60) NOT NULL "
+    "COLLATE NOCASE, \"Tipo\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Numero\" INTEGER NOT NULL, "
+    "\"Data\" DATETIME NOT NULL, PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))";
+const char *const Dimentica =
+    "DELETE FROM \"NumeriDocumento\" WHERE \"Serie\" = ? AND \"Anno\" = ? AND \"Numero\" = ?";
+const char *const Registra =
+    "INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", \"Numero\") VALUES (?, ?, ?)";
+const char *const LeggiProduttore =
+    "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" AS p_Nome, "
+    "p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, p.\"Citta\" AS p_Citta, p.\"Prov\" AS "
+    "p_Prov, p.\"CF\" AS p_CF, p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" "
+    "AS p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS p_EnteCertBio FROM "
+    "\"Produttori\" p WHERE p.\"Codice\" = ?";
+
+// What the numbering reads and writes to store one self-invoice of the series `chiave`, counted
+// from `inizio`, in the registration year `anno`, then `scrivi`, then the check that the
+// document holds its number.
+void memorizzaNumerato(Grezzo &g, const QString &chiave, const QString &inizio, int anno,
+                       qint32 numero, const std::function<void()> &scrivi)
+{
+    const QString tipo = QStringLiteral("AUTOFATTURA");
+    const QString tabella = QStringLiteral("DocCessioneSansa");
+    const QString chiusi = QStringLiteral("NumeriDocumentoChiusi");
+    g.corri(Tabella, {chiusi});
+    g.corri(UltimaData, {tipo, inizio});
+    g.corri(UltimaDataChiusi, {tabella, tipo, inizio});
+    g.corri(Tabella, {chiusi});
+    g.corri(Occupante, {tipo, inizio, numero});
+    g.corri(OccupanteChiusi, {tabella, tipo, inizio, numero});
+    g.corri(Dimentica, {chiave, anno, numero});
+    g.corri(Registra, {chiave, anno, numero});
+    scrivi();
+    g.corri(Tabella, {chiusi});
+    g.corri(Occupante, {tipo, inizio, numero});
+}
+
+void leggiTutto(sqlite3 *h, const char *sql)
+{
+    bench::QueryGrezza q(h, sql);
+    while (q.next())
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+}
+
+void leggiTutto(bench::QueryGrezza &q)
+{
+    while (q.next())
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lotti = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const QString cartella =
+        argc > 2 ? QString::fromLocal8Bit(argv[2])
+                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_cessione_sansa"));
+    try {
+        const QString modello = bench::stagioneInCartella(cartella, "cessione_sansa", lotti,
+                                                          [](db::Database &db) { completa(db); });
+        const QString percorso = bench::copiaDiLavoro(modello);
+        auto db = db::Database::open(percorso);
+        sqlite3 *h = db->handle();
+        ContestoParametri parametri;
+        parametri.carica(*db);
+        parametri.imposta(QStringLiteral("CampagnaOlearia"), QStringLiteral("2024/2025"));
+        MessaggiBench messaggi;
+        Messaggi::installa(&messaggi);
+        std::printf(
+            "Lotti: %lld, documenti cessione: %lld, ricevute produttori: %lld, occasionali: "
+            "%lld\n\n",
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteProduttori")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Produttori WHERE "
+                                      "COALESCE(Occasionale, 0) <> 0"))
+                .toLongLong());
+
+        bench::intestazione("Cessione sansa");
+
+        // The batch: a month's unpaid lots of every producer.
+        const Progressivi::Serie serie = CessioneSansa::serie(*db);
+        const QDate ultima =
+            std::max(UltimoGiorno, Progressivi::dataUltimoDocumento(*db, serie, UltimoGiorno));
+        AutofattureSansa::Ingressi mese;
+        mese.dal = QStringLiteral("01/11/2024");
+        mese.al = QStringLiteral("30/11/2024");
+        mese.dataAutofattura = ultima.toString(QStringLiteral("dd/MM/yyyy"));
+        mese.ultimo = AutofattureSansa::primoNumero(*db);
+        mese.prezzoSansa = QStringLiteral("0,01");
+        mese.prezzoMolenda = QStringLiteral("7");
+        if (const auto c = AutofattureSansa::controllo(mese, parametri); !c.ok)
+            throw std::runtime_error(c.messaggio.toStdString());
+        AutofattureSansa::Preparazione preparazione;
+        const auto prepara = bench::confronta(
+            "Autofatture di un mese (preparazione)", Volte,
+            [&] { preparazione = AutofattureSansa::prepara(*db, mese, parametri); },
+            [&] {
+                bench::QueryGrezza righe(
+                    h, "SELECT NMovimento, ClienteID, Sansa, Molenda, \"Kg Olive\", \"Kg Olio\" "
+                       "FROM Movimenti WHERE \"Sansa Ritirata\" = 'NO' AND (Pagamento = "
+                       "'DENARO' OR Pagamento = 'NATURA') AND ClienteID <> 0 AND \"Data "
+                       "Molitura\" >= '2024-11-01' AND \"Data Molitura\" < '2024-12-01' AND "
+                       "\"FATTURACESSIONESANSA\" = 'NO' AND COALESCE(\"IDRICEVUTAPRODUTTORE\", "
+                       "0) = 0 AND COALESCE(BIO, 0) = 0 AND COALESCE(MolituraFreddo, 0) = 0 AND "
+                       "COALESCE(PSF, 0) = 0 ORDER BY ClienteID, NMovimento");
+                std::vector<qint64> gruppi;
+                while (righe.next()) {
+                    for (int c = 0; c < righe.columnCount(); ++c)
+                        righe.value(c);
+                    if (gruppi.empty() || gruppi.back() != righe.intero(1))
+                        gruppi.push_back(righe.intero(1));
+                }
+                leggiTutto(h, "SELECT * FROM \"InfoFrantoio\" LIMIT 1");
+                bench::QueryGrezza p(
+                    h, "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" "
+                       "AS p_Nome, p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, "
+                       "p.\"Citta\" AS p_Citta, p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, "
+                       "p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" AS "
+                       "p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS "
+                       "p_EnteCertBio FROM \"Produttori\" p WHERE p.\"Codice\" = ?");
+                for (qint64 g : gruppi) {
+                    p.reset();
+                    p.bind(1, g);
+                    leggiTutto(p);
+                }
+            });
+        std::printf("   (%d produttori, %zu documenti)\n", preparazione.gruppi,
+                    preparazione.documenti.size());
+        bench::entroObiettivo("Autofatture di un mese (preparazione)", prepara);
+
+        // The store of 1,000 documents of a batch over the whole season (in a transaction
+        // rolled back after each round, so that every round stores the same documents).
+        AutofattureSansa::Ingressi stagione = mese;
+        stagione.dal = QStringLiteral("01/09/2024");
+        stagione.al = ultima.toString(QStringLiteral("dd/MM/yyyy"));
+        AutofattureSansa::Preparazione mille = AutofattureSansa::prepara(*db, stagione, parametri);
+        if (mille.documenti.size() < Lotto)
+            throw std::runtime_error("meno di 1.000 documenti da memorizzare");
+        mille.documenti.resize(Lotto);
+        std::vector<std::size_t> stampati(Lotto);
+        for (std::size_t i = 0; i < Lotto; ++i)
+            stampati[i] = i;
+        auto memorizzaMille = [&] {
+            db::Transaction esterna(*db);
+            const QStringList scarti = AutofattureSansa::memorizza(*db, mille, stampati);
+            if (!scarti.isEmpty())
+                throw std::runtime_error(scarti.first().toStdString());
+        };
+        // The series as the numbering reads it on this season (its own table, counted from the
+        // first day of the season's numbering year, 2024).
+        const QString chiave = serie.chiave;
+        const QString inizioSerie = QStringLiteral("2024-01-01");
+        const int annoSerie = 2024;
+        Grezzo grezzo(h);
+        const auto memorizza =
+            bench::confronta("Memorizza 1.000 documenti (numeri e lotti)", 5, memorizzaMille, [&] {
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                auto marca = [&](const AutofattureSansa::Pronto &d) {
+                    for (qint64 l : d.lotti)
+                        grezzo.corri("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
+                                     "NMovimento = ?",
+                                     {l});
+                };
+                auto controlla = [&](const AutofattureSansa::Pronto &d) {
+                    for (qint64 l : d.lotti)
+                        if (grezzo.corri(AncoraDaPagare, {l}).toLongLong() != 1)
+                            throw std::runtime_error("lotto già pagato");
+                };
+                for (const auto &d : mille.documenti)
+                    if (d.documento.tipo != CessioneSansa::Tipo::Autofattura) {
+                        controlla(d);
+                        grezzo.corri(InserisciDocumento, valoriDocumento(d.documento));
+                        marca(d);
+                    }
+                grezzo.corri(Parametri);
+                grezzo.corri(CreaRegistro);
+                grezzo.corri(CreaRegistroChiusi);
+                grezzo.corri(Parametri);
+                for (const auto &d : mille.documenti)
+                    if (d.documento.tipo == CessioneSansa::Tipo::Autofattura) {
+                        controlla(d);
+                        memorizzaNumerato(
+                            grezzo, chiave, inizioSerie, annoSerie, d.documento.numero, [&] {
+                                grezzo.corri(InserisciDocumento, valoriDocumento(d.documento));
+                                marca(d);
+                            });
+                    }
+                bench::esegui(h, "ROLLBACK");
+            });
+        bench::entroRapporto("Memorizza 1.000 documenti (numeri e lotti)", memorizza);
+
+        // The document of one lot after its processing declaration: an unpaid lot of a
+        // producer who self-invoices, milled on the day of the series' latest self-invoice (so
+        // that its document may follow it), stored and marked in a transaction rolled back
+        // after each round.
+        parametri.imposta(QStringLiteral("ACS_dopo_ModelloF"), QStringLiteral("SI"));
+        parametri.imposta(QStringLiteral("FCS_dopo_ModelloF"), QStringLiteral("SI"));
+        parametri.imposta(QStringLiteral("PrezzoFatturazioneSansa"), 0.01);
+        parametri.imposta(QStringLiteral("Prezzo Molenda"), 7.0);
+        const qint64 lotto =
+            db->scalar(QStringLiteral("SELECT m.NMovimento FROM Movimenti m JOIN Produttori p ON "
+                                      "p.Codice = m.ClienteID WHERE p.Autofattura = 'SI' AND "
+                                      "m.\"Sansa Ritirata\" = 'NO' AND m.Sansa > 0 AND ") +
+                       CessioneSansa::condizioneDaPagare(QStringLiteral("m")) +
+                       QStringLiteral(" ORDER BY m.NMovimento DESC LIMIT 1"))
+                .toLongLong();
+        db->execute(
+            QStringLiteral("UPDATE Movimenti SET \"Data Molitura\" = ? WHERE NMovimento = ?"),
+            {ultima, lotto});
+        auto emetti = [&] {
+            db::Transaction esterna(*db);
+            const auto e = AutofatturaLotto::emetti(
+                *db, lotto, parametri, messaggi,
+                [](DocumentoStampa &, CessioneSansa::Tipo, bool) { return true; });
+            if (e.risultato != AutofatturaLotto::Risultato::Emessa)
+                throw std::runtime_error("documento del lotto non emesso");
+        };
+        const auto perLotto = bench::confronta(
+            "Documento di un lotto (proposta, memorizza, segno)", Volte, emetti, [&] {
+                const QString tipo = QStringLiteral("AUTOFATTURA");
+                const QString tabella = QStringLiteral("DocCessioneSansa");
+                const QString chiusi = QStringLiteral("NumeriDocumentoChiusi");
+                const QString giorno = ultima.toString(Qt::ISODate);
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                const qint64 produttore =
+                    grezzo
+                        .corri("SELECT ClienteID, \"Data Molitura\", Sansa, Molenda, \"Sansa "
+                               "Ritirata\", Pagamento, (\"FATTURACESSIONESANSA\" = 'NO' AND "
+                               "COALESCE(\"IDRICEVUTAPRODUTTORE\", 0) = 0) FROM Movimenti WHERE "
+                               "NMovimento = ?",
+                               {lotto})
+                        .toLongLong();
+                grezzo.corri(LeggiProduttore, {produttore});
+                grezzo.corri(Parametri);
+                grezzo.corri(Parametri);
+                grezzo.corri(Tabella, {chiusi});
+                grezzo.corri(UltimaData, {tipo, inizioSerie});
+                grezzo.corri(UltimaDataChiusi, {tabella, tipo, inizioSerie});
+                grezzo.corri(Tabella, {chiusi});
+                grezzo.corri("SELECT MAX(\"NDoc\") FROM \"DocCessioneSansa\" WHERE "
+                             "COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"DataDoc\" >= "
+                             "? AND substr(\"DataDoc\", 1, 10) = ?",
+                             {tipo, inizioSerie, giorno});
+                grezzo.corri("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
+                             "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?) "
+                             "AND \"Data\" >= ? AND substr(\"Data\", 1, 10) = ?",
+                             {tabella, tipo, inizioSerie, giorno});
+                grezzo.corri(Parametri);
+                grezzo.corri(Parametri);
+                grezzo.corri(Tabella, {chiusi});
+                const qint32 numero =
+                    qint32(grezzo
+                               .corri("SELECT MAX(\"NDoc\") FROM \"DocCessioneSansa\" WHERE "
+                                      "COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND "
+                                      "\"DataDoc\" >= ?",
+                                      {tipo, inizioSerie})
+                               .toLongLong() +
+                           1);
+                grezzo.corri("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
+                             "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?) "
+                             "AND \"Data\" >= ?",
+                             {tabella, tipo, inizioSerie});
+                if (grezzo.corri(AncoraDaPagare, {lotto}).toLongLong() != 1)
+                    throw std::runtime_error("lotto già pagato");
+                grezzo.corri(CreaRegistro);
+                grezzo.corri(CreaRegistroChiusi);
+                grezzo.corri(Parametri);
+                CessioneSansa::Documento d;
+                d.tipo = CessioneSansa::Tipo::Autofattura;
+                d.numero = numero;
+                d.data = ultima;
+                d.produttore = produttore;
+                d.righe[0] = {true, 1000, CessioneSansa::DescrizioneSansa, 0.01, 10.0};
+                d.righe[1] = {true, 10, CessioneSansa::DescrizioneMolenda, 7.0, 4.0};
+                d.righe[2].descrizione = CessioneSansa::rigaCampagna(QStringLiteral("2024/2025"));
+                CessioneSansa::aggiornaTotali(d, false);
+                memorizzaNumerato(grezzo, chiave, inizioSerie, annoSerie, numero, [&] {
+                    grezzo.corri(InserisciDocumento, valoriDocumento(d));
+                    grezzo.corri("UPDATE Movimenti SET FATTURACESSIONESANSA = ? WHERE "
+                                 "NMovimento = ?",
+                                 {QString::number(numero), lotto});
+                });
+                grezzo.corri("SELECT * FROM \"InfoFrantoio\" LIMIT 1");
+                bench::esegui(h, "ROLLBACK");
+            });
+        bench::entroObiettivo("Documento di un lotto (proposta, memorizza, segno)", perLotto);
+
+        // The producers' receipts over the season for every occasional producer.
+        RicevuteProduttori::Ingressi ricevute;
+        ricevute.dal = QStringLiteral("01/09/2024");
+        ricevute.al = ultima.toString(QStringLiteral("dd/MM/yyyy"));
+        ricevute.data = ricevute.al;
+        ricevute.ultimo = RicevuteProduttori::primoNumero(*db);
+        ricevute.prezzoSansa = QStringLiteral("0,01");
+        ricevute.prezzoMolenda = QStringLiteral("7");
+        if (const auto c = RicevuteProduttori::controllo(ricevute, parametri); !c.ok)
+            throw std::runtime_error(c.messaggio.toStdString());
+        std::size_t quanteRicevute = 0;
+        const QByteArray dalGiorno = QByteArray("2024-09-01");
+        const QByteArray alGiorno = ultima.addDays(1).toString(Qt::ISODate).toUtf8();
+        const auto corsaRicevute = bench::confronta(
+            "Ricevute produttori della stagione (preparazione)", Volte,
+            [&] { quanteRicevute = RicevuteProduttori::prepara(*db, ricevute, parametri).size(); },
+            [&] {
+                grezzo.corri("SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, "
+                             "p.ProvProduzione, p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, "
+                             "m.\"Sansa Ritirata\", m.Pagamento FROM Produttori p JOIN Movimenti "
+                             "m ON m.ClienteID = p.Codice WHERE COALESCE(p.Occasionale, 0) <> 0 "
+                             "AND p.Codice <> 0 AND m.Stato IN ('MOLITO', 'SCARICATO') AND "
+                             "m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND "
+                             "(m.\"FATTURACESSIONESANSA\" = 'NO' AND "
+                             "COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) ORDER BY p.Codice, "
+                             "m.NMovimento",
+                             {QString::fromLatin1(dalGiorno), QString::fromLatin1(alGiorno)});
+            });
+        std::printf("   (%zu ricevute)\n", quanteRicevute);
+        bench::entroObiettivo("Ricevute produttori della stagione (preparazione)", corsaRicevute);
+
+        // The three archives opened on their first document with the counter, and their lists
+        // with the footers.
+        auto primoDocumento = [&](const std::vector<qint64> &righe) {
+            if (righe.empty())
+                throw std::runtime_error("archivio vuoto");
+            db::Statement st = db->query(
+                QStringLiteral("SELECT * FROM DocCessioneSansa WHERE rowid = ?"), {righe.front()});
+            while (st.next())
+                for (int c = 0; c < st.columnCount(); ++c)
+                    st.value(c);
+        };
+        const auto aperturaAutofatture = bench::confronta(
+            "Apertura archivio autofatture", Volte,
+            [&] {
+                primoDocumento(ArchivioCessioneSansa::elenco(
+                    *db, ArchivioCessioneSansa::Archivio::Autofatture));
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT rowid FROM DocCessioneSansa WHERE TIPODOC IN "
+                                        "('AUTOFATTURA', 'RICEVUTA') ORDER BY DATADOC, NDOC, "
+                                        "rowid");
+                std::vector<qint64> righe;
+                while (q.next())
+                    righe.push_back(q.intero(0));
+                grezzo.corri("SELECT * FROM DocCessioneSansa WHERE rowid = ?", {righe.front()});
+            });
+        bench::entroObiettivo("Apertura archivio autofatture", aperturaAutofatture);
+
+        const auto aperturaFatture = bench::confronta(
+            "Apertura archivio fatture produttori", Volte,
+            [&] {
+                primoDocumento(
+                    ArchivioCessioneSansa::elenco(*db, ArchivioCessioneSansa::Archivio::Fatture));
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT rowid FROM DocCessioneSansa WHERE TIPODOC = "
+                                        "'FATTURA' ORDER BY DATADOC, NDOC, rowid");
+                std::vector<qint64> righe;
+                while (q.next())
+                    righe.push_back(q.intero(0));
+                grezzo.corri("SELECT * FROM DocCessioneSansa WHERE rowid = ?", {righe.front()});
+            });
+        bench::entroObiettivo("Apertura archivio fatture produttori", aperturaFatture);
+
+        const auto aperturaRicevute = bench::confronta(
+            "Apertura archivio ricevute produttori", Volte,
+            [&] {
+                const std::vector<qint64> ids = ArchivioRicevuteProduttori::elenco(*db);
+                if (ids.empty())
+                    throw std::runtime_error("archivio vuoto");
+                db::Statement st = db->query(
+                    QStringLiteral("SELECT * FROM RicevuteProduttori WHERE ID = ?"), {ids.front()});
+                while (st.next())
+                    for (int c = 0; c < st.columnCount(); ++c)
+                        st.value(c);
+            },
+            [&] {
+                bench::QueryGrezza q(h, "SELECT ID FROM RicevuteProduttori ORDER BY Data, "
+                                        "NRicevuta, ID");
+                std::vector<qint64> ids;
+                while (q.next())
+                    ids.push_back(q.intero(0));
+                grezzo.corri("SELECT * FROM RicevuteProduttori WHERE ID = ?", {ids.front()});
+            });
+        bench::entroObiettivo("Apertura archivio ricevute produttori", aperturaRicevute);
+
+        auto leggiLista = [&](const QString &sql) {
+            db::Statement st = db->query(sql);
+            while (st.next())
+                for (int c = 0; c < st.columnCount(); ++c)
+                    st.value(c);
+        };
+        const auto listaAutofatture = bench::confronta(
+            "Lista autofatture con totali", Volte,
+            [&] {
+                leggiLista(
+                    ArchivioCessioneSansa::lista(*db, ArchivioCessioneSansa::Archivio::Autofatture)
+                        .sql);
+            },
+            [&] {
+                grezzo.corri("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), SUM(TotDoc) FROM "
+                             "DocCessioneSansa WHERE TIPODOC IN ('AUTOFATTURA', 'RICEVUTA')");
+                grezzo.corri("SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, "
+                             "TRIM(COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '')) AS "
+                             "Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "
+                             "DocCessioneSansa d LEFT JOIN Produttori p ON p.Codice = "
+                             "d.ProduttoreID WHERE d.TIPODOC IN ('AUTOFATTURA', 'RICEVUTA') "
+                             "ORDER BY d.DATADOC, d.NDOC, d.rowid");
+            });
+        bench::entroObiettivo("Lista autofatture con totali", listaAutofatture);
+
+        const auto listaFatture = bench::confronta(
+            "Lista fatture produttori con totali", Volte,
+            [&] {
+                leggiLista(
+                    ArchivioCessioneSansa::lista(*db, ArchivioCessioneSansa::Archivio::Fatture)
+                        .sql);
+            },
+            [&] {
+                grezzo.corri("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), SUM(TotDoc) FROM "
+                             "DocCessioneSansa WHERE TIPODOC = 'FATTURA'");
+                grezzo.corri("SELECT d.NDOC AS NDoc, d.DATADOC AS DataDoc, "
+                             "TRIM(COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '')) AS "
+                             "Produttore, d.TotImponibile, d.TotIVA, d.TotDoc FROM "
+                             "DocCessioneSansa d LEFT JOIN Produttori p ON p.Codice = "
+                             "d.ProduttoreID WHERE d.TIPODOC = 'FATTURA' ORDER BY d.DATADOC, "
+                             "d.NDOC, d.rowid");
+            });
+        bench::entroObiettivo("Lista fatture produttori con totali", listaFatture);
+
+        const auto listaRicevute = bench::confronta(
+            "Lista ricevute produttori", Volte,
+            [&] { leggiLista(ArchivioRicevuteProduttori::lista()); },
+            [&] {
+                grezzo.corri("SELECT r.ID, r.NRicevuta, r.Data, CASE WHEN p.Codice IS NULL THEN "
+                             "'' ELSE COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '') END "
+                             "AS Produttore FROM RicevuteProduttori r LEFT JOIN Produttori p ON "
+                             "p.Codice = r.CodProduttore ORDER BY r.Data, r.NRicevuta, r.ID");
+            });
+        bench::entroObiettivo("Lista ricevute produttori", listaRicevute);
+        return bench::esito();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}
