@@ -2,6 +2,7 @@
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 
 #include "export/GiornaleContabile.h"
 #include "export/ui/FrmParametriExport.h"
@@ -96,7 +97,7 @@ TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
 {
     FrmPassepartoutDoc w;
     w.resize(w.sizeHint());
-    w.grab().save("/tmp/FrmPassepartoutDoc.png");
+    fotografa(&w, QStringLiteral("FrmPassepartoutDoc"));
     EXPECT_LE(w.sizeHint().height(), 768);
     EXPECT_EQ(w.TxtPercorsoPNT->text(), QDir(a.percorso()).filePath("pnt1_velgari.csv"));
     EXPECT_TRUE(w.Check[GiornaleContabile::FattureMolitura]->isChecked());
@@ -132,7 +133,7 @@ TEST_F(FinestreExport, ParametriScrittiAllaChiusura)
     {
         FrmParametriExport w;
         w.resize(w.sizeHint());
-        w.grab().save("/tmp/FrmParametriExport.png");
+        fotografa(&w, QStringLiteral("FrmParametriExport"));
         EXPECT_LE(w.sizeHint().height(), 768);
         EXPECT_LE(w.sizeHint().width(), 1366);
         EXPECT_TRUE(w.windowTitle().isEmpty());
@@ -178,7 +179,7 @@ TEST_F(FinestreExport, CodiciContabiliDelProduttore)
         // The prefixes the export writes; a refused box stops F10 and OK alike.
         FrmProduttori_CodContabili w({"7", "x"});
         w.resize(w.sizeHint());
-        w.grab().save("/tmp/FrmProduttori_CodContabili.png");
+        fotografa(&w, QStringLiteral("FrmProduttori_CodContabili"));
         EXPECT_EQ(w.LblMastroCli->text(), "41.");
         EXPECT_EQ(w.LblMastroFor->text(), "52.");
         EXPECT_FALSE(w.CmdSalva_Click());
@@ -249,7 +250,7 @@ TEST_F(FinestreExport, AnagraficheEsportateEReimportate)
 {
     FrmPassepartoutAnagrafiche w;
     w.resize(w.sizeHint());
-    w.grab().save("/tmp/FrmPassepartoutAnagrafiche.png");
+    fotografa(&w, QStringLiteral("FrmPassepartoutAnagrafiche"));
     EXPECT_EQ(w.SSTab1->currentIndex(), 0);
     EXPECT_EQ(w.TxtPercorsoEsporta->text(), QDir(a.percorso()).filePath("rubr_velgari.csv"));
     // F10 exports from the import tab too.

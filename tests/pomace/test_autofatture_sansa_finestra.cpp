@@ -2,12 +2,15 @@
 // and runs answered Yes, which close the window with the documents stored and the lots paid.
 #include "ArchivioSansa.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
+#include "support/StampaFinta.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "pomace/ui/FrmAutofattureSansa.h"
 #include "pomace/ui/FrmRicevuteProduttori.h"
+#include "printing/Uscita.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,7 +89,7 @@ TEST_F(FinestraAutofattureSansa, DueProduttoriConfermati)
             !f.CmdStampa->isEnabled() && !f.TxtDataFrom->isEnabled() && f.CmdAnnulla->isEnabled();
         return true;
     };
-    f.grab().save(QStringLiteral("/tmp/FrmAutofattureSansa.png"));
+    fotografa(&f, QStringLiteral("FrmAutofattureSansa"));
     EXPECT_LE(f.width(), 1366);
     EXPECT_LE(f.height(), 768);
     m.rispondiSi();
@@ -101,6 +104,29 @@ TEST_F(FinestraAutofattureSansa, DueProduttoriConfermati)
                                          "FATTURACESSIONESANSA = 'SI'"))
                   .toInt(),
               2);
+}
+
+// In graphic mode each self-invoice is its own hand-over, claimed by the print tool before the
+// next one is written, and the run still stores both.
+TEST_F(FinestraAutofattureSansa, GraficaUnaConsegnaPerDocumento)
+{
+    archivio.scrivi(QStringLiteral("Stampanti.ini"),
+                    "[CAT0:AUTOFATTURA_CESSIONE_SANSA]\r\nTIPOSTAMPA=GRAFICA\r\n"
+                    "FILE_STAMPA_GRAFICA=AUTOFATTURA.FRF\r\n");
+    const Stampa::ServiziStampa originali = Stampa::servizi();
+    StrumentoCheLegge strumento;
+    Stampa::servizi().avvio = &strumento;
+    FrmAutofattureSansa f;
+    f.Timer1_Timer();
+    f.TxtDataFrom->setText(QStringLiteral("01/11/2024"));
+    m.rispondiSi();
+    f.CmdStampa->click();
+    Stampa::servizi() = originali;
+    EXPECT_TRUE(m.contiene(QStringLiteral("La stampa delle autofatture cessione sansa è "
+                                          "definitiva ?")));
+    EXPECT_EQ(strumento.valori(QStringLiteral("NDOC")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocCessioneSansa")).toInt(), 2);
 }
 
 } // namespace
@@ -119,7 +145,7 @@ TEST_F(FinestraAutofattureSansa, RicevuteProduttoriConfermate)
     EXPECT_EQ(f.txtAlProduttore->text(), QStringLiteral("4 ROSSI P4"));
     EXPECT_EQ(f.Txtdata->text(), QStringLiteral("20/11/2024"));
     EXPECT_EQ(f.TxtUltimo->text(), QStringLiteral("1"));
-    f.grab().save(QStringLiteral("/tmp/FrmRicevuteProduttori.png"));
+    fotografa(&f, QStringLiteral("FrmRicevuteProduttori"));
     EXPECT_LE(f.width(), 1366);
     EXPECT_LE(f.height(), 768);
     std::vector<DocumentoStampa> stampati;
