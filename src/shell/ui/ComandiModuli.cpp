@@ -48,8 +48,8 @@
 #include "registers/ui/FrmIntestazioneSemplice.h"
 #include "registers/ui/FrmP1_ScaricoOlio.h"
 #include "registers/ui/FrmP2_DeterminazioneKgOlive.h"
-#include "registers/ui/FrmRegistroAcqueReflue.h"
 #include "registers/ui/FrmParametriFTMol.h"
+#include "registers/ui/FrmRegistroAcqueReflue.h"
 #include "registers/ui/FrmRegistroCTerzi.h"
 #include "registers/ui/FrmRegistroIVA.h"
 #include "registers/ui/FrmRegistroMolitura.h"
@@ -391,8 +391,8 @@ void RegistraComandiModuli()
     registraFinestra(QStringLiteral("FrmStampaTerreni"), &crea<FrmStampaTerreni>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaMovimenti"), &crea<FrmStampaMovimenti>, Modo::Modale);
     // The daily activity sheet and the waste-water register (also opened by the balance window).
-    registraFinestra(QStringLiteral("FrmTrasmissioneGiornaliera"), &crea<FrmTrasmissioneGiornaliera>,
-                     Modo::Modale);
+    registraFinestra(QStringLiteral("FrmTrasmissioneGiornaliera"),
+                     &crea<FrmTrasmissioneGiornaliera>, Modo::Modale);
     registraFinestra(QStringLiteral("FrmRegistroAcqueReflue"), &crea<FrmRegistroAcqueReflue>,
                      Modo::Modale);
     // The milling certificates and their text.
