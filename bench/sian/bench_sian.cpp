@@ -357,35 +357,80 @@ int main(int argc, char **argv)
         RegistroOli::Genera(*db, opzioni(dal, al));
         std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
 
-        // About four staged rows per lot for the preview.
+        // About four staged rows per lot for the preview, each copy to be sent as the run
+        // stages it.
         while (RegistroOli::Conta(*db).righe < 4LL * lotti)
             db->execute(QStringLiteral("INSERT INTO temp.RegistroOliTel SELECT * FROM "
                                        "temp.RegistroOliTel"));
+        RegistroOli::SelezionaTutte(*db, true);
         bench::intestazione("Preview");
+        // The preview's grid as the window opens it: the send mark, then the staged columns,
+        // in id order.
+        QStringList letti{QStringLiteral("rowid"), RegistroOli::Invia() + " AS invia"};
+        for (const QString &c : TracciatiSian::colonne(TracciatiSian::Tracciato::Operazioni))
+            if (c != QLatin1String("invia") && c != QLatin1String("id"))
+                letti << c;
+        const QString sorgente =
+            QStringLiteral("SELECT %1 FROM RegistroOliTel ORDER BY id").arg(letti.join(", "));
+        const QByteArray perChiave =
+            QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE rowid = ?")
+                .arg(letti.join(", "))
+                .toUtf8();
+        const QByteArray conteggio =
+            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM temp.RegistroOliTel")
+                .arg(RegistroOli::Invia())
+                .toUtf8();
+        constexpr int Schermata = 40;
+        // The rows the grid reads for the first screen: two blocks of 32 rows.
+        constexpr size_t LetteDallaGriglia = 64;
+        // Opening: the count, every key in id order, and the first screen's rows read by key.
         const auto apertura = bench::confronta(
             "Preview: count and first screen", Volte,
             [&] {
                 pozzo = pozzo + RegistroOli::Conta(*db).righe;
-                auto st = db->query(QStringLiteral("SELECT rowid, * FROM RegistroOliTel ORDER BY "
-                                                   "id LIMIT 40"));
-                while (st.next())
-                    pozzo = pozzo + 1;
+                db::DataSource sorgenteAperta;
+                sorgenteAperta.setDatabase(db);
+                sorgenteAperta.setRecordSource(sorgente);
+                sorgenteAperta.refresh();
+                db::DataSourceModel grigliaAperta(&sorgenteAperta);
+                for (int r = 0; r < std::min(Schermata, grigliaAperta.rowCount()); ++r)
+                    for (int c = 0; c < grigliaAperta.columnCount(); ++c)
+                        pozzo = pozzo + grigliaAperta.data(grigliaAperta.index(r, c)).isNull();
             },
             [&] {
-                bench::esegui(h, "SELECT COUNT(*), SUM(invia <> 0) FROM temp.RegistroOliTel");
-                bench::esegui(h, "SELECT rowid, * FROM temp.RegistroOliTel ORDER BY id LIMIT 40");
+                {
+                    bench::QueryGrezza c(h, conteggio.constData());
+                    while (c.next())
+                        pozzo = pozzo + c.intero(0) + c.intero(1);
+                }
+                std::vector<qint64> chiavi;
+                {
+                    bench::QueryGrezza k(h, "SELECT _rowid_ FROM temp.RegistroOliTel ORDER BY id");
+                    while (k.next())
+                        chiavi.push_back(k.intero(0));
+                }
+                bench::QueryGrezza q(h, perChiave.constData());
+                for (size_t i = 0; i < std::min(LetteDallaGriglia, chiavi.size()); ++i) {
+                    q.reset();
+                    q.bind(1, chiavi[i]);
+                    while (q.next())
+                        for (int c = 0; c < q.columnCount(); ++c)
+                            pozzo = pozzo + q.value(c).isNull();
+                }
             });
         bench::entroObiettivo("Preview: count and first screen", apertura);
-        // The preview's grid as the window opens it; "Deseleziona Tutti" is the UPDATE and the
-        // grid's first screen read again. Both sides flip every row each round.
+        // "Deseleziona Tutti" is the marks' change and the grid's first screen read again.
+        // Both sides flip every row each round.
         db::DataSource griglia;
         griglia.setDatabase(db);
-        griglia.setRecordSource(QStringLiteral("SELECT rowid, * FROM RegistroOliTel ORDER BY id"));
+        griglia.setRecordSource(sorgente);
         griglia.refresh();
         db::DataSourceModel grigliaModello(&griglia);
-        std::vector<qint64> primaSchermata;
-        for (int i = 0; i < std::min(40, grigliaModello.rowCount()); ++i)
+        std::vector<qint64> primaSchermata, lette;
+        for (int i = 0; i < std::min(Schermata, grigliaModello.rowCount()); ++i)
             primaSchermata.push_back(grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
+        for (int i = 0; i < std::min(int(LetteDallaGriglia), grigliaModello.rowCount()); ++i)
+            lette.push_back(grigliaModello.data(grigliaModello.index(i, 0)).toLongLong());
         bool invia = false;
         const auto deseleziona = bench::confronta(
             "Preview: Deseleziona Tutti", Volte,
@@ -397,12 +442,13 @@ int main(int argc, char **argv)
                         pozzo = pozzo + grigliaModello.data(grigliaModello.index(r, c)).isNull();
             },
             [&] {
-                bench::QueryGrezza u(h, "UPDATE temp.RegistroOliTel SET invia = ?1 WHERE invia "
-                                        "IS NOT ?1");
-                u.bind(1, qint64((invia = !invia) ? 1 : 0));
-                u.next();
-                bench::QueryGrezza q(h, "SELECT rowid, * FROM temp.RegistroOliTel WHERE rowid = ?");
-                for (qint64 k : primaSchermata) {
+                bench::esegui(h, "BEGIN");
+                bench::esegui(h, "DELETE FROM temp.RegistroOliTelInvio");
+                if ((invia = !invia))
+                    bench::esegui(h, "INSERT INTO temp.RegistroOliTelInvio VALUES (0)");
+                bench::esegui(h, "COMMIT");
+                bench::QueryGrezza q(h, perChiave.constData());
+                for (qint64 k : lette) {
                     q.reset();
                     q.bind(1, k);
                     while (q.next())

@@ -1636,6 +1636,42 @@ void PreparaTabella(db::Database &db)
          SchemaArchivi::campo("carico_sansa", db::FieldType::Double),
          SchemaArchivi::campo("scarico_sansa", db::FieldType::Double)});
     db.execute(crea);
+    // The preview lists the rows in `id` order, and counts them, over the index alone.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.RegistroOliTel_id ON "
+                              "RegistroOliTel (id)"));
+    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RegistroOliTelInvio (riga "
+                              "INTEGER PRIMARY KEY)"));
+}
+
+QString Invia(const QString &rowid)
+{
+    // "x IN table" probes the table's rowids; the default, the same for every row, is read once
+    // per statement by its subquery.
+    return QStringLiteral(
+               "((%1 IN temp.RegistroOliTelInvio) <> (SELECT 0 IN temp.RegistroOliTelInvio))")
+        .arg(rowid);
+}
+
+void SegniIniziali(db::Database &db)
+{
+    db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTelInvio"));
+    db.execute(QStringLiteral("INSERT INTO temp.RegistroOliTelInvio SELECT 0 UNION ALL SELECT "
+                              "rowid FROM temp.RegistroOliTel WHERE COALESCE(invia, 0) = 0"));
+}
+
+void ImpostaInvio(db::Database &db, qint64 rowid, bool invia)
+{
+    if (rowid == 0)
+        return; // no staged row: the 0 stands for the default
+    PreparaTabella(db);
+    // Listed exactly when the mark differs from the default.
+    // TEMP tables only: no lock on the archive.
+    db::Transaction tx(db, db::Database::TransactionMode::Deferred);
+    db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTelInvio WHERE riga = ?"), {rowid});
+    db.execute(QStringLiteral("INSERT INTO temp.RegistroOliTelInvio SELECT ?1 WHERE ?2 <> (0 IN "
+                              "temp.RegistroOliTelInvio)"),
+               {rowid, invia ? 1 : 0});
+    tx.commit();
 }
 
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)
@@ -1802,6 +1838,7 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                 inserisci.emplace(db, sql, valori);
             inserisci->next();
         }
+        SegniIniziali(db);
         scrittura.commit();
     }
     e.righe = static_cast<qint32>(righe.size());
@@ -1812,9 +1849,11 @@ std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db)
 {
     PreparaTabella(db);
     const QStringList &colonne = TracciatiSian::colonne(Tracciato::Operazioni);
-    db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE "
-                                        "COALESCE(invia, 0) <> 0 ORDER BY id")
-                             .arg(colonne.join(QStringLiteral(", "))));
+    QStringList lette = colonne;
+    lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] = Invia();
+    db::Statement st(
+        db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER BY id")
+                .arg(lette.join(QStringLiteral(", ")), Invia()));
     std::vector<TracciatiSian::Riga> righe;
     while (st.next()) {
         TracciatiSian::Riga r(static_cast<std::size_t>(colonne.size()));
@@ -1844,9 +1883,9 @@ QString NomeRiga(const TracciatiSian::Riga &r)
 Conteggio Conta(db::Database &db)
 {
     PreparaTabella(db);
-    db::Statement st(db,
-                     QStringLiteral("SELECT COUNT(*), COALESCE(SUM(COALESCE(invia, 0) <> 0), 0) "
-                                    "FROM temp.RegistroOliTel"));
+    db::Statement st(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM "
+                                        "temp.RegistroOliTel")
+                             .arg(Invia()));
     st.next();
     return {st.value(0).toLongLong(), st.value(1).toLongLong()};
 }
@@ -1856,6 +1895,10 @@ void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const
     // The name comes from the layout, never from the user: indice() refuses any other.
     const QString nome = TracciatiSian::colonne(Tracciato::Operazioni)
                              .at(TracciatiSian::indice(Tracciato::Operazioni, colonna));
+    if (nome == QLatin1String("invia")) {
+        ImpostaInvio(db, rowid, FUNZIONI::ValoreNumerico(valore) != 0);
+        return;
+    }
     QVariant v = valore;
     if (nome.startsWith(QLatin1String("data_operazione")) || nome == QLatin1String("data_doc")) {
         const QDate d = QDate::fromString(FUNZIONI::TestoNonNullo(valore).trimmed(),
@@ -1872,10 +1915,13 @@ void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const
 void SelezionaTutte(db::Database &db, bool invia)
 {
     PreparaTabella(db);
-    // Only the rows whose mark changes are written: each row of the table is wide, and a row
-    // written again costs as much as a changed one.
-    db.execute(QStringLiteral("UPDATE temp.RegistroOliTel SET invia = ?1 WHERE invia IS NOT ?1"),
-               {invia ? 1 : 0});
+    // No exception left, and the default set: no staged row is written.
+    // TEMP tables only: no lock on the archive.
+    db::Transaction tx(db, db::Database::TransactionMode::Deferred);
+    db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTelInvio"));
+    if (invia)
+        db.execute(QStringLiteral("INSERT INTO temp.RegistroOliTelInvio VALUES (0)"));
+    tx.commit();
 }
 
 void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData)

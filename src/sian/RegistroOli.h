@@ -255,12 +255,26 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento 
 // and each day's numbers from `primo` up.
 void Numera(std::vector<RecordSian::Record> &records, qint32 primo);
 
-// The connection's staging table, made when missing.
+// The connection's staging table, with its index on `id` and the table of the send marks,
+// made when missing.
 void PreparaTabella(db::Database &db);
 // The subjects, tanks and head read once per run.
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db);
 
-// A staged row read back by the preview and the export.
+// The send mark of the staged rows, kept apart from the wide staged rows so that selecting or
+// deselecting every row rewrites none of them: the connection's TEMP table
+// `RegistroOliTelInvio` lists the rowids whose mark differs from the default, and the default
+// is "to send" while it lists the rowid 0, which no staged row has. Everything that reads the
+// mark (the export, the count, the preview's tick column) reads it through this SQL expression
+// of a staged row's rowid: 1 when the row is to be sent, 0 otherwise.
+QString Invia(const QString &rowid = QStringLiteral("rowid"));
+// The marks as the run stages them: every row to be sent except those staged with `invia`
+// false. Run in the staging transaction, after the rows are stored.
+void SegniIniziali(db::Database &db);
+// The mark of one staged row.
+void ImpostaInvio(db::Database &db, qint64 rowid, bool invia);
+
+// A staged row read back by the preview and the export; its `invia` is the send mark.
 std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db);
 // "giorno 02/11/2016, operazione 3, AP"
 QString NomeRiga(const TracciatiSian::Riga &r);
@@ -273,12 +287,12 @@ struct Conteggio
 };
 Conteggio Conta(db::Database &db);
 
-// Stores a cell edited in the preview: one UPDATE of the staged row `rowid`. A date typed as
-// "dd/mm/yyyy" is stored as the run stores dates. Throws std::logic_error for a column that is
-// not staged.
+// Stores a cell edited in the preview: one UPDATE of the staged row `rowid`, or its send mark
+// for `invia`. A date typed as "dd/mm/yyyy" is stored as the run stores dates. Throws
+// std::logic_error for a column that is not staged.
 void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const QVariant &valore);
 
-// Every staged row sent or none: one UPDATE.
+// Every staged row sent or none: the marks' table emptied, no staged row written.
 void SelezionaTutte(db::Database &db, bool invia);
 
 // The mill's plant identifier at the service (`InfoFrantoio.id_deposito`), empty when missing.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +245,82 @@ TEST_F(RegistroSian, AnnullamentoEPostazioniSeparate)
     db::Statement st(*db, QStringLiteral("SELECT COUNT(*) FROM main.RegistroOliTel"));
     st.next();
     EXPECT_EQ(st.value(0).toLongLong(), 0);
+}
+
+// The send mark through a run of clicks: after each, the rows the export reads are exactly the
+// ticked ones, each with its mark, and the count agrees; a new run ticks every new row, whatever
+// the previous rows' marks were; another connection's marks are its own.
+TEST_F(RegistroSian, SegnoDiInvioComeEsportato)
+{
+    for (qint32 n = 1; n <= 3; ++n)
+        movimento(*db, n, QStringLiteral("2016-11-0%1").arg(n + 1), 300, 1);
+    ASSERT_EQ(Genera(*db, opzioni("02/11/2016", "04/11/2016")).righe, 3);
+    auto altra = db::Database::open(archivio.archivioCampagna());
+    const auto rowid = [this](qint64 id) {
+        db::Statement st(*db,
+                         QStringLiteral("SELECT rowid FROM temp.RegistroOliTel WHERE id = ?"), {id});
+        return st.next() ? st.value(0).toLongLong() : -1;
+    };
+    const auto spunta = [&](qint64 id, bool invia) {
+        AggiornaCella(*db, rowid(id), QStringLiteral("invia"), invia ? 1 : 0);
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> clic;
+        QList<qint64> inviate; // ids, in id order
+        qint64 righe;
+    };
+    const Caso casi[] = {
+        {"as staged", [] {}, {1, 2, 3}, 3},
+        {"one cleared", [&] { spunta(2, false); }, {1, 3}, 3},
+        {"every row deselected", [&] { SelezionaTutte(*db, false); }, {}, 3},
+        {"one ticked", [&] { spunta(3, true); }, {3}, 3},
+        {"ticked again", [&] { spunta(3, true); }, {3}, 3},
+        {"cleared, ticked and cleared",
+         [&] {
+             spunta(1, false);
+             spunta(1, true);
+             spunta(1, false);
+         },
+         {3},
+         3},
+        {"every row selected, one cleared",
+         [&] {
+             SelezionaTutte(*db, true);
+             spunta(1, false);
+         },
+         {2, 3},
+         3},
+        {"a new run over fewer rows",
+         [&] { ASSERT_EQ(Genera(*db, opzioni("02/11/2016", "03/11/2016")).righe, 2); },
+         {1, 2},
+         2},
+        {"another connection deselects its own",
+         [&] {
+             ASSERT_EQ(Genera(*altra, opzioni("02/11/2016", "02/11/2016")).righe, 1);
+             SelezionaTutte(*altra, false);
+         },
+         {1, 2},
+         2},
+    };
+    const int iId = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("id"));
+    const int iInvia = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"));
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.clic();
+        QList<qint64> inviate;
+        for (const TracciatiSian::Riga &r : RigheDaInviare(*db)) {
+            inviate << r[size_t(iId)].toLongLong();
+            EXPECT_EQ(r[size_t(iInvia)].toLongLong(), 1);
+        }
+        EXPECT_EQ(inviate, c.inviate);
+        const Conteggio conta = Conta(*db);
+        EXPECT_EQ(conta.righe, c.righe);
+        EXPECT_EQ(conta.daInviare, c.inviate.size());
+    }
+    EXPECT_TRUE(RigheDaInviare(*altra).empty());
+    EXPECT_EQ(Conta(*altra).righe, 1);
 }
 
 // Ties keep the writers' order, a record without a time comes first, ids go past 32,767.

@@ -105,16 +105,21 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
     db::Database &db = ArchivioAperto::corrente().database();
     RegistroOli::PreparaTabella(db);
     QStringList campi{QStringLiteral("rowid")};
+    QStringList letti = campi;
     QStringList intestazioni{QString()};
     for (const auto &[colonna, didascalia] : colonneGriglia()) {
         campi << QString::fromLatin1(colonna);
+        // The tick shows the send mark, which is kept apart from the staged row.
+        letti << (campi.back() == QLatin1String("invia")
+                      ? RegistroOli::Invia() + QStringLiteral(" AS invia")
+                      : campi.back());
         intestazioni << QString::fromUtf8(didascalia);
     }
     DataRegistroOliTel = new db::DataSource(this);
     DataRegistroOliTel->setDatabase(ConnessioneFinestra());
     // Unqualified: the connection's own TEMP table hides the archive's one of that name.
     DataRegistroOliTel->setRecordSource(
-        QStringLiteral("SELECT %1 FROM RegistroOliTel ORDER BY id").arg(campi.join(", ")));
+        QStringLiteral("SELECT %1 FROM RegistroOliTel ORDER BY id").arg(letti.join(", ")));
     DataRegistroOliTel->refresh();
     m_modello = new ModelloSorgenteModificabile(
         DataRegistroOliTel,
@@ -167,8 +172,8 @@ void FrmSianRegistroOli_Anteprima::CmdSelDesel_Click()
     const bool invia = CmdSelDesel->text() != Deseleziona;
     CmdSelDesel->setText(invia ? Deseleziona : Seleziona);
     RegistroOli::SelezionaTutte(ArchivioAperto::corrente().database(), invia);
-    // The same rows in the same order: the grid reads again what it shows, with no new query
-    // of the whole list.
+    // The same rows in the same order: the grid reads again the marks of what it shows, with no
+    // new query of the whole list.
     DataRegistroOliTel->rowsChanged();
 }
 
