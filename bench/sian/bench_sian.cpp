@@ -71,6 +71,9 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
                      "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
                      "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
                      "ba, bb)");
+    // The index and the send marks the run keeps beside its staged rows.
+    bench::esegui(h, "CREATE INDEX IF NOT EXISTS temp.grezzo_a ON grezzo (a)");
+    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo_invio (riga INTEGER PRIMARY KEY)");
     const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
     const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
     // Each query with the number of periods it binds.
@@ -198,6 +201,8 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
+    bench::esegui(h, "DELETE FROM temp.grezzo_invio");
+    bench::esegui(h, "INSERT INTO temp.grezzo_invio VALUES (0)");
     bench::esegui(h, "COMMIT");
 }
 

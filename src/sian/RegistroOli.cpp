@@ -1654,9 +1654,10 @@ QString Invia(const QString &rowid)
 
 void SegniIniziali(db::Database &db)
 {
+    // The run stages every record to be sent (RecordSian::NuovoRecord): the default alone, with
+    // no staged row read again.
     db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTelInvio"));
-    db.execute(QStringLiteral("INSERT INTO temp.RegistroOliTelInvio SELECT 0 UNION ALL SELECT "
-                              "rowid FROM temp.RegistroOliTel WHERE COALESCE(invia, 0) = 0"));
+    db.execute(QStringLiteral("INSERT INTO temp.RegistroOliTelInvio VALUES (0)"));
 }
 
 void ImpostaInvio(db::Database &db, qint64 rowid, bool invia)
@@ -1664,8 +1665,8 @@ void ImpostaInvio(db::Database &db, qint64 rowid, bool invia)
     if (rowid == 0)
         return; // no staged row: the 0 stands for the default
     PreparaTabella(db);
-    // Listed exactly when the mark differs from the default.
-    // TEMP tables only: no lock on the archive.
+    // Listed exactly when the mark differs from the default. TEMP tables only: no lock on the
+    // archive.
     db::Transaction tx(db, db::Database::TransactionMode::Deferred);
     db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTelInvio WHERE riga = ?"), {rowid});
     db.execute(QStringLiteral("INSERT INTO temp.RegistroOliTelInvio SELECT ?1 WHERE ?2 <> (0 IN "
@@ -1851,9 +1852,8 @@ std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db)
     const QStringList &colonne = TracciatiSian::colonne(Tracciato::Operazioni);
     QStringList lette = colonne;
     lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] = Invia();
-    db::Statement st(
-        db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER BY id")
-                .arg(lette.join(QStringLiteral(", ")), Invia()));
+    db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER BY id")
+                             .arg(lette.join(QStringLiteral(", ")), Invia()));
     std::vector<TracciatiSian::Riga> righe;
     while (st.next()) {
         TracciatiSian::Riga r(static_cast<std::size_t>(colonne.size()));
@@ -1915,8 +1915,8 @@ void AggiornaCella(db::Database &db, qint64 rowid, const QString &colonna, const
 void SelezionaTutte(db::Database &db, bool invia)
 {
     PreparaTabella(db);
-    // No exception left, and the default set: no staged row is written.
-    // TEMP tables only: no lock on the archive.
+    // No exception left, and the default set: no staged row is written. TEMP tables only: no
+    // lock on the archive.
     db::Transaction tx(db, db::Database::TransactionMode::Deferred);
     db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTelInvio"));
     if (invia)

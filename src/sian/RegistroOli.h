@@ -268,8 +268,8 @@ RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db);
 // mark (the export, the count, the preview's tick column) reads it through this SQL expression
 // of a staged row's rowid: 1 when the row is to be sent, 0 otherwise.
 QString Invia(const QString &rowid = QStringLiteral("rowid"));
-// The marks as the run stages them: every row to be sent except those staged with `invia`
-// false. Run in the staging transaction, after the rows are stored.
+// The marks as the run stages them: every row to be sent. Run in the staging transaction,
+// after the rows are stored.
 void SegniIniziali(db::Database &db);
 // The mark of one staged row.
 void ImpostaInvio(db::Database &db, qint64 rowid, bool invia);

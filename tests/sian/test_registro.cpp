@@ -257,8 +257,8 @@ TEST_F(RegistroSian, SegnoDiInvioComeEsportato)
     ASSERT_EQ(Genera(*db, opzioni("02/11/2016", "04/11/2016")).righe, 3);
     auto altra = db::Database::open(archivio.archivioCampagna());
     const auto rowid = [this](qint64 id) {
-        db::Statement st(*db,
-                         QStringLiteral("SELECT rowid FROM temp.RegistroOliTel WHERE id = ?"), {id});
+        db::Statement st(*db, QStringLiteral("SELECT rowid FROM temp.RegistroOliTel WHERE id = ?"),
+                         {id});
         return st.next() ? st.value(0).toLongLong() : -1;
     };
     const auto spunta = [&](qint64 id, bool invia) {
