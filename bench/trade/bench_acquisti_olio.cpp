@@ -4,7 +4,9 @@
 // and the confirmation of 100 of them; a receipt deleted (the stores and the deletion rolled
 // back after each round); the receipts archive and the self-invoice archive opened on their
 // first document with their count and its producer, and the self-invoice list with its
-// footers. Targets: each within 3x raw and under 100 ms.
+// footers; the window of the oil bought from third parties opened on its first document among
+// 5,000 (15,000 tank loads) and a 12-row self-invoice stored (rolled back). Targets: each within
+// 3x raw and under 100 ms.
 //
 // Usage: bench_acquisti_olio [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -17,6 +19,8 @@
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioArchivi.h"
 #include "trade/AcquistoOlioFatturazione.h"
+#include "trade/AcquistoOlioTerzi.h"
+#include "trade/TipiOlio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +33,13 @@ constexpr int VolteAcquisti = 15;
 constexpr qint64 ProduttoreFatturazione = 1;
 constexpr qint64 RicevuteFatturazione = 150;
 constexpr int RicevuteConfermate = 100;
+constexpr qint64 DocumentiTerzi = 5000;
+constexpr qint64 RigheTerzi = 15000;
+constexpr int RigheDocumentoTerzi = 12;
+const char *const TabellaNumeriChiusi =
+    "CREATE TABLE IF NOT EXISTS \"NumeriDocumentoChiusi\" (\"Tabella\" VARCHAR(60) NOT NULL "
+    "COLLATE NOCASE, \"Tipo\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Numero\" INTEGER NOT NULL, "
+    "\"Data\" DATETIME NOT NULL, PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))";
 qint64 g_valori = 0;
 
 void aggiungiAcquisti(db::Database &db, const QString &sql, qint64 righe)
@@ -104,6 +115,29 @@ void completaAcquisti(db::Database &db)
                 "'EXTRAVERGINE', 50 + i % 100, 0.2 + (i % 5) / 10.0, 1 + i % 100, "
                 "1 + i % 40000, 0 FROM n"),
             {mancano, ProduttoreFatturazione});
+    // Oil bought from third parties raised to 5,000 documents and 15,000 tank loads, the rows
+    // added spread over the latest 3,000 documents.
+    aggiungiAcquisti(
+        db,
+        QStringLiteral(
+            "INSERT INTO DocAcquistoOlioTerzi (ID, TipoDoc, NDOC, Data, Ora, Causale, "
+            "IDClienteEsterno, Aliq, Acidita, IvaInclusa, TotImponibile, TotIVA, TotDoc, "
+            "ContoLavorazione, Flag_Export) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT (SELECT COALESCE(MAX(ID), 0) FROM DocAcquistoOlioTerzi) + i, 'AUTOFATTURA', "
+            "600000 + i, date('2024-10-01', '+' || (i % 120) || ' days'), '09:00:00', 'C0', "
+            "CAST(1 + i % 50 AS TEXT), 4, '0,4', 0, 2400, 96, 2496, 0, 0 FROM n"),
+        mancantiIn(db, "DocAcquistoOlioTerzi", DocumentiTerzi));
+    aggiungiAcquisti(
+        db,
+        QStringLiteral(
+            "INSERT INTO DocAcquistoOlioTerzi_Tab (ID, IDDoc, IDPostura, TipoOlio, TipoOlive, "
+            "Desc_TipoOlio, Desc_TipoOlive, Lotto, Qta, PrezzoU, Aliq) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT (SELECT COALESCE(MAX(ID), 0) FROM DocAcquistoOlioTerzi_Tab) + i, "
+            "(SELECT MAX(ID) FROM DocAcquistoOlioTerzi) - (i % 3000), 1 + i % 100, 0, 0, "
+            "'OLIO EXTRAVERGINE DI OLIVA', 'A', 'LT' || i, 300, 8, 4 FROM n"),
+        mancantiIn(db, "DocAcquistoOlioTerzi_Tab", RigheTerzi));
     tx.commit();
 }
 
@@ -131,17 +165,20 @@ void testoGrezzo(bench::QueryGrezza &q, int i, const char *testo)
 // The ordered keys, the count they give, the first row whole and its producer, on raw SQLite.
 void aperturaGrezza(sqlite3 *h, const char *chiavi, const char *riga, const char *tipo)
 {
-    qint64 prima = 0, quante = 0;
+    // The keys kept in a list, as the window keeps them to browse: the list is part of the
+    // opening's work. Left out, raw SQLite skipped a list of 13,000 keys (over 100 kB), which
+    // after the rolled-back stores above the allocator maps afresh at every opening, and the
+    // step looked several times slower than raw.
+    std::vector<qint64> ids;
     {
         bench::QueryGrezza q(h, chiavi);
         if (tipo)
             testoGrezzo(q, 1, tipo);
-        while (q.next()) {
-            if (quante++ == 0)
-                prima = q.intero(0);
-        }
+        while (q.next())
+            ids.push_back(q.value(0).toLongLong());
     }
-    g_valori += quante;
+    g_valori += qint64(ids.size());
+    const qint64 prima = ids.empty() ? 0 : ids.front();
     qint64 produttore = 0;
     {
         bench::QueryGrezza q(h, riga);
@@ -213,6 +250,11 @@ int main(int argc, char **argv)
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM RicevuteAcquistoOlio")).toLongLong(),
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto")).toLongLong(),
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocAcquisto_Allegato")).toLongLong());
+        std::printf(
+            "Documenti da terzi: %lld, righe: %lld\n\n",
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocAcquistoOlioTerzi")).toLongLong(),
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM DocAcquistoOlioTerzi_Tab"))
+                .toLongLong());
         sqlite3 *h = db->handle();
 
         ContestoParametri parametri;
@@ -222,6 +264,9 @@ int main(int argc, char **argv)
         bench::esegui(h, "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) "
                          "NOT NULL COLLATE NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER "
                          "NOT NULL, PRIMARY KEY (\"Serie\", \"Anno\", \"Numero\"))");
+        // The closed seasons' numbers, as the first numbering in an archive in use leaves it:
+        // made inside a store that is rolled back, it would change the schema at every round.
+        bench::esegui(h, TabellaNumeriChiusi);
 
         // A milled lot of a producer in the registry with custody oil to buy.
         const qint64 lotto =
@@ -598,6 +643,176 @@ int main(int argc, char **argv)
                 }
             });
 
+        bench::intestazione("Olio acquistato da terzi");
+        const auto aperturaTerzi = bench::confronta(
+            "Apertura della finestra (primo documento)", VolteAcquisti,
+            [&] {
+                const auto nomi = TipiOlio::nomi(*db);
+                g_valori += TipiOlio::standard(*db) + qint64(nomi.size());
+                const auto ids = AcquistoOlioTerzi::elenco(*db);
+                g_valori += qint64(ids.size());
+                const auto d = AcquistoOlioTerzi::leggi(*db, ids.front());
+                if (!d)
+                    throw std::runtime_error("primo documento da terzi assente");
+                g_valori += qint64(d->righe.size());
+                g_valori += AcquistoOlioTerzi::leggiFornitore(*db, d->fornitore) ? 1 : 0;
+                g_valori += qint64(AcquistoOlioTerzi::totali(*d).totDocumento);
+            },
+            [&] {
+                eseguiGrezzo(h,
+                             "SELECT TipoOlio0, TipoOlio1, TipoOlio2, TipoOlio3, TipoOlio4, "
+                             "TipoOlio5 FROM TipoOlio ORDER BY rowid LIMIT 1",
+                             {});
+                eseguiGrezzo(h,
+                             "SELECT Standard0, Standard1, Standard2, Standard3, Standard4, "
+                             "Standard5 FROM TipoOlio ORDER BY rowid LIMIT 1",
+                             {});
+                std::vector<qint64> ids;
+                {
+                    bench::QueryGrezza q(h, "SELECT ID FROM DocAcquistoOlioTerzi ORDER BY ID");
+                    while (q.next())
+                        ids.push_back(q.value(0).toLongLong());
+                }
+                g_valori += qint64(ids.size());
+                qint64 fornitore = 0;
+                {
+                    bench::QueryGrezza q(h, "SELECT ID, TipoDoc, NDOC, Data, Ora, Causale, "
+                                            "IDClienteEsterno, DestinazioneMerci, Annotazioni, "
+                                            "Acidita, Aliq, IvaInclusa FROM DocAcquistoOlioTerzi "
+                                            "WHERE ID = ? ORDER BY rowid LIMIT 1");
+                    q.bind(1, ids.front());
+                    while (q.next()) {
+                        for (int c = 0; c < q.columnCount(); ++c)
+                            g_valori += q.value(c).isNull() ? 0 : 1;
+                        fornitore = q.value(6).toString().toLongLong();
+                    }
+                }
+                eseguiGrezzo(h,
+                             "SELECT IDPostura, TipoOlio, TipoOlive, Desc_TipoOlio, "
+                             "Desc_TipoOlive, Lotto, Qta, PrezzoU, Aliq FROM "
+                             "DocAcquistoOlioTerzi_Tab WHERE IDDoc = ? ORDER BY ID",
+                             {ids.front()});
+                eseguiGrezzo(h,
+                             "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, "
+                             "PIVA FROM Fornitori WHERE Codice = ?",
+                             {fornitore});
+            });
+
+        // A new self-invoice of 12 tank loads from a supplier in the registry, stored on the
+        // number proposed when it was started (rolled back after each round).
+        const qint64 fornitoreTerzi =
+            db->scalar(QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE Codice > 0"))
+                .toLongLong();
+        AcquistoOlioTerzi::Documento terzi =
+            AcquistoOlioTerzi::nuovo(*db, QDate(2025, 1, 31), QStringLiteral("4"));
+        terzi.numero = QString::number(terzi.proposto.value_or(1));
+        terzi.fornitore = QString::number(fornitoreTerzi);
+        for (int r = 0; r < RigheDocumentoTerzi; ++r) {
+            AcquistoOlioTerzi::Riga g;
+            g.idPostura = 1 + r;
+            g.descTipoOlio = QStringLiteral("OLIO EXTRAVERGINE DI OLIVA");
+            g.descTipoOlive = QStringLiteral("A");
+            g.lotto = QStringLiteral("LB%1").arg(r + 1);
+            g.qta = 250 + 10 * r;
+            g.prezzoU = 7.5;
+            g.aliq = 4;
+            terzi.righe.push_back(g);
+        }
+        const auto totaliTerzi = AcquistoOlioTerzi::totali(terzi);
+        const qint64 numeroTerzi = terzi.numero.toLongLong();
+        // The series, numbering year and its first day this season gives the self-invoices
+        // from third parties.
+        const char *serieTerzi = "TABELLA:DocAcquistoOlioTerzi:AUTOFATTURA";
+        const qint64 annoTerzi = 2024;
+        const auto salvaTerzi = bench::confronta(
+            "Salva un documento di 12 righe", VolteAcquisti,
+            [&] {
+                db::Transaction esterna(*db);
+                const auto e = AcquistoOlioTerzi::salva(*db, terzi, parametri, messaggi);
+                if (!e.salvato || e.numero != numeroTerzi)
+                    throw std::runtime_error(
+                        ("documento da terzi non salvato: " + e.messaggio).toStdString());
+            },
+            [&] {
+                bench::esegui(h, "BEGIN IMMEDIATE");
+                eseguiGrezzo(h,
+                             "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, "
+                             "PIVA FROM Fornitori WHERE Codice = ?",
+                             {fornitoreTerzi});
+                qint64 id = 0;
+                {
+                    bench::QueryGrezza q(h, "SELECT MAX(ID) FROM DocAcquistoOlioTerzi");
+                    q.next();
+                    id = q.intero(0) + 1;
+                }
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                bench::esegui(h, "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" "
+                                 "VARCHAR(60) NOT NULL COLLATE NOCASE, \"Anno\" INTEGER NOT "
+                                 "NULL, \"Numero\" INTEGER NOT NULL, PRIMARY KEY (\"Serie\", "
+                                 "\"Anno\", \"Numero\"))");
+                bench::esegui(h, TabellaNumeriChiusi);
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                const char *chiusi = "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                     "lower(name) = lower('NumeriDocumentoChiusi')";
+                eseguiGrezzo(h, chiusi, {});
+                eseguiGrezzo(h,
+                             "SELECT MAX(Data) FROM DocAcquistoOlioTerzi WHERE "
+                             "COALESCE(TipoDoc, '') COLLATE NOCASE IN ('AUTOFATTURA') AND Data "
+                             ">= '2024-01-01'",
+                             {});
+                eseguiGrezzo(h,
+                             "SELECT MAX(Data) FROM NumeriDocumentoChiusi WHERE Tabella = "
+                             "'DocAcquistoOlioTerzi' AND COALESCE(Tipo, '') COLLATE NOCASE IN "
+                             "('AUTOFATTURA') AND Data >= '2024-01-01'",
+                             {});
+                eseguiGrezzo(h, chiusi, {});
+                const char *numeroPreso =
+                    "SELECT Data FROM DocAcquistoOlioTerzi WHERE COALESCE(TipoDoc, '') COLLATE "
+                    "NOCASE IN ('AUTOFATTURA') AND Data >= '2024-01-01' AND NDoc = ? LIMIT 1";
+                eseguiGrezzo(h, numeroPreso, {numeroTerzi});
+                eseguiGrezzo(h,
+                             "SELECT Data FROM NumeriDocumentoChiusi WHERE Tabella = "
+                             "'DocAcquistoOlioTerzi' AND COALESCE(Tipo, '') COLLATE NOCASE IN "
+                             "('AUTOFATTURA') AND Data >= '2024-01-01' AND Numero = ? LIMIT 1",
+                             {numeroTerzi});
+                eseguiGrezzo(h,
+                             "DELETE FROM NumeriDocumento WHERE Serie = ? AND Anno = ? AND "
+                             "Numero = ?",
+                             {QString::fromLatin1(serieTerzi), annoTerzi, numeroTerzi});
+                eseguiGrezzo(h,
+                             "INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES (?, ?, ?)",
+                             {QString::fromLatin1(serieTerzi), annoTerzi, numeroTerzi});
+                eseguiGrezzo(h,
+                             "INSERT INTO DocAcquistoOlioTerzi (ID, NDOC, Data, Ora, TipoDoc, "
+                             "Causale, IDClienteEsterno, DestinazioneMerci, Annotazioni, Aliq, "
+                             "Acidita, IvaInclusa, TotImponibile, TotIVA, TotDoc, "
+                             "ContoLavorazione, Flag_Export) VALUES (?, ?, '2025-01-31', "
+                             "'10:00:00', 'AUTOFATTURA', 'C0', ?, '', '', 4.0, '', 0, ?, ?, ?, "
+                             "0, 0)",
+                             {id, numeroTerzi, QString::number(fornitoreTerzi),
+                              totaliTerzi.totImponibile, totaliTerzi.totIva,
+                              totaliTerzi.totDocumento});
+                eseguiGrezzo(h, chiusi, {});
+                eseguiGrezzo(h, numeroPreso, {numeroTerzi});
+                eseguiGrezzo(h, "DELETE FROM DocAcquistoOlioTerzi_Tab WHERE IDDoc = ?", {id});
+                for (const auto &g : terzi.righe) {
+                    qint64 idRiga = 0;
+                    {
+                        bench::QueryGrezza q(h, "SELECT MAX(ID) FROM DocAcquistoOlioTerzi_Tab");
+                        q.next();
+                        idRiga = q.intero(0) + 1;
+                    }
+                    eseguiGrezzo(h,
+                                 "INSERT INTO DocAcquistoOlioTerzi_Tab (ID, IDDoc, IDPostura, "
+                                 "TipoOlio, TipoOlive, Desc_TipoOlio, Desc_TipoOlive, Lotto, "
+                                 "Qta, PrezzoU, Aliq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                 {idRiga, id, qint64(g.idPostura), qint64(g.tipoOlio),
+                                  qint64(g.tipoOlive), g.descTipoOlio, g.descTipoOlive, g.lotto,
+                                  g.qta, g.prezzoU, g.aliq});
+                }
+                bench::esegui(h, "ROLLBACK");
+            });
+
         bench::entroObiettivo("Apertura acquisto olio", aperturaAcquisto);
         bench::entroObiettivo("Salva acquisto olio", salvaAcquisto);
         bench::entroObiettivo("Visualizza ricevute da fatturare", visualizza);
@@ -606,6 +821,8 @@ int main(int argc, char **argv)
         bench::entroObiettivo("Archivio ricevute", ricevute);
         bench::entroObiettivo("Archivio autofatture", autofatture);
         bench::entroObiettivo("Lista autofatture", lista);
+        bench::entroObiettivo("Apertura documenti da terzi", aperturaTerzi);
+        bench::entroObiettivo("Salva documento da terzi di 12 righe", salvaTerzi);
         std::printf("\nValori letti: %lld\n", static_cast<long long>(g_valori));
         return bench::esito();
     } catch (const std::exception &e) {

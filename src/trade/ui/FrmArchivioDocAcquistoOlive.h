@@ -1,19 +1,12 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "trade/ui/FrmArchivioDocAcquisto.h"
 
-#include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-// The olive purchase self-invoices or invoices (one window per kind), one at a time by date and
-// number: browsed, searched, listed, previewed and reprinted; after "&Modifica" corrected
-// (checked, the self-invoice number registered, the totals stored by the print's rule, written
-// only when the user changed something) and deleted (the number released, the lot's references
-// to a document made at purchase cleared). The supplier shows the registry as it stands.
-class FrmArchivioDocAcquistoOlive : public FinestraScheda
+// The olive purchase self-invoices or invoices (one window per kind): the purchase document
+// archive on DocAcquistoOlive, the supplier as subject, printed here with a preview; deletion
+// releases the number and clears the lot's references to a document made at purchase. The
+// supplier shows the registry as it stands.
+class FrmArchivioDocAcquistoOlive : public FrmArchivioDocAcquisto
 {
     Q_OBJECT
 public:
@@ -21,37 +14,8 @@ public:
     FrmArchivioDocAcquistoOlive(const QString &tipo, QWidget *parent = nullptr);
     static QWidget *CreaAutofatture(QWidget *principale, const QString &argomento);
     static QWidget *CreaFatture(QWidget *principale, const QString &argomento);
+    // How the olive purchase documents differ from the other goods'.
+    static Descrizione descrizioneOlive();
 
-    QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *txtcodice = nullptr;
-    QLineEdit *TxtTipoOlio[3] = {}, *TxtQta[3] = {}, *TxtPrezzoU[3] = {}, *TxtAliquota[3] = {};
-    QLabel *LblCurrentRecord = nullptr, *LblFornitore = nullptr, *TxtTotImponibile = nullptr,
-           *TxtTotIva = nullptr, *TxtTotAutofattura = nullptr;
-    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
-                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
-                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr;
-
-    bool autofatture() const;
-    bool vaiAPosizione(int posizione);
-    int posizione() const { return m_posizione; }
-    int quante() const { return static_cast<int>(m_ids.size()); }
-    void CmdRicerca_Click();
-    void elimina();
-    bool StampaDocumento(bool anteprima);
-    void lista();
-
-    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
-
-protected:
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
-    void rileggi(const QVariant &chiave);
-    void riposiziona();
-    void modifica(bool attiva);
-    QString m_tipo;
-    std::vector<qint64> m_ids;
-    int m_posizione = -1;
-    bool m_modifica = false;
+    QLabel *LblFornitore = nullptr;
 };
