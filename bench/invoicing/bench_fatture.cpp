@@ -107,8 +107,7 @@ int main(int argc, char **argv)
                 bench::QueryGrezza q(
                     db->handle(),
                     ("SELECT " + LettureFattura::campiLotto(campi).toUtf8() +
-                     ", NULL FROM \"Movimenti\" m WHERE" +
-                     periodo +
+                     ", NULL FROM \"Movimenti\" m WHERE" + periodo +
                      " AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
                      " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
                      " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')"

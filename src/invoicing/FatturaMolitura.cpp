@@ -144,9 +144,9 @@ Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
                         scelta, descrittiva, numero, data);
 }
 
-Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
-                     const QString &rif, const Impostazioni &imp, const SceltaLotti &scelta,
-                     const QString &descrittiva, qint32 numero, const QDate &data)
+Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti, const QString &rif,
+                     const Impostazioni &imp, const SceltaLotti &scelta, const QString &descrittiva,
+                     qint32 numero, const QDate &data)
 {
     Fattura f;
     f.numero = numero;

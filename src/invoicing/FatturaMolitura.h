@@ -146,9 +146,8 @@ Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
 // The same with the references already written by `riferimenti`: a producer's groups share
 // them.
 Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
-                     const QString &riferimenti, const Impostazioni &imp,
-                     const SceltaLotti &scelta, const QString &rigaDescrittiva, qint32 numero,
-                     const QDate &data);
+                     const QString &riferimenti, const Impostazioni &imp, const SceltaLotti &scelta,
+                     const QString &rigaDescrittiva, qint32 numero, const QDate &data);
 // The references of a batch invoice to `lotti` (in lot-number order) by the run's choice
 // (`SceltaLotti::riferimenti`): "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each
 // further lot; empty when none.

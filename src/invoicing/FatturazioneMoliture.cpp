@@ -42,7 +42,7 @@ QString codiceFornitore(const QString &codice)
     return c.isEmpty() ? QStringLiteral("0") : c;
 }
 
-template <typename T>
+template<typename T>
 const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
 {
     auto i = std::lower_bound(v.begin(), v.end(), codice,
@@ -52,7 +52,7 @@ const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
 
 // The registry rows read in code order, then in the order they were entered: the first of each
 // code is kept, so that two rows with one code never count a lot twice.
-template <typename T, typename Leggi>
+template<typename T, typename Leggi>
 std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
 {
     std::vector<std::pair<qint64, T>> v;
@@ -66,15 +66,14 @@ std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
 
 // Reads the period's producers and suppliers, then its lots, handing `produttore` the lots of
 // each producer in turn (producers in code order): one producer's lots are held at a time.
-template <typename PerProduttore>
+template<typename PerProduttore>
 void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 PerProduttore produttore)
 {
     // The period (and the producer) alone selects the producers and suppliers the lots name.
     // Every column read here is in IX_Movimenti_FatturazioneMolitura, which starts with the
     // milling date: the month's lots are read from the index alone, never from the lots' rows.
-    QString periodo =
-        QStringLiteral(" m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?");
+    QString periodo = QStringLiteral(" m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?");
     QVariantList params{r.dal, r.al.addDays(1)};
     if (r.produttore) {
         periodo += QStringLiteral(" AND m.\"ClienteID\" <> 0 AND m.\"ClienteID\" = ?");
@@ -95,8 +94,7 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         (r.perFornitore
              ? QStringLiteral(", CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)")
              : QStringLiteral(", NULL")) +
-        QStringLiteral(" FROM \"Movimenti\" m WHERE") +
-        periodo +
+        QStringLiteral(" FROM \"Movimenti\" m WHERE") + periodo +
         QStringLiteral(" AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
                        " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
                        " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')");
@@ -290,8 +288,7 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
             p.fatture.reserve(2 * anagrafiche.produttori.size());
         const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
         const QString riferimenti =
-            produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti)
-                       : QString();
+            produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
         ordine.resize(suoi.lotti.size());
         for (std::size_t i = 0; i < ordine.size(); ++i)
             ordine[i] = i;
@@ -337,9 +334,9 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
                 if (const FatturaMolitura::Fornitore *f =
                         cerca(anagrafiche.fornitori, *codiceFornitorePrimo))
                     fornitore = *f;
-            const QString descrittiva = FatturaMolitura::rigaDescrittiva(
-                r.perProvincia, r.perFornitore, primo.prov, codiceFornitore(primo.codVenditore),
-                fornitore);
+            const QString descrittiva =
+                FatturaMolitura::rigaDescrittiva(r.perProvincia, r.perFornitore, primo.prov,
+                                                 codiceFornitore(primo.codVenditore), fornitore);
             Fattura f = FatturaMolitura::componiLotti(
                 *produttore, lotti, riferimenti, r.prezzi, r.scelta, descrittiva,
                 static_cast<qint32>(std::min(n, Progressivi::NumeroMassimo)), r.dataFattura);

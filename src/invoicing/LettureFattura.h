@@ -22,10 +22,10 @@ QString selezioneLotti();
 struct CampiFacoltativi
 {
     bool prov = true;
-    bool fornitore = true;    // "CodVenditoreOlive"
+    bool fornitore = true; // "CodVenditoreOlive"
     bool dataMolitura = true;
-    bool bolla = true;        // intake note and its date
-    bool ddt = true;          // withdrawal document and its date
+    bool bolla = true; // intake note and its date
+    bool ddt = true;   // withdrawal document and its date
 };
 // The lot's fields of `selezioneLotti`, in its order ("m" the lots' table), for a caller that
 // reads the lots without their producer and supplier.

@@ -182,7 +182,10 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
     const Caso casi[] = {
         {"semplice", false, false, {}, ""},
         {"per_fornitore", false, true, {}, "PER MOLITURA OLIVE RELATIVA AL FORNITORE NERI PIO"},
-        {"provincia_e_fornitore", true, true, {},
+        {"provincia_e_fornitore",
+         true,
+         true,
+         {},
          "PER MOLITURA OLIVE RELATIVA AL FORNITORE NERI PIO - BA"},
         {"un_produttore", false, false, 10, ""},
     };
