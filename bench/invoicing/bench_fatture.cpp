@@ -1,6 +1,6 @@
 // Times the milling invoices on a large season, beside raw SQLite doing the same reads and
-// writes in the same run: preparing a batch over a month (selection with producers and
-// suppliers, groups, invoices, numbers checked), storing a confirmed run of 1,000 invoices in
+// writes in the same run: preparing a batch over a month (the lots, then the producers they
+// name; groups, invoices, numbers checked), storing a confirmed run of 1,000 invoices in
 // one transaction (rows, marks, links, number registrations), and opening the archive up to
 // its first invoice with the count. Targets: within 3x raw; the first and last under 100 ms.
 //
@@ -19,7 +19,6 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -98,34 +97,39 @@ int main(int argc, char **argv)
                                                            p.fatture.size());
             },
             [&] {
+                // The month's lots alone, then the producers they name, as the step reads them:
+                // every column of every row, the lots' fields the run's choices use (intake
+                // notes as references, no split by province or supplier).
+                LettureFattura::CampiFacoltativi campi;
+                campi.prov = campi.fornitore = campi.dataMolitura = campi.ddt = false;
+                const QByteArray periodo =
+                    " m.\"Data Molitura\" >= '2024-11-01' AND m.\"Data Molitura\" < '2024-12-01'";
                 bench::QueryGrezza q(
                     db->handle(),
-                    (LettureFattura::selezioneLotti() +
-                     QStringLiteral(
-                         " WHERE UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
-                         " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
-                         " AND m.\"Data Molitura\" >= '2024-11-01' AND m.\"Data Molitura\" < "
-                         "'2024-12-01' AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', "
-                         "'0', 'NO') AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
-                         "COALESCE(m.\"PSF\", 0) = 0 ORDER BY +m.\"ClienteID\", "
-                         "m.\"NMovimento\""))
-                        .toUtf8()
+                    ("SELECT " + LettureFattura::campiLotto(campi).toUtf8() +
+                     ", NULL FROM \"Movimenti\" m WHERE" + periodo +
+                     " AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
+                     " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
+                     " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')"
+                     " AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND COALESCE(m.\"PSF\", 0) = 0"
+                     " ORDER BY +m.\"ClienteID\", m.\"NMovimento\"")
                         .constData());
-                // Every lot's own columns; a producer's and a supplier's the first time the
-                // run meets them, as the step reads them.
-                constexpr int colonneLotto = 18, colonneProduttore = 13;
-                std::set<qint64> produttori;
-                std::set<QString> fornitori;
-                while (q.next()) {
-                    for (int i = 0; i < colonneLotto; ++i)
+                while (q.next())
+                    for (int i = 0; i < q.columnCount(); ++i)
                         q.value(i);
-                    if (produttori.insert(q.value(1).toLongLong()).second)
-                        for (int i = colonneLotto; i < colonneLotto + colonneProduttore; ++i)
-                            q.value(i);
-                    if (fornitori.insert(q.value(12).toString()).second)
-                        for (int i = colonneLotto + colonneProduttore; i < q.columnCount(); ++i)
-                            q.value(i);
-                }
+                bench::QueryGrezza pr(
+                    db->handle(),
+                    (LettureFattura::selezioneProduttori().toUtf8() +
+                     " WHERE p.\"Codice\" IN (SELECT m.\"ClienteID\" FROM \"Movimenti\" m WHERE" +
+                     periodo + ") ORDER BY p.\"Codice\", p.rowid")
+                        .constData());
+                while (pr.next())
+                    for (int i = 0; i < pr.columnCount(); ++i)
+                        pr.value(i);
+                bench::QueryGrezza fr(db->handle(), "SELECT * FROM \"InfoFrantoio\" LIMIT 1");
+                if (fr.next())
+                    for (int i = 0; i < fr.columnCount(); ++i)
+                        fr.value(i);
                 bench::QueryGrezza u(db->handle(),
                                      "SELECT MAX(\"Data\") FROM \"FattureMolitura\" WHERE \"Data\" "
                                      ">= '2025-01-01'");

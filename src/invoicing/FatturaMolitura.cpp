@@ -63,10 +63,12 @@ bool uguale(const QString &a, const char *b)
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+} // namespace
+
 // "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each further lot. A lot without a
 // document (no number) gives no reference, and a document without a date no " del "; with no
 // document at all there is no reference line.
-QString riferimenti(const std::vector<Lotto> &lotti, int scelta)
+QString riferimenti(std::span<const Lotto> lotti, int scelta)
 {
     if (scelta != 0 && scelta != 1)
         return {};
@@ -82,8 +84,6 @@ QString riferimenti(const std::vector<Lotto> &lotti, int scelta)
     }
     return r;
 }
-
-} // namespace
 
 bool Fattura::prezzata() const
 {
@@ -135,10 +135,18 @@ QString rigaDescrittiva(bool perProvincia, bool perFornitore, const QString &pro
     return {};
 }
 
-Fattura componiLotti(const Produttore &produttore, const std::vector<Lotto> &lotti,
-                     const std::vector<Lotto> &lottiRiferimento, const Impostazioni &imp,
+Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
+                     std::span<const Lotto> lottiRiferimento, const Impostazioni &imp,
                      const SceltaLotti &scelta, const QString &descrittiva, qint32 numero,
                      const QDate &data)
+{
+    return componiLotti(produttore, lotti, riferimenti(lottiRiferimento, scelta.riferimenti), imp,
+                        scelta, descrittiva, numero, data);
+}
+
+Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti, const QString &rif,
+                     const Impostazioni &imp, const SceltaLotti &scelta, const QString &descrittiva,
+                     qint32 numero, const QDate &data)
 {
     Fattura f;
     f.numero = numero;
@@ -201,7 +209,7 @@ Fattura componiLotti(const Produttore &produttore, const std::vector<Lotto> &lot
                 QStringLiteral("SANSA OTTENUTA: ") + testo(sansaTotale) + QStringLiteral(" KG ");
         }
     }
-    f.note = riferimenti(lottiRiferimento, scelta.riferimenti);
+    f.note = rif;
     f.annotazioni = f.note;
     return f;
 }

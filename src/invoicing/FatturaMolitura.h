@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace db {
@@ -138,10 +139,19 @@ struct SceltaLotti
 
 // The batch invoice of one group: its lots, the producer's lots of the run for the references
 // (in lot-number order), the descriptive line already chosen by the split options.
-Fattura componiLotti(const Produttore &produttore, const std::vector<Lotto> &lotti,
-                     const std::vector<Lotto> &lottiRiferimento, const Impostazioni &imp,
+Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
+                     std::span<const Lotto> lottiRiferimento, const Impostazioni &imp,
                      const SceltaLotti &scelta, const QString &rigaDescrittiva, qint32 numero,
                      const QDate &data);
+// The same with the references already written by `riferimenti`: a producer's groups share
+// them.
+Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
+                     const QString &riferimenti, const Impostazioni &imp, const SceltaLotti &scelta,
+                     const QString &rigaDescrittiva, qint32 numero, const QDate &data);
+// The references of a batch invoice to `lotti` (in lot-number order) by the run's choice
+// (`SceltaLotti::riferimenti`): "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each
+// further lot; empty when none.
+QString riferimenti(std::span<const Lotto> lotti, int scelta);
 
 // The invoice of one declared lot, dated on its milling day (rates as decimal numbers).
 Fattura componiLotto(const Produttore &produttore, const Lotto &lotto, const Impostazioni &imp,

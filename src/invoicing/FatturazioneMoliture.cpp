@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <span>
 #include <tuple>
 
 namespace FatturazioneMoliture {
@@ -18,24 +19,21 @@ using FatturaMolitura::Lotto;
 
 namespace {
 
-// The key of a group: producer, olive kind, cold milling, province, supplier (the last two
-// empty unless the run splits by them).
-using Chiave = std::tuple<qint64, int, bool, QString, QString>;
-
-// A lot of the run with its producer and supplier, each read once per run and shared by the
-// lots that name them (nullptr: not in the registry).
-struct Letto
+// The producers and suppliers the period's lots name, each read once per run, by code; of two
+// registry rows with one code, the first entered (the row LettureFattura::produttore reads for
+// the archive and the per-lot invoice), so that a lot is never counted twice.
+struct Anagrafiche
 {
-    Lotto lotto;
-    const FatturaMolitura::Produttore *produttore = nullptr;
-    const FatturaMolitura::Fornitore *fornitore = nullptr;
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> produttori;
+    std::vector<std::pair<qint64, FatturaMolitura::Fornitore>> fornitori;
 };
 
-struct LettiPeriodo
+// The lots of one producer, in lot-number order, with each lot's supplier code as the registry
+// holds it.
+struct LottiProduttore
 {
-    std::vector<Letto> lotti; // by producer, then lot number
-    std::map<qint64, std::optional<FatturaMolitura::Produttore>> produttori;
-    std::map<QString, std::optional<FatturaMolitura::Fornitore>> fornitori;
+    std::vector<Lotto> lotti;
+    std::vector<std::optional<qint64>> fornitori;
 };
 
 QString codiceFornitore(const QString &codice)
@@ -44,15 +42,62 @@ QString codiceFornitore(const QString &codice)
     return c.isEmpty() ? QStringLiteral("0") : c;
 }
 
-LettiPeriodo leggiLotti(db::Database &db, const Richiesta &r)
+template<typename T>
+const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
 {
-    QString sql =
-        LettureFattura::selezioneLotti() +
-        QStringLiteral(" WHERE UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
-                       " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
-                       " AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
-                       " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')");
+    auto i = std::lower_bound(v.begin(), v.end(), codice,
+                              [](const auto &e, qint64 c) { return e.first < c; });
+    return i != v.end() && i->first == codice ? &i->second : nullptr;
+}
+
+// The registry rows read in code order, then in the order they were entered: the first of each
+// code is kept, so that two rows with one code never count a lot twice.
+template<typename T, typename Leggi>
+std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
+{
+    std::vector<std::pair<qint64, T>> v;
+    while (st.next()) {
+        const qint64 codice = st.value(0).toLongLong();
+        if (v.empty() || v.back().first != codice)
+            v.emplace_back(codice, leggi(st));
+    }
+    return v;
+}
+
+// Reads the period's producers and suppliers, then its lots, handing `produttore` the lots of
+// each producer in turn (producers in code order): one producer's lots are held at a time.
+template<typename PerProduttore>
+void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
+                PerProduttore produttore)
+{
+    // The period (and the producer) alone selects the producers and suppliers the lots name.
+    // Every column read here is in IX_Movimenti_FatturazioneMolitura, which starts with the
+    // milling date: the month's lots are read from the index alone, never from the lots' rows.
+    QString periodo = QStringLiteral(" m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?");
     QVariantList params{r.dal, r.al.addDays(1)};
+    if (r.produttore) {
+        periodo += QStringLiteral(" AND m.\"ClienteID\" <> 0 AND m.\"ClienteID\" = ?");
+        params << *r.produttore;
+    }
+    // Lots on their own, no join: a join per lot would read a registry row per lot, and one
+    // per row of a code the registry holds twice.
+    // Only the fields the run's choices use: the province and the supplier split the groups and
+    // name them, the intake notes or the withdrawal documents are the references.
+    LettureFattura::CampiFacoltativi campi;
+    campi.prov = r.perProvincia;
+    campi.fornitore = r.perFornitore;
+    campi.dataMolitura = false;
+    campi.bolla = r.scelta.riferimenti == 1;
+    campi.ddt = r.scelta.riferimenti == 0;
+    QString sql =
+        QStringLiteral("SELECT ") + LettureFattura::campiLotto(campi) +
+        (r.perFornitore
+             ? QStringLiteral(", CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)")
+             : QStringLiteral(", NULL")) +
+        QStringLiteral(" FROM \"Movimenti\" m WHERE") + periodo +
+        QStringLiteral(" AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
+                       " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
+                       " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')");
     switch (r.scelta.tipoMoliture) {
     case 1:
         sql += QStringLiteral(" AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
@@ -67,30 +112,47 @@ LettiPeriodo leggiLotti(db::Database &db, const Richiesta &r)
                               "COALESCE(m.\"PSF\", 0) = 0");
         break;
     }
-    if (r.produttore) {
-        sql += QStringLiteral(" AND m.\"ClienteID\" <> 0 AND m.\"ClienteID\" = ?");
-        params << *r.produttore;
-    }
     // "+" keeps the producer index from serving the order: the period's lots are found through
     // the milling-date index and sorted, instead of walking every lot of the season by producer.
     sql += QStringLiteral(" ORDER BY +m.\"ClienteID\", m.\"NMovimento\"");
-    LettiPeriodo letti;
+    anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
+        db.query(LettureFattura::selezioneProduttori() +
+                     QStringLiteral(" WHERE p.\"Codice\" IN (SELECT m.\"ClienteID\" FROM "
+                                    "\"Movimenti\" m WHERE") +
+                     periodo + QStringLiteral(") ORDER BY p.\"Codice\", p.rowid"),
+                 params),
+        [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); });
+    // The supplier is named only by the lines of a run split by supplier.
+    if (r.perFornitore)
+        anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(
+            db.query(QStringLiteral("SELECT f.\"Codice\", f.\"Cognome\", f.\"Nome\" FROM "
+                                    "\"Fornitori\" f WHERE f.\"Codice\" IN (SELECT "
+                                    "CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER) "
+                                    "FROM \"Movimenti\" m WHERE") +
+                         periodo + QStringLiteral(") ORDER BY f.\"Codice\", f.rowid"),
+                     params),
+            [](const db::Statement &st) {
+                return FatturaMolitura::Fornitore{FUNZIONI::TestoNonNullo(st.value(1)),
+                                                  FUNZIONI::TestoNonNullo(st.value(2))};
+            });
+    constexpr int colonnaFornitore = 18;
+    LottiProduttore corrente;
+    qint64 codice = 0;
     db::Statement st = db.query(sql, params);
     while (st.next()) {
-        Letto l{LettureFattura::lotto(st)};
-        auto p = letti.produttori.find(l.lotto.clienteId);
-        if (p == letti.produttori.end())
-            p = letti.produttori.emplace(l.lotto.clienteId, LettureFattura::produttore(st)).first;
-        if (p->second)
-            l.produttore = &*p->second;
-        auto f = letti.fornitori.find(l.lotto.codVenditore);
-        if (f == letti.fornitori.end())
-            f = letti.fornitori.emplace(l.lotto.codVenditore, LettureFattura::fornitore(st)).first;
-        if (f->second)
-            l.fornitore = &*f->second;
-        letti.lotti.push_back(std::move(l));
+        Lotto l = LettureFattura::lotto(st);
+        if (!corrente.lotti.empty() && l.clienteId != codice) {
+            produttore(codice, corrente);
+            corrente.lotti.clear();
+            corrente.fornitori.clear();
+        }
+        codice = l.clienteId;
+        corrente.lotti.push_back(std::move(l));
+        const QVariant f = st.value(colonnaFornitore);
+        corrente.fornitori.push_back(f.isNull() ? std::nullopt : std::optional(f.toLongLong()));
     }
-    return letti;
+    if (!corrente.lotti.empty())
+        produttore(codice, corrente);
 }
 
 } // namespace
@@ -201,57 +263,92 @@ QString controllaNumerazione(db::Database &db, const Progressivi::Serie &s,
 Preparazione prepara(db::Database &db, const Richiesta &r)
 {
     Preparazione p;
-    const LettiPeriodo letti = leggiLotti(db, r);
-    std::map<Chiave, std::vector<const Letto *>> gruppi;
-    std::map<qint64, std::vector<Lotto>> perProduttore;
-    for (const Letto &l : letti.lotti) {
-        const Lotto &x = l.lotto;
-        gruppi[{x.clienteId, x.tipoOlive, x.molituraFreddo, r.perProvincia ? x.prov : QString(),
-                r.perFornitore ? codiceFornitore(x.codVenditore) : QString()}]
-            .push_back(&l);
-        perProduttore[x.clienteId].push_back(x);
-    }
-    p.gruppi = static_cast<int>(gruppi.size());
     p.frantoio = LettureFattura::frantoio(db);
     p.serie = r.prezzi.serie;
     // Counted wide: a run past the last number is refused by controllaNumerazione before it
     // prints, never wrapped round to negative numbers here.
     qint64 n = r.primoNumero;
-    std::map<qint64, std::vector<qint64>> senza;
-    for (const auto &[chiave, lotti] : gruppi) {
-        std::vector<qint64> numeri;
-        std::vector<Lotto> covered;
-        numeri.reserve(lotti.size());
-        covered.reserve(lotti.size());
-        for (const Letto *l : lotti) {
-            numeri.push_back(l->lotto.nMovimento);
-            covered.push_back(l->lotto);
+
+    // A lot's group within its producer's: olive kind, cold milling, province and supplier (the
+    // last two empty unless the run splits by them). Groups follow in this order.
+    auto chiave = [&r](const Lotto &x) {
+        return std::make_tuple(x.tipoOlive, x.molituraFreddo, r.perProvincia ? x.prov : QString(),
+                               r.perFornitore ? codiceFornitore(x.codVenditore) : QString());
+    };
+    std::vector<std::size_t> ordine;
+    LottiProduttore riordinati;
+    std::vector<qint64> numeri;
+    Anagrafiche anagrafiche;
+    // Each producer's lots come together, from which the references of all its invoices are
+    // written once; then its groups are made contiguous, each keeping lot-number order.
+    auto perProduttore = [&](qint64 codice, LottiProduttore &suoi) {
+        // Room for an invoice of each olive kind of every producer read, taken once: the
+        // invoices are large, and moving them on each growth costs more than building them.
+        if (p.fatture.capacity() == 0)
+            p.fatture.reserve(2 * anagrafiche.produttori.size());
+        const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
+        const QString riferimenti =
+            produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
+        ordine.resize(suoi.lotti.size());
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = i;
+        std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+            return chiave(suoi.lotti[a]) < chiave(suoi.lotti[b]);
+        });
+        LottiProduttore *gruppi = &suoi;
+        if (!std::is_sorted(ordine.begin(), ordine.end())) {
+            riordinati.lotti.clear();
+            riordinati.fornitori.clear();
+            for (std::size_t i : ordine) {
+                riordinati.lotti.push_back(std::move(suoi.lotti[i]));
+                riordinati.fornitori.push_back(suoi.fornitori[i]);
+            }
+            gruppi = &riordinati;
         }
-        const Letto &primo = *lotti.front();
-        if (!primo.produttore) {
-            auto &v = senza[std::get<0>(chiave)];
-            v.insert(v.end(), numeri.begin(), numeri.end());
-            continue;
+        const std::vector<Lotto> &tutti = gruppi->lotti;
+        for (std::size_t g = 0; g < tutti.size();) {
+            const auto k = chiave(tutti[g]);
+            std::size_t h = g + 1;
+            while (h < tutti.size() && chiave(tutti[h]) == k)
+                ++h;
+            ++p.gruppi;
+            const std::span<const Lotto> lotti(tutti.data() + g, h - g);
+            numeri.clear();
+            for (const Lotto &l : lotti)
+                numeri.push_back(l.nMovimento);
+            auto senza = [&] {
+                if (p.senzaFattura.empty() || p.senzaFattura.back().first != codice)
+                    p.senzaFattura.emplace_back(codice, std::vector<qint64>());
+                auto &v = p.senzaFattura.back().second;
+                v.insert(v.end(), numeri.begin(), numeri.end());
+            };
+            const Lotto &primo = tutti[g];
+            const std::optional<qint64> codiceFornitorePrimo = gruppi->fornitori[g];
+            g = h;
+            if (!produttore) {
+                senza();
+                continue;
+            }
+            std::optional<FatturaMolitura::Fornitore> fornitore;
+            if (codiceFornitorePrimo)
+                if (const FatturaMolitura::Fornitore *f =
+                        cerca(anagrafiche.fornitori, *codiceFornitorePrimo))
+                    fornitore = *f;
+            const QString descrittiva =
+                FatturaMolitura::rigaDescrittiva(r.perProvincia, r.perFornitore, primo.prov,
+                                                 codiceFornitore(primo.codVenditore), fornitore);
+            Fattura f = FatturaMolitura::componiLotti(
+                *produttore, lotti, riferimenti, r.prezzi, r.scelta, descrittiva,
+                static_cast<qint32>(std::min(n, Progressivi::NumeroMassimo)), r.dataFattura);
+            if (!f.prezzata()) {
+                senza();
+                continue;
+            }
+            p.fatture.push_back({std::move(f), *produttore, numeri});
+            ++n;
         }
-        const std::optional<FatturaMolitura::Fornitore> fornitore =
-            primo.fornitore ? std::optional(*primo.fornitore) : std::nullopt;
-        const QString descrittiva =
-            FatturaMolitura::rigaDescrittiva(r.perProvincia, r.perFornitore, primo.lotto.prov,
-                                             codiceFornitore(primo.lotto.codVenditore), fornitore);
-        Fattura f = FatturaMolitura::componiLotti(
-            *primo.produttore, covered, perProduttore[std::get<0>(chiave)], r.prezzi, r.scelta,
-            descrittiva, static_cast<qint32>(std::min(n, Progressivi::NumeroMassimo)),
-            r.dataFattura);
-        if (!f.prezzata()) {
-            auto &v = senza[std::get<0>(chiave)];
-            v.insert(v.end(), numeri.begin(), numeri.end());
-            continue;
-        }
-        p.fatture.push_back({std::move(f), *primo.produttore, std::move(numeri)});
-        ++n;
-    }
-    for (auto &[codice, lotti] : senza)
-        p.senzaFattura.emplace_back(codice, std::move(lotti));
+    };
+    leggiLotti(db, r, anagrafiche, perProduttore);
     return p;
 }
 
@@ -286,10 +383,15 @@ Esito memorizza(db::Database &db, const Preparazione &p)
                     .arg(lotto);
         return {};
     };
+    // The first id is drawn inside this write transaction, which no other workstation can
+    // write in; the run's further invoices take the ones after it.
+    qint64 prossimoId = 0;
     auto scrivi = [&](std::size_t i, qint32 numero) {
         Fattura f = p.fatture[i].fattura;
         f.numero = numero;
-        const qint64 id = FatturaMolitura::nuovoId(db);
+        if (prossimoId == 0)
+            prossimoId = FatturaMolitura::nuovoId(db);
+        const qint64 id = prossimoId++;
         FatturaMolitura::scrivi(tx, f, id);
         for (qint64 lotto : p.fatture[i].lotti)
             db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI', "

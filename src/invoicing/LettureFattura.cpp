@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace LettureFattura {
@@ -13,7 +14,10 @@ namespace {
 
 QDate dataDa(const QVariant &v)
 {
-    return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (v.isNull())
+        return {};
+    const QString t = v.toString();
+    return QDate::fromString(QStringView(t).left(10), Qt::ISODate);
 }
 
 QString testo(const db::Statement &st, const char *campo)
@@ -29,6 +33,9 @@ bool vero(const QVariant &v)
 // A number field as the documents quote it: its plain text, "" when empty.
 QString numeroTesto(const QVariant &v)
 {
+    // A number as stored: no text to look at first.
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        return Formato::testoNumero(v.toDouble());
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return {};
     bool ok = false;
@@ -121,19 +128,49 @@ FatturaMolitura::Produttore leggiProduttore(const db::Statement &st, int primo)
 
 QString selezioneLotti()
 {
-    // The order of the columns is the order of ColonnaLotto.
-    return QStringLiteral(
-               "SELECT m.\"NMovimento\", m.\"ClienteID\", m.\"TipoOlive\", m.\"Pagamento\", "
-               "m.\"Kg Olive\", m.\"Kg Olio\", m.\"Molenda\", m.\"Sansa\", m.\"Sansa Ritirata\", "
-               "m.\"MolituraFreddo\", m.\"PSF\", m.\"Prov\", m.\"CodVenditoreOlive\", "
-               "m.\"Data Molitura\", m.\"NBC\", m.\"Data Entrata\", m.\"NDDTSCARICO\", "
-               "m.\"Data Scarico\", ") +
-           CampiProduttore +
+    return QStringLiteral("SELECT ") + campiLotto() + QStringLiteral(", ") + CampiProduttore +
            QStringLiteral(", f.\"Codice\" AS f_Codice, f.\"Cognome\" AS f_Cognome, "
                           "f.\"Nome\" AS f_Nome FROM \"Movimenti\" m "
                           "LEFT JOIN \"Produttori\" p ON p.\"Codice\" = m.\"ClienteID\" "
                           "LEFT JOIN \"Fornitori\" f ON f.\"Codice\" = "
                           "CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)");
+}
+
+QString campiLotto(const CampiFacoltativi &c)
+{
+    auto campo = [](bool letto, const char *nome) {
+        return letto ? QStringLiteral("m.\"%1\"").arg(QLatin1String(nome)) : QStringLiteral("NULL");
+    };
+    // The order of the columns is the order of ColonnaLotto.
+    return QStringList{QStringLiteral("m.\"NMovimento\""),
+                       QStringLiteral("m.\"ClienteID\""),
+                       QStringLiteral("m.\"TipoOlive\""),
+                       QStringLiteral("m.\"Pagamento\""),
+                       QStringLiteral("m.\"Kg Olive\""),
+                       QStringLiteral("m.\"Kg Olio\""),
+                       QStringLiteral("m.\"Molenda\""),
+                       QStringLiteral("m.\"Sansa\""),
+                       QStringLiteral("m.\"Sansa Ritirata\""),
+                       QStringLiteral("m.\"MolituraFreddo\""),
+                       QStringLiteral("m.\"PSF\""),
+                       campo(c.prov, "Prov"),
+                       campo(c.fornitore, "CodVenditoreOlive"),
+                       campo(c.dataMolitura, "Data Molitura"),
+                       campo(c.bolla, "NBC"),
+                       campo(c.bolla, "Data Entrata"),
+                       campo(c.ddt, "NDDTSCARICO"),
+                       campo(c.ddt, "Data Scarico")}
+        .join(QStringLiteral(", "));
+}
+
+QString selezioneProduttori()
+{
+    return QStringLiteral("SELECT ") + CampiProduttore + QStringLiteral(" FROM \"Produttori\" p");
+}
+
+FatturaMolitura::Produttore produttoreLetto(const db::Statement &st)
+{
+    return leggiProduttore(st, 0);
 }
 
 FatturaMolitura::Lotto lotto(const db::Statement &st)
@@ -177,8 +214,8 @@ std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
 
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice)
 {
-    db::Statement st = db.query(QStringLiteral("SELECT ") + CampiProduttore +
-                                    QStringLiteral(" FROM \"Produttori\" p WHERE p.\"Codice\" = ?"),
+    db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" = ? "
+                                                                       "ORDER BY p.rowid LIMIT 1"),
                                 {codice});
     if (!st.next())
         return std::nullopt;

@@ -17,12 +17,30 @@ namespace LettureFattura {
 // "SELECT <lot, producer and supplier fields> FROM Movimenti m LEFT JOIN Produttori p ... LEFT
 // JOIN Fornitori f ..." to be followed by the caller's WHERE.
 QString selezioneLotti();
+// The fields of a lot a reader may go without; those left out are read as NULL, so that `lotto`
+// reads the same positions.
+struct CampiFacoltativi
+{
+    bool prov = true;
+    bool fornitore = true; // "CodVenditoreOlive"
+    bool dataMolitura = true;
+    bool bolla = true; // intake note and its date
+    bool ddt = true;   // withdrawal document and its date
+};
+// The lot's fields of `selezioneLotti`, in its order ("m" the lots' table), for a caller that
+// reads the lots without their producer and supplier.
+QString campiLotto(const CampiFacoltativi &campi = {});
 // The lot, producer (nothing when the lot's producer is not in the registry) and supplier
 // (nothing when not found) of a row of `selezioneLotti`.
 FatturaMolitura::Lotto lotto(const db::Statement &st);
 std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st);
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st);
-// A producer by code; nothing when missing.
+// "SELECT <producer fields> FROM Produttori p", to be followed by the caller's WHERE, and the
+// producer of a row of it.
+QString selezioneProduttori();
+FatturaMolitura::Produttore produttoreLetto(const db::Statement &st);
+// A producer by code; nothing when missing. Of two registry rows with one code, the first
+// entered.
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice);
 
 // The mill's data (`InfoFrantoio`, first row).

@@ -167,4 +167,68 @@ TEST(PreparazioneFatture, StessiGruppiERigheInOgniSuddivisione)
     }
 }
 
+// A registry holding one producer code (and one supplier code) on two rows: each lot counts once
+// on its invoice, addressed to the row entered first, however the run is split; storing the
+// invoice charges and links each lot once.
+TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool perProvincia, perFornitore;
+        std::optional<qint64> produttore;
+        const char *descrittiva;
+    };
+    const Caso casi[] = {
+        {"semplice", false, false, {}, ""},
+        {"per_fornitore", false, true, {}, "PER MOLITURA OLIVE RELATIVA AL FORNITORE NERI PIO"},
+        {"provincia_e_fornitore",
+         true,
+         true,
+         {},
+         "PER MOLITURA OLIVE RELATIVA AL FORNITORE NERI PIO - BA"},
+        {"un_produttore", false, false, 10, ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ArchivioFatture a;
+        a.produttore(10, QStringLiteral("ROSSI"));
+        a.produttore(10, QStringLiteral("ROSSO"));
+        a.db().execute("INSERT INTO \"Fornitori\" (\"Codice\", \"Cognome\", \"Nome\") VALUES "
+                       "(7, 'NERI', 'PIO'), (7, 'NERO', 'LEO')");
+        a.lotto(1, 10, QDate(2016, 11, 3), QStringLiteral("DENARO"), 1000);
+        a.lotto(2, 10, QDate(2016, 11, 4), QStringLiteral("DENARO"), 500);
+        a.db().execute("UPDATE \"Movimenti\" SET \"CodVenditoreOlive\" = '7', \"Prov\" = 'BA'");
+
+        FM::Richiesta r;
+        r.dal = QDate(2016, 11, 1);
+        r.al = QDate(2016, 11, 30);
+        r.dataFattura = QDate(2016, 11, 30);
+        r.primoNumero = 1;
+        r.produttore = c.produttore;
+        r.perProvincia = c.perProvincia;
+        r.perFornitore = c.perFornitore;
+        r.scelta.riferimenti = 1;
+        r.prezzi = FM::impostazioni(a.parametri());
+        r.prezzi.prezzoOliveA = 0.12;
+        const FM::Preparazione p = FM::prepara(a.db(), r);
+        EXPECT_EQ(p.gruppi, 1);
+        ASSERT_EQ(p.fatture.size(), 1u);
+        const FM::FatturaPronta &f = p.fatture.front();
+        EXPECT_EQ(f.lotti, (std::vector<qint64>{1, 2}));
+        EXPECT_EQ(f.produttore.cognome, QStringLiteral("ROSSI"));
+        EXPECT_DOUBLE_EQ(f.fattura.righe[0].quantita, 1500);
+        EXPECT_EQ(f.fattura.rigaDescrittiva, QString::fromLatin1(c.descrittiva));
+        EXPECT_EQ(f.fattura.note, QStringLiteral("Rif. DDT N.1 del 03/11/2016,2 del 04/11/2016"));
+        EXPECT_TRUE(p.senzaFattura.empty());
+
+        const FM::Esito e = FM::memorizza(a.db(), p);
+        ASSERT_EQ(e.memorizzate, (std::vector<qint32>{1}));
+        EXPECT_DOUBLE_EQ(a.db().scalar("SELECT \"Quantita1\" FROM \"FattureMolitura\"").toDouble(),
+                         1500);
+        EXPECT_EQ(a.conta("SELECT COUNT(*) FROM \"Movimenti\" WHERE \"FATTURAMOLITURA\" = 'SI'"),
+                  2);
+    }
+}
+
 } // namespace

@@ -197,9 +197,15 @@ QString messaggioSerieEsaurita()
 
 qint64 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
 {
+    return massimo(db, serie, fonti(db, serie), finestraAnno);
+}
+
+qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &sorgenti,
+               const Finestra &finestraAnno)
+{
     const Finestra w = finestraSerie(serie, finestraAnno);
     qint64 n = 1;
-    for (const Fonte &f : fonti(db, serie)) {
+    for (const Fonte &f : sorgenti) {
         QVariantList params;
         QString numero, data;
         const QString da = daDove(f, w, params, numero, data);
@@ -212,9 +218,15 @@ qint64 massimo(db::Database &db, const Serie &serie, const Finestra &finestraAnn
 
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &finestraAnno)
 {
+    return ultimaData(db, serie, fonti(db, serie), finestraAnno);
+}
+
+QDate ultimaData(db::Database &db, const Serie &serie, const std::vector<Fonte> &sorgenti,
+                 const Finestra &finestraAnno)
+{
     const Finestra w = finestraSerie(serie, finestraAnno);
     QDate ultima;
-    for (const Fonte &f : fonti(db, serie)) {
+    for (const Fonte &f : sorgenti) {
         QVariantList params;
         QString numero, data;
         const QString da = daDove(f, w, params, numero, data);
@@ -250,8 +262,15 @@ std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie,
 std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
                                            const Finestra &finestraAnno, qint32 numero)
 {
+    return occupante(db, serie, fonti(db, serie), finestraAnno, numero);
+}
+
+std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
+                                           const std::vector<Fonte> &sorgenti,
+                                           const Finestra &finestraAnno, qint32 numero)
+{
     const Finestra w = finestraSerie(serie, finestraAnno);
-    for (const Fonte &f : fonti(db, serie)) {
+    for (const Fonte &f : sorgenti) {
         QVariantList params;
         QString campoNumero, data;
         const QString da =

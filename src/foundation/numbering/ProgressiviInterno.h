@@ -88,14 +88,23 @@ int annoSerie(const Serie &serie, const QDate &inizio, const QDate &data);
 // The highest number of the series in the window plus one (at least 1).
 // The result may pass NumeroMassimo: the caller decides what that means.
 qint64 massimo(db::Database &db, const Serie &serie, const Finestra &w);
+qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &fonti,
+               const Finestra &w);
 // "La numerazione ... ha raggiunto il limite ...": the series has no number left.
 QString messaggioSerieEsaurita();
 // The date of the latest document of the series in the window; invalid when none.
 QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &w);
+QDate ultimaData(db::Database &db, const Serie &serie, const std::vector<Fonte> &fonti,
+                 const Finestra &w);
 // The latest document of the series in the window (highest number on the latest date).
 std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie, const Finestra &w);
 // The first document of the series holding `numero` in the window.
 std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie, const Finestra &w,
+                                           qint32 numero);
+// The same three reads over sources already looked up (`fonti`), for a caller that runs many of
+// them in one transaction: looking the sources up reads the archive's schema each time.
+std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
+                                           const std::vector<Fonte> &fonti, const Finestra &w,
                                            qint32 numero);
 
 } // namespace Progressivi::interno

@@ -37,6 +37,7 @@ public:
         : m_db(db)
         , m_serie(serie)
         , m_inizio(inizioSerie(db, serie))
+        , m_fonti(fonti(db, serie))
     {}
 
     Esito memorizza(const Documento &doc, const std::function<void(qint32)> &scrivi)
@@ -49,7 +50,7 @@ public:
         if (const QString fuori = controllaIntervallo(doc.numero); !fuori.isEmpty())
             return escluso(esito, fuori);
 
-        const QDate ultima = ultimaData(m_db, m_serie, w);
+        const QDate ultima = ultimaData(m_db, m_serie, m_fonti, w);
         if (doc.data.isValid() && ultima.isValid() && doc.data < ultima) {
             esito.stato = Esito::Stato::DataAnteriore;
             esito.dataUltimoDocumento = ultima;
@@ -68,7 +69,7 @@ public:
                 esito.stato = Esito::Stato::NumeroOccupato;
                 return esito;
             }
-            qint64 libero = std::max(massimo(m_db, m_serie, w), qint64(doc.numero) + 1);
+            qint64 libero = std::max(massimo(m_db, m_serie, m_fonti, w), qint64(doc.numero) + 1);
             while (libero <= NumeroMassimo && occupato(w, anno, static_cast<qint32>(libero)))
                 ++libero;
             if (libero > NumeroMassimo)
@@ -82,7 +83,7 @@ public:
         // The registration is only as good as the document it stands for: a writer that did
         // not store the row (or stored it under another date or series) would leave the number
         // free for the next save.
-        if (!occupante(m_db, m_serie, w, n))
+        if (!occupante(m_db, m_serie, m_fonti, w, n))
             throw std::logic_error(
                 QStringLiteral("Il documento numero %1 del %2 non è stato scritto in una tabella "
                                "della serie %3.")
@@ -107,7 +108,7 @@ private:
     // is dropped then).
     std::optional<DocumentoNumerato> occupato(const Finestra &w, int anno, qint32 numero)
     {
-        auto chi = occupante(m_db, m_serie, w, numero);
+        auto chi = occupante(m_db, m_serie, m_fonti, w, numero);
         if (!chi)
             dimenticaRegistrazione(m_db, m_serie, anno, numero);
         return chi;
@@ -116,6 +117,8 @@ private:
     db::Database &m_db;
     const Serie &m_serie;
     QDate m_inizio;
+    // Looked up once: the batch runs in one write transaction, so the schema stays as it is.
+    std::vector<Fonte> m_fonti;
     QSet<qint32> m_memorizzati;
 };
 

@@ -18,6 +18,13 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
         // The oil withdrawn on a day.
         {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
+        // The milling invoices of a period: the lots of its days with every field the batch
+        // selects and reads, so that it reads them from the index alone.
+        {"IX_Movimenti_FatturazioneMolitura",
+         "Movimenti",
+         {"Data Molitura", "Stato", "Pagamento", "FATTURAMOLITURA", "MolituraFreddo", "PSF",
+          "ClienteID", "TipoOlive", "Kg Olive", "Kg Olio", "Molenda", "Sansa", "Sansa Ritirata",
+          "Prov", "CodVenditoreOlive", "NBC", "Data Entrata", "NDDTSCARICO", "Data Scarico"}},
         // A number of the definitive register is stored once; its dates are checked on storing.
         {"IX_ArchivioRegistroCTerzi_Prog", "ArchivioRegistroCTerzi", {"Prog"}, true},
         {"IX_ArchivioRegistroCTerzi_datalavorazione",
