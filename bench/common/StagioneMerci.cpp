@@ -219,7 +219,7 @@ void GeneratoreStagione::sansa(int ddt, int fatture)
     // Pomace carried away, and the pomace plants' invoices. The transport documents by reason
     // in a cycle of ten: seven to a pomace plant, one each sold to an outside customer, given
     // back to a producer and put to other use (the addressee's code, from 1 to 4, names a pomace
-    // plant, a customer and a producer alike). One in eight waits for its weight to be
+    // plant, a customer and a producer alike). One cycle in eight waits for its weight to be
     // confirmed; one in twelve is a third party's pomace.
     struct Ragione
     {
@@ -236,8 +236,9 @@ void GeneratoreStagione::sansa(int ddt, int fatture)
         const int sansificio = intero(1, 4);
         const double kg = double(intero(40, 300) * 100);
         const Ragione ragione = Ragioni[t % 10];
-        const bool accertata = t % 8 != 7;
-        const bool terzi = t % 12 == 5;
+        // By whole cycles, so that every reason has each kind.
+        const bool accertata = t / 10 % 8 != 7;
+        const bool terzi = t / 10 % 12 == 5;
         aggiungi(Famiglia::DDT, data,
                  [this, data, sansificio, kg, ragione, accertata, terzi](int numero) {
                      tabella("DDTScaricoSansa")(
