@@ -608,10 +608,15 @@ QString stagioneInCartella(const QString &cartella, const char *nome,
                            const std::function<void(db::Database &)> &completa)
 {
     QDir().mkpath(cartella);
-    const QString radice = QStringLiteral("stagione_%1_%2%3")
-                               .arg(QString::fromLatin1(nome))
-                               .arg(opzioni.lotti)
-                               .arg(opzioni.sansificio ? QStringLiteral("_sansificio") : QString());
+    // The options that make another season name it: the lots, the variant and, when not the
+    // usual ones, the year and the seed.
+    const OpzioniStagione solite;
+    QString radice =
+        QStringLiteral("stagione_%1_%2").arg(QString::fromLatin1(nome)).arg(opzioni.lotti);
+    if (opzioni.anno != solite.anno || opzioni.seme != solite.seme)
+        radice += QStringLiteral("_%1_%2").arg(opzioni.anno).arg(opzioni.seme);
+    if (opzioni.sansificio)
+        radice += QStringLiteral("_sansificio");
     const QString file = radice + QStringLiteral("_g%1.tvr").arg(VersioneGeneratore);
     const QString percorso = QDir(cartella).filePath(file);
     // The same season made by an earlier generator (without a version in its name before the

@@ -71,8 +71,8 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
 // season made again.
 QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
                            const std::function<void(db::Database &)> &completa = {});
-// The same for a season of any options: the pomace plant's variant is kept apart from the mill's
-// ("..._sansificio_g<version>.tvr").
+// The same for a season of any options, each kept apart: the pomace plant's variant as
+// "..._sansificio_g<version>.tvr", a season of another year or seed with both in its name.
 QString stagioneInCartella(const QString &cartella, const char *nome,
                            const OpzioniStagione &opzioni,
                            const std::function<void(db::Database &)> &completa = {});
