@@ -603,13 +603,12 @@ QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
     return stagioneInCartella(cartella, nome, opzioni, completa);
 }
 
-QString stagioneInCartella(const QString &cartella, const char *nome,
-                           const OpzioniStagione &opzioni,
-                           const std::function<void(db::Database &)> &completa)
+namespace {
+
+// The name of a kept season without the generator's version: the options that make another
+// season name it (the lots, the variant and, when not the usual ones, the year and the seed).
+QString radiceStagione(const char *nome, const OpzioniStagione &opzioni)
 {
-    QDir().mkpath(cartella);
-    // The options that make another season name it: the lots, the variant and, when not the
-    // usual ones, the year and the seed.
     const OpzioniStagione solite;
     QString radice =
         QStringLiteral("stagione_%1_%2").arg(QString::fromLatin1(nome)).arg(opzioni.lotti);
@@ -617,8 +616,32 @@ QString stagioneInCartella(const QString &cartella, const char *nome,
         radice += QStringLiteral("_%1_%2").arg(opzioni.anno).arg(opzioni.seme);
     if (opzioni.sansificio)
         radice += QStringLiteral("_sansificio");
-    const QString file = radice + QStringLiteral("_g%1.tvr").arg(VersioneGeneratore);
-    const QString percorso = QDir(cartella).filePath(file);
+    return radice;
+}
+
+} // namespace
+
+QString stagioneTenuta(const QString &cartella, const char *nome, const OpzioniStagione &opzioni)
+{
+    return QDir(cartella).filePath(radiceStagione(nome, opzioni) +
+                                   QStringLiteral("_g%1.tvr").arg(VersioneGeneratore));
+}
+
+QString stagioneTenuta(const QString &cartella, const char *nome, int lotti)
+{
+    OpzioniStagione opzioni;
+    opzioni.lotti = lotti;
+    return stagioneTenuta(cartella, nome, opzioni);
+}
+
+QString stagioneInCartella(const QString &cartella, const char *nome,
+                           const OpzioniStagione &opzioni,
+                           const std::function<void(db::Database &)> &completa)
+{
+    QDir().mkpath(cartella);
+    const QString radice = radiceStagione(nome, opzioni);
+    const QString percorso = stagioneTenuta(cartella, nome, opzioni);
+    const QString file = QFileInfo(percorso).fileName();
     // The same season made by an earlier generator (without a version in its name before the
     // version was kept there): never reused, its file only takes room.
     const QRegularExpression superata(

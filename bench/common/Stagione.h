@@ -77,6 +77,11 @@ QString stagioneInCartella(const QString &cartella, const char *nome,
                            const OpzioniStagione &opzioni,
                            const std::function<void(db::Database &)> &completa = {});
 
+// Where stagioneInCartella keeps the season `nome` of those options or lots in `cartella`,
+// whether made yet or not.
+QString stagioneTenuta(const QString &cartella, const char *nome, const OpzioniStagione &opzioni);
+QString stagioneTenuta(const QString &cartella, const char *nome, int lotti);
+
 // A working copy of the season `modello`, "lavoro.tvr" in its folder, made anew: each run
 // writes into its own copy, so the kept season stays as generated.
 QString copiaDiLavoro(const QString &modello);
