@@ -15,6 +15,15 @@
 
 namespace bench {
 
+// A weighing of a lot, written with the lot once its documents are known.
+struct Pesata
+{
+    int numero = 0;
+    double kg = 0;
+    QTime ora;
+    int cestello = 0;
+};
+
 struct Lotto
 {
     int numero = 0;
@@ -22,6 +31,7 @@ struct Lotto
     int pesata = 0;     // the last weighing's number
     int pesate = 1;
     QString numeriPesate; // "a-b-c" when several weighings
+    std::vector<Pesata> righePesate;
     QDate entrata;
     QTime oraEntrata;
     bool molito = false;

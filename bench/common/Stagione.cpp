@@ -5,10 +5,12 @@
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"
+#include "tanks/OperazioniPosture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +44,11 @@ int OpzioniStagione::clienti() const
 }
 
 namespace {
+
+// The generator's version, part of the name of every kept season: raised whenever the generator
+// writes a different season (other rows, other values), so that no benchmark measures a season
+// made by an earlier one.
+constexpr int VersioneGeneratore = 2;
 
 const char *const Citta[] = {"ANDRIA", "BITONTO", "CORATO", "TRANI", "SPOLETO", "LECCE", "ROMA"};
 const char *const Province[] = {"BT", "BA", "BA", "BT", "PG", "LE", "RM"};
@@ -217,7 +224,8 @@ void GeneratoreStagione::anagrafiche()
                    {"ProvProduzione", QString::fromUtf8(Province[c])},
                    {"Autofattura", QStringLiteral("SI")},
                    {"TrasmessoSIAN", false},
-                   {"CodiceSoggettoSIAN", 100000 + f}});
+                   {"CodiceSoggettoSIAN", 100000 + f},
+                   {"Stabilimento", QString::number(700000 + f)}});
     }
     Inseritore &clienti = tabella("Clienti Esterni");
     for (int c = 1; c <= m_opzioni.clienti(); ++c)
@@ -228,7 +236,8 @@ void GeneratoreStagione::anagrafiche()
                  {"Prov", QString::fromUtf8(Province[c % NumeroCitta])},
                  {"PIVA", QStringLiteral("0%1").arg(3000000000LL + c)},
                  {"TrasmessoSIAN", false},
-                 {"CodiceSoggettoSIAN", 200000 + c}});
+                 {"CodiceSoggettoSIAN", 200000 + c},
+                 {"Stabilimento", QString::number(800000 + c)}});
     Inseritore &sansifici = tabella("Sansifici");
     for (int s = 1; s <= 4; ++s)
         sansifici({{"Codice", s},
@@ -298,7 +307,7 @@ void GeneratoreStagione::lotti()
     const int n = m_opzioni.lotti;
     const int produttori = m_opzioni.produttori();
     const int nonMolitiDa = n - std::max(1, n / 50); // the last 2% wait for milling
-    Inseritore &pesate = tabella("Movimenti_Carico");
+    tabella("Movimenti_Carico"); // its rows are written with the lots, in the lots' order
     m_lotti.resize(size_t(n));
     int pesata = 0;
     for (int i = 0; i < n; ++i) {
@@ -310,6 +319,9 @@ void GeneratoreStagione::lotti()
         l.numero = i + 1;
         l.entrata = m_inizio.addDays(std::min(qint64(x), qint64(giorni) - 1));
         l.produttore = probabile(0.02) ? 0 : intero(1, produttori);
+        // A pomace plant works a fifth of its batches on its own account.
+        if (m_opzioni.sansificio && l.numero % 5 == 0)
+            l.produttore = 0;
         l.oraEntrata = ora(7, 18);
         l.tipoOlive = probabile(0.1) ? 1 : 0;
         l.qualita = intero(1, 3);
@@ -324,20 +336,7 @@ void GeneratoreStagione::lotti()
             l.pesata = pesata;
             const QTime oraPesata = l.oraEntrata.addSecs(-600 * (l.pesate - 1 - p));
             l.molito = i < nonMolitiDa;
-            pesate({{"Nmovimento", l.numero},
-                    {"NPesata", pesata},
-                    {"CodProduttore", l.produttore},
-                    {"Data Entrata", l.entrata},
-                    {"OraEntrata", oraPesata},
-                    {"Ora", oraPesata},
-                    {"Kg Olive", kg},
-                    {"Prov", l.prov},
-                    {"QualitaOliveID", l.qualita},
-                    {"NRicevutaCaricoOlive", pesata},
-                    {"Cestello1", intero(1, 400)},
-                    {"Molito", l.molito},
-                    {"Molisci", false},
-                    {"OliveAcquistate", false}});
+            l.righePesate.push_back({pesata, kg, oraPesata, intero(1, 400)});
         }
         if (l.pesate > 1)
             l.numeriPesate = numeri.join(QLatin1Char('-'));
@@ -363,6 +362,34 @@ void GeneratoreStagione::lotti()
 
 void GeneratoreStagione::scriviLotti()
 {
+    Inseritore &pesate = tabella("Movimenti_Carico");
+    for (const Lotto &l : m_lotti) {
+        // A pomace plant's weighings of bought pomace name their supplier and document.
+        const bool comprata = m_opzioni.sansificio && l.fornitoreOlive != 0;
+        const QVariant nulla;
+        for (const Pesata &p : l.righePesate)
+            pesate(
+                {{"Nmovimento", l.numero},
+                 {"NPesata", p.numero},
+                 {"CodProduttore", l.produttore},
+                 {"Data Entrata", l.entrata},
+                 {"OraEntrata", p.ora},
+                 {"Ora", p.ora},
+                 {"Kg Olive", p.kg},
+                 {"Prov", l.prov},
+                 {"QualitaOliveID", l.qualita},
+                 {"NRicevutaCaricoOlive", p.numero},
+                 {"Cestello1", p.cestello},
+                 {"Molito", l.molito},
+                 {"Molisci", false},
+                 {"OliveAcquistate", comprata},
+                 {"OliveAcquistate_TipoDoc",
+                  comprata ? QVariant(QStringLiteral("AUTOFATTURA")) : nulla},
+                 {"OliveAcquistate_NumeroDoc", comprata ? QVariant(l.nDocAcquistoOlive) : nulla},
+                 {"OliveAcquistate_DataDoc", comprata ? QVariant(l.dataDocAcquistoOlive) : nulla},
+                 {"OliveAcquistate_CodiceFornitore",
+                  comprata ? QVariant(l.fornitoreOlive) : nulla}});
+    }
     Inseritore &movimenti = tabella("Movimenti");
     for (const Lotto &l : m_lotti) {
         const bool molito = l.molito;
@@ -373,6 +400,9 @@ void GeneratoreStagione::scriviLotti()
                               : l.prelevato && cdeposito < 0.05 ? QStringLiteral("SCARICATO")
                                                                 : QStringLiteral("MOLITO");
         const QVariant nulla;
+        // The pits a pomace plant separates from each batch of its own.
+        const double nocciolino =
+            m_opzioni.sansificio && molito && l.produttore == 0 ? arrotonda(l.olive * 0.1, 0) : 0.0;
         movimenti(
             {{"NMovimento", l.numero},
              {"ClienteID", l.produttore},
@@ -413,7 +443,7 @@ void GeneratoreStagione::scriviLotti()
              {"Sansa Ritirata",
               molito ? QVariant(l.sansaRitirata ? QStringLiteral("SI") : QStringLiteral("NO"))
                      : nulla},
-             {"Nocciolino", 0.0},
+             {"Nocciolino", nocciolino},
              {"AcqueReflue", molito ? QVariant(arrotonda(l.olive * 0.006)) : nulla},
              {"Plus", 0.0},
              {"Consumo", molito ? QVariant(arrotonda(l.olive * 0.02)) : nulla},
@@ -429,6 +459,8 @@ void GeneratoreStagione::scriviLotti()
              {"Molenda", l.molenda},
              {"Cumulativo", l.pesate > 1},
              {"CumNPesate", l.numeriPesate},
+             {"QuantitaBollettaCDeposito",
+              molito && l.produttore ? QVariant(arrotonda(custodia, 1)) : nulla},
              {"CDEPOSITO", arrotonda(cdeposito, 1)},
              {"CPROPRIO", arrotonda(proprio + l.acquistato, 1)},
              {"OlioRitirato", l.ritirato},
@@ -440,6 +472,8 @@ void GeneratoreStagione::scriviLotti()
              {"NRicevutaAcquistoOlio", l.nRicevutaAcquisto},
              {"NDocAcquisto", l.nDocAcquisto},
              {"DataAcquistoOlio", l.dataAcquisto.isValid() ? QVariant(l.dataAcquisto) : nulla},
+             {"OraAcquistoOlio",
+              l.dataAcquisto.isValid() ? QVariant(oraFissa(l.nDocAcquisto)) : nulla},
              {"NBollettaCDeposito", 0},
              {"IDPostura", l.postura},
              {"IDPosturaScarico", l.postura},
@@ -457,7 +491,14 @@ void GeneratoreStagione::scriviLotti()
 
 void GeneratoreStagione::trasferimenti()
 {
-    // Oil moved between tanks of one category, ten transfers per tank over the season.
+    // Ten operations per tank over the season: six in ten transfers between tanks of one
+    // category, then one each of a loss, the separation of dregs, a change of category and a
+    // conversion into lampante oil, stored as the edit window stores them (the categories are
+    // `CategorieOlio.Id`; only a transfer names the tank the oil enters).
+    using namespace OperazioniPosture;
+    static const int Ciclo[] = {
+        Trasferimento, Trasferimento, Trasferimento,      Trasferimento,   Trasferimento,
+        Trasferimento, PerditeOCali,  SeparazioneMorchie, CambioCategoria, ConversioneLampante};
     Inseritore &trasferimenti = tabella("TrasferimentoOlio");
     const int n = m_opzioni.posture();
     const int nc = int(m_categorie.size());
@@ -468,16 +509,23 @@ void GeneratoreStagione::trasferimenti()
         int a = posturaDellaCategoria(ci);
         if (a == da)
             a = da % n + 1;
+        const int causale = Ciclo[t % 10];
+        const int categoria = m_categorie[size_t(ci)];
+        QVariant nuova; // none but for a transfer and a change of category
+        if (causale == Trasferimento)
+            nuova = categoria;
+        else if (causale == CambioCategoria)
+            nuova = m_categorie[size_t((ci + 1 + t / 10 % std::max(1, nc - 1)) % nc)];
         trasferimenti({{"ID", prossimoId("TrasferimentoOlio")},
                        {"Data", m_inizio.addDays(t * giorni / (n * 10))},
                        {"Ora", ora(8, 19)},
                        {"Quantita", double(intero(5, 80) * 50)},
                        {"IDPosturaS", da},
-                       {"IDPosturaC", a},
-                       {"Causale", QStringLiteral("TRASFERIMENTO")},
+                       {"IDPosturaC", causale == Trasferimento ? a : 0},
+                       {"Causale", Causali().at(causale)},
                        {"Lotto", QStringLiteral("L%1").arg(t + 1)},
-                       {"VecchioTipoOlio", ci},
-                       {"NuovoTipoOlio", ci},
+                       {"VecchioTipoOlio", categoria},
+                       {"NuovoTipoOlio", nuova},
                        {"TipoOlive", 0}});
     }
 }
@@ -508,6 +556,8 @@ RiepilogoStagione GeneratoreStagione::genera()
         m_db, QStringLiteral("Parametri"),
         {{"CampagnaOlearia", QStringLiteral("%1/%2").arg(m_opzioni.anno).arg(m_opzioni.anno + 1)},
          {"DataInizioMoliture", m_inizio}});
+    if (m_opzioni.sansificio)
+        aggiornaTutte(m_db, QStringLiteral("Parametri"), {{"Sansificio", true}});
     anagrafiche();
     posture();
     lotti();
@@ -548,9 +598,59 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
 QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
                            const std::function<void(db::Database &)> &completa)
 {
+    OpzioniStagione opzioni;
+    opzioni.lotti = lotti;
+    return stagioneInCartella(cartella, nome, opzioni, completa);
+}
+
+namespace {
+
+// The name of a kept season without the generator's version: the options that make another
+// season name it (the lots, the variant and, when not the usual ones, the year and the seed).
+QString radiceStagione(const char *nome, const OpzioniStagione &opzioni)
+{
+    const OpzioniStagione solite;
+    QString radice =
+        QStringLiteral("stagione_%1_%2").arg(QString::fromLatin1(nome)).arg(opzioni.lotti);
+    if (opzioni.anno != solite.anno || opzioni.seme != solite.seme)
+        radice += QStringLiteral("_%1_%2").arg(opzioni.anno).arg(opzioni.seme);
+    if (opzioni.sansificio)
+        radice += QStringLiteral("_sansificio");
+    return radice;
+}
+
+} // namespace
+
+QString stagioneTenuta(const QString &cartella, const char *nome, const OpzioniStagione &opzioni)
+{
+    return QDir(cartella).filePath(radiceStagione(nome, opzioni) +
+                                   QStringLiteral("_g%1.tvr").arg(VersioneGeneratore));
+}
+
+QString stagioneTenuta(const QString &cartella, const char *nome, int lotti)
+{
+    OpzioniStagione opzioni;
+    opzioni.lotti = lotti;
+    return stagioneTenuta(cartella, nome, opzioni);
+}
+
+QString stagioneInCartella(const QString &cartella, const char *nome,
+                           const OpzioniStagione &opzioni,
+                           const std::function<void(db::Database &)> &completa)
+{
     QDir().mkpath(cartella);
-    const QString percorso = QDir(cartella).filePath(
-        QStringLiteral("stagione_%1_%2.tvr").arg(QString::fromLatin1(nome)).arg(lotti));
+    const QString radice = radiceStagione(nome, opzioni);
+    const QString percorso = stagioneTenuta(cartella, nome, opzioni);
+    const QString file = QFileInfo(percorso).fileName();
+    // The same season made by an earlier generator (without a version in its name before the
+    // version was kept there): never reused, its file only takes room.
+    const QRegularExpression superata(
+        QStringLiteral("^%1(_g\\d+)?\\.tvr$").arg(QRegularExpression::escape(radice)));
+    for (const QString &altro : QDir(cartella).entryList({radice + QStringLiteral("*.tvr")}))
+        if (altro != file && superata.match(altro).hasMatch()) {
+            std::printf("Stagione di un generatore precedente rimossa: %s\n", qPrintable(altro));
+            QFile::remove(QDir(cartella).filePath(altro));
+        }
     if (QFileInfo::exists(percorso)) {
         // A season kept from an earlier build gets what the schema has declared since (an
         // index above all: without it a read scans), the way the program completes an archive
@@ -572,10 +672,9 @@ QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
                     qPrintable(r.messaggio));
         QFile::remove(percorso);
     }
-    std::printf("Creo la stagione di %d lotti in %s ...\n", lotti, qPrintable(percorso));
+    std::printf("Creo la stagione di %d lotti%s in %s ...\n", opzioni.lotti,
+                opzioni.sansificio ? " (sansificio)" : "", qPrintable(percorso));
     std::fflush(stdout);
-    OpzioniStagione opzioni;
-    opzioni.lotti = lotti;
     const QString provvisorio = percorso + QStringLiteral(".nuovo");
     QFile::remove(provvisorio);
     creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")), opzioni);

@@ -25,6 +25,11 @@ struct OpzioniStagione
     int anno = 2024;
     // Seed of the random choices: a given seed and scale always make the same season.
     unsigned seme = 20242025;
+    // A pomace plant's season instead of a mill's: the plant's mode set, a fifth of the batches
+    // worked on the plant's own account, the weighings of bought pomace marked bought with their
+    // supplier and document, pits separated from the own batches and the plant's sales of
+    // pomace (`DocVenditaOlive`). Every other kind of row as the mill's season has it.
+    bool sansificio = false;
 
     int produttori() const;
     int posture() const;
@@ -58,12 +63,24 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
                                const OpzioniStagione &opzioni = {});
 
 // The season of `lotti` lots a benchmark works on, kept in `cartella` as
-// "stagione_<nome>_<lotti>.tvr" between runs: made with creaStagione the first time, then given
-// to `completa` (when set) for what that benchmark adds, and renamed into place only when whole.
-// A kept season is first brought to the schema the program declares now (the tables, fields and
-// indexes added since it was made), or made again when it cannot be.
+// "stagione_<nome>_<lotti>_g<generator version>.tvr" between runs: made with creaStagione the
+// first time, then given to `completa` (when set) for what that benchmark adds, and renamed into
+// place only when whole. A kept season is first brought to the schema the program declares now
+// (the tables, fields and indexes added since it was made), or made again when it cannot be. A
+// season the generator made before it last changed is never reused: its file is removed and the
+// season made again.
 QString stagioneInCartella(const QString &cartella, const char *nome, int lotti,
                            const std::function<void(db::Database &)> &completa = {});
+// The same for a season of any options, each kept apart: the pomace plant's variant as
+// "..._sansificio_g<version>.tvr", a season of another year or seed with both in its name.
+QString stagioneInCartella(const QString &cartella, const char *nome,
+                           const OpzioniStagione &opzioni,
+                           const std::function<void(db::Database &)> &completa = {});
+
+// Where stagioneInCartella keeps the season `nome` of those options or lots in `cartella`,
+// whether made yet or not.
+QString stagioneTenuta(const QString &cartella, const char *nome, const OpzioniStagione &opzioni);
+QString stagioneTenuta(const QString &cartella, const char *nome, int lotti);
 
 // A working copy of the season `modello`, "lavoro.tvr" in its folder, made anew: each run
 // writes into its own copy, so the kept season stays as generated.

@@ -154,6 +154,12 @@ void GeneratoreStagione::acquistiOlio(int documenti, int ricevute)
                          lotto.nRicevutaAcquisto = numero;
                      const double imponibile = arrotonda(lotto.acquistato * prezzo);
                      const QString tipoOlio = QStringLiteral("CATEGORIA %1").arg(lotto.categoria);
+                     // A producer with a VAT number invoices the oil; the mill self-invoices
+                     // the others'.
+                     const QString tipoDoc = ricevuta ? QStringLiteral("RICEVUTA")
+                                             : lotto.produttore % 5 == 0
+                                                 ? QStringLiteral("FATTURA")
+                                                 : QStringLiteral("AUTOFATTURA");
                      if (ricevuta)
                          tabella(nomeTabella)({{"NRicevuta", numero},
                                                {"Data", data},
@@ -170,7 +176,7 @@ void GeneratoreStagione::acquistiOlio(int documenti, int ricevute)
                          tabella(nomeTabella)({{"NDoc", numero},
                                                {"DataDoc", data},
                                                {"IDPRODUTTORE", lotto.produttore},
-                                               {"TIPODOC", QStringLiteral("AUTOFATTURA")},
+                                               {"TIPODOC", tipoDoc},
                                                {"ID", id},
                                                {"IDMovimento", lotto.numero},
                                                {"IDPostura", lotto.postura},
@@ -192,7 +198,8 @@ void GeneratoreStagione::acquistiOlio(int documenti, int ricevute)
                                                    {"NDDT", numero},
                                                    {"DocumentoID", id},
                                                    {"QualitaOliveID", lotto.qualita},
-                                                   {"RITIROIMMEDIATO", false}});
+                                                   {"RITIROIMMEDIATO", false},
+                                                   {"TipoDocumento", tipoDoc}});
                  });
     };
     raggruppa(idonei(), documenti, [&](const std::vector<int> &g) { acquista(g.back(), false); });
@@ -236,7 +243,8 @@ void GeneratoreStagione::ritiri(int quanti)
                                               {"NDDT", numero},
                                               {"DocumentoID", id},
                                               {"QualitaOliveID", l.qualita},
-                                              {"RITIROIMMEDIATO", immediato}});
+                                              {"RITIROIMMEDIATO", immediato},
+                                              {"TipoDocumento", QStringLiteral("DDT")}});
             }
             const Lotto &l = m_lotti[size_t(gruppo.back())];
             const QString merce = QStringLiteral("OLIO EXTRAVERGINE DI OLIVA");

@@ -314,8 +314,7 @@ int main(int argc, char **argv)
     try {
         // The memory figures start from a process that has only opened the season: when this
         // run had to make it, a fresh run of this program measures.
-        const bool fatta = QFileInfo::exists(
-            QDir(cartella).filePath(QStringLiteral("stagione_db_%1.tvr").arg(opzioni.lotti)));
+        const bool fatta = QFileInfo::exists(bench::stagioneTenuta(cartella, "db", opzioni.lotti));
         const QString modello = bench::stagioneInCartella(cartella, "db", opzioni.lotti);
         if (!fatta)
             return QProcess::execute(QCoreApplication::applicationFilePath(),

@@ -12,7 +12,7 @@ class Database;
 // Made once per folder and scale and reused by later runs.
 namespace bench {
 
-// The season archive of `lotti` lots in `cartella` ("stagione_linee_<lotti>.tvr"), made when
+// The season archive of `lotti` lots in `cartella` (bench::stagioneTenuta), made when
 // missing. Prints what it does.
 QString StagioneLinee(const QString &cartella, int lotti);
 

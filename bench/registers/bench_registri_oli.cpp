@@ -369,8 +369,7 @@ int main(int argc, char **argv)
     try {
         // The memory figures start from a process that has only opened the season: when this
         // run had to make it, a fresh run of this program measures.
-        const bool esisteva = QFile::exists(
-            QDir(cartella).filePath(QStringLiteral("stagione_oli_%1.tvr").arg(lotti)));
+        const bool esisteva = QFile::exists(bench::stagioneTenuta(cartella, "oli", lotti));
         const QString modello = bench::stagioneInCartella(cartella, "oli", lotti, completa);
         if (!esisteva)
             return QProcess::execute(QCoreApplication::applicationFilePath(),

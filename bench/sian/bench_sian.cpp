@@ -6,7 +6,11 @@
 //   "Deseleziona Tutti";
 // - the export of the busiest week's rows (validation, encoding, file), and of the season;
 // - the subject preparation with every subject unsent.
-// It also prints how many statements a run executes for one day, a week and the season.
+// It also prints how many statements a run executes for one day, a week and the season. The
+// run over the season and over its busiest week, and the statements, again on the pomace
+// plant's season with every box of the plant ticked; and, for each writer of either mode run
+// alone over the season, the rows it stages by operation code, so that a writer staging
+// nothing is seen.
 // Targets: within 3x raw each; the week's run, the preview and the week's export under 100 ms.
 //
 // Usage: bench_sian [lots] [folder] [boxes...] (every box of the mill when none is named; the
@@ -284,6 +288,227 @@ RegistroOli::Opzioni opzioni(const QDate &dal, const QDate &al)
     return o;
 }
 
+// The pomace plant's season and the rows each writer stages.
+
+// Every box the mode runs, with the head of the window.
+RegistroOli::Opzioni opzioniDelModo(const QDate &dal, const QDate &al, bool sansificio)
+{
+    RegistroOli::Opzioni o;
+    o.dal = dal.toString(QStringLiteral("dd/MM/yyyy"));
+    o.al = al.toString(QStringLiteral("dd/MM/yyyy"));
+    o.numeroIniziale = QStringLiteral("1");
+    o.sansificio = sansificio;
+    o.testata = {QStringLiteral("01234567890"), QStringLiteral("12345")};
+    for (const RegistroOli::Causale &c : RegistroOli::Causali())
+        if ((sansificio ? c.ordineSansificio : c.ordineFrantoio) > 0 && c.scrittore)
+            o.spuntate.insert(QString::fromLatin1(c.casella));
+    return o;
+}
+
+// Each writer of the mode run alone over the period: the rows it stages, by operation code,
+// and the messages it gives. Returns the writers that staged nothing.
+QStringList righePerScrittore(db::Database &db, const QDate &dal, const QDate &al, bool sansificio)
+{
+    std::printf("\nRows staged over the season by each writer alone (%s):\n",
+                sansificio ? "pomace plant" : "mill");
+    QStringList vuoti;
+    for (const RegistroOli::Causale &c : RegistroOli::Causali()) {
+        if ((sansificio ? c.ordineSansificio : c.ordineFrantoio) == 0 || !c.scrittore)
+            continue;
+        RegistroOli::Opzioni o = opzioniDelModo(dal, al, sansificio);
+        o.spuntate = {QString::fromLatin1(c.casella)};
+        const RegistroOli::Esito e = RegistroOli::Genera(db, o);
+        QStringList codici;
+        auto st = db.query(QStringLiteral("SELECT codice_operazione, COUNT(*) FROM "
+                                          "temp.RegistroOliTel GROUP BY 1 ORDER BY 1"));
+        while (st.next())
+            codici << QStringLiteral("%1 %2")
+                          .arg(st.value(0).toString())
+                          .arg(st.value(1).toLongLong());
+        std::printf("  %-9s %8d rows, %7lld messages  %s\n", c.didascalia, e.righe,
+                    static_cast<long long>(e.messaggi.size()),
+                    qPrintable(codici.join(QStringLiteral(", "))));
+        if (e.righe == 0)
+            vuoti << QString::fromLatin1(c.didascalia);
+    }
+    std::printf("Writers staging nothing: %s\n",
+                vuoti.isEmpty() ? "none" : qPrintable(vuoti.join(QStringLiteral(", "))));
+    return vuoti;
+}
+
+// The same reads and writes as a pomace plant's run with every box ticked, on the raw API: the
+// subjects and tanks, the movements without the olive purchase documents (no writer of the
+// plant reads them), the oil documents and tank operations, the bought pomace weighings and
+// the pomace sales; then as many 54-column rows staged as the run stages.
+void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
+{
+    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo (a, b, c, d, e, f, g, h, i, j, k, l, "
+                     "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
+                     "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
+                     "ba, bb)");
+    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
+    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
+    static const std::pair<const char *, int> letture[] = {
+        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, NULL FROM "
+         "Fornitori ORDER BY rowid",
+         0},
+        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM Produttori "
+         "ORDER BY rowid",
+         0},
+        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, PIVA FROM "
+         "\"Clienti Esterni\" ORDER BY rowid",
+         0},
+        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM Sansifici "
+         "ORDER BY rowid",
+         0},
+        {"SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM Posture ORDER BY "
+         "rowid",
+         0},
+        {"SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, "
+         "COALESCE(strftime('%H:%M:%S', m.OraEntrata), m.OraEntrata), "
+         "COALESCE(strftime('%H:%M:%S', m.OraMolitura), m.OraMolitura), m.QualitaOliveID, "
+         "m.\"Kg Olive\", COALESCE(m.OliveAcquistate, 0) <> 0, m.CodVenditoreOlive, m.TipoOlive, "
+         "m.NDocAcquistoOlive, NULL, NULL, NULL, NULL, m.IDPostura, m.\"Kg Olio\", "
+         "m.QuantitaBollettaCDeposito, m.Molenda, m.IDPosturaMolenda, m.OlioAcquistato, "
+         "m.DataAcquistoOlio, COALESCE(strftime('%H:%M:%S', m.OraAcquistoOlio), "
+         "m.OraAcquistoOlio), da.rowid IS NOT NULL OR ra.rowid IS NOT NULL, "
+         "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
+         "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
+         "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, "
+         "m.Nocciolino, m.rowid FROM Movimenti m "
+         "LEFT JOIN DocAcquisto da ON m.OlioAcquistato > 0 AND da.IDMovimento = m.NMovimento "
+         "LEFT JOIN RicevuteAcquistoOlio ra ON m.OlioAcquistato > 0 AND "
+         "ra.IDMovimento = m.NMovimento "
+         "WHERE (m.\"Data Entrata\" >= ?1 AND m.\"Data Entrata\" < ?2) OR "
+         "(m.\"Data Molitura\" >= ?1 AND m.\"Data Molitura\" < ?2) OR "
+         "(m.DataAcquistoOlio >= ?1 AND m.DataAcquistoOlio < ?2) "
+         "ORDER BY m.rowid, da.rowid, ra.rowid",
+         1},
+        {"SELECT d.Data, d.NDOC, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.Causale, "
+         "d.IDClienteEsterno, COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
+         "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t ON t.IDDoc = d.ID "
+         "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), t.rowid",
+         1},
+        {"SELECT d.Data, d.NDDT, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), "
+         "d.IdClienteEsterno, d.CausaleScarico, p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, "
+         "d.IDPOSTURADEST FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p "
+         "ON p.IDDDT = d.ID WHERE d.Data >= ?1 AND d.Data < ?2 "
+         "ORDER BY substr(d.Data, 1, 10), p.rowid",
+         1},
+        {"SELECT f.Data, f.NFattura, COALESCE(strftime('%H:%M:%S', f.Ora), f.Ora), f.TipoDoc, "
+         "f.IDClienteEsterno, t.IDPostura, t.Qta, t.Lotto FROM FattureVenditaOlio f "
+         "JOIN FattureVenditaOlio_Tab t ON t.IDFattura = f.ID WHERE f.Data >= ?1 AND "
+         "f.Data < ?2 AND t.Immediata = 'SI' ORDER BY substr(f.Data, 1, 10), t.rowid",
+         1},
+        {"SELECT Data, COALESCE(strftime('%H:%M:%S', Ora), Ora), CAUSALE, IDPosturaS, "
+         "IDPosturaC, Quantita, Lotto, VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio "
+         "WHERE Data >= ?1 AND Data < ?2 ORDER BY substr(Data, 1, 10), rowid",
+         1},
+        {"SELECT \"Data Entrata\", Nmovimento, COALESCE(strftime('%H:%M:%S', OraEntrata), "
+         "OraEntrata), \"Kg Olive\", OliveAcquistate_CodiceFornitore, "
+         "OliveAcquistate_NumeroDoc, OliveAcquistate_DataDoc FROM Movimenti_Carico "
+         "WHERE \"Data Entrata\" >= ?1 AND \"Data Entrata\" < ?2 AND CodProduttore = 0 AND "
+         "COALESCE(OliveAcquistate, 0) <> 0 ORDER BY substr(\"Data Entrata\", 1, 10), rowid",
+         1},
+        {"SELECT Data, Numero, COALESCE(strftime('%H:%M:%S', Ora), Ora), ClienteId, Quantita "
+         "FROM DocVenditaOlive WHERE Data >= ?1 AND Data < ?2 "
+         "ORDER BY substr(Data, 1, 10), rowid",
+         1},
+    };
+    bench::esegui(h, "BEGIN");
+    for (const auto &[sql, periodi] : letture) {
+        bench::QueryGrezza st(h, sql);
+        if (periodi) {
+            sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
+        }
+        while (st.next())
+            for (int c = 0; c < st.columnCount(); ++c)
+                pozzo = pozzo + st.value(c).isNull();
+    }
+    bench::esegui(h, "COMMIT");
+    bench::esegui(h, "BEGIN");
+    bench::esegui(h, "DELETE FROM temp.grezzo");
+    QByteArray sql = "INSERT INTO temp.grezzo VALUES (?";
+    for (int i = 1; i < 54; ++i)
+        sql += ", ?";
+    sql += ")";
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), -1, &ins, nullptr);
+    for (int i = 0; i < righe; ++i) {
+        for (int c = 1; c <= 54; ++c) {
+            if (c % 3 == 0)
+                sqlite3_bind_text(ins, c, "01234567890", -1, SQLITE_STATIC);
+            else if (c % 3 == 1)
+                sqlite3_bind_double(ins, c, 300.5);
+            else
+                sqlite3_bind_null(ins, c);
+        }
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    bench::esegui(h, "COMMIT");
+}
+
+// The rows of each writer on the mill's season `db`, then the run with every box ticked on the
+// pomace plant's season (kept in its own folder, so that its working copy is its own) over the
+// season and its busiest week beside raw SQLite, its statements, and the rows of each of its
+// writers.
+void sansificioERighePerScrittore(db::Database &db, QDate dal, QDate al, const QString &cartella,
+                                  int lotti)
+{
+    righePerScrittore(db, dal, al, false);
+
+    bench::OpzioniStagione variante;
+    variante.lotti = lotti;
+    variante.sansificio = true;
+    const QString modello = bench::stagioneInCartella(
+        QDir(cartella).filePath(QStringLiteral("sansificio")), "sian", variante, completa);
+    auto ds = db::Database::open(bench::copiaDiLavoro(modello));
+    sqlite3 *h = ds->handle();
+    const auto giorno = [&ds](const char *sql) {
+        return QDate::fromString(ds->scalar(QString::fromLatin1(sql)).toString(), Qt::ISODate);
+    };
+    dal = giorno("SELECT MIN(substr(\"Data Entrata\", 1, 10)) FROM Movimenti");
+    al = giorno("SELECT MAX(substr(\"Data Entrata\", 1, 10)) FROM Movimenti");
+    const QDate picco = QDate::fromString(
+        ds->scalar(QStringLiteral("SELECT substr(\"Data Entrata\", 1, 10) AS g FROM Movimenti "
+                                  "WHERE ClienteID = 0 GROUP BY g ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toString(),
+        Qt::ISODate);
+    const QDate settimana = picco.addDays(-3), fineSettimana = picco.addDays(3);
+    const int righeStagione = RegistroOli::Genera(*ds, opzioniDelModo(dal, al, true)).righe;
+    const int righeSettimana =
+        RegistroOli::Genera(*ds, opzioniDelModo(settimana, fineSettimana, true)).righe;
+    bench::intestazione("Generation run of the pomace plant (every box of the plant)");
+    const auto stagione = bench::confronta(
+        "Pomace plant: run over the season", 3,
+        [&] { pozzo = pozzo + RegistroOli::Genera(*ds, opzioniDelModo(dal, al, true)).righe; },
+        [&] { runGrezzoSansificio(h, dal, al, righeStagione); });
+    bench::entroRapporto("Pomace plant: run over the season", stagione);
+    const auto settimanale = bench::confronta(
+        "Pomace plant: run over the busiest week", Volte,
+        [&] {
+            pozzo = pozzo +
+                    RegistroOli::Genera(*ds, opzioniDelModo(settimana, fineSettimana, true)).righe;
+        },
+        [&] { runGrezzoSansificio(h, settimana, fineSettimana, righeSettimana); });
+    bench::entroObiettivo("Pomace plant: run over the busiest week", settimanale);
+    for (const auto &[nome, da, a] :
+         {std::tuple{"day", picco, picco}, std::tuple{"week", settimana, fineSettimana},
+          std::tuple{"season", dal, al}}) {
+        istruzioni = 0;
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &conta, nullptr);
+        RegistroOli::Genera(*ds, opzioniDelModo(da, a, true));
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        std::printf("Pomace plant: statements of a run over a %s (the per-record insert aside): "
+                    "%d\n",
+                    nome, istruzioni);
+    }
+    righePerScrittore(*ds, dal, al, true);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -488,6 +713,8 @@ int main(int argc, char **argv)
             [&] { pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe; },
             [&] { soggettiGrezzi(h); });
         bench::entroRapporto("Subject preparation, every subject unsent", soggetti);
+
+        sansificioERighePerScrittore(*db, dal, al, cartella, lotti);
         return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -13,7 +13,7 @@ class Database;
 // scale and reused by later runs.
 namespace bench {
 
-// The season archive of `lotti` lots in `cartella` ("stagione_posture_<lotti>.tvr"), made when
+// The season archive of `lotti` lots in `cartella` (bench::stagioneTenuta), made when
 // missing (the base archive beside it). Prints what it does.
 QString StagionePosture(const QString &cartella, int lotti);
 
