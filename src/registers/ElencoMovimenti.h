@@ -90,4 +90,12 @@ bool stampa(db::Database &db, const Scelta &s, const Stampa::ImpostazioniStampa 
 Stampa::ImpostazioniStampa impostazioni(const Stampa::ImpostazioniStampa &base,
                                         const QString &stampanteProgramma, bool anteprima);
 
+// The print as the movement list window and the daily sheet run it: the check (on a refusal
+// its message is shown and nothing printed), then `avvio` when set (the window shows its
+// progress), the print, and after a print that went to the printer (not a preview) "Stampa
+// movimenti effettuata correttamente". True when the print went out.
+bool controllaEStampa(db::Database &db, const Scelta &s, const ContestoParametri &parametri,
+                      const Stampa::ImpostazioniStampa &impostazioni,
+                      const Avanzamento &avanzamento = {}, const std::function<void()> &avvio = {});
+
 } // namespace ElencoMovimenti
