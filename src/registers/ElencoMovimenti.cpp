@@ -310,6 +310,7 @@ StatementiRicerca ricercaProduttori()
     s.perDueParole = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' AND Nome LIKE ? ESCAPE"
                                     " '\\' ORDER BY Cognome, Nome");
     s.tutti = QStringLiteral(" ORDER BY Cognome, Nome");
+    s.jolly = true;
     return s;
 }
 

@@ -75,7 +75,8 @@ qint64 codiceMassimo(db::Database &db);
 // code the text is; nothing when the text is no code or no producer has it.
 std::optional<QString> nomeProduttore(db::Database &db, const QString &codice);
 // The search list of the producer code fields: a code, a surname prefix, or a surname and a
-// name prefix, in surname and name order.
+// name prefix, in surname and name order; "*" and "?" typed are wildcards (any characters, one
+// character), so "*" lists every producer.
 StatementiRicerca ricercaProduttori();
 
 // How far a producer-by-producer run has gone (done of total); false stops it.
