@@ -1,12 +1,19 @@
 // Times the summaries and register prints on a large season, beside raw SQLite doing the reads
 // they need: both VAT registers over the whole season (one ordered read of each document
 // table, the producers read once), the movement list producer by producer over every producer
-// (the raw read of the selected lots), and the milling certificates of every producer for the
-// season (one read of the invoices and one grouped sum of their lots).
-// Targets: each within 3x raw.
+// (the raw read of the selected lots), the milling certificates of every producer for the
+// season (one read of the invoices and one grouped sum of their lots), the waste-water register
+// over two calendar years (one grouped read of the entries by milling day, one read of the
+// documents with their recipients and parcels), the daily sheet's aggregate of the busiest
+// milling day and the olive-load register of the busiest month (its listing written to the
+// print file; the raw side writes the same rows into a file).
+// Targets: each within 3x raw; the daily sheet and the olive-load register also under 100 ms.
 //
 // The season's `completa` adds what the common generator does not write: each invoiced lot's
-// link to its milling invoice (`Movimenti.IDFatturaMolitura`).
+// link to its milling invoice (`Movimenti.IDFatturaMolitura`), and a waste-water parcel
+// (`Catasto` kind 3) for every outside customer with the discharge documents spread over them:
+// one in ten sent to the storage tank, one in twenty-five emptying it, one in three carried by
+// "VETTORE".
 //
 // Usage: bench_riepiloghi [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -15,16 +22,24 @@
 #include "Stagione.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/Globali.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
+#include "printing/Tabulato.h"
 #include "registers/AttestatoMolitura.h"
+#include "registers/ElenchiRegistri.h"
 #include "registers/ElencoMovimenti.h"
+#include "registers/RegistroAcqueReflue.h"
 #include "registers/RegistroIVA.h"
+#include "registers/TrasmissioneGiornaliera.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -42,6 +57,43 @@ void completa(db::Database &db)
         "UPDATE Movimenti SET IDFatturaMolitura = (SELECT f.ID FROM FattureMolitura f"
         " WHERE f.ProduttoreID = Movimenti.ClienteID AND f.Data >= Movimenti.\"Data Molitura\""
         " ORDER BY f.Data, f.NFattura LIMIT 1) WHERE FATTURAMOLITURA IS NOT NULL"));
+
+    QList<qint64> clienti;
+    {
+        db::Statement st =
+            db.query(QStringLiteral("SELECT Codice FROM \"Clienti Esterni\" ORDER BY Codice"));
+        while (st.next())
+            clienti << st.value(0).toLongLong();
+    }
+    const qint64 primoTerreno =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM Catasto")).toLongLong();
+    for (qsizetype i = 0; i < clienti.size(); ++i)
+        db.execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario,"
+                                  " Localita, Foglio, Particella, SubParticella, Superficie,"
+                                  " CapAssorbimento) VALUES (?, 3, ?, ?, ?, ?, ?, ?, ?)"),
+                   {primoTerreno + i, clienti[i], QStringLiteral("LOCALITA %1").arg(i + 1),
+                    QString::number(i % 40 + 1), QString::number(i % 300 + 1),
+                    QString::number(i % 3), 1.5 + double(i % 7), 600.0});
+    QList<qint64> documenti;
+    {
+        db::Statement st =
+            db.query(QStringLiteral("SELECT ID FROM DDTScaricoAcqueReflue ORDER BY ID"));
+        while (st.next())
+            documenti << st.value(0).toLongLong();
+    }
+    for (qsizetype i = 0; i < documenti.size() && !clienti.isEmpty(); ++i) {
+        const bool vasca = i % 10 == 0;
+        const bool svuota = !vasca && i % 25 == 0;
+        const qsizetype k = i % clienti.size();
+        db.execute(QStringLiteral("UPDATE DDTScaricoAcqueReflue SET IdClienteEsterno = ?,"
+                                  " IDTERRENO = ?, InvioVascaStoccaggio = ?,"
+                                  " ScaricoStoccaggio = ?, TrasportoAMezzo = ? WHERE ID = ?"),
+                   {vasca ? qint64(-1) : clienti[k], vasca ? qint64(0) : primoTerreno + k, vasca,
+                    svuota, i % 3 == 0 ? QStringLiteral("VETTORE") : QStringLiteral("MITTENTE"),
+                    documenti[i]});
+    }
+    db.execute(QStringLiteral("UPDATE Parametri SET StoccaggioDenominazione = 'VASCA"
+                              " COMUNALE', StoccaggioIndirizzo = 'VIA DEL FRANTOIO 1'"));
     tx.commit();
 }
 
@@ -120,6 +172,78 @@ void attestatiGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
     leggiTutto(p);
 }
 
+// The waste-water register's reads: the settings and the mill, the period's entries grouped by
+// milling day, the documents not emptying the storage tank with recipient and parcel.
+void acqueGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
+{
+    bench::QueryGrezza p(h, "SELECT CampagnaOlearia, AcqueReflueNatura, AcqueReflueStatoFisico,"
+                            " StoccaggioDenominazione, StoccaggioIndirizzo FROM Parametri LIMIT 1");
+    leggiTutto(p);
+    bench::QueryGrezza f(h, "SELECT RagioneSociale, Indirizzo, Sede, PIVA FROM InfoFrantoio"
+                            " LIMIT 1");
+    leggiTutto(f);
+    bench::QueryGrezza e(h, "SELECT substr(\"Data Molitura\", 1, 10),"
+                            " SUM(COALESCE(AcqueReflue, 0) + COALESCE(Plus, 0)) FROM Movimenti"
+                            " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
+                            " GROUP BY substr(\"Data Molitura\", 1, 10)");
+    legaDate(e, 1, dal, al);
+    leggiTutto(e);
+    bench::QueryGrezza d(
+        h, "SELECT d.Data, d.NDDT, d.Quantita, d.IdClienteEsterno, d.Causale,"
+           " d.InvioVascaStoccaggio, d.TrasportoAMezzo, c.Codice, c.RagioneS, c.Indirizzo,"
+           " t.ID, t.Foglio, t.Particella, t.SubParticella, t.Superficie"
+           " FROM DDTScaricoAcqueReflue d"
+           " LEFT JOIN \"Clienti Esterni\" c ON c.Codice = COALESCE(d.IdClienteEsterno, 0)"
+           " LEFT JOIN Catasto t ON t.ID = COALESCE(d.IDTERRENO, 0)"
+           " WHERE COALESCE(d.ScaricoStoccaggio, 0) = 0 AND d.Data >= ? AND d.Data < ?"
+           " ORDER BY d.Data, d.NDDT");
+    legaDate(d, 1, dal, al);
+    leggiTutto(d);
+}
+
+// The daily sheet's reads: the day's aggregate of the milled lots and the mill's data.
+void giornataGrezzo(sqlite3 *h, const QDate &giorno)
+{
+    bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), SUM(Sansa), SUM(Consumo)"
+                            " FROM Movimenti WHERE \"Data Molitura\" >= ? AND"
+                            " \"Data Molitura\" < ? AND COALESCE(Stato, '') <> 'CARICATO'");
+    legaDate(s, 1, giorno, giorno);
+    leggiTutto(s);
+    bench::QueryGrezza f(h, "SELECT Codice, RagioneSociale, Indirizzo, Sede, Prov FROM"
+                            " InfoFrantoio LIMIT 1");
+    leggiTutto(f);
+}
+
+// A listing's rows read raw and written into a file as the boxed listing lays them: a padded
+// line per row and a rule under it.
+void elencoGrezzo(sqlite3 *h, const QString &sql, const QVariantList &parametri,
+                  const QString &percorso)
+{
+    bench::QueryGrezza f(h, "SELECT * FROM InfoFrantoio LIMIT 1");
+    leggiTutto(f);
+    const QByteArray testo = sql.toUtf8();
+    bench::QueryGrezza q(h, testo.constData());
+    for (int i = 0; i < parametri.size(); ++i)
+        lega(q.handle(), i + 1, parametri.at(i));
+    constexpr int Larghezza = 140;
+    const QByteArray regola = QByteArray(Larghezza, '-') + "\r\n";
+    QByteArray dati;
+    while (q.next()) {
+        QString r;
+        r.reserve(Larghezza);
+        for (int i = 0; i < q.columnCount(); ++i) {
+            r += QLatin1Char('|');
+            r += q.value(i).toString().leftJustified(16, QLatin1Char(' '), true);
+        }
+        dati += r.leftJustified(Larghezza, QLatin1Char(' ')).toLatin1();
+        dati += "\r\n";
+        dati += regola;
+    }
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
+        throw std::runtime_error("cannot write the raw print file");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,8 +256,11 @@ int main(int argc, char **argv)
     bench::MessaggiMuti muti;
     Messaggi::installa(&muti);
     try {
-        const QString modello = bench::stagioneInCartella(cartella, "riepiloghi", lotti, completa);
+        const QString modello =
+            bench::stagioneInCartella(cartella, "riepiloghi_acque", lotti, completa);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
+        // The listings are written from the open archive, as in the program.
+        GLOBALI::stato().DatabaseCampagna = db;
         sqlite3 *h = db->handle();
         const QDate dal(2024, 9, 1);
         const QDate al(2025, 8, 31);
@@ -191,9 +318,72 @@ int main(int argc, char **argv)
             [&] { attestatiGrezzo(h, dal, al); });
         std::printf("  %lld righe\n", righeAttestati);
 
+        RegistroAcqueReflue::Richiesta acque;
+        const QDate inizioAcque(2024, 1, 1);
+        const QDate fineAcque(2025, 12, 31);
+        acque.dal = inizioAcque.toString(QStringLiteral("dd/MM/yyyy"));
+        acque.al = fineAcque.toString(QStringLiteral("dd/MM/yyyy"));
+        acque.ridotta = false;
+        qint64 righeAcque = 0;
+        const auto registroAcque = bench::confronta(
+            "registro acque reflue di due anni solari", Volte,
+            [&] { righeAcque = RegistroAcqueReflue::componi(*db, acque).righe.size(); },
+            [&] { acqueGrezzo(h, inizioAcque, fineAcque); });
+        std::printf("  %lld righe\n", righeAcque);
+
+        const QDate giorno = QDate::fromString(
+            db->scalar(QStringLiteral("SELECT substr(\"Data Molitura\", 1, 10) FROM Movimenti"
+                                      " WHERE \"Data Molitura\" IS NOT NULL GROUP BY 1"
+                                      " ORDER BY COUNT(*) DESC LIMIT 1"))
+                .toString(),
+            Qt::ISODate);
+        const QString testoGiorno = giorno.toString(QStringLiteral("dd/MM/yyyy"));
+        QString oliveGiorno;
+        const auto giornata = bench::confronta(
+            "foglio giornaliero del giorno di molitura piu' pieno", Volte,
+            [&] { oliveGiorno = TrasmissioneGiornaliera::leggi(*db, testoGiorno).olive; },
+            [&] { giornataGrezzo(h, giorno); });
+        std::printf("  %s: %s kg di olive\n", qPrintable(testoGiorno), qPrintable(oliveGiorno));
+
+        const QDate primoMese = QDate::fromString(
+            db->scalar(QStringLiteral("SELECT substr(\"Data Entrata\", 1, 7) FROM"
+                                      " Movimenti_Carico GROUP BY 1 ORDER BY COUNT(*) DESC"
+                                      " LIMIT 1"))
+                    .toString() +
+                QStringLiteral("-01"),
+            Qt::ISODate);
+        const QString testoPrimoMese = primoMese.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString testoFineMese =
+            primoMese.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+        const ElenchiRegistri::Preparazione caricoOlive = ElenchiRegistri::prepara(
+            *db, ElenchiRegistri::Elenco::CaricoOlive, testoPrimoMese, testoFineMese);
+        const QString fileGrezzo = QDir(cartella).filePath(QStringLiteral("grezzo_riepiloghi.txt"));
+        const auto carico = bench::confronta(
+            "registro carico olive del mese piu' pieno", Volte,
+            [&] {
+                // As the window prints it, up to the file: a benchmark sends nothing.
+                ElenchiRegistri::Preparazione p = ElenchiRegistri::prepara(
+                    *db, ElenchiRegistri::Elenco::CaricoOlive, testoPrimoMese, testoFineMese);
+                if (!p.rifiuto.isEmpty() ||
+                    !Tabulato::CreaTabulato(db->path(), p.sql, p.layout, p.titolo, true, 0, false,
+                                            true, true, imp, p.parametri))
+                    throw std::runtime_error("the olive-load register was not written");
+            },
+            [&] { elencoGrezzo(h, caricoOlive.sql, caricoOlive.parametri, fileGrezzo); });
+        std::printf("  %s-%s: %lld pesate, file %lld byte, grezzo %lld byte\n",
+                    qPrintable(testoPrimoMese), qPrintable(testoFineMese),
+                    db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Carico WHERE"
+                                              " \"Data Entrata\" >= ? AND \"Data Entrata\" < ?"),
+                               caricoOlive.parametri)
+                        .toLongLong(),
+                    QFileInfo(imp.FileTabulato).size(), QFileInfo(fileGrezzo).size());
+
         bench::entroRapporto("registri IVA", iva);
         bench::entroRapporto("movimenti per produttore", movimenti);
         bench::entroRapporto("attestati di molitura", attestati);
+        bench::entroRapporto("registro acque reflue", registroAcque);
+        bench::entroObiettivo("foglio giornaliero", giornata);
+        bench::entroObiettivo("registro carico olive", carico);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_riepiloghi: %s\n", e.what());
         return 2;

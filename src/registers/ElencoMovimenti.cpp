@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "lots/ElencoLotti.h"
@@ -309,6 +310,7 @@ StatementiRicerca ricercaProduttori()
     s.perDueParole = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' AND Nome LIKE ? ESCAPE"
                                     " '\\' ORDER BY Cognome, Nome");
     s.tutti = QStringLiteral(" ORDER BY Cognome, Nome");
+    s.jolly = true;
     return s;
 }
 
@@ -371,6 +373,24 @@ bool stampa(db::Database &db, const Scelta &s, const Stampa::ImpostazioniStampa 
                                s.saltoPagina, impostazioni, q.parametri);
     }
     return Stampa::InviaStampa(impostazioni);
+}
+
+bool controllaEStampa(db::Database &db, const Scelta &s, const ContestoParametri &parametri,
+                      const Stampa::ImpostazioniStampa &impostazioni,
+                      const Avanzamento &avanzamento, const std::function<void()> &avvio)
+{
+    const QString rifiuto = controllo(s, parametri);
+    if (!rifiuto.isEmpty()) {
+        Messaggi::corrente().informazione(rifiuto);
+        return false;
+    }
+    if (avvio)
+        avvio();
+    const bool inviata = stampa(db, s, impostazioni, avanzamento);
+    if (inviata && !impostazioni.ModoAnteprima)
+        Messaggi::corrente().informazione(
+            QStringLiteral("Stampa movimenti effettuata correttamente"));
+    return inviata;
 }
 
 } // namespace ElencoMovimenti

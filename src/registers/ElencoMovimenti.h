@@ -75,7 +75,8 @@ qint64 codiceMassimo(db::Database &db);
 // code the text is; nothing when the text is no code or no producer has it.
 std::optional<QString> nomeProduttore(db::Database &db, const QString &codice);
 // The search list of the producer code fields: a code, a surname prefix, or a surname and a
-// name prefix, in surname and name order.
+// name prefix, in surname and name order; "*" and "?" typed are wildcards (any characters, one
+// character), so "*" lists every producer.
 StatementiRicerca ricercaProduttori();
 
 // How far a producer-by-producer run has gone (done of total); false stops it.
@@ -89,5 +90,13 @@ bool stampa(db::Database &db, const Scelta &s, const Stampa::ImpostazioniStampa 
 
 Stampa::ImpostazioniStampa impostazioni(const Stampa::ImpostazioniStampa &base,
                                         const QString &stampanteProgramma, bool anteprima);
+
+// The print as the movement list window and the daily sheet run it: the check (on a refusal
+// its message is shown and nothing printed), then `avvio` when set (the window shows its
+// progress), the print, and after a print that went to the printer (not a preview) "Stampa
+// movimenti effettuata correttamente". True when the print went out.
+bool controllaEStampa(db::Database &db, const Scelta &s, const ContestoParametri &parametri,
+                      const Stampa::ImpostazioniStampa &impostazioni,
+                      const Avanzamento &avanzamento = {}, const std::function<void()> &avvio = {});
 
 } // namespace ElencoMovimenti

@@ -61,6 +61,7 @@ StatementiRicerca ricercaProprietari()
     s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY RagioneS");
     s.perTesto = QStringLiteral(" WHERE RagioneS LIKE ? ESCAPE '\\' ORDER BY RagioneS");
     s.tutti = QStringLiteral(" ORDER BY RagioneS");
+    s.jolly = true;
     return s;
 }
 

@@ -30,7 +30,8 @@ std::optional<qint64> proprietario(const QString &codice);
 // The name of the outside customer `codice`; empty when there is none.
 QString nomeProprietario(db::Database &db, qint64 codice);
 
-// The search list of the owner code field: a code, or a name prefix, in name order.
+// The search list of the owner code field: a code, or a name prefix, in name order; "*" and "?"
+// typed are wildcards (any characters, one character), so "*" lists every owner.
 StatementiRicerca ricercaProprietari();
 
 struct Preparazione

@@ -8,9 +8,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <array>
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace RegistroIVA {
 
@@ -20,6 +22,9 @@ namespace {
 constexpr int IvaRighePagina = 139;
 constexpr int IvaFineDiagonale = 138;
 constexpr int IvaUltimaColonnaDiagonale = 147;
+
+// The longest line written: the rules of 150 characters from column 3.
+constexpr int IvaLarghezzaRiga = 152;
 
 const QString IvaMaschera = QStringLiteral("###,###,##0.00");
 
@@ -32,36 +37,85 @@ struct IvaSomme
 // Rates highest first, as the register lists them.
 using IvaPerAliquota = std::map<double, IvaSomme, std::greater<double>>;
 
+// The rates of one document, highest first: at most one per rate row, so a small array.
+class IvaDocumento
+{
+public:
+    void aggiungi(double aliquota, double imponibile, double imposta)
+    {
+        int i = 0;
+        while (i < m_quante && m_voci[i].first > aliquota)
+            ++i;
+        if (i == m_quante || m_voci[i].first != aliquota) {
+            for (int j = m_quante; j > i; --j)
+                m_voci[j] = m_voci[j - 1];
+            m_voci[i] = {aliquota, IvaSomme()};
+            ++m_quante;
+        }
+        m_voci[i].second.imponibile += imponibile;
+        m_voci[i].second.imposta += imposta;
+    }
+    int size() const { return m_quante; }
+    const std::pair<double, IvaSomme> *begin() const { return m_voci.data(); }
+    const std::pair<double, IvaSomme> *end() const { return m_voci.data() + m_quante; }
+
+private:
+    std::array<std::pair<double, IvaSomme>, 4> m_voci{};
+    int m_quante = 0;
+};
+
 // Writes the register's lines: each column at its position on the current line, or on the
 // next line when the text before already reaches it; counts the lines of the page and marks a
-// new page with "$".
+// new page with "$". Each text is written straight into one line buffer, kept from line to
+// line; a closed line is copied out at its own length.
 class IvaScrittura
 {
 public:
+    IvaScrittura() { m_riga.reserve(IvaLarghezzaRiga); }
+
     // Writes `testo` from column `posizione` (from 1), ending the line after it when `fine`.
-    void colonna(int posizione, const QString &testo, bool fine = false)
+    void colonna(int posizione, QStringView testo, bool fine = false)
     {
-        if (m_riga.size() >= posizione)
+        vai(posizione);
+        m_riga += testo;
+        if (fine)
             chiudiRiga();
-        m_riga += QString(posizione - 1 - m_riga.size(), QLatin1Char(' '));
+    }
+    // The same, right-aligned in `larghezza` characters (a longer text is written whole).
+    void destra(int posizione, QStringView testo, int larghezza, bool fine = false)
+    {
+        vai(posizione);
+        if (testo.size() < larghezza)
+            m_riga.resize(m_riga.size() + larghezza - testo.size(), QLatin1Char(' '));
         m_riga += testo;
         if (fine)
             chiudiRiga();
     }
     // A line that is not a table row: from column 3.
-    void linea(const QString &testo = QString()) { colonna(3, testo, true); }
+    void linea(QStringView testo = {}) { colonna(3, testo, true); }
     void regola(QChar c, int lunghezza = 150) { linea(QString(lunghezza, c)); }
 
     int pagina() const { return m_pagina; }
+    // Room for `righe` more lines, with their page marks.
+    void riserva(qsizetype righe)
+    {
+        m_righe.reserve(m_righe.size() + righe + righe / IvaRighePagina + 1);
+    }
     QStringList righe() const { return m_righe; }
 
 private:
+    void vai(int posizione)
+    {
+        if (m_riga.size() >= posizione)
+            chiudiRiga();
+        m_riga.resize(posizione - 1, QLatin1Char(' '));
+    }
     void chiudiRiga()
     {
-        m_righe << m_riga;
-        m_riga.clear();
+        m_righe.append(QString(m_riga.constData(), m_riga.size()));
+        m_riga.resize(0);
         if (++m_pagina == IvaRighePagina + 1) {
-            m_righe << QStringLiteral("$");
+            m_righe.append(QStringLiteral("$"));
             m_pagina = 1;
         }
     }
@@ -78,7 +132,7 @@ QString ivaDestra(const QString &testo, int larghezza)
 
 QString ivaImporto(double v)
 {
-    return ivaDestra(Formato::numero(v, IvaMaschera), 13);
+    return Formato::numero(v, IvaMaschera);
 }
 
 // A rate field counts when it holds a number; Null, empty text or text that is no number mean
@@ -97,12 +151,40 @@ double ivaDueDecimali(const QVariant &v)
     return v.isNull() ? 0.0 : Formato::arrotonda(v.toDouble(), 2);
 }
 
+// A stored date as "dd/mm/yyyy"; a text that is no date is printed as it is.
 QString ivaTestoData(const QVariant &v)
 {
     if (v.isNull())
         return QString();
-    const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? Formato::data(d) : v.toString();
+    const QString t = v.toString();
+    // The usual "yyyy-mm-dd" (a time may follow) is rearranged without a date parser.
+    const auto cifre = [&t](int da, int quante) {
+        int n = 0;
+        for (int i = da; i < da + quante; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-')) {
+        const int anno = cifre(0, 4);
+        const int mese = cifre(5, 2);
+        const int giorno = cifre(8, 2);
+        if (anno > 0 && mese >= 0 && giorno >= 0 && QDate::isValid(anno, mese, giorno)) {
+            QString d;
+            d.reserve(10);
+            d.append(QStringView(t).mid(8, 2))
+                .append(QLatin1Char('/'))
+                .append(QStringView(t).mid(5, 2))
+                .append(QLatin1Char('/'))
+                .append(QStringView(t).first(4));
+            return d;
+        }
+    }
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? Formato::data(d) : t;
 }
 
 QString ivaTestoNumero(const QVariant &v)
@@ -152,14 +234,14 @@ void ivaRiepilogo(IvaScrittura &s, const IvaPerAliquota &periodo)
     IvaSomme totale;
     for (const auto &[aliquota, somme] : periodo) {
         s.colonna(4, ivaDestra(Formato::testoNumero(aliquota), 5));
-        s.colonna(12, ivaImporto(somme.imponibile));
-        s.colonna(25, ivaImporto(somme.imposta), true);
+        s.destra(12, ivaImporto(somme.imponibile), 13);
+        s.destra(25, ivaImporto(somme.imposta), 13, true);
         totale.imponibile += somme.imponibile;
         totale.imposta += somme.imposta;
     }
     s.regola(QLatin1Char('-'), 35);
-    s.colonna(12, ivaImporto(totale.imponibile));
-    s.colonna(25, ivaImporto(totale.imposta), true);
+    s.destra(12, ivaImporto(totale.imponibile), 13);
+    s.destra(25, ivaImporto(totale.imposta), 13, true);
     s.linea();
 }
 
@@ -183,19 +265,6 @@ QStringList righe(db::Database &db, Registro registro, const QString &dal, const
                   const QString &ragioneSociale)
 {
     const bool acquisti = registro == Registro::Acquisti;
-    IvaScrittura s;
-    s.linea();
-    s.linea(acquisti ? QStringLiteral("REGISTRO IVA ACQUISTI")
-                     : QStringLiteral("REGISTRO IVA VENDITE"));
-    s.linea();
-    s.linea(ragioneSociale);
-    s.linea();
-    s.linea(QStringLiteral("PERIODO DALLA DATA ") + dal + QStringLiteral(" ALLA DATA ") + al);
-    s.linea();
-    s.linea();
-    ivaIntestazioneColonne(s);
-    s.regola(QLatin1Char('-'));
-
     const QHash<qint64, QString> produttori = ivaProduttori(db);
     // Number, date, producer, then (rate, price, quantity) per rate row in field order. The
     // span is half open on the day after the last, since a stored date may carry a time.
@@ -213,36 +282,76 @@ QStringList righe(db::Database &db, Registro registro, const QString &dal, const
     const int righeAliquota = acquisti ? 3 : 4;
     const QDate primo = Formato::leggiData(dal);
     const QDate ultimo = Formato::leggiData(al);
+
+    // The documents are read and grouped first, so that the lines are counted before any is
+    // written. A document without a rate prints no line.
+    struct Documento
+    {
+        QVariant numero, data, codice;
+        IvaDocumento aliquote;
+    };
+    std::vector<Documento> documenti;
+    qsizetype righeDocumenti = 0;
     IvaPerAliquota periodo;
-    db::Statement st =
-        db.query(sql, {FUNZIONI::DataSQL(primo), FUNZIONI::DataSQL(ultimo.addDays(1))});
-    while (st.next()) {
-        IvaPerAliquota documento;
-        for (int r = 0; r < righeAliquota; ++r) {
-            const std::optional<double> aliquota = ivaAliquota(st.value(3 + 3 * r));
-            if (!aliquota)
-                continue;
-            const double imponibile =
-                ivaDueDecimali(st.value(5 + 3 * r)) * ivaDueDecimali(st.value(4 + 3 * r));
-            const double imposta = *aliquota * imponibile / 100;
-            for (IvaPerAliquota *m : {&documento, &periodo}) {
-                IvaSomme &somme = (*m)[*aliquota];
+    {
+        db::Statement st =
+            db.query(sql, {FUNZIONI::DataSQL(primo), FUNZIONI::DataSQL(ultimo.addDays(1))});
+        while (st.next()) {
+            IvaDocumento documento;
+            for (int r = 0; r < righeAliquota; ++r) {
+                const std::optional<double> aliquota = ivaAliquota(st.value(3 + 3 * r));
+                if (!aliquota)
+                    continue;
+                const double imponibile =
+                    ivaDueDecimali(st.value(5 + 3 * r)) * ivaDueDecimali(st.value(4 + 3 * r));
+                const double imposta = *aliquota * imponibile / 100;
+                documento.aggiungi(*aliquota, imponibile, imposta);
+                IvaSomme &somme = periodo[*aliquota];
                 somme.imponibile += imponibile;
                 somme.imposta += imposta;
             }
+            if (documento.size() == 0)
+                continue;
+            righeDocumenti += documento.size();
+            documenti.push_back({st.value(0), st.value(1), st.value(2), documento});
         }
-        QString numero = ivaTestoNumero(st.value(0));
-        QString data = ivaTestoData(st.value(1));
-        const QVariant codice = st.value(2);
-        QString nome = codice.isNull() ? QString() : produttori.value(codice.toLongLong());
-        for (const auto &[aliquota, somme] : documento) {
-            s.colonna(1, ivaDestra(numero, 8));
-            s.colonna(10, ivaDestra(numero, 8));
+    }
+
+    IvaScrittura s;
+    // The heading, the documents, the summary and at most a page of diagonal.
+    s.riserva(20 + righeDocumenti + qsizetype(periodo.size()) + IvaRighePagina);
+    s.linea();
+    s.linea(acquisti ? QStringLiteral("REGISTRO IVA ACQUISTI")
+                     : QStringLiteral("REGISTRO IVA VENDITE"));
+    s.linea();
+    s.linea(ragioneSociale);
+    s.linea();
+    s.linea(QStringLiteral("PERIODO DALLA DATA ") + dal + QStringLiteral(" ALLA DATA ") + al);
+    s.linea();
+    s.linea();
+    ivaIntestazioneColonne(s);
+    s.regola(QLatin1Char('-'));
+
+    // The rate texts, few and repeated on every line.
+    QHash<double, QString> testiAliquota;
+    const auto testoAliquota = [&testiAliquota](double aliquota) -> const QString & {
+        auto it = testiAliquota.find(aliquota);
+        if (it == testiAliquota.end())
+            it = testiAliquota.insert(aliquota, Formato::testoNumero(aliquota));
+        return *it;
+    };
+    for (const Documento &d : documenti) {
+        QString numero = ivaTestoNumero(d.numero);
+        QString data = ivaTestoData(d.data);
+        QString nome = d.codice.isNull() ? QString() : produttori.value(d.codice.toLongLong());
+        for (const auto &[aliquota, somme] : d.aliquote) {
+            s.destra(1, numero, 8);
+            s.destra(10, numero, 8);
             s.colonna(20, data);
             s.colonna(36, nome);
-            s.colonna(70, ivaDestra(Formato::testoNumero(aliquota), 5));
-            s.colonna(77, ivaImporto(somme.imponibile));
-            s.colonna(92, ivaImporto(somme.imposta));
+            s.destra(70, testoAliquota(aliquota), 5);
+            s.destra(77, ivaImporto(somme.imponibile), 13);
+            s.destra(92, ivaImporto(somme.imposta), 13);
             s.colonna(107, QString(), true);
             numero.clear();
             data.clear();

@@ -2,7 +2,6 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/Uscita.h"
@@ -118,19 +117,9 @@ bool stampa(db::Database &db, const QString &giorno, bool conConsumo,
 bool stampaMovimenti(db::Database &db, const QString &giorno, const ContestoParametri &parametri,
                      const Stampa::ImpostazioniStampa &correnti)
 {
-    const ElencoMovimenti::Scelta s =
-        ElencoMovimenti::sceltaGiornaliera(giorno, GLOBALI::ModoSansificio(parametri));
-    const QString rifiuto = ElencoMovimenti::controllo(s, parametri);
-    if (!rifiuto.isEmpty()) {
-        Messaggi::corrente().informazione(rifiuto);
-        return false;
-    }
-    const bool inviata = ElencoMovimenti::stampa(
-        db, s, ElencoMovimenti::impostazioni(correnti, correnti.StampanteCorrente, false));
-    if (inviata)
-        Messaggi::corrente().informazione(
-            QStringLiteral("Stampa movimenti effettuata correttamente"));
-    return inviata;
+    return ElencoMovimenti::controllaEStampa(
+        db, ElencoMovimenti::sceltaGiornaliera(giorno, GLOBALI::ModoSansificio(parametri)),
+        parametri, ElencoMovimenti::impostazioni(correnti, correnti.StampanteCorrente, false));
 }
 
 } // namespace TrasmissioneGiornaliera

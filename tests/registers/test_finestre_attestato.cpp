@@ -126,24 +126,32 @@ TEST_F(FinestreAttestato, ParametriFTMol)
     }
 }
 
-// The producer code field of the movement list, case by case: what is typed, the key that
-// ends it, then the code and name the field and its name box hold after leaving it.
+// The producer code field of the movement list, case by case: what is typed, the producers its
+// list then holds, the key that ends it, then the code and name the field and its name box hold
+// after leaving it. "*" and "?" typed are wildcards; "%" is a plain character.
 TEST_F(FinestreAttestato, CampoProduttore)
 {
     const struct
     {
         const char *nome;
         const char *digitato;
+        int elencati;
         Qt::Key tasto; // Key_unknown: the field is left by a click elsewhere
         const char *codice;
         const char *ragione;
     } casi[] = {
-        {"codice", "8", Qt::Key_Return, "8", " BIANCHI ANNA"},
-        {"cognome", "bia", Qt::Key_Return, "8", " BIANCHI ANNA"},
-        {"cognome, primo in ordine di nome", "ross", Qt::Key_unknown, "3", " ROSSI LUCA"},
-        {"due parole", "ROSSI MA", Qt::Key_Return, "5", " ROSSI MARIO"},
-        {"vuoto", "", Qt::Key_Return, "*", "PRIMO PRODUTTORE"},
-        {"nessun produttore", "zeta", Qt::Key_Return, "zeta", "PRIMO PRODUTTORE"},
+        {"codice", "8", 1, Qt::Key_Return, "8", " BIANCHI ANNA"},
+        {"cognome", "bia", 1, Qt::Key_Return, "8", " BIANCHI ANNA"},
+        {"cognome, primo in ordine di nome", "ross", 2, Qt::Key_unknown, "3", " ROSSI LUCA"},
+        {"due parole", "ROSSI MA", 1, Qt::Key_Return, "5", " ROSSI MARIO"},
+        {"vuoto", "", 3, Qt::Key_Return, "*", "PRIMO PRODUTTORE"},
+        {"nessun produttore", "zeta", 0, Qt::Key_Return, "zeta", "PRIMO PRODUTTORE"},
+        {"asterisco: ogni produttore", "*", 3, Qt::Key_Return, "8", " BIANCHI ANNA"},
+        {"punto interrogativo: ogni produttore", "?", 3, Qt::Key_unknown, "8", " BIANCHI ANNA"},
+        {"asterisco nel cognome", "r*i", 2, Qt::Key_Return, "3", " ROSSI LUCA"},
+        {"punto interrogativo nel cognome", "ross?", 2, Qt::Key_Return, "3", " ROSSI LUCA"},
+        {"due parole con asterisco", "* MA", 1, Qt::Key_Return, "5", " ROSSI MARIO"},
+        {"percento letterale", "%", 0, Qt::Key_Return, "%", "PRIMO PRODUTTORE"},
     };
     bool visto = false;
     auto attesa = AttesaModale::su<FrmStampaMovimenti>([&](FrmStampaMovimenti *f) {
@@ -155,6 +163,7 @@ TEST_F(FinestreAttestato, CampoProduttore)
             EXPECT_TRUE(f->txtcodice->FrameRicerca->isVisible());
             f->txtcodice->clear();
             QTest::keyClicks(f->txtcodice, QString::fromUtf8(c.digitato));
+            EXPECT_EQ(f->txtcodice->righe(), c.elencati);
             if (c.tasto != Qt::Key_unknown)
                 QTest::keyClick(f->txtcodice, c.tasto);
             if (f->txtcodice->hasFocus())
@@ -226,7 +235,7 @@ TEST_F(FinestreAttestato, StampaMovimentiDaCognome)
 }
 
 // The owner field of the land listing: a name's first letters take that owner, an arrow key
-// puts every owner back in the field, leaving it empty too.
+// puts every owner back in the field, leaving it empty too; "*" typed lists every owner.
 TEST_F(FinestreAttestato, CampoProprietario)
 {
     a.db().execute(QStringLiteral("INSERT INTO \"Clienti Esterni\" (Codice, RagioneS) VALUES"
@@ -251,6 +260,15 @@ TEST_F(FinestreAttestato, CampoProprietario)
         QTest::keyClick(f->txtcodice, Qt::Key_Return);
         EXPECT_EQ(f->txtcodice->text(), QStringLiteral("*"));
         EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("Tutti i clienti"));
+
+        // "*" typed lists every owner; leaving the field takes the one the list stands on.
+        entra(f->txtcodice);
+        f->txtcodice->clear();
+        QTest::keyClicks(f->txtcodice, QStringLiteral("*"));
+        EXPECT_EQ(f->txtcodice->righe(), 2);
+        QTest::keyClick(f->txtcodice, Qt::Key_Return);
+        EXPECT_EQ(f->txtcodice->text(), QStringLiteral("4"));
+        EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral(" AGRICOLA SOLE"));
         f->close();
     });
     ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmStampaTerreni"), nullptr));

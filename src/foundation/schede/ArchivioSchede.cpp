@@ -177,12 +177,13 @@ StatementoRicerca ComponiRicerca(const StatementiRicerca &statementi, const QStr
             s.sql = statementi.select + statementi.perDueParole;
             const qsizetype segnaposti = statementi.perDueParole.count(QLatin1Char('?'));
             for (qsizetype i = 0; i < segnaposti; ++i)
-                s.parametri << FUNZIONI::ModelloLike(parole.at(i % 2),
-                                                     FUNZIONI::Corrispondenza::Inizio, false);
+                s.parametri << FUNZIONI::ModelloLike(
+                    parole.at(i % 2), FUNZIONI::Corrispondenza::Inizio, statementi.jolly);
             return s;
         }
     }
-    const QString modello = FUNZIONI::ModelloLike(testo, FUNZIONI::Corrispondenza::Inizio, false);
+    const QString modello =
+        FUNZIONI::ModelloLike(testo, FUNZIONI::Corrispondenza::Inizio, statementi.jolly);
     s.sql = statementi.select + statementi.perTesto;
     for (qsizetype i = statementi.perTesto.count(QLatin1Char('?')); i > 0; --i)
         s.parametri << modello;

@@ -84,6 +84,10 @@ struct StatementiRicerca
     // "?" bound in turn to each word's prefix: " WHERE Cognome LIKE ? ESCAPE '\' AND Nome
     // LIKE ? ESCAPE '\' ORDER BY Cognome, Nome". Empty, two words go to perTesto as one text.
     QString perDueParole;
+    // Optional: "*" and "?" typed in the text keep their wildcard meaning in perTesto and
+    // perDueParole (any characters, one character), so "*" lists every subject that has the
+    // field; "%" and "_" still match only themselves. Off, both are plain characters.
+    bool jolly = false;
 };
 
 struct StatementoRicerca

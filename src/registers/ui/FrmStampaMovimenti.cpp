@@ -2,7 +2,6 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
-#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/CasellaSoggetto.h"
@@ -185,21 +184,11 @@ ElencoMovimenti::Scelta FrmStampaMovimenti::scelta() const
 
 bool FrmStampaMovimenti::esegui(bool anteprima)
 {
-    const ElencoMovimenti::Scelta s = scelta();
-    const QString rifiuto = ElencoMovimenti::controllo(s, ContestoParametri::corrente());
-    if (!rifiuto.isEmpty()) {
-        Messaggi::corrente().informazione(rifiuto);
-        return false;
-    }
     const Stampa::ImpostazioniStampa correnti = Stampa::ImpostazioniCorrenti();
-    Bar1->inizia();
     const FineAvanzamento fine{Bar1};
-    const bool inviata = ElencoMovimenti::stampa(
-        ArchivioAperto::corrente().database(), s,
+    return ElencoMovimenti::controllaEStampa(
+        ArchivioAperto::corrente().database(), scelta(), ContestoParametri::corrente(),
         ElencoMovimenti::impostazioni(correnti, correnti.StampanteCorrente, anteprima),
-        [this](int fatti, int totale) { return Bar1->avanza(fatti, totale); });
-    if (inviata && !anteprima)
-        Messaggi::corrente().informazione(
-            QStringLiteral("Stampa movimenti effettuata correttamente"));
-    return inviata;
+        [this](int fatti, int totale) { return Bar1->avanza(fatti, totale); },
+        [this] { Bar1->inizia(); });
 }
