@@ -25,7 +25,8 @@ OrdineChiavi ordineDi(std::vector<qint64> chiavi)
 
 TEST(OrdineChiavi, MosseAiBordiESuElencoVuoto)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *nome;
         std::vector<qint64> chiavi;
         Chiave corrente;
@@ -62,7 +63,8 @@ TEST(OrdineChiavi, MosseAiBordiESuElencoVuoto)
 
 TEST(OrdineChiavi, PosizioneEContatore)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *nome;
         std::vector<qint64> chiavi;
         Chiave corrente;
@@ -92,7 +94,8 @@ TEST(OrdineChiavi, DopoLaRiletturaStaSullaVolutaOSullaPrima)
 {
     // The list as read again after the change, and the key the window asks to stand on (the
     // deleted one when it went).
-    struct Caso {
+    struct Caso
+    {
         const char *nome;
         std::vector<qint64> riletto;
         Chiave voluta;
@@ -115,7 +118,8 @@ TEST(OrdineChiavi, DopoLaRiletturaStaSullaVolutaOSullaPrima)
 
 TEST(OrdineChiavi, RicercaSpostaSoloSuUnRitrovamento)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *nome;
         std::vector<qint64> trovate;
         int da;
@@ -205,6 +209,15 @@ TEST_F(OrdineNellaFinestra, MosseContatoreEAssestamento)
     EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT RagioneS FROM Vettori WHERE Codice = 1")),
               QVariant(QStringLiteral("ALFA SRL")));
     EXPECT_FALSE(finestra.vaiAPosizione(3));
+
+    // At the end a move button still settles what was typed, and stays.
+    finestra.ragione->setText(QStringLiteral("ALFA SPA"));
+    finestra.ragione->textEdited(QStringLiteral("ALFA SPA"));
+    EXPECT_FALSE(finestra.sposta(Mossa::Successivo));
+    EXPECT_FALSE(finestra.modificata());
+    EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT RagioneS FROM Vettori WHERE Codice = 1")),
+              QVariant(QStringLiteral("ALFA SPA")));
+    EXPECT_EQ(finestra.posizione(), 2);
     EXPECT_TRUE(finestra.vaiAPosizione(1));
     EXPECT_EQ(finestra.contatore(QStringLiteral("Doc. ")), QStringLiteral("Doc. 2 di 3"));
 }
@@ -219,6 +232,16 @@ TEST_F(OrdineNellaFinestra, EliminazioneERicercaRiposizionano)
     EXPECT_EQ(finestra.chiaveCorrente(), QVariant(qlonglong(2)));
     EXPECT_TRUE(finestra.vaiATrovata({1, 3}));
     EXPECT_EQ(finestra.ragione->text(), QStringLiteral("GAMMA"));
+    // Through the search's own query, its value bound.
+    EXPECT_FALSE(finestra.vaiATrovata(
+        QStringLiteral("SELECT Codice FROM Vettori WHERE RagioneS = ?"), {QStringLiteral("Z'")}));
+    EXPECT_EQ(finestra.chiaveCorrente(), QVariant(qlonglong(3)));
+    EXPECT_TRUE(finestra.vaiATrovata(
+        QStringLiteral("SELECT Codice FROM Vettori WHERE RagioneS > ?"), {QStringLiteral("A")}));
+    EXPECT_EQ(finestra.ragione->text(), QStringLiteral("GAMMA"));
+    EXPECT_TRUE(finestra.vaiATrovata(
+        QStringLiteral("SELECT Codice FROM Vettori WHERE RagioneS = ?"), {QStringLiteral("ALFA")}));
+    EXPECT_EQ(finestra.chiaveCorrente(), QVariant(qlonglong(1)));
 
     // The row shown deleted by another way: read again, the window stands on the first.
     archivio.db().execute(QStringLiteral("DELETE FROM Vettori WHERE Codice = 3"));

@@ -648,13 +648,27 @@ bool FinestraScheda::vaiAPosizione(int posizione)
 bool FinestraScheda::sposta(OrdineChiavi::Mossa mossa)
 {
     const auto chiave = m_ordineChiavi.destinazione(mossa, chiaveInOrdine());
-    return chiave && vaiA(*chiave);
+    if (!chiave) {
+        // At the end the button still settles what was typed.
+        assesta();
+        return false;
+    }
+    return vaiA(*chiave);
 }
 
 bool FinestraScheda::vaiATrovata(const std::vector<qint64> &trovate, int da)
 {
     const auto chiave = m_ordineChiavi.primaTra(trovate, da);
     return chiave && vaiA(*chiave);
+}
+
+bool FinestraScheda::vaiATrovata(const QString &sql, const QVariantList &valori)
+{
+    std::vector<qint64> trovate;
+    db::Statement s = ArchivioAperto::corrente().database().query(sql, valori);
+    while (s.next())
+        trovate.push_back(s.value(0).toLongLong());
+    return vaiATrovata(trovate);
 }
 
 QString FinestraScheda::contatore(const QString &parola) const

@@ -111,19 +111,21 @@ public:
     const OrdineChiavi &ordine() const { return m_ordineChiavi; }
     // Takes the list read again and shows `voluta` while it is listed, else the first row; an
     // empty list shows no row. True when a row is shown.
-    bool ricaricaOrdine(std::vector<qint64> chiavi,
-                        std::optional<qint64> voluta = std::nullopt);
+    bool ricaricaOrdine(std::vector<qint64> chiavi, std::optional<qint64> voluta = std::nullopt);
     // The place (from 0) of the row shown in the list; -1 when none is shown or it is not listed.
     int posizione() const;
     int quante() const { return m_ordineChiavi.quante(); }
     // Settles, then shows the row at `posizione` (to the row already shown it only settles).
     // False outside the list or when the window could not move.
     bool vaiAPosizione(int posizione);
-    // A move button: where there is nowhere to go nothing happens (no settling either).
+    // A move button: settles, then moves when there is somewhere to go (true only on a move).
     bool sposta(OrdineChiavi::Mossa mossa);
     // After a search: shows the first of the rows it found (`trovate`) in the list's order from
     // position `da`; when none of them is listed the window stays where it is. True on a move.
     bool vaiATrovata(const std::vector<qint64> &trovate, int da = 0);
+    // The same for the rows a search query finds (their keys in its first column, `valori`
+    // bound to it).
+    bool vaiATrovata(const QString &sql, const QVariantList &valori);
     // "<parola>n di N" for the row shown ("<parola>0 di 0" with none).
     QString contatore(const QString &parola) const;
 
