@@ -607,6 +607,75 @@ bool FinestraScheda::vaiA(const QVariant &chiave)
     return ok;
 }
 
+// --- the ordered list of an archive ---
+
+std::optional<qint64> FinestraScheda::chiaveInOrdine() const
+{
+    if (!m_haScheda || m_scheda.isNuova())
+        return std::nullopt;
+    const QVariant chiave = m_scheda.chiave();
+    if (chiave.isNull())
+        return std::nullopt;
+    return chiave.toLongLong();
+}
+
+bool FinestraScheda::ricaricaOrdine(std::vector<qint64> chiavi, std::optional<qint64> voluta)
+{
+    m_ordineChiavi.imposta(std::move(chiavi));
+    const auto chiave = m_ordineChiavi.daMostrare(voluta);
+    if (!chiave) {
+        mostraNessuna();
+        return false;
+    }
+    return vaiA(*chiave);
+}
+
+int FinestraScheda::posizione() const
+{
+    return m_ordineChiavi.posizioneDi(chiaveInOrdine());
+}
+
+bool FinestraScheda::vaiAPosizione(int posizione)
+{
+    const auto chiave = m_ordineChiavi.chiave(posizione);
+    if (!chiave)
+        return false;
+    if (posizione == this->posizione())
+        return assesta();
+    return vaiA(*chiave);
+}
+
+bool FinestraScheda::sposta(OrdineChiavi::Mossa mossa)
+{
+    const auto chiave = m_ordineChiavi.destinazione(mossa, chiaveInOrdine());
+    if (!chiave) {
+        // At the end the button still settles what was typed.
+        assesta();
+        return false;
+    }
+    return vaiA(*chiave);
+}
+
+bool FinestraScheda::vaiATrovata(const std::vector<qint64> &trovate, int da)
+{
+    const auto chiave = m_ordineChiavi.primaTra(trovate, da);
+    return chiave && vaiA(*chiave);
+}
+
+bool FinestraScheda::vaiATrovata(const QString &sql, const QVariantList &valori)
+{
+    std::vector<qint64> trovate;
+    db::Statement s = ArchivioAperto::corrente().database().query(sql, valori);
+    while (s.next())
+        trovate.push_back(s.value(0).toLongLong());
+    return vaiATrovata(trovate);
+}
+
+QString FinestraScheda::contatore(const QString &parola) const
+{
+    return m_ordineChiavi.contatore(parola, chiaveInOrdine());
+}
+
 bool FinestraScheda::nuovo()
 {
     bool ok = false;

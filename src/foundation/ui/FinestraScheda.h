@@ -2,6 +2,7 @@
 
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/schede/ArchivioSchede.h"
+#include "foundation/ui/OrdineChiavi.h"
 
 #include <QDialog>
 #include <QHash>
@@ -103,6 +104,30 @@ public:
     void mostra(const Scheda &scheda);
     // Empties the widgets and disables editing (no row current).
     void mostraNessuna();
+
+    // --- an archive browsed one document at a time over an ordered list of keys ---
+    // The keys are the frame's own (ArchivioSchede's key field); the window reads them in its
+    // archive's order and keeps its queries, captions and buttons.
+    const OrdineChiavi &ordine() const { return m_ordineChiavi; }
+    // Takes the list read again and shows `voluta` while it is listed, else the first row; an
+    // empty list shows no row. True when a row is shown.
+    bool ricaricaOrdine(std::vector<qint64> chiavi, std::optional<qint64> voluta = std::nullopt);
+    // The place (from 0) of the row shown in the list; -1 when none is shown or it is not listed.
+    int posizione() const;
+    int quante() const { return m_ordineChiavi.quante(); }
+    // Settles, then shows the row at `posizione` (to the row already shown it only settles).
+    // False outside the list or when the window could not move.
+    bool vaiAPosizione(int posizione);
+    // A move button: settles, then moves when there is somewhere to go (true only on a move).
+    bool sposta(OrdineChiavi::Mossa mossa);
+    // After a search: shows the first of the rows it found (`trovate`) in the list's order from
+    // position `da`; when none of them is listed the window stays where it is. True on a move.
+    bool vaiATrovata(const std::vector<qint64> &trovate, int da = 0);
+    // The same for the rows a search query finds (their keys in its first column, `valori`
+    // bound to it).
+    bool vaiATrovata(const QString &sql, const QVariantList &valori);
+    // "<parola>n di N" for the row shown ("<parola>0 di 0" with none).
+    QString contatore(const QString &parola) const;
 
     // --- hand-back ---
     // The code the window hands back to its opener: set by the window at Close (and, in the
@@ -214,8 +239,12 @@ private:
     bool chiusuraPermessa();
     void abilitaWidget(bool abilita);
 
+    // The key of the row shown, when one is shown and stored.
+    std::optional<qint64> chiaveInOrdine() const;
+
     ArchivioSchede m_archivio;
     Scheda m_scheda;
+    OrdineChiavi m_ordineChiavi;
     std::vector<Legame *> m_legami;
     std::vector<RigaAggiunta> m_righe;
     QWidget *m_campoSegnalato = nullptr;

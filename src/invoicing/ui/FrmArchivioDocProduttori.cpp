@@ -169,9 +169,9 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     setPoliticaChiusura(Politica::ControllaEScrivi);
     setPulsanteChiudi(CmdChiudi);
     Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
     Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
     Guardia::collega(CmdModifica, &QPushButton::clicked, this,
                      &FrmArchivioDocProduttori::CmdModifica_Click);
     Guardia::collega(cmdelimina, &QPushButton::clicked, this,
@@ -192,37 +192,28 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
 
 void FrmArchivioDocProduttori::rileggi(qint64 riga)
 {
-    m_righe = DocProduttori::Elenco(ArchivioAperto::corrente().database(), m_codProduttore);
-    m_posizione = -1;
-    int p = 0;
-    for (size_t i = 0; i < m_righe.size(); ++i)
-        if (m_righe[i] == riga)
-            p = int(i);
-    if (m_righe.empty()) {
-        mostraNessuna();
-        mostraDocumento();
-    } else {
-        vaiAPosizione(p);
-    }
+    ricaricaOrdine(DocProduttori::Elenco(ArchivioAperto::corrente().database(), m_codProduttore),
+                   riga);
+    mostraDocumento();
     abilitaGruppi(false);
     abilitaPulsanti();
 }
 
 bool FrmArchivioDocProduttori::vaiAPosizione(int posizione)
 {
-    if (posizione < 0 || posizione >= quante())
+    if (!FinestraScheda::vaiAPosizione(posizione))
         return false;
-    if (posizione == m_posizione) {
-        if (!assesta())
-            return false;
-    } else {
-        if (!vaiA(m_righe[size_t(posizione)]))
-            return false;
-        m_posizione = posizione;
-    }
     abilitaGruppi(false);
     mostraDocumento();
     return true;
+}
+
+void FrmArchivioDocProduttori::sposta(OrdineChiavi::Mossa mossa)
+{
+    if (!FinestraScheda::sposta(mossa))
+        return;
+    abilitaGruppi(false);
+    mostraDocumento();
 }
 
 void FrmArchivioDocProduttori::abilitaGruppi(bool abilita)
@@ -233,7 +224,7 @@ void FrmArchivioDocProduttori::abilitaGruppi(bool abilita)
 
 void FrmArchivioDocProduttori::abilitaPulsanti()
 {
-    const bool ci = !m_righe.empty();
+    const bool ci = !ordine().vuoto();
     for (QPushButton *p :
          {CmdStampa, CmdModifica, cmdelimina, CmdRicerca, CmdVisualizza, CmdAvanti, CmdIndietro})
         p->setEnabled(ci);
@@ -252,9 +243,7 @@ DocProduttori::RigheFattura FrmArchivioDocProduttori::righeMostrate() const
 
 void FrmArchivioDocProduttori::mostraDocumento()
 {
-    LblCurrentRecord->setText(QStringLiteral("Fattura %1 di %2")
-                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
-                                  .arg(quante()));
+    LblCurrentRecord->setText(contatore(QStringLiteral("Fattura ")));
     for (QLineEdit *c : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, TxtProv, TxtPiva, TxtCF,
                          TxtTotImponibile, TxtTotIva, TxtTotAutofattura})
         c->clear();
@@ -347,13 +336,13 @@ EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
 
 void FrmArchivioDocProduttori::cmdelimina_Click()
 {
-    if (m_posizione < 0)
+    if (posizione() < 0)
         return;
     if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
                                       QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
                                       true))
         return;
-    const qint64 riga = m_righe[size_t(m_posizione)];
+    const qint64 riga = chiaveCorrente().toLongLong();
     scarta();
     DocProduttori::Elimina(ArchivioAperto::corrente().database(), riga);
     rileggi(0);
@@ -361,7 +350,7 @@ void FrmArchivioDocProduttori::cmdelimina_Click()
 
 void FrmArchivioDocProduttori::CmdRicerca_Click()
 {
-    if (m_righe.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     const auto numero =
         FrmArchiviRicerca::Cerca(this, {QStringLiteral("MovScProduttori"), QStringLiteral("NDOC"),
@@ -374,14 +363,12 @@ void FrmArchivioDocProduttori::CmdRicerca_Click()
         {QString::number(m_codProduttore), *numero});
     if (!s.next())
         return;
-    const auto it = std::find(m_righe.begin(), m_righe.end(), s.value(0).toLongLong());
-    if (it != m_righe.end())
-        vaiAPosizione(int(it - m_righe.begin()));
+    vaiAPosizione(ordine().posizioneDi(s.value(0).toLongLong()));
 }
 
 void FrmArchivioDocProduttori::CmdVisualizza_Click()
 {
-    if (m_righe.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     const DocProduttori::Lista l =
         DocProduttori::ListaDocumenti(ArchivioAperto::corrente().database(), m_codProduttore);

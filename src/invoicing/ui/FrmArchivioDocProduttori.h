@@ -36,9 +36,8 @@ public:
                 *CmdAvanti = nullptr, *cmdelimina = nullptr, *CmdRicerca = nullptr,
                 *CMBGUIDA = nullptr, *CmdModifica = nullptr, *CmdVisualizza = nullptr;
 
-    int posizione() const { return m_posizione; }
-    int quante() const { return int(m_righe.size()); }
-    // Moves to invoice `posizione` (from 0) after settling edits; false when it could not.
+    // Moves to invoice `posizione` (from 0) after settling edits, the invoice's boxes closed to
+    // corrections again; false when it could not.
     bool vaiAPosizione(int posizione);
     void CmdModifica_Click();
     void cmdelimina_Click();
@@ -65,8 +64,8 @@ private:
     void abilitaPulsanti();
     DocProduttori::RigheFattura righeMostrate() const;
 
+    void sposta(OrdineChiavi::Mossa mossa);
+
     qint64 m_codProduttore;
-    std::vector<qint64> m_righe;
-    int m_posizione = -1;
     std::array<QGroupBox *, 3> m_gruppi{};
 };

@@ -67,14 +67,10 @@ FrmArchivioDocVarie::FrmArchivioDocVarie(QWidget *parent)
     setPoliticaSpostamento(Politica::ControllaEScrivi);
     setPoliticaChiusura(Politica::ControllaEScrivi);
     setPulsanteChiudi(CmdChiudi);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] {
-        if (m_posizione > 0)
-            vaiAPosizione(m_posizione - 1);
-    });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] {
-        if (m_posizione >= 0 && m_posizione + 1 < quanti())
-            vaiAPosizione(m_posizione + 1);
-    });
+    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
+                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
+    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
+                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
     Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
         if (!haScheda())
             return;
@@ -102,50 +98,29 @@ QWidget *FrmArchivioDocVarie::Crea(QWidget *principale, const QString &)
 
 void FrmArchivioDocVarie::rileggi(std::optional<qint64> rowid)
 {
-    m_ids = DocumentiVari::elenco(ArchivioAperto::corrente().database());
-    int p = 0;
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (rowid && m_ids[i] == *rowid)
-            p = static_cast<int>(i);
-    m_posizione = -1;
-    const bool vuoto = m_ids.empty();
+    std::vector<qint64> ids = DocumentiVari::elenco(ArchivioAperto::corrente().database());
+    const bool vuoto = ids.empty();
     // An empty archive leaves only "&Chiudi" with an action.
     for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
                            CmdVisualizza, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
     CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    if (vuoto) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    vaiAPosizione(p);
+    ricaricaOrdine(std::move(ids), rowid);
 }
 
 bool FrmArchivioDocVarie::vaiAPosizione(int posizione)
 {
-    if (posizione < 0 || posizione >= quanti())
+    const bool stessa = posizione >= 0 && posizione == this->posizione();
+    if (!FinestraScheda::vaiAPosizione(posizione))
         return false;
-    if (posizione == m_posizione) {
-        const bool ok = assesta();
-        if (ok)
-            modifica(false);
-        return ok;
-    }
-    if (!vaiA(m_ids[static_cast<std::size_t>(posizione)]))
-        return false;
-    m_posizione = posizione;
-    riposiziona();
+    if (stessa)
+        modifica(false);
     return true;
 }
 
 void FrmArchivioDocVarie::vaiARiga(qint64 rowid)
 {
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] == rowid) {
-            vaiAPosizione(static_cast<int>(i));
-            return;
-        }
+    vaiAPosizione(ordine().posizioneDi(rowid));
 }
 
 void FrmArchivioDocVarie::modifica(bool attiva)
@@ -155,9 +130,7 @@ void FrmArchivioDocVarie::modifica(bool attiva)
 
 void FrmArchivioDocVarie::riposiziona()
 {
-    LblCurrentRecord->setText(QStringLiteral("Documento %1 di %2")
-                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
-                                  .arg(m_posizione < 0 ? 0 : quanti()));
+    LblCurrentRecord->setText(contatore(QStringLiteral("Documento ")));
     if (haScheda()) {
         // The party boxes show the stored codes again; nothing stored changes by looking.
         Pannello->Mittente->mostraCodice(Pannello->Mittente->codice());
@@ -239,7 +212,7 @@ void FrmArchivioDocVarie::elimina()
 
 void FrmArchivioDocVarie::CmdRicerca_Click()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     const auto numero = FrmArchiviRicerca::Cerca(
         this, {QStringLiteral("DOCVARIE"), QStringLiteral("NDOC"), QStringLiteral("DataDOC")});
@@ -252,7 +225,7 @@ void FrmArchivioDocVarie::CmdRicerca_Click()
 
 void FrmArchivioDocVarie::lista()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     ElencoDocumenti::Apertura a;
     a.tipo = 16;

@@ -31,10 +31,10 @@ public:
                 *cmdelimina = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,
                 *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr;
 
-    // Moves to document `posizione` (from 0) after settling edits; false when it could not.
+    // Moves to document `posizione` (from 0) after settling edits; false when it could not. To
+    // the document shown it settles and ends its correction.
     bool vaiAPosizione(int posizione);
-    int posizione() const { return m_posizione; }
-    int quanti() const { return static_cast<int>(m_ids.size()); }
+    int quanti() const { return quante(); }
     void modifica(bool attiva);
     // The number proposal when the type box is left during a correction.
     void proponiNumero();
@@ -55,6 +55,4 @@ private:
     void elimina();
     void lista();
     void vaiARiga(qint64 rowid);
-    std::vector<qint64> m_ids;
-    int m_posizione = -1;
 };

@@ -132,9 +132,9 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     setPoliticaChiusura(Politica::ControllaEScrivi);
     setPulsanteChiudi(CmdChiudi);
     Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
     Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
     Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { modifica(true); });
     Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
     Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
@@ -157,51 +157,46 @@ QWidget *FrmArchivioFattureMolitura::Crea(QWidget *principale, const QString &)
 
 void FrmArchivioFattureMolitura::rileggi(const QVariant &chiave)
 {
-    m_ids = ArchivioFattureMolitura::elenco(ArchivioAperto::corrente().database());
-    int p = 0;
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (chiave.isValid() && m_ids[i] == chiave.toLongLong())
-            p = static_cast<int>(i);
-    m_posizione = -1;
-    const bool vuoto = m_ids.empty();
+    std::vector<qint64> ids =
+        ArchivioFattureMolitura::elenco(ArchivioAperto::corrente().database());
+    const bool vuoto = ids.empty();
     // An empty archive leaves only "&Chiudi" with an action.
     for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
                            CmdVisualizza, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
     CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    if (vuoto) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    vaiAPosizione(p);
+    if (ricaricaOrdine(std::move(ids), chiave.isValid() ? std::optional<qint64>(chiave.toLongLong())
+                                                        : std::nullopt))
+        modifica(false);
 }
 
 bool FrmArchivioFattureMolitura::vaiAPosizione(int posizione)
 {
-    if (posizione < 0 || posizione >= quante())
+    const bool altra = posizione != this->posizione();
+    if (!FinestraScheda::vaiAPosizione(posizione))
         return false;
-    if (posizione == m_posizione)
-        return assesta();
-    if (!vaiA(m_ids[posizione]))
-        return false;
-    m_posizione = posizione;
-    modifica(false);
-    riposiziona();
+    if (altra)
+        modifica(false);
     return true;
+}
+
+void FrmArchivioFattureMolitura::sposta(OrdineChiavi::Mossa mossa)
+{
+    if (FinestraScheda::sposta(mossa))
+        modifica(false);
 }
 
 void FrmArchivioFattureMolitura::CmdRicerca_Click()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     auto *dialogo = FrmArchiviRicercaAvanzata::istanza();
     if (dialogo->ShowForm(this) != 1)
         return;
     const auto &c = dialogo->criteri;
     const auto trovata =
-        ArchivioFattureMolitura::cerca(ArchivioAperto::corrente().database(), m_ids, m_posizione,
-                                       {c.Numero, c.Data, c.CodiceProduttore});
+        ArchivioFattureMolitura::cerca(ArchivioAperto::corrente().database(), ordine().chiavi(),
+                                       posizione(), {c.Numero, c.Data, c.CodiceProduttore});
     if (!trovata) {
         Messaggi::corrente().informazione(QStringLiteral("Non trovato."));
         return;
@@ -218,9 +213,7 @@ void FrmArchivioFattureMolitura::modifica(bool attiva)
 
 void FrmArchivioFattureMolitura::riposiziona()
 {
-    LblCurrentRecord->setText(QStringLiteral("Fattura %1 di %2")
-                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
-                                  .arg(quante()));
+    LblCurrentRecord->setText(contatore(QStringLiteral("Fattura ")));
     if (!haScheda()) {
         LblDestinatario->clear();
         LblTotali->clear();
@@ -355,9 +348,8 @@ void FrmArchivioFattureMolitura::lista()
                            "substr(\"Data\", 1, 10) = ? ORDER BY \"Data\", \"NFattura\" LIMIT 1"),
             {campi.value(QStringLiteral("NFattura")),
              campi.value(QStringLiteral("Data")).toString().left(10)});
-        for (std::size_t i = 0; i < m_ids.size(); ++i)
-            if (id.isValid() && !id.isNull() && m_ids[i] == id.toLongLong())
-                vaiAPosizione(static_cast<int>(i));
+        if (id.isValid() && !id.isNull())
+            vaiAPosizione(ordine().posizioneDi(id.toLongLong()));
     };
     ElencoDocumenti::apri(this, a);
 }
@@ -380,11 +372,12 @@ std::vector<qint32> FrmArchivioFattureMolitura::numeriDaCorrente()
 {
     std::vector<qint32> numeri;
     db::Database &db = ArchivioAperto::corrente().database();
-    for (std::size_t i = static_cast<std::size_t>(std::max(0, m_posizione)); i < m_ids.size(); ++i)
+    const std::vector<qint64> &ids = ordine().chiavi();
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, posizione())); i < ids.size(); ++i)
         numeri.push_back(static_cast<qint32>(
             db.scalar(
                   QStringLiteral("SELECT \"NFattura\" FROM \"FattureMolitura\" WHERE \"ID\" = ?"),
-                  {m_ids[i]})
+                  {ids[i]})
                 .toLongLong()));
     return numeri;
 }

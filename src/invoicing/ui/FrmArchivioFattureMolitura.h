@@ -30,10 +30,9 @@ public:
                 *cmdelimina = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,
                 *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr;
 
-    // Moves to invoice `posizione` (from 0) after settling edits; false when it could not.
+    // Moves to invoice `posizione` (from 0) after settling edits, ending the corrections of the
+    // invoice left; false when it could not.
     bool vaiAPosizione(int posizione);
-    int posizione() const { return m_posizione; }
-    int quante() const { return static_cast<int>(m_ids.size()); }
     // Prints the current invoice (no preview); false when it could not.
     bool StampaDocumento(bool anteprima = false);
     // The numbers of the invoices from the current one on (for the range reprint).
@@ -56,8 +55,8 @@ private:
     void modifica(bool attiva);
     void elimina();
     void lista();
-    std::vector<qint64> m_ids;
-    int m_posizione = -1;
+    // A move button: another invoice ends the corrections of the one left.
+    void sposta(OrdineChiavi::Mossa mossa);
 };
 
 // The range reprint over the archive: the current invoice, or from it up to a final number.

@@ -165,7 +165,7 @@ FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
     GLOBALI::stato().ModoAnteprima = false;
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1"), [this] {
-            if (m_posizione < 0)
+            if (posizione() < 0)
                 carica();
         });
     });
@@ -183,65 +183,40 @@ QPushButton *FrmArchivioRicevuteFiscali::pulsante(const char *nome) const
 
 void FrmArchivioRicevuteFiscali::carica()
 {
-    m_id.clear();
+    std::vector<qint64> ids;
     db::Statement s = ArchivioAperto::corrente().database().query(
         QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
     while (s.next())
-        m_id.push_back(s.value(0).toLongLong());
-    m_posizione = -1;
-    if (m_id.empty()) {
-        mostraNessuna();
+        ids.push_back(s.value(0).toLongLong());
+    if (!ricaricaOrdine(std::move(ids)) && ordine().vuoto())
         mostraRicevuta();
-    } else {
-        m_posizione = 0;
-        vaiA(m_id.front());
-    }
     abilita();
 }
 
 void FrmArchivioRicevuteFiscali::abilita()
 {
     for (const char *nome : Pulsanti)
-        pulsante(nome)->setEnabled(!m_id.empty());
+        pulsante(nome)->setEnabled(!ordine().vuoto());
 }
 
 bool FrmArchivioRicevuteFiscali::avanti()
 {
-    if (m_posizione < 0 || m_posizione + 1 >= conteggio())
-        return false;
-    if (!vaiA(m_id[size_t(m_posizione + 1)]))
-        return false;
-    ++m_posizione;
-    mostraRicevuta();
-    return true;
+    return sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 bool FrmArchivioRicevuteFiscali::indietro()
 {
-    if (m_posizione <= 0)
-        return false;
-    if (!vaiA(m_id[size_t(m_posizione - 1)]))
-        return false;
-    --m_posizione;
-    mostraRicevuta();
-    return true;
+    return sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 bool FrmArchivioRicevuteFiscali::posiziona(qint64 id)
 {
-    const auto it = std::find(m_id.begin(), m_id.end(), id);
-    if (it == m_id.end() || !vaiA(id))
-        return false;
-    m_posizione = int(it - m_id.begin());
-    mostraRicevuta();
-    return true;
+    return ordine().posizioneDi(id) >= 0 && vaiA(id);
 }
 
 void FrmArchivioRicevuteFiscali::mostraRicevuta()
 {
-    m_etichetta->setText(QStringLiteral("Ricevuta %1 di %2")
-                             .arg(m_posizione < 0 ? 0 : m_posizione + 1)
-                             .arg(conteggio()));
+    m_etichetta->setText(contatore(QStringLiteral("Ricevuta ")));
     QLineEdit *const destinatario[] = {m_cognome, m_nome, m_indirizzo, m_cap,
                                        m_citta,   m_prov, m_cf,        m_piva};
     for (QLineEdit *c : destinatario)
@@ -319,13 +294,13 @@ void FrmArchivioRicevuteFiscali::CmdModifica_Click()
 
 void FrmArchivioRicevuteFiscali::cmdelimina_Click()
 {
-    if (m_posizione < 0)
+    if (posizione() < 0)
         return;
     if (!Messaggi::corrente().domanda(
             QStringLiteral("Eliminare la ricevuta fiscale corrente corrente?"),
             QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
         return;
-    const qint64 id = m_id[size_t(m_posizione)];
+    const qint64 id = chiaveCorrente().toLongLong();
     scarta();
     ArchivioRicevuteFiscali::Elimina(ArchivioAperto::corrente().database(), id);
     carica();
@@ -333,7 +308,7 @@ void FrmArchivioRicevuteFiscali::cmdelimina_Click()
 
 void FrmArchivioRicevuteFiscali::CmdVisualizza_Click()
 {
-    if (m_id.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     ElencoDocumenti::Apertura a;
     a.tipo = 10;
@@ -341,7 +316,7 @@ void FrmArchivioRicevuteFiscali::CmdVisualizza_Click()
         "SELECT r.ID, r.NRicevuta, r.Data, p.Cognome || ' ' || p.Nome AS Produttore"
         " FROM RicevuteFiscali r LEFT JOIN Produttori p ON r.CodProduttore = p.Codice"
         " ORDER BY r.Data, r.NRicevuta");
-    a.chiave = {{QStringLiteral("ID"), m_id[size_t(m_posizione)]}};
+    a.chiave = {{QStringLiteral("ID"), chiaveCorrente()}};
     a.colonne = {{}, {945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
     a.vaiA = [this](const QVariantMap &campi) {
         posiziona(campi.value(QStringLiteral("ID")).toLongLong());
@@ -351,7 +326,7 @@ void FrmArchivioRicevuteFiscali::CmdVisualizza_Click()
 
 void FrmArchivioRicevuteFiscali::CmdRicerca_Click()
 {
-    if (m_id.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     const auto numero =
         FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteFiscali"),
@@ -369,7 +344,7 @@ void FrmArchivioRicevuteFiscali::CmdRicerca_Click()
 void FrmArchivioRicevuteFiscali::stampa(bool anteprima)
 {
     const char *nome = anteprima ? "CmdAnteprima" : "CmdStampa";
-    if (!pulsante(nome)->isEnabled() || m_posizione < 0)
+    if (!pulsante(nome)->isEnabled() || posizione() < 0)
         return;
     GLOBALI::stato().ModoAnteprima = anteprima;
     ArchivioRicevuteFiscali::StampaRicevuta(ArchivioAperto::corrente().database(),

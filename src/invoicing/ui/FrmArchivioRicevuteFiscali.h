@@ -26,8 +26,7 @@ public:
 
     // Reads the receipts again and shows the first (or the empty state).
     void carica();
-    int posizione() const { return m_posizione; }
-    int conteggio() const { return int(m_id.size()); }
+    int conteggio() const { return quante(); }
     QLabel *LblCurrentRecord() const { return m_etichetta; }
     QLineEdit *TxtNddt() const { return m_numero; }
     QLineEdit *TxtData() const { return m_data; }
@@ -61,8 +60,6 @@ private:
     void mostraRicevuta();
     void abilita();
 
-    std::vector<qint64> m_id;
-    int m_posizione = -1;
     QLabel *m_etichetta;
     QWidget *m_frame;
     QLineEdit *m_numero;

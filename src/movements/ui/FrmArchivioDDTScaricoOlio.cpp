@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString Modulo = QStringLiteral("FrmArchivioDDTScaricoOlio");
@@ -199,15 +200,7 @@ qint64 FrmArchivioDDTScaricoOlio::rowidCorrente() const
 
 void FrmArchivioDDTScaricoOlio::ricarica(qint64 rowid)
 {
-    m_ordine = ArchivioDDTScarico::elenco(connessione());
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), rowid) == m_ordine.end())
-        rowid = m_ordine.front();
-    if (!FinestraScheda::vaiA(rowid))
+    if (!ricaricaOrdine(ArchivioDDTScarico::elenco(connessione()), rowid))
         riposiziona();
 }
 
@@ -219,11 +212,8 @@ bool FrmArchivioDDTScaricoOlio::vaiARiga(qint64 rowid)
 void FrmArchivioDDTScaricoOlio::riposiziona()
 {
     const qint64 corrente = rowidCorrente();
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), corrente);
-    const bool vuoto = m_ordine.empty() || !haScheda();
-    LblCurrentRecord->setText(
-        vuoto ? QStringLiteral("Ddt 0 di 0")
-              : QStringLiteral("Ddt %1 di %2").arg(it - m_ordine.begin() + 1).arg(m_ordine.size()));
+    const bool vuoto = ordine().vuoto() || !haScheda();
+    LblCurrentRecord->setText(contatore(QStringLiteral("Ddt ")));
     for (QPushButton *p : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
                            CmdVisualizza, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
@@ -263,16 +253,12 @@ void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool a
 
 void FrmArchivioDDTScaricoOlio::Avanti()
 {
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    if (it != m_ordine.end() && it + 1 != m_ordine.end())
-        vaiARiga(*(it + 1));
+    sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioDDTScaricoOlio::Indietro()
 {
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    if (it != m_ordine.end() && it != m_ordine.begin())
-        vaiARiga(*(it - 1));
+    sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioDDTScaricoOlio::CmdModifica_Click()
@@ -310,14 +296,13 @@ void FrmArchivioDDTScaricoOlio::CmdRicerca_Click()
         this, {QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"), QStringLiteral("Data")});
     if (!numero)
         return;
-    // The first document with that number in the window's order.
-    for (qint64 r : m_ordine) {
-        const auto d = ArchivioDDTScarico::leggi(connessione(), r);
-        if (d && d->numero == FUNZIONI::ValoreNumerico(*numero)) {
-            vaiARiga(r);
-            return;
-        }
-    }
+    // The first document with that number in the window's order; a number with decimals
+    // names none.
+    const double cercato = FUNZIONI::ValoreNumerico(*numero);
+    if (cercato != std::floor(cercato))
+        return;
+    if (const auto r = ArchivioDDTScarico::perNumero(connessione(), static_cast<qint64>(cercato)))
+        vaiATrovata({*r});
 }
 
 void FrmArchivioDDTScaricoOlio::CmdVisualizza_Click()

@@ -85,6 +85,4 @@ private:
     void riposiziona();
     bool vaiARiga(qint64 rowid);
     void mostraDestinatario(const QString &codice, bool ancheZero);
-
-    std::vector<qint64> m_ordine;
 };

@@ -249,34 +249,16 @@ void FrmArchivioCessioneSansa::costruisci()
     setPulsanteChiudi(CmdChiudi);
 }
 
-int FrmArchivioCessioneSansa::posizione() const
-{
-    if (!haScheda())
-        return -1;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), chiaveCorrente().toLongLong());
-    return it == m_ordine.end() ? -1 : int(it - m_ordine.begin());
-}
-
 void FrmArchivioCessioneSansa::ricarica(qint64 rowid)
 {
-    m_ordine = ArchivioCessioneSansa::elenco(archivioCessione(), m_archivio);
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), rowid) == m_ordine.end())
-        rowid = m_ordine.front();
-    if (!FinestraScheda::vaiA(rowid))
+    if (!ricaricaOrdine(ArchivioCessioneSansa::elenco(archivioCessione(), m_archivio), rowid))
         riposiziona();
 }
 
 void FrmArchivioCessioneSansa::riposiziona()
 {
-    const int p = posizione();
-    const bool vuoto = p < 0;
-    LblCurrentRecord->setText(ArchivioCessioneSansa::configurazione(m_archivio).parola +
-                              QStringLiteral("%1 di %2").arg(p + 1).arg(vuoto ? 0 : quante()));
+    const bool vuoto = posizione() < 0;
+    LblCurrentRecord->setText(contatore(ArchivioCessioneSansa::configurazione(m_archivio).parola));
     for (QPushButton *b :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
@@ -357,20 +339,11 @@ void FrmArchivioCessioneSansa::CalcolaTotali()
     TxtTotAutofattura->setText(Formato::numero(d.totDoc, MascheraCessione));
 }
 
-bool FrmArchivioCessioneSansa::vaiAPosizione(int p)
-{
-    if (p < 0 || p >= quante())
-        return false;
-    if (p == posizione())
-        return assesta();
-    return FinestraScheda::vaiA(m_ordine[size_t(p)]) && posizione() == p;
-}
-
 void FrmArchivioCessioneSansa::Avanti()
 {
     if (!CmdAvanti->isEnabled())
         return;
-    vaiAPosizione(std::min(quante() - 1, posizione() + 1));
+    sposta(OrdineChiavi::Mossa::Successivo);
     Frame->setEnabled(false);
 }
 
@@ -378,7 +351,7 @@ void FrmArchivioCessioneSansa::Indietro()
 {
     if (!CmdIndietro->isEnabled())
         return;
-    vaiAPosizione(std::max(0, posizione() - 1));
+    sposta(OrdineChiavi::Mossa::Precedente);
     Frame->setEnabled(false);
 }
 
@@ -421,7 +394,7 @@ void FrmArchivioCessioneSansa::CmdRicerca_Click()
         return;
     if (const auto r = ArchivioCessioneSansa::perNumero(
             archivioCessione(), m_archivio, static_cast<qint64>(FUNZIONI::ValoreNumerico(*numero))))
-        FinestraScheda::vaiA(*r);
+        vaiATrovata({*r});
 }
 
 void FrmArchivioCessioneSansa::CmdVisualizza_Click()
@@ -513,10 +486,10 @@ std::vector<qint32> FrmArchivioCessioneSansa::numeriDaCorrente()
     if (p < 0)
         return numeri;
     db::Database &db = archivioCessione();
-    for (std::size_t i = std::size_t(p); i < m_ordine.size(); ++i)
+    for (std::size_t i = std::size_t(p); i < ordine().chiavi().size(); ++i)
         numeri.push_back(static_cast<qint32>(
             db.scalar(QStringLiteral("SELECT NDOC FROM DocCessioneSansa WHERE rowid = ?"),
-                      {m_ordine[i]})
+                      {ordine().chiavi()[i]})
                 .toLongLong()));
     return numeri;
 }

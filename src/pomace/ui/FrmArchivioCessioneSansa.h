@@ -43,11 +43,6 @@ public:
     void mostraProduttore();
     void CalcolaTotali();
 
-    // Moves to the document at `posizione` (from 0) of the archive's order after settling
-    // edits; false when it could not.
-    bool vaiAPosizione(int posizione);
-    int posizione() const;
-    int quante() const { return static_cast<int>(m_ordine.size()); }
     // Prints the current document without preview; false when it did not go out.
     bool StampaDocumento();
     // The numbers of the documents from the current one on, in the archive's order.
@@ -91,7 +86,6 @@ private:
     bool stampaCorrente(bool anteprima);
 
     Archivio m_archivio;
-    std::vector<qint64> m_ordine;
 };
 
 // " Stampa Autofatture Cessione Sansa": the current self-invoice, or from it up to a final

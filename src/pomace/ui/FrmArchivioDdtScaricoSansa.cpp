@@ -272,25 +272,14 @@ qint64 FrmArchivioDdtScaricoSansa::rowidCorrente() const
 
 void FrmArchivioDdtScaricoSansa::ricarica(qint64 rowid)
 {
-    m_ordine = ArchivioDDTSansa::elenco(archivioSansa(), m_selezione);
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), rowid) == m_ordine.end())
-        rowid = m_ordine.front();
-    if (!FinestraScheda::vaiA(rowid))
+    if (!ricaricaOrdine(ArchivioDDTSansa::elenco(archivioSansa(), m_selezione), rowid))
         riposiziona();
 }
 
 void FrmArchivioDdtScaricoSansa::riposiziona()
 {
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
-    LblCurrentRecord->setText(
-        vuoto ? QStringLiteral("Ddt 0 di 0")
-              : QStringLiteral("Ddt %1 di %2").arg(it - m_ordine.begin() + 1).arg(m_ordine.size()));
+    const bool vuoto = posizione() < 0;
+    LblCurrentRecord->setText(contatore(QStringLiteral("Ddt ")));
     for (QPushButton *p :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
@@ -340,18 +329,14 @@ void FrmArchivioDdtScaricoSansa::Avanti()
 {
     if (!CmdAvanti->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    if (it != m_ordine.end() && it + 1 != m_ordine.end())
-        FinestraScheda::vaiA(*(it + 1));
+    sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioDdtScaricoSansa::Indietro()
 {
     if (!CmdIndietro->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    if (it != m_ordine.end() && it != m_ordine.begin())
-        FinestraScheda::vaiA(*(it - 1));
+    sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioDdtScaricoSansa::CmdModifica_Click()
@@ -394,7 +379,7 @@ void FrmArchivioDdtScaricoSansa::CmdRicerca_Click()
         return;
     if (const auto r = ArchivioDDTSansa::perNumero(archivioSansa(), m_selezione,
                                                    FUNZIONI::ValoreNumerico(*numero)))
-        FinestraScheda::vaiA(*r);
+        vaiATrovata({*r});
 }
 
 void FrmArchivioDdtScaricoSansa::CmdVisualizza_Click()

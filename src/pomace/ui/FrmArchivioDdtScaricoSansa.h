@@ -101,5 +101,4 @@ private:
     void riposiziona();
 
     ArchivioDDTSansa::Selezione m_selezione;
-    std::vector<qint64> m_ordine;
 };

@@ -246,26 +246,14 @@ qint64 FrmArchivioFattureSansa::rowidCorrente() const
 
 void FrmArchivioFattureSansa::ricarica(qint64 rowid)
 {
-    m_ordine = ArchivioFattureSansa::elenco(archivioFatture());
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), rowid) == m_ordine.end())
-        rowid = m_ordine.front();
-    if (!FinestraScheda::vaiA(rowid))
+    if (!ricaricaOrdine(ArchivioFattureSansa::elenco(archivioFatture()), rowid))
         riposiziona();
 }
 
 void FrmArchivioFattureSansa::riposiziona()
 {
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
-    LblCurrentRecord->setText(vuoto ? QStringLiteral("Fattura 0 di 0")
-                                    : QStringLiteral("Fattura %1 di %2")
-                                          .arg(it - m_ordine.begin() + 1)
-                                          .arg(m_ordine.size()));
+    const bool vuoto = posizione() < 0;
+    LblCurrentRecord->setText(contatore(QStringLiteral("Fattura ")));
     for (QPushButton *p :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
@@ -333,18 +321,14 @@ void FrmArchivioFattureSansa::Avanti()
 {
     if (!CmdAvanti->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    if (it != m_ordine.end() && it + 1 != m_ordine.end())
-        FinestraScheda::vaiA(*(it + 1));
+    sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioFattureSansa::Indietro()
 {
     if (!CmdIndietro->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), rowidCorrente());
-    if (it != m_ordine.end() && it != m_ordine.begin())
-        FinestraScheda::vaiA(*(it - 1));
+    sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioFattureSansa::CmdModifica_Click()
@@ -388,8 +372,7 @@ void FrmArchivioFattureSansa::CmdRicerca_Click()
         Messaggi::corrente().informazione(QStringLiteral("Non trovato."));
         return;
     }
-    m_ordine = ArchivioFattureSansa::elenco(archivioFatture());
-    FinestraScheda::vaiA(*trovata);
+    ricaricaOrdine(ArchivioFattureSansa::elenco(archivioFatture()), *trovata);
 }
 
 void FrmArchivioFattureSansa::CmdVisualizza_Click()

@@ -76,6 +76,4 @@ private:
     // The check of the invoice shown before a preview or print; false after its message.
     bool controllaPerStampa();
     bool stampaUna(qint64 rowid, bool anteprima);
-
-    std::vector<qint64> m_ordine;
 };

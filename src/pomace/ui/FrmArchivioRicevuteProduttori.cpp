@@ -213,34 +213,16 @@ void FrmArchivioRicevuteProduttori::costruisci()
     setPulsanteChiudi(CmdChiudi);
 }
 
-int FrmArchivioRicevuteProduttori::posizione() const
-{
-    if (!haScheda())
-        return -1;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), chiaveCorrente().toLongLong());
-    return it == m_ordine.end() ? -1 : int(it - m_ordine.begin());
-}
-
 void FrmArchivioRicevuteProduttori::ricarica(qint64 id)
 {
-    m_ordine = ArchivioRicevuteProduttori::elenco(archivioRicevute());
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), id) == m_ordine.end())
-        id = m_ordine.front();
-    if (!FinestraScheda::vaiA(id))
+    if (!ricaricaOrdine(ArchivioRicevuteProduttori::elenco(archivioRicevute()), id))
         riposiziona();
 }
 
 void FrmArchivioRicevuteProduttori::riposiziona()
 {
-    const int p = posizione();
-    const bool vuoto = p < 0;
-    LblCurrentRecord->setText(
-        QStringLiteral("Ricevuta %1 di %2").arg(p + 1).arg(vuoto ? 0 : quante()));
+    const bool vuoto = posizione() < 0;
+    LblCurrentRecord->setText(contatore(QStringLiteral("Ricevuta ")));
     for (QPushButton *b :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
@@ -296,18 +278,14 @@ void FrmArchivioRicevuteProduttori::Avanti()
 {
     if (!CmdAvanti->isEnabled())
         return;
-    const int p = posizione();
-    if (p >= 0 && p + 1 < quante())
-        FinestraScheda::vaiA(m_ordine[size_t(p + 1)]);
+    sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioRicevuteProduttori::Indietro()
 {
     if (!CmdIndietro->isEnabled())
         return;
-    const int p = posizione();
-    if (p > 0)
-        FinestraScheda::vaiA(m_ordine[size_t(p - 1)]);
+    sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioRicevuteProduttori::CmdModifica_Click()
@@ -344,7 +322,7 @@ void FrmArchivioRicevuteProduttori::CmdRicerca_Click()
         return;
     if (const auto id = ArchivioRicevuteProduttori::perNumero(
             archivioRicevute(), static_cast<qint64>(FUNZIONI::ValoreNumerico(*numero))))
-        FinestraScheda::vaiA(*id);
+        vaiATrovata({*id});
 }
 
 void FrmArchivioRicevuteProduttori::CmdVisualizza_Click()
@@ -359,9 +337,7 @@ void FrmArchivioRicevuteProduttori::CmdVisualizza_Click()
     a.colonne = {
         {0, {}, {}, false}, {945, {}, {}, false}, {945, {}, {}, false}, {3915, {}, {}, false}};
     a.vaiA = [this](const QVariantMap &campi) {
-        const qint64 id = campi.value(QStringLiteral("ID")).toLongLong();
-        if (std::find(m_ordine.begin(), m_ordine.end(), id) != m_ordine.end())
-            FinestraScheda::vaiA(id);
+        vaiATrovata({campi.value(QStringLiteral("ID")).toLongLong()});
     };
     ElencoDocumenti::apri(this, a);
 }

@@ -34,8 +34,6 @@ public:
     void Anteprima();
     void Stampa();
     void CalcolaTotali();
-    int posizione() const;
-    int quante() const { return static_cast<int>(m_ordine.size()); }
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
@@ -67,6 +65,4 @@ private:
     void mostraProduttore();
     std::array<ArchivioRicevuteProduttori::Riga, 4> righe() const;
     bool stampaCorrente(bool anteprima);
-
-    std::vector<qint64> m_ordine;
 };

@@ -265,16 +265,7 @@ qint64 FrmArchivioDDTVenditaOlio::idCorrente() const
 
 void FrmArchivioDDTVenditaOlio::ricarica(qint64 id)
 {
-    m_ordine = ArchivioDDTVenditaOlio::elenco(archivioOlio());
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        atterra();
-        caricaPosture();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), id) == m_ordine.end())
-        id = m_ordine.front();
-    if (!FinestraScheda::vaiA(id)) {
+    if (!ricaricaOrdine(ArchivioDDTVenditaOlio::elenco(archivioOlio()), id)) {
         atterra();
         caricaPosture();
     }
@@ -282,11 +273,8 @@ void FrmArchivioDDTVenditaOlio::ricarica(qint64 id)
 
 void FrmArchivioDDTVenditaOlio::atterra()
 {
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
-    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
-    LblCurrentRecord->setText(
-        vuoto ? QStringLiteral("Ddt 0 di 0")
-              : QStringLiteral("Ddt %1 di %2").arg(it - m_ordine.begin() + 1).arg(m_ordine.size()));
+    const bool vuoto = posizione() < 0;
+    LblCurrentRecord->setText(contatore(QStringLiteral("Ddt ")));
     for (QPushButton *p :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
@@ -349,18 +337,14 @@ void FrmArchivioDDTVenditaOlio::Avanti()
 {
     if (!CmdAvanti->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
-    if (it != m_ordine.end() && it + 1 != m_ordine.end())
-        FinestraScheda::vaiA(*(it + 1));
+    sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioDDTVenditaOlio::Indietro()
 {
     if (!CmdIndietro->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
-    if (it != m_ordine.end() && it != m_ordine.begin())
-        FinestraScheda::vaiA(*(it - 1));
+    sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioDDTVenditaOlio::CmdModifica_Click()
@@ -404,7 +388,7 @@ void FrmArchivioDDTVenditaOlio::CmdRicerca_Click()
         return;
     if (const auto id =
             ArchivioDDTVenditaOlio::perNumero(archivioOlio(), FUNZIONI::ValoreNumerico(*numero)))
-        FinestraScheda::vaiA(*id);
+        vaiATrovata({*id});
 }
 
 void FrmArchivioDDTVenditaOlio::CmdVisualizza_Click()

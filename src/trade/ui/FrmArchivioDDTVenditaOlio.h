@@ -71,7 +71,6 @@ private:
     void atterra();
     void caricaPosture();
 
-    std::vector<qint64> m_ordine;
     std::unique_ptr<SelettorePostura> m_selettoreFinestra;
     SelettorePostura *m_selettore = nullptr;
 };

@@ -330,18 +330,13 @@ QWidget *FrmArchivioDocAcquistoOlioTerzi::Crea(QWidget *principale, const QStrin
 
 qint64 FrmArchivioDocAcquistoOlioTerzi::idCorrente() const
 {
-    if (m_posizione < 0 || m_posizione >= int(m_ids.size()))
-        return 0;
-    return m_ids[std::size_t(m_posizione)];
+    return m_corrente.value_or(0);
 }
 
 void FrmArchivioDocAcquistoOlioTerzi::rileggi(qint64 id)
 {
-    m_ids = elenco(archivioTerzi());
-    m_posizione = m_ids.empty() ? -1 : 0;
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] == id)
-            m_posizione = int(i);
+    m_ordineDoc.imposta(elenco(archivioTerzi()));
+    m_corrente = m_ordineDoc.daMostrare(id);
     mostra();
 }
 
@@ -367,9 +362,7 @@ void FrmArchivioDocAcquistoOlioTerzi::mostra()
     TxtAliq->setText(m_doc.aliquota);
     ChkIVAInclusa->setChecked(m_doc.ivaInclusa);
     TxtAnnotazioni->setText(m_doc.annotazioni);
-    LblCurrentRecord->setText(QStringLiteral("Doc. %1 di %2")
-                                  .arg(m_posizione < 0 ? 0 : m_posizione + 1)
-                                  .arg(m_ids.size()));
+    LblCurrentRecord->setText(m_ordineDoc.contatore(QStringLiteral("Doc. "), m_corrente));
     mostraFornitore();
     mostraRighe();
     Calcoli();
@@ -432,7 +425,7 @@ void FrmArchivioDocAcquistoOlioTerzi::mostraRighe()
 
 void FrmArchivioDocAcquistoOlioTerzi::Calcoli()
 {
-    if (m_posizione < 0 && !m_modifica) {
+    if (!m_corrente && !m_modifica) {
         for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
             t->clear();
         return;
@@ -454,7 +447,7 @@ void FrmArchivioDocAcquistoOlioTerzi::AbilitaModifica(bool abilita)
 
 void FrmArchivioDocAcquistoOlioTerzi::AbilitaPulsanti()
 {
-    const bool corrente = m_posizione >= 0;
+    const bool corrente = m_corrente.has_value();
     const bool sfoglia = !m_modifica;
     CmdNuovo->setEnabled(sfoglia);
     CmdChiudi->setEnabled(sfoglia);
@@ -466,20 +459,27 @@ void FrmArchivioDocAcquistoOlioTerzi::AbilitaPulsanti()
     CmdVisualizza->setEnabled(sfoglia && corrente && ElencoDocumenti::disponibile());
 }
 
+void FrmArchivioDocAcquistoOlioTerzi::sfoglia(OrdineChiavi::Mossa mossa)
+{
+    const auto verso = m_ordineDoc.destinazione(mossa, m_corrente);
+    if (!verso)
+        return;
+    m_corrente = verso;
+    mostra();
+}
+
 void FrmArchivioDocAcquistoOlioTerzi::CmdIndietro_Click()
 {
-    if (m_modifica || m_posizione <= 0)
+    if (m_modifica)
         return;
-    --m_posizione;
-    mostra();
+    sfoglia(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioDocAcquistoOlioTerzi::CmdAvanti_Click()
 {
-    if (m_modifica || m_posizione < 0 || m_posizione + 1 >= int(m_ids.size()))
+    if (m_modifica)
         return;
-    ++m_posizione;
-    mostra();
+    sfoglia(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioDocAcquistoOlioTerzi::CmdNuovo_Click()
@@ -514,7 +514,7 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdNuovo_Click()
 
 void FrmArchivioDocAcquistoOlioTerzi::CmdModifica_Click()
 {
-    if (m_modifica || m_posizione < 0)
+    if (m_modifica || !m_corrente)
         return;
     m_modifica = true;
     AbilitaModifica(true);
@@ -575,7 +575,7 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdElimina_Click()
 
 void FrmArchivioDocAcquistoOlioTerzi::CmdRicerca_Click()
 {
-    if (m_modifica || m_ids.empty())
+    if (m_modifica || m_ordineDoc.vuoto())
         return;
     const auto numero =
         FrmArchiviRicerca::Cerca(this, {Tabella, QStringLiteral("NDoc"), QStringLiteral("Data")});
@@ -590,7 +590,7 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdRicerca_Click()
 
 void FrmArchivioDocAcquistoOlioTerzi::CmdVisualizza_Click()
 {
-    if (m_modifica || m_ids.empty())
+    if (m_modifica || m_ordineDoc.vuoto())
         return;
     const TotaliElenco t = totaliElenco(archivioTerzi());
     ElencoDocumenti::Apertura a;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/ui/OrdineChiavi.h"
 #include "tanks/SelettorePostura.h"
 #include "trade/AcquistoOlioTerzi.h"
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CasellaSoggetto;
@@ -96,9 +98,13 @@ private:
     void AbilitaModifica(bool abilita);
     void AbilitaPulsanti();
     void proponiPrezzo();
+    // The move buttons in browse mode: nowhere to go does nothing.
+    void sfoglia(OrdineChiavi::Mossa mossa);
 
-    std::vector<qint64> m_ids;
-    int m_posizione = -1;
+    // The documents in `ID` order and the one shown (none on an empty archive). The frame's own
+    // row is not used: the document is held in memory while it is edited.
+    OrdineChiavi m_ordineDoc;
+    std::optional<qint64> m_corrente;
     AcquistoOlioTerzi::Documento m_doc; // the rows and what the boxes do not show
     bool m_modifica = false;
     qint32 m_progNDoc = 0; // the self-invoice number proposed at the last "&Nuovo "

@@ -325,16 +325,7 @@ qint64 FrmArchivioFattureVenditaOlio::idCorrente() const
 
 void FrmArchivioFattureVenditaOlio::ricarica(qint64 id)
 {
-    m_ordine = ArchivioVenditaOlio::elenco(archivioVendita());
-    if (m_ordine.empty()) {
-        mostraNessuna();
-        atterra();
-        caricaRighe();
-        return;
-    }
-    if (std::find(m_ordine.begin(), m_ordine.end(), id) == m_ordine.end())
-        id = m_ordine.front();
-    if (!FinestraScheda::vaiA(id)) {
+    if (!ricaricaOrdine(ArchivioVenditaOlio::elenco(archivioVendita()), id)) {
         atterra();
         caricaRighe();
     }
@@ -370,12 +361,9 @@ void FrmArchivioFattureVenditaOlio::atterraCliente()
 
 void FrmArchivioFattureVenditaOlio::atterra()
 {
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
-    const bool vuoto = m_ordine.empty() || !haScheda() || it == m_ordine.end();
+    const bool vuoto = posizione() < 0;
     LblCurrentRecord->setText(vuoto ? QStringLiteral("Archivio vuoto")
-                                    : QStringLiteral("Fattura %1 di %2")
-                                          .arg(it - m_ordine.begin() + 1)
-                                          .arg(m_ordine.size()));
+                                    : contatore(QStringLiteral("Fattura ")));
     for (QPushButton *p :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         p->setEnabled(!vuoto);
@@ -468,18 +456,14 @@ void FrmArchivioFattureVenditaOlio::Avanti()
 {
     if (!CmdAvanti->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
-    if (it != m_ordine.end() && it + 1 != m_ordine.end())
-        FinestraScheda::vaiA(*(it + 1));
+    sposta(OrdineChiavi::Mossa::Successivo);
 }
 
 void FrmArchivioFattureVenditaOlio::Indietro()
 {
     if (!CmdIndietro->isEnabled())
         return;
-    const auto it = std::find(m_ordine.begin(), m_ordine.end(), idCorrente());
-    if (it != m_ordine.end() && it != m_ordine.begin())
-        FinestraScheda::vaiA(*(it - 1));
+    sposta(OrdineChiavi::Mossa::Precedente);
 }
 
 void FrmArchivioFattureVenditaOlio::CmdModifica_Click()
@@ -527,7 +511,7 @@ void FrmArchivioFattureVenditaOlio::CmdRicerca_Click()
         return;
     if (const auto id =
             ArchivioVenditaOlio::perNumero(archivioVendita(), FUNZIONI::ValoreNumerico(*numero)))
-        FinestraScheda::vaiA(*id);
+        vaiATrovata({*id});
 }
 
 void FrmArchivioFattureVenditaOlio::CmdVisualizza_Click()

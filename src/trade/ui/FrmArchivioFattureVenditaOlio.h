@@ -85,7 +85,6 @@ private:
     void abilitaModifica(bool si);
     void mostraGiacenza();
 
-    std::vector<qint64> m_ordine;
     std::vector<DocumentoVenditaOlio::Riga> m_righe; // the current document's stored rows
     std::unique_ptr<SelettorePostura> m_selettoreFinestra;
     SelettorePostura *m_selettore = nullptr;

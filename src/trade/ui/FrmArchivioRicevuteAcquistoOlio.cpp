@@ -124,9 +124,9 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
     setPoliticaChiusura(Politica::ControllaEScrivi);
     setPulsanteChiudi(CmdChiudi);
     Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
     Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
     Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
         modifica(true);
         TxtData->setFocus();
@@ -161,45 +161,21 @@ QWidget *FrmArchivioRicevuteAcquistoOlio::Crea(QWidget *principale, const QStrin
 
 void FrmArchivioRicevuteAcquistoOlio::rileggi(const QVariant &chiave)
 {
-    m_ids = AcquistoOlioArchivi::ricevute(ArchivioAperto::corrente().database());
-    int p = 0;
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (chiave.isValid() && m_ids[i] == chiave.toLongLong())
-            p = static_cast<int>(i);
-    m_posizione = -1;
+    std::vector<qint64> ids = AcquistoOlioArchivi::ricevute(ArchivioAperto::corrente().database());
     // The buttons follow the window's own receipts.
-    const bool vuoto = m_ids.empty();
+    const bool vuoto = ids.empty();
     for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
                            CmdVisualizza, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
     CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    if (vuoto) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    vaiAPosizione(p);
-}
-
-bool FrmArchivioRicevuteAcquistoOlio::vaiAPosizione(int posizione)
-{
-    if (posizione < 0 || posizione >= quante())
-        return false;
-    if (posizione == m_posizione)
-        return assesta();
-    if (!vaiA(m_ids[posizione]))
-        return false;
-    m_posizione = posizione;
-    riposiziona();
-    return true;
+    ricaricaOrdine(std::move(ids),
+                   chiave.isValid() ? std::optional<qint64>(chiave.toLongLong()) : std::nullopt);
 }
 
 bool FrmArchivioRicevuteAcquistoOlio::vaiARicevuta(qint64 rowid)
 {
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] == rowid)
-            return vaiAPosizione(static_cast<int>(i));
-    return false;
+    const int p = ordine().posizioneDi(rowid);
+    return p >= 0 && vaiAPosizione(p);
 }
 
 qint64 FrmArchivioRicevuteAcquistoOlio::idRicevuta()
@@ -218,9 +194,7 @@ void FrmArchivioRicevuteAcquistoOlio::modifica(bool attiva)
 
 void FrmArchivioRicevuteAcquistoOlio::riposiziona()
 {
-    LblCurrentRecord->setText(QStringLiteral("Ricevuta %1 di %2")
-                                  .arg(m_posizione < 0 || !haScheda() ? 0 : m_posizione + 1)
-                                  .arg(quante()));
+    LblCurrentRecord->setText(contatore(QStringLiteral("Ricevuta ")));
     // Once "&Modifica" is pressed the receipts stay open to corrections.
     modifica(m_modifica);
     QString testo;
@@ -298,21 +272,15 @@ EsitoScheda FrmArchivioRicevuteAcquistoOlio::scriviScheda(db::Database &db, Sche
 
 void FrmArchivioRicevuteAcquistoOlio::CmdRicerca_Click()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     const auto numero =
         FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteAcquistoOlio"),
                                         QStringLiteral("NRicevuta"), QStringLiteral("Data")});
     if (!numero)
         return;
-    db::Database &db = ArchivioAperto::corrente().database();
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (db.scalar(QStringLiteral("SELECT NRicevuta FROM RicevuteAcquistoOlio WHERE rowid = ?"),
-                      {m_ids[i]})
-                .toLongLong() == numero->toLongLong()) {
-            vaiAPosizione(static_cast<int>(i));
-            return;
-        }
+    vaiATrovata(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio WHERE NRicevuta = ?"),
+                {numero->toLongLong()});
 }
 
 void FrmArchivioRicevuteAcquistoOlio::elimina()
@@ -366,14 +334,13 @@ void FrmArchivioRicevuteAcquistoOlio::modificaQuantita()
             Messaggi::corrente().avviso(e.messaggio);
         return;
     }
-    const int p = m_posizione;
-    m_posizione = -1;
-    vaiAPosizione(p);
+    // The receipt shown again as the change left it.
+    vaiA(chiaveCorrente());
 }
 
 bool FrmArchivioRicevuteAcquistoOlio::StampaDocumento(bool anteprima)
 {
-    if (!haScheda() || isNuova() || m_ids.empty() || !assesta())
+    if (!haScheda() || isNuova() || ordine().vuoto() || !assesta())
         return false;
     db::Database &db = ArchivioAperto::corrente().database();
     const auto d = AcquistoOlio::leggiDocumento(db, AcquistoOlio::Ricevuta, idRicevuta());
@@ -391,7 +358,7 @@ bool FrmArchivioRicevuteAcquistoOlio::StampaDocumento(bool anteprima)
 
 void FrmArchivioRicevuteAcquistoOlio::lista()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     ElencoDocumenti::Apertura a;
     a.tipo = 14;

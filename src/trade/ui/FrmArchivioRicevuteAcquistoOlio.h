@@ -2,8 +2,6 @@
 
 #include "foundation/ui/FinestraScheda.h"
 
-#include <vector>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -35,11 +33,8 @@ public:
                 *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr,
                 *CMBGUIDA = nullptr;
 
-    bool vaiAPosizione(int posizione);
     // Moves to receipt `rowid`; false when it is not listed.
     bool vaiARicevuta(qint64 rowid);
-    int posizione() const { return m_posizione; }
-    int quante() const { return static_cast<int>(m_ids.size()); }
     void CmdRicerca_Click();
     void elimina();
     // The quantity question; the key that asked it is never typed in.
@@ -60,7 +55,5 @@ private:
     void riposiziona();
     void modifica(bool attiva);
     qint64 idRicevuta();
-    std::vector<qint64> m_ids;
-    int m_posizione = -1;
     bool m_modifica = false;
 };

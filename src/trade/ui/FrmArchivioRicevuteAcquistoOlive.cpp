@@ -107,9 +107,9 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
     setPoliticaChiusura(Politica::ControllaEScrivi);
     setPulsanteChiudi(CmdChiudi);
     Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::max(0, m_posizione - 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
     Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { vaiAPosizione(std::min(quante() - 1, m_posizione + 1)); });
+                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
     Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
         modifica(true);
         TxtData->setFocus();
@@ -131,36 +131,14 @@ QWidget *FrmArchivioRicevuteAcquistoOlive::Crea(QWidget *principale, const QStri
 
 void FrmArchivioRicevuteAcquistoOlive::rileggi(const QVariant &chiave)
 {
-    m_ids = AcquistoOliveArchivi::ricevute(ArchivioAperto::corrente().database());
-    int p = 0;
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (chiave.isValid() && m_ids[i] == chiave.toLongLong())
-            p = static_cast<int>(i);
-    m_posizione = -1;
-    const bool vuoto = m_ids.empty();
+    std::vector<qint64> ids = AcquistoOliveArchivi::ricevute(ArchivioAperto::corrente().database());
+    const bool vuoto = ids.empty();
     for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
                            CmdVisualizza, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
     CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    if (vuoto) {
-        mostraNessuna();
-        riposiziona();
-        return;
-    }
-    vaiAPosizione(p);
-}
-
-bool FrmArchivioRicevuteAcquistoOlive::vaiAPosizione(int posizione)
-{
-    if (posizione < 0 || posizione >= quante())
-        return false;
-    if (posizione == m_posizione)
-        return assesta();
-    if (!vaiA(m_ids[posizione]))
-        return false;
-    m_posizione = posizione;
-    riposiziona();
-    return true;
+    ricaricaOrdine(std::move(ids),
+                   chiave.isValid() ? std::optional<qint64>(chiave.toLongLong()) : std::nullopt);
 }
 
 void FrmArchivioRicevuteAcquistoOlive::modifica(bool attiva)
@@ -173,9 +151,7 @@ void FrmArchivioRicevuteAcquistoOlive::modifica(bool attiva)
 
 void FrmArchivioRicevuteAcquistoOlive::riposiziona()
 {
-    LblCurrentRecord->setText(QStringLiteral("Ricevuta %1 di %2")
-                                  .arg(m_posizione < 0 || !haScheda() ? 0 : m_posizione + 1)
-                                  .arg(quante()));
+    LblCurrentRecord->setText(contatore(QStringLiteral("Ricevuta ")));
     // Once "&Modifica" is pressed the receipts stay open to corrections.
     modifica(m_modifica);
     QString testo;
@@ -227,21 +203,15 @@ EsitoScheda FrmArchivioRicevuteAcquistoOlive::scriviScheda(db::Database &db, Sch
 
 void FrmArchivioRicevuteAcquistoOlive::CmdRicerca_Click()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     const auto numero =
         FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteAcquistoOlive"),
                                         QStringLiteral("NRicevuta"), QStringLiteral("Data")});
     if (!numero)
         return;
-    db::Database &db = ArchivioAperto::corrente().database();
-    for (std::size_t i = 0; i < m_ids.size(); ++i)
-        if (db.scalar(QStringLiteral("SELECT NRicevuta FROM RicevuteAcquistoOlive WHERE rowid = ?"),
-                      {m_ids[i]})
-                .toLongLong() == numero->toLongLong()) {
-            vaiAPosizione(static_cast<int>(i));
-            return;
-        }
+    vaiATrovata(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlive WHERE NRicevuta = ?"),
+                {numero->toLongLong()});
 }
 
 void FrmArchivioRicevuteAcquistoOlive::elimina()
@@ -282,14 +252,13 @@ void FrmArchivioRicevuteAcquistoOlive::modificaQuantita()
         Messaggi::corrente().informazione(rifiuto);
         return;
     }
-    const int p = m_posizione;
-    m_posizione = -1;
-    vaiAPosizione(p);
+    // The receipt shown again as the change left it.
+    vaiA(chiave);
 }
 
 bool FrmArchivioRicevuteAcquistoOlive::StampaDocumento(bool anteprima)
 {
-    if (!haScheda() || isNuova() || m_ids.empty() || !assesta())
+    if (!haScheda() || isNuova() || ordine().vuoto() || !assesta())
         return false;
     db::Database &db = ArchivioAperto::corrente().database();
     const auto r = AcquistoOlive::leggiRicevuta(db, chiaveCorrente().toLongLong());
@@ -305,7 +274,7 @@ bool FrmArchivioRicevuteAcquistoOlive::StampaDocumento(bool anteprima)
 
 void FrmArchivioRicevuteAcquistoOlive::lista()
 {
-    if (m_ids.empty() || !assesta())
+    if (ordine().vuoto() || !assesta())
         return;
     ElencoDocumenti::Apertura a;
     a.tipo = 13;
@@ -323,9 +292,8 @@ void FrmArchivioRicevuteAcquistoOlive::lista()
                            "substr(Data, 1, 10) = ? ORDER BY Data, NRicevuta LIMIT 1"),
             {campi.value(QStringLiteral("NRicevuta")),
              campi.value(QStringLiteral("Data")).toString().left(10)});
-        for (std::size_t i = 0; i < m_ids.size(); ++i)
-            if (!id.isNull() && m_ids[i] == id.toLongLong())
-                vaiAPosizione(static_cast<int>(i));
+        if (!id.isNull())
+            vaiAPosizione(ordine().posizioneDi(id.toLongLong()));
     };
     ElencoDocumenti::apri(this, a);
 }

@@ -2,8 +2,6 @@
 
 #include "foundation/ui/FinestraScheda.h"
 
-#include <vector>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,9 +26,6 @@ public:
                 *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
                 *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr;
 
-    bool vaiAPosizione(int posizione);
-    int posizione() const { return m_posizione; }
-    int quante() const { return static_cast<int>(m_ids.size()); }
     void CmdRicerca_Click();
     void elimina();
     // The quantity question; the key that asked it is never typed in.
@@ -50,7 +45,5 @@ private:
     void rileggi(const QVariant &chiave);
     void riposiziona();
     void modifica(bool attiva);
-    std::vector<qint64> m_ids;
-    int m_posizione = -1;
     bool m_modifica = false;
 };
