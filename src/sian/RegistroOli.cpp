@@ -1653,6 +1653,10 @@ void PreparaTabella(db::Database &db)
          SchemaArchivi::campo("carico_sansa", db::FieldType::Double),
          SchemaArchivi::campo("scarico_sansa", db::FieldType::Double)});
     db.execute(crea);
+    // The preview and the export read the rows in `id` order: the index gives them in order
+    // without sorting every wide row first.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.RegistroOliTel_id ON "
+                              "RegistroOliTel (id)"));
 }
 
 RecordSian::Anagrafiche LeggiAnagrafiche(db::Database &db)

@@ -352,8 +352,27 @@ void aggiungiCampo(QString &linea, Tracciato t, const Riga &r, int n)
             return;
         }
         break;
-    case Codifica::Quantita:
-        break;
+    case Codifica::Quantita: {
+        // An empty quantity or a whole one: its digits and three zero decimals.
+        qint64 intero = -1;
+        if (!v.isValid())
+            intero = 0;
+        else if (v.typeId() == QMetaType::LongLong)
+            intero = *static_cast<const qlonglong *>(v.constData());
+        else if (v.typeId() == QMetaType::Double) {
+            const double x = *static_cast<const double *>(v.constData());
+            if (x >= 0 && x < 1e9 && x == std::floor(x))
+                intero = static_cast<qint64>(x);
+        }
+        if (intero < 0 || intero >= 1000000000)
+            break;
+        const QString cifre = QString::number(intero);
+        if (cifre.size() < c.larghezza - 3)
+            linea.resize(linea.size() + c.larghezza - 3 - cifre.size(), QLatin1Char('0'));
+        linea += cifre;
+        linea += QLatin1String("000");
+        return;
+    }
     }
     linea += codificaCampo(t, r, n);
 }
@@ -445,6 +464,16 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
     for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
         const Campo &c = d.campi[static_cast<std::size_t>(n)];
         const QVariant &v = valoreIn(r, c.colonna);
+        // Most fields of a record are empty: an empty value fits its width in every encoding
+        // and breaks only the rules that ask for a value.
+        if (!v.isValid() &&
+            (c.regola == Regola::Libera || c.regola == Regola::Flag ||
+             c.regola == Regola::OrigineRegistro || c.regola == Regola::OriginePostura) &&
+            (c.codifica != Codifica::DataOra || !valoreIn(r, c.colonnaOra).isValid())) {
+            lunghezza += c.larghezza + 1;
+            posizione += c.larghezza + 1;
+            continue;
+        }
         // The value as text, made only where a rule or a problem reads it: a number's text is
         // costly and never holds a refused character.
         const bool testuale = !nonTestuale(v);
