@@ -26,8 +26,8 @@
 #include <QDir>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 #include <utility>
 #include <vector>
 

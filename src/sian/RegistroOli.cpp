@@ -530,8 +530,7 @@ void impostaProduttore(const ContestoGiorno &c, Uscita &u, Record &r, const QVar
         RecordSian::CercaProduttore(c.anagrafiche, testoIntero(cliente), u.messaggi);
     if (!produttore)
         u.messaggi << messaggio + QString::number(nMovimento);
-    r.imposta(Colonna::id_fornitore_cliente_terzista,
-              RecordSian::CodiceSoggetto(produttore));
+    r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(produttore));
     RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
 }
 
@@ -558,8 +557,7 @@ void CausaleAP(const ContestoGiorno &c, Uscita &u)
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("00:00:01"));
         r.imposta(Colonna::carico_olive_giornaliero, kg);
-        r.imposta(Colonna::origine_macroarea,
-                  RecordSian::GetOrigineMacroareaOlive(qualita));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
         u.records.push_back(std::move(r));
     }
 }
@@ -580,11 +578,9 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
             u.messaggi << QStringLiteral("CAUSALE A1: Non è stato trovato il fornitore collegato "
                                          "al movimento di acquisto olive N.") +
                               QString::number(m.nMovimento);
-        r.imposta(Colonna::id_fornitore_cliente_terzista,
-                  RecordSian::CodiceSoggetto(fornitore));
+        r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(fornitore));
         RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
-        r.imposta(Colonna::origine_macroarea,
-                  RecordSian::GetOrigineMacroareaOlive(m.qualitaOlive));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(m.qualitaOlive));
         if (!m.docNumero.isNull() || !m.docData.isNull()) {
             r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m.docNumero));
             r.imposta(Colonna::data_doc, m.docData);
@@ -613,8 +609,7 @@ void CausaleB0(const ContestoGiorno &c, Uscita &u)
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("00:00:02"));
         r.imposta(Colonna::scarico_olive, kg);
-        r.imposta(Colonna::origine_macroarea,
-                  RecordSian::GetOrigineMacroareaOlive(qualita));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
         u.records.push_back(std::move(r));
     }
 }
@@ -677,7 +672,8 @@ void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
 
 void CausaleT1(const ContestoGiorno &c, Uscita &u)
 {
-    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata, Colonna::carico_olive_giornaliero,
+    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata,
+                      Colonna::carico_olive_giornaliero,
                       "Causale T1: Non è stato trovato il produttore collegato al movimento N."},
                      c, u);
 }
@@ -1223,11 +1219,9 @@ void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
         if (p)
             r.imposta(Colonna::id_recipiente, QString::number(p->id));
         r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        r.imposta(Colonna::origine_macroarea_fo,
-                  RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea_fo, RecordSian::GetOrigineMacroareaPostura(p));
         r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(d.quantita));
-        r.imposta(Colonna::carico_olio_conf,
-                  RecordSian::LitriOlioConfezionato(d.quantita));
+        r.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
         r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(d.lottoDocumento));
         if (terzi) {
             const RecordSian::Soggetto *cliente =
@@ -1302,8 +1296,7 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
             u.messaggi);
         t8.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
         t8.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        t8.imposta(Colonna::carico_olio_conf,
-                   RecordSian::LitriOlioConfezionato(d.quantita));
+        t8.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
         t8.imposta(Colonna::lotto, lotto);
         u.records.push_back(std::move(t8));
         ++u.numeroCorrente;
@@ -1401,8 +1394,7 @@ void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno 
             if (categoriaFo != QLatin1String("4"))
                 r.imposta(Colonna::origine_macroarea_fo, QStringLiteral("1"));
         } else {
-            r.imposta(Colonna::origine_macroarea,
-                      RecordSian::GetOrigineMacroareaPostura(p));
+            r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
             if (t.flag == OperazioneSuPostura::Destinazione)
                 r.imposta(Colonna::origine_macroarea_fo,
                           RecordSian::GetOrigineMacroareaPostura(destinazione));
@@ -1410,8 +1402,7 @@ void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno 
         const bool confezionato = t.quantita == OperazioneSuPostura::ConfezionatoOSfuso &&
                                   RecordSian::IsPosturaConfezionata(p);
         if (confezionato) {
-            r.imposta(Colonna::scarico_olio_conf,
-                      RecordSian::LitriOlioConfezionato(o.quantita));
+            r.imposta(Colonna::scarico_olio_conf, RecordSian::LitriOlioConfezionato(o.quantita));
             r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(o.lotto));
         } else {
             r.imposta(Colonna::id_recipiente, idSorgente);
@@ -1619,8 +1610,8 @@ void Numera(std::vector<Record> &records, qint32 primo)
     chiavi.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TracciatiSian::Riga &r = records[i].riga();
-        chiavi.push_back({r[iData].toDate().toJulianDay(), testoOra(r[iOra]),
-                          r[iNumero].toLongLong(), i});
+        chiavi.push_back(
+            {r[iData].toDate().toJulianDay(), testoOra(r[iOra]), r[iNumero].toLongLong(), i});
     }
     std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave &a, const Chiave &b) {
         if (a.giorno != b.giorno)

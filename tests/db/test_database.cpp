@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTime>
 #include <functional>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sqlite3.h>
 
 using db::Database;
@@ -189,12 +189,14 @@ TEST(Database, ASecondStatementInTheTextIsRefusedBeforeAnythingRuns)
         [](Database &d, const QString &sql) { d.execute(sql); },
         [](Database &d, const QString &sql) { d.scalar(sql); },
         [](Database &d, const QString &sql) { d.query(sql).next(); },
-        [](Database &d, const QString &sql) { db::Statement(d, sql).next(); }};
-    for (const char *testo : {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)",
-                              "INSERT INTO t VALUES (1);INSERT INTO t VALUES (2);",
-                              "INSERT INTO t VALUES (1); -- due\nINSERT INTO t VALUES (2)",
-                              "INSERT INTO t VALUES (1) /* fine */ ; DROP TABLE t",
-                              "INSERT INTO t VALUES (1); x"}) {
+        [](Database &d, const QString &sql) {
+            db::Statement(d, sql).next();
+        }};
+    for (const char *testo :
+         {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)",
+          "INSERT INTO t VALUES (1);INSERT INTO t VALUES (2);",
+          "INSERT INTO t VALUES (1); -- due\nINSERT INTO t VALUES (2)",
+          "INSERT INTO t VALUES (1) /* fine */ ; DROP TABLE t", "INSERT INTO t VALUES (1); x"}) {
         for (const auto &modo : modi) {
             SCOPED_TRACE(testo);
             try {
