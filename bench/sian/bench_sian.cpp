@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,19 +66,93 @@ int conta(unsigned, void *, void *p, void *)
     return 0;
 }
 
+// A staged row as SQLite holds it, for the raw side to insert again.
+struct ValoreGrezzo
+{
+    int tipo = SQLITE_NULL;
+    qint64 intero = 0;
+    double reale = 0;
+    std::string testo;
+};
+using RigaGrezza = std::vector<ValoreGrezzo>;
+
+// The rows the run staged, read back once (untimed) so that the raw side inserts the very same
+// values, column by column.
+std::vector<RigaGrezza> righeStaged(sqlite3 *h)
+{
+    const QByteArray sql =
+        "SELECT " +
+        TracciatiSian::colonne(TracciatiSian::Tracciato::Operazioni).join(", ").toUtf8() +
+        " FROM temp.RegistroOliTel ORDER BY rowid";
+    bench::QueryGrezza st(h, sql.constData());
+    std::vector<RigaGrezza> righe;
+    while (st.next()) {
+        RigaGrezza r(static_cast<std::size_t>(st.columnCount()));
+        for (int c = 0; c < st.columnCount(); ++c) {
+            ValoreGrezzo &v = r[static_cast<std::size_t>(c)];
+            v.tipo = sqlite3_column_type(st.handle(), c);
+            if (v.tipo == SQLITE_INTEGER)
+                v.intero = sqlite3_column_int64(st.handle(), c);
+            else if (v.tipo == SQLITE_FLOAT)
+                v.reale = sqlite3_column_double(st.handle(), c);
+            else if (v.tipo != SQLITE_NULL)
+                v.testo.assign(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), c)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), c)));
+        }
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+// The staging on the raw API: the staging table's twin (its columns, its index on `id`, its send
+// marks) emptied and the run's own staged rows inserted again, value by value, with one
+// prepared insert in one transaction, the marks reset as the run resets them.
+void stagingGrezzo(sqlite3 *h, const std::vector<RigaGrezza> &righe)
+{
+    // The staging table's columns with their declared types.
+    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo AS SELECT * FROM "
+                     "temp.RegistroOliTel WHERE 0");
+    // The index and the send marks the run keeps beside its staged rows.
+    bench::esegui(h, "CREATE INDEX IF NOT EXISTS temp.grezzo_id ON grezzo (id)");
+    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo_invio (riga INTEGER PRIMARY KEY)");
+    const QStringList &colonne = TracciatiSian::colonne(TracciatiSian::Tracciato::Operazioni);
+    QByteArray sql = "INSERT INTO temp.grezzo (" + colonne.join(", ").toUtf8() + ") VALUES (?";
+    for (int i = 1; i < colonne.size(); ++i)
+        sql += ", ?";
+    sql += ")";
+    bench::esegui(h, "BEGIN");
+    bench::esegui(h, "DELETE FROM temp.grezzo");
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), -1, &ins, nullptr);
+    for (const RigaGrezza &r : righe) {
+        for (int c = 1; c <= static_cast<int>(r.size()); ++c) {
+            const ValoreGrezzo &v = r[static_cast<std::size_t>(c - 1)];
+            if (v.tipo == SQLITE_INTEGER)
+                sqlite3_bind_int64(ins, c, v.intero);
+            else if (v.tipo == SQLITE_FLOAT)
+                sqlite3_bind_double(ins, c, v.reale);
+            else if (v.tipo == SQLITE_NULL)
+                sqlite3_bind_null(ins, c);
+            else
+                sqlite3_bind_text(ins, c, v.testo.data(), static_cast<int>(v.testo.size()),
+                                  SQLITE_STATIC);
+        }
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    bench::esegui(h, "DELETE FROM temp.grezzo_invio");
+    bench::esegui(h, "INSERT INTO temp.grezzo_invio VALUES (0)");
+    bench::esegui(h, "COMMIT");
+}
+
 // The same reads and writes as the run with every box ticked, on the raw API: one query per
 // source table over the period with the columns and joins the run's reads have, every column
-// converted as the database layer converts it, and as many 54-column rows staged as the run
-// stages.
-void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
+// converted as the database layer converts it; then the staging table's twin emptied and the
+// run's own staged rows inserted again, value by value, with one prepared insert in one
+// transaction.
+void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const std::vector<RigaGrezza> &righe)
 {
-    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo (a, b, c, d, e, f, g, h, i, j, k, l, "
-                     "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
-                     "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
-                     "ba, bb)");
-    // The index and the send marks the run keeps beside its staged rows.
-    bench::esegui(h, "CREATE INDEX IF NOT EXISTS temp.grezzo_a ON grezzo (a)");
-    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo_invio (riga INTEGER PRIMARY KEY)");
     const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
     const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
     // Each query with the number of periods it binds.
@@ -183,31 +258,7 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
                 pozzo = pozzo + st.value(c).isNull();
     }
     bench::esegui(h, "COMMIT");
-    sqlite3_stmt *ins = nullptr;
-    // The same number of 54-column rows, one prepared insert in one transaction.
-    bench::esegui(h, "BEGIN");
-    bench::esegui(h, "DELETE FROM temp.grezzo");
-    QByteArray sql = "INSERT INTO temp.grezzo VALUES (?";
-    for (int i = 1; i < 54; ++i)
-        sql += ", ?";
-    sql += ")";
-    sqlite3_prepare_v2(h, sql.constData(), -1, &ins, nullptr);
-    for (int i = 0; i < righe; ++i) {
-        for (int c = 1; c <= 54; ++c) {
-            if (c % 3 == 0)
-                sqlite3_bind_text(ins, c, "01234567890", -1, SQLITE_STATIC);
-            else if (c % 3 == 1)
-                sqlite3_bind_double(ins, c, 300.5);
-            else
-                sqlite3_bind_null(ins, c);
-        }
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    bench::esegui(h, "DELETE FROM temp.grezzo_invio");
-    bench::esegui(h, "INSERT INTO temp.grezzo_invio VALUES (0)");
-    bench::esegui(h, "COMMIT");
+    stagingGrezzo(h, righe);
 }
 
 // The subject preparation on the raw API: the setting, the four tables' unsent subjects read
@@ -339,13 +390,10 @@ QStringList righePerScrittore(db::Database &db, const QDate &dal, const QDate &a
 // The same reads and writes as a pomace plant's run with every box ticked, on the raw API: the
 // subjects and tanks, the movements without the olive purchase documents (no writer of the
 // plant reads them), the oil documents and tank operations, the bought pomace weighings and
-// the pomace sales; then as many 54-column rows staged as the run stages.
-void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al, int righe)
+// the pomace sales; then the run's own staged rows staged again.
+void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al,
+                         const std::vector<RigaGrezza> &righe)
 {
-    bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo (a, b, c, d, e, f, g, h, i, j, k, l, "
-                     "m, n, o, p, q, r, s, t, u, v, w, x, y, z, aa, ab, ac, ad, ae, af, ag, ah, "
-                     "ai, aj, ak, al, am, an, ao, ap, aq, ar, as_, at, au, av, aw, ax, ay, az, "
-                     "ba, bb)");
     const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
     const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
     static const std::pair<const char *, int> letture[] = {
@@ -427,28 +475,7 @@ void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al, int righ
                 pozzo = pozzo + st.value(c).isNull();
     }
     bench::esegui(h, "COMMIT");
-    bench::esegui(h, "BEGIN");
-    bench::esegui(h, "DELETE FROM temp.grezzo");
-    QByteArray sql = "INSERT INTO temp.grezzo VALUES (?";
-    for (int i = 1; i < 54; ++i)
-        sql += ", ?";
-    sql += ")";
-    sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), -1, &ins, nullptr);
-    for (int i = 0; i < righe; ++i) {
-        for (int c = 1; c <= 54; ++c) {
-            if (c % 3 == 0)
-                sqlite3_bind_text(ins, c, "01234567890", -1, SQLITE_STATIC);
-            else if (c % 3 == 1)
-                sqlite3_bind_double(ins, c, 300.5);
-            else
-                sqlite3_bind_null(ins, c);
-        }
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    bench::esegui(h, "COMMIT");
+    stagingGrezzo(h, righe);
 }
 
 // The rows of each writer on the mill's season `db`, then the run with every box ticked on the
@@ -478,9 +505,10 @@ void sansificioERighePerScrittore(db::Database &db, QDate dal, QDate al, const Q
             .toString(),
         Qt::ISODate);
     const QDate settimana = picco.addDays(-3), fineSettimana = picco.addDays(3);
-    const int righeStagione = RegistroOli::Genera(*ds, opzioniDelModo(dal, al, true)).righe;
-    const int righeSettimana =
-        RegistroOli::Genera(*ds, opzioniDelModo(settimana, fineSettimana, true)).righe;
+    RegistroOli::Genera(*ds, opzioniDelModo(dal, al, true));
+    const std::vector<RigaGrezza> righeStagione = righeStaged(h);
+    RegistroOli::Genera(*ds, opzioniDelModo(settimana, fineSettimana, true));
+    const std::vector<RigaGrezza> righeSettimana = righeStaged(h);
     bench::intestazione("Generation run of the pomace plant (every box of the plant)");
     const auto stagione = bench::confronta(
         "Pomace plant: run over the season", 3,
@@ -543,9 +571,10 @@ int main(int argc, char **argv)
                     qPrintable(al.toString()), qPrintable(settimana.toString()),
                     qPrintable(fineSettimana.toString()));
         // The rows each period stages, which the raw side stages too.
-        const int righeStagione = RegistroOli::Genera(*db, opzioni(dal, al)).righe;
-        const int righeSettimana =
-            RegistroOli::Genera(*db, opzioni(settimana, fineSettimana)).righe;
+        RegistroOli::Genera(*db, opzioni(dal, al));
+        const std::vector<RigaGrezza> righeStagione = righeStaged(h);
+        RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
+        const std::vector<RigaGrezza> righeSettimana = righeStaged(h);
         bench::intestazione("Generation run (every box of the mill)");
         const auto stagione = bench::confronta(
             "Run over the season", 3,

@@ -32,11 +32,23 @@ namespace Win1252 {
 
 QByteArray codifica(const QString &testo)
 {
-    QByteArray out;
-    out.reserve(testo.size());
-    // Walk code points, so that a character outside the basic plane is one "?", not two.
-    for (char32_t u : testo.toUcs4())
-        out.append(static_cast<char>(codiceDi(u)));
+    QByteArray out(testo.size(), Qt::Uninitialized);
+    qsizetype n = 0;
+    const QChar *c = testo.constData();
+    const qsizetype fine = testo.size();
+    for (qsizetype i = 0; i < fine; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < 0x80) {
+            out[n++] = static_cast<char>(u);
+            continue;
+        }
+        // A character outside the basic plane (a pair of surrogates) is one "?", not two; a
+        // lone half of a pair is one too.
+        if (QChar::isHighSurrogate(u) && i + 1 < fine && c[i + 1].isLowSurrogate())
+            ++i;
+        out[n++] = static_cast<char>(QChar::isSurrogate(u) ? kSconosciuto : codiceDi(u));
+    }
+    out.truncate(n);
     return out;
 }
 

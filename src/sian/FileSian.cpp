@@ -77,6 +77,10 @@ QString Scrivi(const QString &percorso, const QStringList &righe)
     if (!file.open(QIODevice::WriteOnly))
         return errore(file.errorString());
     QByteArray testo;
+    qsizetype dimensione = 0;
+    for (const QString &r : righe)
+        dimensione += r.size() + 2;
+    testo.reserve(dimensione);
     for (const QString &r : righe) {
         testo += Win1252::codifica(r);
         testo += "\r\n";

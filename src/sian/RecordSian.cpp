@@ -8,7 +8,7 @@ namespace RecordSian {
 using TracciatiSian::Tracciato;
 
 Record::Record()
-    : m_riga(static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Operazioni).size()))
+    : m_riga(static_cast<std::size_t>(Colonna::id) + 1)
 {}
 
 QVariant Record::valore(const QString &colonna) const
@@ -25,35 +25,16 @@ void Record::imposta(const QString &colonna, const QVariant &valore)
 Record NuovoRecord(const Testata &t, const QString &codice, qint32 numero, const QDate &giorno,
                    const QString &ora)
 {
-    // The head's columns, found once rather than by name for every record.
-    struct Colonne
-    {
-        std::size_t invia, tipo, codice, cuaa, stabilimento, numero, ora, data;
-    };
-    static const Colonne k = [] {
-        const auto i = [](const char *nome) {
-            return static_cast<std::size_t>(
-                TracciatiSian::indice(Tracciato::Operazioni, QString::fromLatin1(nome)));
-        };
-        return Colonne{i("invia"),
-                       i("tipo_record"),
-                       i("codice_operazione"),
-                       i("cuaa_impresa"),
-                       i("id_stabilimento_deposito"),
-                       i("numero_operazione"),
-                       i("ora_operazione"),
-                       i("data_operazione")};
-    }();
     Record r;
-    TracciatiSian::Riga &c = r.riga();
-    c[k.invia] = true;
-    c[k.tipo] = QStringLiteral("I");
-    c[k.codice] = codice;
-    c[k.cuaa] = t.cuaa;
-    c[k.stabilimento] = t.idStabilimento;
-    c[k.numero] = numero;
-    c[k.ora] = ora.isEmpty() ? QVariant() : QVariant(ora);
-    c[k.data] = giorno;
+    r.imposta(Colonna::invia, true);
+    r.imposta(Colonna::tipo_record, QStringLiteral("I"));
+    r.imposta(Colonna::codice_operazione, codice);
+    r.imposta(Colonna::cuaa_impresa, t.cuaa);
+    r.imposta(Colonna::id_stabilimento_deposito, t.idStabilimento);
+    r.imposta(Colonna::numero_operazione, numero);
+    if (!ora.isEmpty())
+        r.imposta(Colonna::ora_operazione, ora);
+    r.imposta(Colonna::data_operazione, giorno);
     return r;
 }
 
@@ -117,8 +98,7 @@ QString CodiceSoggetto(const Soggetto *s)
 void ControllaCodiceSoggetto(const Record &r, QStringList &messaggi)
 {
     const QString codice =
-        FUNZIONI::TestoNonNullo(r.valore(QStringLiteral("id_fornitore_cliente_terzista")))
-            .trimmed();
+        FUNZIONI::TestoNonNullo(r.valore(Colonna::id_fornitore_cliente_terzista)).trimmed();
     if (codice.isEmpty() || codice == QLatin1String("0"))
         messaggi << QStringLiteral("Codice soggetto Obbligatorio ");
 }
@@ -184,7 +164,7 @@ bool HaFlagFineOperazione(const Record &r)
     static const QStringList codici = {
         QStringLiteral("T3"), QStringLiteral("O1"), QStringLiteral("O0"), QStringLiteral("M2"),
         QStringLiteral("M1"), QStringLiteral("L"),  QStringLiteral("C9"), QStringLiteral("B3")};
-    return codici.contains(FUNZIONI::TestoNonNullo(r.valore(QStringLiteral("codice_operazione"))));
+    return codici.contains(FUNZIONI::TestoNonNullo(r.valore(Colonna::codice_operazione)));
 }
 
 void ImpostaFlagPostura(const Postura *p, Record &r)
@@ -198,15 +178,16 @@ void ImpostaFlagPostura(const Postura *p, Record &r)
     const struct
     {
         bool acceso;
-        const char *colonna;
-    } flag[] = {{p->psf, "flag_PSF"}, {p->mf, "flag_EF"}, {p->bio, "flag_bio"}};
+        Colonna colonna, colonnaFine;
+    } flag[] = {{p->psf, Colonna::flag_PSF, Colonna::flag_PSF_fo},
+                {p->mf, Colonna::flag_EF, Colonna::flag_EF_fo},
+                {p->bio, Colonna::flag_bio, Colonna::flag_bio_fo}};
     for (const auto &f : flag) {
         if (!f.acceso)
             continue;
-        const QString colonna = QString::fromLatin1(f.colonna);
-        r.imposta(colonna, QStringLiteral("X"));
+        r.imposta(f.colonna, QStringLiteral("X"));
         if (fine)
-            r.imposta(colonna + QStringLiteral("_fo"), QStringLiteral("X"));
+            r.imposta(f.colonnaFine, QStringLiteral("X"));
     }
 }
 

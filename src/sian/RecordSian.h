@@ -13,13 +13,77 @@
 // pure: a lookup that misses gives nothing, never another row.
 namespace RecordSian {
 
-// One operation record: the staged columns of the operations file, by name.
+// The staged columns of the operations file by place, in the order of
+// TracciatiSian::colonne(Operazioni): a writer sets a field without looking its name up.
+enum class Colonna : int {
+    cuaa_impresa,
+    id_stabilimento_deposito,
+    numero_operazione,
+    data_operazione,
+    numero_doc,
+    data_doc,
+    codice_operazione,
+    id_fornitore_cliente_terzista,
+    id_committente,
+    carico_olive_giornaliero,
+    scarico_olive,
+    id_recipiente,
+    id_recipiente_dest,
+    id_stabilimento_prov_dest,
+    categoria_olio,
+    categoria_olio_fo,
+    origine_macroarea,
+    origine_specifica,
+    origine_macroarea_fo,
+    origine_specifica_fo,
+    carico_sansa,
+    scarico_sansa,
+    carico_olio_sfuso,
+    scarico_olio_sfuso,
+    carico_olio_conf,
+    scarico_olio_conf,
+    perdite_cali,
+    lotto,
+    note,
+    flag_conto_terzi,
+    flag_PSF,
+    flag_PSF_fo,
+    flag_EF,
+    flag_EF_fo,
+    flag_bio,
+    flag_bio_fo,
+    flag_in_conversione,
+    flag_in_conversione_fo,
+    flag_non_etichettato,
+    flag_non_etichettato_fo,
+    data_raccolta_olive,
+    ora_raccolta_olive,
+    data_molitura_olive,
+    ora_molitura_olive,
+    annata,
+    serie_collarini_dal,
+    serie_collarini_al,
+    capacita_confezione,
+    data_certificato,
+    numero_certificato,
+    tipo_record,
+    ora_operazione,
+    invia,
+    id,
+};
+
+// One operation record: the staged columns of the operations file, by name or by place.
 class Record
 {
 public:
     Record();
     QVariant valore(const QString &colonna) const;
     void imposta(const QString &colonna, const QVariant &valore);
+    const QVariant &valore(Colonna c) const { return m_riga[static_cast<std::size_t>(c)]; }
+    void imposta(Colonna c, QVariant valore)
+    {
+        m_riga[static_cast<std::size_t>(c)] = std::move(valore);
+    }
     const TracciatiSian::Riga &riga() const { return m_riga; }
     TracciatiSian::Riga &riga() { return m_riga; }
 

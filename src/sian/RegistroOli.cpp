@@ -15,6 +15,7 @@
 
 namespace RegistroOli {
 
+using RecordSian::Colonna;
 using RecordSian::Record;
 using TracciatiSian::Tracciato;
 
@@ -529,8 +530,7 @@ void impostaProduttore(const ContestoGiorno &c, Uscita &u, Record &r, const QVar
         RecordSian::CercaProduttore(c.anagrafiche, testoIntero(cliente), u.messaggi);
     if (!produttore)
         u.messaggi << messaggio + QString::number(nMovimento);
-    r.imposta(QStringLiteral("id_fornitore_cliente_terzista"),
-              RecordSian::CodiceSoggetto(produttore));
+    r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(produttore));
     RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
 }
 
@@ -539,9 +539,9 @@ void impostaProduttore(const ContestoGiorno &c, Uscita &u, Record &r, const QVar
 void impostaPostura(const RecordSian::Postura *p, Record &r)
 {
     if (p)
-        r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
-    r.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
-    r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::id_recipiente, QString::number(p->id));
+    r.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
+    r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
     RecordSian::ImpostaFlagPostura(p, r);
 }
 
@@ -556,9 +556,8 @@ void CausaleAP(const ContestoGiorno &c, Uscita &u)
              c.righe.entrate, [](const Movimento &m) { return m.proprio() && !m.acquistate; })) {
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("00:00:01"));
-        r.imposta(QStringLiteral("carico_olive_giornaliero"), kg);
-        r.imposta(QStringLiteral("origine_macroarea"),
-                  RecordSian::GetOrigineMacroareaOlive(qualita));
+        r.imposta(Colonna::carico_olive_giornaliero, kg);
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
         u.records.push_back(std::move(r));
     }
 }
@@ -579,26 +578,24 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
             u.messaggi << QStringLiteral("CAUSALE A1: Non è stato trovato il fornitore collegato "
                                          "al movimento di acquisto olive N.") +
                               QString::number(m.nMovimento);
-        r.imposta(QStringLiteral("id_fornitore_cliente_terzista"),
-                  RecordSian::CodiceSoggetto(fornitore));
+        r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(fornitore));
         RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
-        r.imposta(QStringLiteral("origine_macroarea"),
-                  RecordSian::GetOrigineMacroareaOlive(m.qualitaOlive));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(m.qualitaOlive));
         if (!m.docNumero.isNull() || !m.docData.isNull()) {
-            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(m.docNumero));
-            r.imposta(QStringLiteral("data_doc"), m.docData);
+            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m.docNumero));
+            r.imposta(Colonna::data_doc, m.docData);
         } else if (!m.ricevutaNumero.isNull()) {
-            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(m.ricevutaNumero));
-            r.imposta(QStringLiteral("data_doc"), m.ricevutaData);
+            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m.ricevutaNumero));
+            r.imposta(Colonna::data_doc, m.ricevutaData);
         } else {
             u.messaggi << QStringLiteral("CAUSALE A1: Il documento di acquisto olive collegato al "
                                          "movimento n.") +
                               QString::number(m.nMovimento) +
                               QStringLiteral(" non è stato trovato");
         }
-        r.imposta(QStringLiteral("carico_olive_giornaliero"), m.kgOlive);
+        r.imposta(Colonna::carico_olive_giornaliero, m.kgOlive);
         if (!m.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m.tipoOlive) == 1)
-            r.imposta(QStringLiteral("flag_bio"), QStringLiteral("X"));
+            r.imposta(Colonna::flag_bio, QStringLiteral("X"));
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -611,9 +608,8 @@ void CausaleB0(const ContestoGiorno &c, Uscita &u)
          gruppiPerQualita(c.righe.moliture, [](const Movimento &m) { return m.proprio(); })) {
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("00:00:02"));
-        r.imposta(QStringLiteral("scarico_olive"), kg);
-        r.imposta(QStringLiteral("origine_macroarea"),
-                  RecordSian::GetOrigineMacroareaOlive(qualita));
+        r.imposta(Colonna::scarico_olive, kg);
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
         u.records.push_back(std::move(r));
     }
 }
@@ -635,7 +631,7 @@ void CausaleB1_B2(const ContestoGiorno &c, Uscita &u)
             c.testata,
             RecordSian::IsPosturaNonClassificata(p) ? QStringLiteral("B2") : QStringLiteral("B1"),
             u.numeroCorrente++, c.giorno, m->oraMolitura);
-        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->kgOlio));
+        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->kgOlio));
         impostaPostura(p, r);
         u.records.push_back(std::move(r));
     }
@@ -649,7 +645,7 @@ struct OliveTerzi
     const char *codice;
     std::vector<const Movimento *> Giornata::*righe;
     QString Movimento::*ora;
-    const char *colonnaKg;
+    Colonna colonnaKg;
     const char *messaggio;
 };
 
@@ -660,13 +656,13 @@ void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
                                            u.numeroCorrente, c.giorno, m->*t.ora);
-        r.imposta(QStringLiteral("origine_macroarea"),
+        r.imposta(Colonna::origine_macroarea,
                   RecordSian::GetOrigineMacroareaOlive(m->qualitaOlive));
         impostaProduttore(c, u, r, m->clienteId, QString::fromUtf8(t.messaggio), m->nMovimento);
-        r.imposta(QString::fromLatin1(t.colonnaKg), m->kgOlive);
+        r.imposta(t.colonnaKg, m->kgOlive);
         if (!m->tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m->tipoOlive) == 1)
-            r.imposta(QStringLiteral("flag_bio"), X);
-        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+            r.imposta(Colonna::flag_bio, X);
+        r.imposta(Colonna::flag_conto_terzi, X);
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -676,14 +672,15 @@ void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
 
 void CausaleT1(const ContestoGiorno &c, Uscita &u)
 {
-    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata, "carico_olive_giornaliero",
+    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata,
+                      Colonna::carico_olive_giornaliero,
                       "Causale T1: Non è stato trovato il produttore collegato al movimento N."},
                      c, u);
 }
 
 void CausaleT2(const ContestoGiorno &c, Uscita &u)
 {
-    scriviOliveTerzi({"T2", &Giornata::moliture, &Movimento::oraMolitura, "scarico_olive",
+    scriviOliveTerzi({"T2", &Giornata::moliture, &Movimento::oraMolitura, Colonna::scarico_olive,
                       "Causale T2: Non è stato trovato il produttore collegato al movimento N."},
                      c, u);
 }
@@ -695,13 +692,13 @@ void CausaleT4(const ContestoGiorno &c, Uscita &u)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("T4"), u.numeroCorrente,
                                            c.giorno, m->oraMolitura);
-        r.imposta(QStringLiteral("flag_conto_terzi"), X);
+        r.imposta(Colonna::flag_conto_terzi, X);
         impostaProduttore(
             c, u, r, m->clienteId,
             QStringLiteral(
                 "Causale T4: Non è stato trovato il produttore collegato al movimento N."),
             m->nMovimento);
-        r.imposta(QStringLiteral("carico_olio_sfuso"), m->quantitaBollettaCDeposito);
+        r.imposta(Colonna::carico_olio_sfuso, m->quantitaBollettaCDeposito);
         const RecordSian::Postura *p = RecordSian::CercaPostura(
             c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
         if (!p)
@@ -730,32 +727,37 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
         Record r =
             RecordSian::NuovoRecord(c.testata, t3 ? QStringLiteral("T3") : QStringLiteral("T6"),
                                     u.numeroCorrente, c.giorno, s.ora);
-        r.imposta(QStringLiteral("flag_conto_terzi"), X);
-        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(s.nddt));
-        r.imposta(QStringLiteral("data_doc"), s.dataScarico);
+        r.imposta(Colonna::flag_conto_terzi, X);
+        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(s.nddt));
+        r.imposta(Colonna::data_doc, s.dataScarico);
         impostaProduttore(c, u, r, s.clienteId,
                           QStringLiteral("Causale T3 o T6: Non è stato trovato il produttore "
                                          "collegato al movimento N."),
                           s.nMovimento);
         if (t3) {
             // Taken away at once: no tank; the movement describes the oil.
-            r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(s.olio));
+            r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(s.olio));
             const QString categoria =
                 RecordSian::CategoriaOlioSian(FUNZIONI::TestoNonNullo(s.tipoOlio));
-            r.imposta(QStringLiteral("categoria_olio"), categoria);
+            r.imposta(Colonna::categoria_olio, categoria);
             if (categoria != QLatin1String("4"))
-                r.imposta(QStringLiteral("origine_macroarea"),
+                r.imposta(Colonna::origine_macroarea,
                           RecordSian::GetOrigineMacroareaOlive(s.qualitaOlive));
             if (categoria != QLatin1String("3") && categoria != QLatin1String("4")) {
                 const bool bio =
                     !s.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(s.tipoOlive) == 1;
-                const std::pair<bool, const char *> flag[] = {
-                    {bio, "flag_bio"}, {s.molituraFreddo, "flag_EF"}, {s.psf, "flag_PSF"}};
-                for (const auto &[acceso, colonna] : flag) {
-                    if (!acceso)
+                const struct
+                {
+                    bool acceso;
+                    Colonna colonna, fine;
+                } flag[] = {{bio, Colonna::flag_bio, Colonna::flag_bio_fo},
+                            {s.molituraFreddo, Colonna::flag_EF, Colonna::flag_EF_fo},
+                            {s.psf, Colonna::flag_PSF, Colonna::flag_PSF_fo}};
+                for (const auto &f : flag) {
+                    if (!f.acceso)
                         continue;
-                    r.imposta(QString::fromLatin1(colonna), X);
-                    r.imposta(QString::fromLatin1(colonna) + QStringLiteral("_fo"), X);
+                    r.imposta(f.colonna, X);
+                    r.imposta(f.fine, X);
                 }
             }
             if (categoria == QLatin1String("4") && !RecordSian::IncludiOlioLampante())
@@ -778,7 +780,7 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
                 continue;
             impostaPostura(p, r);
         }
-        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(s.olio));
+        r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(s.olio));
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -789,7 +791,7 @@ namespace {
 // A subject's service code on the record, 0 when missing or not found, and its check.
 void impostaCodiceSoggetto(const RecordSian::Soggetto *s, Record &r, QStringList &messaggi)
 {
-    r.imposta(QStringLiteral("id_fornitore_cliente_terzista"), RecordSian::CodiceSoggetto(s));
+    r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(s));
     RecordSian::ControllaCodiceSoggetto(r, messaggi);
 }
 
@@ -798,19 +800,19 @@ void impostaCarico(const RecordSian::Postura *p, const QVariant &kg, const QVari
                    Record &r)
 {
     if (RecordSian::IsPosturaConfezionata(p)) {
-        r.imposta(QStringLiteral("carico_olio_conf"), RecordSian::LitriOlioConfezionato(kg));
-        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(lotto));
+        r.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(kg));
+        r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(lotto));
     } else {
-        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(kg));
+        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(kg));
         if (p)
-            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+            r.imposta(Colonna::id_recipiente, QString::number(p->id));
     }
 }
 
 // The tank-derived fields of a load other than the quantity: category, origin and flags.
 void impostaOlioPostura(const RecordSian::Postura *p, Record &r)
 {
-    r.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
+    r.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
     RecordSian::ImpostaFlagPostura(p, r);
 }
 
@@ -834,9 +836,9 @@ void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
         if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, d.causale, u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(QStringLiteral("numero_doc"), nDoc);
-        r.imposta(QStringLiteral("data_doc"), d.data);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::numero_doc, nDoc);
+        r.imposta(Colonna::data_doc, d.data);
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         const RecordSian::Soggetto *fornitore =
             RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
         if (!fornitore)
@@ -870,17 +872,17 @@ void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C0"), u.numeroCorrente,
                                            c.giorno, m->oraAcquistoOlio);
         if (m->documentoOlio) {
-            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(m->numeroDocOlio));
-            r.imposta(QStringLiteral("data_doc"), m->dataDocOlio);
+            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m->numeroDocOlio));
+            r.imposta(Colonna::data_doc, m->dataDocOlio);
         }
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         impostaProduttore(c, u, r, m->clienteId,
                           QStringLiteral("Causale C0/C3/T5: Non è stato trovato il produttore "
                                          "collegato al movimento n."),
                           m->nMovimento);
-        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->olioAcquistato));
+        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->olioAcquistato));
         if (p)
-            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+            r.imposta(Colonna::id_recipiente, QString::number(p->id));
         impostaOlioPostura(p, r);
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
@@ -903,15 +905,15 @@ void CausaleC4(const ContestoGiorno &c, Uscita &u)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C4"), u.numeroCorrente,
                                            c.giorno, m->oraMolitura);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         impostaProduttore(
             c, u, r, m->clienteId,
             QStringLiteral(
                 "Causale C4: Non è stato trovato il produttore collegato al movimento N."),
             m->nMovimento);
-        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->molenda));
+        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->molenda));
         if (p)
-            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+            r.imposta(Colonna::id_recipiente, QString::number(p->id));
         impostaOlioPostura(p, r);
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
@@ -935,9 +937,9 @@ void CausaleC5(const ContestoGiorno &c, Uscita &u)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C5"), u.numeroCorrente,
                                            c.giorno, d.ora);
-        r.imposta(QStringLiteral("numero_doc"), nDoc);
-        r.imposta(QStringLiteral("data_doc"), d.data);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::numero_doc, nDoc);
+        r.imposta(Colonna::data_doc, d.data);
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         const RecordSian::Soggetto *fornitore =
             RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
         if (!fornitore)
@@ -949,7 +951,7 @@ void CausaleC5(const ContestoGiorno &c, Uscita &u)
             u.messaggi << QStringLiteral("Causale C5: Non è stato definito lo stabilimento per "
                                          "il fornitore ") +
                               RecordSian::DenominazioneFornitore(fornitore);
-        r.imposta(QStringLiteral("id_stabilimento_prov_dest"), stabilimento);
+        r.imposta(Colonna::id_stabilimento_prov_dest, stabilimento);
         impostaCarico(p, d.qta, d.lotto, r);
         impostaOlioPostura(p, r);
         u.records.push_back(std::move(r));
@@ -964,12 +966,12 @@ void impostaScarico(const RecordSian::Postura *p, bool confezionato, const QVari
                     const QVariant &lotto, Record &r)
 {
     if (confezionato) {
-        r.imposta(QStringLiteral("scarico_olio_conf"), RecordSian::LitriOlioConfezionato(kg));
-        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(lotto));
+        r.imposta(Colonna::scarico_olio_conf, RecordSian::LitriOlioConfezionato(kg));
+        r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(lotto));
     } else {
-        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(kg));
+        r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(kg));
         if (p)
-            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
+            r.imposta(Colonna::id_recipiente, QString::number(p->id));
     }
 }
 
@@ -1000,7 +1002,7 @@ void CausaleS0(const ContestoGiorno &c, Uscita &u)
                                          "alla fattura di vendita olio N.") +
                               FUNZIONI::TestoNonNullo(f.nFattura);
         impostaCodiceSoggetto(cliente, r, u.messaggi);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         impostaScarico(p, true, f.qta, f.lotto, r);
         impostaOlioPostura(p, r);
         u.records.push_back(std::move(r));
@@ -1033,10 +1035,10 @@ void CausaleS1(const ContestoGiorno &c, Uscita &u)
         Record r =
             RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
                                     u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(QStringLiteral("numero_doc"), nddt);
-        r.imposta(QStringLiteral("data_doc"), d.data);
+        r.imposta(Colonna::numero_doc, nddt);
+        r.imposta(Colonna::data_doc, d.data);
         impostaCodiceSoggetto(cliente, r, u.messaggi);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         impostaScarico(p, RecordSian::IsPosturaConfezionata(p), d.quantita, d.lotto, r);
         impostaOlioPostura(p, r);
         u.records.push_back(std::move(r));
@@ -1077,10 +1079,10 @@ void CausaleS1(const ContestoGiorno &c, Uscita &u)
         Record r =
             RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
                                     u.numeroCorrente, c.giorno, f.ora);
-        r.imposta(QStringLiteral("numero_doc"), nFattura);
-        r.imposta(QStringLiteral("data_doc"), f.data);
+        r.imposta(Colonna::numero_doc, nFattura);
+        r.imposta(Colonna::data_doc, f.data);
         impostaCodiceSoggetto(cliente, r, u.messaggi);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         impostaScarico(p, RecordSian::IsPosturaConfezionata(p), f.qta, f.lotto, r);
         impostaOlioPostura(p, r);
         u.records.push_back(std::move(r));
@@ -1134,13 +1136,13 @@ void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
                                            u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         if (t.documento) {
-            r.imposta(QStringLiteral("numero_doc"), nddt);
-            r.imposta(QStringLiteral("data_doc"), d.data);
+            r.imposta(Colonna::numero_doc, nddt);
+            r.imposta(Colonna::data_doc, d.data);
         }
         if (t.contoTerzi)
-            r.imposta(QStringLiteral("flag_conto_terzi"), X);
+            r.imposta(Colonna::flag_conto_terzi, X);
         const RecordSian::Soggetto *cliente = nullptr;
         if (t.messaggioCliente) {
             cliente =
@@ -1154,7 +1156,7 @@ void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita
                 u.messaggi << QStringLiteral("Causale S4: Non è stato definito lo stabilimento "
                                              "per il cliente ") +
                                   RecordSian::RagioneSocialeCliente(cliente);
-            r.imposta(QStringLiteral("id_stabilimento_prov_dest"), stabilimento);
+            r.imposta(Colonna::id_stabilimento_prov_dest, stabilimento);
         } else if (t.destinatario == Trasferimento::Soggetto) {
             impostaCodiceSoggetto(cliente, r, u.messaggi);
         }
@@ -1215,14 +1217,12 @@ void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, causale, u.numeroCorrente, c.giorno, d.ora);
         if (p)
-            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
-        r.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
-        r.imposta(QStringLiteral("origine_macroarea_fo"),
-                  RecordSian::GetOrigineMacroareaPostura(p));
-        r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(d.quantita));
-        r.imposta(QStringLiteral("carico_olio_conf"),
-                  RecordSian::LitriOlioConfezionato(d.quantita));
-        r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(d.lottoDocumento));
+            r.imposta(Colonna::id_recipiente, QString::number(p->id));
+        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::origine_macroarea_fo, RecordSian::GetOrigineMacroareaPostura(p));
+        r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(d.quantita));
+        r.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
+        r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(d.lottoDocumento));
         if (terzi) {
             const RecordSian::Soggetto *cliente =
                 RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
@@ -1271,7 +1271,7 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
 
         Record t7 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T7"), u.numeroCorrente,
                                             c.giorno, d.ora);
-        t7.imposta(QStringLiteral("flag_conto_terzi"), X);
+        t7.imposta(Colonna::flag_conto_terzi, X);
         impostaCodiceSoggetto(
             RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t7,
             u.messaggi);
@@ -1281,24 +1281,23 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
                                          "Controllare il ddt scarico olio (commercio) n.") +
                               nddt;
         if (p)
-            t7.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
-        t7.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
-        t7.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(d.quantita));
+            t7.imposta(Colonna::id_recipiente, QString::number(p->id));
+        t7.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
+        t7.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(d.quantita));
         impostaOlioPostura(p, t7);
         u.records.push_back(std::move(t7));
         ++u.numeroCorrente;
 
         Record t8 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T8"), u.numeroCorrente,
                                             c.giorno, d.ora);
-        t8.imposta(QStringLiteral("flag_conto_terzi"), X);
+        t8.imposta(Colonna::flag_conto_terzi, X);
         impostaCodiceSoggetto(
             RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t8,
             u.messaggi);
-        t8.imposta(QStringLiteral("categoria_olio"), RecordSian::CategoriaPostura(p));
-        t8.imposta(QStringLiteral("origine_macroarea"), RecordSian::GetOrigineMacroareaPostura(p));
-        t8.imposta(QStringLiteral("carico_olio_conf"),
-                   RecordSian::LitriOlioConfezionato(d.quantita));
-        t8.imposta(QStringLiteral("lotto"), lotto);
+        t8.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
+        t8.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
+        t8.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
+        t8.imposta(Colonna::lotto, lotto);
         u.records.push_back(std::move(t8));
         ++u.numeroCorrente;
     }
@@ -1385,36 +1384,34 @@ void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno 
                          ? QStringLiteral("O0")
                          : QStringLiteral("O1");
         Record r = RecordSian::NuovoRecord(c.testata, codice, u.numeroCorrente, c.giorno, o.ora);
-        r.imposta(QStringLiteral("categoria_olio"), categoria);
+        r.imposta(Colonna::categoria_olio, categoria);
         if (t.categorieDallaRiga)
-            r.imposta(QStringLiteral("categoria_olio_fo"), categoriaFo);
+            r.imposta(Colonna::categoria_olio_fo, categoriaFo);
         if (!t.codice) {
             // A change of category: the origins follow from the categories.
             if (categoria != QLatin1String("4"))
-                r.imposta(QStringLiteral("origine_macroarea"), QStringLiteral("1"));
+                r.imposta(Colonna::origine_macroarea, QStringLiteral("1"));
             if (categoriaFo != QLatin1String("4"))
-                r.imposta(QStringLiteral("origine_macroarea_fo"), QStringLiteral("1"));
+                r.imposta(Colonna::origine_macroarea_fo, QStringLiteral("1"));
         } else {
-            r.imposta(QStringLiteral("origine_macroarea"),
-                      RecordSian::GetOrigineMacroareaPostura(p));
+            r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
             if (t.flag == OperazioneSuPostura::Destinazione)
-                r.imposta(QStringLiteral("origine_macroarea_fo"),
+                r.imposta(Colonna::origine_macroarea_fo,
                           RecordSian::GetOrigineMacroareaPostura(destinazione));
         }
         const bool confezionato = t.quantita == OperazioneSuPostura::ConfezionatoOSfuso &&
                                   RecordSian::IsPosturaConfezionata(p);
         if (confezionato) {
-            r.imposta(QStringLiteral("scarico_olio_conf"),
-                      RecordSian::LitriOlioConfezionato(o.quantita));
-            r.imposta(QStringLiteral("lotto"), FUNZIONI::TestoNonNullo(o.lotto));
+            r.imposta(Colonna::scarico_olio_conf, RecordSian::LitriOlioConfezionato(o.quantita));
+            r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(o.lotto));
         } else {
-            r.imposta(QStringLiteral("id_recipiente"), idSorgente);
-            r.imposta(QStringLiteral("scarico_olio_sfuso"), FUNZIONI::ValoreNumerico(o.quantita));
+            r.imposta(Colonna::id_recipiente, idSorgente);
+            r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(o.quantita));
         }
         if (t.quantita == OperazioneSuPostura::ScaricoECarico)
-            r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(o.quantita));
+            r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(o.quantita));
         if (t.flag == OperazioneSuPostura::Destinazione) {
-            r.imposta(QStringLiteral("id_recipiente_dest"), idDestinazione);
+            r.imposta(Colonna::id_recipiente_dest, idDestinazione);
             RecordSian::ImpostaFlagPostura(destinazione, r);
         } else if (t.flag == OperazioneSuPostura::Sorgente) {
             RecordSian::ImpostaFlagPostura(p, r);
@@ -1463,9 +1460,9 @@ void CausaleG1(const ContestoGiorno &c, Uscita &u)
                                          "al movimento di acquisto sansa N.") +
                               FUNZIONI::TestoNonNullo(p.nMovimento);
         impostaCodiceSoggetto(fornitore, r, u.messaggi);
-        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(p.numeroDoc));
-        r.imposta(QStringLiteral("data_doc"), p.dataDoc);
-        r.imposta(QStringLiteral("carico_sansa"), FUNZIONI::ValoreNumerico(p.kg));
+        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(p.numeroDoc));
+        r.imposta(Colonna::data_doc, p.dataDoc);
+        r.imposta(Colonna::carico_sansa, FUNZIONI::ValoreNumerico(p.kg));
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -1485,9 +1482,9 @@ void CausaleG3(const ContestoGiorno &c, Uscita &u)
                                              "collegato al documento di acquisto numero") +
                                   FUNZIONI::TestoNonNullo(v.numero);
             impostaCodiceSoggetto(cliente, r, u.messaggi);
-            r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(v.numero));
-            r.imposta(QStringLiteral("data_doc"), v.data);
-            r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(v.quantita));
+            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(v.numero));
+            r.imposta(Colonna::data_doc, v.data);
+            r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(v.quantita));
             u.records.push_back(std::move(r));
             ++u.numeroCorrente;
         }
@@ -1514,9 +1511,9 @@ void CausaleG3(const ContestoGiorno &c, Uscita &u)
                                          "al ddt di scaric numero") +
                               FUNZIONI::TestoNonNullo(d.nddt);
         impostaCodiceSoggetto(destinatario, r, u.messaggi);
-        r.imposta(QStringLiteral("numero_doc"), FUNZIONI::TestoNonNullo(d.nddt));
-        r.imposta(QStringLiteral("data_doc"), d.data);
-        r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(d.quantitaAccertata));
+        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(d.nddt));
+        r.imposta(Colonna::data_doc, d.data);
+        r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(d.quantitaAccertata));
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -1530,8 +1527,8 @@ void CausaleG8(const ContestoGiorno &c, Uscita &u)
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G8"), u.numeroCorrente,
                                            c.giorno, m->oraMolitura);
-        r.imposta(QStringLiteral("scarico_sansa"), m->kgOlive);
-        r.imposta(QStringLiteral("carico_olio_sfuso"), FUNZIONI::ValoreNumerico(m->kgOlio));
+        r.imposta(Colonna::scarico_sansa, m->kgOlive);
+        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->kgOlio));
         const RecordSian::Postura *p = RecordSian::CercaPostura(
             c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
         if (!p)
@@ -1539,8 +1536,8 @@ void CausaleG8(const ContestoGiorno &c, Uscita &u)
                                          "al movimento N.") +
                               QString::number(m->nMovimento);
         else
-            r.imposta(QStringLiteral("id_recipiente"), QString::number(p->id));
-        r.imposta(QStringLiteral("categoria_olio_fo"), RecordSian::CategoriaPostura(p));
+            r.imposta(Colonna::id_recipiente, QString::number(p->id));
+        r.imposta(Colonna::categoria_olio_fo, RecordSian::CategoriaPostura(p));
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -1558,7 +1555,7 @@ void CausaleG9(const ContestoGiorno &c, Uscita &u)
             return;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G9"), u.numeroCorrente++,
                                            c.giorno, QStringLiteral("23:59:59"));
-        r.imposta(QStringLiteral("scarico_sansa"), nocciolino);
+        r.imposta(Colonna::scarico_sansa, nocciolino);
         u.records.push_back(std::move(r));
         return;
     }
@@ -1579,7 +1576,7 @@ void CausaleG9(const ContestoGiorno &c, Uscita &u)
                                   FUNZIONI::TestoNonNullo(d.nddt);
             impostaCodiceSoggetto(cliente, r, u.messaggi);
         }
-        r.imposta(QStringLiteral("scarico_sansa"), FUNZIONI::ValoreNumerico(d.quantitaAccertata));
+        r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(d.quantitaAccertata));
         u.records.push_back(std::move(r));
         ++u.numeroCorrente;
     }
@@ -1597,34 +1594,45 @@ bool Movimento::diProduttore() const
 
 void Numera(std::vector<Record> &records, qint32 primo)
 {
-    const int iData =
-        TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("data_operazione"));
-    const int iOra = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("ora_operazione"));
-    const int iNumero =
-        TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("numero_operazione"));
-    const int iId = TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("id"));
-    const auto campo = [](const Record &r, int i) {
-        return r.riga()[static_cast<std::size_t>(i)];
+    constexpr auto iData = static_cast<std::size_t>(Colonna::data_operazione);
+    constexpr auto iOra = static_cast<std::size_t>(Colonna::ora_operazione);
+    constexpr auto iNumero = static_cast<std::size_t>(Colonna::numero_operazione);
+    constexpr auto iId = static_cast<std::size_t>(Colonna::id);
+    // Each record's key read once: the sort compares keys, never the records' values.
+    struct Chiave
+    {
+        qint64 giorno; // the Julian day, or QDate's null value for none
+        QString ora;
+        qint64 numero;
+        std::size_t posto;
     };
-    std::stable_sort(records.begin(), records.end(), [&](const Record &a, const Record &b) {
-        const QDate da = campo(a, iData).toDate(), db = campo(b, iData).toDate();
-        if (da != db)
-            return da < db;
-        const QString oa = testoOra(campo(a, iOra)), ob = testoOra(campo(b, iOra));
-        if (oa != ob)
-            return oa < ob; // no time ("") comes first
-        return campo(a, iNumero).toLongLong() < campo(b, iNumero).toLongLong();
-    });
-    qint32 id = 1, numero = primo;
-    QDate giorno;
-    for (Record &r : records) {
-        const QDate d = campo(r, iData).toDate();
-        if (id == 1 || d != giorno)
-            numero = primo;
-        giorno = d;
-        r.riga()[static_cast<std::size_t>(iId)] = id++;
-        r.riga()[static_cast<std::size_t>(iNumero)] = numero++;
+    std::vector<Chiave> chiavi;
+    chiavi.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TracciatiSian::Riga &r = records[i].riga();
+        chiavi.push_back(
+            {r[iData].toDate().toJulianDay(), testoOra(r[iOra]), r[iNumero].toLongLong(), i});
     }
+    std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave &a, const Chiave &b) {
+        if (a.giorno != b.giorno)
+            return a.giorno < b.giorno;
+        if (a.ora != b.ora)
+            return a.ora < b.ora; // no time ("") comes first
+        return a.numero < b.numero;
+    });
+    std::vector<Record> ordinati;
+    ordinati.reserve(records.size());
+    qint32 id = 1, numero = primo;
+    qint64 giorno = 0;
+    for (const Chiave &k : chiavi) {
+        Record &r = ordinati.emplace_back(std::move(records[k.posto]));
+        if (id == 1 || k.giorno != giorno)
+            numero = primo;
+        giorno = k.giorno;
+        r.riga()[iId] = id++;
+        r.riga()[iNumero] = numero++;
+    }
+    records = std::move(ordinati);
 }
 
 void PreparaTabella(db::Database &db)
@@ -1827,17 +1835,15 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         const QString sql =
             QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
                 .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
-        // One statement prepared once, bound again for each record; each record's values are
-        // moved into one list kept for the whole run (the records are not read again).
+        // One statement prepared once and run again for each record.
         std::optional<db::Statement> inserisci;
-        QVariantList valori(colonne.size());
-        for (TracciatiSian::Riga &r : righe) {
-            std::move(r.begin(), r.end(), valori.begin());
-            if (inserisci)
-                inserisci->reset(valori);
-            else
-                inserisci.emplace(db, sql, valori);
-            inserisci->next();
+        for (const TracciatiSian::Riga &r : righe) {
+            if (inserisci) {
+                inserisci->esegui(r.data(), static_cast<qsizetype>(r.size()));
+            } else {
+                inserisci.emplace(db, sql, QVariantList(r.begin(), r.end()));
+                inserisci->next();
+            }
         }
         SegniIniziali(db);
         scrittura.commit();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace TracciatiSian {
@@ -257,6 +258,125 @@ bool numeroValido(const QVariant &v)
     return FUNZIONI::CampoValido(FUNZIONI::TestoNonNullo(v).trimmed(), -1);
 }
 
+const QVariant &valoreIn(const Riga &r, int i)
+{
+    static const QVariant nessuno;
+    return i >= 0 && i < static_cast<int>(r.size()) ? r[static_cast<std::size_t>(i)] : nessuno;
+}
+
+// A date as the run stages it and as the staging table gives it back ("yyyy-MM-dd"): the
+// day, or an invalid date for any other value, which then takes the general road.
+QDate dataSemplice(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate) {
+        const QDate d = *static_cast<const QDate *>(v.constData());
+        return d.isValid() && d.year() >= 1000 && d.year() <= 9999 ? d : QDate();
+    }
+    if (v.typeId() != QMetaType::QString)
+        return {};
+    const QString &t = *static_cast<const QString *>(v.constData());
+    if (t.size() != 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return {};
+    int parti[3] = {0, 0, 0};
+    const int inizio[3] = {0, 5, 8}, lunghezza[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = inizio[p]; i < inizio[p] + lunghezza[p]; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parti[p] = parti[p] * 10 + (c - u'0');
+        }
+    const QDate d(parti[0], parti[1], parti[2]);
+    return d.isValid() && d.year() >= 1000 ? d : QDate();
+}
+
+// A quantity that fits its field with room to spare: a number from 0 up, well below the
+// width's limit. Its field is then known to be valid and exactly as wide as the layout.
+bool quantitaSemplice(const QVariant &v, int larghezza)
+{
+    double x = 0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        x = *static_cast<const double *>(v.constData());
+        break;
+    case QMetaType::LongLong:
+        x = static_cast<double>(*static_cast<const qlonglong *>(v.constData()));
+        break;
+    case QMetaType::Int:
+        x = *static_cast<const int *>(v.constData());
+        break;
+    default:
+        return false;
+    }
+    return std::isfinite(x) && x >= 0 && x < std::pow(10.0, larghezza - 3) - 1;
+}
+
+// Appends the field's encoding to `linea`, as codificaCampo gives it, without a text of its own
+// for the usual values.
+void aggiungiCampo(QString &linea, Tracciato t, const Riga &r, int n)
+{
+    const Campo &c = campi(t)[static_cast<std::size_t>(n)];
+    const QVariant &v = valoreIn(r, c.colonna);
+    switch (c.codifica) {
+    case Codifica::Testo: {
+        const QString testo = FUNZIONI::TestoNonNullo(v);
+        linea += testo;
+        if (testo.size() < c.larghezza)
+            linea.resize(linea.size() + c.larghezza - testo.size(), QLatin1Char(' '));
+        return;
+    }
+    case Codifica::Zeri: {
+        const QString testo = FUNZIONI::TestoNonNullo(v);
+        if (testo.size() < c.larghezza)
+            linea.resize(linea.size() + c.larghezza - testo.size(), QLatin1Char('0'));
+        linea += testo;
+        return;
+    }
+    case Codifica::Data: {
+        const QDate d = dataSemplice(v);
+        if (!d.isValid())
+            break;
+        const auto due = [&linea](int x) {
+            linea += QLatin1Char(static_cast<char>('0' + x / 10));
+            linea += QLatin1Char(static_cast<char>('0' + x % 10));
+        };
+        due(d.day());
+        due(d.month());
+        due(d.year() / 100);
+        due(d.year() % 100);
+        return;
+    }
+    case Codifica::DataOra:
+        if (vuoto(v) && vuoto(valoreIn(r, c.colonnaOra))) {
+            linea.resize(linea.size() + c.larghezza, QLatin1Char(' '));
+            return;
+        }
+        break;
+    case Codifica::Quantita: {
+        // An empty quantity or a whole one: its digits and three zero decimals.
+        qint64 intero = -1;
+        if (!v.isValid())
+            intero = 0;
+        else if (v.typeId() == QMetaType::LongLong)
+            intero = *static_cast<const qlonglong *>(v.constData());
+        else if (v.typeId() == QMetaType::Double) {
+            const double x = *static_cast<const double *>(v.constData());
+            if (x >= 0 && x < 1e9 && x == std::floor(x))
+                intero = static_cast<qint64>(x);
+        }
+        if (intero < 0 || intero >= 1000000000)
+            break;
+        const QString cifre = QString::number(intero);
+        if (cifre.size() < c.larghezza - 3)
+            linea.resize(linea.size() + c.larghezza - 3 - cifre.size(), QLatin1Char('0'));
+        linea += cifre;
+        linea += QLatin1String("000");
+        return;
+    }
+    }
+    linea += codificaCampo(t, r, n);
+}
+
 } // namespace
 
 const QStringList &colonne(Tracciato t)
@@ -326,7 +446,7 @@ QString riga(Tracciato t, const Riga &r)
     linea.reserve(lunghezzaRiga(t));
     const int n = static_cast<int>(campi(t).size());
     for (int i = 0; i < n; ++i) {
-        linea += codificaCampo(t, r, i);
+        aggiungiCampo(linea, t, r, i);
         linea += QLatin1Char(';');
     }
     return linea;
@@ -343,7 +463,17 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
     int lunghezza = 0;
     for (int n = 0; n < static_cast<int>(d.campi.size()); ++n) {
         const Campo &c = d.campi[static_cast<std::size_t>(n)];
-        const QVariant v = valoreDi(r, c.colonna);
+        const QVariant &v = valoreIn(r, c.colonna);
+        // Most fields of a record are empty: an empty value fits its width in every encoding
+        // and breaks only the rules that ask for a value.
+        if (!v.isValid() &&
+            (c.regola == Regola::Libera || c.regola == Regola::Flag ||
+             c.regola == Regola::OrigineRegistro || c.regola == Regola::OriginePostura) &&
+            (c.codifica != Codifica::DataOra || !valoreIn(r, c.colonnaOra).isValid())) {
+            lunghezza += c.larghezza + 1;
+            posizione += c.larghezza + 1;
+            continue;
+        }
         // The value as text, made only where a rule or a problem reads it: a number's text is
         // costly and never holds a refused character.
         const bool testuale = !nonTestuale(v);
@@ -356,15 +486,29 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
                  testuale || c.regola != Regola::Libera ? testo : FUNZIONI::TestoNonNullo(v),
                  motivo});
         };
-        // A text field is its text padded with blanks to the width, never cut: its size is
-        // known from the text, without padding it. The other encodings are made.
+        // A text field is its text padded with blanks to the width, never cut, and a field of
+        // zeros its text with zeros in front: their size is known from the text, without
+        // padding it. A plain date, a quantity well within its width and an empty date and
+        // time are known to fit. The other values are encoded.
         QString codificato;
         qsizetype dimensione = 0;
+        bool semplice = false;
         if (c.codifica == Codifica::Testo) {
             dimensione = std::max<qsizetype>(testuale || c.regola != Regola::Libera
                                                  ? testo.size()
                                                  : FUNZIONI::TestoNonNullo(v).size(),
                                              c.larghezza);
+        } else if (c.codifica == Codifica::Zeri) {
+            if (!testuale && c.regola == Regola::Libera)
+                testo = FUNZIONI::TestoNonNullo(v);
+            codificato = testo;
+            dimensione = std::max<qsizetype>(testo.size(), c.larghezza);
+        } else if ((c.codifica == Codifica::Data && dataSemplice(v).isValid()) ||
+                   (c.codifica == Codifica::Quantita && quantitaSemplice(v, c.larghezza)) ||
+                   (c.codifica == Codifica::DataOra && vuoto(v) &&
+                    vuoto(valoreIn(r, c.colonnaOra)))) {
+            semplice = true;
+            dimensione = c.larghezza;
         } else {
             codificato = codificaCampo(t, r, n);
             dimensione = codificato.size();
@@ -375,6 +519,8 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
         if (dimensione > c.larghezza)
             segnala(QStringLiteral("più lungo di %1 caratteri").arg(c.larghezza));
         for (const QChar ch : testuale ? testo : QString()) {
+            if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != QLatin1Char(';'))
+                continue; // printable ASCII: always held by the file
             if (ch == QLatin1Char(';')) {
                 segnala(QStringLiteral("contiene il carattere \";\""));
                 break;
@@ -390,7 +536,7 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
                 break;
             }
         }
-        switch (c.codifica) {
+        switch (semplice ? Codifica::Testo : c.codifica) {
         case Codifica::Zeri:
             for (const QChar ch : codificato)
                 if (!ch.isDigit() || ch.unicode() > 127) {

@@ -1,9 +1,13 @@
 #include "foundation/db/Database.h"
 #include "support/CartellaProva.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
+#include <QTime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sqlite3.h>
 
 using db::Database;
@@ -62,6 +66,56 @@ TEST(Database, WrongNumberOfParametersIsRefused)
     db->execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
     EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO t VALUES (?)")), db::DbError);
     EXPECT_THROW(db->execute(QStringLiteral("INSERT INTO t VALUES (1)"), {1}), db::DbError);
+}
+
+// A batch run with esegui stores each value exactly as a statement bound with the same value
+// does, its texts' buffers reused from row to row; a short or long row is refused.
+TEST(Database, ABatchRunStoresWhatABoundStatementStores)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE legati (k INTEGER, v)"));
+    db->execute(QStringLiteral("CREATE TABLE lotto (k INTEGER, v)"));
+    const QVariant valori[] = {
+        QVariant(),
+        QString(),
+        QStringLiteral("testo semplice"),
+        QStringLiteral("perché € \U0001F600"),
+        QStringLiteral("corto"), // after longer texts: the buffer shrinks
+        QDate(2016, 12, 31),
+        QDate(1, 1, 1),
+        QDate(-44, 3, 15),
+        QDate(),
+        QDateTime(QDate(2016, 12, 31), QTime(8, 30)),
+        QTime(8, 30, 5),
+        42,
+        qlonglong(1) << 40,
+        1.5,
+        true,
+        QByteArray("\x00\x01", 2),
+    };
+    auto lotto = db->query(QStringLiteral("INSERT INTO lotto VALUES (?, ?)"), {-1, QVariant()});
+    lotto.next();
+    for (int k = 0; k < static_cast<int>(std::size(valori)); ++k) {
+        db->execute(QStringLiteral("INSERT INTO legati VALUES (?, ?)"), {k, valori[k]});
+        const QVariant riga[] = {k, valori[k]};
+        lotto.esegui(riga, 2);
+    }
+    auto confronto = db->query(
+        QStringLiteral("SELECT l.k, typeof(l.v), quote(l.v), typeof(b.v), quote(b.v) FROM legati l "
+                       "JOIN lotto b ON b.k = l.k ORDER BY l.k"));
+    int righe = 0;
+    while (confronto.next()) {
+        SCOPED_TRACE(valori[confronto.value(0).toInt()].toString().toStdString());
+        EXPECT_EQ(confronto.value(3).toString(), confronto.value(1).toString());
+        EXPECT_EQ(confronto.value(4).toString(), confronto.value(2).toString());
+        ++righe;
+    }
+    EXPECT_EQ(righe, static_cast<int>(std::size(valori)));
+    const QVariant corta[] = {1};
+    EXPECT_THROW(lotto.esegui(corta, 1), db::DbError);
+    const QVariant lunga[] = {1, 2, 3};
+    EXPECT_THROW(lotto.esegui(lunga, 3), db::DbError);
 }
 
 TEST(Database, TransactionRollsBackUnlessCommitted)
@@ -135,12 +189,14 @@ TEST(Database, ASecondStatementInTheTextIsRefusedBeforeAnythingRuns)
         [](Database &d, const QString &sql) { d.execute(sql); },
         [](Database &d, const QString &sql) { d.scalar(sql); },
         [](Database &d, const QString &sql) { d.query(sql).next(); },
-        [](Database &d, const QString &sql) { db::Statement(d, sql).next(); }};
-    for (const char *testo : {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)",
-                              "INSERT INTO t VALUES (1);INSERT INTO t VALUES (2);",
-                              "INSERT INTO t VALUES (1); -- due\nINSERT INTO t VALUES (2)",
-                              "INSERT INTO t VALUES (1) /* fine */ ; DROP TABLE t",
-                              "INSERT INTO t VALUES (1); x"}) {
+        [](Database &d, const QString &sql) {
+            db::Statement(d, sql).next();
+        }};
+    for (const char *testo :
+         {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)",
+          "INSERT INTO t VALUES (1);INSERT INTO t VALUES (2);",
+          "INSERT INTO t VALUES (1); -- due\nINSERT INTO t VALUES (2)",
+          "INSERT INTO t VALUES (1) /* fine */ ; DROP TABLE t", "INSERT INTO t VALUES (1); x"}) {
         for (const auto &modo : modi) {
             SCOPED_TRACE(testo);
             try {

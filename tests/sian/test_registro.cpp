@@ -13,6 +13,8 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -344,6 +346,78 @@ TEST(NumerazioneSian, OrdineENumeriOltre16Bit)
     EXPECT_EQ(primi, QStringList({"S0:1", "AP:2", "A1:3", "B0:4"}));
     EXPECT_EQ(records.back().valore("id").toInt(), 40004);
     EXPECT_EQ(records.back().valore("numero_operazione").toInt(), 40000);
+}
+
+// Every column a writer sets by place is the staged column of that name.
+TEST(RecordSian, ColonneAlPostoDelNome)
+{
+    using RecordSian::Colonna;
+    const std::pair<Colonna, const char *> colonne[] = {
+        {Colonna::cuaa_impresa, "cuaa_impresa"},
+        {Colonna::id_stabilimento_deposito, "id_stabilimento_deposito"},
+        {Colonna::numero_operazione, "numero_operazione"},
+        {Colonna::data_operazione, "data_operazione"},
+        {Colonna::numero_doc, "numero_doc"},
+        {Colonna::data_doc, "data_doc"},
+        {Colonna::codice_operazione, "codice_operazione"},
+        {Colonna::id_fornitore_cliente_terzista, "id_fornitore_cliente_terzista"},
+        {Colonna::id_committente, "id_committente"},
+        {Colonna::carico_olive_giornaliero, "carico_olive_giornaliero"},
+        {Colonna::scarico_olive, "scarico_olive"},
+        {Colonna::id_recipiente, "id_recipiente"},
+        {Colonna::id_recipiente_dest, "id_recipiente_dest"},
+        {Colonna::id_stabilimento_prov_dest, "id_stabilimento_prov_dest"},
+        {Colonna::categoria_olio, "categoria_olio"},
+        {Colonna::categoria_olio_fo, "categoria_olio_fo"},
+        {Colonna::origine_macroarea, "origine_macroarea"},
+        {Colonna::origine_specifica, "origine_specifica"},
+        {Colonna::origine_macroarea_fo, "origine_macroarea_fo"},
+        {Colonna::origine_specifica_fo, "origine_specifica_fo"},
+        {Colonna::carico_sansa, "carico_sansa"},
+        {Colonna::scarico_sansa, "scarico_sansa"},
+        {Colonna::carico_olio_sfuso, "carico_olio_sfuso"},
+        {Colonna::scarico_olio_sfuso, "scarico_olio_sfuso"},
+        {Colonna::carico_olio_conf, "carico_olio_conf"},
+        {Colonna::scarico_olio_conf, "scarico_olio_conf"},
+        {Colonna::perdite_cali, "perdite_cali"},
+        {Colonna::lotto, "lotto"},
+        {Colonna::note, "note"},
+        {Colonna::flag_conto_terzi, "flag_conto_terzi"},
+        {Colonna::flag_PSF, "flag_PSF"},
+        {Colonna::flag_PSF_fo, "flag_PSF_fo"},
+        {Colonna::flag_EF, "flag_EF"},
+        {Colonna::flag_EF_fo, "flag_EF_fo"},
+        {Colonna::flag_bio, "flag_bio"},
+        {Colonna::flag_bio_fo, "flag_bio_fo"},
+        {Colonna::flag_in_conversione, "flag_in_conversione"},
+        {Colonna::flag_in_conversione_fo, "flag_in_conversione_fo"},
+        {Colonna::flag_non_etichettato, "flag_non_etichettato"},
+        {Colonna::flag_non_etichettato_fo, "flag_non_etichettato_fo"},
+        {Colonna::data_raccolta_olive, "data_raccolta_olive"},
+        {Colonna::ora_raccolta_olive, "ora_raccolta_olive"},
+        {Colonna::data_molitura_olive, "data_molitura_olive"},
+        {Colonna::ora_molitura_olive, "ora_molitura_olive"},
+        {Colonna::annata, "annata"},
+        {Colonna::serie_collarini_dal, "serie_collarini_dal"},
+        {Colonna::serie_collarini_al, "serie_collarini_al"},
+        {Colonna::capacita_confezione, "capacita_confezione"},
+        {Colonna::data_certificato, "data_certificato"},
+        {Colonna::numero_certificato, "numero_certificato"},
+        {Colonna::tipo_record, "tipo_record"},
+        {Colonna::ora_operazione, "ora_operazione"},
+        {Colonna::invia, "invia"},
+        {Colonna::id, "id"},
+    };
+    ASSERT_EQ(std::size(colonne),
+              static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Operazioni).size()));
+    for (const auto &[colonna, nome] : colonne) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(static_cast<int>(colonna),
+                  TracciatiSian::indice(Tracciato::Operazioni, QString::fromLatin1(nome)));
+        RecordSian::Record r;
+        r.imposta(colonna, QStringLiteral("v"));
+        EXPECT_EQ(r.valore(QString::fromLatin1(nome)).toString(), QStringLiteral("v"));
+    }
 }
 
 // The lookups and the derived fields, with their edge cases; a miss gives empty fields.

@@ -104,6 +104,74 @@ TEST(TracciatiSian, CodificheDelleOperazioni)
     EXPECT_EQ(campoDi(r, "data_raccolta_olive"), QStringLiteral("05112014-08:30:00"));
 }
 
+// The line of a row is its fields' encodings one after the other, whatever the values, and
+// the validator accepts or refuses each value as it is: plain dates and quantities, dates read
+// back as text, values at the edge of their width and empty fields.
+TEST(TracciatiSian, LaRigaEIlValidatoreSuOgniValore)
+{
+    struct Caso
+    {
+        const char *colonna;
+        QVariant valore;
+        const char *motivo; // empty: accepted
+    };
+    const Caso casi[] = {
+        {"data_doc", QDate(2014, 11, 5), ""},
+        {"data_doc", "2014-11-05", ""},
+        {"data_doc", "2014-11-05 00:00:00", ""},
+        {"data_doc", QDate(999, 1, 1), ""},
+        {"data_doc", "2014-02-30", "non è una data"},
+        {"data_doc", "2014-1-05", "non è una data"},
+        {"data_doc", "05/11/2014", ""},
+        {"data_doc", QDate(), ""},
+        {"data_doc", "", ""},
+        {"carico_olio_sfuso", 12.0, ""},
+        {"carico_olio_sfuso", 12.5, ""},
+        {"carico_olio_sfuso", 0.0, ""},
+        {"carico_olio_sfuso", -0.0, ""},
+        {"carico_olio_sfuso", QVariant::fromValue(qlonglong(7)), ""},
+        {"carico_olio_sfuso", 999999999.0, ""},
+        {"carico_olio_sfuso", 1e9, ""},
+        {"carico_olio_sfuso", 9999999999.9994, ""},
+        {"carico_olio_sfuso", 9999999999.9996, "più lungo"},
+        {"carico_olio_sfuso", 1e12, "più lungo"},
+        {"carico_olio_sfuso", -3.0, "negativa"},
+        {"carico_olio_sfuso", "7,25", ""},
+        {"numero_operazione", QVariant::fromValue(qlonglong(-5)), "cifre"},
+        {"numero_operazione", QVariant::fromValue(qlonglong(12345678901)), "più lungo"},
+        {"numero_operazione", "", ""},
+        {"categoria_olio", "4", ""},
+        {"categoria_olio", "4 ", "cifre"},
+        {"lotto", "L 24/1", ""},
+        {"lotto", QString(21, QLatin1Char('L')), "più lungo"},
+        {"lotto", QStringLiteral("perché"), ""},
+        {"cuaa_impresa", QVariant(), "obbligatorio"},
+        {"codice_operazione", QVariant(), "sconosciuto"},
+        {"tipo_record", QVariant(), "\"I\""},
+        {"flag_bio", QVariant(), ""},
+        {"ora_raccolta_olive", "08:30:00", "data e ora non valide"},
+        {"data_molitura_olive", QDate(2014, 11, 5), "data e ora non valide"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(c.colonna) + " = " + c.valore.toString().toStdString());
+        Riga r = operazione();
+        metti(Tracciato::Operazioni, r, c.colonna, c.valore);
+        QString attesa;
+        for (int n = 0; n < static_cast<int>(campi(Tracciato::Operazioni).size()); ++n)
+            attesa += codificaCampo(Tracciato::Operazioni, r, n) + QLatin1Char(';');
+        EXPECT_EQ(riga(Tracciato::Operazioni, r), attesa);
+        const auto problemi = valida(Tracciato::Operazioni, r);
+        if (*c.motivo == 0) {
+            EXPECT_TRUE(problemi.empty())
+                << (problemi.empty() ? std::string() : descrivi(problemi[0]).toStdString());
+            continue;
+        }
+        ASSERT_EQ(problemi.size(), 1u);
+        EXPECT_TRUE(descrivi(problemi[0]).contains(QString::fromUtf8(c.motivo)))
+            << descrivi(problemi[0]).toStdString();
+    }
+}
+
 // Every refusal names its field and its position; the rest of the row is good.
 TEST(TracciatiSian, IlValidatoreRifiutaENominaIlCampo)
 {

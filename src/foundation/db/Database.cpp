@@ -508,6 +508,7 @@ Statement::Statement(Statement &&other) noexcept
     : m_db(other.m_db)
     , m_stmt(other.m_stmt)
     , m_sql(std::move(other.m_sql))
+    , m_testi(std::move(other.m_testi))
 {
     other.m_stmt = nullptr;
 }
@@ -520,6 +521,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
+        m_testi = std::move(other.m_testi);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -542,6 +544,74 @@ void Statement::reset(const QVariantList &params)
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     bindAll(params);
+}
+
+namespace {
+
+// The UTF-8 of `t` into `buffer`, whose room is kept from one row to the next: plain ASCII, the
+// usual text of a batch, byte by byte.
+void utf8In(const QString &t, std::string &buffer)
+{
+    const qsizetype n = t.size();
+    buffer.resize(static_cast<std::size_t>(n));
+    const QChar *c = t.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].unicode() >= 0x80) {
+            const QByteArray u = t.toUtf8();
+            buffer.assign(u.constData(), static_cast<std::size_t>(u.size()));
+            return;
+        }
+        buffer[static_cast<std::size_t>(i)] = static_cast<char>(c[i].unicode());
+    }
+}
+
+} // namespace
+
+void Statement::esegui(const QVariant *valori, qsizetype n)
+{
+    const int attesi = sqlite3_bind_parameter_count(m_stmt);
+    if (attesi != n)
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Parametri attesi %1, forniti %2").arg(attesi).arg(n), m_sql);
+    sqlite3_reset(m_stmt);
+    m_testi.resize(static_cast<std::size_t>(n));
+    sqlite3 *h = m_db->handle();
+    for (int i = 0; i < n; ++i) {
+        const QVariant &v = valori[i];
+        std::string &testo = m_testi[static_cast<std::size_t>(i)];
+        if (v.typeId() == QMetaType::QString) {
+            utf8In(*static_cast<const QString *>(v.constData()), testo);
+        } else if (v.typeId() == QMetaType::QDate &&
+                   static_cast<const QDate *>(v.constData())->isValid() &&
+                   static_cast<const QDate *>(v.constData())->year() >= 1 &&
+                   static_cast<const QDate *>(v.constData())->year() <= 9999) {
+            // "yyyy-MM-dd", as Qt::ISODate writes it.
+            const QDate &d = *static_cast<const QDate *>(v.constData());
+            int a = 0, m = 0, g = 0;
+            d.getDate(&a, &m, &g);
+            testo.resize(10);
+            const auto cifre = [&testo](std::size_t da, int valore, int quante) {
+                for (int k = quante - 1; k >= 0; --k, valore /= 10)
+                    testo[da + static_cast<std::size_t>(k)] = static_cast<char>('0' + valore % 10);
+            };
+            cifre(0, a, 4);
+            testo[4] = '-';
+            cifre(5, m, 2);
+            testo[7] = '-';
+            cifre(8, g, 2);
+        } else {
+            detail::bindValue(h, m_stmt, i + 1, v, m_sql);
+            continue;
+        }
+        const int rc = sqlite3_bind_text(m_stmt, i + 1, testo.data(),
+                                         static_cast<int>(testo.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            fallisci(h, rc, m_sql);
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fallisci(h, rc, m_sql);
+    sqlite3_reset(m_stmt);
 }
 
 bool Statement::next()

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -223,6 +225,11 @@ public:
     // The first column as a 64-bit integer (the rowid a recordset selects first).
     qint64 rowId() const;
     void reset(const QVariantList &params);
+    // Runs a statement that returns no rows (an INSERT of a batch) once more with `n` values
+    // from `valori`, mapped as Database maps them. Texts and dates are encoded into buffers the
+    // statement keeps for its next run, so a batch of thousands of rows allocates nothing per
+    // value; it is ready for the next run when it returns.
+    void esegui(const QVariant *valori, qsizetype n);
     // The SQLite statement itself, for the layer's own readers.
     sqlite3_stmt *handle() const { return m_stmt; }
 
@@ -231,6 +238,7 @@ private:
     Database *m_db;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
+    std::vector<std::string> m_testi; // esegui's buffers, one per parameter
 };
 
 namespace detail {
