@@ -289,7 +289,7 @@ int main(int argc, char **argv)
         const QString giornoDopo = QStringLiteral("2025-02-21");
         RawStore grezzo(h);
         const auto corsa = bench::confronta(
-            "Memorizza 1.000 fatture", 5,
+            "Memorizza 1.000 fatture", Volte,
             [&] {
                 db::Transaction esterna(*db);
                 const auto e = FattureDifferiteOlio::memorizza(*db, mille, 1);
