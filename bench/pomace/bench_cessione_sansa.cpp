@@ -121,16 +121,17 @@ void completa(db::Database &db)
 }
 
 // The raw side's statements, each prepared once and kept, as the database layer keeps its own:
-// `corri` binds the values (integer, real, text as UTF-8, null; a date as its ISO text, as the
-// layer stores it), runs the statement reading every column of every row into a QVariant, and
-// returns the first column of the last row.
+// `prepara` resets one and binds the values, `corri` binds the values (integer, real, text as
+// UTF-8, null; a date as its ISO text, as the layer stores it), runs the statement reading every
+// column of every row into a QVariant, and returns the first column of the last row.
 class Grezzo
 {
 public:
     explicit Grezzo(sqlite3 *h)
         : m_h(h)
     {}
-    QVariant corri(const char *sql, const QVariantList &valori = {})
+    // The statement `sql` reset, with `valori` bound, ready for its rows.
+    bench::QueryGrezza &prepara(const char *sql, const QVariantList &valori = {})
     {
         auto &q = m_cache[sql];
         if (!q)
@@ -163,11 +164,16 @@ public:
                 }
             }
         }
+        return *q;
+    }
+    QVariant corri(const char *sql, const QVariantList &valori = {})
+    {
+        bench::QueryGrezza &q = prepara(sql, valori);
         QVariant primo;
-        while (q->next()) {
-            for (int c = 0; c < q->columnCount(); ++c)
-                q->value(c);
-            primo = q->value(0);
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c)
+                q.value(c);
+            primo = q.value(0);
         }
         return primo;
     }
@@ -608,11 +614,13 @@ int main(int argc, char **argv)
                         st.value(c);
             },
             [&] {
-                bench::QueryGrezza q(h, "SELECT ID FROM RicevuteProduttori ORDER BY Data, "
-                                        "NRicevuta, ID");
+                // The key list as the archive keeps it: its statement kept prepared, each key
+                // read through its QVariant.
+                bench::QueryGrezza &q = grezzo.prepara(
+                    "SELECT ID FROM RicevuteProduttori ORDER BY Data, NRicevuta, ID");
                 std::vector<qint64> ids;
                 while (q.next())
-                    ids.push_back(q.intero(0));
+                    ids.push_back(q.value(0).toLongLong());
                 grezzo.corri("SELECT * FROM RicevuteProduttori WHERE ID = ?", {ids.front()});
             });
         bench::entroObiettivo("Apertura archivio ricevute produttori", aperturaRicevute);

@@ -557,6 +557,18 @@ int main(int argc, char **argv)
                                       "Movimenti_Carico WHERE OliveAcquistate_CodiceFornitore <> 0 "
                                       "GROUP BY 1 ORDER BY COUNT(*) DESC LIMIT 1"))
                 .toLongLong();
+        // The raw statements prepared once and kept, as the database layer keeps the step's.
+        const char *daCarichi = " FROM Movimenti_Carico m LEFT JOIN Fornitori f ON "
+                                "m.OliveAcquistate_CodiceFornitore = f.Codice WHERE "
+                                "m.OliveAcquistate_CodiceFornitore = ?";
+        bench::QueryGrezza righeCarichi(
+            h, (QByteArray("SELECT m.NPesata, m.\"Data Entrata\", m.OraEntrata, m.\"Kg Olive\", "
+                           "m.OliveAcquistate_TipoDoc, m.OliveAcquistate_NumeroDoc, "
+                           "m.OliveAcquistate_DataDoc, (f.Cognome || ' ' || f.Nome) AS Fornitore") +
+                daCarichi + " ORDER BY m.\"Data Entrata\", m.OraEntrata")
+                   .constData());
+        bench::QueryGrezza sommaCarichi(
+            h, (QByteArray("SELECT SUM(m.\"Kg Olive\")") + daCarichi).constData());
         const auto carichi = bench::confronta(
             "Carichi di olive di un fornitore", Volte,
             [&] {
@@ -566,20 +578,11 @@ int main(int argc, char **argv)
                 g_letti += qint64(MovimentiCarico::totale(*db, e));
             },
             [&] {
-                const char *da = " FROM Movimenti_Carico m LEFT JOIN Fornitori f ON "
-                                 "m.OliveAcquistate_CodiceFornitore = f.Codice WHERE "
-                                 "m.OliveAcquistate_CodiceFornitore = ?";
-                const QByteArray righe =
-                    QByteArray("SELECT m.NPesata, m.\"Data Entrata\", m.OraEntrata, m.\"Kg "
-                               "Olive\", m.OliveAcquistate_TipoDoc, m.OliveAcquistate_NumeroDoc, "
-                               "m.OliveAcquistate_DataDoc, (f.Cognome || ' ' || f.Nome) AS "
-                               "Fornitore") +
-                    da + " ORDER BY m.\"Data Entrata\", m.OraEntrata";
-                const QByteArray somma = QByteArray("SELECT SUM(m.\"Kg Olive\")") + da;
-                for (const QByteArray &sql : {righe, somma}) {
-                    bench::QueryGrezza q(h, sql.constData());
-                    q.bind(1, fornitoreCarichi);
-                    leggiRighe(q);
+                for (bench::QueryGrezza *q : {&righeCarichi, &sommaCarichi}) {
+                    q->reset();
+                    q->bind(1, fornitoreCarichi);
+                    leggiRighe(*q);
+                    q->reset();
                 }
             });
 

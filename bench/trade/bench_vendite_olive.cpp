@@ -11,14 +11,22 @@
 #include "Confronto.h"
 #include "Stagione.h"
 
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "trade/DocVenditaOlive.h"
+#include "trade/DocumentoVenditaOlio.h"
 #include "trade/FattureDifferiteOlio.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +78,107 @@ void completaVendite(db::Database &db)
             {5000 - olive});
     tx.commit();
 }
+
+// The raw side's statements, each prepared once and kept, as the database layer keeps its own:
+// `prepara` resets one and binds the values (integer, real, text as UTF-8, null), `corri` runs
+// it reading every column of every row into a QVariant and returns the first column of the last
+// row (null when there is none).
+class RawStore
+{
+public:
+    explicit RawStore(sqlite3 *h)
+        : m_h(h)
+    {}
+    bench::QueryGrezza &prepara(const char *sql, const QVariantList &valori = {})
+    {
+        auto &q = m_cache[sql];
+        if (!q)
+            q = std::make_unique<bench::QueryGrezza>(m_h, sql);
+        q->reset();
+        sqlite3_stmt *st = q->handle();
+        sqlite3_clear_bindings(st);
+        for (int i = 0; i < valori.size(); ++i) {
+            const QVariant &v = valori[i];
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            default:
+                if (v.isNull()) {
+                    sqlite3_bind_null(st, i + 1);
+                } else {
+                    const QByteArray t = v.toString().toUtf8();
+                    sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        return *q;
+    }
+    QVariant corri(const char *sql, const QVariantList &valori = {})
+    {
+        bench::QueryGrezza &q = prepara(sql, valori);
+        QVariant primo;
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c)
+                q.value(c);
+            primo = q.value(0);
+        }
+        return primo;
+    }
+
+private:
+    sqlite3 *m_h;
+    std::map<std::string, std::unique_ptr<bench::QueryGrezza>> m_cache;
+};
+
+// What the numbering of the invoices' series reads and writes.
+const char *const ParametriSerie = "SELECT * FROM \"Parametri\" LIMIT 1";
+const char *const TabellaChiusi =
+    "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)";
+const char *const UltimaData =
+    "SELECT MAX(\"Data\") FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
+    "NOCASE IN (?, ?) AND \"Data\" >= ?";
+const char *const UltimaDataChiusi =
+    "SELECT MAX(\"Data\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
+    "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
+const char *const Occupante =
+    "SELECT \"Data\" FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+    "IN (?, ?) AND \"Data\" >= ? AND \"NFattura\" = ? LIMIT 1";
+const char *const OccupanteChiusi =
+    "SELECT \"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", "
+    "'') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ? AND \"Numero\" = ? LIMIT 1";
+const char *const Massimo =
+    "SELECT MAX(\"NFattura\") FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') "
+    "COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
+const char *const MassimoChiusi =
+    "SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
+    "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
+const char *const CreaRegistro =
+    "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) NOT NULL COLLATE "
+    "NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER NOT NULL, PRIMARY KEY (\"Serie\", "
+    "\"Anno\", \"Numero\"))";
+const char *const CreaRegistroChiusi =
+    "CREATE TABLE IF NOT EXISTS \"NumeriDocumentoChiusi\" (\"Tabella\" VARCHAR(60) NOT NULL "
+    "COLLATE NOCASE, \"Tipo\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Numero\" INTEGER NOT NULL, "
+    "\"Data\" DATETIME NOT NULL, PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))";
+const char *const Dimentica =
+    "DELETE FROM \"NumeriDocumento\" WHERE \"Serie\" = ? AND \"Anno\" = ? AND \"Numero\" = ?";
+const char *const Registra =
+    "INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", \"Numero\") VALUES (?, ?, ?)";
+const char *const SavepointApri = "SAVEPOINT annidata_1";
+const char *const SavepointChiudi = "RELEASE SAVEPOINT annidata_1";
+const char *const InserisciFattura =
+    "INSERT INTO FattureVenditaOlio (ID, NFattura, TipoDoc, IDClienteEsterno, Data, "
+    "CausaleScarico, Aliq, TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa) VALUES (?, ?, "
+    "'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, 0)";
+const char *const InserisciRiga =
+    "INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura, Data, Qta, PrezzoU, Aliq, "
+    "TipoOlive, TipoOlio, Desc_TipoOlive, Desc_TipoOlio, Immediata) VALUES (?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, 'NO')";
 
 } // namespace
 
@@ -167,8 +276,20 @@ int main(int argc, char **argv)
         bench::esegui(h, "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) "
                          "NOT NULL COLLATE NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER "
                          "NOT NULL, PRIMARY KEY (\"Serie\", \"Anno\", \"Numero\"))");
+        // The invoices' series as the season declares it: the numbering registers them under
+        // its key and the year of the series' start, counting the invoice rows and the closed
+        // seasons' numbers dated from that start.
+        const QString chiave = FattureDifferiteOlio::serie(*db).chiave;
+        const QString inizio = QStringLiteral("2024-01-01");
+        const qint64 annoSerie = 2024;
+        const QString tipo = QStringLiteral("Fattura");
+        const QString nessunTipo = QString();
+        const QString tabella = QStringLiteral("FattureVenditaOlio");
+        const QString giorno = QStringLiteral("2025-02-20");
+        const QString giornoDopo = QStringLiteral("2025-02-21");
+        RawStore grezzo(h);
         const auto corsa = bench::confronta(
-            "Memorizza 1.000 fatture", 5,
+            "Memorizza 1.000 fatture", Volte,
             [&] {
                 db::Transaction esterna(*db);
                 const auto e = FattureDifferiteOlio::memorizza(*db, mille, 1);
@@ -176,60 +297,147 @@ int main(int argc, char **argv)
                     throw std::runtime_error(e.messaggio.toStdString());
             },
             [&] {
+                // The same reads and writes as the store: the plan read again inside the
+                // transaction with its customers checked, the identifiers' highest values, then
+                // per invoice the series' last date, its number checked (moved past the
+                // series' highest when taken), registered, the invoice, its rows and the marks
+                // written and the number checked again.
                 bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::QueryGrezza a(h, "SELECT IdClienteEsterno, SUM(Quantita) FROM \"DDT "
-                                        "Vendita Olio\" WHERE Data >= '2025-02-20' AND Data < "
-                                        "'2025-02-21' AND COALESCE(Fatturato, 0) = 0 AND "
-                                        "CausaleScarico = 'CE' GROUP BY IdClienteEsterno");
-                qint64 id = 0;
+                grezzo.corri(SavepointApri);
+                double aliquota = 0;
+                QString olive[2];
                 {
-                    bench::QueryGrezza m(h, "SELECT MAX(ID) FROM FattureVenditaOlio");
-                    m.next();
-                    id = m.intero(0);
-                }
-                qint64 numero = 0;
-                while (a.next()) {
-                    ++id;
-                    ++numero;
-                    const QByteArray cliente = a.value(0).toString().toUtf8();
-                    {
-                        bench::QueryGrezza c(h, "SELECT COUNT(*) FROM \"Clienti Esterni\" WHERE "
-                                                "Codice = ?");
-                        c.bind(1, cliente.toLongLong());
-                        c.next();
-                    }
-                    {
-                        bench::QueryGrezza q(h, "INSERT INTO NumeriDocumento (Serie, Anno, Numero) "
-                                                "VALUES ('prova', 2025, ?)");
-                        q.bind(1, numero);
-                        q.next();
-                    }
-                    {
-                        bench::QueryGrezza q(h, "INSERT INTO FattureVenditaOlio (ID, NFattura, "
-                                                "TipoDoc, Data, TotDoc) VALUES (?, ?, 'Fattura', "
-                                                "'2025-02-20', 1)");
-                        q.bind(1, id);
-                        q.bind(2, numero);
-                        q.next();
-                    }
-                    {
-                        bench::QueryGrezza q(h, "INSERT INTO FattureVenditaOlio_Tab (ID, "
-                                                "IDFattura, Qta) VALUES ((SELECT COALESCE(MAX(ID), "
-                                                "0) + 1 FROM FattureVenditaOlio_Tab), ?, 100)");
-                        q.bind(1, id);
-                        q.next();
-                    }
-                    {
-                        bench::QueryGrezza q(h, "UPDATE \"DDT Vendita Olio\" SET Fatturato = 1, "
-                                                "IDFattura = ? WHERE Data >= '2025-02-20' AND "
-                                                "Data < '2025-02-21' AND COALESCE(Fatturato, 0) = "
-                                                "0 AND CausaleScarico = 'CE' AND IdClienteEsterno "
-                                                "IS ?");
-                        q.bind(1, id);
-                        q.bind(2, cliente.toLongLong());
-                        q.next();
+                    bench::QueryGrezza &q = grezzo.prepara("SELECT \"Iva Olio\", TipoOliveA, "
+                                                           "TipoOliveB FROM Parametri ORDER BY "
+                                                           "rowid LIMIT 1");
+                    if (q.next()) {
+                        aliquota = Formato::leggiNumero(q.value(0).toString()).value_or(0);
+                        olive[0] = q.value(1).toString();
+                        olive[1] = q.value(2).toString();
                     }
                 }
+                double prezzi[2][6] = {};
+                QString tipi[6];
+                {
+                    bench::QueryGrezza &q =
+                        grezzo.prepara("SELECT * FROM TipoOlio ORDER BY rowid LIMIT 1");
+                    auto colonna = [&](const QString &nome) {
+                        for (int c = 0; c < q.columnCount(); ++c)
+                            if (nome.compare(QString::fromUtf8(sqlite3_column_name(q.handle(), c)),
+                                             Qt::CaseInsensitive) == 0)
+                                return c;
+                        throw std::runtime_error("campo mancante");
+                    };
+                    if (q.next())
+                        for (int t = 0; t < 6; ++t) {
+                            const QString n = QString::number(t);
+                            prezzi[0][t] =
+                                q.value(colonna(QStringLiteral("APrezzoV") + n)).toDouble();
+                            prezzi[1][t] =
+                                q.value(colonna(QStringLiteral("BPrezzoV") + n)).toDouble();
+                            tipi[t] = q.value(colonna(QStringLiteral("TipoOlio") + n)).toString();
+                        }
+                }
+                struct Gruppo
+                {
+                    QString cliente, causale;
+                    std::vector<std::array<QVariant, 3>> righe;
+                };
+                std::vector<Gruppo> gruppi;
+                {
+                    bench::QueryGrezza &q = grezzo.prepara(
+                        "SELECT IdClienteEsterno, CausaleScarico, TipoOlive, TipoOlio, "
+                        "SUM(Quantita) FROM \"DDT Vendita Olio\" WHERE Data >= ? AND Data < ? AND "
+                        "COALESCE(Fatturato, 0) = 0 AND CausaleScarico = 'CE' GROUP BY "
+                        "IdClienteEsterno, CausaleScarico, TipoOlive, TipoOlio ORDER BY "
+                        "CAST(IdClienteEsterno AS TEXT), CausaleScarico, TipoOlive, TipoOlio",
+                        {giorno, giornoDopo});
+                    while (q.next()) {
+                        const QString cliente = q.value(0).toString();
+                        if (gruppi.empty() || gruppi.back().cliente != cliente)
+                            gruppi.push_back({cliente, q.value(1).toString(), {}});
+                        gruppi.back().righe.push_back({q.value(2), q.value(3), q.value(4)});
+                    }
+                }
+                if (gruppi.size() != 1000)
+                    throw std::runtime_error("fatture grezze non 1.000");
+                for (const Gruppo &g : gruppi)
+                    if (grezzo
+                            .corri("SELECT COUNT(*) FROM \"Clienti Esterni\" WHERE Codice = ?",
+                                   {g.cliente.toLongLong()})
+                            .toLongLong() != 1)
+                        throw std::runtime_error("cliente mancante");
+                grezzo.corri(ParametriSerie);
+                grezzo.corri(ParametriSerie);
+                grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")});
+                grezzo.corri(UltimaData, {tipo, nessunTipo, inizio});
+                const qint64 base =
+                    grezzo.corri("SELECT MAX(ID) FROM FattureVenditaOlio").toLongLong() + 1;
+                grezzo.corri("SELECT MAX(IDFattura) FROM FattureVenditaOlio_Tab");
+                grezzo.corri("SELECT MAX(IDFattura) FROM \"DDT Vendita Olio\"");
+                grezzo.corri(ParametriSerie);
+                grezzo.corri(CreaRegistro);
+                grezzo.corri(CreaRegistroChiusi);
+                grezzo.corri(ParametriSerie);
+                grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")});
+                auto occupato = [&](qint64 n) {
+                    if (!grezzo.corri(Occupante, {tipo, nessunTipo, inizio, n}).isNull())
+                        return true;
+                    if (!grezzo.corri(OccupanteChiusi, {tabella, tipo, nessunTipo, inizio, n})
+                             .isNull())
+                        return true;
+                    grezzo.corri(Dimentica, {chiave, annoSerie, n});
+                    return false;
+                };
+                for (std::size_t i = 0; i < gruppi.size(); ++i) {
+                    const Gruppo &g = gruppi[i];
+                    grezzo.corri(UltimaData, {tipo, nessunTipo, inizio});
+                    grezzo.corri(UltimaDataChiusi, {tabella, tipo, nessunTipo, inizio});
+                    qint64 numero = qint64(i) + 1;
+                    if (occupato(numero)) {
+                        qint64 libero = std::max(
+                            {grezzo.corri(Massimo, {tipo, nessunTipo, inizio}).toLongLong() + 1,
+                             grezzo.corri(MassimoChiusi, {tabella, tipo, nessunTipo, inizio})
+                                     .toLongLong() +
+                                 1,
+                             numero + 1});
+                        while (occupato(libero))
+                            ++libero;
+                        numero = libero;
+                    }
+                    const qint64 id = base + qint64(i);
+                    grezzo.corri(Registra, {chiave, annoSerie, numero});
+                    std::vector<DocumentoVenditaOlio::Riga> importi;
+                    for (const auto &r : g.righe) {
+                        DocumentoVenditaOlio::Riga x;
+                        x.qta = r[2].toDouble();
+                        x.prezzoU = prezzi[r[0].toLongLong() == 0 ? 0 : 1][r[1].toLongLong() % 6];
+                        importi.push_back(x);
+                    }
+                    const auto t = DocumentoVenditaOlio::calcolaTotali(importi, aliquota, false);
+                    grezzo.corri(InserisciFattura,
+                                 {id, numero, g.cliente, giorno, g.causale, aliquota, t.imponibile,
+                                  t.iva, t.documento, t.olio});
+                    for (std::size_t k = 0; k < g.righe.size(); ++k) {
+                        const auto &r = g.righe[k];
+                        const qint64 olio = r[1].toLongLong() % 6;
+                        grezzo.corri(InserisciRiga,
+                                     {grezzo.corri("SELECT MAX(\"ID\") FROM "
+                                                   "\"FattureVenditaOlio_Tab\"")
+                                              .toLongLong() +
+                                          1,
+                                      id, numero, giorno, importi[k].qta, importi[k].prezzoU,
+                                      aliquota, r[0].toLongLong(), olio,
+                                      olive[r[0].toLongLong() == 0 ? 0 : 1], tipi[olio]});
+                    }
+                    grezzo.corri("UPDATE \"DDT Vendita Olio\" SET Fatturato = 1, IDFattura = ? "
+                                 "WHERE Data >= ? AND Data < ? AND COALESCE(Fatturato, 0) = 0 AND "
+                                 "CausaleScarico = 'CE' AND IdClienteEsterno IS ?",
+                                 {id, giorno, giornoDopo, g.cliente});
+                    if (grezzo.corri(Occupante, {tipo, nessunTipo, inizio, numero}).isNull())
+                        throw std::runtime_error("fattura non scritta");
+                }
+                grezzo.corri(SavepointChiudi);
                 bench::esegui(h, "ROLLBACK");
             });
 
