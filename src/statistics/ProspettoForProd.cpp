@@ -14,6 +14,8 @@ StatementiRicerca ricercaFornitori()
     s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY Cognome, Nome");
     s.perTesto = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' ORDER BY Cognome, Nome");
     s.tutti = QStringLiteral(" ORDER BY Cognome, Nome");
+    // Typed "*" and "?" stay wildcards, as the search always read them.
+    s.jolly = true;
     return s;
 }
 

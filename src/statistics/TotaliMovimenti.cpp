@@ -211,6 +211,8 @@ StatementiRicerca ricercaFornitori()
     s.perDueParole = QStringLiteral(" WHERE Cognome LIKE ? ESCAPE '\\' AND Nome LIKE ? ESCAPE"
                                     " '\\' ORDER BY Cognome, Nome");
     s.tutti = QStringLiteral(" ORDER BY Cognome, Nome");
+    // Typed "*" and "?" stay wildcards, as the search always read them.
+    s.jolly = true;
     return s;
 }
 
