@@ -115,6 +115,8 @@ TEST_F(GrigliaTest, IDateSiVedonoGiornoMeseAnno)
         {QStringLiteral("2026-01-05T23:59"), QStringLiteral("05/01/2026 23:59")},
         {QStringLiteral("2026-01-05 08:30:00.250"), QStringLiteral("05/01/2026 08:30")},
         {QStringLiteral("2024-02-29 00:00:07.5"), QStringLiteral("29/02/2024 00:00:07")},
+        {QStringLiteral("2026-01-05 08:30:15.123456789012345"),
+         QStringLiteral("05/01/2026 08:30:15")},
         // Not a calendar date, or not a date at all: shown as stored.
         {QStringLiteral("2026-02-30"), QStringLiteral("2026-02-30")},
         {QStringLiteral("2025-02-29"), QStringLiteral("2025-02-29")},

@@ -23,6 +23,12 @@ int cifre(QStringView t, qsizetype da, int n)
     return valore;
 }
 
+// True when `t` is made of ASCII digits alone.
+bool soloCifre(QStringView t)
+{
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Writes `valore` in `n` digits at `p`, zeros in front; returns the position after them.
 QChar *scriviCifre(QChar *p, int valore, int n)
 {
@@ -84,8 +90,7 @@ std::optional<QString> dataItalianaDaTesto(QStringView t)
     if (t.size() > 16) {
         if (t.size() < 19 || t[16] != u':' || (secondi = cifre(t, 17, 2)) < 0)
             return std::nullopt;
-        if (t.size() > 19 &&
-            (t.size() == 20 || t[19] != u'.' || cifre(t, 20, int(t.size() - 20)) < 0))
+        if (t.size() > 19 && (t.size() == 20 || t[19] != u'.' || !soloCifre(t.sliced(20))))
             return std::nullopt;
     }
     if (ore < 0 || minuti < 0 || !QTime::isValid(ore, minuti, secondi))
