@@ -1,5 +1,7 @@
 // The simple search of the archive windows on a large season: one document by number and by
-// date, beside raw SQLite reading the same row.
+// date, beside raw SQLite running the same statement on the same values read from the same
+// typed text. Each round runs a batch of searches so that it is timed well above the clock's
+// resolution; the targets apply to one search.
 //
 // Usage: bench_ricerca [lots] [folder of the kept seasons] (50,000 lots, 100,000 documents, by
 // default).
@@ -14,7 +16,35 @@
 #include <QDir>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <sqlite3.h>
+
+namespace {
+
+constexpr int Volte = 15;
+// One search takes a few microseconds: each timed round runs this many, on both sides, so that
+// a round lasts milliseconds and the clock's resolution and its reading do not weigh on the
+// ratio. The times are then given per search.
+constexpr int Ricerche = 2000;
+
+// Documents found, step and raw alike: every search must find its document.
+qint64 trovati = 0;
+void consuma(const std::optional<QVariant> &v)
+{
+    trovati += v.has_value() && !v->isNull();
+}
+
+// The times of a round of searches as the times of one search; the ratios stay as they are.
+bench::Confronto perRicerca(bench::Confronto c)
+{
+    for (bench::Tempi *t : {&c.passo, &c.grezzo}) {
+        t->minimo /= Ricerche;
+        t->mediano /= Ricerche;
+    }
+    return c;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,37 +78,62 @@ int main(int argc, char **argv)
 
         // The names are checked once, when the dialog opens; each search runs this.
         const auto ricerca = RicercaArchivi::VerificaOrigine(*db, origine);
-        bench::intestazione("simple search (FrmArchiviRicerca)");
-        bench::QueryGrezza perNumero(db->handle(),
-                                     "SELECT NDDT FROM DDTSCARICO WHERE NDDT = ? LIMIT 1");
-        const auto numeroTrovato = bench::confronta(
-            "by number", 20,
+        bench::intestazione(
+            qPrintable(QStringLiteral("simple search, %1 searches a round").arg(Ricerche)));
+        // The raw side runs the same statement on the same values, read from the same typed
+        // text: the number as a whole number, the date as the day and the next.
+        const QString testoNumero = QString::number(numero);
+        const QByteArray sqlNumero = ricerca.perNumero.toUtf8();
+        bench::QueryGrezza perNumero(db->handle(), sqlNumero.constData());
+        const auto numeroTrovato = perRicerca(bench::confronta(
+            "by number", Volte,
             [&] {
-                RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Numerico,
-                                      QString::number(numero));
+                for (int i = 0; i < Ricerche; ++i)
+                    consuma(RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Numerico,
+                                                  testoNumero)
+                                .numero);
             },
             [&] {
-                perNumero.reset();
-                perNumero.bind(1, numero);
-                perNumero.next();
-                perNumero.value(0);
-            });
-        const QByteArray dal = giorno.toString(Qt::ISODate).toUtf8();
-        const QByteArray al = giorno.addDays(1).toString(Qt::ISODate).toUtf8();
-        bench::QueryGrezza perData(db->handle(), "SELECT NDDT FROM DDTSCARICO WHERE Data >= ? "
-                                                 "AND Data < ? LIMIT 1");
-        const auto dataTrovata = bench::confronta(
-            "by date", 20,
-            [&] { RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Data, testoData); },
+                for (int i = 0; i < Ricerche; ++i) {
+                    bool ok = false;
+                    const qint64 n = testoNumero.toLongLong(&ok);
+                    perNumero.reset();
+                    perNumero.bind(1, ok ? n : 0);
+                    consuma(perNumero.next() ? std::optional(perNumero.value(0)) : std::nullopt);
+                }
+            }));
+        const QByteArray sqlData = ricerca.perData.toUtf8();
+        bench::QueryGrezza perData(db->handle(), sqlData.constData());
+        const auto dataTrovata = perRicerca(bench::confronta(
+            "by date", Volte,
             [&] {
-                perData.reset();
-                sqlite3_bind_text(perData.handle(), 1, dal.constData(), int(dal.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_text(perData.handle(), 2, al.constData(), int(al.size()),
-                                  SQLITE_TRANSIENT);
-                perData.next();
-                perData.value(0);
-            });
+                for (int i = 0; i < Ricerche; ++i)
+                    consuma(
+                        RicercaArchivi::Trova(*db, ricerca, RicercaArchivi::Modo::Data, testoData)
+                            .numero);
+            },
+            [&] {
+                for (int i = 0; i < Ricerche; ++i) {
+                    const QDate g(QStringView(testoData).mid(6, 4).toInt(),
+                                  QStringView(testoData).mid(3, 2).toInt(),
+                                  QStringView(testoData).left(2).toInt());
+                    const QByteArray dal = g.toString(Qt::ISODate).toUtf8();
+                    const QByteArray al = g.addDays(1).toString(Qt::ISODate).toUtf8();
+                    perData.reset();
+                    sqlite3_bind_text(perData.handle(), 1, dal.constData(), int(dal.size()),
+                                      SQLITE_TRANSIENT);
+                    sqlite3_bind_text(perData.handle(), 2, al.constData(), int(al.size()),
+                                      SQLITE_TRANSIENT);
+                    consuma(perData.next() ? std::optional(perData.value(0)) : std::nullopt);
+                }
+            }));
+        std::printf("one search (ms): by number %.4f / %.4f, by date %.4f / %.4f (min / median)\n",
+                    numeroTrovato.passo.minimo, numeroTrovato.passo.mediano,
+                    dataTrovata.passo.minimo, dataTrovata.passo.mediano);
+        if (trovati != 2 * qint64(Ricerche) * (2 * Volte + 2)) {
+            std::fprintf(stderr, "bench_ricerca: a search did not find the document\n");
+            return 1;
+        }
         bench::entroObiettivo("search by number", numeroTrovato);
         bench::entroObiettivo("search by date", dataTrovata);
     } catch (const std::exception &e) {

@@ -1,7 +1,8 @@
 // Times the grid listing of the document list (six columns, two of them totalled) over a
-// season's documents into the print file, beside raw SQLite reading the same rows twice (the
-// rows, then the totals) and writing the same columns to a file. Target: at most 3x, with
-// memory flat (rows streamed, none held): the whole run grows no more than a tenth's run left.
+// season's documents into the print file, beside raw SQLite reading the same rows once and
+// writing the same file, byte for byte (checked after each size). Target: at most 3x, with
+// memory flat (rows streamed, none held): from a tenth's run to the whole run, the resident
+// memory grows by no more than SQLite's own caches and sorter grew, give or take 8 MB.
 // The archives are made once, by an earlier run, and kept in the folder.
 //
 // Usage: bench_stampe [documents] [folder]; 100,000 documents without them.
@@ -19,7 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTextStream>
+#include <QSaveFile>
 #include <cstdio>
 #include <exception>
 #include <sqlite3.h>
@@ -98,41 +99,112 @@ bool prepara(const QString &cartella, int documenti)
     return true;
 }
 
-// The raw side's listing: the rows written as fixed columns, the amounts with the mask, then
-// the totals line.
+// The raw side's listing: the same file, byte for byte, as the step's: the mill's line and the
+// title, the headings, each row between bars with its ruled line, the dates shown day first,
+// the amounts with the mask, the totals summed in cents in the same reading, the closing rule
+// and the form feed; written in blocks through a file that replaces the old one when complete.
 void scriviGrezzo(sqlite3 *raw, const QString &file)
 {
     static const int larghezze[] = {10, 10, 15, 50, 15, 15};
     const QString maschera = QStringLiteral("###,###,##0.00");
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the raw listing");
-    QTextStream out(&f);
+    QByteArray dati;
+    dati.reserve(1 << 17);
+    const auto riga = [&](const QString &testo) {
+        dati += testo.toLatin1();
+        dati += "\r\n";
+        if (dati.size() >= 1 << 16) {
+            f.write(dati);
+            dati.truncate(0);
+        }
+    };
+    QString regola = QStringLiteral(" +");
+    for (int l : larghezze)
+        regola += QString(l, QLatin1Char('-')) + QLatin1Char('+');
+
+    QString frantoio;
+    {
+        bench::QueryGrezza info(
+            raw, "SELECT RagioneSociale, Indirizzo, Sede, PIVA FROM InfoFrantoio LIMIT 1");
+        if (info.next())
+            frantoio = QStringLiteral(" %1 %2 %3 P.IVA %4")
+                           .arg(info.value(0).toString(), info.value(1).toString(),
+                                info.value(2).toString(), info.value(3).toString());
+    }
+    riga(QString(QChar(18)));
+    riga(frantoio);
+    riga(QStringLiteral(" Elenco Documenti"));
+    riga(QString(QChar(15)));
+    riga(regola);
+    static const char *const titoli[] = {"N.DOC",        "DATA",       "TIPO",
+                                         "INTESTATARIO", "IMPONIBILE", "TOTALE"};
+    QString testa = QStringLiteral(" ");
+    for (int i = 0; i < 6; ++i)
+        testa += QLatin1Char('|') + QString::fromLatin1(titoli[i]).leftJustified(larghezze[i]);
+    riga(testa + QLatin1Char('|'));
+    riga(regola);
+
     bench::QueryGrezza righe(raw, Sql);
+    qint64 centesimi[2] = {0, 0};
     while (righe.next()) {
-        QString riga;
+        QString r = QStringLiteral(" ");
         for (int i = 0; i < 6; ++i) {
             const QVariant v = righe.value(i);
-            const QString testo = i >= 4 ? Formato::numero(v.toDouble(), maschera) : v.toString();
-            riga += i >= 4 ? testo.rightJustified(larghezze[i], QLatin1Char(' '), true)
-                           : testo.leftJustified(larghezze[i], QLatin1Char(' '), true);
+            QString testo;
+            if (i == 0) {
+                testo = QString::number(v.toLongLong()).rightJustified(larghezze[i] - 1) +
+                        QLatin1Char(' ');
+            } else if (i == 1) {
+                const QString d = v.toString();
+                testo = d.mid(8, 2) + QLatin1Char('/') + d.mid(5, 2) + QLatin1Char('/') + d.left(4);
+            } else if (i >= 4) {
+                centesimi[i - 4] += qRound64(v.toDouble() * 100);
+                testo = Formato::numero(v.toDouble(), maschera).rightJustified(larghezze[i] - 1) +
+                        QLatin1Char(' ');
+            } else {
+                testo = v.toString().left(larghezze[i]);
+            }
+            r += QLatin1Char('|') + testo.leftJustified(larghezze[i]);
         }
-        out << riga << "\r\n";
+        riga(r + QLatin1Char('|'));
+        riga(regola);
     }
-    bench::QueryGrezza totali(raw, Sql);
-    double a = 0, b = 0;
-    while (totali.next()) {
-        a += totali.value(4).toDouble();
-        b += totali.value(5).toDouble();
-    }
-    out << QString(85, QLatin1Char(' ')) << Formato::numero(a, maschera).rightJustified(15)
-        << Formato::numero(b, maschera).rightJustified(15) << "\r\n";
-    pozzo = pozzo + a + b;
+    QString totali = QStringLiteral(" ") + QStringLiteral("| TOTALI ").leftJustified(89);
+    for (qint64 c : centesimi)
+        totali += QLatin1Char('|') +
+                  Formato::numero(double(c) / 100.0, maschera).rightJustified(14) +
+                  QLatin1Char(' ');
+    riga(totali + QLatin1Char('|'));
+    riga(regola);
+    riga(QString(QChar(12)));
+    if (f.write(dati) != dati.size() || !f.commit())
+        throw std::runtime_error("cannot write the raw listing");
+    pozzo = pozzo + double(centesimi[0] + centesimi[1]);
 }
 
-// The resident memory after the run.
-long misura(const QString &cartella, int documenti)
+// What a run leaves in memory: the resident memory of the process, and the most SQLite itself
+// held at once during the run (its page caches and the sorter of ORDER BY, both sized by the
+// connection's settings, not by what the listing keeps).
+struct Memoria
 {
+    long residente = 0;
+    long sqlite = 0;
+};
+
+long kb(sqlite3_int64 byte)
+{
+    return long(byte / 1024);
+}
+
+// Times the listing of `documenti` documents beside the raw side and returns what the run
+// leaves in memory.
+Memoria misura(const QString &cartella, int documenti)
+{
+    sqlite3_int64 usata = 0;
+    sqlite3_int64 massima = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &usata, &massima, 1);
     const QString percorso = archivio(cartella, documenti);
     ArchivioAperto::corrente().apri(db::Database::open(percorso),
                                     {QStringLiteral("TORCHIVAR"), QFileInfo(percorso).fileName()});
@@ -151,23 +223,32 @@ long misura(const QString &cartella, int documenti)
     const bench::Confronto c = bench::confronta(
         "StampaElenco, 6 columns with totals", Volte,
         [&] {
-            ColonneGriglia c = colonne();
-            scritto = scritto && StampaGriglia::StampaElenco(percorso, QString::fromLatin1(Sql), c,
-                                                             QStringLiteral("Elenco Documenti"),
-                                                             true, 0, false, false, true, imp);
-            pozzo = pozzo + c.Totale.value(5);
+            ColonneGriglia colonneElenco = colonne();
+            scritto = scritto &&
+                      StampaGriglia::StampaElenco(percorso, QString::fromLatin1(Sql), colonneElenco,
+                                                  QStringLiteral("Elenco Documenti"), true, 0,
+                                                  false, false, true, imp);
+            pozzo = pozzo + colonneElenco.Totale.value(5);
         },
         [&] { scriviGrezzo(raw, fileGrezzo); });
     const long memoriaDopo = bench::memoriaKb();
-    std::printf("print file %lld bytes; resident memory %ld kB before, %ld kB after (%+ld kB)%s\n",
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &usata, &massima, 0);
+    std::printf("print file %lld bytes; resident memory %ld kB before, %ld kB after (%+ld kB), "
+                "of which SQLite's caches and sorter at most %ld kB%s\n",
                 QFileInfo(imp.FileTabulato).size(), memoriaPrima, memoriaDopo,
-                memoriaDopo - memoriaPrima, scritto ? "" : "; THE LISTING FAILED");
+                memoriaDopo - memoriaPrima, kb(massima), scritto ? "" : "; THE LISTING FAILED");
     sqlite3_close(raw);
     ArchivioAperto::corrente().chiudi();
     if (!scritto)
         throw std::runtime_error("the listing failed");
+    // Both sides write the same file: a difference means they did not do the same work.
+    QFile passo(imp.FileTabulato);
+    QFile grezzo(fileGrezzo);
+    if (!passo.open(QIODevice::ReadOnly) || !grezzo.open(QIODevice::ReadOnly) ||
+        passo.readAll() != grezzo.readAll())
+        throw std::runtime_error("the raw listing differs from the program's");
     bench::entroRapporto(qPrintable(QStringLiteral("listing of %1 documents").arg(documenti)), c);
-    return memoriaDopo;
+    return {memoriaDopo, kb(massima)};
 }
 
 } // namespace
@@ -195,9 +276,16 @@ int main(int argc, char **argv)
                                      {QString::number(documenti), cartella});
         // A tenth first: the memory after the full run stays where the small one left it when
         // no row is held.
-        const long dopoDecimo = misura(cartella, decimo);
-        const long dopoTutti = misura(cartella, documenti);
-        bench::entroMemoria("memory grown by the whole listing", dopoTutti - dopoDecimo, 8 * 1024);
+        const Memoria dopoDecimo = misura(cartella, decimo);
+        const Memoria dopoTutti = misura(cartella, documenti);
+        // SQLite's page caches fill with the bigger archive and its sorter orders ten times the
+        // rows, up to the limits the connection sets; what the listing itself holds is the rest.
+        const long crescita = dopoTutti.residente - dopoDecimo.residente;
+        const long sqlite = dopoTutti.sqlite - dopoDecimo.sqlite;
+        std::printf("\nresident memory grown from the tenth to the whole: %+ld kB, SQLite's own "
+                    "%+ld kB, the listing's %+ld kB\n",
+                    crescita, sqlite, crescita - sqlite);
+        bench::entroMemoria("memory grown by the whole listing", crescita - sqlite, 8 * 1024);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_stampe: %s\n", e.what());
         return 2;

@@ -4,43 +4,121 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
 namespace db {
 
 namespace {
+// The number written in `n` ASCII digits of `t` from `da`; -1 when one of them is not a digit.
+int cifre(QStringView t, qsizetype da, int n)
+{
+    int valore = 0;
+    for (qsizetype i = da; i < da + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        valore = valore * 10 + (c - u'0');
+    }
+    return valore;
+}
+
+// True when `t` is made of ASCII digits alone.
+bool soloCifre(QStringView t)
+{
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Writes `valore` in `n` digits at `p`, zeros in front; returns the position after them.
+QChar *scriviCifre(QChar *p, int valore, int n)
+{
+    for (int i = n - 1; i >= 0; --i, valore /= 10)
+        p[i] = QChar(char16_t(u'0' + valore % 10));
+    return p + n;
+}
+
+// "dd/mm/yyyy", with " hh:mm" or " hh:mm:ss" when `ora` is set.
+QString testoData(QDate giorno, std::optional<QTime> ora)
+{
+    if (giorno.year() < 1 || giorno.year() > 9999)
+        return giorno.toString(QStringLiteral("dd/MM/yyyy")) +
+               (ora ? ora->toString(ora->second() ? QStringLiteral(" hh:mm:ss")
+                                                  : QStringLiteral(" hh:mm"))
+                    : QString());
+    QString out(ora ? (ora->second() ? 19 : 16) : 10, Qt::Uninitialized);
+    QChar *p = out.data();
+    p = scriviCifre(p, giorno.day(), 2);
+    *p++ = u'/';
+    p = scriviCifre(p, giorno.month(), 2);
+    *p++ = u'/';
+    p = scriviCifre(p, giorno.year(), 4);
+    if (ora) {
+        *p++ = u' ';
+        p = scriviCifre(p, ora->hour(), 2);
+        *p++ = u':';
+        p = scriviCifre(p, ora->minute(), 2);
+        if (ora->second()) {
+            *p++ = u':';
+            scriviCifre(p, ora->second(), 2);
+        }
+    }
+    return out;
+}
+
+// The display of a date stored as text, "yyyy-mm-dd" perhaps followed (after a blank or a "T")
+// by "hh:mm", "hh:mm:ss" or "hh:mm:ss.fraction". Read by hand, not through the time zone: a
+// grid asks this of every text cell it paints.
+std::optional<QString> dataItalianaDaTesto(QStringView t)
+{
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-')
+        return std::nullopt;
+    const int anno = cifre(t, 0, 4);
+    const int mese = cifre(t, 5, 2);
+    const int giorno = cifre(t, 8, 2);
+    if (anno < 0 || mese < 0 || giorno < 0)
+        return std::nullopt;
+    const QDate data(anno, mese, giorno);
+    if (!data.isValid())
+        return std::nullopt;
+    if (t.size() == 10)
+        return testoData(data, std::nullopt);
+    if (t.size() < 16 || (t[10] != u' ' && t[10] != u'T') || t[13] != u':')
+        return std::nullopt;
+    const int ore = cifre(t, 11, 2);
+    const int minuti = cifre(t, 14, 2);
+    int secondi = 0;
+    if (t.size() > 16) {
+        if (t.size() < 19 || t[16] != u':' || (secondi = cifre(t, 17, 2)) < 0)
+            return std::nullopt;
+        if (t.size() > 19 && (t.size() == 20 || t[19] != u'.' || !soloCifre(t.sliced(20))))
+            return std::nullopt;
+    }
+    if (ore < 0 || minuti < 0 || !QTime::isValid(ore, minuti, secondi))
+        return std::nullopt;
+    const QTime ora(ore, minuti, secondi);
+    return testoData(data, ora == QTime(0, 0) ? std::nullopt : std::optional(ora));
+}
+
 // The display of a date as the archive stores it ("yyyy-mm-dd", perhaps with a time): the
 // Italian "dd/mm/yyyy", followed by the time when it is not midnight. Nothing for any other
 // value.
 std::optional<QString> dataItaliana(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    QDateTime momento;
-    if (v.typeId() == QMetaType::QDateTime) {
-        momento = v.toDateTime();
-    } else if (v.typeId() == QMetaType::QString) {
-        static const QRegularExpression forma(QStringLiteral(
-            R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$)"));
-        const QRegularExpressionMatch m = forma.match(v.toString());
-        if (!m.hasMatch())
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return dataItalianaDaTesto(*static_cast<const QString *>(v.constData()));
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? testoData(v.toDate(), std::nullopt) : QString();
+    case QMetaType::QDateTime: {
+        const QDateTime momento = v.toDateTime();
+        if (!momento.isValid())
             return std::nullopt;
-        const QDate giorno(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        const QTime ora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-        if (!giorno.isValid() || !ora.isValid())
-            return std::nullopt;
-        momento = QDateTime(giorno, ora);
-    } else {
+        const QTime ora = momento.time();
+        return testoData(momento.date(), ora == QTime(0, 0) ? std::nullopt : std::optional(ora));
+    }
+    default:
         return std::nullopt;
     }
-    if (!momento.isValid())
-        return std::nullopt;
-    if (momento.time() == QTime(0, 0))
-        return momento.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return momento.toString(momento.time().second() == 0 ? QStringLiteral("dd/MM/yyyy hh:mm")
-                                                         : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 } // namespace
 
