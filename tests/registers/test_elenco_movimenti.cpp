@@ -309,4 +309,19 @@ TEST_F(ElencoMovimentiTest, PerProduttoreComeElencoDiOgniProduttore)
             }
 }
 
+// Producer by producer, lots that cannot be read print nothing: the user is told why and no
+// print goes out, never a print holding the title alone.
+TEST_F(ElencoMovimentiTest, PerProduttoreLetturaFallitaNonStampa)
+{
+    a.db().execute(QStringLiteral("DROP TABLE Fornitori"));
+    Scelta s = base();
+    s.totaliProduttore = true;
+    const int prima = int(a.stampanti.lavori.size());
+    EXPECT_FALSE(ElencoMovimenti::stampa(
+        a.db(), s, ElencoMovimenti::impostazioni(Stampa::ImpostazioniStampa(), QString(), false)));
+    EXPECT_EQ(a.stampanti.lavori.size(), prima);
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral(
+        "Impossibile leggere i dati del tabulato \"Movimenti dalla data 01/11/2024")));
+}
+
 } // namespace
