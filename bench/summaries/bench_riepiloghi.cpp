@@ -215,9 +215,9 @@ void giornataGrezzo(sqlite3 *h, const QDate &giorno)
 }
 
 // A listing's rows read raw and written into a file as the boxed listing lays them: a padded
-// line per row and a rule under it.
+// line per row and a rule under it, `larghezza` characters wide.
 void elencoGrezzo(sqlite3 *h, const QString &sql, const QVariantList &parametri,
-                  const QString &percorso)
+                  const QString &percorso, int larghezza = 140)
 {
     bench::QueryGrezza f(h, "SELECT * FROM InfoFrantoio LIMIT 1");
     leggiTutto(f);
@@ -225,7 +225,7 @@ void elencoGrezzo(sqlite3 *h, const QString &sql, const QVariantList &parametri,
     bench::QueryGrezza q(h, testo.constData());
     for (int i = 0; i < parametri.size(); ++i)
         lega(q.handle(), i + 1, parametri.at(i));
-    constexpr int Larghezza = 140;
+    const int Larghezza = larghezza;
     const QByteArray regola = QByteArray(Larghezza, '-') + "\r\n";
     QByteArray dati;
     while (q.next()) {
@@ -271,6 +271,7 @@ int main(int argc, char **argv)
         imp.FileTabulato = QDir(cartella).filePath(QStringLiteral("tabulato_riepiloghi.txt"));
         // Written into the print file, never sent: a benchmark has no printer.
         imp.TipoStampa = QStringLiteral("NESSUNA");
+        const QString fileGrezzo = QDir(cartella).filePath(QStringLiteral("grezzo_riepiloghi.txt"));
 
         bench::intestazione("Riepiloghi e registri");
         std::printf("%lld lotti collegati a una fattura di molitura\n",
@@ -296,18 +297,27 @@ int main(int argc, char **argv)
         s.dal = testoDal;
         s.al = testoAl;
         s.totaliProduttore = true;
-        const ElencoMovimenti::Interrogazione lotti =
-            ElencoMovimenti::interrogazione(s, ElencoMovimenti::codiceMassimo(*db));
-        const QByteArray sqlLotti = lotti.sql.toUtf8();
+        // The raw side reads what the print reads (the highest code, the producers of the
+        // range in list order, the selected lots in producer order with the same fields) and
+        // writes their rows into a file as wide as the listing.
+        const ElencoMovimenti::Interrogazione letturaLotti =
+            ElencoMovimenti::interrogazionePerProduttore(s, ElencoMovimenti::codiceMassimo(*db));
+        const int larghezzaMovimenti = ElencoMovimenti::layout(s).Posizione.last().toInt();
         const auto movimenti = bench::confronta(
             "movimenti produttore per produttore", Volte,
+            // Written into the print file; "NESSUNA" sends nothing.
             [&] { ElencoMovimenti::stampa(*db, s, imp); },
             [&] {
-                bench::QueryGrezza q(h, sqlLotti.constData());
-                for (int i = 0; i < lotti.parametri.size(); ++i)
-                    lega(q.handle(), i + 1, lotti.parametri.at(i));
-                leggiTutto(q);
+                bench::QueryGrezza m(h, "SELECT MAX(Codice) FROM Produttori");
+                leggiTutto(m);
+                bench::QueryGrezza p(h, "SELECT Codice FROM Produttori"
+                                        " ORDER BY Cognome, Nome, Codice");
+                leggiTutto(p);
+                elencoGrezzo(h, letturaLotti.sql, letturaLotti.parametri, fileGrezzo,
+                             larghezzaMovimenti);
             });
+        std::printf("  file %lld byte, grezzo %lld byte\n", QFileInfo(imp.FileTabulato).size(),
+                    QFileInfo(fileGrezzo).size());
 
         qint64 righeAttestati = 0;
         const AttestatoMolitura::Scelta tutti{testoDal, testoAl, 0, 0};
@@ -357,7 +367,6 @@ int main(int argc, char **argv)
             primoMese.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
         const ElenchiRegistri::Preparazione caricoOlive = ElenchiRegistri::prepara(
             *db, ElenchiRegistri::Elenco::CaricoOlive, testoPrimoMese, testoFineMese);
-        const QString fileGrezzo = QDir(cartella).filePath(QStringLiteral("grezzo_riepiloghi.txt"));
         const auto carico = bench::confronta(
             "registro carico olive del mese piu' pieno", Volte,
             [&] {

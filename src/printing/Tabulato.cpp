@@ -9,6 +9,8 @@
 #include "printing/Numeri.h"
 #include "printing/Uscita.h"
 
+#include <stdexcept>
+
 namespace Tabulato {
 
 namespace {
@@ -47,6 +49,85 @@ QString cella(const QVariant &v, Genere genere, const Geometria &g, int k, const
     }
 }
 
+// Writes one listing of the rows of `righe` from its current row on, while `stessoGruppo`
+// holds for each further row: heading, the ruled rows, the totals line with `conTotali` (the
+// layout's Totale filled from these rows) and the closing rule. The first `campiDati` fields
+// are printed and totalled; further ones are read only. True when the statement stands on a
+// further row that `stessoGruppo` refused (the first of the next listing).
+bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
+                   const std::vector<Genere> &tipi, int campiDati, LayoutTabulato &layout,
+                   const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
+                   const QString &rigaFrantoio, const std::function<bool()> &stessoGruppo)
+{
+    std::vector<Elenchi::Totale> totali(g.N + 1);
+    const int campi = std::min(g.N - 1, campiDati);
+    const int totalizzati = std::min(int(totali.size()), campiDati);
+
+    f.controllo(Stampa::PassoNormale);
+    f.vai(1).testo(rigaFrantoio).fine();
+    f.vai(g.P[0]).testo(titolo).fine();
+    f.controllo(Stampa::Condensato);
+    scriviRegola(f, g);
+    scriviIntestazione(f, g, layout);
+    scriviRegola(f, g);
+
+    int numero = 0;
+    int suPagina = 0;
+    bool altra = false;
+    do {
+        ++numero;
+        if (suPagina == righePerPagina) {
+            suPagina = 0;
+            scriviRegola(f, g);
+            f.vuota();
+            if (saltoPagina)
+                f.controllo(Stampa::FineModulo);
+            scriviRegola(f, g);
+            scriviIntestazione(f, g, layout);
+            scriviRegola(f, g);
+        }
+        f.vai(g.P[0]).testo(Stampa::Barra).testo(Stampa::R(4, QString::number(numero)));
+        for (int c = 0; c < campi; ++c) {
+            const int k = c + 1;
+            const QVariant valore = righe.value(c);
+            f.vai(g.barra(k))
+                .testo(Stampa::Barra)
+                .testo(cella(valore, Elenchi::GenereValore(tipi, c, valore), g, k,
+                             layout.Formato.value(c)));
+        }
+        f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
+        scriviRegola(f, g);
+        ++suPagina;
+        // The totals come from the rows listed, in the same reading.
+        if (conTotali)
+            for (int c = 0; c < totalizzati; ++c)
+                if (layout.Totalizza.value(c))
+                    totali[c].aggiungi(righe.value(c));
+        altra = righe.next();
+    } while (altra && (!stessoGruppo || stessoGruppo()));
+
+    if (conTotali) {
+        layout.Totale.clear();
+        for (const Elenchi::Totale &t : totali)
+            layout.Totale.append(t.valore());
+        scriviRegola(f, g);
+        f.vai(g.P[0]).testo(QStringLiteral("| TOTALI "));
+        for (int c = 0; c <= g.N - 2; ++c) {
+            if (!layout.Totalizza.value(c))
+                continue;
+            const int k = c + 1;
+            const QString totale = Elenchi::ConMaschera(Formato::testoNumero(layout.Totale[c]),
+                                                        layout.Formato.value(c));
+            f.vai(g.barra(k)).testo(Stampa::R(g.stanza(k) - 2, totale)).spazi(2);
+        }
+        f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
+    }
+    scriviRegola(f, g);
+    if (saltoPagina)
+        f.controllo(Stampa::FineModulo);
+    return altra;
+}
+
 } // namespace
 
 QString RigaFrantoio(db::Database &archivio)
@@ -76,7 +157,6 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
         return esito;
     }
     FoglioTesto f;
-    std::vector<Elenchi::Totale> totali(g.N + 1);
     try {
         db::Statement righe = archivio.query(sql, parametri);
         const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
@@ -84,49 +164,8 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
             esito.stato = EsitoTabulato::Stato::Vuoto;
             return esito;
         }
-        const int campi = std::min(g.N - 1, righe.columnCount());
-        const int totalizzati = std::min(int(totali.size()), righe.columnCount());
-
-        f.controllo(Stampa::PassoNormale);
-        f.vai(1).testo(rigaFrantoio).fine();
-        f.vai(g.P[0]).testo(titolo).fine();
-        f.controllo(Stampa::Condensato);
-        scriviRegola(f, g);
-        scriviIntestazione(f, g, layout);
-        scriviRegola(f, g);
-
-        int numero = 0;
-        int suPagina = 0;
-        do {
-            ++numero;
-            if (suPagina == righePerPagina) {
-                suPagina = 0;
-                scriviRegola(f, g);
-                f.vuota();
-                if (saltoPagina)
-                    f.controllo(Stampa::FineModulo);
-                scriviRegola(f, g);
-                scriviIntestazione(f, g, layout);
-                scriviRegola(f, g);
-            }
-            f.vai(g.P[0]).testo(Stampa::Barra).testo(Stampa::R(4, QString::number(numero)));
-            for (int c = 0; c < campi; ++c) {
-                const int k = c + 1;
-                const QVariant valore = righe.value(c);
-                f.vai(g.barra(k))
-                    .testo(Stampa::Barra)
-                    .testo(cella(valore, Elenchi::GenereValore(tipi, c, valore), g, k,
-                                 layout.Formato.value(c)));
-            }
-            f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
-            scriviRegola(f, g);
-            ++suPagina;
-            // The totals come from the rows listed, in the same reading.
-            if (conTotali)
-                for (int c = 0; c < totalizzati; ++c)
-                    if (layout.Totalizza.value(c))
-                        totali[c].aggiungi(righe.value(c));
-        } while (righe.next());
+        scriviTabella(f, g, righe, tipi, righe.columnCount(), layout, titolo, conTotali,
+                      saltoPagina, righePerPagina, rigaFrantoio, {});
     } catch (const std::exception &e) {
         // A query that cannot run, or a reading cut short: never a listing that looks whole,
         // never totals of part of the rows.
@@ -134,28 +173,48 @@ EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato
         esito.errore = QString::fromUtf8(e.what());
         return esito;
     }
-
-    if (conTotali) {
-        layout.Totale.clear();
-        for (const Elenchi::Totale &t : totali)
-            layout.Totale.append(t.valore());
-        scriviRegola(f, g);
-        f.vai(g.P[0]).testo(QStringLiteral("| TOTALI "));
-        for (int c = 0; c <= g.N - 2; ++c) {
-            if (!layout.Totalizza.value(c))
-                continue;
-            const int k = c + 1;
-            const QString totale = Elenchi::ConMaschera(Formato::testoNumero(layout.Totale[c]),
-                                                        layout.Formato.value(c));
-            f.vai(g.barra(k)).testo(Stampa::R(g.stanza(k) - 2, totale)).spazi(2);
-        }
-        f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
-    }
-    scriviRegola(f, g);
-    if (saltoPagina)
-        f.controllo(Stampa::FineModulo);
     esito.stato = EsitoTabulato::Stato::Composto;
     esito.righe = f.righe();
+    return esito;
+}
+
+EsitoGruppi ComponiPerGruppi(db::Database &archivio, const QString &sql,
+                             const LayoutTabulato &layout, bool conTotali, bool saltoPagina,
+                             int righePerPagina, const QString &rigaFrantoio,
+                             const QVariantList &parametri, const Gruppo &gruppo)
+{
+    EsitoGruppi esito;
+    const Geometria g = Elenchi::GeometriaDaPosizioni(layout.Posizione, layout.NumeroColonne);
+    if (g.N < 1) {
+        esito.stato = EsitoGruppi::Stato::Errore;
+        esito.errore = QStringLiteral("il tabulato non ha colonne");
+        return esito;
+    }
+    try {
+        db::Statement righe = archivio.query(sql, parametri);
+        const std::vector<Genere> tipi = Elenchi::GeneriCampi(righe);
+        const int chiave = righe.columnCount() - 1;
+        if (chiave < 0)
+            throw std::runtime_error("la lettura non ha la chiave dei gruppi");
+        bool altra = righe.next();
+        while (altra) {
+            const QVariant valore = righe.value(chiave);
+            LayoutTabulato l = layout;
+            FoglioTesto f;
+            altra = scriviTabella(f, g, righe, tipi, chiave, l, QString(), conTotali, saltoPagina,
+                                  righePerPagina, rigaFrantoio,
+                                  [&] { return righe.value(chiave) == valore; });
+            if (!gruppo(valore, f.righe(), l)) {
+                esito.stato = EsitoGruppi::Stato::Interrotto;
+                return esito;
+            }
+        }
+    } catch (const std::exception &e) {
+        esito.stato = EsitoGruppi::Stato::Errore;
+        esito.errore = QString::fromUtf8(e.what());
+        return esito;
+    }
+    esito.stato = EsitoGruppi::Stato::Composto;
     return esito;
 }
 

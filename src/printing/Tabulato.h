@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 namespace db {
 class Database;
@@ -52,6 +53,29 @@ struct EsitoTabulato
 EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato &layout,
                       const QString &titolo, bool conTotali, bool saltoPagina, int righePerPagina,
                       const QString &rigaFrantoio, const QVariantList &parametri = {});
+
+// How a listing split into groups ended: every group composed, stopped by the caller, or the
+// reason the rows could not be read whole.
+struct EsitoGruppi
+{
+    enum class Stato { Composto, Interrotto, Errore };
+    Stato stato = Stato::Composto;
+    QString errore; // the database's words, with Errore
+};
+
+// Receives each group's listing as composed: the value of its key, its lines and its layout
+// with the group's totals. False stops the reading.
+using Gruppo = std::function<bool(const QVariant &chiave, const QStringList &righe,
+                                  const LayoutTabulato &layout)>;
+
+// One boxed listing per group of the rows of `sql`, read once: the last field of the query is
+// the group's key (read, never printed or totalled) and consecutive rows with the same key
+// make one group, so the query orders by the key first. Each group's lines are those Componi
+// gives for its rows alone with an empty title; a query without rows gives no group.
+EsitoGruppi ComponiPerGruppi(db::Database &archivio, const QString &sql,
+                             const LayoutTabulato &layout, bool conTotali, bool saltoPagina,
+                             int righePerPagina, const QString &rigaFrantoio,
+                             const QVariantList &parametri, const Gruppo &gruppo);
 
 // The mill line of the listings: " RagioneSociale Indirizzo Sede P.IVA PIVA", from the one row
 // of InfoFrantoio (missing values empty).

@@ -6,9 +6,11 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "lots/ElencoLotti.h"
+#include "printing/CampiElenco.h"
 #include "printing/Uscita.h"
 #include "registers/NumeroPesata.h"
 
+#include <QHash>
 #include <utility>
 
 namespace ElencoMovimenti {
@@ -111,6 +113,7 @@ QList<MovColonna> movColonne(const Scelta &s)
     return {};
 }
 
+// The layout's fields, "SELECT" included, without the tables they come from.
 QString movCampi(Tracciato t)
 {
     const QString entrata = movGiorno(QStringLiteral("Movimenti.\"Data Entrata\""));
@@ -129,8 +132,7 @@ QString movCampi(Tracciato t)
                               " Movimenti.OlioAcquistato, Movimenti.Sansa AS SansaProdotta,"
                               " Movimenti.\"Sansa Ritirata\" AS SansaRP,"
                               " Movimenti.NDDTRITIROSANSA, Movimenti.MolituraFreddo")
-                   .arg(MovProduttore, nascita, MovFornitore, pesata, entrata, molitura, scarico) +
-               MovDa;
+            .arg(MovProduttore, nascita, MovFornitore, pesata, entrata, molitura, scarico);
     case Tracciato::Ridotta:
         return QStringLiteral("SELECT %1 AS Produttore, %2 AS DataNascita, %3 AS Fornitore,"
                               " %4 AS \"Data Entrata\", Movimenti.\"Kg Olive\","
@@ -138,8 +140,7 @@ QString movCampi(Tracciato t)
                               " Movimenti.CDEPOSITO, %6 AS \"Data Scarico\","
                               " Movimenti.NDDTSCARICO AS NDDTSC, Movimenti.OlioRitirato,"
                               " Movimenti.Sansa AS SansaProdotta")
-                   .arg(MovProduttore, nascita, MovFornitore, entrata, molitura, scarico) +
-               MovDa;
+            .arg(MovProduttore, nascita, MovFornitore, entrata, molitura, scarico);
     case Tracciato::Tracciabilita:
         return QStringLiteral("SELECT %1 || ' ' || COALESCE(Movimenti.AltrePesate, '') AS Pesate,"
                               " %2 AS Produttore, %3 AS DataNascita, %4 AS Fornitore,"
@@ -148,10 +149,16 @@ QString movCampi(Tracciato t)
                               " Movimenti.OraMolitura, Movimenti.Temperatura, Movimenti.BIO,"
                               " Movimenti.MolituraFreddo, Movimenti.PSF, Movimenti.\"Kg Olio\","
                               " Movimenti.CDEPOSITO, Movimenti.IDPostura")
-                   .arg(pesata, MovProduttore, nascita, MovFornitore, entrata, molitura) +
-               MovDa + QStringLiteral(" LEFT JOIN Catasto c ON Movimenti.IDTerreno = c.ID");
+            .arg(pesata, MovProduttore, nascita, MovFornitore, entrata, molitura);
     }
     return {};
+}
+
+QString movTabelle(Tracciato t)
+{
+    if (t == Tracciato::Tracciabilita)
+        return MovDa + QStringLiteral(" LEFT JOIN Catasto c ON Movimenti.IDTerreno = c.ID");
+    return MovDa;
 }
 
 QString movOrdine(const Scelta &s)
@@ -226,11 +233,13 @@ QString controllo(const Scelta &s, const ContestoParametri &parametri)
     return QString();
 }
 
-Interrogazione interrogazione(const Scelta &s, qint64 codiceMassimo,
-                              std::optional<qint64> produttore)
+namespace {
+
+// The selection pieces after the fields: the period, the province, the producer range, organic
+// and cold milling for the standard layout.
+void movCondizioni(Interrogazione &q, const Scelta &s, qint64 codiceMassimo)
 {
-    Interrogazione q;
-    q.sql = movCampi(s.tracciato) + QStringLiteral(" WHERE Movimenti.NMovimento > 0");
+    q.sql += QStringLiteral(" WHERE Movimenti.NMovimento > 0");
     const QString data = s.data == DataRiferimento::Molitura
                              ? QStringLiteral("Movimenti.\"Data Molitura\"")
                              : QStringLiteral("Movimenti.\"Data Entrata\"");
@@ -248,11 +257,29 @@ Interrogazione interrogazione(const Scelta &s, qint64 codiceMassimo,
         q.sql += QStringLiteral(" AND Movimenti.TipoOlive = 1");
     if (s.soloFreddo && s.tracciato == Tracciato::Standard)
         q.sql += QStringLiteral(" AND COALESCE(Movimenti.MolituraFreddo, 0) <> 0");
-    if (produttore) {
-        q.sql += QStringLiteral(" AND Movimenti.ClienteID = ?");
-        q.parametri << *produttore;
-    }
+}
+
+} // namespace
+
+Interrogazione interrogazione(const Scelta &s, qint64 codiceMassimo)
+{
+    Interrogazione q;
+    q.sql = movCampi(s.tracciato) + movTabelle(s.tracciato);
+    movCondizioni(q, s, codiceMassimo);
     q.sql += QStringLiteral(" ORDER BY ") + movOrdine(s);
+    return q;
+}
+
+Interrogazione interrogazionePerProduttore(const Scelta &s, qint64 codiceMassimo)
+{
+    Interrogazione q;
+    q.sql = movCampi(s.tracciato) + QStringLiteral(", p.Codice AS CodiceProduttore") +
+            movTabelle(s.tracciato);
+    movCondizioni(q, s, codiceMassimo);
+    // A lot whose producer is missing belongs to no producer's table.
+    q.sql += QStringLiteral(" AND p.Codice IS NOT NULL");
+    // The producers in the order of their list, each one's lots in the listing's order.
+    q.sql += QStringLiteral(" ORDER BY p.Cognome, p.Nome, p.Codice, ") + movOrdine(s);
     return q;
 }
 
@@ -322,7 +349,7 @@ QList<qint64> produttori(db::Database &db, const Scelta &s, qint64 codiceMassimo
         sql += QStringLiteral(" WHERE Codice BETWEEN ? AND ?");
         parametri << intervallo->first << intervallo->second;
     }
-    sql += QStringLiteral(" ORDER BY Cognome, Nome");
+    sql += QStringLiteral(" ORDER BY Cognome, Nome, Codice");
     QList<qint64> codici;
     db::Statement st = db.query(sql, parametri);
     while (st.next())
@@ -350,28 +377,55 @@ bool stampa(db::Database &db, const Scelta &s, const Stampa::ImpostazioniStampa 
     }
     if (!Stampa::ScriviFileStampa({Stampa::Condensato, titolo(s)}, impostazioni))
         return false;
-    // One read of the producers that have lots in the selection: the others need no query.
-    QSet<qint64> conLotti;
-    {
-        Interrogazione q = interrogazione(s, massimo);
-        q.sql = QStringLiteral("SELECT DISTINCT Movimenti.ClienteID") +
-                q.sql.mid(q.sql.indexOf(QLatin1String(" FROM Movimenti ")));
-        q.sql.truncate(q.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
-        db::Statement st = db.query(q.sql, q.parametri);
-        while (st.next())
-            conLotti.insert(st.value(0).toLongLong());
-    }
+    // The producers of the range, for the progress: a producer without lots costs no query.
     const QList<qint64> codici = produttori(db, s, massimo);
-    for (int i = 0; i < codici.size(); ++i) {
-        if (avanzamento && !avanzamento(i + 1, int(codici.size())))
-            return false;
-        if (!conLotti.contains(codici[i]))
-            continue;
-        const Interrogazione q = interrogazione(s, massimo, codici[i]);
-        LayoutTabulato lp = layout(s);
-        Tabulato::CreaTabulato(db.path(), q.sql, lp, QString(), true, 1, false, false,
-                               s.saltoPagina, impostazioni, q.parametri);
+    QHash<qint64, int> posto;
+    posto.reserve(codici.size());
+    for (int i = int(codici.size()) - 1; i >= 0; --i)
+        posto.insert(codici[i], i);
+    int fatti = 0;
+    // Reports the producers of the list up to `fino` (excluded) as done; false when stopped.
+    const auto avanza = [&](int fino) {
+        for (; fatti < fino; ++fatti)
+            if (avanzamento && !avanzamento(fatti + 1, int(codici.size())))
+                return false;
+        return true;
+    };
+
+    // The lines wait in memory and go to the print file a block at a time.
+    constexpr qsizetype Blocco = 20000;
+    QStringList daScrivere;
+    bool scritto = true;
+    const auto scrivi = [&] {
+        scritto = daScrivere.isEmpty() || Stampa::ScriviFileStampa(daScrivere, impostazioni, true);
+        daScrivere.clear();
+        return scritto;
+    };
+
+    // One read of the selected lots in producer order, split into one table per producer.
+    const Interrogazione q = interrogazionePerProduttore(s, massimo);
+    const int perPagina = impostazioni.RighePerPagina.trimmed().toInt();
+    const Tabulato::EsitoGruppi esito = Tabulato::ComponiPerGruppi(
+        db, q.sql, l, true, s.saltoPagina, perPagina > 0 ? perPagina : 50,
+        Tabulato::RigaFrantoio(db), q.parametri,
+        [&](const QVariant &chiave, const QStringList &righe, const LayoutTabulato &) {
+            const int indice = posto.value(chiave.toLongLong(), -1);
+            if (indice >= 0 && !avanza(indice + 1))
+                return false;
+            daScrivere += righe;
+            return daScrivere.size() < Blocco || scrivi();
+        });
+    switch (esito.stato) {
+    case Tabulato::EsitoGruppi::Stato::Errore:
+        Messaggi::corrente().errore(Elenchi::MessaggioLetturaFallita(titolo(s), esito.errore));
+        return false;
+    case Tabulato::EsitoGruppi::Stato::Interrotto:
+        return false;
+    case Tabulato::EsitoGruppi::Stato::Composto:
+        break;
     }
+    if (!avanza(int(codici.size())) || !scrivi())
+        return false;
     return Stampa::InviaStampa(impostazioni);
 }
 

@@ -61,14 +61,18 @@ struct Interrogazione
 };
 
 // The layout's query with the selection pieces (period, province, producer range, organic,
-// cold milling for the standard layout) and the order; `produttore` adds one producer.
-// `codiceMassimo` is the highest producer code, the end of an open range.
-Interrogazione interrogazione(const Scelta &s, qint64 codiceMassimo,
-                              std::optional<qint64> produttore = std::nullopt);
+// cold milling for the standard layout) and the order. `codiceMassimo` is the highest producer
+// code, the end of an open range.
+Interrogazione interrogazione(const Scelta &s, qint64 codiceMassimo);
+// The producer-by-producer print's one read: the same fields and pieces, then the producer's
+// code as a last field; only lots of an existing producer, in producer order (surname, name,
+// code) and each producer's lots in the listing's order.
+Interrogazione interrogazionePerProduttore(const Scelta &s, qint64 codiceMassimo);
 LayoutTabulato layout(const Scelta &s);
 QString titolo(const Scelta &s);
 
-// The producers of a producer-by-producer print in order (surname, name), within the range.
+// The producers of a producer-by-producer print in order (surname, name, code), within the
+// range.
 QList<qint64> produttori(db::Database &db, const Scelta &s, qint64 codiceMassimo);
 qint64 codiceMassimo(db::Database &db);
 // The name box of a producer code field: one blank, surname, blank, name of the producer whose

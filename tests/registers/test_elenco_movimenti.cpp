@@ -238,4 +238,90 @@ TEST_F(ElencoMovimentiTest, PerProduttoreVuotoEInterrotto)
     EXPECT_EQ(a.stampanti.lavori.size(), 1);
 }
 
+// Producer by producer, the print holds each producer's own listing in turn, as the listing of
+// a range of that producer alone would be composed: rows numbered from 1, the page heading
+// repeated within the producer's rows, the producer's totals, in every layout and order, with
+// and without page breaks and the pomace-plant headings. Two producers of the same name list
+// by code, and every producer of the range is reported to the progress, with lots or not.
+TEST_F(ElencoMovimentiTest, PerProduttoreComeElencoDiOgniProduttore)
+{
+    a.produttore(4, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
+    lotto(10, 4, "2024-11-09", "2024-11-11", "PG", "15,00", {{"Numero Pesata", 31}});
+    lotto(11, 4, "2024-11-10", "2024-11-12", "PG", "8,00", {{"Numero Pesata", 30}});
+    lotto(12, 4, "2024-11-11", "2024-11-13", "PG", "9,00", {});
+    lotto(13, 7, "2024-11-12", "2024-11-14", "RM", "21,00", {});
+    a.produttore(9, QStringLiteral("ZANCHI"), QStringLiteral("ELSA")); // no lots
+    // In list order: BIANCHI 6, ROSSI 4, ROSSI 5, ROSSINI 7, VERDI 40000, ZANCHI 9.
+    const QList<qint64> ordine{6, 4, 5, 7, 40000, 9};
+
+    struct Caso
+    {
+        Tracciato tracciato;
+        const char *ordine;
+    };
+    const Caso casi[] = {
+        {Tracciato::Standard, "Produttore"},    {Tracciato::Standard, "Kg Olive"},
+        {Tracciato::Standard, "Numero Pesata"}, {Tracciato::Standard, "Resa"},
+        {Tracciato::Ridotta, "Data Entrata"},   {Tracciato::Ridotta, "Resa"},
+        {Tracciato::Tracciabilita, "Kg Olio"},
+    };
+    auto imp = ElencoMovimenti::impostazioni(Stampa::ImpostazioniStampa(), QString(), false);
+    // Two rows a page, so that a producer's rows span pages.
+    imp.RighePerPagina = QStringLiteral("2");
+    const QString mulino = Tabulato::RigaFrantoio(a.db());
+    for (const Caso &c : casi)
+        for (const bool salto : {false, true})
+            for (const bool sansificio : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 salto %3 sansificio %4")
+                                 .arg(int(c.tracciato))
+                                 .arg(QString::fromLatin1(c.ordine))
+                                 .arg(salto)
+                                 .arg(sansificio)
+                                 .toStdString());
+                Scelta s = base();
+                s.ordine = QString::fromLatin1(c.ordine);
+                s.tracciato = c.tracciato;
+                s.totaliProduttore = true;
+                s.saltoPagina = salto;
+                s.sansificio = sansificio;
+
+                QStringList attese{QString(QChar(15)), ElencoMovimenti::titolo(s)};
+                for (const qint64 codice : ordine) {
+                    Scelta solo = s;
+                    solo.codiceDa = solo.codiceA = QString::number(codice);
+                    const auto q = ElencoMovimenti::interrogazione(
+                        solo, ElencoMovimenti::codiceMassimo(a.db()));
+                    LayoutTabulato l = ElencoMovimenti::layout(s);
+                    const auto e = Tabulato::Componi(a.db(), q.sql, l, QString(), true, salto, 2,
+                                                     mulino, q.parametri);
+                    ASSERT_NE(e.stato, Tabulato::EsitoTabulato::Stato::Errore);
+                    attese += e.righe;
+                }
+
+                QList<int> visti;
+                ASSERT_TRUE(ElencoMovimenti::stampa(a.db(), s, imp, [&](int fatti, int totale) {
+                    visti << fatti;
+                    EXPECT_EQ(totale, ordine.size());
+                    return true;
+                }));
+                EXPECT_EQ(visti, (QList<int>{1, 2, 3, 4, 5, 6}));
+                EXPECT_EQ(a.fileStampa(), byteRighe(attese));
+            }
+}
+
+// Producer by producer, lots that cannot be read print nothing: the user is told why and no
+// print goes out, never a print holding the title alone.
+TEST_F(ElencoMovimentiTest, PerProduttoreLetturaFallitaNonStampa)
+{
+    a.db().execute(QStringLiteral("DROP TABLE Fornitori"));
+    Scelta s = base();
+    s.totaliProduttore = true;
+    const int prima = int(a.stampanti.lavori.size());
+    EXPECT_FALSE(ElencoMovimenti::stampa(
+        a.db(), s, ElencoMovimenti::impostazioni(Stampa::ImpostazioniStampa(), QString(), false)));
+    EXPECT_EQ(a.stampanti.lavori.size(), prima);
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral(
+        "Impossibile leggere i dati del tabulato \"Movimenti dalla data 01/11/2024")));
+}
+
 } // namespace
