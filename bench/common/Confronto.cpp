@@ -1,5 +1,6 @@
 #include "Confronto.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
@@ -234,6 +235,53 @@ QVariant QueryGrezza::value(int i) const
     default:
         return QVariant();
     }
+}
+
+QueryGrezza &StatementiGrezzi::prepara(const char *sql, const QVariantList &valori)
+{
+    auto &q = m_cache[sql];
+    if (!q)
+        q = std::make_unique<QueryGrezza>(m_db, sql);
+    q->reset();
+    sqlite3_stmt *st = q->handle();
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant &v = valori[i];
+        QByteArray testo;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            continue;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+            continue;
+        case QMetaType::QDate:
+            testo = v.toDate().toString(Qt::ISODate).toUtf8();
+            break;
+        default:
+            if (v.isNull()) {
+                sqlite3_bind_null(st, i + 1);
+                continue;
+            }
+            testo = v.toString().toUtf8();
+        }
+        sqlite3_bind_text(st, i + 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+    }
+    return *q;
+}
+
+QVariant StatementiGrezzi::corri(const char *sql, const QVariantList &valori)
+{
+    QueryGrezza &q = prepara(sql, valori);
+    QVariant primo;
+    while (q.next()) {
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+        primo = q.value(0);
+    }
+    return primo;
 }
 
 } // namespace bench

@@ -16,6 +16,9 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -105,6 +108,25 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The raw side's statements, each prepared once and kept, as the database layer keeps its own.
+// `prepara` resets one and binds the values (integer and yes/no as integers, real, a date as its
+// ISO text as the layer stores it, any other value as UTF-8 text, null); `corri` runs it reading
+// every column of every row into a QVariant and returns the first column of the last row (null
+// when there is none).
+class StatementiGrezzi
+{
+public:
+    explicit StatementiGrezzi(sqlite3 *db)
+        : m_db(db)
+    {}
+    QueryGrezza &prepara(const char *sql, const QVariantList &valori = {});
+    QVariant corri(const char *sql, const QVariantList &valori = {});
+
+private:
+    sqlite3 *m_db;
+    std::map<std::string, std::unique_ptr<QueryGrezza>> m_cache;
 };
 
 } // namespace bench

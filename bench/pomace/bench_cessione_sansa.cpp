@@ -120,69 +120,6 @@ void completa(db::Database &db)
     tx.commit();
 }
 
-// The raw side's statements, each prepared once and kept, as the database layer keeps its own:
-// `prepara` resets one and binds the values, `corri` binds the values (integer, real, text as
-// UTF-8, null; a date as its ISO text, as the layer stores it), runs the statement reading every
-// column of every row into a QVariant, and returns the first column of the last row.
-class Grezzo
-{
-public:
-    explicit Grezzo(sqlite3 *h)
-        : m_h(h)
-    {}
-    // The statement `sql` reset, with `valori` bound, ready for its rows.
-    bench::QueryGrezza &prepara(const char *sql, const QVariantList &valori = {})
-    {
-        auto &q = m_cache[sql];
-        if (!q)
-            q = std::make_unique<bench::QueryGrezza>(m_h, sql);
-        q->reset();
-        sqlite3_stmt *st = q->handle();
-        sqlite3_clear_bindings(st);
-        for (int i = 0; i < valori.size(); ++i) {
-            const QVariant &v = valori[i];
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::Bool:
-                sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                sqlite3_bind_double(st, i + 1, v.toDouble());
-                break;
-            case QMetaType::QDate: {
-                const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default:
-                if (v.isNull()) {
-                    sqlite3_bind_null(st, i + 1);
-                } else {
-                    const QByteArray t = v.toString().toUtf8();
-                    sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                }
-            }
-        }
-        return *q;
-    }
-    QVariant corri(const char *sql, const QVariantList &valori = {})
-    {
-        bench::QueryGrezza &q = prepara(sql, valori);
-        QVariant primo;
-        while (q.next()) {
-            for (int c = 0; c < q.columnCount(); ++c)
-                q.value(c);
-            primo = q.value(0);
-        }
-        return primo;
-    }
-
-private:
-    sqlite3 *m_h;
-    std::map<std::string, std::unique_ptr<bench::QueryGrezza>> m_cache;
-};
-
 // The values of a hand-over document in the order of its INSERT.
 QVariantList valoriDocumento(const CessioneSansa::Documento &d)
 {
@@ -252,8 +189,8 @@ const char *const LeggiProduttore =
 // What the numbering reads and writes to store one self-invoice of the series `chiave`, counted
 // from `inizio`, in the registration year `anno`, then `scrivi`, then the check that the
 // document holds its number.
-void memorizzaNumerato(Grezzo &g, const QString &chiave, const QString &inizio, int anno,
-                       qint32 numero, const std::function<void()> &scrivi)
+void memorizzaNumerato(bench::StatementiGrezzi &g, const QString &chiave, const QString &inizio,
+                       int anno, qint32 numero, const std::function<void()> &scrivi)
 {
     const QString tipo = QStringLiteral("AUTOFATTURA");
     const QString tabella = QStringLiteral("DocCessioneSansa");
@@ -392,7 +329,7 @@ int main(int argc, char **argv)
         const QString chiave = serie.chiave;
         const QString inizioSerie = QStringLiteral("2024-01-01");
         const int annoSerie = 2024;
-        Grezzo grezzo(h);
+        bench::StatementiGrezzi grezzo(h);
         const auto memorizza =
             bench::confronta("Memorizza 1.000 documenti (numeri e lotti)", 5, memorizzaMille, [&] {
                 bench::esegui(h, "BEGIN IMMEDIATE");

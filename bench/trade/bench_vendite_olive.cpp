@@ -79,62 +79,6 @@ void completaVendite(db::Database &db)
     tx.commit();
 }
 
-// The raw side's statements, each prepared once and kept, as the database layer keeps its own:
-// `prepara` resets one and binds the values (integer, real, text as UTF-8, null), `corri` runs
-// it reading every column of every row into a QVariant and returns the first column of the last
-// row (null when there is none).
-class RawStore
-{
-public:
-    explicit RawStore(sqlite3 *h)
-        : m_h(h)
-    {}
-    bench::QueryGrezza &prepara(const char *sql, const QVariantList &valori = {})
-    {
-        auto &q = m_cache[sql];
-        if (!q)
-            q = std::make_unique<bench::QueryGrezza>(m_h, sql);
-        q->reset();
-        sqlite3_stmt *st = q->handle();
-        sqlite3_clear_bindings(st);
-        for (int i = 0; i < valori.size(); ++i) {
-            const QVariant &v = valori[i];
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-                sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                sqlite3_bind_double(st, i + 1, v.toDouble());
-                break;
-            default:
-                if (v.isNull()) {
-                    sqlite3_bind_null(st, i + 1);
-                } else {
-                    const QByteArray t = v.toString().toUtf8();
-                    sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-                }
-            }
-        }
-        return *q;
-    }
-    QVariant corri(const char *sql, const QVariantList &valori = {})
-    {
-        bench::QueryGrezza &q = prepara(sql, valori);
-        QVariant primo;
-        while (q.next()) {
-            for (int c = 0; c < q.columnCount(); ++c)
-                q.value(c);
-            primo = q.value(0);
-        }
-        return primo;
-    }
-
-private:
-    sqlite3 *m_h;
-    std::map<std::string, std::unique_ptr<bench::QueryGrezza>> m_cache;
-};
-
 // What the numbering of the invoices' series reads and writes.
 const char *const ParametriSerie = "SELECT * FROM \"Parametri\" LIMIT 1";
 const char *const TabellaChiusi =
@@ -287,7 +231,7 @@ int main(int argc, char **argv)
         const QString tabella = QStringLiteral("FattureVenditaOlio");
         const QString giorno = QStringLiteral("2025-02-20");
         const QString giornoDopo = QStringLiteral("2025-02-21");
-        RawStore grezzo(h);
+        bench::StatementiGrezzi grezzo(h);
         const auto corsa = bench::confronta(
             "Memorizza 1.000 fatture", Volte,
             [&] {
