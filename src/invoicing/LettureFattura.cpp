@@ -216,8 +216,7 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
 {
     // Built once: a batch reads one producer per document.
     static const QString sql =
-        selezioneProduttori() +
-        QStringLiteral(" WHERE p.\"Codice\" = ? ORDER BY p.rowid LIMIT 1");
+        selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" = ? ORDER BY p.rowid LIMIT 1");
     db::Statement st = db.query(sql, {codice});
     if (!st.next())
         return std::nullopt;

@@ -250,8 +250,7 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_MagazzinoOlio",
          "Movimenti",
          {"TipoOlio", "TipoOlive", "QuantitaBollettaCDeposito", "NBollettaCDeposito",
-          "OlioAcquistato", "OlioRitirato", "ClienteID", "Kg Olio", "OliveAcquistate",
-          "Molenda"}},
+          "OlioAcquistato", "OlioRitirato", "ClienteID", "Kg Olio", "OliveAcquistate", "Molenda"}},
         // The producers' custody oil month by month: loaded by milling date, unloaded by
         // unloading date, each read from its index alone.
         {"IX_Movimenti_DataMolituraCDeposito",
