@@ -295,7 +295,8 @@ int main(int argc, char **argv)
                        "p.\"Citta\" AS p_Citta, p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, "
                        "p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" AS "
                        "p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS "
-                       "p_EnteCertBio FROM \"Produttori\" p WHERE p.\"Codice\" = ?");
+                       "p_EnteCertBio FROM \"Produttori\" p WHERE p.\"Codice\" = ? ORDER BY "
+                       "p.rowid LIMIT 1");
                 for (qint64 g : gruppi) {
                     p.reset();
                     p.bind(1, g);

@@ -214,9 +214,10 @@ std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
 
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice)
 {
-    db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" = ? "
-                                                                       "ORDER BY p.rowid LIMIT 1"),
-                                {codice});
+    // Built once: a batch reads one producer per document.
+    static const QString sql =
+        selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" = ? ORDER BY p.rowid LIMIT 1");
+    db::Statement st = db.query(sql, {codice});
     if (!st.next())
         return std::nullopt;
     return leggiProduttore(st, 0);

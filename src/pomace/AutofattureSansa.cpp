@@ -133,7 +133,7 @@ std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
     while (st.next()) {
         const qint64 codice = st.value(1).toLongLong();
         if (gruppi.empty() || gruppi.back().produttore != codice)
-            gruppi.push_back({codice});
+            gruppi.push_back(Gruppo{codice});
         Gruppo &g = gruppi.back();
         g.lotti.push_back(st.value(0).toLongLong());
         g.sansa += FUNZIONI::ValoreNumerico(st.value(2));
@@ -154,7 +154,7 @@ QString testo(const ContestoParametri &p, const char *campo)
 Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParametri &p)
 {
     Preparazione prep;
-    const std::vector<Gruppo> gruppi = leggiGruppi(db, in);
+    std::vector<Gruppo> gruppi = leggiGruppi(db, in);
     prep.gruppi = int(gruppi.size());
     if (gruppi.empty())
         return prep;
@@ -170,8 +170,12 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
     const QDate data = Formato::leggiData(in.dataAutofattura);
     const auto molitura = static_cast<CessioneSansa::Molitura>(in.tipoMoliture);
     qint32 numero = static_cast<qint32>(Formato::leggiNumero(in.ultimo.trimmed()).value_or(1));
+    // The same on every document: built once, shared by all.
+    const QString freddo = CessioneSansa::rigaFreddo(molitura);
+    const QString campagna = CessioneSansa::rigaCampagna(testo(p, "CampagnaOlearia"));
 
-    for (const Gruppo &g : gruppi) {
+    prep.documenti.reserve(gruppi.size());
+    for (Gruppo &g : gruppi) {
         const auto produttore = LettureFattura::produttore(db, g.produttore);
         if (!produttore)
             continue;
@@ -182,7 +186,7 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
             continue;
         Pronto pr;
         pr.produttore = *produttore;
-        pr.lotti = g.lotti;
+        pr.lotti = std::move(g.lotti);
         CessioneSansa::Documento &d = pr.documento;
         d.tipo = tipo;
         d.data = data;
@@ -201,10 +205,10 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
             d.intestazioni[3] = produttore->certBio;
             d.intestazioni[4] = produttore->enteCertBio;
         }
-        d.descrizioni[4] = CessioneSansa::rigaFreddo(molitura);
+        d.descrizioni[4] = freddo;
         d.descrizioni[6] = CessioneSansa::rigaOlive(g.olive);
         d.descrizioni[7] = CessioneSansa::rigaOlio(g.olio, g.olive);
-        d.descrizioni[9] = CessioneSansa::rigaCampagna(testo(p, "CampagnaOlearia"));
+        d.descrizioni[9] = campagna;
         CessioneSansa::aggiornaTotali(d, CessioneSansa::prezziIvaInclusa(tipo, ivaInclusaSansa));
         prep.documenti.push_back(std::move(pr));
     }

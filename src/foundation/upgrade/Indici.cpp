@@ -237,6 +237,28 @@ const std::vector<DefIndice> &Indici443()
         // The appointments and the oil sale rows of a period, read by their own date.
         {"IX_Impegni_Data", "Impegni", {"Data", "Ora"}},
         {"IX_FattureVenditaOlio_Tab_Data", "FattureVenditaOlio_Tab", {"Data"}},
+        // The pomace payment batch: the unpaid lots of a period whose pomace stayed at the mill,
+        // with every field the batch selects and reads, so that a month's lots come from the
+        // index alone and never from the lots' wide rows.
+        {"IX_Movimenti_SansaDaPagare",
+         "Movimenti",
+         {"Sansa Ritirata", "FATTURACESSIONESANSA", "Data Molitura", "Pagamento", "ClienteID",
+          "IDRICEVUTAPRODUTTORE", "BIO", "MolituraFreddo", "PSF", "Sansa", "Molenda", "Kg Olive",
+          "Kg Olio"}},
+        // The oil store's sums over the season, whole or by oil type and olive kind: every
+        // field they add up, so that they read the index alone.
+        {"IX_Movimenti_MagazzinoOlio",
+         "Movimenti",
+         {"TipoOlio", "TipoOlive", "QuantitaBollettaCDeposito", "NBollettaCDeposito",
+          "OlioAcquistato", "OlioRitirato", "ClienteID", "Kg Olio", "OliveAcquistate", "Molenda"}},
+        // The producers' custody oil month by month: loaded by milling date, unloaded by
+        // unloading date, each read from its index alone.
+        {"IX_Movimenti_DataMolituraCDeposito",
+         "Movimenti",
+         {"Data Molitura", "QuantitaBollettaCDeposito"}},
+        {"IX_Movimenti_DataScaricoCDeposito",
+         "Movimenti",
+         {"Data Scarico", "QuantitaBollettaCDeposito", "CDeposito"}},
     };
     return indici;
 }
