@@ -13,8 +13,9 @@
 // nothing is seen.
 // Targets: within 3x raw each; the week's run, the preview and the week's export under 100 ms.
 //
-// Usage: bench_sian [lots] [folder] [boxes...] (every box of the mill when none is named; the
-// raw side still reads every source table, so that only the step's times then compare)
+// Usage: bench_sian [lots] [folder] [boxes...] (check box names such as ChkAP; every box of the
+// mill when none is named; the raw side still reads every source table, so that only the step's
+// times then compare)
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -618,6 +619,11 @@ int main(int argc, char **argv)
 
         // About four staged rows per lot for the preview, each copy to be sent as the run
         // stages it.
+        // (Boxes that stage nothing leave nothing to copy: named by their check box, "ChkAP".)
+        if (RegistroOli::Conta(*db).righe == 0) {
+            std::fprintf(stderr, "The chosen boxes staged nothing over the season.\n");
+            return 2;
+        }
         while (RegistroOli::Conta(*db).righe < 4LL * lotti)
             db->execute(QStringLiteral("INSERT INTO temp.RegistroOliTel SELECT * FROM "
                                        "temp.RegistroOliTel"));
