@@ -324,6 +324,16 @@ void RegistraComandiModuli()
                      &FrmP2_DeterminazioneKgOlive::Crea, Modo::Modale);
     // Olive purchases: the purchase of the current lot's olives.
     registraFinestra(QStringLiteral("FrmOliveAcquistate"), &FrmOliveAcquistate::Crea, Modo::Modale);
+    // The olive purchase receipts: their batch invoicing, their archive and the archives of
+    // the self-invoices and invoices made of them.
+    registraFinestra(QStringLiteral("FrmFatturaRicevuteAcquistoOlive"),
+                     &FrmFatturaRicevuteAcquistoOlive::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioRicevuteAcquistoOlive"),
+                     &FrmArchivioRicevuteAcquistoOlive::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioAutofattureAcquistoOlive"),
+                     &FrmArchivioDocAcquistoOlive::CreaAutofatture, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmArchivioFattureAcquistoOlive"),
+                     &FrmArchivioDocAcquistoOlive::CreaFatture, Modo::Modale);
     // The purchase of a lot's custody oil: from the desk, or "IMMEDIATO" from the milling.
     registraFinestra(QStringLiteral("FrmAcquistoOlio"), &FrmAcquistoOlio::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmAutofattureAcquistoOlio"),
