@@ -30,6 +30,12 @@ const std::vector<DefIndice> &Indici443()
         {"IX_ArchivioRegistroCTerzi_datalavorazione",
          "ArchivioRegistroCTerzi",
          {"datalavorazione"}},
+        // The fiscal receipts of a period: the lots of its days not yet on a receipt, with every
+        // field the run sums, so that a month's lots come from the index alone.
+        {"IX_Movimenti_RicevuteFiscali",
+         "Movimenti",
+         {"Data Molitura", "Stato", "IDRICEVUTAFISCALE", "ClienteID", "Pagamento", "TipoOlive",
+          "Kg Olive", "Molenda", "FATTURACESSIONESANSA", "Sansa Ritirata", "Sansa"}},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
         // A producers' receipt's lots are freed by its ID; a new receipt's ID passes every mark.
