@@ -8,6 +8,8 @@
 #include "tanks/RegistroPostura_Fonti.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace RegistroPostura {
@@ -26,7 +28,7 @@ void preparaTabella(db::Database &db)
 }
 
 // Rows of the same date keep the order of adding; rows without a date come first. The dates
-// are taken out once and their places sorted, so that each movement is moved once.
+// are taken out once and their places sorted, then each movement is moved to its place.
 void ordina(std::vector<Movimento> &movimenti)
 {
     struct Chiave
@@ -44,11 +46,25 @@ void ordina(std::vector<Movimento> &movimenti)
             return !a.data && b.data;
         return a.giorno < b.giorno;
     });
-    std::vector<Movimento> ordinati;
-    ordinati.reserve(movimenti.size());
-    for (const Chiave &k : chiavi)
-        ordinati.push_back(std::move(movimenti[k.posto]));
-    movimenti = std::move(ordinati);
+    // The movements are put in their places by following each cycle of the order, in place:
+    // a second ledger as large as the first would be allocated and freed on every load.
+    std::vector<size_t> da(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i)
+        da[i] = chiavi[i].posto;
+    for (size_t inizio = 0; inizio < da.size(); ++inizio) {
+        if (da[inizio] == inizio)
+            continue;
+        Movimento tenuto = std::move(movimenti[inizio]);
+        size_t qui = inizio;
+        while (da[qui] != inizio) {
+            movimenti[qui] = std::move(movimenti[da[qui]]);
+            const size_t prossimo = da[qui];
+            da[qui] = qui;
+            qui = prossimo;
+        }
+        movimenti[qui] = std::move(tenuto);
+        da[qui] = qui;
+    }
 }
 
 QVariant quantita(qint32 kg, bool lato)
@@ -68,29 +84,30 @@ void scrivi(db::Database &db, const Registro &r)
         "IDProdCliFor, Lotto, IDMov, IDDocumento, IDPostura, Postura, Quantita, Carico, Scarico) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     {
-        // One statement for every row, bound again for each.
+        // One statement for every row, run again with the row's values.
         std::optional<db::Statement> st;
         for (const Movimento &m : r.movimenti) {
-            const QVariantList valori{m.ID,
-                                      m.Data,
-                                      m.Ora,
-                                      m.TipoMov,
-                                      m.Note,
-                                      m.ProdCliFor,
-                                      m.IDProdCliFor,
-                                      m.Lotto,
-                                      m.IDMov,
-                                      m.IDDocumento,
-                                      m.IDPostura,
-                                      r.Postura,
-                                      m.Quantita,
-                                      quantita(m.Carico, m.carico),
-                                      quantita(m.Scarico, !m.carico)};
-            if (st)
-                st->reset(valori);
-            else
-                st.emplace(db, inserisci, valori);
-            st->next();
+            const QVariant valori[] = {m.ID,
+                                       m.Data,
+                                       m.Ora,
+                                       m.TipoMov,
+                                       m.Note,
+                                       m.ProdCliFor,
+                                       m.IDProdCliFor,
+                                       m.Lotto,
+                                       m.IDMov,
+                                       m.IDDocumento,
+                                       m.IDPostura,
+                                       r.Postura,
+                                       m.Quantita,
+                                       quantita(m.Carico, m.carico),
+                                       quantita(m.Scarico, !m.carico)};
+            if (st) {
+                st->esegui(valori, std::size(valori));
+            } else {
+                st.emplace(db, inserisci, QVariantList(std::begin(valori), std::end(valori)));
+                st->next();
+            }
         }
     }
     tx.commit();
@@ -179,6 +196,18 @@ Registro Carica(db::Database &db, qint32 id, Genere genere, Messaggi &messaggi)
 
 QString CodiceLotto(const QString &prefisso, const QVariant &numero)
 {
+    // A whole number of zero or more, the usual case, is written without formatting machinery.
+    const int tipo = numero.typeId();
+    if ((tipo == QMetaType::LongLong || tipo == QMetaType::Int) && numero.toLongLong() >= 0) {
+        const QString cifre = QString::number(numero.toLongLong());
+        QString codice;
+        codice.reserve(prefisso.size() + std::max<qsizetype>(cifre.size(), 6));
+        codice += prefisso;
+        for (qsizetype i = cifre.size(); i < 6; ++i)
+            codice += QLatin1Char('0');
+        codice += cifre;
+        return codice;
+    }
     if (numero.isNull() || FUNZIONI::TestoNonNullo(numero).isEmpty())
         return prefisso;
     return prefisso + QStringLiteral("%1").arg(numero.toLongLong(), 6, 10, QLatin1Char('0'));

@@ -56,6 +56,25 @@ void avvisa(Contesto &c, const QString &testo)
 // A stored date as the ledger keeps it: the day alone, ISO; Null when the value is no date.
 QVariant giorno(const QVariant &v)
 {
+    // The usual value, a text starting with "yyyy-mm-dd", is checked digit by digit; ten
+    // characters and no more are kept as they are. Anything else takes the general way below.
+    if (v.typeId() == QMetaType::QString) {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        const auto cifre = [&t](qsizetype da, qsizetype quante, int &valore) {
+            valore = 0;
+            for (qsizetype i = da; i < da + quante; ++i) {
+                const char16_t ch = t.at(i).unicode();
+                if (ch < u'0' || ch > u'9')
+                    return false;
+                valore = valore * 10 + (ch - u'0');
+            }
+            return true;
+        };
+        int a = 0, m = 0, g = 0;
+        if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
+            cifre(0, 4, a) && cifre(5, 2, m) && cifre(8, 2, g) && QDate(a, m, g).isValid())
+            return t.size() == 10 ? v : QVariant(t.left(10));
+    }
     QString testo = FUNZIONI::TestoNonNullo(v);
     testo.truncate(10);
     // A valid day read from ten characters is written back as the same ten characters.
@@ -96,12 +115,12 @@ QString nominativo(const QVariant &cognome, const QVariant &nome, int lunghezza)
         .left(lunghezza);
 }
 
-Movimento &aggiungi(Contesto &c, const char *tipo, bool carico, qint32 quantita,
+Movimento &aggiungi(Contesto &c, const QString &tipo, bool carico, qint32 quantita,
                     const QVariant &data, const QVariant &ora = {})
 {
     Movimento &m = c.movimenti.emplace_back();
     m.ID = qint32(c.movimenti.size());
-    m.TipoMov = QString::fromUtf8(tipo);
+    m.TipoMov = tipo;
     m.carico = carico;
     (carico ? m.Carico : m.Scarico) = quantita;
     m.Data = giorno(data);
@@ -122,11 +141,11 @@ Righe lotti(Contesto &c, const char *quantita, const char *campo, const char *co
 }
 
 // A lot of the mill or of a producer: the kinds that read `Movimenti`.
-void aggiungiLotto(Contesto &c, const QVariantList &r, const char *tipo, bool carico,
-                   qint32 quantita, const char *prefisso, int lunghezzaSoggetto)
+void aggiungiLotto(Contesto &c, const QVariantList &r, const QString &tipo, bool carico,
+                   qint32 quantita, const QString &prefisso, int lunghezzaSoggetto)
 {
     Movimento &m = aggiungi(c, tipo, carico, quantita, r[1]);
-    m.Lotto = CodiceLotto(QString::fromLatin1(prefisso), r[0]);
+    m.Lotto = CodiceLotto(prefisso, r[0]);
     if (!r[3].isNull())
         m.ProdCliFor = nominativo(r[4], r[5], lunghezzaSoggetto);
 }
@@ -148,7 +167,7 @@ void OlioAcquistatoDaProduttori(Contesto &c)
                                      "legato a nessuna molitura"));
             continue;
         }
-        Movimento &m = aggiungi(c, "OLIO ACQUISTATO DAI PRODUTTORI", true, kg(r[7]), r[1], r[2]);
+        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"), true, kg(r[7]), r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("AOPF"), r[0]);
         m.Note = FUNZIONI::TestoNonNullo(r[8]) + QStringLiteral(" N.") + numero(r[9]) +
                  QStringLiteral(" DEL ") + data(r[1]);
@@ -168,7 +187,7 @@ void OlioAcquistatoDaProduttori(Contesto &c)
                                      "legato a nessuna molitura"));
             continue;
         }
-        Movimento &m = aggiungi(c, "OLIO ACQUISTATO DAI PRODUTTORI", true, kg(r[7]), r[1], r[2]);
+        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"), true, kg(r[7]), r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("AOPF"), r[0]);
         m.Note =
             QStringLiteral("RICEVUTA N.") + numero(r[8]) + QStringLiteral(" DEL ") + data(r[1]);
@@ -193,7 +212,7 @@ void OlioAcquistatoDaTerzi(Contesto &c)
             avvisa(c, QStringLiteral("Documento Acquisto Olio da terzi non trovato"));
         else if (r[6].isNull())
             avvisa(c, QStringLiteral("Fornitore non trovato. Acquisto Olio Da Terzi"));
-        Movimento &m = aggiungi(c, "OLIO ACQUISTATO DA TERZI", true, kg(r[0]), r[2], r[3]);
+        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DA TERZI"), true, kg(r[0]), r[2], r[3]);
         m.Lotto = CodiceLotto(QStringLiteral("AOT"), r[1]);
         m.Note = FUNZIONI::TestoNonNullo(r[4]) + QStringLiteral(" N.") + numero(r[5]) +
                  QStringLiteral(" DEL ") + data(r[2]);
@@ -211,7 +230,7 @@ void OlioDaOliveProprie(Contesto &c)
         // Of the lots' kinds only this one tells the user that the mill's producer is missing.
         if (r[3].isNull())
             avvisa(c, QStringLiteral("Produttore non trovato. Olio da olive proprie"));
-        aggiungiLotto(c, r, "OLIO DA OLIVE PROPRIE", true, kg(r[2]), "OP", 20);
+        aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE PROPRIE"), true, kg(r[2]), QStringLiteral("OP"), 20);
     }
 }
 
@@ -219,14 +238,14 @@ void OlioDaOliveAcquistate(Contesto &c)
 {
     for (const QVariantList &r :
          lotti(c, "m.\"Kg Olio\"", "IDPostura", "m.OliveAcquistate <> 0 AND m.ClienteID = 0"))
-        aggiungiLotto(c, r, "OLIO DA OLIVE ACQUISTATE", true, kg(r[2]), "OA", 50);
+        aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE ACQUISTATE"), true, kg(r[2]), QStringLiteral("OA"), 50);
 }
 
 void OlioCaricatoInCDeposito(Contesto &c)
 {
     for (const QVariantList &r : lotti(c, "m.QuantitaBollettaCDeposito", "IDPostura",
                                        "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0"))
-        aggiungiLotto(c, r, "OLIO CARICATO IN C/DEPOSITO", true, kg(r[2]), "CCD", 50);
+        aggiungiLotto(c, r, QStringLiteral("OLIO CARICATO IN C/DEPOSITO"), true, kg(r[2]), QStringLiteral("CCD"), 50);
 }
 
 void OlioScaricatoDaCDeposito(Contesto &c)
@@ -238,7 +257,7 @@ void OlioScaricatoDaCDeposito(Contesto &c)
                "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0")) {
         const double uscito = FUNZIONI::ValoreNumerico(r[2]);
         if (uscito > 0)
-            aggiungiLotto(c, r, "OLIO SCARICATO DA C/DEPOSITO", false, kg(uscito), "SCD", 50);
+            aggiungiLotto(c, r, QStringLiteral("OLIO SCARICATO DA C/DEPOSITO"), false, kg(uscito), QStringLiteral("SCD"), 50);
     }
 }
 
@@ -246,7 +265,7 @@ void OlioDaMolenda(Contesto &c)
 {
     for (const QVariantList &r :
          lotti(c, "m.Molenda", "IDPosturaMolenda", "m.Pagamento = 'NATURA'"))
-        aggiungiLotto(c, r, "OLIO DA MOLENDA", true, kg(r[2]), "MOL", 50);
+        aggiungiLotto(c, r, QStringLiteral("OLIO DA MOLENDA"), true, kg(r[2]), QStringLiteral("MOL"), 50);
 }
 
 void OlioTrasferimentoCarico(Contesto &c)
@@ -256,7 +275,7 @@ void OlioTrasferimentoCarico(Contesto &c)
                           "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
                           "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ?"));
     for (const QVariantList &r : righe) {
-        Movimento &m = aggiungi(c, "TRASFERIMENTO DA POSTURA", true, kg(r[2]), r[0], r[1]);
+        Movimento &m = aggiungi(c, QStringLiteral("TRASFERIMENTO DA POSTURA"), true, kg(r[2]), r[0], r[1]);
         // Every transfer into the tank carries the tank's own code.
         m.Lotto = CodiceLotto(QStringLiteral("TC"), c.idPostura);
         m.Note = (QStringLiteral("OLIO TRASFERITO DALLA POSTURA ") + FUNZIONI::TestoNonNullo(r[3]))
@@ -271,7 +290,7 @@ void OlioTrasferimentoScarico(Contesto &c)
                                 "TrasferimentoOlio t WHERE t.Causale <> 'Cambio "
                                 "Categoria' AND t.IDPosturaS = ?"));
     for (const QVariantList &r : righe) {
-        Movimento &m = aggiungi(c, "OPERAZIONE SU POSTURA", false, kg(r[3]), r[1], r[2]);
+        Movimento &m = aggiungi(c, QStringLiteral("OPERAZIONE SU POSTURA"), false, kg(r[3]), r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("TS"), r[0]);
     }
 }
@@ -282,7 +301,7 @@ void OlioConfezionato(Contesto &c)
                                                 "d.NDDT, d.rowid FROM \"DDT Vendita Olio\" d "
                                                 "WHERE d.IDPosturaDest = ?"));
     for (const QVariantList &r : righe) {
-        Movimento &m = aggiungi(c, "OLIO CONFEZIONATO", true, kg(r[3]), r[1], r[2]);
+        Movimento &m = aggiungi(c, QStringLiteral("OLIO CONFEZIONATO"), true, kg(r[3]), r[1], r[2]);
         m.Lotto = FUNZIONI::TestoNonNullo(r[4]).left(50);
         m.Note = QStringLiteral("DDT N.") + numero(r[5]) + QStringLiteral(" DEL ") + data(r[1]);
         m.IDProdCliFor = 0;
@@ -297,7 +316,7 @@ void OlioVenduto(Contesto &c)
     // The customer is looked up by the document's code. A transport document's empty code reads
     // as 0 (the mill), so a tank row whose document is missing lists under the mill, without a
     // date; an invoice's empty code finds no customer.
-    const auto vendita = [&c](const char *tipo, const Righe &righe, const QString &documento) {
+    const auto vendita = [&c](const QString &tipo, const Righe &righe, const QString &documento) {
         for (const QVariantList &r : righe) {
             Movimento &m = aggiungi(c, tipo, false, kg(r[0]), r[3], r[4]);
             m.Lotto = FUNZIONI::TestoNonNullo(r[1]).left(50);
@@ -311,7 +330,7 @@ void OlioVenduto(Contesto &c)
             m.IDPostura = c.idPostura;
         }
     };
-    vendita("OLIO SCARICATO",
+    vendita(QStringLiteral("OLIO SCARICATO"),
             leggi(c, QStringLiteral(
                          "SELECT t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, "
                          "k.RagioneS, t.rowid FROM DDTVenditaOlioPosture t "
@@ -320,8 +339,7 @@ void OlioVenduto(Contesto &c)
                          "COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
                          "WHERE t.IDPostura = ?")),
             QStringLiteral("DDT N."));
-    vendita(
-        "OLIO VENDUTO A TERZI",
+    vendita(QStringLiteral("OLIO VENDUTO A TERZI"),
         leggi(c, QStringLiteral("SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, "
                                 "k.RagioneS, t.rowid FROM FattureVenditaOlio_Tab t "
                                 "LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura "

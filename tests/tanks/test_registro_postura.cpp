@@ -203,6 +203,26 @@ INSTANTIATE_TEST_SUITE_P(
             100,
             0,
             {}},
+        // A stored time is dropped from the day; a day that does not exist or is not written
+        // "yyyy-mm-dd" counts as no date, and such rows come first.
+        CasoRegistro{"DateConOraOInvalide",
+                     [](db::Database &db) {
+                         oliveProprie(db, 21, "2016-11-05 10:30:00", 100);
+                         oliveProprie(db, 22, "2016-02-30", 50);
+                         oliveProprie(db, 23, "05/11/2016", 30);
+                         oliveProprie(db, 24, "2016-11-04", 10);
+                         oliveProprie(db, 25, "2016-1104xx", 5);
+                     },
+                     3,
+                     Genere::OliveProprie,
+                     {"|OLIO DA OLIVE PROPRIE||FRANTOIO |OP000022|50||1050",
+                      "|OLIO DA OLIVE PROPRIE||FRANTOIO |OP000023|30||1080",
+                      "|OLIO DA OLIVE PROPRIE||FRANTOIO |OP000025|5||1085",
+                      "04/11/2016|OLIO DA OLIVE PROPRIE||FRANTOIO |OP000024|10||1095",
+                      "05/11/2016|OLIO DA OLIVE PROPRIE||FRANTOIO |OP000021|100||1195"},
+                     195,
+                     0,
+                     {}},
         CasoRegistro{"ScaricoDaCustodiaSoloSePositivo",
                      [](db::Database &db) {
                          const QStringList campi{"ClienteID", "QuantitaBollettaCDeposito",
@@ -394,6 +414,10 @@ TEST(RegistroPosturaTest, CodiciLotto)
     EXPECT_EQ(CodiceLotto("TS", 7), "TS000007");
     EXPECT_EQ(CodiceLotto("SCD", 1234567), "SCD1234567");
     EXPECT_EQ(CodiceLotto("AOT", QVariant()), "AOT");
+    EXPECT_EQ(CodiceLotto("OP", qlonglong(0)), "OP000000");
+    EXPECT_EQ(CodiceLotto("OP", QStringLiteral("42")), "OP000042");
+    EXPECT_EQ(CodiceLotto("OP", QStringLiteral("")), "OP");
+    EXPECT_EQ(CodiceLotto("OP", -5), "OP-00005");
 }
 
 TEST(RegistroPosturaTest, Stampa)
