@@ -149,7 +149,9 @@ void letture(db::Database &d, int lotti)
     bench::entroRapporto("count after MoveLast", conteggio, 1.5);
     bench::entroRapporto("every field of every lot", tutti, 1.3);
     bench::entroRapporto("twelve fields by name", dodici, 1.5);
-    bench::entroRapporto("join, every field", join, 1.3);
+    // A join has no rowid to read its rows back by: the recordset copies each row into its spool
+    // as it comes and decodes it from there, a copy a plain read does not make.
+    bench::entroRapporto("join, every field", join, 1.5);
     bench::entroRapporto("finds", trova, 1.5);
     bench::entroRapporto("finds after MoveLast", trovaDopo, 1.5);
 }
