@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace RicevuteFiscali {
 
@@ -116,23 +117,32 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
         parametri << alProduttore;
     }
     sql += QStringLiteral(" ORDER BY Codice");
-    std::vector<Ricevuta> produttori;
+    // The producers as light records: most have no lot in the period and never become a
+    // receipt.
+    struct Produttore
+    {
+        qint64 codice = 0;
+        TipoProduttore tipo = TipoProduttore::Ordinario;
+        std::array<qint64, Righe> quantita{};
+        std::vector<qint64> lotti;
+    };
+    std::vector<Produttore> produttori;
     QHash<qint64, size_t> indice;
     {
         db::Statement s = db.query(sql, parametri);
         while (s.next()) {
-            Ricevuta r;
-            r.codProduttore = s.value(0).toLongLong();
-            r.tipo = Tipo(s.value(1).toLongLong() != 0, testoDi(s.value(2)));
-            indice.insert(r.codProduttore, produttori.size());
-            produttori.push_back(std::move(r));
+            Produttore p;
+            p.codice = s.value(0).toLongLong();
+            p.tipo = Tipo(s.value(1).toLongLong() != 0, testoDi(s.value(2)));
+            indice.insert(p.codice, produttori.size());
+            produttori.push_back(std::move(p));
         }
     }
     if (produttori.empty())
         return {};
 
     // One grouped read of the period's lots not yet covered, by producer.
-    std::vector<std::array<double, Righe>> somme(produttori.size(), {0, 0, 0, 0});
+    size_t conLotti = 0;
     {
         db::Statement s = db.query(
             QStringLiteral(
@@ -151,25 +161,44 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
             const auto it = indice.constFind(s.value(0).toLongLong());
             if (it == indice.constEnd())
                 continue;
-            Ricevuta &r = produttori[*it];
+            Produttore &p = produttori[*it];
             for (int i = 0; i < Righe; ++i)
-                r.quantita[size_t(i)] = Chilogrammi(s.value(i + 1).toDouble());
+                p.quantita[size_t(i)] = Chilogrammi(s.value(i + 1).toDouble());
             const QStringList lotti =
                 s.value(5).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-            r.lotti.reserve(size_t(lotti.size()));
+            p.lotti.reserve(size_t(lotti.size()));
             for (const QString &l : lotti)
-                r.lotti.push_back(l.toLongLong());
-            std::sort(r.lotti.begin(), r.lotti.end());
+                p.lotti.push_back(l.toLongLong());
+            std::sort(p.lotti.begin(), p.lotti.end());
+            ++conLotti;
         }
     }
 
+    // The lines depend on the producer's kind and on which quantities are not zero: the kind's
+    // lines are worked out once, each with a quantity, and a receipt keeps those its
+    // quantities fill.
     const Impostazioni imp = Impostazioni::leggi(db);
+    std::array<std::optional<std::array<Riga, Righe>>, 4> modelli; // by TipoProduttore
     std::vector<Ricevuta> ricevute;
-    for (Ricevuta &r : produttori) {
-        if (std::all_of(r.quantita.begin(), r.quantita.end(), [](qint64 q) { return q == 0; }))
+    ricevute.reserve(conLotti);
+    for (Produttore &p : produttori) {
+        if (std::all_of(p.quantita.begin(), p.quantita.end(), [](qint64 q) { return q == 0; }))
             continue;
-        r.righe = Linee(r.tipo, r.quantita, valori, imp);
-        ricevute.push_back(std::move(r));
+        auto &modello = modelli[size_t(p.tipo)];
+        if (!modello)
+            modello = Linee(p.tipo, {1, 1, 1, 1}, valori, imp);
+        Ricevuta &r = ricevute.emplace_back();
+        r.codProduttore = p.codice;
+        r.tipo = p.tipo;
+        r.quantita = p.quantita;
+        r.lotti = std::move(p.lotti);
+        for (int i = 0; i < Righe; ++i) {
+            const Riga &m = (*modello)[size_t(i)];
+            if (m.presente && p.quantita[size_t(i)] != 0) {
+                r.righe[size_t(i)] = m;
+                r.righe[size_t(i)].quantita = p.quantita[size_t(i)];
+            }
+        }
     }
     return ricevute;
 }

@@ -171,6 +171,40 @@ TEST_F(PreparaRicevute, QuantitaSenzaRigheDaComunqueRicevuta)
     EXPECT_EQ(r[0].lotti.size(), 1u);
 }
 
+// The lines of a run are those each receipt's own kind and quantities give, also when several
+// producers of one kind share the run and each fills other slots.
+TEST_F(PreparaRicevute, LineeComeQuelleDiOgniRicevuta)
+{
+    a.produttore(6, "BLU", false, true);
+    a.produttore(7, "ROSA", false, true);
+    a.produttore(8, "VIOLA", true, false, "SI");
+    a.lotto(6, "2024-11-12", "MOLITO", "DENARO", 1, 400, 0, 70, "NO");
+    a.lotto(7, "2024-11-12", "MOLITO", "NATURA", 0, 400, 25);
+    a.lotto(8, "2024-11-13", "MOLITO", "DENARO", 1, 600);
+    a.lotto(4, "2024-11-13", "MOLITO", "NATURA", 0, 100, 12, 40, "NO");
+    for (const auto &prezzi : {std::array<QString, Righe>{"0,12", "0,15", "0,5", "0,02"},
+                               std::array<QString, Righe>{"0", "0,15", "0", "0,02"}}) {
+        const ValoriRun v = valori(prezzi);
+        const auto r = Prepara(a.db(), v, 0, 0);
+        ASSERT_EQ(codici(r), (std::vector<qint64>{1, 4, 5, 6, 7, 8}));
+        const Impostazioni imp = Impostazioni::leggi(a.db());
+        for (const Ricevuta &ricevuta : r) {
+            const auto attese = Linee(ricevuta.tipo, ricevuta.quantita, v, imp);
+            for (int i = 0; i < Righe; ++i) {
+                SCOPED_TRACE(ricevuta.codProduttore * 10 + i);
+                const Riga &x = ricevuta.righe[size_t(i)];
+                const Riga &y = attese[size_t(i)];
+                EXPECT_EQ(x.presente, y.presente);
+                EXPECT_EQ(x.descrizione, y.descrizione);
+                EXPECT_EQ(x.quantita, y.quantita);
+                EXPECT_EQ(x.prezzoTesto, y.prezzoTesto);
+                EXPECT_EQ(x.prezzo, y.prezzo);
+                EXPECT_EQ(x.aliquota, y.aliquota);
+            }
+        }
+    }
+}
+
 struct CasoLimiti
 {
     const char *nome;
@@ -292,8 +326,9 @@ TEST_F(PreparaRicevute, NumeriAlLimite)
                      std::to_string(c.quante));
         const QString m = ControllaNumeri(a.db(), QDate(2024, 11, 20), c.primo, c.quante);
         EXPECT_EQ(m.isEmpty(), c.ammesso) << m.toStdString();
-        if (!c.ammesso)
+        if (!c.ammesso) {
             EXPECT_TRUE(m.contains("2147483647")) << m.toStdString();
+        }
     }
     // The date check comes after: the limit is what a user reads first.
     a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
