@@ -387,6 +387,19 @@ double leggiNumeroIniziale(const QString &testo)
     qsizetype i = 0;
     while (i < n && testo.at(i).isSpace())
         ++i;
+    // Digits alone, a code as most are written, are counted up without a conversion of text.
+    {
+        qsizetype j = i;
+        qint64 intero = 0;
+        while (j < n && j - i < 15 && testo.at(j) >= QLatin1Char('0') &&
+               testo.at(j) <= QLatin1Char('9'))
+            intero = intero * 10 + (testo.at(j++).unicode() - u'0');
+        const bool segue = j < n && ((testo.at(j) >= QLatin1Char('0') &&
+                                      testo.at(j) <= QLatin1Char('9')) ||
+                                     testo.at(j) == QLatin1Char('.'));
+        if (j > i && !segue)
+            return double(intero);
+    }
     QString numero;
     if (i < n && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+')))
         numero += testo.at(i++);
@@ -429,7 +442,49 @@ QString testoNumero(double valore)
 
 QString data(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return {};
+    int anno = 0, mese = 0, giorno = 0;
+    d.getDate(&anno, &mese, &giorno);
+    // Years of four digits, every date an archive holds, are written by hand: the locale's
+    // formatting costs more than the rest of a printed record.
+    if (anno < 1 || anno > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    char16_t t[10];
+    const auto cifre = [&t](int da, int valore, int quante) {
+        for (int k = quante - 1; k >= 0; --k, valore /= 10)
+            t[da + k] = char16_t(u'0' + valore % 10);
+    };
+    cifre(0, giorno, 2);
+    t[2] = u'/';
+    cifre(3, mese, 2);
+    t[5] = u'/';
+    cifre(6, anno, 4);
+    return QString(reinterpret_cast<const QChar *>(t), 10);
+}
+
+QDate giornoIso(QStringView testo)
+{
+    const auto cifre = [testo](qsizetype da, qsizetype quante) {
+        int valore = 0;
+        for (qsizetype i = da; i < da + quante; ++i) {
+            const char16_t c = testo[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            valore = valore * 10 + (c - u'0');
+        }
+        return valore;
+    };
+    if (testo.size() >= 10 && testo[4] == u'-' && testo[7] == u'-') {
+        const int anno = cifre(0, 4), mese = cifre(5, 2), giorno = cifre(8, 2);
+        if (anno >= 0 && mese >= 0 && giorno >= 0) {
+            const QDate d(anno, mese, giorno);
+            if (d.isValid())
+                return d;
+        }
+    }
+    // Any other text as Qt reads an ISO date.
+    return QDate::fromString(testo.left(10).toString(), Qt::ISODate);
 }
 
 QDate leggiData(const QString &testo)

@@ -84,6 +84,9 @@ QString testoNumero(double valore);
 
 // "dd/MM/yyyy"; empty text for an invalid date.
 QString data(const QDate &d);
+// The day of a text as the archive stores dates ("yyyy-mm-dd", perhaps followed by a time): its
+// first ten characters read as an ISO date, the usual shape by hand; invalid when they are none.
+QDate giornoIso(QStringView testo);
 
 // Reads "dd/mm/yyyy" (day and month may have one digit, the year has four); an invalid QDate
 // when the text is not a real calendar date.

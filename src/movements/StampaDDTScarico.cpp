@@ -53,7 +53,7 @@ void destinatario(DocumentoStampa &doc, const Produttore &p, const QString &prov
 
 QString dataStampa(const QVariant &v)
 {
-    return Formato::data(QDate::fromString(v.toString().left(10), Qt::ISODate));
+    return Formato::data(Formato::giornoIso(v.toString()));
 }
 
 QString numeroStampa(const QVariant &v)

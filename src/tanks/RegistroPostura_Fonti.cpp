@@ -56,38 +56,21 @@ void avvisa(Contesto &c, const QString &testo)
 // A stored date as the ledger keeps it: the day alone, ISO; Null when the value is no date.
 QVariant giorno(const QVariant &v)
 {
-    // The usual value, a text starting with "yyyy-mm-dd", is checked digit by digit; ten
-    // characters and no more are kept as they are. Anything else takes the general way below.
-    if (v.typeId() == QMetaType::QString) {
-        const QString &t = *static_cast<const QString *>(v.constData());
-        const auto cifre = [&t](qsizetype da, qsizetype quante, int &valore) {
-            valore = 0;
-            for (qsizetype i = da; i < da + quante; ++i) {
-                const char16_t ch = t.at(i).unicode();
-                if (ch < u'0' || ch > u'9')
-                    return false;
-                valore = valore * 10 + (ch - u'0');
-            }
-            return true;
-        };
-        int a = 0, m = 0, g = 0;
-        if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
-            cifre(0, 4, a) && cifre(5, 2, m) && cifre(8, 2, g) && QDate(a, m, g).isValid())
-            return t.size() == 10 ? v : QVariant(t.left(10));
-    }
     QString testo = FUNZIONI::TestoNonNullo(v);
+    if (!Formato::giornoIso(testo).isValid())
+        return {};
+    // Ten characters and no more, the usual value, are kept as they are.
+    if (testo.size() == 10 && v.typeId() == QMetaType::QString)
+        return v;
     testo.truncate(10);
-    // A valid day read from ten characters is written back as the same ten characters.
-    return QDate::fromString(testo, Qt::ISODate).isValid() ? QVariant(std::move(testo))
-                                                           : QVariant();
+    return QVariant(std::move(testo));
 }
 
 // A date written into a note: "dd/mm/yyyy"; empty when missing.
 QString data(const QVariant &v)
 {
     const QVariant g = giorno(v);
-    return g.isNull() ? FUNZIONI::TestoNonNullo(v)
-                      : Formato::data(QDate::fromString(g.toString(), Qt::ISODate));
+    return g.isNull() ? FUNZIONI::TestoNonNullo(v) : Formato::data(Formato::giornoIso(g.toString()));
 }
 
 // A number written into a note as it is stored.

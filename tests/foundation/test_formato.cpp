@@ -241,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNumeroIniziale{"", 0}, CasoNumeroIniziale{"   ", 0},
                       CasoNumeroIniziale{"abc", 0}, CasoNumeroIniziale{"-", 0},
                       CasoNumeroIniziale{".", 0}, CasoNumeroIniziale{"x12", 0},
-                      CasoNumeroIniziale{"-0", 0}),
+                      CasoNumeroIniziale{"-0", 0},
+                      // Digits alone, many of them or led by zeros.
+                      CasoNumeroIniziale{"0042", 42},
+                      CasoNumeroIniziale{"123456789012345x", 123456789012345},
+                      CasoNumeroIniziale{"1234567890123456789", 1234567890123456789.0},
+                      CasoNumeroIniziale{"12.", 12}),
     [](const auto &caso) { return nomeCaso(caso.index, caso.param.testo); });
 
 struct CasoTestoNumero
@@ -279,6 +284,19 @@ TEST(Date, FormaEGiorniDelCalendario)
     EXPECT_EQ(Formato::data(QDate(2016, 12, 31)), QStringLiteral("31/12/2016"));
     EXPECT_EQ(Formato::data(QDate(2017, 3, 5)), QStringLiteral("05/03/2017"));
     EXPECT_EQ(Formato::data(QDate()), QString());
+    EXPECT_EQ(Formato::data(QDate(999, 1, 2)), QStringLiteral("02/01/0999"));
+    EXPECT_EQ(Formato::data(QDate(12345, 6, 7)), QDate(12345, 6, 7).toString("dd/MM/yyyy"));
+
+    // The day of a stored date, with or without its time.
+    const std::pair<const char *, QDate> giorni[] = {
+        {"2016-11-05", QDate(2016, 11, 5)},       {"2016-11-05 10:30:00", QDate(2016, 11, 5)},
+        {"2016-11-05T08:00", QDate(2016, 11, 5)}, {"2016-02-29", QDate(2016, 2, 29)},
+        {"2017-02-29", QDate()},                  {"2016-13-01", QDate()},
+        {"0000-01-01", QDate()},                  {"05/11/2016", QDate()},
+        {"2016-1-05", QDate()},                   {"2016-11-5", QDate()},
+        {"", QDate()},                            {"20161105xx", QDate()}};
+    for (const auto &[testo, giorno] : giorni)
+        EXPECT_EQ(Formato::giornoIso(QString::fromLatin1(testo)), giorno) << testo;
 
     EXPECT_EQ(Formato::leggiData(QStringLiteral("05/03/2017")), QDate(2017, 3, 5));
     EXPECT_EQ(Formato::leggiData(QStringLiteral("5/3/2017")), QDate(2017, 3, 5));
