@@ -55,6 +55,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Scarico_DocumentoID", "Movimenti_Scarico", {"DocumentoID"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
         {"IX_Produttori_Codice", "Produttori", {"Codice"}},
+        // A producer's name by his code, as a tank's ledger and the lists beside each lot read
+        // it, from the index alone.
+        {"IX_Produttori_CodiceNominativo", "Produttori", {"Codice", "Cognome", "Nome"}},
         {"IX_ClientiEsterni_Codice", "Clienti Esterni", {"Codice"}},
         {"IX_Fornitori_Codice", "Fornitori", {"Codice"}},
         {"IX_Sansifici_Codice", "Sansifici", {"Codice"}},
