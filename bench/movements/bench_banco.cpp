@@ -96,9 +96,19 @@ void totaliGrezzi(sqlite3 *h, qint64 produttore)
         "TOTAL(CAST(CPROPRIO AS INTEGER)), TOTAL(CAST(CDEPOSITO AS INTEGER)), "
         "TOTAL(CAST(OlioRitirato AS INTEGER))";
     if (produttore < 0) {
-        // Every lot listed: the panel and the footers read the same rows, in one pass.
-        sql.replace(" FROM Movimenti", ", " + piedi + " FROM Movimenti");
-        grezza(h, sql);
+        // Every lot listed: the season's sums and the footers in one pass, the day's and the
+        // month's sums from the lots of those dates.
+        grezza(h, "SELECT TOTAL(\"Kg Olive\"), TOTAL(CASE WHEN Stato IN ('MOLITO', "
+                  "'SCARICATO') THEN \"Kg Olive\" END), TOTAL(\"Kg Olio\"), TOTAL(Sansa), " +
+                      piedi + " FROM Movimenti");
+        for (const auto &[a, b] : {std::pair{giorno, dopo}, std::pair{dal, al}}) {
+            grezza(h, "SELECT TOTAL(\"Kg Olive\") FROM Movimenti WHERE \"Data Entrata\" >= " +
+                          a + " AND \"Data Entrata\" < " + b);
+            grezza(h, "SELECT TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg "
+                      "Olive\" END), TOTAL(\"Kg Olio\"), TOTAL(Sansa) FROM Movimenti WHERE "
+                      "\"Data Molitura\" >= " +
+                          a + " AND \"Data Molitura\" < " + b);
+        }
     } else {
         grezza(h, sql + " WHERE ClienteID = ?", {produttore});
         grezza(h, "SELECT " + piedi + " FROM Movimenti WHERE ClienteID = ?", {produttore});

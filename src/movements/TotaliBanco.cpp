@@ -65,15 +65,40 @@ QString soloPiedi(bool venduto, const QString &condizione)
         .arg(sommePiedi(venduto, QStringLiteral("1")), condizione);
 }
 
-// The panel of every lot and the footers of the listed ones in one pass over the lots: the
-// list's condition is one column of the lots read, its values bound after the panel's.
-QString pannelloEPiedi(bool venduto, const QString &condizione)
+// The season's column of every lot's panel and the footers of the listed lots in one pass over
+// the lots: the list's condition is one column of the lots read, with its own values bound.
+QString stagioneEPiedi(bool venduto, const QString &condizione)
 {
-    QString sql = SommePannello;
-    sql.replace(QStringLiteral(" FROM Movimenti"),
-                QStringLiteral(", %1 FROM (SELECT *, (%2) AS NellElenco FROM Movimenti)")
-                    .arg(sommePiedi(venduto, QStringLiteral("NellElenco")), condizione));
-    return sql;
+    return QStringLiteral(
+               "SELECT TOTAL(\"Kg Olive\"), "
+               "TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END), "
+               "TOTAL(\"Kg Olio\"), TOTAL(Sansa), %1 "
+               "FROM (SELECT *, (%2) AS NellElenco FROM Movimenti)")
+        .arg(sommePiedi(venduto, QStringLiteral("NellElenco")), condizione);
+}
+
+// A day's or a month's column of every lot's panel, from the lots of those dates alone, each
+// read through its date's index instead of testing every lot of the season.
+const QString SommaEntrate = QStringLiteral(
+    "SELECT TOTAL(\"Kg Olive\") FROM Movimenti "
+    "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ?");
+const QString SommeMolite = QStringLiteral(
+    "SELECT TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END), "
+    "TOTAL(\"Kg Olio\"), TOTAL(Sansa) FROM Movimenti "
+    "WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?");
+
+void periodo(db::Database &db, Pannello &p, Periodo colonna, const QVariant &da,
+             const QVariant &a)
+{
+    {
+        db::Statement st = db.query(SommaEntrate, {da, a});
+        if (st.next())
+            p[OliveEntrate][colonna] = Formato::testoNumero(st.value(0).toDouble());
+    }
+    db::Statement st = db.query(SommeMolite, {da, a});
+    if (st.next())
+        for (int riga = OliveMolite; riga <= Sansa; ++riga)
+            p[riga][colonna] = Formato::testoNumero(st.value(riga - OliveMolite).toDouble());
 }
 
 } // namespace
@@ -132,30 +157,37 @@ Esito calcola(db::Database &db, const Richiesta &r)
                            inizio(m ? std::optional(m->first) : std::nullopt),
                            dopo(m ? std::optional(m->second) : std::nullopt)};
     // The producer's panel reads its lots by their index and the list its own; the panel of
-    // every lot reads them all, and the footers come with it.
+    // every lot reads them all, and the footers come with it. The panel is kept whole or not
+    // at all: when a read fails it keeps "0" and the milled row as shown.
     const std::optional<qint64> codice = produttore(r);
-    QString sql;
-    if (codice) {
-        sql = SommePannello + QStringLiteral(" WHERE ClienteID = ?5");
-        parametri << *codice;
-    } else {
-        sql = pannelloEPiedi(r.venduto, r.elenco.condizione);
-        parametri << r.elenco.parametri;
-    }
     double v[8] = {};
     bool piediLetti = false;
     try {
-        db::Statement st = db.query(sql, parametri);
-        if (st.next()) {
-            for (int riga = 0; riga < 4; ++riga)
-                for (int p = 0; p < 3; ++p)
-                    e.pannello[riga][p] = Formato::testoNumero(st.value(riga * 3 + p).toDouble());
-            if (!codice) {
-                for (int i = 0; i < 8; ++i)
-                    v[i] = st.value(12 + i).toDouble();
-                piediLetti = true;
+        Pannello letto = e.pannello;
+        if (codice) {
+            parametri << *codice;
+            db::Statement st =
+                db.query(SommePannello + QStringLiteral(" WHERE ClienteID = ?5"), parametri);
+            if (st.next())
+                for (int riga = 0; riga < 4; ++riga)
+                    for (int p = 0; p < 3; ++p)
+                        letto[riga][p] = Formato::testoNumero(st.value(riga * 3 + p).toDouble());
+        } else {
+            {
+                db::Statement st =
+                    db.query(stagioneEPiedi(r.venduto, r.elenco.condizione), r.elenco.parametri);
+                if (st.next()) {
+                    for (int riga = 0; riga < 4; ++riga)
+                        letto[riga][Campagna] = Formato::testoNumero(st.value(riga).toDouble());
+                    for (int i = 0; i < 8; ++i)
+                        v[i] = st.value(4 + i).toDouble();
+                    piediLetti = true;
+                }
             }
+            periodo(db, letto, Giorno, parametri[0], parametri[1]);
+            periodo(db, letto, Mese, parametri[2], parametri[3]);
         }
+        e.pannello = letto;
     } catch (const db::DbError &) {
         // The panel keeps "0" and the milled row as shown; the footers are still computed.
     }

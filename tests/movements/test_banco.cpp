@@ -2,6 +2,7 @@
 // the totals and the actions.
 #include "support/ArchivioProva.h"
 
+#include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "lots/ContestoLotto.h"
@@ -11,6 +12,7 @@
 #include "movements/RigheLotti.h"
 #include "movements/TotaliBanco.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -367,6 +369,63 @@ TEST_F(TotaliTest, ElencoVuotoEDateMalformate)
     // The season column has no date condition.
     r.codice = QStringLiteral("13");
     EXPECT_EQ(calcola(*db, r).pannello[Olio], (std::array<QString, 3>{"0", "0", "90"}));
+    // Nor has it on the panel of every lot, whose day and month stay at nothing.
+    r.ambito = Ambito::Tutti;
+    const auto tutti = calcola(*db, r);
+    EXPECT_EQ(tutti.pannello[OliveEntrate], (std::array<QString, 3>{"0", "0", "14850,7"}));
+    EXPECT_EQ(tutti.pannello[OliveMolite], (std::array<QString, 3>{"0", "0", "14550,7"}));
+    EXPECT_EQ(tutti.pannello[Sansa], (std::array<QString, 3>{"0", "0", "4900"}));
+}
+
+// The panel of every lot over a season of lots with many decimals, taken in and milled on days
+// that do not follow their numbers: every value as a single pass over every lot gives it.
+TEST_F(TotaliTest, PannelloDiTuttiComeUnaPassata)
+{
+    QRandomGenerator caso(20151115);
+    const QString stati[] = {"MOLITO", "SCARICATO", "CARICATO", "PESATO"};
+    db::Transaction tx(*db);
+    for (int n = 100; n < 1600; ++n) {
+        const QDate entrata = QDate(2015, 10, 20).addDays(caso.bounded(60));
+        const QString molitura = entrata.addDays(caso.bounded(3)).toString(Qt::ISODate) +
+                                 (caso.bounded(4) == 0 ? QStringLiteral(" 10:30:00") : QString());
+        lotto({n, int(caso.bounded(1, 40)), entrata.toString(Qt::ISODate),
+               stati[caso.bounded(4)], molitura, caso.bounded(1, 10000000) / 1000.0,
+               caso.bounded(1, 3000000) / 1000.0, caso.bounded(1, 5000000) / 1000.0});
+    }
+    tx.commit();
+    const auto e = TotaliBanco::calcola(
+        *db, richiesta(QStringLiteral("*"), TotaliBanco::Ambito::Produttore));
+    const auto somma = [&](const QString &espressione) {
+        return Formato::testoNumero(
+            db->scalar(QStringLiteral("SELECT TOTAL(%1) FROM Movimenti").arg(espressione))
+                .toDouble());
+    };
+    const auto periodo = [](const char *campo, const char *da, const char *a) {
+        return QStringLiteral("\"%1\" >= '%2' AND \"%1\" < '%3'")
+            .arg(QLatin1String(campo), QLatin1String(da), QLatin1String(a));
+    };
+    const QString molite = QStringLiteral("Stato IN ('MOLITO', 'SCARICATO')");
+    using namespace TotaliBanco;
+    for (const auto &[colonna, da, a] :
+         {std::tuple{Giorno, "2015-11-15", "2015-11-16"},
+          std::tuple{Mese, "2015-11-01", "2015-12-01"}}) {
+        SCOPED_TRACE(da);
+        const QString entrata = periodo("Data Entrata", da, a);
+        const QString molitura = periodo("Data Molitura", da, a);
+        EXPECT_EQ(e.pannello[OliveEntrate][colonna],
+                  somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(entrata)));
+        EXPECT_EQ(e.pannello[OliveMolite][colonna],
+                  somma(QStringLiteral("CASE WHEN %1 AND %2 THEN \"Kg Olive\" END")
+                            .arg(molite, molitura)));
+        EXPECT_EQ(e.pannello[Olio][colonna],
+                  somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olio\" END").arg(molitura)));
+        EXPECT_EQ(e.pannello[Sansa][colonna],
+                  somma(QStringLiteral("CASE WHEN %1 THEN Sansa END").arg(molitura)));
+    }
+    EXPECT_EQ(e.pannello[OliveEntrate][TotaliBanco::Campagna], somma(QStringLiteral("\"Kg Olive\"")));
+    EXPECT_EQ(e.pannello[OliveMolite][TotaliBanco::Campagna],
+              somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(molite)));
+    EXPECT_EQ(e.pannello[Sansa][TotaliBanco::Campagna], somma(QStringLiteral("Sansa")));
 }
 
 // --- Actions ---
