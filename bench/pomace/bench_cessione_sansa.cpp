@@ -289,17 +289,22 @@ int main(int argc, char **argv)
                         gruppi.push_back(righe.intero(1));
                 }
                 leggiTutto(h, "SELECT * FROM \"InfoFrantoio\" LIMIT 1");
-                bench::QueryGrezza p(
-                    h, "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" "
-                       "AS p_Nome, p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, "
-                       "p.\"Citta\" AS p_Citta, p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, "
-                       "p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" AS "
-                       "p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS "
-                       "p_EnteCertBio FROM \"Produttori\" p WHERE p.\"Codice\" = ? ORDER BY "
-                       "p.rowid LIMIT 1");
-                for (qint64 g : gruppi) {
-                    p.reset();
-                    p.bind(1, g);
+                // The producers of the groups, five hundred codes per statement.
+                for (std::size_t inizio = 0; inizio < gruppi.size(); inizio += 500) {
+                    const std::size_t n = std::min<std::size_t>(500, gruppi.size() - inizio);
+                    QByteArray sql =
+                        "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, "
+                        "p.\"Nome\" AS p_Nome, p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS "
+                        "p_Cap, p.\"Citta\" AS p_Citta, p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, "
+                        "p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" AS "
+                        "p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS "
+                        "p_EnteCertBio FROM \"Produttori\" p WHERE p.\"Codice\" IN (";
+                    for (std::size_t i = 0; i < n; ++i)
+                        sql += i == 0 ? "?" : ",?";
+                    sql += ") ORDER BY p.\"Codice\", p.rowid";
+                    bench::QueryGrezza p(h, sql.constData());
+                    for (std::size_t i = 0; i < n; ++i)
+                        p.bind(int(i) + 1, gruppi[inizio + i]);
                     leggiTutto(p);
                 }
             });

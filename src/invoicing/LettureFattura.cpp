@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace LettureFattura {
 
@@ -221,6 +222,36 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
     if (!st.next())
         return std::nullopt;
     return leggiProduttore(st, 0);
+}
+
+QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
+                                                      const std::vector<qint64> &codici)
+{
+    // A few hundred codes per statement: a long list needs few statements, and a full batch's
+    // statement is prepared once.
+    constexpr std::size_t PerLettura = 500;
+    QHash<qint64, FatturaMolitura::Produttore> trovati;
+    trovati.reserve(qsizetype(codici.size()));
+    for (std::size_t inizio = 0; inizio < codici.size(); inizio += PerLettura) {
+        const std::size_t n = std::min(PerLettura, codici.size() - inizio);
+        QString segnaposti;
+        QVariantList valori;
+        valori.reserve(qsizetype(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            segnaposti += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+            valori << codici[inizio + i];
+        }
+        db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" IN (") +
+                                        segnaposti + QStringLiteral(") ORDER BY p.\"Codice\", p.rowid"),
+                                    valori);
+        while (st.next()) {
+            // Of two rows with one code, the first entered, as a look-up of that code reads it.
+            const qint64 codice = st.value(P_Codice).toLongLong();
+            if (!trovati.contains(codice))
+                trovati.insert(codice, leggiProduttore(st, 0));
+        }
+    }
+    return trovati;
 }
 
 FatturaMolitura::Frantoio frantoio(db::Database &db)

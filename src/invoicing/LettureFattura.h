@@ -2,7 +2,9 @@
 
 #include "invoicing/FatturaMolitura.h"
 
+#include <QHash>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -42,6 +44,10 @@ FatturaMolitura::Produttore produttoreLetto(const db::Statement &st);
 // A producer by code; nothing when missing. Of two registry rows with one code, the first
 // entered.
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice);
+// The producers of `codici` by code, each as the call above reads it, a few statements for the
+// whole list; a code not in the registry is left out.
+QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
+                                                      const std::vector<qint64> &codici);
 
 // The mill's data (`InfoFrantoio`, first row).
 FatturaMolitura::Frantoio frantoio(db::Database &db);

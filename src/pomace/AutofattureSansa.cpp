@@ -174,11 +174,19 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
     const QString freddo = CessioneSansa::rigaFreddo(molitura);
     const QString campagna = CessioneSansa::rigaCampagna(testo(p, "CampagnaOlearia"));
 
+    // The producers of the batch read together, not one statement per document.
+    std::vector<qint64> codici;
+    codici.reserve(gruppi.size());
+    for (const Gruppo &g : gruppi)
+        codici.push_back(g.produttore);
+    const auto anagrafica = LettureFattura::produttori(db, codici);
+
     prep.documenti.reserve(gruppi.size());
     for (Gruppo &g : gruppi) {
-        const auto produttore = LettureFattura::produttore(db, g.produttore);
-        if (!produttore)
+        const auto trovato = anagrafica.constFind(g.produttore);
+        if (trovato == anagrafica.constEnd())
             continue;
+        const FatturaMolitura::Produttore *produttore = &*trovato;
         const Tipo tipo = CessioneSansa::tipo(produttore->autofattura, produttore->piva,
                                               ricevutaAutofattura, CessioneSansa::Corsa::Periodo);
         if (tipo == Tipo::Nessuno || (tipo == Tipo::Fattura && !si(in.stampaFattureTerzi)) ||

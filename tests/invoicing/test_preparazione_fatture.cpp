@@ -4,6 +4,7 @@
 #include "support/Golden.h"
 
 #include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/LettureFattura.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,35 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
         EXPECT_EQ(a.conta("SELECT COUNT(*) FROM \"Movimenti\" WHERE \"FATTURAMOLITURA\" = 'SI'"),
                   2);
     }
+}
+
+// The producers of a list read together are those each look-up by code reads: the row entered
+// first of a code held twice, none for a code not in the registry, across more codes than one
+// statement takes.
+TEST(PreparazioneFatture, ProduttoriLettiInsiemeComeUnoAUno)
+{
+    ArchivioFatture a;
+    std::vector<qint64> codici;
+    db::Transaction tx(a.db());
+    for (qint64 c = 1; c <= 1100; ++c) {
+        if (c % 7 != 0)
+            a.produttore(c, QStringLiteral("COGNOME%1").arg(c), QString::number(c * 3));
+        codici.push_back(c);
+    }
+    a.produttore(501, QStringLiteral("DOPPIO"));
+    a.produttore(3, QStringLiteral("DOPPIO"));
+    tx.commit();
+    const auto insieme = LettureFattura::produttori(a.db(), codici);
+    EXPECT_EQ(insieme.size(), 1100 - 1100 / 7);
+    for (qint64 c : codici) {
+        const auto uno = LettureFattura::produttore(a.db(), c);
+        ASSERT_EQ(insieme.contains(c), uno.has_value()) << c;
+        if (uno) {
+            EXPECT_EQ(insieme.value(c).cognome, uno->cognome) << c;
+            EXPECT_EQ(insieme.value(c).piva, uno->piva) << c;
+        }
+    }
+    EXPECT_EQ(insieme.value(501).cognome, QStringLiteral("COGNOME501"));
 }
 
 } // namespace
