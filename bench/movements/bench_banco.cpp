@@ -102,8 +102,8 @@ void totaliGrezzi(sqlite3 *h, qint64 produttore)
                   "'SCARICATO') THEN \"Kg Olive\" END), TOTAL(\"Kg Olio\"), TOTAL(Sansa), " +
                       piedi + " FROM Movimenti");
         for (const auto &[a, b] : {std::pair{giorno, dopo}, std::pair{dal, al}}) {
-            grezza(h, "SELECT TOTAL(\"Kg Olive\") FROM Movimenti WHERE \"Data Entrata\" >= " +
-                          a + " AND \"Data Entrata\" < " + b);
+            grezza(h, "SELECT TOTAL(\"Kg Olive\") FROM Movimenti WHERE \"Data Entrata\" >= " + a +
+                          " AND \"Data Entrata\" < " + b);
             grezza(h, "SELECT TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg "
                       "Olive\" END), TOTAL(\"Kg Olio\"), TOTAL(Sansa) FROM Movimenti WHERE "
                       "\"Data Molitura\" >= " +

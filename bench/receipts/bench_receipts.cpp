@@ -92,16 +92,17 @@ int main(int argc, char **argv)
                     pozzo = pozzo + double(p.intero(0)) + double(p.intero(1)) +
                             double(p.value(2).toString().size());
                 bench::QueryGrezza m(
-                    h, "SELECT ClienteID,"
-                       " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0 THEN \"Kg Olive\" END),"
-                       " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1 THEN \"Kg Olive\" END),"
-                       " SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END),"
-                       " SUM(CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
-                       " THEN Sansa END),"
-                       " group_concat(NMovimento)"
-                       " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
-                       " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
-                       " AND IFNULL(IDRicevutaFiscale, 0) = 0 GROUP BY ClienteID");
+                    h,
+                    "SELECT ClienteID,"
+                    " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0 THEN \"Kg Olive\" END),"
+                    " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1 THEN \"Kg Olive\" END),"
+                    " SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END),"
+                    " SUM(CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
+                    " THEN Sansa END),"
+                    " group_concat(NMovimento)"
+                    " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
+                    " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
+                    " AND IFNULL(IDRicevutaFiscale, 0) = 0 GROUP BY ClienteID");
                 while (m.next()) {
                     for (int i = 1; i < 5; ++i)
                         pozzo = pozzo + m.value(i).toDouble();

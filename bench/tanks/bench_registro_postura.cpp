@@ -39,11 +39,14 @@ public:
 
 // The sources as the ledger reads them, tank bound as the one parameter: the rowid of the source
 // row last and no ORDER BY, the rows put in rowid order afterwards.
-#define LOTTI(QUANTITA, CONDIZIONE, CAMPO)                                                         \
-    "SELECT m.NMovimento, m.\"Data Molitura\", " QUANTITA ", p.Codice, p.Cognome, p.Nome, "      \
-    "m.rowid FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE " CONDIZIONE \
-    " AND m." CAMPO " = ?"
-const char *const Fonti[] = {
+QByteArray lotti(const char *quantita, const char *condizione, const char *campo)
+{
+    return QByteArray("SELECT m.NMovimento, m.\"Data Molitura\", ") + quantita +
+           ", p.Codice, p.Cognome, p.Nome, m.rowid FROM Movimenti m LEFT JOIN Produttori p ON "
+           "p.Codice = m.ClienteID WHERE " +
+           condizione + " AND m." + campo + " = ?";
+}
+const QByteArray Fonti[] = {
     "SELECT d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, d.Quantita, "
     "d.TIPODOC, d.NDoc, d.rowid FROM DocAcquisto d LEFT JOIN Movimenti m ON m.NMovimento = "
     "COALESCE(d.IDMovimento, 0) LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE WHERE "
@@ -55,14 +58,14 @@ const char *const Fonti[] = {
     "SELECT t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, f.Cognome, f.Nome, t.rowid "
     "FROM DocAcquistoOlioTerzi_Tab t LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc LEFT "
     "JOIN Fornitori f ON f.Codice = d.IDClienteEsterno WHERE t.IDPostura = ?",
-    LOTTI("m.\"Kg Olio\"", "m.OliveAcquistate = 0 AND m.ClienteID = 0", "IDPostura"),
-    LOTTI("m.\"Kg Olio\"", "m.OliveAcquistate <> 0 AND m.ClienteID = 0", "IDPostura"),
-    LOTTI("m.QuantitaBollettaCDeposito", "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0",
+    lotti("m.\"Kg Olio\"", "m.OliveAcquistate = 0 AND m.ClienteID = 0", "IDPostura"),
+    lotti("m.\"Kg Olio\"", "m.OliveAcquistate <> 0 AND m.ClienteID = 0", "IDPostura"),
+    lotti("m.QuantitaBollettaCDeposito", "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0",
           "IDPostura"),
-    LOTTI("m.QuantitaBollettaCDeposito - m.CDeposito",
+    lotti("m.QuantitaBollettaCDeposito - m.CDeposito",
           "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0",
           "IDPosturaScarico"),
-    LOTTI("m.Molenda", "m.Pagamento = 'NATURA'", "IDPosturaMolenda"),
+    lotti("m.Molenda", "m.Pagamento = 'NATURA'", "IDPosturaMolenda"),
     "SELECT t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid FROM TrasferimentoOlio t LEFT "
     "JOIN Posture s ON s.ID = t.IDPosturaS WHERE t.Causale <> 'Perdite o cali di olio' AND "
     "t.IDPosturaC = ?",
@@ -78,7 +81,6 @@ const char *const Fonti[] = {
     "FattureVenditaOlio_Tab t LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura LEFT JOIN "
     "\"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno WHERE t.IDPostura = ?",
 };
-#undef LOTTI
 
 // The raw side: every source read to the end with its values and put in rowid order, all the
 // rows sorted by date, then the fifteen fields of each written into the ledger's own work table
@@ -91,9 +93,9 @@ void registroGrezzo(sqlite3 *h, qint64 postura)
         QVariantList valori;
     };
     std::vector<Riga> righe;
-    for (const char *sql : Fonti) {
+    for (const QByteArray &sql : Fonti) {
         std::vector<std::pair<qint64, Riga>> lette;
-        bench::QueryGrezza q(h, sql);
+        bench::QueryGrezza q(h, sql.constData());
         q.bind(1, postura);
         const int ultima = q.columnCount() - 1;
         while (q.next()) {
@@ -125,9 +127,9 @@ void registroGrezzo(sqlite3 *h, qint64 postura)
     for (const Riga &r : righe) {
         const QByteArray data = r.data.toUtf8();
         const QByteArray testo = r.valori.value(0).toString().toUtf8();
-        const QByteArray nome = (r.valori.value(4).toString() + QLatin1Char(' ') +
-                                 r.valori.value(5).toString())
-                                    .toUtf8();
+        const QByteArray nome =
+            (r.valori.value(4).toString() + QLatin1Char(' ') + r.valori.value(5).toString())
+                .toUtf8();
         const qint64 kg = r.valori.value(2).toLongLong();
         saldo += kg;
         sqlite3_bind_int(ins, 1, ++id);

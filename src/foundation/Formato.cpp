@@ -394,9 +394,9 @@ double leggiNumeroIniziale(const QString &testo)
         while (j < n && j - i < 15 && testo.at(j) >= QLatin1Char('0') &&
                testo.at(j) <= QLatin1Char('9'))
             intero = intero * 10 + (testo.at(j++).unicode() - u'0');
-        const bool segue = j < n && ((testo.at(j) >= QLatin1Char('0') &&
-                                      testo.at(j) <= QLatin1Char('9')) ||
-                                     testo.at(j) == QLatin1Char('.'));
+        const bool segue =
+            j < n && ((testo.at(j) >= QLatin1Char('0') && testo.at(j) <= QLatin1Char('9')) ||
+                      testo.at(j) == QLatin1Char('.'));
         if (j > i && !segue)
             return double(intero);
     }

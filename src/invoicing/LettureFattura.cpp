@@ -241,9 +241,10 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
             segnaposti += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
             valori << codici[inizio + i];
         }
-        db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" IN (") +
-                                        segnaposti + QStringLiteral(") ORDER BY p.\"Codice\", p.rowid"),
-                                    valori);
+        db::Statement st =
+            db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" IN (") +
+                         segnaposti + QStringLiteral(") ORDER BY p.\"Codice\", p.rowid"),
+                     valori);
         while (st.next()) {
             // Of two rows with one code, the first entered, as a look-up of that code reads it.
             const qint64 codice = st.value(P_Codice).toLongLong();

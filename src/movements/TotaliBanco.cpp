@@ -79,16 +79,14 @@ QString stagioneEPiedi(bool venduto, const QString &condizione)
 
 // A day's or a month's column of every lot's panel, from the lots of those dates alone, each
 // read through its date's index instead of testing every lot of the season.
-const QString SommaEntrate = QStringLiteral(
-    "SELECT TOTAL(\"Kg Olive\") FROM Movimenti "
-    "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ?");
+const QString SommaEntrate = QStringLiteral("SELECT TOTAL(\"Kg Olive\") FROM Movimenti "
+                                            "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ?");
 const QString SommeMolite = QStringLiteral(
     "SELECT TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END), "
     "TOTAL(\"Kg Olio\"), TOTAL(Sansa) FROM Movimenti "
     "WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?");
 
-void periodo(db::Database &db, Pannello &p, Periodo colonna, const QVariant &da,
-             const QVariant &a)
+void periodo(db::Database &db, Pannello &p, Periodo colonna, const QVariant &da, const QVariant &a)
 {
     {
         db::Statement st = db.query(SommaEntrate, {da, a});

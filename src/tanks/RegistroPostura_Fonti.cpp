@@ -70,7 +70,8 @@ QVariant giorno(const QVariant &v)
 QString data(const QVariant &v)
 {
     const QVariant g = giorno(v);
-    return g.isNull() ? FUNZIONI::TestoNonNullo(v) : Formato::data(Formato::giornoIso(g.toString()));
+    return g.isNull() ? FUNZIONI::TestoNonNullo(v)
+                      : Formato::data(Formato::giornoIso(g.toString()));
 }
 
 // A number written into a note as it is stored.
@@ -150,7 +151,8 @@ void OlioAcquistatoDaProduttori(Contesto &c)
                                      "legato a nessuna molitura"));
             continue;
         }
-        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"), true, kg(r[7]), r[1], r[2]);
+        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"), true, kg(r[7]),
+                                r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("AOPF"), r[0]);
         m.Note = FUNZIONI::TestoNonNullo(r[8]) + QStringLiteral(" N.") + numero(r[9]) +
                  QStringLiteral(" DEL ") + data(r[1]);
@@ -170,7 +172,8 @@ void OlioAcquistatoDaProduttori(Contesto &c)
                                      "legato a nessuna molitura"));
             continue;
         }
-        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"), true, kg(r[7]), r[1], r[2]);
+        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DAI PRODUTTORI"), true, kg(r[7]),
+                                r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("AOPF"), r[0]);
         m.Note =
             QStringLiteral("RICEVUTA N.") + numero(r[8]) + QStringLiteral(" DEL ") + data(r[1]);
@@ -195,7 +198,8 @@ void OlioAcquistatoDaTerzi(Contesto &c)
             avvisa(c, QStringLiteral("Documento Acquisto Olio da terzi non trovato"));
         else if (r[6].isNull())
             avvisa(c, QStringLiteral("Fornitore non trovato. Acquisto Olio Da Terzi"));
-        Movimento &m = aggiungi(c, QStringLiteral("OLIO ACQUISTATO DA TERZI"), true, kg(r[0]), r[2], r[3]);
+        Movimento &m =
+            aggiungi(c, QStringLiteral("OLIO ACQUISTATO DA TERZI"), true, kg(r[0]), r[2], r[3]);
         m.Lotto = CodiceLotto(QStringLiteral("AOT"), r[1]);
         m.Note = FUNZIONI::TestoNonNullo(r[4]) + QStringLiteral(" N.") + numero(r[5]) +
                  QStringLiteral(" DEL ") + data(r[2]);
@@ -213,7 +217,8 @@ void OlioDaOliveProprie(Contesto &c)
         // Of the lots' kinds only this one tells the user that the mill's producer is missing.
         if (r[3].isNull())
             avvisa(c, QStringLiteral("Produttore non trovato. Olio da olive proprie"));
-        aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE PROPRIE"), true, kg(r[2]), QStringLiteral("OP"), 20);
+        aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE PROPRIE"), true, kg(r[2]),
+                      QStringLiteral("OP"), 20);
     }
 }
 
@@ -221,14 +226,16 @@ void OlioDaOliveAcquistate(Contesto &c)
 {
     for (const QVariantList &r :
          lotti(c, "m.\"Kg Olio\"", "IDPostura", "m.OliveAcquistate <> 0 AND m.ClienteID = 0"))
-        aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE ACQUISTATE"), true, kg(r[2]), QStringLiteral("OA"), 50);
+        aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE ACQUISTATE"), true, kg(r[2]),
+                      QStringLiteral("OA"), 50);
 }
 
 void OlioCaricatoInCDeposito(Contesto &c)
 {
     for (const QVariantList &r : lotti(c, "m.QuantitaBollettaCDeposito", "IDPostura",
                                        "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0"))
-        aggiungiLotto(c, r, QStringLiteral("OLIO CARICATO IN C/DEPOSITO"), true, kg(r[2]), QStringLiteral("CCD"), 50);
+        aggiungiLotto(c, r, QStringLiteral("OLIO CARICATO IN C/DEPOSITO"), true, kg(r[2]),
+                      QStringLiteral("CCD"), 50);
 }
 
 void OlioScaricatoDaCDeposito(Contesto &c)
@@ -240,7 +247,8 @@ void OlioScaricatoDaCDeposito(Contesto &c)
                "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0")) {
         const double uscito = FUNZIONI::ValoreNumerico(r[2]);
         if (uscito > 0)
-            aggiungiLotto(c, r, QStringLiteral("OLIO SCARICATO DA C/DEPOSITO"), false, kg(uscito), QStringLiteral("SCD"), 50);
+            aggiungiLotto(c, r, QStringLiteral("OLIO SCARICATO DA C/DEPOSITO"), false, kg(uscito),
+                          QStringLiteral("SCD"), 50);
     }
 }
 
@@ -248,7 +256,8 @@ void OlioDaMolenda(Contesto &c)
 {
     for (const QVariantList &r :
          lotti(c, "m.Molenda", "IDPosturaMolenda", "m.Pagamento = 'NATURA'"))
-        aggiungiLotto(c, r, QStringLiteral("OLIO DA MOLENDA"), true, kg(r[2]), QStringLiteral("MOL"), 50);
+        aggiungiLotto(c, r, QStringLiteral("OLIO DA MOLENDA"), true, kg(r[2]),
+                      QStringLiteral("MOL"), 50);
 }
 
 void OlioTrasferimentoCarico(Contesto &c)
@@ -258,7 +267,8 @@ void OlioTrasferimentoCarico(Contesto &c)
                           "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
                           "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ?"));
     for (const QVariantList &r : righe) {
-        Movimento &m = aggiungi(c, QStringLiteral("TRASFERIMENTO DA POSTURA"), true, kg(r[2]), r[0], r[1]);
+        Movimento &m =
+            aggiungi(c, QStringLiteral("TRASFERIMENTO DA POSTURA"), true, kg(r[2]), r[0], r[1]);
         // Every transfer into the tank carries the tank's own code.
         m.Lotto = CodiceLotto(QStringLiteral("TC"), c.idPostura);
         m.Note = (QStringLiteral("OLIO TRASFERITO DALLA POSTURA ") + FUNZIONI::TestoNonNullo(r[3]))
@@ -273,7 +283,8 @@ void OlioTrasferimentoScarico(Contesto &c)
                                 "TrasferimentoOlio t WHERE t.Causale <> 'Cambio "
                                 "Categoria' AND t.IDPosturaS = ?"));
     for (const QVariantList &r : righe) {
-        Movimento &m = aggiungi(c, QStringLiteral("OPERAZIONE SU POSTURA"), false, kg(r[3]), r[1], r[2]);
+        Movimento &m =
+            aggiungi(c, QStringLiteral("OPERAZIONE SU POSTURA"), false, kg(r[3]), r[1], r[2]);
         m.Lotto = CodiceLotto(QStringLiteral("TS"), r[0]);
     }
 }
@@ -322,7 +333,8 @@ void OlioVenduto(Contesto &c)
                          "COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
                          "WHERE t.IDPostura = ?")),
             QStringLiteral("DDT N."));
-    vendita(QStringLiteral("OLIO VENDUTO A TERZI"),
+    vendita(
+        QStringLiteral("OLIO VENDUTO A TERZI"),
         leggi(c, QStringLiteral("SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, "
                                 "k.RagioneS, t.rowid FROM FattureVenditaOlio_Tab t "
                                 "LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura "

@@ -288,13 +288,18 @@ TEST(Date, FormaEGiorniDelCalendario)
     EXPECT_EQ(Formato::data(QDate(12345, 6, 7)), QDate(12345, 6, 7).toString("dd/MM/yyyy"));
 
     // The day of a stored date, with or without its time.
-    const std::pair<const char *, QDate> giorni[] = {
-        {"2016-11-05", QDate(2016, 11, 5)},       {"2016-11-05 10:30:00", QDate(2016, 11, 5)},
-        {"2016-11-05T08:00", QDate(2016, 11, 5)}, {"2016-02-29", QDate(2016, 2, 29)},
-        {"2017-02-29", QDate()},                  {"2016-13-01", QDate()},
-        {"0000-01-01", QDate()},                  {"05/11/2016", QDate()},
-        {"2016-1-05", QDate()},                   {"2016-11-5", QDate()},
-        {"", QDate()},                            {"20161105xx", QDate()}};
+    const std::pair<const char *, QDate> giorni[] = {{"2016-11-05", QDate(2016, 11, 5)},
+                                                     {"2016-11-05 10:30:00", QDate(2016, 11, 5)},
+                                                     {"2016-11-05T08:00", QDate(2016, 11, 5)},
+                                                     {"2016-02-29", QDate(2016, 2, 29)},
+                                                     {"2017-02-29", QDate()},
+                                                     {"2016-13-01", QDate()},
+                                                     {"0000-01-01", QDate()},
+                                                     {"05/11/2016", QDate()},
+                                                     {"2016-1-05", QDate()},
+                                                     {"2016-11-5", QDate()},
+                                                     {"", QDate()},
+                                                     {"20161105xx", QDate()}};
     for (const auto &[testo, giorno] : giorni)
         EXPECT_EQ(Formato::giornoIso(QString::fromLatin1(testo)), giorno) << testo;
 

@@ -318,7 +318,7 @@ TEST_F(PreparaRicevute, NumeriAlLimite)
         bool ammesso;
     };
     const Caso casi[] = {
-        {2147483646, 2, true},  {2147483647, 1, true},  {2147483647, 2, false},
+        {2147483646, 2, true},  {2147483647, 1, true},     {2147483647, 2, false},
         {2147483646, 3, false}, {99999999999.0, 1, false},
     };
     for (const Caso &c : casi) {

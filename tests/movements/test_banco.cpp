@@ -388,13 +388,13 @@ TEST_F(TotaliTest, PannelloDiTuttiComeUnaPassata)
         const QDate entrata = QDate(2015, 10, 20).addDays(caso.bounded(60));
         const QString molitura = entrata.addDays(caso.bounded(3)).toString(Qt::ISODate) +
                                  (caso.bounded(4) == 0 ? QStringLiteral(" 10:30:00") : QString());
-        lotto({n, int(caso.bounded(1, 40)), entrata.toString(Qt::ISODate),
-               stati[caso.bounded(4)], molitura, caso.bounded(1, 10000000) / 1000.0,
-               caso.bounded(1, 3000000) / 1000.0, caso.bounded(1, 5000000) / 1000.0});
+        lotto({n, int(caso.bounded(1, 40)), entrata.toString(Qt::ISODate), stati[caso.bounded(4)],
+               molitura, caso.bounded(1, 10000000) / 1000.0, caso.bounded(1, 3000000) / 1000.0,
+               caso.bounded(1, 5000000) / 1000.0});
     }
     tx.commit();
-    const auto e = TotaliBanco::calcola(
-        *db, richiesta(QStringLiteral("*"), TotaliBanco::Ambito::Produttore));
+    const auto e =
+        TotaliBanco::calcola(*db, richiesta(QStringLiteral("*"), TotaliBanco::Ambito::Produttore));
     const auto somma = [&](const QString &espressione) {
         return Formato::testoNumero(
             db->scalar(QStringLiteral("SELECT TOTAL(%1) FROM Movimenti").arg(espressione))
@@ -406,23 +406,24 @@ TEST_F(TotaliTest, PannelloDiTuttiComeUnaPassata)
     };
     const QString molite = QStringLiteral("Stato IN ('MOLITO', 'SCARICATO')");
     using namespace TotaliBanco;
-    for (const auto &[colonna, da, a] :
-         {std::tuple{Giorno, "2015-11-15", "2015-11-16"},
-          std::tuple{Mese, "2015-11-01", "2015-12-01"}}) {
+    for (const auto &[colonna, da, a] : {std::tuple{Giorno, "2015-11-15", "2015-11-16"},
+                                         std::tuple{Mese, "2015-11-01", "2015-12-01"}}) {
         SCOPED_TRACE(da);
         const QString entrata = periodo("Data Entrata", da, a);
         const QString molitura = periodo("Data Molitura", da, a);
         EXPECT_EQ(e.pannello[OliveEntrate][colonna],
                   somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(entrata)));
-        EXPECT_EQ(e.pannello[OliveMolite][colonna],
-                  somma(QStringLiteral("CASE WHEN %1 AND %2 THEN \"Kg Olive\" END")
-                            .arg(molite, molitura)));
+        EXPECT_EQ(
+            e.pannello[OliveMolite][colonna],
+            somma(
+                QStringLiteral("CASE WHEN %1 AND %2 THEN \"Kg Olive\" END").arg(molite, molitura)));
         EXPECT_EQ(e.pannello[Olio][colonna],
                   somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olio\" END").arg(molitura)));
         EXPECT_EQ(e.pannello[Sansa][colonna],
                   somma(QStringLiteral("CASE WHEN %1 THEN Sansa END").arg(molitura)));
     }
-    EXPECT_EQ(e.pannello[OliveEntrate][TotaliBanco::Campagna], somma(QStringLiteral("\"Kg Olive\"")));
+    EXPECT_EQ(e.pannello[OliveEntrate][TotaliBanco::Campagna],
+              somma(QStringLiteral("\"Kg Olive\"")));
     EXPECT_EQ(e.pannello[OliveMolite][TotaliBanco::Campagna],
               somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(molite)));
     EXPECT_EQ(e.pannello[Sansa][TotaliBanco::Campagna], somma(QStringLiteral("Sansa")));
