@@ -9,6 +9,7 @@
 // Usage: bench_cessione_sansa [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
+#include "RegistroNumeri.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -167,18 +168,6 @@ const char *const Occupante =
 const char *const OccupanteChiusi =
     "SELECT \"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", "
     "'') COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"Numero\" = ? LIMIT 1";
-const char *const CreaRegistro =
-    "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) NOT NULL COLLATE "
-    "NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER NOT NULL, PRIMARY KEY (\"Serie\", "
-    "\"Anno\", \"Numero\"))";
-const char *const CreaRegistroChiusi =
-    "CREATE TABLE IF NOT EXISTS \"NumeriDocumentoChiusi\" (\"Tabella\" VARCHAR(60) NOT NULL "
-    "COLLATE NOCASE, \"Tipo\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Numero\" INTEGER NOT NULL, "
-    "\"Data\" DATETIME NOT NULL, PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))";
-const char *const Dimentica =
-    "DELETE FROM \"NumeriDocumento\" WHERE \"Serie\" = ? AND \"Anno\" = ? AND \"Numero\" = ?";
-const char *const Registra =
-    "INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", \"Numero\") VALUES (?, ?, ?)";
 const char *const LeggiProduttore =
     "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" AS p_Nome, "
     "p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, p.\"Citta\" AS p_Citta, p.\"Prov\" AS "
@@ -201,8 +190,8 @@ void memorizzaNumerato(bench::StatementiGrezzi &g, const QString &chiave, const 
     g.corri(Tabella, {chiusi});
     g.corri(Occupante, {tipo, inizio, numero});
     g.corri(OccupanteChiusi, {tabella, tipo, inizio, numero});
-    g.corri(Dimentica, {chiave, anno, numero});
-    g.corri(Registra, {chiave, anno, numero});
+    g.corri(bench::RegistroNumeri::Dimentica, {chiave, anno, numero});
+    g.corri(bench::RegistroNumeri::Registra, {chiave, anno, numero});
     scrivi();
     g.corri(Tabella, {chiusi});
     g.corri(Occupante, {tipo, inizio, numero});
@@ -357,8 +346,8 @@ int main(int argc, char **argv)
                         marca(d);
                     }
                 grezzo.corri(Parametri);
-                grezzo.corri(CreaRegistro);
-                grezzo.corri(CreaRegistroChiusi);
+                grezzo.corri(bench::RegistroNumeri::Crea);
+                grezzo.corri(bench::RegistroNumeri::CreaChiusi);
                 grezzo.corri(Parametri);
                 for (const auto &d : mille.documenti)
                     if (d.documento.tipo == CessioneSansa::Tipo::Autofattura) {
@@ -446,8 +435,8 @@ int main(int argc, char **argv)
                              {tabella, tipo, inizioSerie});
                 if (grezzo.corri(AncoraDaPagare, {lotto}).toLongLong() != 1)
                     throw std::runtime_error("lotto già pagato");
-                grezzo.corri(CreaRegistro);
-                grezzo.corri(CreaRegistroChiusi);
+                grezzo.corri(bench::RegistroNumeri::Crea);
+                grezzo.corri(bench::RegistroNumeri::CreaChiusi);
                 grezzo.corri(Parametri);
                 CessioneSansa::Documento d;
                 d.tipo = CessioneSansa::Tipo::Autofattura;

@@ -9,6 +9,7 @@
 // Usage: bench_vendite_olive [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
+#include "RegistroNumeri.h"
 #include "Stagione.h"
 
 #include "foundation/Formato.h"
@@ -101,18 +102,6 @@ const char *const Massimo =
 const char *const MassimoChiusi =
     "SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
     "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
-const char *const CreaRegistro =
-    "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) NOT NULL COLLATE "
-    "NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER NOT NULL, PRIMARY KEY (\"Serie\", "
-    "\"Anno\", \"Numero\"))";
-const char *const CreaRegistroChiusi =
-    "CREATE TABLE IF NOT EXISTS \"NumeriDocumentoChiusi\" (\"Tabella\" VARCHAR(60) NOT NULL "
-    "COLLATE NOCASE, \"Tipo\" VARCHAR(50) NOT NULL COLLATE NOCASE, \"Numero\" INTEGER NOT NULL, "
-    "\"Data\" DATETIME NOT NULL, PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))";
-const char *const Dimentica =
-    "DELETE FROM \"NumeriDocumento\" WHERE \"Serie\" = ? AND \"Anno\" = ? AND \"Numero\" = ?";
-const char *const Registra =
-    "INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", \"Numero\") VALUES (?, ?, ?)";
 const char *const SavepointApri = "SAVEPOINT annidata_1";
 const char *const SavepointChiudi = "RELEASE SAVEPOINT annidata_1";
 const char *const InserisciFattura =
@@ -320,8 +309,8 @@ int main(int argc, char **argv)
                 grezzo.corri("SELECT MAX(IDFattura) FROM FattureVenditaOlio_Tab");
                 grezzo.corri("SELECT MAX(IDFattura) FROM \"DDT Vendita Olio\"");
                 grezzo.corri(ParametriSerie);
-                grezzo.corri(CreaRegistro);
-                grezzo.corri(CreaRegistroChiusi);
+                grezzo.corri(bench::RegistroNumeri::Crea);
+                grezzo.corri(bench::RegistroNumeri::CreaChiusi);
                 grezzo.corri(ParametriSerie);
                 grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")});
                 auto occupato = [&](qint64 n) {
@@ -330,7 +319,7 @@ int main(int argc, char **argv)
                     if (!grezzo.corri(OccupanteChiusi, {tabella, tipo, nessunTipo, inizio, n})
                              .isNull())
                         return true;
-                    grezzo.corri(Dimentica, {chiave, annoSerie, n});
+                    grezzo.corri(bench::RegistroNumeri::Dimentica, {chiave, annoSerie, n});
                     return false;
                 };
                 for (std::size_t i = 0; i < gruppi.size(); ++i) {
@@ -350,7 +339,7 @@ int main(int argc, char **argv)
                         numero = libero;
                     }
                     const qint64 id = base + qint64(i);
-                    grezzo.corri(Registra, {chiave, annoSerie, numero});
+                    grezzo.corri(bench::RegistroNumeri::Registra, {chiave, annoSerie, numero});
                     std::vector<DocumentoVenditaOlio::Riga> importi;
                     for (const auto &r : g.righe) {
                         DocumentoVenditaOlio::Riga x;

@@ -260,14 +260,6 @@ const std::vector<DefIndice> &Indici443()
          "Movimenti",
          {"TipoOlio", "TipoOlive", "QuantitaBollettaCDeposito", "NBollettaCDeposito",
           "OlioAcquistato", "OlioRitirato", "ClienteID", "Kg Olio", "OliveAcquistate", "Molenda"}},
-        // The oil store's transport documents and immediate invoice rows, the same way: by
-        // their filter, with the oil type, the olive kind and the quantity.
-        {"IX_DDTVenditaOlio_Magazzino",
-         "DDT Vendita Olio",
-         {"CausaleScarico", "TipoOlio", "TipoOlive", "NDDT", "Quantita"}},
-        {"IX_FattureVenditaOlio_Tab_Magazzino",
-         "FattureVenditaOlio_Tab",
-         {"Immediata", "TipoOlio", "TipoOlive", "Qta"}},
         // The producers' custody oil month by month: loaded by milling date, unloaded by
         // unloading date, each read from its index alone.
         {"IX_Movimenti_DataMolituraCDeposito",
