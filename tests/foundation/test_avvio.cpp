@@ -144,8 +144,9 @@ TEST(SistemaCartelle, PrimoAvvioSoloSenzaConfigIniNeArchivi)
         ASSERT_TRUE(Avvio::SistemaCartelle(stato, messaggi, &primo));
         EXPECT_EQ(primo, c.primo);
         // Only a first start writes Config.ini.
-        if (QLatin1String(c.file ? c.file : "") != QLatin1String("Config.ini"))
+        if (QLatin1String(c.file ? c.file : "") != QLatin1String("Config.ini")) {
             EXPECT_EQ(QFile::exists(cartella.file("Config.ini")), c.primo);
+        }
     }
 }
 

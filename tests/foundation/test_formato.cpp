@@ -284,7 +284,8 @@ TEST(Date, FormaEGiorniDelCalendario)
     EXPECT_EQ(Formato::data(QDate(2016, 12, 31)), QStringLiteral("31/12/2016"));
     EXPECT_EQ(Formato::data(QDate(2017, 3, 5)), QStringLiteral("05/03/2017"));
     EXPECT_EQ(Formato::data(QDate()), QString());
-    EXPECT_EQ(Formato::data(QDate(999, 1, 2)), QStringLiteral("02/01/0999"));
+    for (const QDate &d : {QDate(999, 1, 2), QDate(1, 12, 31), QDate(9999, 12, 31)})
+        EXPECT_EQ(Formato::data(d), d.toString("dd/MM/yyyy"));
     EXPECT_EQ(Formato::data(QDate(12345, 6, 7)), QDate(12345, 6, 7).toString("dd/MM/yyyy"));
 
     // The day of a stored date, with or without its time.
