@@ -33,6 +33,7 @@
 #include <QDir>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
@@ -149,6 +150,74 @@ void stagingGrezzo(sqlite3 *h, const std::vector<RigaGrezza> &righe)
     bench::esegui(h, "COMMIT");
 }
 
+// A raw read and how many periods it binds (?1 and ?2 once each, the first day and the day
+// after the last).
+using LetturaGrezza = std::pair<const char *, int>;
+
+// What a run with every box ticked reads whole, in either mode: the subjects and the tanks.
+const LetturaGrezza Anagrafiche[] = {
+    {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, NULL FROM "
+     "Fornitori ORDER BY rowid",
+     0},
+    {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM Produttori "
+     "ORDER BY rowid",
+     0},
+    {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, PIVA FROM "
+     "\"Clienti Esterni\" ORDER BY rowid",
+     0},
+    {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM Sansifici "
+     "ORDER BY rowid",
+     0},
+    {"SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM Posture ORDER BY "
+     "rowid",
+     0},
+};
+
+// The oil documents and tank operations of the period, read alike in either mode.
+const LetturaGrezza DocumentiOlio[] = {
+    {"SELECT d.Data, d.NDOC, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.Causale, "
+     "d.IDClienteEsterno, "
+     "COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
+     "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t ON t.IDDoc = d.ID "
+     "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), t.rowid",
+     1},
+    {"SELECT d.Data, d.NDDT, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.IdClienteEsterno, "
+     "d.CausaleScarico, "
+     "p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, d.IDPOSTURADEST "
+     "FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p ON p.IDDDT = d.ID "
+     "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), p.rowid",
+     1},
+    {"SELECT f.Data, f.NFattura, COALESCE(strftime('%H:%M:%S', f.Ora), f.Ora), f.TipoDoc, "
+     "f.IDClienteEsterno, "
+     "t.IDPostura, t.Qta, t.Lotto FROM FattureVenditaOlio f JOIN FattureVenditaOlio_Tab t "
+     "ON t.IDFattura = f.ID WHERE f.Data >= ?1 AND f.Data < ?2 AND t.Immediata = 'SI' "
+     "ORDER BY substr(f.Data, 1, 10), t.rowid",
+     1},
+    {"SELECT Data, COALESCE(strftime('%H:%M:%S', Ora), Ora), CAUSALE, IDPosturaS, IDPosturaC, "
+     "Quantita, Lotto, "
+     "VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio WHERE Data >= ?1 AND Data < ?2 "
+     "ORDER BY substr(Data, 1, 10), rowid",
+     1},
+};
+
+// Every read of `letture` over [dal, al], every column converted as the database layer does.
+void leggiGrezze(sqlite3 *h, std::span<const LetturaGrezza> letture, const QDate &dal,
+                 const QDate &al)
+{
+    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
+    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
+    for (const auto &[sql, periodi] : letture) {
+        bench::QueryGrezza st(h, sql);
+        if (periodi) {
+            sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
+        }
+        while (st.next())
+            for (int c = 0; c < st.columnCount(); ++c)
+                pozzo = pozzo + st.value(c).isNull();
+    }
+}
+
 // The same reads and writes as the run with every box ticked, on the raw API: one query per
 // source table over the period with the columns and joins the run's reads have, every column
 // converted as the database layer converts it; then the staging table's twin emptied and the
@@ -156,25 +225,7 @@ void stagingGrezzo(sqlite3 *h, const std::vector<RigaGrezza> &righe)
 // transaction.
 void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const std::vector<RigaGrezza> &righe)
 {
-    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
-    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
-    // Each query with the number of periods it binds.
-    static const std::pair<const char *, int> letture[] = {
-        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, NULL FROM "
-         "Fornitori ORDER BY rowid",
-         0},
-        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM Produttori "
-         "ORDER BY rowid",
-         0},
-        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, PIVA FROM "
-         "\"Clienti Esterni\" ORDER BY rowid",
-         0},
-        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM Sansifici "
-         "ORDER BY rowid",
-         0},
-        {"SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM Posture ORDER BY "
-         "rowid",
-         0},
+    static const LetturaGrezza lotti[] = {
         {"SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, "
          "COALESCE(strftime('%H:%M:%S', m.OraEntrata), m.OraEntrata), "
          "COALESCE(strftime('%H:%M:%S', m.OraMolitura), m.OraMolitura), "
@@ -220,29 +271,8 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const std::vector<
          "LEFT JOIN Movimenti m ON m.NMovimento = s.NMovimento WHERE s.DataScarico >= ?1 AND "
          "s.DataScarico < ?2 ORDER BY substr(s.DataScarico, 1, 10), s.rowid, m.rowid",
          1},
-        {"SELECT d.Data, d.NDOC, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.Causale, "
-         "d.IDClienteEsterno, "
-         "COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
-         "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t ON t.IDDoc = d.ID "
-         "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), t.rowid",
-         1},
-        {"SELECT d.Data, d.NDDT, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.IdClienteEsterno, "
-         "d.CausaleScarico, "
-         "p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, d.IDPOSTURADEST "
-         "FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p ON p.IDDDT = d.ID "
-         "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), p.rowid",
-         1},
-        {"SELECT f.Data, f.NFattura, COALESCE(strftime('%H:%M:%S', f.Ora), f.Ora), f.TipoDoc, "
-         "f.IDClienteEsterno, "
-         "t.IDPostura, t.Qta, t.Lotto FROM FattureVenditaOlio f JOIN FattureVenditaOlio_Tab t "
-         "ON t.IDFattura = f.ID WHERE f.Data >= ?1 AND f.Data < ?2 AND t.Immediata = 'SI' "
-         "ORDER BY substr(f.Data, 1, 10), t.rowid",
-         1},
-        {"SELECT Data, COALESCE(strftime('%H:%M:%S', Ora), Ora), CAUSALE, IDPosturaS, IDPosturaC, "
-         "Quantita, Lotto, "
-         "VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio WHERE Data >= ?1 AND Data < ?2 "
-         "ORDER BY substr(Data, 1, 10), rowid",
-         1},
+    };
+    static const LetturaGrezza sansa[] = {
         {"SELECT Data, NDDT, COALESCE(strftime('%H:%M:%S', Ora), Ora), IdSansificio, "
          "CausaleScarico, QuantitaAccertata, "
          "COALESCE(CTerzi, 0) <> 0 FROM DDTScaricoSansa WHERE Data >= ?1 AND Data < ?2 "
@@ -250,16 +280,10 @@ void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const std::vector<
          1},
     };
     bench::esegui(h, "BEGIN");
-    for (const auto &[sql, periodi] : letture) {
-        bench::QueryGrezza st(h, sql);
-        if (periodi) {
-            sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
-        }
-        while (st.next())
-            for (int c = 0; c < st.columnCount(); ++c)
-                pozzo = pozzo + st.value(c).isNull();
-    }
+    leggiGrezze(h, Anagrafiche, dal, al);
+    leggiGrezze(h, lotti, dal, al);
+    leggiGrezze(h, DocumentiOlio, dal, al);
+    leggiGrezze(h, sansa, dal, al);
     bench::esegui(h, "COMMIT");
     stagingGrezzo(h, righe);
 }
@@ -397,24 +421,7 @@ QStringList righePerScrittore(db::Database &db, const QDate &dal, const QDate &a
 void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al,
                          const std::vector<RigaGrezza> &righe)
 {
-    const QByteArray a = dal.toString(Qt::ISODate).toUtf8();
-    const QByteArray b = al.addDays(1).toString(Qt::ISODate).toUtf8();
-    static const std::pair<const char *, int> letture[] = {
-        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, Stabilimento, NULL FROM "
-         "Fornitori ORDER BY rowid",
-         0},
-        {"SELECT Codice, CodiceSoggettoSIAN, Cognome, Nome, CF, NULL, NULL FROM Produttori "
-         "ORDER BY rowid",
-         0},
-        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, Stabilimento, PIVA FROM "
-         "\"Clienti Esterni\" ORDER BY rowid",
-         0},
-        {"SELECT Codice, CodiceSoggettoSIAN, RagioneS, NULL, CF, NULL, NULL FROM Sansifici "
-         "ORDER BY rowid",
-         0},
-        {"SELECT ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO FROM Posture ORDER BY "
-         "rowid",
-         0},
+    static const LetturaGrezza lotti[] = {
         {"SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, "
          "COALESCE(strftime('%H:%M:%S', m.OraEntrata), m.OraEntrata), "
          "COALESCE(strftime('%H:%M:%S', m.OraMolitura), m.OraMolitura), m.QualitaOliveID, "
@@ -435,26 +442,8 @@ void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al,
          "(m.DataAcquistoOlio >= ?1 AND m.DataAcquistoOlio < ?2) "
          "ORDER BY m.rowid, da.rowid, ra.rowid",
          1},
-        {"SELECT d.Data, d.NDOC, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), d.Causale, "
-         "d.IDClienteEsterno, COALESCE(d.CONTOLAVORAZIONE, 0) <> 0, t.IDPostura, t.Qta, t.Lotto "
-         "FROM DocAcquistoOlioTerzi d JOIN DocAcquistoOlioTerzi_Tab t ON t.IDDoc = d.ID "
-         "WHERE d.Data >= ?1 AND d.Data < ?2 ORDER BY substr(d.Data, 1, 10), t.rowid",
-         1},
-        {"SELECT d.Data, d.NDDT, COALESCE(strftime('%H:%M:%S', d.Ora), d.Ora), "
-         "d.IdClienteEsterno, d.CausaleScarico, p.IDPostura, p.Quantita, p.Lotto, d.LOTTO, "
-         "d.IDPOSTURADEST FROM \"DDT Vendita Olio\" d JOIN DDTVenditaOlioPosture p "
-         "ON p.IDDDT = d.ID WHERE d.Data >= ?1 AND d.Data < ?2 "
-         "ORDER BY substr(d.Data, 1, 10), p.rowid",
-         1},
-        {"SELECT f.Data, f.NFattura, COALESCE(strftime('%H:%M:%S', f.Ora), f.Ora), f.TipoDoc, "
-         "f.IDClienteEsterno, t.IDPostura, t.Qta, t.Lotto FROM FattureVenditaOlio f "
-         "JOIN FattureVenditaOlio_Tab t ON t.IDFattura = f.ID WHERE f.Data >= ?1 AND "
-         "f.Data < ?2 AND t.Immediata = 'SI' ORDER BY substr(f.Data, 1, 10), t.rowid",
-         1},
-        {"SELECT Data, COALESCE(strftime('%H:%M:%S', Ora), Ora), CAUSALE, IDPosturaS, "
-         "IDPosturaC, Quantita, Lotto, VecchioTipoOlio, NuovoTipoOlio FROM TrasferimentoOlio "
-         "WHERE Data >= ?1 AND Data < ?2 ORDER BY substr(Data, 1, 10), rowid",
-         1},
+    };
+    static const LetturaGrezza acquisti[] = {
         {"SELECT \"Data Entrata\", Nmovimento, COALESCE(strftime('%H:%M:%S', OraEntrata), "
          "OraEntrata), \"Kg Olive\", OliveAcquistate_CodiceFornitore, "
          "OliveAcquistate_NumeroDoc, OliveAcquistate_DataDoc FROM Movimenti_Carico "
@@ -467,16 +456,10 @@ void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al,
          1},
     };
     bench::esegui(h, "BEGIN");
-    for (const auto &[sql, periodi] : letture) {
-        bench::QueryGrezza st(h, sql);
-        if (periodi) {
-            sqlite3_bind_text(st.handle(), 1, a.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st.handle(), 2, b.constData(), -1, SQLITE_STATIC);
-        }
-        while (st.next())
-            for (int c = 0; c < st.columnCount(); ++c)
-                pozzo = pozzo + st.value(c).isNull();
-    }
+    leggiGrezze(h, Anagrafiche, dal, al);
+    leggiGrezze(h, lotti, dal, al);
+    leggiGrezze(h, DocumentiOlio, dal, al);
+    leggiGrezze(h, acquisti, dal, al);
     bench::esegui(h, "COMMIT");
     stagingGrezzo(h, righe);
 }
