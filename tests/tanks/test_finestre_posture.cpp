@@ -54,7 +54,11 @@ TEST_F(Finestre, SceltaInScarico)
         // The refresh ran before showing: the footers count both tanks.
         EXPECT_EQ(f->LblTotGiacenza->text(), QStringLiteral("540"));
         EXPECT_EQ(f->LblTotCapacita->text(), QStringLiteral("3000"));
-        // No tank is current after the refresh.
+        // No tank is current after the refresh, not even once the grid has the focus.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->DBGrid1->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(f->DBGrid1->hasFocus());
         QTest::mouseClick(f->CmdOK, Qt::LeftButton);
         EXPECT_TRUE(a.messaggi.contiene(
             QStringLiteral("Selezionare una postura o crearla utilizzando l'apposito pulsante")));

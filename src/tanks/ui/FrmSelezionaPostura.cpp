@@ -250,6 +250,11 @@ void FrmSelezionaPostura::rileggi(qint32 posizionaSu)
         }
     }
     DataPosture->setCurrentRow(riga);
+    // A grid with no current row makes its first row current when it takes the focus (as the
+    // window opens, it is the first control): the clerk would then confirm a tank he never
+    // chose. Setting "no row" on the grid itself keeps it so until a row is clicked or moved to.
+    if (riga >= DataPosture->rowCount())
+        DBGrid1->setCurrentIndex(QModelIndex());
 }
 
 void FrmSelezionaPostura::AggiornaPosture()
