@@ -163,9 +163,9 @@ QWidget *PannelloProprieta::creaOggetto()
     // The box shows the Italian names of a text's page and sum fields; leaving it unchanged
     // leaves the text as it is stored.
     connect(TxtTesto, &QLineEdit::editingFinished, this, [this] {
-        const Oggetto *g =
+        const Oggetto *scelto =
             m_editor.selezione().empty() ? nullptr : m_editor.oggetto(m_editor.selezione().front());
-        if (!m_aggiornando && !(g && TxtTesto->text() == testoItaliano(g->testo)))
+        if (!m_aggiornando && !(scelto && TxtTesto->text() == testoItaliano(scelto->testo)))
             m_editor.impostaProprieta(Proprieta::Testo, TxtTesto->text());
     });
     collega(TxtX, Proprieta::X);

@@ -66,7 +66,7 @@ QString controllo(const Scheda &scheda)
 
 void completa(Scheda &scheda, qint64 produttore, std::optional<qint64> acquirente)
 {
-    for (const QString campo : {QStringLiteral("NDoc"), QStringLiteral("Quantita")})
+    for (const QString &campo : {QStringLiteral("NDoc"), QStringLiteral("Quantita")})
         scheda.imposta(campo, FUNZIONI::ValoreNumerico(scheda.valore(campo)));
     scheda.imposta(QStringLiteral("CodAcquirente"),
                    acquirente && *acquirente != 0 ? QVariant(*acquirente) : QVariant());

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRicerca{"ClientiPerRagioneSociale", 'C', "olea", {3}},
                       CasoRicerca{"FornitoriPerCognome", 'F', "BIA", {7}},
                       CasoRicerca{"TuttiIClientiInOrdine", 'C', "", {12, 3}}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(DocumentiVariTest, LaParteLettaDalCodice)
 {
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scelta{"DoppioClick", false, M::DoppioClick, true, "", E::Confermata, "P12"},
         Scelta{"DestinatarioUgualeAlMittente", true, M::Invio, true, "P12", E::Rifiutata, "P5"},
         Scelta{"StessoCodiceAltroRegistro", true, M::Invio, true, "C12", E::Confermata, "P12"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- the check before a save ---
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     d.righe[9] = riga("1");
                 },
                 "riga"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- totals ---
 
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  1000, 41.25, 1041.25},
                       CasoTotali{"AliquotaTestoContaZero", riga("2", "10", "esente"), true, 20, 0,
                                  20}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // --- saving a new document ---
 

@@ -351,9 +351,10 @@ TEST_P(PosturaCasi, TipoOlioEFlag)
     const QString atteso = QString::fromUtf8(GetParam().messaggio);
     EXPECT_EQ(Molitura::ControllaTipoOlioPostura(*db, GetParam().postura, d, messaggi),
               atteso.isEmpty());
-    if (!atteso.isEmpty())
+    if (!atteso.isEmpty()) {
         EXPECT_TRUE(messaggi.contiene(atteso))
             << messaggi.testi_mostrati().join('\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

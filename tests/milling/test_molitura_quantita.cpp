@@ -58,8 +58,9 @@ TEST_P(RegolaOlioCasi, ResaEOlio)
     EXPECT_EQ(v.olio, c.olioAtteso);
     EXPECT_EQ(e.avvisoResa, c.avviso);
     EXPECT_EQ(e.olioInserito, c.inserito);
-    if (c.avviso)
+    if (c.avviso) {
         EXPECT_EQ(e.avviso, QStringLiteral("Attenzione resa non compresa tra 15 e 22%"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -122,8 +122,9 @@ TEST_P(AnnulloCasi, NienteSalvatoLaFinestraResta)
     EXPECT_EQ(stato(lotto1), QStringLiteral("CARICATO"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_Carico WHERE Molito = 1")), 0);
     const QString m = QString::fromUtf8(GetParam().messaggio);
-    if (!m.isEmpty())
+    if (!m.isEmpty()) {
         EXPECT_TRUE(messaggi.contiene(m));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

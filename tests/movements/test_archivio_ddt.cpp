@@ -316,7 +316,7 @@ TEST_F(ArchivioTest, ArgomentoPerIdentificativoOPerNumeroEData)
     d.execute(QStringLiteral("INSERT INTO DDTSCARICO (ID, NDDT, Data, OLIO) VALUES "
                              "(40, 3, '2024-11-05', 1), (NULL, 3, '2023-11-05', 2), "
                              "(NULL, 3, '2024-11-05', 3), (NULL, 8, NULL, 4)"));
-    const auto rowid = [&](const char *dove) {
+    const auto rigaDove = [&](const char *dove) {
         return std::optional<qint64>(
             d.scalar(QStringLiteral("SELECT rowid FROM DDTSCARICO WHERE ") +
                      QString::fromUtf8(dove))
@@ -329,12 +329,12 @@ TEST_F(ArchivioTest, ArgomentoPerIdentificativoOPerNumeroEData)
         const char *testo;
         std::optional<qint64> atteso;
     } casi[] = {
-        {Documento{40, 3, QDate(2024, 11, 5)}, "40", rowid("ID = 40")},
+        {Documento{40, 3, QDate(2024, 11, 5)}, "40", rigaDove("ID = 40")},
         {Documento{std::nullopt, 3, QDate(2023, 11, 5)}, "NDDT=3;DATA=2023-11-05",
-         rowid("OLIO = 2")},
+         rigaDove("OLIO = 2")},
         {Documento{std::nullopt, 3, QDate(2024, 11, 5)}, "NDDT=3;DATA=2024-11-05",
-         rowid("OLIO = 3")},
-        {Documento{std::nullopt, 8, QDate()}, "NDDT=8;DATA=", rowid("OLIO = 4")},
+         rigaDove("OLIO = 3")},
+        {Documento{std::nullopt, 8, QDate()}, "NDDT=8;DATA=", rigaDove("OLIO = 4")},
         {Documento{41, 3, QDate(2024, 11, 5)}, "41", std::nullopt},
         {Documento{std::nullopt, 3, QDate(2022, 1, 1)}, "NDDT=3;DATA=2022-01-01", std::nullopt},
     };

@@ -227,7 +227,6 @@ TEST_F(BancoFinestra, CercaSceglieRifiutaEApreIlDettaglio)
 
 TEST_F(BancoFinestra, NessunProduttoreEProduttoreSenzaLotti)
 {
-    ContestoLotto &c = *ContestoLotto::corrente();
     FrmMovimenti &w = apri();
     w.txtcodice->setFocus();
     QTest::keyClicks(w.txtcodice, QStringLiteral("VERDI"));

@@ -343,8 +343,9 @@ TEST_F(ContestoLottoTest, YieldReadWithItsDecimals)
             QStringLiteral("SELECT %1 FROM (SELECT ? AS resa)").arg(ElencoLotti::resaNumerica()),
             {resa});
         EXPECT_EQ(letto.isNull(), atteso.isNull());
-        if (!atteso.isNull())
+        if (!atteso.isNull()) {
             EXPECT_DOUBLE_EQ(letto.toDouble(), atteso.toDouble());
+        }
     }
 }
 
@@ -437,13 +438,13 @@ TEST_F(ContestoLottoLungoTest, AppendedLotsLeaveTheirPlaceWhetherReadYetOrNot)
     contesto->accoda(letto);
     lotto(*altra, 9000, 13, 9000, QDate(2024, 12, 31), QStringLiteral("CARICATO"));
     contesto->accoda(9000); // stored after the list was read
-    QVector<qint64> atteso = ordine;
-    atteso.removeAll(letto);
-    atteso.removeAll(nonLetto);
-    atteso << nonLetto << letto << 9000;
+    QVector<qint64> ordineAtteso = ordine;
+    ordineAtteso.removeAll(letto);
+    ordineAtteso.removeAll(nonLetto);
+    ordineAtteso << nonLetto << letto << 9000;
     EXPECT_EQ(contesto->conteggio(), Lotti + 5);
     EXPECT_EQ(contesto->posizione(), Lotti + 4);
-    EXPECT_EQ(chiavi(), atteso);
+    EXPECT_EQ(chiavi(), ordineAtteso);
     ASSERT_TRUE(contesto->trova(nonLetto));
     EXPECT_EQ(contesto->posizione(), Lotti + 2);
     contesto->aggiorna(); // back in place; the new lot sorts first

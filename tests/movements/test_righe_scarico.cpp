@@ -190,8 +190,9 @@ TEST_F(RigheScaricoTest, LaRigaDiUnAcquistoSiTrovaPerTipoEIdentificativo)
         const auto r =
             RigheScarico::rigaAcquisto(*db, c.lotto, QString::fromUtf8(c.tipo), c.id, c.numero);
         EXPECT_EQ(r ? std::optional<qint64>(r->rowid) : std::nullopt, c.riga);
-        if (r)
+        if (r) {
             EXPECT_FALSE(r->ddt);
+        }
     }
     // Only the withdrawal's own older row left: no purchase row.
     db->execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {vecchioAcquisto});

@@ -336,8 +336,9 @@ TEST(ControllaIntervallo, TuttaLaSerieDentroIlLimite)
         SCOPED_TRACE(std::to_string(c.primo) + " x" + std::to_string(c.quanti));
         const QString m = Progressivi::controllaIntervallo(c.primo, c.quanti);
         EXPECT_EQ(m.isEmpty(), c.ammesso) << m.toStdString();
-        if (!c.ammesso)
+        if (!c.ammesso) {
             EXPECT_TRUE(m.contains(QStringLiteral("2147483647"))) << m.toStdString();
+        }
     }
     EXPECT_EQ(Progressivi::controllaIntervallo(99999999999.0),
               QStringLiteral("Il numero 99999999999 supera il limite di 2147483647 dei numeri dei "

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         // With one numbering the family counts the oil documents and both series.
         CasoNumero{"NumerazioneUnica", true, {{"CS", 7, 10}, {"RP", 3, 2}}, 11, 12, 12, 12},
         CasoNumero{"UnicaSoloRestituzioni", true, {{"RP", 30, 2}}, 0, 31, 31, 31}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(NumerazioneSansa, NumeroPresoDaUnAltraPostazioneTraPropostaESalvataggio)
 {

@@ -36,8 +36,8 @@ TEST_P(ElencoCampi, UgualeAlleColonneDellaConsegna)
 
 INSTANTIATE_TEST_SUITE_P(Strumenti, ElencoCampi,
                          ::testing::Values(Strumento::Documenti, Strumento::Registri),
-                         [](const auto &info) {
-                             return std::string(info.param == Strumento::Documenti ? "Documenti"
+                         [](const auto &caso) {
+                             return std::string(caso.param == Strumento::Documenti ? "Documenti"
                                                                                    : "Registri");
                          });
 

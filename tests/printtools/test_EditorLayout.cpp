@@ -310,7 +310,7 @@ TEST_P(ComandiEditor, DaIlLayoutAttesoEAnnullaByteAByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, ComandiEditor, ::testing::ValuesIn(Casi),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(EditorLayout, UnCambiamentoNulloNonLasciaTracce)
 {

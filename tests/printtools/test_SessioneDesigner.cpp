@@ -234,8 +234,9 @@ TEST_P(ChiusuraDesigner, ChiedeSeSalvare)
     EXPECT_EQ(chiuse, caso.chiusa ? 2 : 1);
     EXPECT_EQ(d.isVisible(), !caso.chiusa);
     EXPECT_EQ(QFile::exists(file), caso.salvato);
-    if (caso.salvato)
+    if (caso.salvato) {
         EXPECT_EQ(leggiLayout(leggi(file)).bande[0].oggetti[0].x, 30);
+    }
     EXPECT_EQ(prova.messaggi.domande.size(), 1);
 }
 
@@ -244,6 +245,6 @@ INSTANTIATE_TEST_SUITE_P(Risposte, ChiusuraDesigner,
                                            CasoChiusura{"No", Risposta::No, true, false},
                                            CasoChiusura{"Annulla", Risposta::Annulla, false,
                                                         false}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

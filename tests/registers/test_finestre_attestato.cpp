@@ -119,9 +119,10 @@ TEST_F(FinestreAttestato, ParametriFTMol)
         ASSERT_TRUE(ComandiFinestre::apri(QStringLiteral("FrmParametriFTMol"), nullptr));
         ASSERT_TRUE(attesa->aspetta());
         EXPECT_TRUE(visto);
-        if (!salva)
+        if (!salva) {
             EXPECT_EQ(a.leggi(AttestatoMolitura::NomeFile),
                       QByteArray("prima riga\r\nseconda\r\n"));
+        }
         a.scrivi(AttestatoMolitura::NomeFile, "prima riga\r\nseconda\r\n");
     }
 }

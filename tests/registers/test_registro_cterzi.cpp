@@ -206,8 +206,9 @@ TEST_F(CTerzi, StampaNormaleEdEstesa)
         const QByteArray file = a.fileStampa();
         for (const QByteArray &riga : file.split('\n'))
             if (riga.startsWith("|") && !riga.contains("OLIO RITIRATO"))
-                if (file.indexOf(riga) < file.indexOf("OLIO RITIRATO"))
+                if (file.indexOf(riga) < file.indexOf("OLIO RITIRATO")) {
                     EXPECT_EQ(riga.size(), (estesa ? 248 : 206) + 1) << riga.toStdString();
+                }
         confrontaGolden(estesa ? QStringLiteral("registers/golden/cterzi_estesa.txt")
                                : QStringLiteral("registers/golden/cterzi_normale.txt"),
                         file);
@@ -377,8 +378,9 @@ TEST_F(CTerzi, RigheOlioRitirato)
         EXPECT_EQ(r[i][1].toString(), QLatin1String(attesi[i].cfPiva));
         EXPECT_EQ(r[i][5].toString(), QLatin1String(attesi[i].pesata));
         EXPECT_EQ(r[i][11].isNull(), attesi[i].ritirato.isNull());
-        if (!attesi[i].ritirato.isNull())
+        if (!attesi[i].ritirato.isNull()) {
             EXPECT_EQ(r[i][11].toDouble(), attesi[i].ritirato.toDouble());
+        }
         EXPECT_EQ(r[i][12].toDouble(), attesi[i].acquistato);
         EXPECT_EQ(r[i][10].toDouble(), attesi[i].ddt);
     }

@@ -116,8 +116,9 @@ TEST(RegistroGiornaliero, TotaliProgressivi)
     EXPECT_EQ(pagina[0].mid(157, 16).trimmed(), QString::number(5000 + 20 * 24));
     EXPECT_EQ(finale[0].mid(157, 16).trimmed(), QString::number(5000 + 20 * 30));
     for (const QString &r : c.righe)
-        if (r.startsWith(QStringLiteral("  |")) || r.startsWith(QStringLiteral("  +")))
+        if (r.startsWith(QStringLiteral("  |")) || r.startsWith(QStringLiteral("  +"))) {
             EXPECT_EQ(r.size(), 175) << r.toStdString();
+        }
 }
 
 class StampaRegistro : public ::testing::Test
@@ -269,7 +270,7 @@ TEST_F(StampaRegistro, CorsaInterrottaNonInviaNulla)
     o.annullaRichiesto = [&] {
         return posizione >= 4;
     };
-    for (const QString tipo : {QStringLiteral("TESTO"), QStringLiteral("GRAFICA")}) {
+    for (const QString &tipo : {QStringLiteral("TESTO"), QStringLiteral("GRAFICA")}) {
         SCOPED_TRACE(tipo.toStdString());
         posizione = 0;
         EXPECT_FALSE(stampa(job(tipo), 10, o));

@@ -207,8 +207,9 @@ TEST_F(Importazione, SianPerRegistro)
         EXPECT_EQ(r.aggiunti, 1);
         EXPECT_EQ(riga(c.campoNome + ", Telefono, CodiceSoggettoSIAN", 1, c.tabella),
                   (QStringList{lungo.left(50), "<null>", "31"}));
-        if (c.registro == Registro::Produttori)
+        if (c.registro == Registro::Produttori) {
             EXPECT_EQ(riga("Pagamento", 1), QStringList{"NATURA"});
+        }
     }
 }
 

@@ -214,8 +214,9 @@ TEST_F(LatiProduttore, CampagnaPrecedente)
     EXPECT_FALSE(SituazioneProduttore::ApriAnnoPrecedente(cartella + QStringLiteral("/x.tvr")));
     archivio.scrivi(QStringLiteral("frantoi/torchivar/rotto.tvr"), "non un archivio");
     auto rotto = SituazioneProduttore::ApriAnnoPrecedente(cartella + QStringLiteral("/rotto.tvr"));
-    if (rotto)
+    if (rotto) {
         EXPECT_FALSE(SituazioneProduttore::AggiornaMagazzino(db(), rotto.get(), 8).precedente);
+    }
     auto vuoto =
         db::Database::open(cartella + QStringLiteral("/vuoto.tvr"), db::Database::OpenMode::Create);
     EXPECT_FALSE(SituazioneProduttore::AggiornaMagazzino(db(), vuoto.get(), 8).precedente);

@@ -90,10 +90,11 @@ TEST(Sansifici, EliminazioneRifiutataSeNominatoDaDocumentiCS)
         const auto &d = Sansifici::Descrizione();
         const EsitoEliminazione e = d.archivio().elimina(archivio.db(), 5, d.riferimenti);
         EXPECT_EQ(e.ok, c.eliminabile);
-        if (!c.eliminabile)
+        if (!c.eliminabile) {
             EXPECT_TRUE(e.messaggio.startsWith(
                 QStringLiteral("Impossibile eliminare. Riferimenti presenti in: ")))
                 << e.messaggio.toStdString();
+        }
     }
 }
 

@@ -108,8 +108,8 @@ TEST(StampaAnagrafica, VociDiOrdinamentoEQuery)
     using namespace StampaAnagrafica;
     EXPECT_EQ(VociOrdine("PRODUTTORI"),
               (QStringList{"Codice", "Ragione Sociale", "Citta", "Provincia di produzione"}));
-    for (const QString &r : {"CLIENTI ESTERNI", "FORNITORI", "SANSIFICI", "vettori"}) {
-        SCOPED_TRACE(r.toStdString());
+    for (const char *r : {"CLIENTI ESTERNI", "FORNITORI", "SANSIFICI", "vettori"}) {
+        SCOPED_TRACE(r);
         EXPECT_EQ(VociOrdine(r), (QStringList{"Codice", "Ragione Sociale", "Citta"}));
     }
     EXPECT_EQ(Descrizione("CLIENTI ESTERNI"), "Stampa Anagrafica clienti esterni ordinata per :");

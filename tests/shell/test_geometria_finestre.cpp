@@ -516,9 +516,9 @@ TEST_F(GeometriaFinestre, CentraConLaDimensioneDelLayout)
         FUNZIONI::CentraForm(w, principale);
         w->show();
         QTest::qWait(10);
-        const Posizione p = posizioneDi(w, principale);
-        EXPECT_GE(p.occupa.width(), 700);
-        controllaPosizione(QStringLiteral("Prova"), p);
+        const Posizione pos = posizioneDi(w, principale);
+        EXPECT_GE(pos.occupa.width(), 700);
+        controllaPosizione(QStringLiteral("Prova"), pos);
         chiudi(w);
         if (nellArea)
             delete w->parentWidget();

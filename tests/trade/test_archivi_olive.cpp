@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ArchiviOliveTest, DeletionReleasesTheNumberAndClearsTheLotsReferences)
 {
-    for (const QString tipo :
+    for (const QString &tipo :
          {AcquistoOlive::Ricevuta, AcquistoOlive::Autofattura, AcquistoOlive::Fattura}) {
         SCOPED_TRACE(tipo.toStdString());
         a.db().execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 0"));
@@ -78,8 +78,9 @@ TEST_F(ArchiviOliveTest, DeletionReleasesTheNumberAndClearsTheLotsReferences)
         EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE OliveAcquistate = 1 AND "
                                          "OliveAcquistate_CodiceFornitore IS NOT NULL")),
                   1);
-        if (tipo != AcquistoOlive::Fattura)
+        if (tipo != AcquistoOlive::Fattura) {
             EXPECT_EQ(AcquistoOlive::proponi(a.db(), tipo), 1);
+        }
     }
 }
 
@@ -359,7 +360,7 @@ namespace {
 // Deleting a lot deletes the receipt or self-invoice its purchase stored and frees its number.
 TEST_F(ArchiviOliveTest, LotDeletionReleasesThePurchaseNumbers)
 {
-    for (const QString tipo : {AcquistoOlive::Ricevuta, AcquistoOlive::Autofattura}) {
+    for (const QString &tipo : {AcquistoOlive::Ricevuta, AcquistoOlive::Autofattura}) {
         SCOPED_TRACE(tipo.toStdString());
         a.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = 1"));
         a.db().execute(QStringLiteral("DELETE FROM Movimenti_Carico WHERE NMovimento = 1"));

@@ -370,7 +370,7 @@ TEST_F(VenditaOlio, DuePostazioniENumeriPresi)
 // total (the rows' sum) is the stored total.
 TEST_F(VenditaOlio, RicevutaSempreIvaInclusa)
 {
-    for (const QString tipo : {QStringLiteral("Ricevuta"), QStringLiteral("Corrispettivo")}) {
+    for (const QString &tipo : {QStringLiteral("Ricevuta"), QStringLiteral("Corrispettivo")}) {
         SCOPED_TRACE(tipo.toStdString());
         auto b = bozza({riga(1, 10, 12.2, 1)});
         b.tipoDoc = tipo;

@@ -168,8 +168,9 @@ TEST_P(CampoDelNuovoArchivio, EsisteColSuoTipo)
     const auto info =
         db::Schema::parseDeclaredType(righe.value(0).toString(), righe.value(1).toString());
     EXPECT_EQ(info.type, atteso.tipo) << righe.value(1).toString().toStdString();
-    if (atteso.dimensione > 0)
+    if (atteso.dimensione > 0) {
         EXPECT_EQ(info.size, atteso.dimensione);
+    }
 }
 
 std::string nomeCaso(const ::testing::TestParamInfo<CampoAtteso> &info)

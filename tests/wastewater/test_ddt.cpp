@@ -157,8 +157,9 @@ TEST(AvvisiAcque, LimitiDelTerreno)
         for (const auto &v : avvisi)
             testi.push_back(v.testo);
         EXPECT_EQ(testi, c.avvisi);
-        if (!avvisi.empty() && testi.front().startsWith("Acqua"))
+        if (!avvisi.empty() && testi.front().startsWith("Acqua")) {
             EXPECT_EQ(avvisi.front().titolo, "Valore Indicato Non Valido");
+        }
     }
     // No parcel: no area, so any quantity draws both soil warnings.
     DDT d = documentoValido();

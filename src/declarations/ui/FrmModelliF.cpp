@@ -39,15 +39,15 @@ FrmModelliF::FrmModelliF(QWidget *parent)
     setWindowTitle(QStringLiteral("Stampa Modelli 'F'"));
     auto *radice = new QVBoxLayout(this);
     auto *griglia = new QGridLayout;
-    auto data = [this](const char *nome) {
+    auto casellaData = [this](const char *nome) {
         auto *t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nome));
         t->setInputMask(QStringLiteral("99/99/9999;_"));
         t->setText(Formato::data(GLOBALI::stato().DataLavoro));
         return t;
     };
-    TxtDataFrom = data("TxtDataFrom");
-    TxtDataTo = data("TxtDataTo");
+    TxtDataFrom = casellaData("TxtDataFrom");
+    TxtDataTo = casellaData("TxtDataTo");
     griglia->addWidget(new QLabel(QStringLiteral("Modelli F dalla data :"), this), 0, 0);
     griglia->addWidget(TxtDataFrom, 0, 1);
     griglia->addWidget(new QLabel(QStringLiteral("alla data :"), this), 1, 0);

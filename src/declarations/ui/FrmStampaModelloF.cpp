@@ -100,12 +100,12 @@ void FrmStampaModelloF::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
     auto *testata = new QGridLayout;
-    auto *titolo = new QLabel(
+    auto *intestazione = new QLabel(
         QStringLiteral("DICHIARAZIONE DI LAVORAZIONE DELLE OLIVE DI PRODUZIONE DI OLIO"), this);
-    QFont grassetto = titolo->font();
+    QFont grassetto = intestazione->font();
     grassetto.setBold(true);
-    titolo->setFont(grassetto);
-    testata->addWidget(titolo, 0, 0, 1, 2);
+    intestazione->setFont(grassetto);
+    testata->addWidget(intestazione, 0, 0, 1, 2);
     testata->addWidget(new QLabel(QStringLiteral("CAMPAGNA  "), this), 1, 0);
     LblCampagna = valore(this, "LblCampagna");
     testata->addWidget(LblCampagna, 2, 0);

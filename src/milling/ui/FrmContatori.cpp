@@ -167,8 +167,8 @@ void FrmContatori::costruisci()
                                                                  {TxtPlus[i], "000,00"},
                                                                  {TxtResaSansa[i], "000,00"},
                                                                  {TxtResaNocciolino[i], "000,00"}};
-        for (const auto &[casella, campione] : campioni)
-            Misure::compattaInGriglia(griglia, casella, QString::fromLatin1(campione));
+        for (const auto &[box, campione] : campioni)
+            Misure::compattaInGriglia(griglia, box, QString::fromLatin1(campione));
 
         for (QWidget *w : controlliLinea(i))
             w->installEventFilter(this);

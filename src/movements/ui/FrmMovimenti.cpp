@@ -151,10 +151,10 @@ void FrmMovimenti::costruisci()
         for (int c = 0; c < m_modello->columnCount(); ++c) {
             // Dates, the lot and document numbers and quantities; the line and the olive kind
             // are one letter.
-            const bool data = c == 1 || c == 3 || c == 9;
+            const bool colonnaData = c == 1 || c == 3 || c == 9;
             const bool lettera = c == 13 || c == 14;
             Misure::adattaColonna(DBGrid1, c,
-                                  data      ? QStringLiteral("00/00/0000")
+                                  colonnaData ? QStringLiteral("00/00/0000")
                                   : lettera ? QStringLiteral("N")
                                             : QStringLiteral("0000000"));
         }

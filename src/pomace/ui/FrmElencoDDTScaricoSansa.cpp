@@ -82,7 +82,7 @@ void FrmElencoDDTScaricoSansa::costruisci()
     OptRP = opzione("OptRP", QStringLiteral("RP"));
     OptCS->setChecked(true);
     filtri->addSpacing(20);
-    auto data = [this](const char *nome) {
+    auto casellaData = [this](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -91,10 +91,10 @@ void FrmElencoDDTScaricoSansa::costruisci()
         return e;
     };
     filtri->addWidget(new QLabel(QStringLiteral("Dal"), this));
-    TxtDallaData = data("TxtDallaData");
+    TxtDallaData = casellaData("TxtDallaData");
     filtri->addWidget(TxtDallaData);
     filtri->addWidget(new QLabel(QStringLiteral("al"), this));
-    TxtAllaData = data("TxtAllaData");
+    TxtAllaData = casellaData("TxtAllaData");
     filtri->addWidget(TxtAllaData);
     CmdApplicaFiltroData = Controlli::pulsante(this, "CmdApplicaFiltroData",
                                                QStringLiteral("Applica filtro per data"));

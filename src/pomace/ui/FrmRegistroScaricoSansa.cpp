@@ -23,7 +23,7 @@ FrmRegistroScaricoSansa::FrmRegistroScaricoSansa(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmRegistroScaricoSansa"));
     setWindowTitle(QStringLiteral(" Registro di Scarico della sansa"));
-    auto data = [this](const char *nome) {
+    auto casellaData = [this](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -32,8 +32,8 @@ FrmRegistroScaricoSansa::FrmRegistroScaricoSansa(QWidget *parent)
         e->installEventFilter(this);
         return e;
     };
-    TxtDataFrom = data("TxtDataFrom");
-    TxtDataTO = data("TxtDataTO");
+    TxtDataFrom = casellaData("TxtDataFrom");
+    TxtDataTO = casellaData("TxtDataTO");
     using Controlli::pulsante;
     CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));

@@ -24,15 +24,15 @@ FrmStampaDocumenti::FrmStampaDocumenti(QWidget *parent)
         new QRadioButton(QStringLiteral("Tutti i documenti dalla data"), this);
     OptStampaDocumentiDallaDataAllaData->setObjectName(
         QStringLiteral("OptStampaDocumentiDallaDataAllaData"));
-    auto data = [this](const char *nome) {
+    auto casellaData = [this](const char *nome) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setInputMask(QStringLiteral("99/99/9999;_"));
         Misure::adattaCasella(e, QStringLiteral("00/00/00000"));
         return e;
     };
-    TxtDallaData = data("TxtDallaData");
-    TxtAllaData = data("TxtAllaData");
+    TxtDallaData = casellaData("TxtDallaData");
+    TxtAllaData = casellaData("TxtAllaData");
     CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
     CmdAnnulla = Controlli::pulsante(this, "CmdAnnulla", QStringLiteral("Annulla"));
     auto *g = new QGridLayout(this);

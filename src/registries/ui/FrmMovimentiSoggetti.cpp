@@ -395,13 +395,13 @@ FrmFornitori_Movimenti::FrmFornitori_Movimenti(const MovimentiFornitore::Fornito
     formatta(c2->modello(), {1, 3}, {0, 2, 4, 5, 6, 7, 8});
     // Every column as wide as its heading and its longest expected value; the buyer takes the
     // rest of the row.
-    const QString data = QStringLiteral("00/00/0000");
+    const QString campioneData = QStringLiteral("00/00/0000");
     const QString numero = QStringLiteral("000.000,00");
-    const QString vendite[] = {{}, {}, numero, data, numero, data, numero, numero, numero, numero};
+    const QString vendite[] = {{}, {}, numero, campioneData, numero, campioneData, numero, numero, numero, numero};
     for (int c = 1; c < 10; ++c)
         Misure::adattaColonna(DBGrid1, c, vendite[c]);
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    const QString molite[] = {numero, data,   numero, data,   numero,
+    const QString molite[] = {numero, campioneData,   numero, campioneData,   numero,
                               numero, numero, numero, numero, numero};
     for (int c = 0; c < 10; ++c)
         Misure::adattaColonna(DBGrid2, c, molite[c]);

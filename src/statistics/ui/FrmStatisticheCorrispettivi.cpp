@@ -24,15 +24,15 @@ FrmStatisticheCorrispettivi::FrmStatisticheCorrispettivi(QWidget *parent)
     setObjectName(QStringLiteral("FrmStatisticheCorrispettivi"));
     setWindowTitle(QStringLiteral("Corrispettivo"));
     setModal(true);
-    auto data = [this](const char *nome) {
+    auto casellaData = [this](const char *nome) {
         auto *c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nome));
         c->setInputMask(QStringLiteral("99/99/9999;_"));
         c->setText(Formato::data(GLOBALI::stato().DataLavoro));
         return c;
     };
-    TxtDataFrom = data("TxtDataFrom");
-    TxtDataTO = data("TxtDataTO");
+    TxtDataFrom = casellaData("TxtDataFrom");
+    TxtDataTO = casellaData("TxtDataTO");
     auto totale = [this](const char *nome) {
         auto *c = new QLineEdit(QStringLiteral("0"), this);
         c->setObjectName(QString::fromLatin1(nome));

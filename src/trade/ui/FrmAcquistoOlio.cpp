@@ -116,13 +116,13 @@ void FrmAcquistoOlio::costruisci()
     const auto documento =
         [this](const QString &titolo, const QString &nome, const QString &etichettaN,
                const QString &etichettaData, const QString &suffisso, const char *nomeAdegua,
-               QLineEdit *&numero, QLineEdit *&data, QLineEdit *&prezzo, QLineEdit *&aliquota,
+               QLineEdit *&numero, QLineEdit *&dataDoc, QLineEdit *&prezzo, QLineEdit *&aliquota,
                QLineEdit *&imponibile, QLineEdit *&iva, QLineEdit *&totale, QPushButton *&adegua) {
             auto *frame = new QGroupBox(titolo, this);
             frame->setObjectName(nome);
             auto *g = new QGridLayout(frame);
             numero = casellaOlio(frame, QStringLiteral("TxtN") + suffisso);
-            data = casellaData(frame, QStringLiteral("TxtData") + suffisso);
+            dataDoc = casellaData(frame, QStringLiteral("TxtData") + suffisso);
             prezzo = casellaOlio(frame, QStringLiteral("TxtPrezzo") + suffisso);
             aliquota = casellaOlio(frame, QStringLiteral("TxtAliquota") + suffisso);
             imponibile = casellaOlio(frame, QStringLiteral("TxtTotImponibile") + suffisso, true);
@@ -132,7 +132,7 @@ void FrmAcquistoOlio::costruisci()
             g->addWidget(new QLabel(etichettaN, frame), 0, 0);
             g->addWidget(numero, 0, 1);
             g->addWidget(new QLabel(etichettaData, frame), 0, 2);
-            g->addWidget(data, 0, 3);
+            g->addWidget(dataDoc, 0, 3);
             g->addWidget(new QLabel(QStringLiteral("Prezzo x Kg :"), frame), 1, 0);
             g->addWidget(prezzo, 1, 1);
             g->addWidget(adegua, 1, 2);
@@ -225,18 +225,18 @@ void FrmAcquistoOlio::impostaTipo(const QString &tipo)
     FrameRicevuta->setVisible(tipo == AcquistoOlio::Ricevuta);
     FrameAutofattura->setVisible(tipo == AcquistoOlio::Autofattura);
     FrameFattura->setVisible(tipo == AcquistoOlio::Fattura);
-    const QString data = Formato::data(m_lotto.dataMolitura);
+    const QString dataMolitura = Formato::data(m_lotto.dataMolitura);
     const auto proposto = AcquistoOlio::proponi(m_contesto.database(), tipo);
     if (proposto)
         m_proposti[tipo] = *proposto;
     if (tipo == AcquistoOlio::Ricevuta) {
         TxtNRicevuta->setText(QString::number(proposto.value_or(1)));
-        TxtDataRicevuta->setText(data);
+        TxtDataRicevuta->setText(dataMolitura);
     } else if (tipo == AcquistoOlio::Autofattura) {
         TxtNAutofattura->setText(QString::number(proposto.value_or(1)));
-        TxtDataAutofattura->setText(data);
+        TxtDataAutofattura->setText(dataMolitura);
     } else if (tipo == AcquistoOlio::Fattura) {
-        TxtDataFattura->setText(data);
+        TxtDataFattura->setText(dataMolitura);
     }
 }
 

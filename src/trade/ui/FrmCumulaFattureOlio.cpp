@@ -42,16 +42,16 @@ FrmCumulaFattureOlio::FrmCumulaFattureOlio(QWidget *parent)
     setObjectName(ModuloCumula);
     setWindowTitle(QStringLiteral("Fatture Differite Vendita Olio"));
     setModal(true);
-    const auto data = [this](const char *nome) {
+    const auto casellaData = [this](const char *nome) {
         auto *t = new QLineEdit(this);
         t->setObjectName(QString::fromLatin1(nome));
         t->setInputMask(QStringLiteral("99/99/9999;_"));
         t->installEventFilter(this);
         return t;
     };
-    TxtDataDal = data("TxtDataDal");
-    TxtDataAl = data("TxtDataAl");
-    TxtDataFattura = data("TxtDataFattura");
+    TxtDataDal = casellaData("TxtDataDal");
+    TxtDataAl = casellaData("TxtDataAl");
+    TxtDataFattura = casellaData("TxtDataFattura");
     TxtNProssimaFattura = new QLineEdit(this);
     TxtNProssimaFattura->setObjectName(QStringLiteral("TxtNProssimaFattura"));
     TxtNotaTesta = new QPlainTextEdit(this);

@@ -412,8 +412,8 @@ bool FrmDDTVenditaOlio::salva(bool stampa)
         messaggi.informazione(errore);
         return false;
     }
-    const QDate data = QDate::fromString(b.data, QStringLiteral("dd/MM/yyyy"));
-    if (!Campagna::confermaDataDocumento(data, ContestoParametri::corrente(), messaggi))
+    const QDate dataDoc = QDate::fromString(b.data, QStringLiteral("dd/MM/yyyy"));
+    if (!Campagna::confermaDataDocumento(dataDoc, ContestoParametri::corrente(), messaggi))
         return false;
     const CausaliOlio::CausaleScarico *causale = CausaliOlio::causaleScarico(b.causaleScarico);
     if (causale && causale->confezionamento) {

@@ -34,10 +34,10 @@ FrmFatturaRicevuteAcquistoOlive::FrmFatturaRicevuteAcquistoOlive(QWidget *parent
 {
     setObjectName(ModuloFatturazione);
     setWindowTitle(QStringLiteral("Fatturazione Acquisto Olive"));
-    const auto casella = [this](const char *nome, bool data) {
+    const auto casella = [this](const char *nome, bool conMaschera) {
         auto *c = new QLineEdit(this);
         c->setObjectName(QString::fromUtf8(nome));
-        if (data)
+        if (conMaschera)
             c->setInputMask(QStringLiteral("99/99/9999;_"));
         Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
         c->installEventFilter(this);

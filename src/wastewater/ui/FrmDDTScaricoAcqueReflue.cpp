@@ -250,7 +250,7 @@ void FrmDDTScaricoAcqueReflue::costruisci()
                      &FrmDDTScaricoAcqueReflue::TxtTerreno_Validate);
     // Typing in the parcel box lists the parcels whose alias begins with the text.
     Guardia::collega(txtTerreno->lineEdit(), &QLineEdit::textEdited, this,
-                     [this](const QString &testo) { caricaTerreni(testo); });
+                     [this](const QString &alias) { caricaTerreni(alias); });
     Guardia::collega(TxtQta, &QLineEdit::editingFinished, this,
                      &FrmDDTScaricoAcqueReflue::TxtQta_Validate);
     Guardia::collega(CmbTarga, &QComboBox::currentTextChanged, this,
