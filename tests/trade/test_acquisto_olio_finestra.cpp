@@ -79,15 +79,16 @@ TEST_F(AcquistoOlioFinestraTest, OpensOnAReceiptWithTheLotsProposals)
         const char *tipoOlio;
         bool immediato;
     };
-    const Caso casi[] = {{1, "", "AUTOFATTURA", "EXTRAVERGINE", false},
-                         {2, "IMMEDIATO", "FATTURA", "VERGINE", true}};
+    // The oil categories by name, the lot's category chosen (1 Vergine, 2 Extravergine).
+    const Caso casi[] = {{1, "", "AUTOFATTURA", "Vergine", false},
+                         {2, "IMMEDIATO", "FATTURA", "Extravergine", true}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.lotto);
         auto w = apri(c.lotto, QString::fromUtf8(c.argomento));
         ASSERT_EQ(w->CmbTipoDOC->count(), 2);
         EXPECT_EQ(w->CmbTipoDOC->currentText(), QStringLiteral("RICEVUTA"));
         EXPECT_EQ(w->CmbTipoDOC->itemText(1), QString::fromUtf8(c.secondo));
-        EXPECT_EQ(w->CmbTipoOlio->count(), 6);
+        EXPECT_EQ(w->CmbTipoOlio->count(), 4);
         EXPECT_EQ(w->CmbTipoOlio->currentText(), QString::fromUtf8(c.tipoOlio));
         EXPECT_EQ(w->TxtNRicevuta->text(), QStringLiteral("1"));
         EXPECT_EQ(w->TxtDataRicevuta->text(), QStringLiteral("18/11/2024"));
