@@ -195,9 +195,9 @@ TEST_F(AcquistoOlioFinestraTest, F12StoresThenPrintsTheStoredNumber)
 TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
 {
     a.db().execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, "
-                                  "IDPRODUTTORE, QUANTITA, ACIDITA, Fatturata) VALUES "
-                                  "(1, 1, '2024-11-10', 12, 10, 5, 0), "
-                                  "(2, 2, '2024-11-12', 12, 20, 5, 0)"));
+                                  "IDPRODUTTORE, QUANTITA, ACIDITA, Fatturata, TipoOlio) VALUES "
+                                  "(1, 1, '2024-11-10', 12, 10, 5, 0, 'Extravergine'), "
+                                  "(2, 2, '2024-11-12', 12, 20, 5, 0, 'Extravergine')"));
     FrmAutofattureAcquistoOlio w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -217,6 +217,9 @@ TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
     w.CmdVisualizzaRicevute->click();
     ASSERT_EQ(w.TDBGrid1->rowCount(), 2);
     EXPECT_EQ(w.CmbTipoDOC->currentText(), QStringLiteral("AUTOFATTURA"));
+    // The receipts' own oil, among the categories offered.
+    EXPECT_EQ(w.CmbTipoOlio->currentText(), QStringLiteral("OLIO EXTRAVERGINE"));
+    EXPECT_EQ(w.CmbTipoOlio->count(), 4);
     EXPECT_EQ(w.TxtNDoc->text(), QStringLiteral("1"));
     EXPECT_EQ(w.LblQuantita->text(), QStringLiteral("30,00"));
     EXPECT_EQ(w.LblTotale->text(), QStringLiteral("146,40"));

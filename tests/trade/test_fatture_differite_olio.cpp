@@ -321,8 +321,8 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
     EXPECT_EQ(doc.Destinatario_Riga1, QStringLiteral("7 CLIENTE 7"));
     EXPECT_EQ(doc.Destinatario_Riga3, QStringLiteral("06100 PERUGIA PG"));
     EXPECT_EQ(doc.Riga_Descrittiva, QStringLiteral("CONSEGNE DI NOVEMBRE"));
-    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO LAMPANTE"));
-    EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO EXTRAVERGINE"));
+    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO Lampante"));
+    EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO Extravergine"));
     EXPECT_EQ(doc.Quantita[2], QStringLiteral("200"));
     EXPECT_EQ(doc.PrezzoU[2], QStringLiteral("8,5"));
     EXPECT_EQ(doc.Aliquota[2], QStringLiteral("4"));

@@ -114,8 +114,8 @@ TEST_F(FinestraOlioTerzi, DocumentWithTwoRowsSavedThenPrinted)
 
     QTest::keyClick(&f, Qt::Key_F12);
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(
-        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("OLIO Vergine")));
+    const QString stampato = stampanti.lavori.front().join(QLatin1Char('\n'));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("OLIO VERGINE"))) << stampato.toStdString();
 }
 
 TEST_F(FinestraOlioTerzi, CancelAndEscLeaveTheTablesAsTheyWere)
