@@ -96,6 +96,8 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
     CmbTipoOlio->addItems(FO::descrizioniOlio(ArchivioAperto::corrente().database()));
+    // The display proposes the receipts' oil; nothing is chosen before it.
+    CmbTipoOlio->setCurrentIndex(-1);
     TxtAliquotaIVA = casellaAutofatture(this, "TxtAliquotaIVA");
 
     auto *testa = new QGridLayout;
