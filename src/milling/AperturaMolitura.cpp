@@ -70,8 +70,7 @@ std::optional<qint64> CategoriaPredefinita(const ContestoLotto &contesto,
     const auto tipo = tipoPredefinito(contesto);
     if (!tipo)
         return std::nullopt;
-    return CategorieOlio::PerNome(categorie, FUNZIONI::TestoNonNullo(contesto.tipoOlio(
-                                                 QStringLiteral("TipoOlio%1").arg(*tipo))));
+    return CategorieOlio::PerPosizione(categorie, *tipo);
 }
 
 Proposte Proponi(db::Database &db, const ContestoLotto &contesto,

@@ -27,9 +27,9 @@ using Categoria = CategorieOlio::Categoria;
 // The oil categories offered: those of mills, or of pomace plants in that mode.
 QList<Categoria> Categorie(db::Database &db, bool sansificio);
 
-// The category proposed for a milling at a mill: the one named by the default oil type (the
-// highest of `TipoOlio` whose `Standard` mark is set), matched by name among `categorie`.
-// Nothing without a default type or when its name matches no category: the user chooses.
+// The category proposed for a milling at a mill: the category of the default oil type's
+// position (the highest of `TipoOlio` whose `Standard` mark is set), when `categorie` offers
+// it. Nothing without a default type or when its category is not offered: the user chooses.
 std::optional<qint64> CategoriaPredefinita(const ContestoLotto &contesto,
                                            const QList<Categoria> &categorie);
 

@@ -18,17 +18,6 @@ QList<Categoria> Elenco(db::Database &db, bool sansificio)
     return categorie;
 }
 
-std::optional<qint64> PerNome(const QList<Categoria> &categorie, const QString &nome)
-{
-    const QString cercato = nome.trimmed();
-    if (cercato.isEmpty())
-        return std::nullopt;
-    for (const Categoria &c : categorie)
-        if (c.descrizione.trimmed().compare(cercato, Qt::CaseInsensitive) == 0)
-            return c.id;
-    return std::nullopt;
-}
-
 int Indice(const QList<Categoria> &categorie, const QVariant &id)
 {
     if (id.isNull() || !id.isValid())
@@ -41,6 +30,24 @@ int Indice(const QList<Categoria> &categorie, const QVariant &id)
         if (categorie[i].id == cercato)
             return i;
     return -1;
+}
+
+std::optional<int> Posizione(const QVariant &id)
+{
+    if (id.isNull() || !id.isValid() || id.toString().trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 c = id.toLongLong(&ok);
+    if (!ok || c < 0 || c >= Posizioni)
+        return std::nullopt;
+    return int(c);
+}
+
+std::optional<qint64> PerPosizione(const QList<Categoria> &categorie, int posizione)
+{
+    if (posizione < 0 || posizione >= Posizioni || Indice(categorie, posizione) < 0)
+        return std::nullopt;
+    return posizione;
 }
 
 QString Descrizione(db::Database &db, const QVariant &id)

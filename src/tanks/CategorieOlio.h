@@ -13,7 +13,13 @@ class Database;
 // (`Posture.IDTipoOlio`) and for a lot (`Movimenti.TipoOlio`), always a `CategorieOlio.Id`,
 // shown by its name. The six oil types of the settings (`TipoOlio`) only name the default
 // category and carry prices and acidity bands; their positions are never stored as a type.
+//
+// The one rule between the two: position p (0-5) of the settings belongs to category p. Its
+// name, prices, default flag, acidity band and initial stocks are those of category p; a
+// category outside 0-5 has no position.
 namespace CategorieOlio {
+
+inline constexpr int Posizioni = 6;
 
 struct Categoria
 {
@@ -25,12 +31,14 @@ struct Categoria
 // order.
 QList<Categoria> Elenco(db::Database &db, bool sansificio);
 
-// The category named `nome` among `categorie`, letter case and surrounding blanks aside;
-// nothing for an empty name or one that matches none.
-std::optional<qint64> PerNome(const QList<Categoria> &categorie, const QString &nome);
-
 // The place of category `id` in `categorie`; -1 for a Null id or one not among them.
 int Indice(const QList<Categoria> &categorie, const QVariant &id);
+
+// The settings position of category `id` (the id itself when 0-5); nothing otherwise.
+std::optional<int> Posizione(const QVariant &id);
+
+// The category of settings position `posizione` when `categorie` offers it; nothing otherwise.
+std::optional<qint64> PerPosizione(const QList<Categoria> &categorie, int posizione);
 
 // The name of category `id`; empty for a Null id or one the table does not hold.
 QString Descrizione(db::Database &db, const QVariant &id);

@@ -11,6 +11,7 @@
 #include "printing/StampaFattura.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "tanks/CategorieOlio.h"
+#include "trade/TipiOlio.h"
 
 #include <QTime>
 
@@ -120,21 +121,16 @@ std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
 QList<VoceTipoOlio> tipiOlio(db::Database &db, bool sansificio)
 {
     QList<VoceTipoOlio> voci;
-    auto st = db.query(QStringLiteral("SELECT TipoOlio0, TipoOlio1, TipoOlio2, TipoOlio3, "
-                                      "TipoOlio4, TipoOlio5 FROM TipoOlio ORDER BY rowid LIMIT 1"));
-    const bool riga = st.next();
-    for (int p = 0; p < 6; ++p)
-        voci.append({riga ? testoOlio(st.value(p)) : QString(), p});
-    if (sansificio)
-        voci.append({CategorieOlio::Descrizione(db, 8), 8});
+    for (const auto &c : TipiOlio::offerti(db, sansificio))
+        voci.append({c.descrizione, int(c.id)});
     return voci;
 }
 
 int voceDi(const QList<VoceTipoOlio> &voci, const QVariant &categoria)
 {
-    const int c = categoria.isNull() || categoria.toString().trimmed().isEmpty()
-                      ? 0
-                      : static_cast<int>(FUNZIONI::ValoreNumerico(categoria));
+    if (categoria.isNull() || categoria.toString().trimmed().isEmpty())
+        return -1;
+    const int c = static_cast<int>(FUNZIONI::ValoreNumerico(categoria));
     for (int i = 0; i < voci.size(); ++i)
         if (voci[i].categoria == c)
             return i;

@@ -67,15 +67,15 @@ struct Lotto
 };
 std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento);
 
-// The oil types offered: the six names of the settings' `TipoOlio` row, entry p carrying
-// category p; in pomace-plant mode category 8 too, by its `CategorieOlio.Descrizione`.
+// The oil types offered: the oil categories of mills (of pomace plants in that mode) by name,
+// each carrying its id (TipiOlio::offerti).
 struct VoceTipoOlio
 {
     QString nome;
     int categoria = 0;
 };
 QList<VoceTipoOlio> tipiOlio(db::Database &db, bool sansificio);
-// The entry of `categoria` (an empty category counts as 0); -1 when none carries it.
+// The entry of `categoria`; -1 for an empty category or one no entry carries.
 int voceDi(const QList<VoceTipoOlio> &voci, const QVariant &categoria);
 
 // --- amounts ---

@@ -7,6 +7,7 @@
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
 #include "trade/AcquistoOlio.h"
+#include "trade/TipiOlio.h"
 
 #include <algorithm>
 
@@ -63,13 +64,19 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
     if (e.tipo == AcquistoOlio::Autofattura)
         e.numero = AcquistoOlio::proponi(db, AcquistoOlio::Autofattura);
 
-    auto st = db.query(QStringLiteral("SELECT ID, NRicevuta, Data, QUANTITA, ACIDITA, IDPRODUTTORE "
-                                      "FROM RicevuteAcquistoOlio WHERE COALESCE(Fatturata, 0) = 0 "
-                                      "AND IDPRODUTTORE = ? AND substr(Data, 1, 10) BETWEEN ? "
-                                      "AND ? ORDER BY Data, NRicevuta"),
-                       {produttore, Formato::leggiData(s.dal).toString(Qt::ISODate),
-                        Formato::leggiData(s.al).toString(Qt::ISODate)});
+    auto st = db.query(
+        QStringLiteral("SELECT ID, NRicevuta, Data, QUANTITA, ACIDITA, IDPRODUTTORE, "
+                       "TipoOlio FROM RicevuteAcquistoOlio WHERE COALESCE(Fatturata, 0) = 0 "
+                       "AND IDPRODUTTORE = ? AND substr(Data, 1, 10) BETWEEN ? "
+                       "AND ? ORDER BY Data, NRicevuta"),
+        {produttore, Formato::leggiData(s.dal).toString(Qt::ISODate),
+         Formato::leggiData(s.al).toString(Qt::ISODate)});
+    // The receipts' own oil type when they share one, else the default category.
+    QStringList tipiRicevute;
     while (st.next()) {
+        const QString tipo = FUNZIONI::TestoNonNullo(st.value(6)).trimmed();
+        if (!tipiRicevute.contains(tipo, Qt::CaseInsensitive))
+            tipiRicevute << tipo;
         Riga r;
         r.idRicevuta = st.value(0).toLongLong();
         r.numero = static_cast<qint32>(st.value(1).toLongLong());
@@ -89,7 +96,29 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
         r.totale = r.prezzo * FUNZIONI::ValoreNumerico2(st.value(3));
         e.righe.push_back(r);
     }
+    const auto descrizioni = descrizioniOlio(db);
+    if (tipiRicevute.size() == 1)
+        e.tipoOlio = descrizioneOlio(tipiRicevute.first());
+    if (!descrizioni.contains(e.tipoOlio)) {
+        const auto categorie = TipiOlio::offerti(db, GLOBALI::ModoSansificio(parametri));
+        const auto standard = TipiOlio::standard(db, categorie);
+        e.tipoOlio =
+            standard ? descrizioneOlio(CategorieOlio::Descrizione(db, *standard)) : QString();
+    }
     return e;
+}
+
+QString descrizioneOlio(const QString &categoria)
+{
+    return QStringLiteral("OLIO ") + categoria.trimmed().toUpper();
+}
+
+QStringList descrizioniOlio(db::Database &db)
+{
+    QStringList d;
+    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
+        d << descrizioneOlio(c.descrizione);
+    return d;
 }
 
 Totali calcolaFooters(const std::vector<Riga> &righe)
@@ -128,6 +157,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
                                       "maggiore di 0, solo cifre."));
     if (!FUNZIONI::DataValida(c.data) || !FUNZIONI::DataInCampagna(c.data, parametri))
         return rifiuta(QStringLiteral("Data del documento non valida."));
+    if (c.tipoOlio.trimmed().isEmpty())
+        return rifiuta(MessaggioTipoOlio);
     const auto iva = Formato::leggiNumero(c.iva);
     if (!iva)
         return rifiuta(QStringLiteral("Aliquota IVA non valida."));

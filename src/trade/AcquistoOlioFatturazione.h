@@ -63,7 +63,14 @@ struct Esposizione
     std::optional<qint32> numero; // the proposed self-invoice number
     std::vector<Riga> righe;      // in (date, number) order, every one ticked
     QStringList senzaAcidita;     // receipts left out, one message each
+    QString tipoOlio; // the description proposed: the receipts' type, else the default's
 };
+
+// The description of the oil of category name `categoria`: "OLIO " and the name in capitals.
+QString descrizioneOlio(const QString &categoria);
+// The descriptions offered, one per oil category a trade window offers.
+QStringList descrizioniOlio(db::Database &db);
+inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di olio.");
 
 // The display: the five checks in order, the kind and number by the producer's mark, then the
 // producer's unbilled receipts of the period (both bounds included), read once.

@@ -143,15 +143,12 @@ std::optional<int> tipoOlioPostura(db::Database &db, qint32 idPostura)
     auto st = db.query(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {idPostura});
     if (!st.next() || st.value(0).isNull())
         return std::nullopt;
-    const int t = st.value(0).toInt();
-    if (t < 0 || t > 5)
-        return std::nullopt;
-    return t;
+    return st.value(0).toInt();
 }
 
-std::optional<double> prezzoProposto(db::Database &db, int tipo)
+std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive)
 {
-    return TipiOlio::prezzoVendita(db, tipo, tipo == 0 ? 0 : 1);
+    return TipiOlio::prezzoVendita(db, tipo, tipoOlive);
 }
 
 EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
@@ -178,7 +175,8 @@ EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
         e.messaggio = MessaggioPostura;
         return e;
     }
-    if (!n.tipoOlio || *n.tipoOlio < 0 || *n.tipoOlio > 5) {
+    if (!n.tipoOlio ||
+        CategorieOlio::Indice(TipiOlio::offerti(db, GLOBALI::ModoSansificio()), *n.tipoOlio) < 0) {
         e.messaggio = MessaggioTipoOlio;
         return e;
     }

@@ -61,7 +61,7 @@ inline const QString MessaggioFornitore =
 struct Riga
 {
     qint32 idPostura = 0;
-    int tipoOlio = 0;  // 0-5
+    int tipoOlio = 0;  // a category id
     int tipoOlive = 0; // 0 kind A, 1 kind B
     QString descTipoOlio, descTipoOlive, lotto;
     double qta = 0;
@@ -115,10 +115,11 @@ struct EsitoRiga
 };
 EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &r);
 
-// The oil type position a tank takes; nothing for a missing tank or one without a type in 0-5.
+// The oil category a tank takes; nothing for a missing tank or one without a type.
 std::optional<int> tipoOlioPostura(db::Database &db, qint32 idPostura);
-// The proposed price of oil type `tipo`: `APrezzoV0` for 0, `BPrezzoV<tipo>` otherwise.
-std::optional<double> prezzoProposto(db::Database &db, int tipo);
+// The proposed price of oil category `tipo` for olive kind `tipoOlive`, by the one rule of the
+// sale prices (TipiOlio::prezzoVendita).
+std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive);
 
 // The totals of the document as its print computes them (rows 1 to 12; with VAT included the
 // taxable part through the one divisor of the VAT summary).

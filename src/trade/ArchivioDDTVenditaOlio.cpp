@@ -1,10 +1,12 @@
 #include "trade/ArchivioDDTVenditaOlio.h"
 
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "trade/CausaliOlio.h"
 #include "trade/DDTVenditaOlio.h"
+#include "trade/TipiOlio.h"
 
 #include <cmath>
 
@@ -84,6 +86,8 @@ QString controlla(db::Database &db, qint64 id, const Correzione &c)
     const auto quantita = numeroDi(c.quantita);
     if (!quantita || *quantita <= 0)
         return QStringLiteral("Quantità da scaricare non valida");
+    if (CategorieOlio::Indice(TipiOlio::offerti(db, GLOBALI::ModoSansificio()), c.tipoOlio) < 0)
+        return DDTVenditaOlio::MessaggioTipoOlio;
     if (!c.posturaDestinazione.trimmed().isEmpty()) {
         const qint64 postura = c.posturaDestinazione.trimmed().toLongLong(&ok);
         if (!ok || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Posture WHERE ID = ?"), {postura})

@@ -28,14 +28,16 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero);
 struct Correzione
 {
     QString numero, data, causaleScarico, quantita, posturaDestinazione;
-    qint32 tipoOlio = 0, tipoOlive = 0;
+    qint32 tipoOlio = -1; // a category id; -1 when none is chosen
+    qint32 tipoOlive = 0;
     bool fatturato = false;
 };
 
 // The check of a correction of document `id`: number a whole number from 1, a calendar date, one
-// of the nine reasons, quantity above 0, destination tank empty or existing; a document marked
-// invoiced keeps its number, date, reason, oil type, olive kind and quantity, and its mark
-// changes only when no stored invoice took it. Empty when it passes, else the message.
+// of the nine reasons, quantity above 0, an offered oil category, destination tank empty or
+// existing; a document marked invoiced keeps its number, date, reason, oil type, olive kind and
+// quantity, and its mark changes only when no stored invoice took it. Empty when it passes, else
+// the message.
 QString controlla(db::Database &db, qint64 id, const Correzione &c);
 inline const QString MessaggioFatturato =
     QStringLiteral("Documento già fatturato: non modificabile.");

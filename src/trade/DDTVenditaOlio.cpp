@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
@@ -76,8 +77,11 @@ Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora)
     b.trasporto = QStringLiteral("DESTINATARIO");
     b.destinazione = QStringLiteral("IDEM");
     b.causaleScarico = QStringLiteral("CE");
-    b.tipoOlio = TipiOlio::standard(db);
-    b.descrizione = TipiOlio::nomi(db)[std::size_t(b.tipoOlio)];
+    if (const auto tipo =
+            TipiOlio::standard(db, TipiOlio::offerti(db, GLOBALI::ModoSansificio()))) {
+        b.tipoOlio = qint32(*tipo);
+        b.descrizione = CategorieOlio::Descrizione(db, *tipo);
+    }
     b.tipoOlive = 0;
     return b;
 }
@@ -153,6 +157,8 @@ QString controllo(db::Database &db, const Bozza &b)
     const auto kg = Formato::leggiNumero(b.quantita);
     if (!kg || !std::isfinite(*kg) || *kg <= 0)
         return QStringLiteral("Quantità da scaricare non valida");
+    if (CategorieOlio::Indice(TipiOlio::offerti(db, GLOBALI::ModoSansificio()), b.tipoOlio) < 0)
+        return MessaggioTipoOlio;
     if (b.causale.trimmed().isEmpty())
         return QStringLiteral("Causale del trasporto non valida");
     if (b.trasporto.trimmed().isEmpty())
@@ -282,6 +288,9 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
     const QVariant q = st.value(QStringLiteral("Quantita"));
     d.quantita = q.isNull() ? QString() : Formato::testoNumero(q.toDouble());
     d.tipoOlio = testoCampo(st, "Descrizione");
+    // A document stored without the type's name prints its category's.
+    if (d.tipoOlio.trimmed().isEmpty())
+        d.tipoOlio = CategorieOlio::Descrizione(db, st.value(QStringLiteral("TipoOlio")));
     const QVariant olive = st.value(QStringLiteral("TipoOlive"));
     if (!olive.isNull()) {
         const auto kinds = tipiOlive(db);

@@ -48,7 +48,7 @@ struct Bozza
     QString trasporto;
     QString vettore;
     QString descrizione;  // the oil type's name
-    qint32 tipoOlio = 0;  // a category id
+    qint32 tipoOlio = -1; // a category id; -1 while none is chosen
     qint32 tipoOlive = 0; // 0 or 1
     QString quantita;     // as typed, decimal comma
     QString aspettoBeni;
@@ -61,7 +61,8 @@ struct Bozza
 };
 
 // The draft a new document starts from: the proposed number, the working date, customer "1",
-// "VENDITA", "DESTINATARIO", "IDEM", "CE", the standard oil type and olive kind A.
+// "VENDITA", "DESTINATARIO", "IDEM", "CE", the standard oil category (none when the settings
+// propose none) and olive kind A.
 Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora);
 
 // The kilograms drawn so far.
@@ -79,11 +80,13 @@ qint32 proponiIDLotto(db::Database &db, const Bozza &b, qint32 idPostura);
 QString controllaPostura(db::Database &db, const Bozza &b, qint32 idPostura);
 inline const QString MessaggioTipoPostura = QStringLiteral("Tipo olio postura non valido");
 inline const QString MessaggioGiaScaricato = QStringLiteral("Olio già scaricato");
+inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di olio");
 
 // Quantity in litres to kilograms: litres to 2 decimals times 0,916, whole kg half to even.
 qint64 litriInKg(const QString &litri);
 
-// The checks before a save or a print, in order; empty when the draft may be stored, else the
+// The checks before a save or a print, in order (the oil type must be an offered category);
+// empty when the draft may be stored, else the
 // message for the user. `clienteMostrato` is whether the reason shows the addressee block.
 QString controllo(db::Database &db, const Bozza &b);
 

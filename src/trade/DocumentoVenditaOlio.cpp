@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
@@ -146,7 +147,7 @@ LetturaRiga leggiRiga(db::Database &db, const RigaTesto &t, std::size_t righeGia
         l.messaggio = MessaggioPostura;
         return l;
     }
-    if (t.tipoOlio < 0) {
+    if (CategorieOlio::Indice(TipiOlio::offerti(db, GLOBALI::ModoSansificio()), t.tipoOlio) < 0) {
         l.campo = Campo::TipoOlio;
         l.messaggio = MessaggioTipoOlio;
         return l;
@@ -449,11 +450,12 @@ void compila(DocumentoStampa &doc, const Documento &d, const DatiStampa &dati, D
         ++n;
         doc.Quantita[n] = Formato::testoNumero(r.qta);
         QString descrizione;
-        if (modo == Descrizioni::Entrata) {
+        if (modo == Descrizioni::Entrata && !dati.modello.trimmed().isEmpty()) {
             descrizione = dati.modello;
             descrizione.replace(QLatin1Char('$'), r.descTipoOlive);
             descrizione.replace(QLatin1Char('%'), r.descTipoOlio);
         } else {
+            // Without a row text of its own the row names what was sold: the oil's category.
             descrizione = QStringLiteral("OLIO ") + r.descTipoOlio;
         }
         const auto postura = dati.postureMF.find(r.idPostura);
@@ -507,12 +509,17 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint64 id, Descrizioni modo
         dati.serie = FUNZIONI::TestoNonNullo(par.value(0));
         dati.modello = FUNZIONI::TestoNonNullo(par.value(1));
     }
+    Documento letto = *d;
+    // A row stored without the type's name prints its category's.
+    for (Riga &r : letto.righe)
+        if (r.descTipoOlio.trimmed().isEmpty())
+            r.descTipoOlio = CategorieOlio::Descrizione(db, r.tipoOlio);
     for (const Riga &r : d->righe) {
         auto p = db.query(QStringLiteral("SELECT MF FROM Posture WHERE ID = ?"), {r.idPostura});
         if (p.next())
             dati.postureMF[r.idPostura] = p.value(0).toLongLong() != 0;
     }
-    compila(doc, *d, dati, modo, postureMancanti);
+    compila(doc, letto, dati, modo, postureMancanti);
     return true;
 }
 

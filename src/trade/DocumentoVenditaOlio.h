@@ -209,7 +209,9 @@ void scrivi(db::Transaction &tx, const Documento &d, qint32 id, qint32 numero);
 std::optional<Documento> leggi(db::Database &db, qint64 id);
 
 // How the printed rows are described: the entry by the settings' template ("$" the olive kind,
-// "%" the oil type) with its lot, the archive as "OLIO " and the type.
+// "%" the oil type) with its lot, or "OLIO " and the type with its lot when the template is
+// empty; the archive as "OLIO " and the type. A row stored without the type's name prints its
+// category's.
 enum class Descrizioni { Entrata, Archivio };
 
 // What the print record reads besides the document.

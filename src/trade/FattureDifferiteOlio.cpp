@@ -2,16 +2,19 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "movements/StampaDDTScarico.h"
 #include "printing/RiepilogoIVA.h"
 #include "trade/DocumentoVenditaOlio.h"
 #include "trade/NumerazioneVenditaOlio.h"
+#include "trade/TipiOlio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace FattureDifferiteOlio {
 
@@ -33,13 +36,14 @@ bool inCampagnaDifferite(const QString &testo)
     return d.isValid() && FUNZIONI::DataInCampagna(Formato::data(d));
 }
 
-// The settings a run reads once: rate, olive kind names, prices and names of the oil types.
+// The settings a run reads once: rate, olive kind names, the sale prices of the six
+// positions (nothing for a Null price) and the names of the oil categories.
 struct ImpostazioniDifferite
 {
     double aliquota = 0;
     QString oliveA, oliveB;
-    double prezzi[2][6] = {};
-    QString tipi[6];
+    std::optional<double> prezzi[2][6] = {};
+    std::map<qint64, QString> categorie;
 };
 
 ImpostazioniDifferite leggiImpostazioniDifferite(db::Database &db)
@@ -58,10 +62,15 @@ ImpostazioniDifferite leggiImpostazioniDifferite(db::Database &db)
     if (st.next())
         for (int t = 0; t < 6; ++t) {
             const QString n = QString::number(t);
-            imp.prezzi[0][t] = st.value(QStringLiteral("APrezzoV") + n).toDouble();
-            imp.prezzi[1][t] = st.value(QStringLiteral("BPrezzoV") + n).toDouble();
-            imp.tipi[t] = testoDifferite(st, QStringLiteral("TipoOlio") + n);
+            for (int k = 0; k < 2; ++k) {
+                const QVariant v = st.value(
+                    (k == 0 ? QStringLiteral("APrezzoV") : QStringLiteral("BPrezzoV")) + n);
+                if (!v.isNull() && !v.toString().trimmed().isEmpty())
+                    imp.prezzi[k][t] = v.toDouble();
+            }
         }
+    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
+        imp.categorie[c.id] = c.descrizione;
     return imp;
 }
 
@@ -95,6 +104,9 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
     Piano p;
     const ImpostazioniDifferite imp = leggiImpostazioniDifferite(db);
     p.aliquota = imp.aliquota;
+    // The first row of the run without an oil category or a sale price: nothing is stored or
+    // printed at a price the office never set.
+    QString mancanza;
     {
         auto st = db.query(
             QStringLiteral("SELECT IdClienteEsterno, CausaleScarico, TipoOlive, TipoOlio,"
@@ -114,13 +126,25 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
             }
             Riga x;
             x.tipoOlive = st.value(2).isNull() ? 0 : qint32(st.value(2).toLongLong());
-            x.tipoOlio = st.value(3).isNull() ? 0 : qint32(st.value(3).toLongLong());
+            x.tipoOlio = st.value(3).isNull() || st.value(3).toString().trimmed().isEmpty()
+                             ? -1
+                             : qint32(st.value(3).toLongLong());
             x.quantita = st.value(4).toDouble();
             const int tipo = x.tipoOlive == 0 ? 0 : 1;
             x.descOlive = tipo == 0 ? imp.oliveA : imp.oliveB;
-            if (x.tipoOlio >= 0 && x.tipoOlio < 6) {
-                x.prezzo = imp.prezzi[tipo][x.tipoOlio];
-                x.descOlio = imp.tipi[x.tipoOlio];
+            const auto categoria = imp.categorie.find(x.tipoOlio);
+            const auto posizione = CategorieOlio::Posizione(x.tipoOlio);
+            if (categoria == imp.categorie.end()) {
+                if (mancanza.isEmpty())
+                    mancanza = MessaggioSenzaTipo.arg(cliente);
+            } else {
+                x.descOlio = categoria->second;
+                const auto prezzo =
+                    posizione ? imp.prezzi[tipo][*posizione] : std::optional<double>();
+                if (prezzo)
+                    x.prezzo = *prezzo;
+                else if (mancanza.isEmpty())
+                    mancanza = MessaggioSenzaPrezzo.arg(x.descOlio, x.descOlive);
             }
             p.fatture.back().righe.push_back(x);
         }
@@ -142,6 +166,10 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
                                       "corrisponde a nessun cliente: correggere i DDT "
                                       "dall'archivio.")
                            .arg(f.codiceCliente);
+            return p;
+        }
+        if (!mancanza.isEmpty()) {
+            p.errore = mancanza;
             return p;
         }
         if (f.righe.size() > std::size_t(RigheMassime)) {

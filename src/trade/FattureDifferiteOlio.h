@@ -37,7 +37,7 @@ QString controllo(db::Database &db, const Richiesta &r);
 struct Riga
 {
     qint32 tipoOlive = 0;
-    qint32 tipoOlio = 0;
+    qint32 tipoOlio = -1; // a category id; -1 for a document stored without one
     double quantita = 0;
     double prezzo = 0;
     QString descOlive, descOlio;
@@ -59,9 +59,17 @@ struct Piano
 };
 
 // The invoices the boxes give, numbered from the first number; `errore` holds the first
-// reason not to store them (an invoice over twelve rows, a code naming no customer, a number
-// of the run already used, a date before the last invoice). No invoice: an empty plan.
+// reason not to store them (a document without an oil category, an oil category and olive kind
+// without a sale price in the settings, an invoice over twelve rows, a code naming no customer, a
+// number of the run already used, a date before the last invoice). No invoice: an empty plan.
 Piano prepara(db::Database &db, const Richiesta &r);
+
+inline const QString MessaggioSenzaTipo =
+    QStringLiteral("I DDT del cliente %1 da fatturare non hanno un tipo di olio: sceglierlo "
+                   "dall'archivio dei DDT.");
+inline const QString MessaggioSenzaPrezzo =
+    QStringLiteral("Manca il prezzo di vendita dell'olio %1 da %2: inserirlo nei Parametri "
+                   "(scheda Olio) prima di fatturare.");
 
 // The message when there is nothing to invoice.
 inline const QString MessaggioNessuno =

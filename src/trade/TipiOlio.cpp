@@ -31,12 +31,29 @@ std::array<QString, 6> nomi(db::Database &db)
     return n;
 }
 
-int standard(db::Database &db)
+QList<Categoria> offerti(db::Database &db, bool sansificio)
+{
+    return CategorieOlio::Elenco(db, sansificio);
+}
+
+std::array<QString, 6> intestazioni(db::Database &db)
+{
+    std::array<QString, 6> n;
+    for (const Categoria &c : CategorieOlio::Elenco(db, false) + CategorieOlio::Elenco(db, true))
+        if (const auto p = CategorieOlio::Posizione(c.id))
+            n[std::size_t(*p)] = c.descrizione;
+    return n;
+}
+
+namespace {
+
+// The highest position flagged `Standard`, or nothing.
+std::optional<int> posizioneStandard(db::Database &db)
 {
     QStringList campi;
     for (int t = 0; t < 6; ++t)
         campi << QStringLiteral("Standard%1").arg(t);
-    int scelto = 0;
+    std::optional<int> scelto;
     if (const auto r = riga(db, campi))
         for (int t = 0; t < 6; ++t)
             if (!r->at(t).isNull() && r->at(t).toInt() != 0)
@@ -44,10 +61,54 @@ int standard(db::Database &db)
     return scelto;
 }
 
-std::optional<double> prezzoVendita(db::Database &db, int tipo, int tipoOlive)
+} // namespace
+
+std::optional<qint64> standard(db::Database &db, const QList<Categoria> &categorie)
 {
-    if (tipo < 0 || tipo > 5)
+    const auto p = posizioneStandard(db);
+    return p ? CategorieOlio::PerPosizione(categorie, *p) : std::nullopt;
+}
+
+QString righeDaControllare(db::Database &db, bool sansificio)
+{
+    const auto nomiRighe = nomi(db);
+    const auto categorie = intestazioni(db);
+    const auto p = posizioneStandard(db);
+    QStringList righe;
+    for (int t = 0; t < 6; ++t) {
+        const QString nome = nomiRighe[std::size_t(t)].trimmed();
+        const QString categoria = categorie[std::size_t(t)];
+        if (nome.isEmpty() || nome.compare(categoria.trimmed(), Qt::CaseInsensitive) == 0)
+            continue;
+        righe << (categoria.isEmpty()
+                      ? QStringLiteral("- TIPO %1 \"%2\": la riga non ha una categoria di olio")
+                            .arg(t + 1)
+                            .arg(nome)
+                      : QStringLiteral("- TIPO %1 \"%2\": la riga vale per la categoria %3")
+                            .arg(t + 1)
+                            .arg(nome, categoria));
+        if (p == t)
+            righe.last() += QStringLiteral(" (tipo predefinito)");
+    }
+    if (!sansificio && p && !standard(db, offerti(db, sansificio)))
+        righe << QStringLiteral("- il tipo predefinito (TIPO %1) non è una categoria di olio "
+                                "offerta: nessun tipo verrà proposto")
+                     .arg(*p + 1);
+    if (righe.isEmpty())
+        return {};
+    return QStringLiteral("Tipi di olio da controllare nei Parametri (scheda Olio).\n"
+                          "Ogni riga vale per una categoria di olio: nome, prezzi, tipo "
+                          "predefinito ed esistenze iniziali della riga sono quelli della sua "
+                          "categoria, e i documenti la citano per categoria.\n") +
+           righe.join(QLatin1Char('\n'));
+}
+
+std::optional<double> prezzoVendita(db::Database &db, qint64 categoria, int tipoOlive)
+{
+    const auto posizione = CategorieOlio::Posizione(categoria);
+    if (!posizione)
         return std::nullopt;
+    const int tipo = *posizione;
     // The field name comes from the fixed list of twelve, never from the caller's text.
     static const char *const a[] = {"APrezzoV0", "APrezzoV1", "APrezzoV2",
                                     "APrezzoV3", "APrezzoV4", "APrezzoV5"};

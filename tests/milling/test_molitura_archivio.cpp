@@ -233,8 +233,8 @@ TEST_F(ArchivioMolitura, CapacitaSuperataChiedeENoAnnulla)
 
 // --- The oil category proposed ---
 
-// The default oil type of the settings names the category the milling proposes, matched by
-// name among the offered categories (those of a new archive); never by its position.
+// The default oil type of the settings proposes the category of its position (position p
+// belongs to category p), whatever the position's name, when the mill is offered it.
 struct CasoCategoria
 {
     const char *nome;
@@ -278,26 +278,27 @@ TEST_P(CategoriaCasi, PropostaDalTipoPredefinito)
 INSTANTIATE_TEST_SUITE_P(
     Molitura, CategoriaCasi,
     ::testing::Values(
-        // A new archive: "EXTRAVERGINE" first and default proposes Extravergine, not the
-        // category whose id is its position (0, Lampante).
+        // A new archive: each position named as its category, the default on Extravergine.
         CasoCategoria{"ArchivioNuovo",
+                      {"LAMPANTE", "VERGINE", "EXTRAVERGINE", "NON CLASSIFICATO", nullptr, nullptr},
+                      {false, false, true, false, false, false},
+                      false,
+                      qint64(2),
+                      "0,4"},
+        // An archive made before, its first position named EXTRAVERGINE: the position is
+        // Lampante's, and the opening tells the office to check it.
+        CasoCategoria{"NomeContrarioAllaCategoria",
                       {"EXTRAVERGINE", nullptr, nullptr, nullptr, nullptr, nullptr},
                       {true, false, false, false, false, false},
                       false,
-                      qint64(2),
+                      qint64(0),
                       "0,2"},
-        CasoCategoria{"NomeConSpazi",
-                      {"LAMPANTE", " vergine ", nullptr, nullptr, nullptr, nullptr},
-                      {false, true, false, false, false, false},
-                      false,
-                      qint64(1),
-                      "0,3"},
         // Several marked: the highest wins, for the acidity and the category alike.
         CasoCategoria{"PiuPredefiniti",
                       {"EXTRAVERGINE", "VERGINE", "LAMPANTE", nullptr, nullptr, nullptr},
                       {true, false, true, false, false, false},
                       false,
-                      qint64(0),
+                      qint64(2),
                       "0,4"},
         CasoCategoria{"NessunPredefinito",
                       {"EXTRAVERGINE", "VERGINE", nullptr, nullptr, nullptr, nullptr},
@@ -305,25 +306,25 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       QVariant(),
                       "5"},
-        CasoCategoria{"NomeSenzaCategoria",
-                      {"DOP COLLINE", nullptr, nullptr, nullptr, nullptr, nullptr},
-                      {true, false, false, false, false, false},
-                      false,
-                      QVariant(),
-                      "0,2"},
         CasoCategoria{"PredefinitoSenzaNome",
                       {"EXTRAVERGINE", nullptr, nullptr, nullptr, nullptr, nullptr},
                       {false, true, false, false, false, false},
                       false,
-                      QVariant(),
+                      qint64(1),
                       "0,3"},
-        // A category that mills are not offered is no match at a mill.
-        CasoCategoria{"CategoriaNonDelFrantoio",
-                      {"OLIO DI OLIVA", nullptr, nullptr, nullptr, nullptr, nullptr},
-                      {true, false, false, false, false, false},
+        // Position 4 has no category, position 5's is not offered to mills: nothing proposed.
+        CasoCategoria{"PosizioneSenzaCategoria",
+                      {nullptr, nullptr, nullptr, nullptr, "DOP COLLINE", nullptr},
+                      {false, false, false, false, true, false},
                       false,
                       QVariant(),
-                      "0,2"},
+                      "0,6"},
+        CasoCategoria{"CategoriaNonDelFrantoio",
+                      {nullptr, nullptr, nullptr, nullptr, nullptr, "OLIO DI OLIVA"},
+                      {false, false, false, false, false, true},
+                      false,
+                      QVariant(),
+                      "0,7"},
         CasoCategoria{"Sansificio",
                       {"EXTRAVERGINE", nullptr, nullptr, nullptr, nullptr, nullptr},
                       {true, false, false, false, false, false},

@@ -45,9 +45,8 @@ protected:
             QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', NContaKW = 2, "
                            "ResaMin = 10, ResaMax = 25, AttivaConsumo = 'SI', "
                            "MolituraCumulativa = 1, ResaCasuale = 'NO'"));
-        // As in a new archive, the first oil type is the default; its name, not its position,
-        // gives the category (0 is Lampante).
-        d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, Standard0, AciditaFrom0) "
+        // The default oil type's position gives the category: position 1 is Extravergine here.
+        d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio1, Standard1, AciditaFrom1) "
                                  "VALUES ('EXTRAVERGINE', 1, 0.3)"));
         d.execute(QStringLiteral("INSERT INTO ContaKW (TIPO1, TIPOLINEA1, Potenzialita1, "
                                  "ConsumoMin1, ConsumoMax1, Plus1, ResaSansa1, ResaNocciolino1, "

@@ -269,6 +269,15 @@ TEST_F(FinestraParametri, UnSoloTipoDiOlioPredefinito)
     apri();
     finestra->SSTab1->setCurrentIndex(2);
     EXPECT_TRUE(finestra->ChkPredefinito[2]->isChecked());
+    // Each row names the oil category its prices and default belong to.
+    QStringList righe;
+    for (const QLabel *l : finestra->LblTipoOlio)
+        righe << l->text();
+    EXPECT_EQ(righe,
+              (QStringList{QStringLiteral("TIPO 1 (Lampante)"), QStringLiteral("TIPO 2 (Vergine)"),
+                           QStringLiteral("TIPO 3 (Extravergine)"),
+                           QStringLiteral("TIPO 4 (Non Classificato)"), QStringLiteral("TIPO 5"),
+                           QStringLiteral("TIPO 6 (Olio di oliva)")}));
     QTest::mouseClick(finestra->ChkPredefinito[4], Qt::LeftButton);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(finestra->ChkPredefinito[size_t(i)]->isChecked(), i == 4) << i;

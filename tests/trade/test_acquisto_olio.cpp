@@ -133,25 +133,22 @@ TEST_F(AcquistoOlioTest, RefusalsNameTheFirstFailingValueAndStoreNothing)
     EXPECT_EQ(lotto(), std::make_tuple(1250.0, 150.0, 0.0, QStringLiteral("MOLITO")));
 }
 
-TEST_F(AcquistoOlioTest, OilTypesListTheSixNamesAndThePomaceCategoryInPomaceMode)
+TEST_F(AcquistoOlioTest, OilTypesListTheCategoriesByNameAndThePomaceCategoryInPomaceMode)
 {
     QList<VoceTipoOlio> voci = tipiOlio(a.db(), false);
-    ASSERT_EQ(voci.size(), 6);
-    EXPECT_EQ(voci[1].nome, QStringLiteral("EXTRAVERGINE"));
-    EXPECT_EQ(voci[4].nome, QString()); // an empty name stays an empty entry
-    for (int p = 0; p < 6; ++p)
-        EXPECT_EQ(voci[p].categoria, p);
-    EXPECT_EQ(voceDi(voci, 2), 2);
-    EXPECT_EQ(voceDi(voci, QVariant()), 0);
+    QStringList nomi;
+    for (const auto &v : voci)
+        nomi << QStringLiteral("%1=%2").arg(v.categoria).arg(v.nome);
+    EXPECT_EQ(nomi.join(QLatin1Char(',')),
+              QStringLiteral("1=Vergine,2=Extravergine,3=Non Classificato,0=Lampante"));
+    EXPECT_EQ(voceDi(voci, 2), 1);
+    EXPECT_EQ(voceDi(voci, QVariant()), -1); // a lot without a type chooses none
     EXPECT_EQ(voceDi(voci, 8), -1);
 
-    a.db().execute(QStringLiteral("DELETE FROM CategorieOlio WHERE Id = 8"));
-    a.db().execute(QStringLiteral("INSERT INTO CategorieOlio (Id, Descrizione, Sansificio) "
-                                  "VALUES (8, 'OLIO DI SANSA GREGGIO', 1)"));
     voci = tipiOlio(a.db(), true);
-    ASSERT_EQ(voci.size(), 7);
-    EXPECT_EQ(voci[6].nome, QStringLiteral("OLIO DI SANSA GREGGIO"));
-    EXPECT_EQ(voceDi(voci, 8), 6);
+    ASSERT_EQ(voci.size(), 1);
+    EXPECT_EQ(voci[0].nome, QStringLiteral("Olio di sansa greggio"));
+    EXPECT_EQ(voceDi(voci, 8), 0);
 }
 
 TEST_F(AcquistoOlioTest, TankCheckComparesTheTanksCategory)

@@ -79,15 +79,16 @@ TEST_F(AcquistoOlioFinestraTest, OpensOnAReceiptWithTheLotsProposals)
         const char *tipoOlio;
         bool immediato;
     };
-    const Caso casi[] = {{1, "", "AUTOFATTURA", "EXTRAVERGINE", false},
-                         {2, "IMMEDIATO", "FATTURA", "VERGINE", true}};
+    // The oil categories by name, the lot's category chosen (1 Vergine, 2 Extravergine).
+    const Caso casi[] = {{1, "", "AUTOFATTURA", "Vergine", false},
+                         {2, "IMMEDIATO", "FATTURA", "Extravergine", true}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.lotto);
         auto w = apri(c.lotto, QString::fromUtf8(c.argomento));
         ASSERT_EQ(w->CmbTipoDOC->count(), 2);
         EXPECT_EQ(w->CmbTipoDOC->currentText(), QStringLiteral("RICEVUTA"));
         EXPECT_EQ(w->CmbTipoDOC->itemText(1), QString::fromUtf8(c.secondo));
-        EXPECT_EQ(w->CmbTipoOlio->count(), 6);
+        EXPECT_EQ(w->CmbTipoOlio->count(), 4);
         EXPECT_EQ(w->CmbTipoOlio->currentText(), QString::fromUtf8(c.tipoOlio));
         EXPECT_EQ(w->TxtNRicevuta->text(), QStringLiteral("1"));
         EXPECT_EQ(w->TxtDataRicevuta->text(), QStringLiteral("18/11/2024"));
@@ -194,9 +195,9 @@ TEST_F(AcquistoOlioFinestraTest, F12StoresThenPrintsTheStoredNumber)
 TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
 {
     a.db().execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, "
-                                  "IDPRODUTTORE, QUANTITA, ACIDITA, Fatturata) VALUES "
-                                  "(1, 1, '2024-11-10', 12, 10, 5, 0), "
-                                  "(2, 2, '2024-11-12', 12, 20, 5, 0)"));
+                                  "IDPRODUTTORE, QUANTITA, ACIDITA, Fatturata, TipoOlio) VALUES "
+                                  "(1, 1, '2024-11-10', 12, 10, 5, 0, 'Extravergine'), "
+                                  "(2, 2, '2024-11-12', 12, 20, 5, 0, 'Extravergine')"));
     FrmAutofattureAcquistoOlio w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -216,6 +217,9 @@ TEST_F(AcquistoOlioFinestraTest, BatchDisplayUntickAndConfirm)
     w.CmdVisualizzaRicevute->click();
     ASSERT_EQ(w.TDBGrid1->rowCount(), 2);
     EXPECT_EQ(w.CmbTipoDOC->currentText(), QStringLiteral("AUTOFATTURA"));
+    // The receipts' own oil, among the categories offered.
+    EXPECT_EQ(w.CmbTipoOlio->currentText(), QStringLiteral("OLIO EXTRAVERGINE"));
+    EXPECT_EQ(w.CmbTipoOlio->count(), 4);
     EXPECT_EQ(w.TxtNDoc->text(), QStringLiteral("1"));
     EXPECT_EQ(w.LblQuantita->text(), QStringLiteral("30,00"));
     EXPECT_EQ(w.LblTotale->text(), QStringLiteral("146,40"));

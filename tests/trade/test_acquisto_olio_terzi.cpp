@@ -104,6 +104,7 @@ TEST_F(AcquistoOlioTerziTest, RowRefusalsNameTheFirstFailingValue)
         {"typed text as tank", [](NuovaRiga &r) { r.postura = QStringLiteral("1 OR 1=1"); },
          MessaggioPostura},
         {"no oil type", [](NuovaRiga &r) { r.tipoOlio.reset(); }, MessaggioTipoOlio},
+        {"a position without a category", [](NuovaRiga &r) { r.tipoOlio = 4; }, MessaggioTipoOlio},
         {"no olive type", [](NuovaRiga &r) { r.tipoOlive.reset(); }, MessaggioTipoOlive},
         {"oil type the tank does not take", [](NuovaRiga &r) { r.tipoOlio = 2; },
          MessaggioTipoPostura},
@@ -118,10 +119,10 @@ TEST_F(AcquistoOlioTerziTest, RowRefusalsNameTheFirstFailingValue)
         EXPECT_EQ(e.messaggio, c.messaggio);
     }
     // A tank without an oil type takes any; the row keeps the document's rate.
-    const EsitoRiga e = preparaRiga(a.db(), documento(), riga(QStringLiteral("3"), 5));
+    const EsitoRiga e = preparaRiga(a.db(), documento(), riga(QStringLiteral("3"), 3));
     ASSERT_TRUE(e.riga);
     EXPECT_EQ(e.riga->idPostura, 3);
-    EXPECT_EQ(e.riga->tipoOlio, 5);
+    EXPECT_EQ(e.riga->tipoOlio, 3);
     EXPECT_DOUBLE_EQ(e.riga->aliq, 4);
 }
 

@@ -70,7 +70,7 @@ TEST_F(DDTOlio, NuovaBozzaConIValoriProposti)
     EXPECT_EQ(b.destinazione, QStringLiteral("IDEM"));
     EXPECT_EQ(b.trasporto, QStringLiteral("DESTINATARIO"));
     EXPECT_EQ(b.tipoOlio, 2);
-    EXPECT_EQ(b.descrizione, QStringLiteral("EXTRAVERGINE"));
+    EXPECT_EQ(b.descrizione, QStringLiteral("Extravergine"));
 }
 
 TEST_F(DDTOlio, ControlliInOrdine)
@@ -232,7 +232,7 @@ TEST_F(DDTOlio, SalvaOgniCampoEIPrelieviInUnaTransazione)
         {"Ora", QStringLiteral("10:30:00")},
         {"IdClienteEsterno", QStringLiteral("1")},
         {"CausaleScarico", QStringLiteral("CE")},
-        {"Descrizione", QStringLiteral("EXTRAVERGINE")},
+        {"Descrizione", QStringLiteral("Extravergine")},
         {"TipoOlio", 2},
         {"TipoOlive", 1},
         {"Quantita", 500.5},
@@ -338,7 +338,7 @@ TEST_F(DDTOlio, StampaDalDocumentoArchiviato)
     }
     DocumentoStampa doc;
     ASSERT_TRUE(DDTVenditaOlio::compila(doc, a.db(), e.id));
-    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO EXTRAVERGINE DA OLIVE BIOLOGICHE DEL C"));
+    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO Extravergine DA OLIVE BIOLOGICHE DEL C"));
     EXPECT_EQ(doc.Destinatario_Riga3, QStringLiteral("06049 - SPOLETO PG"));
     confrontaGolden(QStringLiteral("trade/golden/ddt_vendita_olio.txt"),
                     Stampa::LayoutDDT(doc, true).join(QLatin1Char('\n')).toUtf8());

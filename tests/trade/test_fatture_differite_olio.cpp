@@ -117,9 +117,8 @@ TEST_F(Differite, GruppiPerClienteComeTestoTipiVuotiEPrezzi)
     ddt(QStringLiteral("7"), 0, 2, 200);
     ddt(QStringLiteral("7"), 0, 2, 50);
     ddt(QStringLiteral("7"), QVariant(), 2, 30); // empty kind: its own row, priced as kind A
-    ddt(QStringLiteral("7"), 1, QVariant(), 40); // empty type: its own row as type 0
     ddt(QStringLiteral("3"), 1, 2, 10);
-    ddt(QStringLiteral("10"), 0, 1, 5);                      // an empty price
+    ddt(QStringLiteral("10"), 0, 0, 5);
     ddt(QStringLiteral("3"), 0, 2, 999, QDate(2024, 12, 1)); // out of the range
     ddt(QStringLiteral("3"), 0, 2, 999, QDate(2024, 11, 5), QStringLiteral("A")); // reason
     ddt(QStringLiteral("3"), 0, 2, 999, QDate(2024, 11, 5), QStringLiteral("CE"), true);
@@ -133,12 +132,13 @@ TEST_F(Differite, GruppiPerClienteComeTestoTipiVuotiEPrezzi)
     EXPECT_EQ(p.fatture[2].codiceCliente, QStringLiteral("7"));
     EXPECT_EQ(p.fatture[0].numero, 1);
     EXPECT_EQ(p.fatture[2].numero, 3);
-    EXPECT_DOUBLE_EQ(p.fatture[0].righe.at(0).prezzo, 0);
+    EXPECT_DOUBLE_EQ(p.fatture[0].righe.at(0).prezzo, 3);
+    EXPECT_EQ(p.fatture[0].righe.at(0).descOlio, QStringLiteral("Lampante"));
     EXPECT_DOUBLE_EQ(p.fatture[1].righe.at(0).prezzo, 9);
     EXPECT_EQ(p.fatture[1].righe.at(0).descOlive, QStringLiteral("FRANTOIO"));
     const auto &r7 = p.fatture[2].righe;
-    ASSERT_EQ(r7.size(), 4u);
-    // Empty kind first (stored as kind 0), then kind 0 types 0 and 2, then kind 1 empty type.
+    ASSERT_EQ(r7.size(), 3u);
+    // Empty kind first (stored as kind 0), then kind 0 types 0 and 2.
     QStringList visti;
     for (const auto &x : r7)
         visti << QStringLiteral("%1/%2/%3/%4")
@@ -147,16 +147,30 @@ TEST_F(Differite, GruppiPerClienteComeTestoTipiVuotiEPrezzi)
                      .arg(x.quantita)
                      .arg(x.prezzo);
     EXPECT_EQ(visti, (QStringList{QStringLiteral("0/2/30/8.5"), QStringLiteral("0/0/100/3"),
-                                  QStringLiteral("0/2/250/8.5"), QStringLiteral("1/0/40/0")}));
+                                  QStringLiteral("0/2/250/8.5")}));
+
+    // A document without an oil type, or a type and kind without a price in the settings: the
+    // run is refused, naming what is missing, and nothing is stored.
+    const int senzaTipo = ddt(QStringLiteral("7"), 1, QVariant(), 40);
+    EXPECT_EQ(FattureDifferiteOlio::prepara(a.db(), richiesta()).errore,
+              FattureDifferiteOlio::MessaggioSenzaTipo.arg(QStringLiteral("7")));
+    a.db().execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\" WHERE ID = ?"), {senzaTipo});
+    ddt(QStringLiteral("10"), 0, 1, 5);
+    EXPECT_EQ(FattureDifferiteOlio::prepara(a.db(), richiesta()).errore,
+              FattureDifferiteOlio::MessaggioSenzaPrezzo.arg(QStringLiteral("Vergine"),
+                                                             QStringLiteral("LECCINO")));
+    EXPECT_FALSE(FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1).salvato);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
 }
 
 TEST_F(Differite, RifiutiPrimaDiMemorizzare)
 {
     // Thirteen rows for one customer: refused naming the customer.
-    for (int tipo = 0; tipo < 6; ++tipo) {
-        ddt(QStringLiteral("7"), 0, tipo, 10);
-        ddt(QStringLiteral("7"), 1, tipo, 10);
-    }
+    a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 5, APrezzoV3 = 2, BPrezzoV0 = 3,"
+                                  " BPrezzoV1 = 5, BPrezzoV3 = 2"));
+    for (int tipo = 0; tipo < 4; ++tipo)
+        for (int kind = 0; kind < 3; ++kind)
+            ddt(QStringLiteral("7"), kind, tipo, 10);
     ddt(QStringLiteral("7"), QVariant(), 0, 10);
     auto p = FattureDifferiteOlio::prepara(a.db(), richiesta());
     EXPECT_TRUE(p.errore.contains(QStringLiteral("cliente 7"))) << p.errore.toStdString();
@@ -307,8 +321,8 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
     EXPECT_EQ(doc.Destinatario_Riga1, QStringLiteral("7 CLIENTE 7"));
     EXPECT_EQ(doc.Destinatario_Riga3, QStringLiteral("06100 PERUGIA PG"));
     EXPECT_EQ(doc.Riga_Descrittiva, QStringLiteral("CONSEGNE DI NOVEMBRE"));
-    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO LAMPANTE"));
-    EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO EXTRAVERGINE"));
+    EXPECT_EQ(doc.DESCRIZIONE[1], QStringLiteral("OLIO Lampante"));
+    EXPECT_EQ(doc.DESCRIZIONE[2], QStringLiteral("OLIO Extravergine"));
     EXPECT_EQ(doc.Quantita[2], QStringLiteral("200"));
     EXPECT_EQ(doc.PrezzoU[2], QStringLiteral("8,5"));
     EXPECT_EQ(doc.Aliquota[2], QStringLiteral("4"));

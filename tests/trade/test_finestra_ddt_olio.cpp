@@ -66,8 +66,8 @@ protected:
                     {{QStringLiteral("Codice"), 2},
                      {QStringLiteral("RagioneS"), QStringLiteral("BOTTEGA VERDI")},
                      {QStringLiteral("Destinazione Merci"), QStringLiteral("VIA DEL PORTO 3")}});
-        a.db().execute(QStringLiteral("UPDATE TipoOlio SET TipoOlio2 = 'EXTRAVERGINE',"
-                                      " Standard2 = 1, EsistenzaI_Olive0_CProprio2 = 1000"));
+        // A fresh archive's oil types: the default is Extravergine, category 2.
+        a.db().execute(QStringLiteral("UPDATE TipoOlio SET EsistenzaI_Olive0_CProprio2 = 1000"));
         a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025'"));
         ContestoParametri::corrente().imposta(QStringLiteral("CampagnaOlearia"),
                                               QStringLiteral("2024/2025"));
@@ -108,7 +108,7 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
         EXPECT_EQ(f->TxtNddt->text(), QStringLiteral("1"));
         EXPECT_EQ(f->Txtdata->text(), QStringLiteral("15/11/2024"));
         EXPECT_EQ(f->TxtDestinazioneMerci->text(), QStringLiteral("IDEM"));
-        EXPECT_EQ(f->CmbDescrizione->currentText(), QStringLiteral("EXTRAVERGINE"));
+        EXPECT_EQ(f->CmbDescrizione->currentText(), QStringLiteral("Extravergine"));
         EXPECT_EQ(f->Cliente->TxtRagioneS()->text().trimmed(),
                   QStringLiteral("OLEIFICIO ROSSI SRL"));
         f->TxtQta->setText(QStringLiteral("400"));
@@ -129,7 +129,7 @@ TEST_F(FinestraDDTOlio, DalMagazzinoUnPrelievoStampatoESalvato)
     ASSERT_EQ(stampanti.lavori.size(), 1);
     EXPECT_TRUE(stampanti.lavori.front()
                     .join(QLatin1Char('\n'))
-                    .contains(QStringLiteral("OLIO EXTRAVERGINE")));
+                    .contains(QStringLiteral("OLIO Extravergine")));
     EXPECT_EQ(magazzino.LblTotaleGiacenza->text(), QStringLiteral("600"));
     ComandiFinestre::rimuovi(QStringLiteral("FrmDDTVenditaOlio"));
 }
@@ -274,7 +274,7 @@ TEST_F(FinestraDDTOlio, ArchivioSfogliatoFatturatoRifiutatoEliminazioni)
     EXPECT_EQ(f.windowTitle(), QStringLiteral(" Archivio DDT Vendita Olio"));
     EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ddt 1 di 2"));
     EXPECT_EQ(f.TxtCognome->text(), QStringLiteral("OLEIFICIO ROSSI SRL"));
-    EXPECT_EQ(f.CmbDescrizione->currentText(), QStringLiteral("EXTRAVERGINE"));
+    EXPECT_EQ(f.CmbDescrizione->currentText(), QStringLiteral("Extravergine"));
 
     // The invoiced document's quantity cannot change: the move is refused and the text stays.
     f.CmdModifica_Click();

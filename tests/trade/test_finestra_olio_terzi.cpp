@@ -49,7 +49,7 @@ protected:
         a.db().execute(QStringLiteral("DELETE FROM Fornitori"));
         a.db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, Nome, Citta, CF) "
                                       "VALUES (5, 'BIANCHI OLI', 'SRL', 'BARI', 'BNCLSR')"));
-        a.db().execute(QStringLiteral("UPDATE TipoOlio SET BPrezzoV1 = 3.5"));
+        a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 3.5"));
         Stampa::servizi().stampanti = &stampanti;
     }
     void TearDown() override { Stampa::servizi().stampanti = nullptr; }
@@ -88,8 +88,10 @@ TEST_F(FinestraOlioTerzi, DocumentWithTwoRowsSavedThenPrinted)
     f.txtcodice->setText(QStringLiteral("5"));
     EXPECT_EQ(f.TxtRagioneS->text(), QStringLiteral("BIANCHI OLI SRL"));
     riga(f, QStringLiteral("100"));
-    // The tank's oil type chose the row's, and its price came with it.
-    EXPECT_EQ(f.CmbTipoOlio->currentIndex(), 1);
+    // The tank's oil category (1, Vergine) chose the row's, and its price for the olive kind
+    // chosen (A) came with it.
+    EXPECT_EQ(f.CmbTipoOlio->currentData().toInt(), 1);
+    EXPECT_EQ(f.CmbTipoOlio->currentText(), QStringLiteral("Vergine"));
     EXPECT_EQ(f.TxtPrezzoU->text(), QStringLiteral("3,5"));
     riga(f, QStringLiteral("50"));
     EXPECT_EQ(f.TDBGrid1->rowCount(), 2);
@@ -112,9 +114,8 @@ TEST_F(FinestraOlioTerzi, DocumentWithTwoRowsSavedThenPrinted)
 
     QTest::keyClick(&f, Qt::Key_F12);
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(stampanti.lavori.front()
-                    .join(QLatin1Char('\n'))
-                    .contains(QStringLiteral("OLIO EXTRAVERGINE")));
+    const QString stampato = stampanti.lavori.front().join(QLatin1Char('\n'));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("OLIO VERGINE"))) << stampato.toStdString();
 }
 
 TEST_F(FinestraOlioTerzi, CancelAndEscLeaveTheTablesAsTheyWere)

@@ -64,9 +64,9 @@ protected:
                     {{QStringLiteral("Codice"), 2},
                      {QStringLiteral("RagioneS"), QStringLiteral("BOTTEGA VERDI")},
                      {QStringLiteral("Destinazione Merci"), QStringLiteral("VIA DEL PORTO 3")}});
-        a.db().execute(QStringLiteral("UPDATE TipoOlio SET TipoOlio2 = 'EXTRAVERGINE',"
-                                      " Standard0 = 0, Standard2 = 1, APrezzoV2 = 8.5, "
-                                      "BPrezzoV2 = 9.5, EsistenzaI_Olive0_CProprio2 = 1000"));
+        // A fresh archive's oil types (the default on Extravergine) with its prices.
+        a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV2 = 8.5, BPrezzoV2 = 9.5, "
+                                      "EsistenzaI_Olive0_CProprio2 = 1000"));
         a.db().execute(QStringLiteral("UPDATE Parametri SET CampagnaOlearia = '2024/2025', "
                                       "TipoNumeratore = 0, NumeratoreUnico = 0, \"Iva Olio\" = 4, "
                                       "TipoOliveA = 'NOSTRANE', TipoOliveB = 'ALTRE'"));
@@ -126,7 +126,7 @@ TEST_F(FinestreVenditaOlio, DalMagazzinoDueRigheSalvateEStampate)
         EXPECT_EQ(f->CmbTipoDOC->currentText(), QStringLiteral("Fattura"));
         EXPECT_EQ(f->TxtNFattura->text(), QStringLiteral("1"));
         EXPECT_EQ(f->Txtdata->text(), QStringLiteral("15/11/2024"));
-        EXPECT_EQ(f->CmbTipoOlio->currentText(), QStringLiteral("EXTRAVERGINE"));
+        EXPECT_EQ(f->CmbTipoOlio->currentText(), QStringLiteral("Extravergine"));
         EXPECT_EQ(f->TxtPrezzoU->text(), QStringLiteral("8,5"));
         EXPECT_EQ(f->CmbTipoOlive->currentIndex(), -1);
         EXPECT_EQ(f->TxtAliq->text(), QStringLiteral("4"));

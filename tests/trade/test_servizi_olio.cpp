@@ -14,18 +14,22 @@ TEST(TipiOlio, NomiStandardEPrezzi)
 {
     ArchivioPosture a;
     a.db().execute(QStringLiteral("UPDATE TipoOlio SET TipoOlio0 = 'LAMPANTE', TipoOlio1 = NULL,"
-                                  " Standard0 = 1, Standard3 = 1, Standard5 = 0,"
+                                  " Standard0 = 1, Standard2 = 0, Standard3 = 1, Standard5 = 0,"
                                   " APrezzoV2 = 7.5, BPrezzoV2 = 8.25, APrezzoV3 = NULL"));
     const auto n = TipiOlio::nomi(a.db());
     EXPECT_EQ(n[0], QStringLiteral("LAMPANTE"));
     EXPECT_EQ(n[1], QString());
-    EXPECT_EQ(TipiOlio::standard(a.db()), 3); // the highest flagged
+    const auto categorie = TipiOlio::offerti(a.db(), false);
+    EXPECT_EQ(TipiOlio::standard(a.db(), categorie), 3); // the highest flagged
     EXPECT_EQ(TipiOlio::prezzoVendita(a.db(), 2, 0), 7.5);
     EXPECT_EQ(TipiOlio::prezzoVendita(a.db(), 2, 1), 8.25);
     EXPECT_EQ(TipiOlio::prezzoVendita(a.db(), 3, 0), std::nullopt);
     EXPECT_EQ(TipiOlio::prezzoVendita(a.db(), 8, 0), std::nullopt);
     a.db().execute(QStringLiteral("UPDATE TipoOlio SET Standard0 = 0, Standard3 = 0"));
-    EXPECT_EQ(TipiOlio::standard(a.db()), 0);
+    EXPECT_EQ(TipiOlio::standard(a.db(), categorie), std::nullopt);
+    // A default whose category the mill is not offered proposes nothing.
+    a.db().execute(QStringLiteral("UPDATE TipoOlio SET Standard5 = 1"));
+    EXPECT_EQ(TipiOlio::standard(a.db(), categorie), std::nullopt);
 }
 
 TEST(TipiOlio, EsistenzeScritteDaSole)

@@ -63,8 +63,13 @@ void datiModello(db::Database &d)
               {QStringLiteral("APERTA"), CampagnaDellaData(Ambiente::oggi()), 1,
                QStringLiteral("1"), ResaMinimaIniziale, ResaMassimaIniziale});
     d.execute(QStringLiteral("INSERT INTO InfoFrantoio (Codice) VALUES (?)"), {0});
-    d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, Standard0) VALUES (?, ?)"),
-              {QStringLiteral("EXTRAVERGINE"), 1});
+    // Position p of the oil types belongs to oil category p: each named as its category, the
+    // default on Extravergine (category 2).
+    d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, TipoOlio1, TipoOlio2, TipoOlio3, "
+                             "Standard0, Standard1, Standard2, Standard3, Standard4, Standard5) "
+                             "VALUES (?, ?, ?, ?, 0, 0, 1, 0, 0, 0)"),
+              {QStringLiteral("LAMPANTE"), QStringLiteral("VERGINE"),
+               QStringLiteral("EXTRAVERGINE"), QStringLiteral("NON CLASSIFICATO")});
     d.execute(QStringLiteral("INSERT INTO ContaKW (TIPO1, TIPOLINEA1) VALUES (?, ?)"),
               {QStringLiteral("CONTINUO"), QStringLiteral("ELETTRICA")});
     // The processing declaration's standard print columns, which the columns window restores.

@@ -10,6 +10,7 @@
 #include "printing/ImpostazioniStampa.h"
 #include "shell/ProgressiviDocumenti.h"
 #include "shell/ui/FrmParametri_Altri.h"
+#include "tanks/CategorieOlio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,6 +154,13 @@ void FrmParametri::carica()
     mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
 
     aggiornaIntestazioniOlio();
+    // Position p of the oil types belongs to category p: its row says which.
+    for (int n = 0; n < 6; ++n) {
+        const QString categoria = CategorieOlio::Descrizione(db, n);
+        LblTipoOlio[std::size_t(n)]->setText(
+            categoria.isEmpty() ? QStringLiteral("TIPO %1").arg(n + 1)
+                                : QStringLiteral("TIPO %1 (%2)").arg(n + 1).arg(categoria));
+    }
     // The fee applies to the olives or to the oil: the field is left in one of its two forms.
     const QString su = ImpostazioniParametri::NormalizzaPercentualeSu(
         schedaRiga(0).valore(QStringLiteral("PercentualeSu")));

@@ -66,6 +66,8 @@ public:
     // "Olio"
     QLabel *LblTipoOliveA = nullptr;
     QLabel *LblTipoOliveB = nullptr;
+    // Each position's row label names the oil category the position belongs to.
+    std::array<QLabel *, 6> LblTipoOlio{};
     std::array<QLineEdit *, 6> TxtDescrizione{};
     std::array<QLineEdit *, 6> TxtResaFrom{};
     std::array<QLineEdit *, 6> TxtResaTo{};

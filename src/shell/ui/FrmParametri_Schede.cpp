@@ -208,7 +208,9 @@ QWidget *FrmParametri::creaOlio()
     for (int n = 0; n < 6; ++n) {
         const int r = n + 2;
         const QString i = QString::number(n);
-        g->addWidget(etichetta(pagina, QStringLiteral("TIPO %1").arg(n + 1)), r, 0);
+        LblTipoOlio[n] = etichetta(pagina, QStringLiteral("TIPO %1").arg(n + 1));
+        LblTipoOlio[n]->setObjectName(QStringLiteral("LblTipoOlio_") + i);
+        g->addWidget(LblTipoOlio[n], r, 0);
         TxtDescrizione[n] = casella(this, pagina, QStringLiteral("TxtDescrizione_") + i,
                                     QStringLiteral("TipoOlio") + i, RigaTipoOlio);
         TxtResaFrom[n] = numero(this, pagina, QStringLiteral("TxtResaFrom_") + i,

@@ -1,12 +1,14 @@
 #include "shell/ui/MDI.h"
 
 #include "foundation/Ambiente.h"
+#include "foundation/ArchivioAperto.h"
 #include "foundation/Avvio.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/DbError.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/upgrade/ui/FrmAggiornamento.h"
@@ -18,6 +20,7 @@
 #include "shell/ui/FrmMenu.h"
 #include "shell/ui/FrmMultiFrantoio.h"
 #include "shell/ui/Uscita.h"
+#include "trade/TipiOlio.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -150,8 +153,23 @@ void MDI::Timer1_Timer()
         ContestoParametri::corrente().valore(QStringLiteral("DataUltimoInvioSian")));
     if (!promemoria.isEmpty())
         Messaggi::corrente().informazione(promemoria);
+    avvisaTipiOlio();
     AggiornaMenu();
     aggiornaAbilitazioni();
+}
+
+void MDI::avvisaTipiOlio()
+{
+    if (!ArchivioAperto::corrente().aperto())
+        return;
+    try {
+        const QString righe = TipiOlio::righeDaControllare(ArchivioAperto::corrente().database(),
+                                                           GLOBALI::ModoSansificio());
+        if (!righe.isEmpty())
+            Messaggi::corrente().avviso(righe);
+    } catch (const db::DbError &) {
+        // An archive that cannot be read says so in the windows that read it.
+    }
 }
 
 bool MDI::avvioArchivioSingolo()

@@ -66,6 +66,8 @@ private:
     void Form_Load();
     void Timer1_Timer();
     bool avvioArchivioSingolo();
+    // Tells the office, at opening, the oil-type rows of the settings to check.
+    void avvisaTipiOlio();
     // The open archive is closing: any of its windows still there goes, whether it agrees.
     void archivioInChiusura();
     void mostraArchivio();

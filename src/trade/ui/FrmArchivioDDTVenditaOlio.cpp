@@ -142,6 +142,8 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     TxtCodTipoOlio = casella("TxtCodTipoOlio");
     TxtCodTipoOlive = casella("TxtCodTipoOlive");
     TxtCodTipoOlio->hide();
+    TxtDescTipoOlio = casella("TxtDescTipoOlio");
+    TxtDescTipoOlio->hide();
     TxtCodTipoOlive->hide();
     TxtQta = casella("TxtQta");
     TxtCausale = casella("TxtCausale");
@@ -193,6 +195,7 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     lega(txtcodice, QStringLiteral("IdClienteEsterno"));
     lega(TxtDestinazione, QStringLiteral("DestinazioneMerci"));
     lega(TxtCodTipoOlio, QStringLiteral("TipoOlio"));
+    lega(TxtDescTipoOlio, QStringLiteral("Descrizione"));
     lega(TxtCodTipoOlive, QStringLiteral("TipoOlive"));
     lega(TxtQta, QStringLiteral("Quantita"));
     lega(TxtCausale, QStringLiteral("Causale"));
@@ -246,8 +249,11 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
     // A choice in a list writes its position; typed text writes nothing.
-    connect(CmbDescrizione, &QComboBox::activated, this,
-            [this](int i) { TxtCodTipoOlio->setText(QString::number(i)); });
+    connect(CmbDescrizione, &QComboBox::activated, this, [this](int i) {
+        // The category's id and its name, which the document prints.
+        TxtCodTipoOlio->setText(CmbDescrizione->itemData(i).toString());
+        TxtDescTipoOlio->setText(CmbDescrizione->itemText(i));
+    });
     connect(CmbTipoOlive, &QComboBox::activated, this,
             [this](int i) { TxtCodTipoOlive->setText(QString::number(i)); });
     connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -302,12 +308,19 @@ void FrmArchivioDDTVenditaOlio::atterra()
                             parametri.valore(QStringLiteral("TipoOliveB")).toString()});
     CmbTipoOlive->setCurrentIndex(TxtCodTipoOlive->text().trimmed().toInt() == 0 ? 0 : 1);
     CmbDescrizione->clear();
-    for (const QString &n : TipiOlio::nomi(db))
-        CmbDescrizione->addItem(n);
-    const int tipo = TxtCodTipoOlio->text().trimmed().toInt(&ok);
-    CmbDescrizione->setCurrentIndex(ok && tipo >= 0 && tipo < CmbDescrizione->count() ? tipo : -1);
+    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
+        CmbDescrizione->addItem(c.descrizione, c.id);
+    const qint64 tipo = TxtCodTipoOlio->text().trimmed().toLongLong(&ok);
+    CmbDescrizione->setCurrentIndex(ok ? CmbDescrizione->findData(tipo) : -1);
     // Landing on a document always ends editing.
     Frame->setEnabled(false);
+}
+
+qint32 FrmArchivioDDTVenditaOlio::codiceTipoOlio() const
+{
+    bool ok = false;
+    const qint32 tipo = TxtCodTipoOlio->text().trimmed().toInt(&ok);
+    return ok ? tipo : -1;
 }
 
 void FrmArchivioDDTVenditaOlio::caricaPosture()
@@ -450,7 +463,7 @@ void FrmArchivioDDTVenditaOlio::CmdAggiungiPostura_Click()
     if (postura <= 0)
         return;
     DDTVenditaOlio::Bozza tipo;
-    tipo.tipoOlio = TxtCodTipoOlio->text().trimmed().toInt();
+    tipo.tipoOlio = codiceTipoOlio();
     const QString rifiuto = DDTVenditaOlio::controllaPostura(db, tipo, postura);
     if (!rifiuto.isEmpty()) {
         messaggi.informazione(rifiuto);
@@ -503,7 +516,7 @@ bool FrmArchivioDDTVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
     c.causaleScarico = TxtCausaleScarico->text();
     c.quantita = TxtQta->text();
     c.posturaDestinazione = Text1->text();
-    c.tipoOlio = TxtCodTipoOlio->text().trimmed().toInt();
+    c.tipoOlio = codiceTipoOlio();
     c.tipoOlive = TxtCodTipoOlive->text().trimmed().toInt();
     c.fatturato = Check1->isChecked();
     MsgErr = ArchivioDDTVenditaOlio::controlla(archivioOlio(), idCorrente(), c);

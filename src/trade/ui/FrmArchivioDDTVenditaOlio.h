@@ -49,7 +49,7 @@ public:
               *TxtPiva = nullptr, *TxtDestinazione = nullptr, *TxtQta = nullptr,
               *TxtCausale = nullptr, *TxtAnnotazioni = nullptr, *TxtAspettoBeni = nullptr,
               *TxtNFusti = nullptr, *Text2 = nullptr, *Text1 = nullptr, *TxtCodTipoOlio = nullptr,
-              *TxtCodTipoOlive = nullptr;
+              *TxtDescTipoOlio = nullptr, *TxtCodTipoOlive = nullptr;
     QCheckBox *Check1 = nullptr;
     QComboBox *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr, *TxtTrasportoAMezzo = nullptr,
               *TxtVettore = nullptr;
@@ -70,6 +70,8 @@ private:
     void ricarica(qint64 id);
     void atterra();
     void caricaPosture();
+    // The category id of the document's oil type; -1 when the box holds none.
+    qint32 codiceTipoOlio() const;
 
     std::unique_ptr<SelettorePostura> m_selettoreFinestra;
     SelettorePostura *m_selettore = nullptr;

@@ -316,9 +316,11 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     CmbTipoOlive->addItems(
         {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
          FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
-    for (const QString &n : TipiOlio::nomi(db))
-        CmbTipoOlio->addItem(n);
-    CmbTipoOlio->setCurrentIndex(TipiOlio::standard(db));
+    const auto categorie = TipiOlio::offerti(db, GLOBALI::ModoSansificio());
+    for (const auto &c : categorie)
+        CmbTipoOlio->addItem(c.descrizione, c.id);
+    const auto standard = TipiOlio::standard(db, categorie);
+    CmbTipoOlio->setCurrentIndex(standard ? CmbTipoOlio->findData(*standard) : -1);
     CmbTipoOlive->setCurrentIndex(0);
     rileggi(0);
 }
@@ -655,7 +657,7 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdADD_Click()
     NuovaRiga r;
     r.postura = TxtIDPostura->text().trimmed();
     if (CmbTipoOlio->currentIndex() >= 0)
-        r.tipoOlio = CmbTipoOlio->currentIndex();
+        r.tipoOlio = CmbTipoOlio->currentData().toInt();
     if (CmbTipoOlive->currentIndex() >= 0)
         r.tipoOlive = CmbTipoOlive->currentIndex();
     r.descTipoOlio = CmbTipoOlio->currentText();
@@ -718,7 +720,7 @@ void FrmArchivioDocAcquistoOlioTerzi::TxtIDPostura_LostFocus()
         return;
     // The tank's oil type becomes the row's; the user may choose another.
     if (const auto t = tipoOlioPostura(archivioTerzi(), id)) {
-        CmbTipoOlio->setCurrentIndex(*t);
+        CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findData(qint64(*t)));
         proponiPrezzo();
     }
 }
@@ -730,18 +732,20 @@ void FrmArchivioDocAcquistoOlioTerzi::CmbTipoOlio_Click()
 
 void FrmArchivioDocAcquistoOlioTerzi::proponiPrezzo()
 {
-    const int tipo = CmbTipoOlio->currentIndex();
-    if (tipo < 0)
+    if (CmbTipoOlio->currentIndex() < 0)
         return;
-    if (const auto p = prezzoProposto(archivioTerzi(), tipo))
+    if (const auto p = prezzoProposto(archivioTerzi(), CmbTipoOlio->currentData().toInt(),
+                                      std::max(0, CmbTipoOlive->currentIndex())))
         TxtPrezzoU->setText(Formato::testoNumero(*p));
 }
 
 void FrmArchivioDocAcquistoOlioTerzi::mostraGiacenza()
 {
     try {
-        const auto g = Giacenze::GiacenzaCProprio(archivioTerzi(), CmbTipoOlio->currentIndex(),
-                                                  CmbTipoOlive->currentIndex());
+        const auto g = Giacenze::GiacenzaCProprio(
+            archivioTerzi(),
+            CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt(),
+            CmbTipoOlive->currentIndex());
         LblGiacenza->setText(Formato::testoNumero(double(g.giacenzaKg())));
     } catch (const std::exception &) {
         // The figure shown before stays.

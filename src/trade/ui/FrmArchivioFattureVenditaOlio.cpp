@@ -377,9 +377,8 @@ void FrmArchivioFattureVenditaOlio::atterra()
          FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
     CmbTipoOlive->setCurrentIndex(-1);
     CmbTipoOlio->clear();
-    const auto nomi = TipiOlio::nomi(db);
-    for (int i = 0; i < 6; ++i)
-        CmbTipoOlio->addItem(nomi[std::size_t(i)], i);
+    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
+        CmbTipoOlio->addItem(c.descrizione, c.id);
     CmbTipoOlio->setCurrentIndex(-1);
     atterraCliente();
     // The stored totals: browsing computes nothing.
@@ -570,8 +569,9 @@ void FrmArchivioFattureVenditaOlio::CmbTipoOlio_Validate()
 {
     if (CmbTipoOlio->currentIndex() < 0)
         return;
-    const auto prezzo = TipiOlio::prezzoVendita(
-        archivioVendita(), CmbTipoOlio->currentData().toInt(), CmbTipoOlive->currentIndex() == 1);
+    const auto prezzo =
+        TipiOlio::prezzoVendita(archivioVendita(), CmbTipoOlio->currentData().toLongLong(),
+                                CmbTipoOlive->currentIndex() == 1);
     TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
 }
 

@@ -95,8 +95,9 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     TxtDataDoc = casellaAutofatture(this, "TxtDataDoc", true);
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
-    CmbTipoOlio->addItems({QStringLiteral("OLIO LAMPANTE"), QStringLiteral("OLIO VERGINE"),
-                           QStringLiteral("OLIO EXTRAVERGINE")});
+    CmbTipoOlio->addItems(FO::descrizioniOlio(ArchivioAperto::corrente().database()));
+    // The display proposes the receipts' oil; nothing is chosen before it.
+    CmbTipoOlio->setCurrentIndex(-1);
     TxtAliquotaIVA = casellaAutofatture(this, "TxtAliquotaIVA");
 
     auto *testa = new QGridLayout;
@@ -230,6 +231,7 @@ bool FrmAutofattureAcquistoOlio::CmdVisualizzaRicevute_Click()
     m_produttore = e.produttore;
     m_proposto = e.numero;
     CmbTipoDOC->setCurrentText(e.tipo);
+    CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findText(e.tipoOlio));
     TxtNDoc->setText(e.numero ? QString::number(*e.numero) : QString());
     TxtDataDoc->setText(Formato::data(GLOBALI::stato().DataLavoro));
     svuota();

@@ -329,9 +329,10 @@ void FrmCommercio::aggiornaPulsanti()
 void FrmCommercio::carica()
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    const auto nomi = TipiOlio::nomi(db);
+    // Column t is category t, headed by the category's name.
+    const auto nomi = TipiOlio::intestazioni(db);
     for (int t = 0; t < 6; ++t)
-        LblDescrizioneOlio[t]->setText(nomi[t]);
+        LblDescrizioneOlio[t]->setText(nomi[t].toUpper());
     const ContestoParametri &p = ContestoParametri::corrente();
     OptTipoOliveA->setText(testo(p.valore(QStringLiteral("TipoOliveA"))));
     OptTipoOliveB->setText(testo(p.valore(QStringLiteral("TipoOliveB"))));

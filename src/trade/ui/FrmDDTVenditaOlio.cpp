@@ -269,9 +269,9 @@ void FrmDDTVenditaOlio::Nuovo()
     TxtVettore->addItems(DDTRitiro::vettori(db));
     aggiornaVettore();
     CmbDescrizione->clear();
-    for (const QString &n : TipiOlio::nomi(db))
-        CmbDescrizione->addItem(n);
-    CmbDescrizione->setCurrentIndex(m_bozza.tipoOlio);
+    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
+        CmbDescrizione->addItem(c.descrizione, c.id);
+    CmbDescrizione->setCurrentIndex(CmbDescrizione->findData(qint64(m_bozza.tipoOlio)));
     CmbTipoOlive->clear();
     const ContestoParametri &parametri = ContestoParametri::corrente();
     CmbTipoOlive->addItems({parametri.valore(QStringLiteral("TipoOliveA")).toString(),
@@ -296,7 +296,7 @@ DDTVenditaOlio::Bozza FrmDDTVenditaOlio::bozza()
     b.causale = TxtCausale->currentText();
     b.trasporto = DcmbAMEZZO->currentText();
     b.vettore = TxtVettore->isEnabled() ? TxtVettore->currentText() : QString();
-    b.tipoOlio = std::max(0, CmbDescrizione->currentIndex());
+    b.tipoOlio = CmbDescrizione->currentIndex() < 0 ? -1 : CmbDescrizione->currentData().toInt();
     b.descrizione = CmbDescrizione->currentText();
     b.tipoOlive = std::max(0, CmbTipoOlive->currentIndex());
     b.quantita = TxtQta->text();

@@ -332,22 +332,17 @@ void FrmFatturaVenditaOlio::Nuovo()
          FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
     CmbTipoOlive->setCurrentIndex(-1);
     CmbTipoOlio->clear();
-    const auto nomi = TipiOlio::nomi(db);
-    for (int i = 0; i < 6; ++i)
-        CmbTipoOlio->addItem(nomi[std::size_t(i)], i);
+    const auto categorie = TipiOlio::offerti(db, GLOBALI::ModoSansificio());
+    for (const auto &c : categorie)
+        CmbTipoOlio->addItem(c.descrizione, c.id);
     CmbTipoOlio->setCurrentIndex(-1);
     TxtPrezzoU->clear();
-    // The standard type with its kind-A price; without one no type and no price.
-    auto flag = db.query(QStringLiteral("SELECT Standard0, Standard1, Standard2, Standard3, "
-                                        "Standard4, Standard5 FROM TipoOlio ORDER BY rowid "
-                                        "LIMIT 1"));
-    if (flag.next())
-        for (int i = 0; i < 6; ++i)
-            if (flag.value(i).toLongLong() != 0) {
-                CmbTipoOlio->setCurrentIndex(i);
-                const auto prezzo = TipiOlio::prezzoVendita(db, i, 0);
-                TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
-            }
+    // The standard category with its kind-A price; without one no type and no price.
+    if (const auto tipo = TipiOlio::standard(db, categorie)) {
+        CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findData(*tipo));
+        const auto prezzo = TipiOlio::prezzoVendita(db, *tipo, 0);
+        TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
+    }
     CmbAnnotazioni->clear();
     auto note = db.query(QStringLiteral("SELECT DISTINCT Annotazioni FROM FattureVenditaOlio "
                                         "WHERE Annotazioni IS NOT NULL AND Annotazioni <> '' "
@@ -457,8 +452,9 @@ void FrmFatturaVenditaOlio::TxtIDPostura_Validate()
         QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {id});
     if (tipo.isNull())
         return;
-    // The entry whose value is the tank's category; none when no entry has it.
-    CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findData(int(tipo.toLongLong())));
+    // The entry whose value is the tank's category, with its price; none when no entry has it.
+    CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findData(tipo.toLongLong()));
+    CmbTipoOlio_Validate();
 }
 
 void FrmFatturaVenditaOlio::CmdLotto_Click()
@@ -477,7 +473,7 @@ void FrmFatturaVenditaOlio::CmbTipoOlio_Validate()
     if (GLOBALI::ModoSansificio() || CmbTipoOlio->currentIndex() < 0)
         return;
     const auto prezzo = TipiOlio::prezzoVendita(ArchivioAperto::corrente().database(),
-                                                CmbTipoOlio->currentData().toInt(),
+                                                CmbTipoOlio->currentData().toLongLong(),
                                                 CmbTipoOlive->currentIndex() == 1);
     TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
 }
