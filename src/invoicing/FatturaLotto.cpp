@@ -60,14 +60,9 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
             QStringLiteral("SELECT \"ClienteID\" FROM \"Movimenti\" WHERE \"NMovimento\" = ?"),
             {nMovimento});
         !cliente.isNull()) {
+        // Silently: his lots are the receipts run's, as every lot of his always is.
         if (CompensoMolitura::produttoreARicevuta(db, cliente.toLongLong())) {
             esito.risultato = Risultato::GiaAddebitato;
-            messaggi.informazione(QStringLiteral("Il produttore %1 è indicato per le ricevute "
-                                                 "fiscali: la fattura di molitura del lotto %2 "
-                                                 "non è stata emessa, il lotto si addebita con le "
-                                                 "Ricevute Fiscali.")
-                                      .arg(cliente.toLongLong())
-                                      .arg(nMovimento));
             return esito;
         }
         if (const auto s = CompensoMolitura::stato(db, nMovimento);

@@ -135,8 +135,9 @@ TEST_F(CompensoUnico, TheLotsInvoiceNamesWhatChargedTheLot)
 {
     segnaRicevuta(a.db(), true);
     RicevuteFiscali::Memorizza(a.db(), preparaRicevute(a.db()), kGiornoCompenso);
+    // A producer paid by receipt: his lot is left to the receipts, nothing asked or said.
     EXPECT_EQ(fatturaLotto().risultato, FatturaLotto::Risultato::GiaAddebitato);
-    EXPECT_TRUE(m.contiene(QStringLiteral("Il produttore 10 è indicato per le ricevute fiscali")));
+    EXPECT_TRUE(m.testi_mostrati().isEmpty());
     segnaRicevuta(a.db(), false);
     EXPECT_EQ(fatturaLotto().risultato, FatturaLotto::Risultato::GiaAddebitato);
     EXPECT_TRUE(m.contiene(QStringLiteral("Il lotto 1 è già addebitato con la ricevuta fiscale "
