@@ -110,8 +110,14 @@ int main(int argc, char **argv)
                      ", NULL FROM \"Movimenti\" m WHERE" + periodo +
                      " AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
                      " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
-                     " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')"
+                     " AND UPPER(COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO')"
                      " AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND COALESCE(m.\"PSF\", 0) = 0"
+                     " AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p"
+                     " WHERE IFNULL(p.\"RicevutaFiscale\", 0) <> 0 OR IFNULL(p.\"Occasionale\", 0)"
+                     " <> 0) AND m.\"NMovimento\" NOT IN (SELECT r.\"NMovimento\" FROM"
+                     " \"Movimenti\" r WHERE" +
+                     QByteArray(periodo).replace(" m.", " r.") +
+                     " AND IFNULL(r.\"IDRicevutaFiscale\", 0) <> 0)"
                      " ORDER BY +m.\"ClienteID\", m.\"NMovimento\"")
                         .constData());
                 while (q.next())
@@ -166,8 +172,8 @@ int main(int argc, char **argv)
                 // Each statement prepared once for the run, as the database layer keeps them.
                 sqlite3 *h = db->handle();
                 bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::QueryGrezza c(h, "SELECT \"FATTURAMOLITURA\" FROM \"Movimenti\" WHERE "
-                                        "\"NMovimento\" = ?");
+                bench::QueryGrezza c(h, "SELECT \"FATTURAMOLITURA\", \"IDRicevutaFiscale\" "
+                                        "FROM \"Movimenti\" WHERE \"NMovimento\" = ?");
                 bench::QueryGrezza occupate[] = {
                     {h, "SELECT 1 FROM \"FattureMolitura\" WHERE \"Data\" >= '2025-01-01' AND "
                         "\"NFattura\" = ? LIMIT 1"},

@@ -102,7 +102,11 @@ int main(int argc, char **argv)
                     " group_concat(NMovimento)"
                     " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
                     " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
-                    " AND IFNULL(IDRicevutaFiscale, 0) = 0 GROUP BY ClienteID");
+                    " AND IFNULL(IDRicevutaFiscale, 0) = 0 AND NMovimento NOT IN (SELECT"
+                    " f.NMovimento FROM Movimenti f WHERE f.\"Data Molitura\" >= '2024-11-01'"
+                    " AND f.\"Data Molitura\" < '2024-12-01' AND NOT"
+                    " UPPER(COALESCE(TRIM(f.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO'))"
+                    " GROUP BY ClienteID");
                 while (m.next()) {
                     for (int i = 1; i < 5; ++i)
                         pozzo = pozzo + m.value(i).toDouble();

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "invoicing/CompensoMolitura.h"
 #include "printing/ImpostazioniStampa.h"
 
 #include <cmath>
@@ -91,6 +92,16 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
     if (in.unSoloProduttore && !in.produttore) {
         messaggi.avviso(QStringLiteral("Specificare il produttore"));
+        ris.campo = Campo::Produttore;
+        return ris;
+    }
+    // A producer paid by receipt is charged by the receipts run, never by the invoices.
+    if (in.unSoloProduttore && CompensoMolitura::produttoreARicevuta(db, *in.produttore)) {
+        messaggi.informazione(QStringLiteral("Il produttore %1 è indicato per le ricevute "
+                                             "fiscali: i suoi lotti si addebitano con le Ricevute "
+                                             "Fiscali, non con la fattura di molitura.")
+                                  .arg(*in.produttore));
+        ris.fine = Fine::NienteDaFatturare;
         ris.campo = Campo::Produttore;
         return ris;
     }

@@ -7,6 +7,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/FatturaMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
@@ -42,15 +43,35 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     Esito esito;
     const QString quando =
         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("FM_dopo_ModelloF"))).trimmed();
-    if (quando.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0) {
-        // issued without asking
-    } else if (quando.compare(QLatin1String("RICHIESTA"), Qt::CaseInsensitive) == 0) {
-        if (!messaggi.domanda(QStringLiteral("Stampare la Fattura di Molitura?"),
-                              QStringLiteral("Torchivar"), Messaggi::Icona::Informazione))
-            return esito;
-    } else {
+    const bool chiedi = quando.compare(QLatin1String("RICHIESTA"), Qt::CaseInsensitive) == 0;
+    if (!chiedi && quando.compare(QLatin1String("SI"), Qt::CaseInsensitive) != 0)
         return esito;
+
+    // One lot, one fee, before anything is asked: a producer paid by receipt is charged by the
+    // receipts run, and a lot already charged is never invoiced again.
+    auto giaAddebitato = [&](CompensoMolitura::Stato s) {
+        esito.risultato = Risultato::GiaAddebitato;
+        QString m = CompensoMolitura::motivo(db, nMovimento, s);
+        m[0] = m[0].toUpper();
+        messaggi.avviso(m + QStringLiteral(": la fattura di molitura non è stata emessa."));
+        return esito;
+    };
+    if (const QVariant cliente = db.scalar(
+            QStringLiteral("SELECT \"ClienteID\" FROM \"Movimenti\" WHERE \"NMovimento\" = ?"),
+            {nMovimento});
+        !cliente.isNull()) {
+        // Silently: his lots are the receipts run's, as every lot of his always is.
+        if (CompensoMolitura::produttoreARicevuta(db, cliente.toLongLong())) {
+            esito.risultato = Risultato::GiaAddebitato;
+            return esito;
+        }
+        if (const auto s = CompensoMolitura::stato(db, nMovimento);
+            s != CompensoMolitura::Stato::DaAddebitare)
+            return giaAddebitato(s);
     }
+    if (chiedi && !messaggi.domanda(QStringLiteral("Stampare la Fattura di Molitura?"),
+                                    QStringLiteral("Torchivar"), Messaggi::Icona::Informazione))
+        return esito;
 
     db::Statement st =
         db.query(LettureFattura::selezioneLotti() + QStringLiteral(" WHERE m.\"NMovimento\" = ?"),
@@ -98,6 +119,13 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     Progressivi::Esito registrato;
     try {
         db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        // Read again inside the write transaction: another workstation may have charged the
+        // lot since (a receipts run, a batch of invoices).
+        if (const auto s = CompensoMolitura::stato(db, nMovimento);
+            s != CompensoMolitura::Stato::DaAddebitare) {
+            tx.rollback();
+            return giaAddebitato(s);
+        }
         registrato = Progressivi::memorizza(
             db, serie, {fattura.data, fattura.numero, true, false}, [&](qint32 n) {
                 fattura.numero = n;

@@ -23,6 +23,8 @@ enum class Risultato {
     DataAnteriore,   // the milling date precedes the series' latest invoice: not issued
     SenzaImporti,    // no amount to invoice and the user declined
     LottoNonTrovato, // the lot (or its producer) is not in the archive
+    GiaAddebitato,   // the lot's fee is charged already (an invoice or a fiscal receipt), or
+                     // its producer is paid by receipt: not issued
     ErroreScrittura  // the write failed: nothing stored, the lot stays to invoice
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
 
 #include <QStringList>
@@ -97,7 +98,19 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         QStringLiteral(" FROM \"Movimenti\" m WHERE") + periodo +
         QStringLiteral(" AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
                        " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
-                       " AND COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '') IN ('', '0', 'NO')");
+                       " AND ") +
+        CompensoMolitura::senzaFattura(QStringLiteral("m"));
+    // One lot, one fee: the lots a fiscal receipt charged, and every lot of a producer paid by
+    // receipt, are the receipts' to charge. Both lists are read once, apart from the lots, so
+    // that the lots still come from the invoicing index alone (the receipted lots of the period
+    // from the receipts' index).
+    sql += QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p "
+                          "WHERE ") +
+           CompensoMolitura::aRicevuta(QStringLiteral("p")) +
+           QStringLiteral(") AND m.\"NMovimento\" NOT IN (SELECT r.\"NMovimento\" FROM "
+                          "\"Movimenti\" r WHERE r.\"Data Molitura\" >= ? AND "
+                          "r.\"Data Molitura\" < ? AND NOT ") +
+           CompensoMolitura::senzaRicevuta(QStringLiteral("r")) + QStringLiteral(")");
     switch (r.scelta.tipoMoliture) {
     case 1:
         sql += QStringLiteral(" AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
@@ -138,7 +151,9 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     constexpr int colonnaFornitore = 18;
     LottiProduttore corrente;
     qint64 codice = 0;
-    db::Statement st = db.query(sql, params);
+    QVariantList parametriLotti = params;
+    parametriLotti << r.dal << r.al.addDays(1);
+    db::Statement st = db.query(sql, parametriLotti);
     while (st.next()) {
         Lotto l = LettureFattura::lotto(st);
         if (!corrente.lotti.empty() && l.clienteId != codice) {
@@ -365,22 +380,19 @@ Esito memorizza(db::Database &db, const Preparazione &p)
     std::vector<Progressivi::Documento> documenti;
     for (const FatturaPronta &f : p.fatture)
         documenti.push_back({f.fattura.data, f.fattura.numero, true, true});
-    // Whether a lot is still in the archive and not invoiced, as stored now.
+    // Whether a lot is still in the archive and charged by neither an invoice nor a receipt,
+    // as stored now: read inside this write transaction, so no other workstation can charge it
+    // between the check and the mark.
     auto daFatturare = [&db](qint64 lotto) {
-        const QVariant stato =
-            db.scalar(QStringLiteral("SELECT COALESCE(TRIM(\"FATTURAMOLITURA\"), '') FROM "
-                                     "\"Movimenti\" WHERE \"NMovimento\" = ?"),
-                      {lotto});
-        const QString s = stato.toString().toUpper();
-        return !stato.isNull() &&
-               (s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("NO"));
+        return CompensoMolitura::stato(db, lotto) == CompensoMolitura::Stato::DaAddebitare;
     };
     auto ammesso = [&](std::size_t i) -> QString {
-        for (qint64 lotto : p.fatture[i].lotti)
-            if (!daFatturare(lotto))
-                return QStringLiteral("il lotto %1 è stato fatturato o eliminato nel frattempo: "
-                                      "la fattura non è stata salvata.")
-                    .arg(lotto);
+        for (qint64 lotto : p.fatture[i].lotti) {
+            const CompensoMolitura::Stato s = CompensoMolitura::stato(db, lotto);
+            if (s != CompensoMolitura::Stato::DaAddebitare)
+                return CompensoMolitura::motivo(db, lotto, s) +
+                       QStringLiteral(": la fattura non è stata salvata.");
+        }
         return {};
     };
     // The first id is drawn inside this write transaction, which no other workstation can

@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CompensoMolitura.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevute.h"
 
@@ -155,8 +156,15 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
                 " group_concat(NMovimento)"
                 " FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
                 " AND Stato IN ('MOLITO', 'SCARICATO') AND IFNULL(IDRicevutaFiscale, 0) = 0"
-                " GROUP BY ClienteID"),
-            {FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1))});
+                // One lot, one fee: a lot a milling invoice charged is left out, read as one
+                // list from the invoicing index so the period's lots still come from the
+                // receipts' index alone.
+                " AND NMovimento NOT IN (SELECT f.NMovimento FROM Movimenti f WHERE"
+                " f.\"Data Molitura\" >= ? AND f.\"Data Molitura\" < ? AND NOT ") +
+                CompensoMolitura::senzaFattura(QStringLiteral("f")) +
+                QStringLiteral(") GROUP BY ClienteID"),
+            {FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1)),
+             FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1))});
         while (s.next()) {
             const auto it = indice.constFind(s.value(0).toLongLong());
             if (it == indice.constEnd())
@@ -322,26 +330,25 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     const Progressivi::Serie s = serie(db);
 
-    // Each receipt's lots must still be free: a receipt another one took a lot of is not stored.
+    // Each receipt's lots must still be charged by nothing, as stored now inside this write
+    // transaction: a receipt one of whose lots another receipt or a milling invoice took
+    // meanwhile (on this workstation or another) is not stored.
     std::vector<const Ricevuta *> libere;
     std::vector<Progressivi::Documento> documenti;
     for (const Ricevuta &r : ricevute) {
-        bool occupata = false;
+        QString motivo;
         for (qint64 lotto : r.lotti) {
-            const QVariant id =
-                db.scalar(QStringLiteral("SELECT IFNULL(IDRicevutaFiscale, 0) FROM Movimenti"
-                                         " WHERE NMovimento = ?"),
-                          {lotto});
-            if (!id.isNull() && id.toLongLong() != 0) {
-                occupata = true;
+            const CompensoMolitura::Stato stato = CompensoMolitura::stato(db, lotto);
+            if (stato != CompensoMolitura::Stato::DaAddebitare) {
+                motivo = CompensoMolitura::motivo(db, lotto, stato);
                 break;
             }
         }
-        if (occupata) {
-            esito.scartate << QStringLiteral("ricevuta n. %1 (produttore %2): un suo lotto è già "
-                                             "coperto da un'altra ricevuta")
+        if (!motivo.isEmpty()) {
+            esito.scartate << QStringLiteral("ricevuta n. %1 (produttore %2): %3")
                                   .arg(r.numero)
-                                  .arg(r.codProduttore);
+                                  .arg(r.codProduttore)
+                                  .arg(motivo);
             continue;
         }
         libere.push_back(&r);

@@ -159,6 +159,15 @@ bool controllaPostura(db::Database &db, qint64 idPostura, int categoria, Messagg
     return Molitura::ControllaTipoOlioPostura(db, idPostura, d, messaggi);
 }
 
+QString messaggioImmediato(double cDeposito)
+{
+    return QStringLiteral("Nell'acquisto alla molitura il frantoio acquista tutto l'olio del lotto "
+                          "(%1 kg): l'olio non acquistato resterebbe in C/Deposito senza postura. "
+                          "Per acquistarne una parte, confermare la molitura in C/Deposito e "
+                          "acquistare l'olio dal banco lotti.")
+        .arg(Formato::testoNumero(cDeposito));
+}
+
 QString Controllo(db::Database &db, const Acquisto &a)
 {
     if (a.tipo != Ricevuta && a.tipo != Autofattura && a.tipo != Fattura)
@@ -171,6 +180,8 @@ QString Controllo(db::Database &db, const Acquisto &a)
         return MessaggioQuantita;
     if (Formato::arrotonda(q, 2) > Formato::arrotonda(lotto->cDeposito, 2))
         return MessaggioSopraDeposito;
+    if (a.immediato && Formato::arrotonda(q, 2) != Formato::arrotonda(lotto->cDeposito, 2))
+        return messaggioImmediato(lotto->cDeposito);
     if (!a.tipoOlio)
         return QStringLiteral("Scegliere il tipo di olio.");
     if (db.scalar(QStringLiteral("SELECT count(*) FROM Produttori WHERE Codice = ?"),
@@ -240,6 +251,8 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
                        Messaggi::Icona::Esclamazione);
     if (olio > Formato::arrotonda(lotto->cDeposito, 2))
         return rifiuta(MessaggioSopraDeposito, Messaggi::Icona::Esclamazione);
+    if (a.immediato && olio != Formato::arrotonda(lotto->cDeposito, 2))
+        return rifiuta(messaggioImmediato(lotto->cDeposito), Messaggi::Icona::Esclamazione);
 
     const QString ora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     const QString tabella =

@@ -104,12 +104,19 @@ struct Acquisto
     QString acidita;
     QString prezzo;
     QString iva;
+    // Bought at milling: the milling put the oil in no tank and gave it no custody receipt, so
+    // the purchase takes the lot's whole custody oil into its tank; a part would leave the rest
+    // in custody in no tank.
     bool immediato = false;
 };
 
+// The refusal of an immediate purchase of less than the lot's whole custody oil `cDeposito`.
+QString messaggioImmediato(double cDeposito);
+
 // The checks before the tank is chosen, in order: kind, quantity above 0 and not above the
-// lot's custody oil, oil type, the lot's producer in `Produttori`, number and date, price and
-// rate of a self-invoice or invoice. Empty when all pass, else the first message.
+// lot's custody oil (all of it in an immediate purchase), oil type, the lot's producer in
+// `Produttori`, number and date, price and rate of a self-invoice or invoice. Empty when all pass,
+// else the first message.
 QString Controllo(db::Database &db, const Acquisto &acquisto);
 
 struct Esito
@@ -124,10 +131,10 @@ struct Esito
 // Stores the purchase into tank `idPostura`: the checks of `Controllo`, the season date
 // question, the question on an invoice number the producer already used in the numbering year
 // (default No); then one transaction: the lot read again (custody lowered meanwhile below the
-// quantity: refused), the document with its number registered and its totals, the lot's
-// accounts and purchase references, and the oil-out row with the document's kind and ID.
-// Nothing is stored on any refusal; a database error rolls everything back and reaches the
-// caller.
+// quantity, or in an immediate purchase no longer the quantity: refused), the document with its
+// number registered and its totals, the lot's accounts and purchase references, and the oil-out row
+// with the document's kind and ID. Nothing is stored on any refusal; a database error rolls
+// everything back and reaches the caller.
 Esito salva(db::Database &db, const Acquisto &acquisto, qint64 idPostura,
             const ContestoParametri &parametri, Messaggi &messaggi);
 

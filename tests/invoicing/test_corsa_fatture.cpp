@@ -276,7 +276,9 @@ TEST_F(Corsa, SecondaConnessioneTraStampaEConferma)
     EXPECT_TRUE(r.esito.memorizzate.empty());
     EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: il numero 1 è stato assegnato nel "
                                           "frattempo da un'altra postazione")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 2: il lotto 3 è stato fatturato")));
+    EXPECT_TRUE(
+        m.contiene(QStringLiteral("Documento n. 2: il lotto 3 è già addebitato con una fattura di "
+                                  "molitura")));
     EXPECT_TRUE(m.contiene(QStringLiteral("Produttore 10: lotti 1, 2")));
     EXPECT_EQ(fatture(), 1);
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
@@ -302,7 +304,9 @@ TEST_F(Corsa, LottiRimastiRilettiDopoIlControllo)
     EXPECT_EQ(r.esito.memorizzate, std::vector<qint32>{2});
     using Restano = std::vector<std::pair<qint64, std::vector<qint64>>>;
     EXPECT_EQ(r.esito.lottiDaFatturare, (Restano{{10, {1, 2}}}));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: il lotto 5 è stato fatturato")));
+    EXPECT_TRUE(
+        m.contiene(QStringLiteral("Documento n. 1: il lotto 5 è già addebitato con una fattura di "
+                                  "molitura")));
     EXPECT_TRUE(
         m.contiene(QStringLiteral("Lotti rimasti da fatturare:\nProduttore 10: lotti 1, 2")));
     EXPECT_FALSE(m.contiene(QStringLiteral("lotti 1, 2, 5")));

@@ -98,7 +98,34 @@ TEST_F(AcquistoOlioFinestraTest, OpensOnAReceiptWithTheLotsProposals)
         EXPECT_EQ(w->TxtAliquotaFattura->text(), QStringLiteral("4"));
         EXPECT_EQ(w->TxtDataRicevuta->isEnabled(), !c.immediato);
         EXPECT_EQ(w->cmbannulla->isEnabled(), !c.immediato);
+        EXPECT_EQ(w->TxtQuantitaAcquistata->isEnabled(), !c.immediato);
     }
+}
+
+// Bought at milling, the oil is in no tank: the window buys all of it and is not left before.
+TEST_F(AcquistoOlioFinestraTest, ImmediatePurchaseTakesTheWholeOilBeforeClosing)
+{
+    auto w = apri(2, QStringLiteral("IMMEDIATO"));
+    fotografa(w.get(), QStringLiteral("FrmAcquistoOlio_immediato"));
+    EXPECT_EQ(w->TxtQuantitaAcquistata->text(), QStringLiteral("600"));
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(m.contiene(QStringLiteral("L'olio della molitura non è ancora in una postura")));
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 0);
+
+    posture = {QStringLiteral("2")};
+    w->CmdOK->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(richieste, std::vector<qint32>{600});
+    EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE QUANTITA = 600 AND "
+                                     "IDPostura = 2")),
+              1);
+    EXPECT_EQ(
+        a.valore(QStringLiteral("SELECT CDEPOSITO FROM Movimenti WHERE NMovimento = 2")).toDouble(),
+        0);
 }
 
 TEST_F(AcquistoOlioFinestraTest, SelfInvoiceTotalsAndPriceCorrection)

@@ -215,6 +215,8 @@ void FrmAcquistoOlio::carica()
     if (m_immediato) {
         for (QLineEdit *d : {TxtDataRicevuta, TxtDataAutofattura, TxtDataFattura})
             d->setEnabled(false);
+        // Bought at milling, the oil has no tank but the purchase's: all of it is bought.
+        TxtQuantitaAcquistata->setEnabled(false);
         cmbannulla->setEnabled(false);
     }
 }
@@ -347,6 +349,22 @@ bool FrmAcquistoOlio::registra(bool stampa)
     m_contesto.richiediTotali();
     accept();
     return true;
+}
+
+void FrmAcquistoOlio::reject()
+{
+    // Bought at milling, the oil is in no tank until the purchase puts it in one: the window is
+    // not left, by its close box either, while the lot still holds it.
+    if (m_immediato && result() != QDialog::Accepted) {
+        const auto lotto = AcquistoOlio::leggiLotto(m_contesto.database(), m_lotto.nMovimento);
+        if (lotto && lotto->cDeposito > 0) {
+            Messaggi::corrente().informazione(
+                QStringLiteral("L'olio della molitura non è ancora in una postura: confermare "
+                               "l'acquisto con OK o Stampa Documento."));
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void FrmAcquistoOlio::keyPressEvent(QKeyEvent *e)

@@ -17,7 +17,8 @@ class QPushButton;
 // oil type and acidity, and per kind the number, date, price and rate. OK (F10) and the print
 // (F12) run one operation: check, choose and check the tank, store in one transaction, print
 // the stored document (F12), refresh the lot and close. Opened from the lot desk, or with
-// "IMMEDIATO" from the milling window (dates locked to the milling date, no cancel).
+// "IMMEDIATO" from the milling window (dates locked to the milling date, the whole custody oil
+// bought, no cancel nor close before the purchase).
 class FrmAcquistoOlio : public QDialog
 {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     void adeguaPrezzo(bool autofattura);
     // The save (OK, F10) or the save and print (F12); true when stored.
     bool registra(bool stampa);
+
+    // Closing without a purchase; refused in an immediate purchase while the lot holds oil.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

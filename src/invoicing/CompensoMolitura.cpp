@@ -1,0 +1,90 @@
+#include "invoicing/CompensoMolitura.h"
+
+#include "foundation/db/Database.h"
+
+#include <QVariant>
+
+namespace CompensoMolitura {
+
+QString senzaFattura(const QString &m)
+{
+    return QStringLiteral("UPPER(COALESCE(TRIM(%1.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO')")
+        .arg(m);
+}
+
+QString senzaRicevuta(const QString &m)
+{
+    return QStringLiteral("IFNULL(%1.\"IDRicevutaFiscale\", 0) = 0").arg(m);
+}
+
+QString aRicevuta(const QString &p)
+{
+    return QStringLiteral("(IFNULL(%1.\"RicevutaFiscale\", 0) <> 0 OR "
+                          "IFNULL(%1.\"Occasionale\", 0) <> 0)")
+        .arg(p);
+}
+
+bool produttoreARicevuta(db::Database &db, qint64 codice)
+{
+    return db
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Produttori\" p WHERE "
+                               "p.\"Codice\" = ? AND ") +
+                    aRicevuta(QStringLiteral("p")) + QStringLiteral(")"),
+                {codice})
+        .toBool();
+}
+
+Stato stato(db::Database &db, qint64 nMovimento)
+{
+    db::Statement st = db.query(QStringLiteral("SELECT ") + senzaFattura(QStringLiteral("m")) +
+                                    QStringLiteral(", ") + senzaRicevuta(QStringLiteral("m")) +
+                                    QStringLiteral(" FROM \"Movimenti\" m WHERE "
+                                                   "m.\"NMovimento\" = ?"),
+                                {nMovimento});
+    if (!st.next())
+        return Stato::Mancante;
+    if (!st.value(0).toBool())
+        return Stato::Fatturato;
+    if (!st.value(1).toBool())
+        return Stato::Ricevuta;
+    return Stato::DaAddebitare;
+}
+
+QString motivo(db::Database &db, qint64 nMovimento, Stato s)
+{
+    switch (s) {
+    case Stato::DaAddebitare:
+        return {};
+    case Stato::Mancante:
+        return QStringLiteral("il lotto %1 non è più in archivio").arg(nMovimento);
+    case Stato::Fatturato: {
+        const QVariant numero = db.scalar(
+            QStringLiteral("SELECT f.\"NFattura\" FROM \"Movimenti\" m JOIN \"FattureMolitura\" f "
+                           "ON f.\"ID\" = m.\"IDFatturaMolitura\" WHERE m.\"NMovimento\" = ? "
+                           "ORDER BY f.rowid LIMIT 1"),
+            {nMovimento});
+        return numero.isNull()
+                   ? QStringLiteral("il lotto %1 è già addebitato con una fattura di molitura")
+                         .arg(nMovimento)
+                   : QStringLiteral("il lotto %1 è già addebitato con la fattura di molitura n. %2")
+                         .arg(nMovimento)
+                         .arg(numero.toLongLong());
+    }
+    case Stato::Ricevuta: {
+        const QVariant numero = db.scalar(
+            QStringLiteral("SELECT r.\"NRicevuta\" FROM \"Movimenti\" m JOIN \"RicevuteFiscali\" r "
+                           "ON r.\"ID\" = m.\"IDRicevutaFiscale\" WHERE m.\"NMovimento\" = ? "
+                           "ORDER BY r.rowid LIMIT 1"),
+            {nMovimento});
+        return numero.isNull()
+                   ? QStringLiteral("il lotto %1 è già addebitato con una ricevuta fiscale")
+                         .arg(nMovimento)
+                   : QStringLiteral("il lotto %1 è già addebitato con la ricevuta fiscale n. %2")
+                         .arg(nMovimento)
+                         .arg(numero.toLongLong());
+    }
+    }
+    return {};
+}
+
+} // namespace CompensoMolitura

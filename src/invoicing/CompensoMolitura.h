@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// One lot, one fee: the milling fee of a lot is charged by one document only, a milling invoice
+// (the batch of a period or the invoice of one lot after its processing declaration) or a
+// fiscal receipt. A producer flagged for receipts (`RicevutaFiscale` or `Occasionale`) is
+// charged by the receipts, any other producer by the invoices; and a run leaves out every lot
+// the other document already charged. Each store reads the lot again inside its own write
+// transaction (`stato`), so that two workstations cannot charge one lot twice.
+namespace CompensoMolitura {
+
+// SQL conditions on the lots' table under alias `m`: the lot carries no milling invoice mark
+// (`FATTURAMOLITURA` empty, "0" or "NO"), and no fiscal receipt (`IDRicevutaFiscale` empty or 0).
+QString senzaFattura(const QString &m);
+QString senzaRicevuta(const QString &m);
+// SQL condition on the producers' table under alias `p`: the producer is paid by receipt.
+QString aRicevuta(const QString &p);
+
+// Whether producer `codice` is paid by receipt: a registry row of his code is flagged, as the
+// receipts run selects him (`aRicevuta`). False when the registry has none.
+bool produttoreARicevuta(db::Database &db, qint64 codice);
+
+// What charges the fee of a lot as the archive holds it now.
+enum class Stato {
+    DaAddebitare, // neither an invoice nor a receipt
+    Fatturato,    // a milling invoice
+    Ricevuta,     // a fiscal receipt
+    Mancante      // the lot is no longer in the archive
+};
+Stato stato(db::Database &db, qint64 nMovimento);
+
+// Why lot `nMovimento` cannot be charged again ("" for a lot still to charge), for the reports
+// of the runs: "il lotto 3 è già addebitato con la fattura di molitura n. 3".
+QString motivo(db::Database &db, qint64 nMovimento, Stato stato);
+
+} // namespace CompensoMolitura
