@@ -441,10 +441,83 @@ protected:
     }
     AzioniMolitura::Contesto contesto() { return {db(), parametri(), impiegato, scelta, oggi}; }
 
+    // --- the oil purchase window: the custody oil of a milled lot bought on a receipt into
+    // tank 1, its oil type picked by name from the window's list. False when it was refused.
+    bool acquistaOlio(qint64 lotto, qint64 kg, bool immediato)
+    {
+        AcquistoOlio::Acquisto a;
+        a.nMovimento = lotto;
+        a.tipo = AcquistoOlio::Ricevuta;
+        a.proposto = AcquistoOlio::proponi(db(), a.tipo);
+        a.numero = QString::number(a.proposto.value_or(1));
+        a.data = data(oggi);
+        a.quantita = QString::number(kg);
+        for (const auto &v : AcquistoOlio::tipiOlio(db(), false))
+            if (v.nome.trimmed().compare(QStringLiteral("Extravergine"), Qt::CaseInsensitive) ==
+                0) {
+                a.tipoOlioNome = v.nome;
+                a.tipoOlio = v.categoria;
+            }
+        a.acidita = QStringLiteral("0,3");
+        a.immediato = immediato;
+        if (const QString controllo = AcquistoOlio::Controllo(db(), a); !controllo.isEmpty()) {
+            guasto(QStringLiteral("acquisto rifiutato: ") + controllo);
+            return false;
+        }
+        const qsizetype visti = impiegato.visti.size();
+        if (!AcquistoOlio::controllaPostura(db(), 1, a.tipoOlio.value_or(-1), impiegato)) {
+            guasto(QStringLiteral("la postura 1 (Extravergine) rifiuta l'olio %1 (categoria %2): ")
+                       .arg(a.tipoOlioNome)
+                       .arg(a.tipoOlio.value_or(-1)) +
+                   impiegato.visti.mid(visti).join(QStringLiteral(" / ")));
+            impiegato.avvisi.clear();
+            return false;
+        }
+        const auto e = AcquistoOlio::salva(db(), a, 1, parametri(), impiegato);
+        if (!e.ok)
+            guasto(QStringLiteral("acquisto non salvato: ") + e.messaggio);
+        return e.ok;
+    }
+
+    // --- the immediate sale window: one row of Extravergine from `postura`. The refusal of
+    // the row, of the document or of its store in `rifiuto`; true when it was stored.
+    bool vendi(const QString &tipo, qint32 postura, qint64 kg, QString &rifiuto)
+    {
+        DocumentoVenditaOlio::Bozza b = DocumentoVenditaOlio::nuova(db(), oggi, QTime(11, 0));
+        b.tipoDoc = tipo;
+        b.codiceCliente = QString::number(cliente);
+        DocumentoVenditaOlio::RigaTesto t;
+        t.postura = QString::number(postura);
+        t.quantita = QString::number(kg);
+        t.prezzo = QStringLiteral("8,50");
+        t.tipoOlive = 0;
+        t.tipoOlio = extravergine;
+        t.descTipoOlive = parametri().valore(QStringLiteral("TipoOliveA")).toString();
+        t.descTipoOlio = QStringLiteral("Extravergine");
+        auto letta = DocumentoVenditaOlio::leggiRiga(db(), t, 0, b.rifDDT);
+        if (!letta.riga) {
+            rifiuto = QStringLiteral("riga rifiutata: ") + letta.messaggio;
+            return false;
+        }
+        letta.riga->idLotto = DocumentoVenditaOlio::proponiIDLotto(db(), postura, 0, {});
+        letta.riga->lotto = QString::number(letta.riga->idLotto);
+        b.righe.push_back(*letta.riga);
+        if (const QString c = DocumentoVenditaOlio::controllo(db(), b); !c.isEmpty()) {
+            rifiuto = QStringLiteral("documento rifiutato: ") + c;
+            return false;
+        }
+        if (!DocumentoVenditaOlio::salva(db(), b).salvato) {
+            rifiuto = QStringLiteral("documento non salvato");
+            return false;
+        }
+        return true;
+    }
+
     // --- the invariants ---
     std::vector<Invariante> invarianti();
 
     CartellaProva m_cartella;
+    qint64 cliente = 0; // the outside customer of the sales
     Impiegato impiegato;
     SceltaPostura scelta;
     Libro libro;
@@ -779,7 +852,7 @@ std::vector<Invariante> Stagione::invarianti()
 // drop the prefix once it passes.
 TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
 {
-    qint64 rossi = 0, bianchi = 0, verdi = 0, cliente = 0, fornitore = 0;
+    qint64 rossi = 0, bianchi = 0, verdi = 0, fornitore = 0;
     qint64 lottoRossi = 0, lottoBianchi = 0, lottoVerdi = 0, lottoProprio = 0;
 
     passo(QStringLiteral("dati del frantoio e impostazioni"), [&] {
@@ -951,43 +1024,8 @@ TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
             return;
         }
         molito({lottoVerdi, verdi, 2000, 360});
-        AcquistoOlio::Acquisto a;
-        a.nMovimento = lottoVerdi;
-        a.tipo = AcquistoOlio::Ricevuta;
-        a.proposto = AcquistoOlio::proponi(db(), a.tipo);
-        a.numero = QString::number(a.proposto.value_or(1));
-        a.data = data(oggi);
-        a.quantita = QStringLiteral("200");
-        const auto voci = AcquistoOlio::tipiOlio(db(), false);
-        for (const auto &v : voci)
-            if (v.nome.trimmed().compare(QStringLiteral("Extravergine"), Qt::CaseInsensitive) ==
-                0) {
-                a.tipoOlioNome = v.nome;
-                a.tipoOlio = v.categoria;
-            }
-        a.acidita = QStringLiteral("0,3");
-        a.prezzo = QStringLiteral("7");
-        a.iva = QStringLiteral("4");
-        a.immediato = true;
-        const QString controllo = AcquistoOlio::Controllo(db(), a);
-        if (!controllo.isEmpty()) {
-            guasto(QStringLiteral("acquisto rifiutato: ") + controllo);
+        if (!acquistaOlio(lottoVerdi, 200, true))
             return;
-        }
-        const qsizetype visti = impiegato.visti.size();
-        if (!AcquistoOlio::controllaPostura(db(), 1, a.tipoOlio.value_or(-1), impiegato)) {
-            guasto(QStringLiteral("la postura 1 (Extravergine) rifiuta l'olio %1 (categoria %2): ")
-                       .arg(a.tipoOlioNome)
-                       .arg(a.tipoOlio.value_or(-1)) +
-                   impiegato.visti.mid(visti).join(QStringLiteral(" / ")));
-            impiegato.avvisi.clear();
-            return;
-        }
-        const auto e = AcquistoOlio::salva(db(), a, 1, parametri(), impiegato);
-        if (!e.ok) {
-            guasto(QStringLiteral("acquisto non salvato: ") + e.messaggio);
-            return;
-        }
         libro.carica(1, 200, oggi);
         libro.carica(1, 160, oggi);
     });
@@ -1102,39 +1140,8 @@ TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
     });
 
     passo(QStringLiteral("acquisto di olio in C/Deposito e autofattura cumulativa"), [&] {
-        AcquistoOlio::Acquisto a;
-        a.nMovimento = lottoRossi;
-        a.tipo = AcquistoOlio::Ricevuta;
-        a.proposto = AcquistoOlio::proponi(db(), a.tipo);
-        a.numero = QString::number(a.proposto.value_or(1));
-        a.data = data(oggi);
-        a.quantita = QStringLiteral("100");
-        for (const auto &v : AcquistoOlio::tipiOlio(db(), false))
-            if (v.nome.trimmed().compare(QStringLiteral("Extravergine"), Qt::CaseInsensitive) ==
-                0) {
-                a.tipoOlioNome = v.nome;
-                a.tipoOlio = v.categoria;
-            }
-        a.acidita = QStringLiteral("0,3");
-        const QString controllo = AcquistoOlio::Controllo(db(), a);
-        if (!controllo.isEmpty()) {
-            guasto(QStringLiteral("acquisto rifiutato: ") + controllo);
+        if (!acquistaOlio(lottoRossi, 100, false))
             return;
-        }
-        const qsizetype visti = impiegato.visti.size();
-        if (!AcquistoOlio::controllaPostura(db(), 1, a.tipoOlio.value_or(-1), impiegato)) {
-            guasto(QStringLiteral("la postura 1 (Extravergine) rifiuta l'olio %1 (categoria %2): ")
-                       .arg(a.tipoOlioNome)
-                       .arg(a.tipoOlio.value_or(-1)) +
-                   impiegato.visti.mid(visti).join(QStringLiteral(" / ")));
-            impiegato.avvisi.clear();
-            return;
-        }
-        const auto e = AcquistoOlio::salva(db(), a, 1, parametri(), impiegato);
-        if (!e.ok) {
-            guasto(QStringLiteral("acquisto non salvato: ") + e.messaggio);
-            return;
-        }
         // The oil stays in tank 1: it only passes from the producer's account to the mill's.
 
         AcquistoOlioFatturazione::Selezione sel;
@@ -1249,58 +1256,19 @@ TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
                                                           {QStringLiteral("Corrispettivo"), 5}};
     for (const auto &[tipo, kg] : vendite) {
         passo(QStringLiteral("vendita immediata: ") + tipo, [&, tipo = tipo, kg = kg] {
-            DocumentoVenditaOlio::Bozza b = DocumentoVenditaOlio::nuova(db(), oggi, QTime(11, 0));
-            b.tipoDoc = tipo;
-            b.codiceCliente = QString::number(cliente);
-            DocumentoVenditaOlio::RigaTesto t;
-            t.postura = QStringLiteral("1");
-            t.quantita = QString::number(kg);
-            t.prezzo = QStringLiteral("8,50");
-            t.tipoOlive = 0;
-            t.tipoOlio = extravergine;
-            t.descTipoOlive = parametri().valore(QStringLiteral("TipoOliveA")).toString();
-            t.descTipoOlio = QStringLiteral("Extravergine");
-            auto letta = DocumentoVenditaOlio::leggiRiga(db(), t, 0, b.rifDDT);
-            if (!letta.riga) {
-                guasto(QStringLiteral("riga rifiutata: ") + letta.messaggio);
-                return;
-            }
-            letta.riga->idLotto = DocumentoVenditaOlio::proponiIDLotto(db(), 1, 0, {});
-            letta.riga->lotto = QString::number(letta.riga->idLotto);
-            b.righe.push_back(*letta.riga);
-            const QString c = DocumentoVenditaOlio::controllo(db(), b);
-            if (!c.isEmpty()) {
-                guasto(QStringLiteral("documento rifiutato: ") + c);
-                return;
-            }
-            if (!DocumentoVenditaOlio::salva(db(), b).salvato)
-                guasto(QStringLiteral("documento non salvato"));
-            else
+            QString rifiuto;
+            if (vendi(tipo, 1, kg, rifiuto))
                 libro.scarica(1, double(kg), oggi);
+            else
+                guasto(rifiuto);
         });
     }
+
     passo(QStringLiteral("vendita oltre la giacenza della postura: rifiutata"), [&] {
         // Tank 2 holds 20 kg; the clerk types 150 kg: the sale must be refused before it is
         // stored, with a message naming the tank and its stock.
-        DocumentoVenditaOlio::Bozza b = DocumentoVenditaOlio::nuova(db(), oggi, QTime(11, 30));
-        b.codiceCliente = QString::number(cliente);
-        DocumentoVenditaOlio::RigaTesto t;
-        t.postura = QStringLiteral("2");
-        t.quantita = QStringLiteral("150");
-        t.prezzo = QStringLiteral("8,50");
-        t.tipoOlive = 0;
-        t.tipoOlio = extravergine;
-        t.descTipoOlive = parametri().valore(QStringLiteral("TipoOliveA")).toString();
-        t.descTipoOlio = QStringLiteral("Extravergine");
-        auto letta = DocumentoVenditaOlio::leggiRiga(db(), t, 0, b.rifDDT);
-        if (!letta.riga)
-            return;
-        letta.riga->idLotto = DocumentoVenditaOlio::proponiIDLotto(db(), 2, 0, {});
-        letta.riga->lotto = QString::number(letta.riga->idLotto);
-        b.righe.push_back(*letta.riga);
-        if (!DocumentoVenditaOlio::controllo(db(), b).isEmpty())
-            return;
-        if (DocumentoVenditaOlio::salva(db(), b).salvato)
+        QString rifiuto;
+        if (vendi(QStringLiteral("Fattura"), 2, 150, rifiuto))
             guasto(QStringLiteral("venduti 150 kg dalla postura 2, che ne tiene %1")
                        .arg(libro.posture[2]));
     });
