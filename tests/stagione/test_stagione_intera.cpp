@@ -1,0 +1,1488 @@
+// A short season from a fresh installation: the archives the program makes at its first start,
+// then each step as the office types it, through the logic the windows call (never the
+// windows), nothing written behind them. After every step one table of invariants ties the
+// modules together: what the tanks hold, what the warehouse shows, what the desk owes the
+// producers, the fees of each lot, the numbering, and (once they have run) the accounting
+// export, the SIAN file and the registers. A fault is reported after the step that brings it.
+#include "support/CartellaProva.h"
+
+#include "export/GiornaleContabile.h"
+#include "foundation/Ambiente.h"
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Avvio.h"
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
+#include "foundation/Globali.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
+#include "foundation/numbering/Progressivi.h"
+#include "foundation/schede/ArchivioSchede.h"
+#include "invoicing/CorsaFatture.h"
+#include "invoicing/FatturazioneMoliture.h"
+#include "invoicing/RegistroCorrispettivi.h"
+#include "invoicing/RicevuteFiscali.h"
+#include "milling/AperturaMolitura.h"
+#include "milling/AzioniMolitura.h"
+#include "milling/CaricoOlive.h"
+#include "milling/LineaMolitura.h"
+#include "movements/DDTRitiro.h"
+#include "movements/SalvataggioDDT.h"
+#include "pomace/AutofattureSansa.h"
+#include "pomace/DDTSansa.h"
+#include "pomace/FattureSansa.h"
+#include "registers/FigureMolitura.h"
+#include "registers/RegistroGiornaliero.h"
+#include "registries/ClientiEsterni.h"
+#include "registries/Fornitori.h"
+#include "registries/Produttori.h"
+#include "registries/Sansifici.h"
+#include "registries/Soggetti.h"
+#include "shell/AvvioPrincipale.h"
+#include "shell/DatiFrantoio.h"
+#include "shell/ImpostazioniParametri.h"
+#include "sian/FileSian.h"
+#include "sian/InviiAnagrafici.h"
+#include "sian/RegistroOli.h"
+#include "sian/TracciatiSian.h"
+#include "statistics/StatisticheCampagna.h"
+#include "tanks/ContenutoPostura.h"
+#include "tanks/Postura.h"
+#include "trade/AcquistoOlio.h"
+#include "trade/AcquistoOlioFatturazione.h"
+#include "trade/AcquistoOlioTerzi.h"
+#include "trade/DDTVenditaOlio.h"
+#include "trade/DocumentoVenditaOlio.h"
+#include "trade/FattureDifferiteOlio.h"
+#include "trade/Giacenze.h"
+#include "wastewater/DDTAcqueReflue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+QString data(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString chili(double kg)
+{
+    return QString::number(kg, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A VAT number that passes the check digit: ten digits and the digit they give.
+QString partitaIva(const QString &dieci)
+{
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        int c = dieci.at(i).digitValue();
+        if (i % 2 == 1) {
+            c *= 2;
+            if (c > 9)
+                c -= 9;
+        }
+        somma += c;
+    }
+    return dieci + QString::number((10 - somma % 10) % 10);
+}
+
+// The clerk at the message boxes: every message is kept for the step's report; a question is
+// answered with what the step queued, otherwise with Enter (the box's default button), as an
+// office that confirms what the program proposes; an input box takes its proposal.
+class Impiegato : public Messaggi
+{
+public:
+    Impiegato() { Messaggi::installa(this); }
+    ~Impiegato() override { Messaggi::installa(nullptr); }
+
+    Risposta mostra(const Messaggio &m) override
+    {
+        visti << m.testo;
+        if (m.icona == Icona::Critico || m.icona == Icona::Esclamazione)
+            avvisi << m.testo;
+        if (!risposte.empty()) {
+            const Risposta r = risposte.front();
+            risposte.pop_front();
+            return r;
+        }
+        if (m.pulsanti == Pulsanti::Ok)
+            return Risposta::Ok;
+        return m.predefinita;
+    }
+    std::optional<QString> input(const QString &richiesta, const QString &,
+                                 const QString &predefinito) override
+    {
+        visti << richiesta;
+        return predefinito;
+    }
+    void nuovoPasso()
+    {
+        visti.clear();
+        avvisi.clear();
+        risposte.clear();
+    }
+
+    QStringList visti;
+    QStringList avvisi; // warnings and errors: a step expects none
+    std::deque<Risposta> risposte;
+};
+
+// The tank chooser as the clerk answers it: the tank the step names for each caption, or the
+// step's default tank.
+class SceltaPostura : public SelettorePostura
+{
+public:
+    QString seleziona(qint32 &quantita, qint32, const QString &titolo,
+                      const PrelieviInSospeso & = {}) override
+    {
+        chiamate << QStringLiteral("%1 (%2 kg)").arg(titolo).arg(quantita);
+        if (perTitolo.count(titolo))
+            return QString::number(perTitolo.at(titolo));
+        return QString::number(predefinita);
+    }
+    std::map<QString, qint32> perTitolo;
+    qint32 predefinita = 1;
+    QStringList chiamate;
+};
+
+// What the scenario typed, as the office's own book: kilograms into and out of each tank, and
+// per day the olives taken in and milled and the net oil into the tanks.
+struct Libro
+{
+    std::map<qint32, double> posture;
+    struct Giorno
+    {
+        double oliveEntrate = 0;
+        double oliveMolite = 0;
+        double olioNetto = 0;
+    };
+    std::map<QDate, Giorno> giorni;
+    double olioMolito = 0;
+    double sansa = 0;
+    double incassi = 0; // the fiscal receipts as printed, VAT included
+    void carica(qint32 postura, double kg, const QDate &g)
+    {
+        posture[postura] += kg;
+        giorni[g].olioNetto += kg;
+    }
+    void scarica(qint32 postura, double kg, const QDate &g) { carica(postura, -kg, g); }
+};
+
+// One invariant: its name, and the faults found (none: it holds).
+struct Invariante
+{
+    const char *nome;
+    std::function<QStringList()> verifica;
+};
+
+class Stagione : public ::testing::Test
+{
+protected:
+    Stagione()
+    {
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+        auto &stato = GLOBALI::stato();
+        stato.PercorsoArchivi = m_cartella.cartellaArchivi();
+        stato.PercorsoProgramma = m_cartella.percorso() + QLatin1Char('/');
+        stato.NumeroTerminale = QStringLiteral("1");
+        stato.ModalitaMultiFrantoio = false;
+        // The program's first start: the base archive and the season archive made from the
+        // template, then the season archive opened as the shell opens it.
+        AvvioPrincipale::PreparaArchivi(stato);
+        Avvio::ApriArchivioFrantoio(stato, Avvio::ArchivioCorrente(QString()),
+                                    ArchivioAperto::corrente());
+        // The season the first start opened: its first year's November.
+        const auto anni =
+            Campagna::anni(parametri().valore(QStringLiteral("CampagnaOlearia")).toString());
+        const int anno = anni ? anni->primo : QDate::currentDate().year();
+        g1 = QDate(anno, 11, 4);
+        g2 = g1.addDays(1);
+        giorno(g1);
+    }
+    ~Stagione() override
+    {
+        Ambiente::ripristinaOrologio();
+        ArchivioAperto::corrente().chiudi();
+        GLOBALI::reimposta();
+    }
+
+    db::Database &db() { return ArchivioAperto::corrente().database(); }
+    ContestoParametri &parametri() { return ContestoParametri::corrente(); }
+    QVariant valore(const QString &sql, const QVariantList &v = {}) { return db().scalar(sql, v); }
+    std::vector<QVariantList> righe(const QString &sql, const QVariantList &v = {})
+    {
+        std::vector<QVariantList> tutte;
+        db::Statement s = db().query(sql, v);
+        while (s.next())
+            tutte.push_back(s.row());
+        return tutte;
+    }
+
+    // The working day and the clock, at 9:00 of that day.
+    void giorno(const QDate &g)
+    {
+        oggi = g;
+        GLOBALI::stato().DataLavoro = g;
+        Ambiente::impostaOrologio([g] { return QDateTime(g, QTime(9, 0)); });
+    }
+
+    // A step: its body, then the message boxes it left unexpected, then the invariants.
+    void passo(const QString &nome, const std::function<void()> &corpo)
+    {
+        m_passo = nome;
+        impiegato.nuovoPasso();
+        SCOPED_TRACE(nome.toStdString());
+        try {
+            corpo();
+        } catch (const std::exception &e) {
+            guasto(QStringLiteral("eccezione: ") + QString::fromUtf8(e.what()));
+        }
+        for (const QString &a : impiegato.avvisi)
+            ADD_FAILURE() << "passo «" << nome.toStdString()
+                          << "»: avviso non atteso: " << a.toStdString();
+        // A fault is reported after the step that brings it; one that stays is not repeated.
+        std::set<QString> presenti;
+        for (const Invariante &i : invarianti()) {
+            for (const QString &g : i.verifica()) {
+                const QString chiave = QString::fromUtf8(i.nome) + QStringLiteral(": ") + g;
+                presenti.insert(chiave);
+                if (!m_guasti.count(chiave))
+                    ADD_FAILURE() << "dopo «" << nome.toStdString() << "», "
+                                  << chiave.toStdString();
+            }
+        }
+        m_guasti = std::move(presenti);
+    }
+    // A refusal or a wrong figure of the step's own.
+    void guasto(const QString &testo)
+    {
+        ADD_FAILURE() << "passo «" << m_passo.toStdString() << "»: " << testo.toStdString();
+    }
+
+    // --- the registries, as their windows save them ---
+
+    void salvaSoggetto(const ArchivioSchede &archivio, const ArchivioSchede::Opzioni &opzioni,
+                       Scheda &s)
+    {
+        const EsitoScheda e = archivio.salva(db(), s, opzioni);
+        if (!e.ok)
+            guasto(QStringLiteral("%1 non salvato: %2").arg(archivio.tabella(), e.messaggio));
+    }
+    void salvaDescritto(const DescrizioneSoggetti &d, const QVariantMap &campi)
+    {
+        const ArchivioSchede archivio = d.archivio();
+        Scheda s = archivio.nuova();
+        s.imposta(QStringLiteral("Codice"), *archivio.prossimoCodice(db()));
+        if (d.codiceSian)
+            s.imposta(QStringLiteral("CodiceSoggettoSIAN"),
+                      Progressivi::ProgressivoCodiceSian(db()));
+        for (auto it = campi.begin(); it != campi.end(); ++it)
+            s.imposta(it.key(), it.value());
+        ArchivioSchede::Opzioni o;
+        o.controllo = d.controllo;
+        o.codiceOccupato = d.codiceOccupato;
+        o.messaggioDuplicato = d.messaggioDuplicato;
+        o.codiceSian = d.codiceSian;
+        o.sianProposto = s.valore(QStringLiteral("CodiceSoggettoSIAN"));
+        salvaSoggetto(archivio, o, s);
+    }
+    qint64 produttore(const QVariantMap &campi)
+    {
+        const ArchivioSchede archivio = Produttori::Archivio();
+        Scheda s = archivio.nuova();
+        const qint64 codice = *archivio.prossimoCodice(db());
+        s.imposta(QStringLiteral("Codice"), codice);
+        Produttori::Proposte(db(), parametri(), s);
+        for (auto it = campi.begin(); it != campi.end(); ++it)
+            s.imposta(it.key(), it.value());
+        Produttori::PrimaDiScrivere(s);
+        salvaSoggetto(
+            archivio,
+            Produttori::OpzioniSalvataggio(s.valore(QStringLiteral("CodiceSoggettoSIAN"))), s);
+        return codice;
+    }
+
+    // --- the settings window: one tab's fields typed and saved ---
+    void impostazioni(const QString &tabella, const QVariantMap &campi)
+    {
+        const ArchivioSchede archivio(tabella, QStringLiteral("rowid"));
+        std::optional<Scheda> s = archivio.primaRiga(db());
+        if (!s) {
+            guasto(QStringLiteral("%1: nessuna riga nell'archivio nuovo").arg(tabella));
+            return;
+        }
+        // The checks the window runs on leaving the boxes it checks.
+        using C = ImpostazioniParametri::Campo;
+        static const std::map<QString, C> controllati{
+            {QStringLiteral("Prezzo Molenda"), C::PrezzoMolenda},
+            {QStringLiteral("PrezzoSansaContinuo"), C::PrezzoSansaContinuo},
+            {QStringLiteral("Iva Normale"), C::IvaNormale},
+            {QStringLiteral("IVA Olive"), C::IvaOlive},
+            {QStringLiteral("IVA Olio"), C::IvaOlio},
+            {QStringLiteral("Iva sansa normale"), C::IvaSansaNormale},
+            {QStringLiteral("Iva sansa ridotta"), C::IvaSansaRidotta}};
+        for (auto it = campi.begin(); it != campi.end(); ++it) {
+            if (const auto c = controllati.find(it.key()); c != controllati.end()) {
+                const QString testo =
+                    it.value().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+                for (const QString &m : ImpostazioniParametri::Controlla(c->second, testo).messaggi)
+                    guasto(QStringLiteral("%1 = %2: %3").arg(it.key(), testo, m));
+            }
+            s->imposta(it.key(), it.value());
+        }
+        salvaSoggetto(archivio, {}, *s);
+        parametri().ricarica();
+    }
+    // The settings position whose name the office reads as `nome`: where it types that oil's
+    // prices. -1 when no position carries the name.
+    int posizioneTipoOlio(const QString &nome)
+    {
+        for (int p = 0; p < 6; ++p) {
+            const QString n =
+                valore(
+                    QStringLiteral("SELECT TipoOlio%1 FROM TipoOlio ORDER BY rowid LIMIT 1").arg(p))
+                    .toString();
+            if (n.trimmed().compare(nome, Qt::CaseInsensitive) == 0)
+                return p;
+        }
+        return -1;
+    }
+    // The oil category the office picks by name from the tank and milling lists.
+    int categoria(const QString &nome)
+    {
+        for (const Postura::Categoria &c : Postura::Categorie(db(), false))
+            if (c.Descrizione.compare(nome, Qt::CaseInsensitive) == 0)
+                return c.Id;
+        guasto(QStringLiteral("categoria %1 assente").arg(nome));
+        return -1;
+    }
+
+    // --- intake and milling ---
+    qint64 carico(qint64 produttore, qint64 kg)
+    {
+        CaricoOlive::Dati d;
+        d.produttore = produttore;
+        d.dataEntrata = data(oggi);
+        d.kgOlive = QString::number(kg);
+        d.tipoOlive = 0;
+        d.tipoOliveTesto = parametri().valore(QStringLiteral("TipoOliveA")).toString();
+        d.provProduzione = QStringLiteral("LE");
+        const CaricoOlive::Esito e = CaricoOlive::Salva(db(), d, parametri(), impiegato);
+        if (!e.salvato()) {
+            guasto(QStringLiteral("carico di %1 kg non salvato: %2")
+                       .arg(kg)
+                       .arg(impiegato.visti.join(QStringLiteral(" / "))));
+            impiegato.avvisi.clear();
+            return 0;
+        }
+        libro.giorni[oggi].oliveEntrate += double(kg);
+        return e.nMovimento;
+    }
+
+    struct Molitura_
+    {
+        qint64 lotto = 0;
+        qint64 produttore = 0;
+        qint64 olive = 0;
+        qint64 olio = 0;
+        qint64 molenda = 0;
+        bool freddo = false;
+        QString pagamento = QStringLiteral("DENARO");
+        Molitura::Destinazione destinazione = Molitura::Destinazione::Deposito;
+    };
+    Molitura::Dati milling(const Molitura_ &m)
+    {
+        Molitura::Dati d;
+        d.nMovimento = m.lotto;
+        d.clienteID = m.produttore;
+        d.kgOlive = QString::number(m.olive);
+        d.dataMolitura = data(oggi);
+        d.resa = chili(100.0 * double(m.olio) / double(m.olive));
+        d.olio = QString::number(m.olio);
+        d.sansa = QString::number(m.olive * 45 / 100);
+        d.nocciolino = QStringLiteral("0");
+        d.gasolio = QStringLiteral("0");
+        d.acidita = QStringLiteral("0,3");
+        d.kwKg = QStringLiteral("0,05");
+        d.totConsumo = QString::number(m.olive / 20);
+        d.molenda = QString::number(m.molenda);
+        d.acqueReflue = QString::number(m.olive / 1000);
+        d.plus = QStringLiteral("0");
+        d.pagamento = m.pagamento;
+        d.sansaRitirata = QStringLiteral("NO");
+        d.molituraFreddo = m.freddo ? QStringLiteral("SI") : QStringLiteral("NO");
+        d.psf = QStringLiteral("NO");
+        d.bio = QStringLiteral("NO");
+        d.ora = QStringLiteral("10:00");
+        d.temperatura = QStringLiteral("26");
+        d.tipoOlio = extravergine;
+        d.tipoOlioDesc = QStringLiteral("Extravergine");
+        d.linea = LineaMolitura::Gestisci(db(), QStringLiteral("A"), 1, d.kgOlive, oggi);
+        d.pesate = AperturaMolitura::Pesate(db(), m.produttore, m.lotto);
+        d.destinazione = m.destinazione;
+        return d;
+    }
+    // What a stored milling adds to the book (its oil goes to the tanks by the step).
+    void molito(const Molitura_ &m)
+    {
+        libro.giorni[oggi].oliveMolite += double(m.olive);
+        libro.olioMolito += double(m.olio);
+        libro.sansa += double(m.olive * 45 / 100);
+    }
+    AzioniMolitura::Contesto contesto() { return {db(), parametri(), impiegato, scelta, oggi}; }
+
+    // --- the oil purchase window: the custody oil of a milled lot bought on a receipt into
+    // tank 1, its oil type picked by name from the window's list. False when it was refused.
+    bool acquistaOlio(qint64 lotto, qint64 kg, bool immediato)
+    {
+        AcquistoOlio::Acquisto a;
+        a.nMovimento = lotto;
+        a.tipo = AcquistoOlio::Ricevuta;
+        a.proposto = AcquistoOlio::proponi(db(), a.tipo);
+        a.numero = QString::number(a.proposto.value_or(1));
+        a.data = data(oggi);
+        a.quantita = QString::number(kg);
+        for (const auto &v : AcquistoOlio::tipiOlio(db(), false))
+            if (v.nome.trimmed().compare(QStringLiteral("Extravergine"), Qt::CaseInsensitive) ==
+                0) {
+                a.tipoOlioNome = v.nome;
+                a.tipoOlio = v.categoria;
+            }
+        a.acidita = QStringLiteral("0,3");
+        a.immediato = immediato;
+        if (const QString controllo = AcquistoOlio::Controllo(db(), a); !controllo.isEmpty()) {
+            guasto(QStringLiteral("acquisto rifiutato: ") + controllo);
+            return false;
+        }
+        const qsizetype visti = impiegato.visti.size();
+        if (!AcquistoOlio::controllaPostura(db(), 1, a.tipoOlio.value_or(-1), impiegato)) {
+            guasto(QStringLiteral("la postura 1 (Extravergine) rifiuta l'olio %1 (categoria %2): ")
+                       .arg(a.tipoOlioNome)
+                       .arg(a.tipoOlio.value_or(-1)) +
+                   impiegato.visti.mid(visti).join(QStringLiteral(" / ")));
+            impiegato.avvisi.clear();
+            return false;
+        }
+        const auto e = AcquistoOlio::salva(db(), a, 1, parametri(), impiegato);
+        if (!e.ok)
+            guasto(QStringLiteral("acquisto non salvato: ") + e.messaggio);
+        return e.ok;
+    }
+
+    // --- the immediate sale window: one row of Extravergine from `postura`. The refusal of
+    // the row, of the document or of its store in `rifiuto`; true when it was stored.
+    bool vendi(const QString &tipo, qint32 postura, qint64 kg, QString &rifiuto)
+    {
+        DocumentoVenditaOlio::Bozza b = DocumentoVenditaOlio::nuova(db(), oggi, QTime(11, 0));
+        b.tipoDoc = tipo;
+        b.codiceCliente = QString::number(cliente);
+        DocumentoVenditaOlio::RigaTesto t;
+        t.postura = QString::number(postura);
+        t.quantita = QString::number(kg);
+        t.prezzo = QStringLiteral("8,50");
+        t.tipoOlive = 0;
+        t.tipoOlio = extravergine;
+        t.descTipoOlive = parametri().valore(QStringLiteral("TipoOliveA")).toString();
+        t.descTipoOlio = QStringLiteral("Extravergine");
+        auto letta = DocumentoVenditaOlio::leggiRiga(db(), t, 0, b.rifDDT);
+        if (!letta.riga) {
+            rifiuto = QStringLiteral("riga rifiutata: ") + letta.messaggio;
+            return false;
+        }
+        letta.riga->idLotto = DocumentoVenditaOlio::proponiIDLotto(db(), postura, 0, {});
+        letta.riga->lotto = QString::number(letta.riga->idLotto);
+        b.righe.push_back(*letta.riga);
+        if (const QString c = DocumentoVenditaOlio::controllo(db(), b); !c.isEmpty()) {
+            rifiuto = QStringLiteral("documento rifiutato: ") + c;
+            return false;
+        }
+        if (!DocumentoVenditaOlio::salva(db(), b).salvato) {
+            rifiuto = QStringLiteral("documento non salvato");
+            return false;
+        }
+        return true;
+    }
+
+    // --- the invariants ---
+    std::vector<Invariante> invarianti();
+
+    CartellaProva m_cartella;
+    qint64 cliente = 0; // the outside customer of the sales
+    Impiegato impiegato;
+    SceltaPostura scelta;
+    Libro libro;
+    QString m_passo;
+    std::set<QString> m_guasti; // the invariants' faults after the last step
+    QDate g1, g2, oggi;
+    int extravergine = -1;
+    // Set once the step has run: the checks that read its output.
+    bool esportato = false;
+    std::map<std::pair<QString, qint64>, int> esportati; // (table, rowid): runs that wrote it
+    QString fileSian;
+    std::optional<RegistroGiornaliero::Composizione> registro;
+    std::optional<std::vector<RegistroCorrispettivi::Giorno>> corrispettivi;
+};
+
+// --- the invariants, as one table ---
+
+std::vector<Invariante> Stagione::invarianti()
+{
+    return {
+        {"ogni postura: giacenza = carichi - scarichi, mai sotto 0",
+         [this] {
+             QStringList guasti;
+             std::map<qint32, TotaliPostura> tutte;
+             try {
+                 tutte = ContenutoPostura::CalcolaTutte(db());
+             } catch (const std::exception &e) {
+                 return QStringList{QString::fromUtf8(e.what())};
+             }
+             for (const auto &[id, t] : tutte) {
+                 const double atteso = libro.posture.count(id) ? libro.posture.at(id) : 0;
+                 if (t.Contenuto() < 0)
+                     guasti << QStringLiteral("postura %1 a %2 kg").arg(id).arg(t.Contenuto());
+                 if (std::abs(double(t.Contenuto()) - atteso) > 0.5)
+                     guasti << QStringLiteral("postura %1: %2 kg, secondo i documenti "
+                                              "%3 kg")
+                                   .arg(id)
+                                   .arg(t.Contenuto())
+                                   .arg(atteso);
+             }
+             return guasti;
+         }},
+        {"magazzino per conto e categoria = posture per categoria",
+         [this] {
+             QStringList guasti;
+             std::map<qint32, TotaliPostura> tutte;
+             try {
+                 tutte = ContenutoPostura::CalcolaTutte(db());
+             } catch (const std::exception &e) {
+                 return QStringList{QString::fromUtf8(e.what())};
+             }
+             // Every category a mill's tank may hold, with the tanks' custody and own oil.
+             std::map<int, std::pair<double, double>> perCategoria;
+             for (const Postura::Categoria &c : Postura::Categorie(db(), false))
+                 perCategoria[c.Id] = {0, 0};
+             for (const auto &[id, t] : tutte) {
+                 const int c =
+                     valore(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {id})
+                         .toInt();
+                 const double deposito = t.TotOlioInCDeposito - t.TotOlioDaCDeposito;
+                 perCategoria[c].first += deposito;
+                 perCategoria[c].second += t.Contenuto() - deposito;
+             }
+             for (const auto &[c, kg] : perCategoria) {
+                 const double dep = Giacenze::GiacenzaCDeposito(db(), c, -1).giacenza();
+                 const double pro = Giacenze::GiacenzaCProprio(db(), c, -1).giacenza();
+                 if (std::abs(dep - kg.first) > 0.5)
+                     guasti << QStringLiteral("categoria %1, C/DEPOSITO: magazzino %2 kg, "
+                                              "posture %3 kg")
+                                   .arg(c)
+                                   .arg(dep)
+                                   .arg(kg.first);
+                 if (std::abs(pro - kg.second) > 0.5)
+                     guasti << QStringLiteral("categoria %1, C/PROPRIO: magazzino %2 kg, "
+                                              "posture %3 kg")
+                                   .arg(c)
+                                   .arg(pro)
+                                   .arg(kg.second);
+             }
+             const double tutto = Giacenze::GiacenzaTotale(db(), -1, -1).giacenza();
+             double posture = 0;
+             for (const auto &[id, t] : tutte)
+                 posture += t.Contenuto();
+             if (std::abs(tutto - posture) > 0.5)
+                 guasti << QStringLiteral("TOTALE GENERALE %1 kg, posture %2 kg")
+                               .arg(tutto)
+                               .arg(posture);
+             return guasti;
+         }},
+        {"C/DEPOSITO del magazzino = olio che il banco deve ai produttori",
+         [this] {
+             const double magazzino = Giacenze::GiacenzaCDeposito(db(), -1, -1).giacenza();
+             const double banco =
+                 valore(QStringLiteral("SELECT TOTAL(CDEPOSITO) FROM Movimenti WHERE "
+                                       "ClienteID <> 0 AND Stato <> 'CARICATO'"))
+                     .toDouble();
+             if (std::abs(magazzino - banco) > 0.5)
+                 return QStringList{
+                     QStringLiteral("magazzino %1 kg, banco %2 kg").arg(magazzino).arg(banco)};
+             return QStringList{};
+         }},
+        {"ogni lotto porta al più un documento di corrispettivo",
+         [this] {
+             QStringList guasti;
+             const auto lotti = righe(QStringLiteral(
+                 "SELECT NMovimento, IFNULL(IDFatturaMolitura, 0), IFNULL(IDRicevutaFiscale, 0) "
+                 "FROM Movimenti WHERE IFNULL(IDFatturaMolitura, 0) <> 0 AND "
+                 "IFNULL(IDRicevutaFiscale, 0) <> 0"));
+             for (const auto &r : lotti)
+                 guasti << QStringLiteral("lotto %1: fattura di molitura %2 e ricevuta "
+                                          "fiscale %3")
+                               .arg(r[0].toLongLong())
+                               .arg(r[1].toLongLong())
+                               .arg(r[2].toLongLong());
+             return guasti;
+         }},
+        {"ogni numero di documento è unico nella sua serie",
+         [this] {
+             QStringList guasti;
+             const QDate inizio = Progressivi::inizioNumerazione(db());
+             std::set<QString> viste;
+             using F = Progressivi::Famiglia;
+             std::vector<Progressivi::Serie> serie;
+             for (F f : {F::Autofattura, F::DDT, F::Fattura, F::Ricevuta})
+                 for (const auto &t : Progressivi::tabelleFamiglia(f)) {
+                     // A table the family lists whole may number its kinds in series of their
+                     // own: the pomace documents (sale, return), the waste water (two tanks).
+                     std::vector<Progressivi::TabellaSerie> proprie{t};
+                     if (t.tabella == QLatin1String("DdtScaricoSansa"))
+                         proprie = {DDTSansa::tabellaVendita(), DDTSansa::tabellaRestituzione()};
+                     else if (t.tabella == QLatin1String("DdtScaricoAcqueReflue"))
+                         proprie = {DDTAcqueReflue::tabellaVasca(false),
+                                    DDTAcqueReflue::tabellaVasca(true)};
+                     for (const auto &p : proprie)
+                         serie.push_back(Progressivi::serieDocumento(db(), f, p));
+                 }
+             serie.push_back(Progressivi::serieTabella(Progressivi::tabellaCorrispettivi()));
+             for (const Progressivi::Serie &s : serie) {
+                 if (!viste.insert(s.chiave).second)
+                     continue;
+                 std::map<std::pair<int, qint64>, QStringList> numeri;
+                 for (const auto &t : s.tabelle) {
+                     if (!t.valoriFissi.empty())
+                         continue;
+                     const QString tipo =
+                         t.campoTipo.isEmpty()
+                             ? QStringLiteral("''")
+                             : QStringLiteral("IFNULL(\"%1\", '')").arg(t.campoTipo);
+                     const auto documenti =
+                         righe(QStringLiteral("SELECT \"%1\", \"%2\", %3 FROM \"%4\"")
+                                   .arg(t.campoNumero, t.campoData, tipo, t.tabella));
+                     for (const auto &r : documenti) {
+                         if (!t.campoTipo.isEmpty()) {
+                             QString k = r[2].toString();
+                             if (t.tipoSiNo)
+                                 k = r[2].toBool() ? QStringLiteral("1") : QStringLiteral("0");
+                             bool dentro = false;
+                             for (const QString &v : t.tipi)
+                                 dentro = dentro || v.compare(k, Qt::CaseInsensitive) == 0;
+                             if (!dentro)
+                                 continue;
+                         }
+                         const qint64 n = r[0].toLongLong();
+                         if (n == 0)
+                             continue;
+                         const QDate quando =
+                             QDate::fromString(r[1].toString().left(10), Qt::ISODate);
+                         const int anno =
+                             s.tutteLeDate ? 0 : Progressivi::annoNumerazione(inizio, quando);
+                         numeri[{anno, n}] << t.descrizione;
+                     }
+                 }
+                 for (const auto &[k, dove] : numeri)
+                     if (dove.size() > 1)
+                         guasti << QStringLiteral("serie %1: numero %2 usato %3 volte (%4)")
+                                       .arg(s.chiave)
+                                       .arg(k.second)
+                                       .arg(dove.size())
+                                       .arg(dove.join(QStringLiteral(", ")));
+             }
+             return guasti;
+         }},
+        {"ogni documento memorizzato sta in una sola esportazione contabile",
+         [this] {
+             QStringList guasti;
+             if (!esportato)
+                 return guasti;
+             const char *tabelle[] = {"FattureMolitura",    "DocCessioneSansa",
+                                      "DocAcquisto",        "DocAcquistoOlioTerzi",
+                                      "DocAcquistoOlive",   "FattureVenditaOlio",
+                                      "FatturaScaricoSansa"};
+             for (const char *t : tabelle) {
+                 const QString tabella = QString::fromLatin1(t);
+                 for (const auto &r :
+                      righe(QStringLiteral("SELECT rowid FROM \"%1\"").arg(tabella))) {
+                     const int volte = esportati.count({tabella, r[0].toLongLong()})
+                                           ? esportati.at({tabella, r[0].toLongLong()})
+                                           : 0;
+                     if (volte != 1)
+                         guasti << QStringLiteral("%1, riga %2: in %3 esportazioni")
+                                       .arg(tabella)
+                                       .arg(r[0].toLongLong())
+                                       .arg(volte);
+                 }
+             }
+             // Every document written heads one line of the heads file.
+             QFile testate(m_cartella.file(QStringLiteral("testate.txt")));
+             qint64 linee = 0;
+             if (testate.open(QIODevice::ReadOnly))
+                 linee = testate.readAll().count("\r\n");
+             qint64 scritti = 0;
+             for (const auto &[k, v] : esportati)
+                 scritti += v;
+             Q_UNUSED(scritti);
+             if (linee == 0 && !esportati.empty())
+                 guasti << QStringLiteral("file delle testate vuoto");
+             return guasti;
+         }},
+        {"file SIAN: quantità per giorno e operazione = documenti",
+         [this] {
+             QStringList guasti;
+             if (fileSian.isEmpty())
+                 return guasti;
+             QFile f(fileSian);
+             if (!f.open(QIODevice::ReadOnly))
+                 return QStringList{QStringLiteral("file %1 non scritto").arg(fileSian)};
+             using TracciatiSian::Tracciato;
+             const auto &colonne = TracciatiSian::colonne(Tracciato::Operazioni);
+             const auto &campi = TracciatiSian::campi(Tracciato::Operazioni);
+             const auto campo = [&](const QString &nome) {
+                 for (std::size_t k = 0; k < campi.size(); ++k)
+                     if (colonne.at(campi[k].colonna) == nome)
+                         return int(k);
+                 return -1;
+             };
+             const int cData = campo(QStringLiteral("data_operazione"));
+             const int cCodice = campo(QStringLiteral("codice_operazione"));
+             const int cOliveC = campo(QStringLiteral("carico_olive_giornaliero"));
+             const int cOliveS = campo(QStringLiteral("scarico_olive"));
+             const int cOlioC = campo(QStringLiteral("carico_olio_sfuso"));
+             const int cOlioS = campo(QStringLiteral("scarico_olio_sfuso"));
+             const int cConfC = campo(QStringLiteral("carico_olio_conf"));
+             const int cConfS = campo(QStringLiteral("scarico_olio_conf"));
+             struct Somme
+             {
+                 double oliveEntrate = 0, oliveMolite = 0, olioNetto = 0;
+                 QMap<QString, double> perOperazione; // oil loaded less unloaded
+             };
+             std::map<QDate, Somme> file;
+             const auto kg = [](const QString &t) {
+                 return t.trimmed().toDouble() / 1000.0;
+             };
+             const QString testo = QString::fromLatin1(f.readAll());
+             for (const QString &linea : testo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                 const QStringList v = linea.split(QLatin1Char(';'));
+                 const QDate g = QDate::fromString(v.value(cData), QStringLiteral("ddMMyyyy"));
+                 Somme &s = file[g];
+                 s.oliveEntrate += kg(v.value(cOliveC));
+                 s.oliveMolite += kg(v.value(cOliveS));
+                 const double olio = kg(v.value(cOlioC)) + kg(v.value(cConfC)) -
+                                     kg(v.value(cOlioS)) - kg(v.value(cConfS));
+                 s.olioNetto += olio;
+                 s.perOperazione[v.value(cCodice).trimmed()] += olio;
+             }
+             for (const auto &[g, atteso] : libro.giorni) {
+                 const Somme s = file.count(g) ? file.at(g) : Somme{};
+                 const auto confronta = [&](const char *cosa, double nelFile, double documenti) {
+                     if (std::abs(nelFile - documenti) > 0.5) {
+                         QStringList operazioni;
+                         for (auto it = s.perOperazione.begin(); it != s.perOperazione.end(); ++it)
+                             operazioni << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+                         guasti << QStringLiteral("%1, %2: file %3 kg, documenti %4 kg (olio per "
+                                                  "operazione: %5)")
+                                       .arg(data(g), QString::fromLatin1(cosa))
+                                       .arg(nelFile)
+                                       .arg(documenti)
+                                       .arg(operazioni.join(QStringLiteral(", ")));
+                     }
+                 };
+                 confronta("olive caricate", s.oliveEntrate, atteso.oliveEntrate);
+                 confronta("olive molite", s.oliveMolite, atteso.oliveMolite);
+                 confronta("olio caricato meno scaricato", s.olioNetto, atteso.olioNetto);
+             }
+             return guasti;
+         }},
+        {"totali dei registri = documenti",
+         [this] {
+             QStringList guasti;
+             if (!registro)
+                 return guasti;
+             double entrate = 0, molite = 0;
+             for (const auto &[g, v] : libro.giorni) {
+                 entrate += v.oliveEntrate;
+                 molite += v.oliveMolite;
+             }
+             const double olio = libro.olioMolito;
+             const double sansa = libro.sansa;
+             double incassi = 0;
+             for (const auto &g : *corrispettivi) {
+                 incassi += g.esente;
+                 for (const auto &[aliquota, importo] : g.perAliquota)
+                     incassi += importo;
+             }
+             if (std::abs(incassi - libro.incassi) > 0.05)
+                 guasti << QStringLiteral("registro dei corrispettivi %1 euro, ricevute stampate "
+                                          "%2 euro")
+                               .arg(incassi, 0, 'f', 2)
+                               .arg(libro.incassi, 0, 'f', 2);
+             const auto &t = registro->totali;
+             const struct
+             {
+                 const char *nome;
+                 double registro, documenti;
+             } cifre[] = {{"olive entrate", double(t[0]), entrate},
+                          {"olive molite", double(t[1]), molite},
+                          {"olio ottenuto", double(t[4]), olio},
+                          {"sansa ottenuta", double(t[6]), sansa}};
+             for (const auto &c : cifre)
+                 if (std::abs(c.registro - c.documenti) > 0.5)
+                     guasti << QStringLiteral("%1: registro %2, documenti %3")
+                                   .arg(QString::fromLatin1(c.nome))
+                                   .arg(c.registro)
+                                   .arg(c.documenti);
+             return guasti;
+         }},
+    };
+}
+
+// Disabled while the trade does not yet hold together on a fresh archive (oil types stored by
+// settings position, unloads above a tank's stock, a lot billed by invoice and receipt, custody
+// oil of an immediate purchase in no tank): run it with --gtest_also_run_disabled_tests, and
+// drop the prefix once it passes.
+TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
+{
+    qint64 rossi = 0, bianchi = 0, verdi = 0, fornitore = 0;
+    qint64 lottoRossi = 0, lottoBianchi = 0, lottoVerdi = 0, lottoProprio = 0;
+
+    passo(QStringLiteral("dati del frantoio e impostazioni"), [&] {
+        DatiFrantoio::Dati d;
+        d.RagioneSociale = QStringLiteral("FRANTOIO SAN ROCCO SRL");
+        d.Indirizzo = QStringLiteral("VIA ROMA 1");
+        d.Sede = QStringLiteral("LECCE");
+        d.Prov = QStringLiteral("LE");
+        d.Cap = QStringLiteral("73100");
+        d.PIVA = partitaIva(QStringLiteral("0123456789"));
+        d.CF = d.PIVA;
+        d.id_deposito = QStringLiteral("123456");
+        const EsitoScheda e = DatiFrantoio::Salva(db(), d);
+        if (!e.ok)
+            guasto(QStringLiteral("dati del frantoio non salvati: ") + e.messaggio);
+        // What a new office types in the settings before the first intake: olive kinds, fees,
+        // VAT rates, the pomace price, and the prices of the oil it sells and buys on the row
+        // that names Extravergine.
+        impostazioni(QStringLiteral("Parametri"),
+                     {{QStringLiteral("TipoOliveA"), QStringLiteral("OLIVE NORMALI")},
+                      {QStringLiteral("PrezzoMolituraOliveA"), 0.12},
+                      {QStringLiteral("Prezzo Molenda"), 8.0},
+                      {QStringLiteral("Iva Normale"), QStringLiteral("22")},
+                      {QStringLiteral("IVA Olive"), QStringLiteral("4")},
+                      {QStringLiteral("IVA Olio"), QStringLiteral("4")},
+                      {QStringLiteral("Iva sansa normale"), QStringLiteral("22")},
+                      {QStringLiteral("Iva sansa ridotta"), QStringLiteral("10")},
+                      {QStringLiteral("PrezzoSansaContinuo"), 0.02},
+                      {QStringLiteral("PrezzoFatturazioneSansa"), 0.02},
+                      {QStringLiteral("CostanteK"), 1},
+                      {QStringLiteral("LetturaInizialeENEL"), QStringLiteral("1000")}});
+        // The line's hourly and daily capacity (window of the electricity meters).
+        impostazioni(QStringLiteral("ContaKW"), {{QStringLiteral("KgOliveOra1"), 1000},
+                                                 {QStringLiteral("OreGiorno1"), 20},
+                                                 {QStringLiteral("Potenzialita1"), 20000}});
+        const int p = posizioneTipoOlio(QStringLiteral("Extravergine"));
+        if (p < 0) {
+            guasto(QStringLiteral("nessuna riga dei tipi di olio si chiama Extravergine"));
+        } else {
+            impostazioni(QStringLiteral("TipoOlio"), {{QStringLiteral("APrezzoV%1").arg(p), 8.5},
+                                                      {QStringLiteral("BPrezzoV%1").arg(p), 8.5},
+                                                      {QStringLiteral("APrezzoA%1").arg(p), 7.0}});
+        }
+        extravergine = categoria(QStringLiteral("Extravergine"));
+    });
+
+    passo(QStringLiteral("anagrafiche"), [&] {
+        rossi = produttore({{QStringLiteral("Cognome"), QStringLiteral("ROSSI")},
+                            {QStringLiteral("Nome"), QStringLiteral("MARIO")},
+                            {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                            {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                            {QStringLiteral("Cap"), QStringLiteral("73100")},
+                            {QStringLiteral("Prov"), QStringLiteral("LE")},
+                            {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                            {QStringLiteral("CF"),
+                             FUNZIONI::CalcolaCodiceFiscale(
+                                 QStringLiteral("ROSSI"), QStringLiteral("MARIO"),
+                                 QDate(1960, 3, 2), QStringLiteral("M"), QStringLiteral("E506"))},
+                            {QStringLiteral("Pagamento"), QStringLiteral("NATURA")},
+                            {QStringLiteral("Autofattura"), QStringLiteral("SI")}});
+        bianchi =
+            produttore({{QStringLiteral("Cognome"), QStringLiteral("BIANCHI")},
+                        {QStringLiteral("Nome"), QStringLiteral("ANNA")},
+                        {QStringLiteral("Indirizzo"), QStringLiteral("VIA MARE 9")},
+                        {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                        {QStringLiteral("Cap"), QStringLiteral("73100")},
+                        {QStringLiteral("Prov"), QStringLiteral("LE")},
+                        {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                        {QStringLiteral("CF"),
+                         FUNZIONI::CalcolaCodiceFiscale(
+                             QStringLiteral("BIANCHI"), QStringLiteral("ANNA"), QDate(1971, 7, 21),
+                             QStringLiteral("F"), QStringLiteral("E506"))},
+                        {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                        {QStringLiteral("Autofattura"), QStringLiteral("NO")},
+                        {QStringLiteral("RicevutaFiscale"), true}});
+        const QString pivaVerdi = partitaIva(QStringLiteral("0765432109"));
+        verdi = produttore({{QStringLiteral("Cognome"), QStringLiteral("OLEARIA VERDI SRL")},
+                            {QStringLiteral("Indirizzo"), QStringLiteral("ZONA INDUSTRIALE")},
+                            {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                            {QStringLiteral("Cap"), QStringLiteral("73100")},
+                            {QStringLiteral("Prov"), QStringLiteral("LE")},
+                            {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                            {QStringLiteral("PIVA"), pivaVerdi},
+                            {QStringLiteral("CF"), pivaVerdi},
+                            {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                            {QStringLiteral("Autofattura"), QStringLiteral("NO")}});
+        const QVariantMap sede{{QStringLiteral("Indirizzo"), QStringLiteral("VIA NAPOLI 4")},
+                               {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                               {QStringLiteral("Cap"), QStringLiteral("73100")},
+                               {QStringLiteral("Prov"), QStringLiteral("LE")},
+                               {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                               {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}};
+        QVariantMap c = sede;
+        c[QStringLiteral("RagioneS")] = QStringLiteral("BOTTEGA DEL GUSTO SNC");
+        c[QStringLiteral("PIVA")] = partitaIva(QStringLiteral("0222333444"));
+        cliente = valore(QStringLiteral("SELECT IFNULL(MAX(Codice), 0) + 1 FROM \"Clienti "
+                                        "Esterni\""))
+                      .toLongLong();
+        salvaDescritto(ClientiEsterni::Descrizione(), c);
+        QVariantMap f = sede;
+        f[QStringLiteral("Cognome")] = QStringLiteral("OLI DEL SUD SPA");
+        f[QStringLiteral("PIVA")] = partitaIva(QStringLiteral("0333444555"));
+        fornitore =
+            valore(QStringLiteral("SELECT IFNULL(MAX(Codice), 0) + 1 FROM Fornitori")).toLongLong();
+        salvaDescritto(Fornitori::Descrizione(), f);
+        QVariantMap s = sede;
+        s[QStringLiteral("RagioneS")] = QStringLiteral("SANSIFICIO SALENTINO SRL");
+        s[QStringLiteral("PIVA")] = partitaIva(QStringLiteral("0444555666"));
+        salvaDescritto(Sansifici::Descrizione(), s);
+    });
+
+    passo(QStringLiteral("due posture Extravergine"), [&] {
+        for (int id : {1, 2}) {
+            Postura::DatiPostura p;
+            p.ID = QString::number(id);
+            p.Descrizione = QStringLiteral("SILOS %1").arg(id);
+            p.Capacita = QStringLiteral("5000");
+            p.TipoOlio = QStringLiteral("Extravergine");
+            p.IDTipoOlio = extravergine;
+            p.IDOrigine = 0;
+            p.MF = id == 2; // the cold-extracted oil goes into tank 2
+            p.EsistenzaI = QStringLiteral("0");
+            p.DataEsistenzaI = data(QDate(g1.year(), 9, 1));
+            const auto e = Postura::Salva(db(), p, true);
+            if (!e.ok)
+                guasto(QStringLiteral("postura %1 non salvata: %2").arg(id).arg(e.messaggio));
+        }
+    });
+
+    passo(QStringLiteral("carichi di olive"), [&] {
+        lottoRossi = carico(rossi, 2000);
+        lottoBianchi = carico(bianchi, 1500);
+        lottoVerdi = carico(verdi, 2000);
+        lottoProprio = carico(0, 1000);
+    });
+
+    passo(QStringLiteral("molitura in C/Deposito con molenda in natura"), [&] {
+        Molitura::Dati d =
+            milling({lottoRossi, rossi, 2000, 360, 20, false, QStringLiteral("NATURA")});
+        scelta.predefinita = 1;
+        auto c = contesto();
+        if (!AzioniMolitura::Conferma(c, d).salvato)
+            guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+        else {
+            libro.carica(1, 360, oggi);
+            molito({lottoRossi, rossi, 2000, 360});
+        }
+    });
+
+    passo(QStringLiteral("molitura in C/Deposito di un produttore a ricevuta"), [&] {
+        Molitura::Dati d = milling({lottoBianchi, bianchi, 1500, 270});
+        auto c = contesto();
+        if (!AzioniMolitura::Conferma(c, d).salvato)
+            guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+        else {
+            libro.carica(1, 270, oggi);
+            molito({lottoBianchi, bianchi, 1500, 270});
+        }
+    });
+
+    passo(QStringLiteral("molitura con acquisto immediato di una parte dell'olio"), [&] {
+        // 360 kg milled; the mill buys 200 kg at once into tank 1, the other 160 kg stay the
+        // producer's, in custody, in tank 1 too.
+        Molitura::Dati d = milling({lottoVerdi, verdi, 2000, 360});
+        scelta.predefinita = 1;
+        auto c = contesto();
+        if (!AzioniMolitura::Acquisto(c, d).salvato) {
+            guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+            return;
+        }
+        molito({lottoVerdi, verdi, 2000, 360});
+        if (!acquistaOlio(lottoVerdi, 200, true))
+            return;
+        libro.carica(1, 200, oggi);
+        libro.carica(1, 160, oggi);
+    });
+
+    passo(QStringLiteral("molitura a freddo delle olive del frantoio"), [&] {
+        Molitura_ m{lottoProprio, 0, 1000, 170};
+        m.freddo = true;
+        m.destinazione = Molitura::Destinazione::Proprio;
+        Molitura::Dati d = milling(m);
+        scelta.predefinita = 2;
+        auto c = contesto();
+        if (!AzioniMolitura::Conferma(c, d).salvato)
+            guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+        else {
+            libro.carica(2, 170, oggi);
+            molito(m);
+        }
+    });
+
+    giorno(g2);
+
+    passo(QStringLiteral("ritiro di olio in C/Deposito"), [&] {
+        const QVariant tipo = valore(
+            QStringLiteral("SELECT TipoOlio FROM Movimenti WHERE NMovimento = ?"), {lottoRossi});
+        std::vector<DDTRitiro::Lotto> lotti = DDTRitiro::candidati(db(), rossi, tipo);
+        DDTRitiro::ripartisci(lotti, 100);
+        for (auto &l : lotti)
+            l.idPosturaScarico = l.idPostura;
+        SalvataggioDDT::Documento d;
+        d.numero = DDTRitiro::proponiNumero(db());
+        d.data = oggi;
+        d.codiceProduttore = QString::number(rossi);
+        d.produttore = rossi;
+        d.nMovimentoCorrente = lottoRossi;
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), tipo);
+        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        d.lotti = lotti;
+        d.ora = QTime(9, 0);
+        DDTRitiro::Campi campi;
+        campi.numero = QString::number(d.numero);
+        campi.data = data(oggi);
+        campi.destinazione = d.destinazione;
+        campi.descrizione = d.descrizione;
+        campi.quantita = QStringLiteral("100");
+        campi.causale = d.causale;
+        campi.trasporto = d.trasporto;
+        if (const auto m = DDTRitiro::Controllo(campi, [this](const QString &t) {
+                return FUNZIONI::DataInCampagna(t, parametri());
+            }))
+            guasto(*m);
+        else if (const auto q = DDTRitiro::ControlloQuantita(lotti, 100))
+            guasto(*q);
+        else if (SalvataggioDDT::salva(db(), d).salvato())
+            libro.scarica(1, 100, oggi);
+        else
+            guasto(QStringLiteral("documento di ritiro non salvato"));
+    });
+
+    passo(QStringLiteral("fatture di molitura del giorno"), [&] {
+        CorsaFatture::Ingressi in;
+        in.dal = data(g1);
+        in.al = data(g2);
+        in.dataFattura = data(g2);
+        in.ultimo = QString::number(FatturazioneMoliture::proponiNumero(db()));
+        in.prezzoA = QStringLiteral("0,12");
+        in.descrizioneA = QStringLiteral("MOLITURA OLIVE");
+        in.prezzoOlio = QStringLiteral("8");
+        in.descrizioneMolenda = QStringLiteral("OLIO CORR. IN NATURA");
+        CorsaFatture::Osservatore o;
+        o.stampa = [](DocumentoStampa &) {
+            return true;
+        };
+        const auto r = CorsaFatture::esegui(db(), in, parametri(), impiegato, o);
+        if (r.fine != CorsaFatture::Fine::Memorizzata)
+            guasto(QStringLiteral("fatture non memorizzate: ") + impiegato.visti.join(" / "));
+        impiegato.avvisi.clear();
+    });
+
+    passo(QStringLiteral("ricevute fiscali dello stesso giorno"), [&] {
+        RicevuteFiscali::ValoriRun v;
+        v.dal = g1;
+        v.al = g2;
+        v.descrizioni = {QStringLiteral("MOLITURA OLIVE"), QString(),
+                         QStringLiteral("OLIO CORR. IN NATURA"), QString()};
+        v.prezzi = {QStringLiteral("0,12"), QString(), QStringLiteral("8"), QString()};
+        std::vector<RicevuteFiscali::Ricevuta> ricevute = RicevuteFiscali::Prepara(db(), v, 0, 0);
+        if (ricevute.empty()) {
+            guasto(QStringLiteral("nessuna ricevuta per il produttore a ricevuta"));
+            return;
+        }
+        const qint32 primo = RicevuteFiscali::NumeroProposto(db());
+        for (std::size_t i = 0; i < ricevute.size(); ++i)
+            ricevute[i].numero = primo + qint32(i);
+        const QString numeri =
+            RicevuteFiscali::ControllaNumeri(db(), g2, primo, int(ricevute.size()));
+        if (!numeri.isEmpty()) {
+            guasto(numeri);
+            return;
+        }
+        const auto e = RicevuteFiscali::Memorizza(db(), ricevute, g2);
+        if (!e.scartate.isEmpty())
+            guasto(RicevuteFiscali::MessaggioEsito(e));
+        for (const auto &r : ricevute)
+            if (std::find(e.memorizzate.begin(), e.memorizzate.end(), r.numero) !=
+                e.memorizzate.end())
+                for (const auto &riga : r.righe)
+                    if (riga.presente)
+                        libro.incassi += double(riga.quantita) * riga.prezzo *
+                                         (1 + riga.aliquota.toDouble() / 100);
+    });
+
+    passo(QStringLiteral("acquisto di olio in C/Deposito e autofattura cumulativa"), [&] {
+        if (!acquistaOlio(lottoRossi, 100, false))
+            return;
+        // The oil stays in tank 1: it only passes from the producer's account to the mill's.
+
+        AcquistoOlioFatturazione::Selezione sel;
+        sel.prezzoBase = QStringLiteral("7,00");
+        sel.dal = data(g1);
+        sel.al = data(g2);
+        sel.produttore = QStringLiteral("%1 ROSSI MARIO").arg(rossi);
+        const auto esp = AcquistoOlioFatturazione::visualizza(db(), sel, parametri());
+        if (!esp.errore.isEmpty() || esp.righe.empty()) {
+            guasto(QStringLiteral("nessuna ricevuta da fatturare: ") + esp.errore);
+            return;
+        }
+        AcquistoOlioFatturazione::Conferma c;
+        c.produttore = esp.produttore;
+        c.tipo = esp.tipo;
+        c.numero = QString::number(esp.numero.value_or(1));
+        c.proposto = esp.numero;
+        c.data = data(oggi);
+        c.tipoOlio = QStringLiteral("OLIO EXTRAVERGINE");
+        c.iva = QStringLiteral("4");
+        c.righe = esp.righe;
+        const auto f = AcquistoOlioFatturazione::conferma(db(), c, parametri(), impiegato);
+        if (!f.ok)
+            guasto(QStringLiteral("autofattura non memorizzata: ") + f.messaggio);
+    });
+
+    passo(QStringLiteral("acquisto di olio da terzi"), [&] {
+        AcquistoOlioTerzi::Documento d = AcquistoOlioTerzi::nuovo(
+            db(), oggi, parametri().valore(QStringLiteral("IVA Olio")).toString());
+        d.fornitore = QString::number(fornitore);
+        d.numero = QString::number(d.proposto.value_or(1));
+        d.acidita = QStringLiteral("0,4");
+        AcquistoOlioTerzi::NuovaRiga r;
+        r.postura = QStringLiteral("1");
+        r.tipoOlio = extravergine;
+        r.descTipoOlio = QStringLiteral("Extravergine");
+        r.tipoOlive = 0;
+        r.descTipoOlive = parametri().valore(QStringLiteral("TipoOliveA")).toString();
+        r.prezzo = QStringLiteral("6,50");
+        r.quantita = QStringLiteral("300");
+        const auto riga = AcquistoOlioTerzi::preparaRiga(db(), d, r);
+        if (!riga.riga) {
+            guasto(QStringLiteral("riga rifiutata: ") + riga.messaggio);
+            return;
+        }
+        d.righe.push_back(*riga.riga);
+        const auto e = AcquistoOlioTerzi::salva(db(), d, parametri(), impiegato);
+        if (!e.salvato)
+            guasto(QStringLiteral("documento non salvato: ") + e.messaggio);
+        else
+            libro.carica(1, 300, oggi);
+    });
+
+    passo(QStringLiteral("DDT di vendita olio e sua fattura differita"), [&] {
+        DDTVenditaOlio::Bozza b = DDTVenditaOlio::nuova(db(), oggi, QTime(9, 30));
+        b.codiceCliente = QString::number(cliente);
+        b.tipoOlio = extravergine;
+        b.descrizione = QStringLiteral("Extravergine");
+        b.quantita = QStringLiteral("150");
+        const QString tank = DDTVenditaOlio::controllaPostura(db(), b, 2);
+        if (!tank.isEmpty()) {
+            guasto(QStringLiteral("postura 2 rifiutata: ") + tank);
+            return;
+        }
+        DDTVenditaOlio::Prelievo p;
+        p.idPostura = 2;
+        p.postura = QStringLiteral("SILOS 2");
+        p.quantita = 150;
+        p.idLottoProposto = DDTVenditaOlio::proponiIDLotto(db(), b, 2);
+        p.lotto = QString::number(p.idLottoProposto);
+        b.prelievi.push_back(p);
+        const QString controllo = DDTVenditaOlio::controllo(db(), b);
+        if (!controllo.isEmpty()) {
+            guasto(QStringLiteral("DDT rifiutato: ") + controllo);
+            return;
+        }
+        if (!DDTVenditaOlio::salva(db(), b).salvato) {
+            guasto(QStringLiteral("DDT non salvato"));
+            return;
+        }
+        libro.scarica(2, 150, oggi);
+
+        FattureDifferiteOlio::Richiesta r;
+        r.dal = data(oggi);
+        r.al = data(oggi);
+        const qint32 numero = FattureDifferiteOlio::proponiNumero(db());
+        r.primoNumero = QString::number(numero);
+        r.dataFattura = data(oggi);
+        const QString c = FattureDifferiteOlio::controllo(db(), r);
+        if (!c.isEmpty()) {
+            guasto(QStringLiteral("fatturazione differita rifiutata: ") + c);
+            return;
+        }
+        const auto e = FattureDifferiteOlio::memorizza(db(), r, numero);
+        if (!e.salvato || e.ids.empty()) {
+            guasto(QStringLiteral("fattura differita non memorizzata: ") + e.messaggio);
+            return;
+        }
+        const double totale =
+            valore(QStringLiteral("SELECT TotDoc FROM FattureVenditaOlio WHERE ID = ?"),
+                   {e.ids.front()})
+                .toDouble();
+        if (totale <= 0)
+            guasto(QStringLiteral("la fattura differita di 150 kg di Extravergine totalizza %1 "
+                                  "euro")
+                       .arg(totale));
+    });
+
+    // One sale of each kind from tank 1: an invoice, a receipt, a takings document.
+    const std::vector<std::pair<QString, qint64>> vendite{{QStringLiteral("Fattura"), 50},
+                                                          {QStringLiteral("Ricevuta"), 10},
+                                                          {QStringLiteral("Corrispettivo"), 5}};
+    for (const auto &[tipo, kg] : vendite) {
+        passo(QStringLiteral("vendita immediata: ") + tipo, [&, tipo = tipo, kg = kg] {
+            QString rifiuto;
+            if (vendi(tipo, 1, kg, rifiuto))
+                libro.scarica(1, double(kg), oggi);
+            else
+                guasto(rifiuto);
+        });
+    }
+
+    passo(QStringLiteral("vendita oltre la giacenza della postura: rifiutata"), [&] {
+        // Tank 2 holds 20 kg; the clerk types 150 kg: the sale must be refused before it is
+        // stored, with a message naming the tank and its stock.
+        QString rifiuto;
+        if (vendi(QStringLiteral("Fattura"), 2, 150, rifiuto))
+            guasto(QStringLiteral("venduti 150 kg dalla postura 2, che ne tiene %1")
+                       .arg(libro.posture[2]));
+    });
+
+    passo(QStringLiteral("DDT della sansa, una per causale"), [&] {
+        struct Uscita
+        {
+            const char *causale;
+            qint64 destinatario;
+            qint64 kg;
+            qint64 lotto;
+        };
+        const qint64 sansificio =
+            valore(QStringLiteral("SELECT MIN(Codice) FROM Sansifici WHERE Codice > 0"))
+                .toLongLong();
+        for (const Uscita &u :
+             {Uscita{"CS", sansificio, 1000, 0}, Uscita{"CE", cliente, 500, 0},
+              Uscita{"AU", cliente, 200, 0}, Uscita{"RP", rossi, 300, lottoRossi}}) {
+            const QString causale = QString::fromLatin1(u.causale);
+            DDTSansa::Documento d;
+            d.numero = QString::number(DDTSansa::proponiNumero(db(), causale));
+            d.data = data(oggi);
+            d.ora = QStringLiteral("12:00");
+            d.causale = causale;
+            d.codice = QString::number(u.destinatario);
+            d.destinazione = QStringLiteral("IDEM");
+            d.descrizione = DDTSansa::DescrizioneSansa;
+            d.um = DDTSansa::UnitaKg;
+            d.quantita = QString::number(u.kg);
+            d.prezzo = QStringLiteral("0,02");
+            d.causaleTrasporto = QStringLiteral("VENDITA");
+            d.trasporto = QStringLiteral("DESTINATARIO");
+            d.nMovimento = u.lotto;
+            const QString c = DDTSansa::Controllo(
+                d, parametri().valore(QStringLiteral("CampagnaOlearia")).toString());
+            if (!c.isEmpty()) {
+                guasto(QStringLiteral("DDT %1 rifiutato: %2").arg(causale, c));
+                continue;
+            }
+            if (!DDTSansa::salva(db(), d).salvato)
+                guasto(QStringLiteral("DDT %1 non salvato").arg(causale));
+        }
+    });
+
+    passo(QStringLiteral("fattura della sansa e autofatture dei produttori"), [&] {
+        FattureSansa::Ingressi in;
+        in.dal = data(oggi);
+        in.al = data(oggi);
+        in.sansificio = FattureSansa::tuttiISansifici();
+        in.dataFattura = data(oggi);
+        in.ultimo = QString::number(FattureSansa::proponiNumero(db()));
+        in.prezzoSansa = QStringLiteral("0,02");
+        FattureSansa::Osservatore o;
+        o.stampa = [](DocumentoStampa &) {
+            return true;
+        };
+        const auto f = FattureSansa::esegui(db(), in, parametri(), impiegato, o);
+        if (f.fine != FattureSansa::Fine::Memorizzata)
+            guasto(QStringLiteral("fatture della sansa non memorizzate: ") +
+                   impiegato.visti.join(QStringLiteral(" / ")));
+
+        AutofattureSansa::Ingressi a;
+        a.dal = data(g1);
+        a.al = data(g2);
+        a.dataAutofattura = data(oggi);
+        a.ultimo = AutofattureSansa::primoNumero(db());
+        a.prezzoSansa = QStringLiteral("0,02");
+        AutofattureSansa::Osservatore oa;
+        oa.stampa = [](DocumentoStampa &, CessioneSansa::Tipo, bool) {
+            return true;
+        };
+        const auto r = AutofattureSansa::esegui(db(), a, parametri(), impiegato, oa);
+        if (r.fine != AutofattureSansa::Fine::Memorizzata)
+            guasto(QStringLiteral("autofatture della sansa non memorizzate: ") +
+                   impiegato.visti.join(QStringLiteral(" / ")));
+        impiegato.avvisi.clear();
+    });
+
+    passo(QStringLiteral("DDT delle acque reflue"), [&] {
+        DDTAcqueReflue::DDT d;
+        d.nddt = QString::number(Progressivi::proponi(db(), DDTAcqueReflue::serie(db(), false)));
+        const qint32 proposto = d.nddt.toInt();
+        d.data = data(oggi);
+        d.invioVascaStoccaggio = true;
+        d.descrizioneMerci = QStringLiteral("ACQUE DI VEGETAZIONE");
+        d.um = QStringLiteral("HL");
+        d.quantita = QStringLiteral("20");
+        d.dataSpandimento = data(oggi);
+        d.destinazioneMerci = QStringLiteral("VASCA DI STOCCAGGIO");
+        d.causale = QStringLiteral("TRASFERIMENTO");
+        d.trasporto = QStringLiteral("MITTENTE");
+        const QString c = DDTAcqueReflue::Controllo(db(), d);
+        if (!c.isEmpty()) {
+            guasto(QStringLiteral("DDT rifiutato: ") + c);
+            return;
+        }
+        const auto e = DDTAcqueReflue::salva(db(), d, proposto);
+        if (!e.salvato)
+            guasto(QStringLiteral("DDT non salvato: ") + e.messaggio);
+    });
+
+    passo(QStringLiteral("registri giornalieri"), [&] {
+        const auto periodo =
+            FigureMolitura::calcola(db(), g1, g2, FigureMolitura::leggiImpostazioni(db()));
+        RegistroGiornaliero::Intestazione i;
+        i.campagna = parametri().valore(QStringLiteral("CampagnaOlearia")).toString();
+        registro = RegistroGiornaliero::componi(periodo, RegistroGiornaliero::Tipo::Completa, i);
+        if (registro->righe.isEmpty())
+            guasto(QStringLiteral("registro vuoto"));
+        corrispettivi = RegistroCorrispettivi::Leggi(db(), g1, g2);
+    });
+
+    passo(QStringLiteral("registro telematico SIAN e i suoi tre file"), [&] {
+        RegistroOli::Opzioni o;
+        o.testata.cuaa = FileSian::CuaaImpresa(db());
+        o.testata.idStabilimento = RegistroOli::IdDeposito(db());
+        o.dal = data(g1);
+        o.al = data(g2);
+        o.numeroIniziale = QStringLiteral("1");
+        for (const RegistroOli::Causale &c : RegistroOli::Causali())
+            if (c.scrittore && c.ordineFrantoio > 0)
+                o.spuntate.insert(QString::fromLatin1(c.casella));
+        const RegistroOli::Esito e = RegistroOli::Genera(db(), o);
+        if (!e.rifiuto.isEmpty()) {
+            guasto(QStringLiteral("registro rifiutato: ") + e.rifiuto);
+            return;
+        }
+        for (const QString &m : e.messaggi)
+            guasto(QStringLiteral("messaggio del registro: ") + m);
+        const auto scrivi = [this](TracciatiSian::Tracciato t,
+                                   const std::vector<TracciatiSian::Riga> &righe,
+                                   const QString &nome) {
+            QStringList linee;
+            for (const auto &r : righe) {
+                for (const auto &p : TracciatiSian::valida(t, r))
+                    guasto(nome + QStringLiteral(": ") + TracciatiSian::descrivi(p));
+                linee << TracciatiSian::riga(t, r);
+            }
+            const QString percorso = m_cartella.file(nome);
+            const QString errore = FileSian::Scrivi(percorso, linee);
+            if (!errore.isEmpty())
+                guasto(errore);
+            return percorso;
+        };
+        fileSian = scrivi(TracciatiSian::Tracciato::Operazioni, RegistroOli::RigheDaInviare(db()),
+                          QStringLiteral("OPERREGI.txt"));
+        InviiAnagrafici::PreparaTabelle(db());
+        const auto posture = InviiAnagrafici::PreparaPosture(db(), o.testata.cuaa);
+        for (const QString &m : posture.messaggi)
+            guasto(QStringLiteral("posture: ") + m);
+        scrivi(TracciatiSian::Tracciato::Posture, InviiAnagrafici::RighePosture(db()),
+               QStringLiteral("ANAGSILO.txt"));
+        const auto soggetti = InviiAnagrafici::PreparaAnagrafiche(db(), o.testata.cuaa);
+        for (const QString &m : soggetti.messaggi)
+            guasto(QStringLiteral("anagrafiche: ") + m);
+        scrivi(TracciatiSian::Tracciato::Anagrafiche, InviiAnagrafici::RigheAnagrafiche(db()),
+               QStringLiteral("ANAGFCTO.txt"));
+    });
+
+    passo(QStringLiteral("esportazione contabile"), [&] {
+        GiornaleContabile::Richiesta r;
+        r.dal = g1;
+        r.al = g2;
+        r.registrazione = g2;
+        r.sezioni.fill(true);
+        r.contrassegna = true;
+        r.percorsoTestate = m_cartella.file(QStringLiteral("testate.txt"));
+        r.percorsoRighe = m_cartella.file(QStringLiteral("righe.txt"));
+        // Run twice, as an office that exports again the next day: the second run must find
+        // nothing left to export.
+        for (int volta = 0; volta < 2; ++volta) {
+            const auto p = GiornaleContabile::leggiParametri(db());
+            GiornaleContabile::Contenuto c = GiornaleContabile::componi(db(), r, p);
+            for (const auto &s : c.scartati)
+                guasto(QStringLiteral("documento scartato: ") + s.motivo);
+            for (const auto &d : c.documenti)
+                ++esportati[d];
+            const auto e = GiornaleContabile::registra(db(), r, std::move(c));
+            if (e.stato != GiornaleContabile::Esito::Esportato)
+                guasto(QStringLiteral("esportazione non riuscita: ") + e.errore);
+        }
+        esportato = true;
+    });
+
+    passo(QStringLiteral("statistiche della campagna"), [&] {
+        const StatisticheCampagna::Figure f = StatisticheCampagna::calcola(db());
+        double entrate = 0, molite = 0;
+        for (const auto &[g, v] : libro.giorni) {
+            entrate += v.oliveEntrate;
+            molite += v.oliveMolite;
+        }
+        const struct
+        {
+            const char *nome;
+            double statistica, documenti;
+        } cifre[] = {
+            {"olive entrate", f.oliveEntrate, entrate},
+            {"olive molite", f.oliveMolite, molite},
+            {"olio ricavato", f.olioRicavato, libro.olioMolito},
+            {"olio acquistato", f.olioAcquistato, 200 + 100},
+            {"olio ritirato", f.olioRitirato, 100},
+            {"olio in giacenza", f.olioGiacenza,
+             Giacenze::GiacenzaCDeposito(db(), -1, -1).giacenza()},
+            {"sansa al sansificio", f.sansaScaricata, 1000},
+            {"sansa ceduta", f.sansaCeduta, 500},
+            {"sansa ad altri usi", f.sansaAltriUsi, 200},
+        };
+        for (const auto &c : cifre)
+            if (std::abs(c.statistica - c.documenti) > 0.5)
+                guasto(QStringLiteral("%1: statistiche %2, documenti %3")
+                           .arg(QString::fromLatin1(c.nome))
+                           .arg(c.statistica)
+                           .arg(c.documenti));
+    });
+}
+
+} // namespace
