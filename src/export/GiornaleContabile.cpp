@@ -5,10 +5,15 @@
 #include "foundation/Win1252.h"
 #include "printing/RiepilogoIVA.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace GiornaleContabile {
 
@@ -334,6 +339,63 @@ QString id(const QString &nome)
     return db::Database::quoteIdentifier(nome);
 }
 
+// A section parameter read once: the text written, and whether it was left empty.
+struct Letto
+{
+    QString testo;
+    QString campo;
+    bool manca;
+};
+
+// The document kinds as the export window names them.
+const char *const CaselleSezioni[NumeroSezioni] = {
+    "Fatture di Molitura",
+    "Autofatture/Fatture Cessione Sansa",
+    "Autofatture/Fatture Acquisto Olio da produttori",
+    "Autofatture/Fatture Acquisto Olio da terzi",
+    "Autofatture/Fatture Acquisto Olive",
+    "Fatture di Vendita Olio",
+    "Fatture di Vendita Sansa",
+};
+
+// A value that would shift the line's fields or split it.
+bool rompeRiga(QStringView v)
+{
+    return v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('\r')) ||
+           v.contains(QLatin1Char('\n'));
+}
+
+// A value for a message, its line breaks shown.
+QString visibile(QString v)
+{
+    v.replace(QLatin1Char('\r'), QStringLiteral("<a capo>"));
+    v.replace(QLatin1Char('\n'), QStringLiteral("<a capo>"));
+    return v.replace(QStringLiteral("<a capo><a capo>"), QStringLiteral("<a capo>"));
+}
+
+// "produttore 12 ROSSI MARIO": the subject of a document, as the registries name it.
+QString nomeSoggetto(db::Database &db, const DefSezione &s, qint64 codice)
+{
+    const bool persona =
+        s.registro == QLatin1String("Produttori") || s.registro == QLatin1String("Fornitori");
+    const QString parola = s.registro == QLatin1String("Produttori")  ? QStringLiteral("produttore")
+                           : s.registro == QLatin1String("Fornitori") ? QStringLiteral("fornitore")
+                           : s.registro == QLatin1String("Clienti Esterni")
+                               ? QStringLiteral("cliente")
+                               : QStringLiteral("sansificio");
+    const QString nome =
+        FUNZIONI::TestoNonNullo(
+            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE \"Codice\" = ? ORDER BY rowid")
+                          .arg(persona ? QStringLiteral("COALESCE(\"Cognome\", '') || ' ' || "
+                                                        "COALESCE(\"Nome\", '')")
+                                       : QStringLiteral("\"RagioneS\""),
+                               id(s.registro)),
+                      {codice}))
+            .simplified();
+    return parola + QLatin1Char(' ') + QString::number(codice) +
+           (nome.isEmpty() ? QString() : QLatin1Char(' ') + nome);
+}
+
 // The selection of a section: the unmarked documents of the span, by date and number. The
 // span is bound as the first day and the day after the last, so a stored time counts too.
 QString selezione(const DefSezione &s, const QString &colonne)
@@ -536,6 +598,50 @@ QString messaggioParametro(const QString &campo)
         .arg(campo);
 }
 
+QString descrizioneParametro(const QString &campo)
+{
+    static const QHash<QString, const char *> descrizioni = {
+        {"SezionaleIVA_FE", "IVA: Sezionale Fatture di Vendita"},
+        {"SezionaleIVA_FR", "IVA: Sezionale Fatture Acquisto"},
+        {"SezionaleIVA_AR", "IVA: Sezionale Autofatture Acquisto"},
+        {"IvaNsDebito", "IVA: Iva ns/Debito"},
+        {"IvaNsCredito", "IVA: Iva ns/Credito"},
+        {"Clienti", "Contropartite generali: Produttori"},
+        {"FornitoriProduttori", "Contropartite generali: Fornitori Produttori"},
+        {"Fornitori", "Contropartite generali: Fornitori"},
+        {"ClientiEsterni", "Contropartite generali: Clienti"},
+        {"Sansifici", "Contropartite generali: Sansifici"},
+        {"CausaleVendite", "Vendite: Causale Vendite"},
+        {"FE_Molitura_PrestazioneServizio", "Vendite, Fatture Molitura: Prestazione servizio"},
+        {"FE_Molitura_Sansa", "Vendite, Fatture Molitura: Sansa"},
+        {"FE_Molitura_Molenda", "Vendite, Fatture Molitura: Molenda"},
+        {"FE_VenditaOlio_Olio", "Vendite, Fatture Vendita Olio: Olio"},
+        {"FE_VenditaSansa_Sansa", "Vendite, Fatture Vendita Sansa: Sansa"},
+        {"CausaleAcquisti", "Acquisti: Causale Acquisti"},
+        {"AFR_CessioneSansa_Sansa", "Acquisti, Autofatture/Fatture Cessione Sansa: Sansa"},
+        {"AFR_CessioneSansa_Molenda", "Acquisti, Autofatture/Fatture Cessione Sansa: Molenda"},
+        {"AFR_AcquistoOlio_Olio", "Acquisti, Autofatture/Fatture Acquisto Olio Prod: Olio"},
+        {"AFR_AcquistoOlioTerzi_Olio", "Acquisti, Autofatture/Fatture Acquisto Olio Terzi: Olio"},
+        {"AFR_AcquistoOlive_Olive", "Acquisti, Autofatture/Fatture Acquisto Olive: Olive"},
+    };
+    const char *d = descrizioni.value(campo);
+    return d ? QString::fromUtf8(d) : campo;
+}
+
+QString messaggioParametriMancanti(const QSet<QString> &campi)
+{
+    QStringList nomi;
+    for (const QString &c : campiParametri())
+        if (campi.contains(c))
+            nomi << descrizioneParametro(c);
+    return QStringLiteral("Esportazione non eseguita: i documenti da esportare usano questi "
+                          "parametri di contabilità, che sono vuoti:\n- ") +
+           nomi.join(QStringLiteral("\n- ")) +
+           QStringLiteral("\nImpostarli con il pulsante \"Parametri Contabilità\" (o dal menù "
+                          "Parametri > Parametri Export) e ripetere l'esportazione. Nessun file è "
+                          "stato scritto e nessun documento è stato contrassegnato.");
+}
+
 Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                   const std::function<bool()> &annullaRichiesto,
                   const std::function<void(Sezione, int, int)> &avanzamento)
@@ -548,6 +654,7 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
     const QVariantList periodo = {rq.dal, rq.al.addDays(1)};
     QHash<QString, Registro> registri; // by table and code field, each read once
     qint32 progressivo = 0;
+    p.mancanti.clear();
 
     for (const DefSezione &s : sezioni()) {
         if (!rq.sezioni[s.sezione])
@@ -573,15 +680,25 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
             colonne.insert(nome, colonne.value(nome.toLower()));
         }
         const Documento doc(st, colonne);
-        // The section's parameters, the same for each of its documents.
-        const QString causale =
-            p[s.vendita ? QStringLiteral("CausaleVendite") : QStringLiteral("CausaleAcquisti")];
+        // The section's parameters, the same for each of its documents; an empty one is noted
+        // only when a document uses it.
+        const auto leggi = [&p](const QString &campo) {
+            const QString v = p.valori.value(campo);
+            return Letto{parametro(v), campo, v.trimmed().isEmpty()};
+        };
+        const auto usa = [&c](const Letto &l) -> const QString & {
+            if (l.manca)
+                c.parametriMancanti.insert(l.campo);
+            return l.testo;
+        };
+        const Letto causale =
+            leggi(s.vendita ? QStringLiteral("CausaleVendite") : QStringLiteral("CausaleAcquisti"));
         const QString registroIva = s.vendita ? QStringLiteral("V") : QStringLiteral("A");
-        const QString sezionaleFR = p[QStringLiteral("SezionaleIVA_FR")];
-        const QString sezionaleFE = p[QStringLiteral("SezionaleIVA_FE")];
-        const QString sezionaleAR = p[QStringLiteral("SezionaleIVA_AR")];
-        const QString prefisso = p[s.prefisso];
-        const QString contoIva = p[s.contoIva];
+        const Letto sezionaleFR = leggi(QStringLiteral("SezionaleIVA_FR"));
+        const Letto sezionaleFE = leggi(QStringLiteral("SezionaleIVA_FE"));
+        const Letto sezionaleAR = leggi(QStringLiteral("SezionaleIVA_AR"));
+        const Letto prefisso = leggi(s.prefisso);
+        const Letto contoIva = leggi(s.contoIva);
         const QString zero = QStringLiteral("0");
         // Documents come by date: the date's text is worked out once for each day.
         QVariant ultimaData;
@@ -610,9 +727,14 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                 continue;
             }
 
+            const QString codiceSoggetto = FUNZIONI::TestoNonNullo(trovato.value());
+            if (rompeRiga(codiceSoggetto))
+                c.nonScrivibili << QStringLiteral("il codice contabile \"%1\" del %2")
+                                       .arg(visibile(codiceSoggetto), nomeSoggetto(db, s, codice));
+
             ++progressivo;
             const QString prn = QString::number(progressivo);
-            const QString *sezionale;
+            const Letto *sezionale;
             QString ndo;
             if (s.vendita) {
                 sezionale = s.sezione == VenditaOlio ? &sezionaleFR : &sezionaleFE;
@@ -626,92 +748,231 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                 else
                     ndo = n(numero) == 0 ? QStringLiteral("9999") : FUNZIONI::TestoNonNullo(numero);
             }
+            if (rompeRiga(ndo))
+                c.nonScrivibili << QStringLiteral("il numero \"%1\" del documento del %2 (%3)")
+                                       .arg(visibile(ndo),
+                                            Formato::data(QDate::fromString(
+                                                FUNZIONI::TestoNonNullo(dataDoc).left(10),
+                                                Qt::ISODate)),
+                                            QString::fromUtf8(CaselleSezioni[s.sezione]));
             if (ultimaDataTesto.isNull() || dataDoc != ultimaData) {
                 ultimaData = dataDoc;
                 ultimaDataTesto = data(dataDoc);
             }
-            linea(c.testate, {prn, registrazione, zero, causale, QStringView(), registroIva,
-                              *sezionale, ndo, ultimaDataTesto});
+            linea(c.testate, {prn, registrazione, zero, usa(causale), QStringView(), registroIva,
+                              usa(*sezionale), ndo, ultimaDataTesto});
 
             const Scrittura w = s.calcola(doc, p, dettagli);
             // Sales debit the customer and credit revenue and VAT; purchases the other way.
-            linea(c.righe, {prn, registrazione, contoSoggetto(prefisso, trovato.value()),
+            linea(c.righe, {prn, registrazione, contoSoggetto(usa(prefisso), codiceSoggetto),
                             s.vendita ? dare(w.totale) : avere(w.totale), QStringView(),
                             QStringView(), QStringView()});
             for (const Riga &rg : w.conti)
                 linea(c.righe, {prn, registrazione, rg.conto, rg.importo, rg.imponibile, rg.iva,
                                 rg.aliquota});
-            linea(c.righe,
-                  {prn, registrazione, contoIva, s.vendita ? avere(w.totaleIva) : dare(w.totaleIva),
-                   QStringView(), QStringView(), QStringView()});
+            linea(c.righe, {prn, registrazione, usa(contoIva),
+                            s.vendita ? avere(w.totaleIva) : dare(w.totaleIva), QStringView(),
+                            QStringView(), QStringView()});
             c.documenti.emplace_back(s.tabella, doc.value(0).toLongLong());
             ++c.perSezione[s.sezione];
         }
     }
+    c.parametriMancanti.unite(p.mancanti);
     return c;
 }
 
 namespace {
 
-// Puts the two new files in place together. Each target's previous file is kept aside until
-// both are in place, and put back if anything fails; `ripristina` undoes a completed swap.
+// Beside the heads file while a run puts its files in place and commits its marks: the
+// fingerprints of the two new files, then the marked documents, one "table<TAB>rowid" a line.
+const QString SuffissoNota = QStringLiteral(".in_corso");
+
+QString erroreFile(const QString &file, const QString &motivo)
+{
+    return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "
+                          "esista e che il file non sia aperto da un altro programma, poi "
+                          "ripetere l'esportazione.")
+        .arg(QDir::toNativeSeparators(file), motivo);
+}
+
+// "pnt1_velgari.csv" with "20261216_045130" gives "pnt1_velgari_20261216_045130.csv".
+QString conEtichetta(const QString &file, const QString &etichetta)
+{
+    const QFileInfo fi(file);
+    const QString suffisso = fi.suffix();
+    const QString base = suffisso.isEmpty() ? fi.fileName() : fi.completeBaseName();
+    return fi.dir().filePath(base + QLatin1Char('_') + etichetta +
+                             (suffisso.isEmpty() ? QString() : QLatin1Char('.') + suffisso));
+}
+
+// Names for a pair set aside, dated to the second and free for both files.
+std::array<QString, 2> nomiDatati(const std::array<QString, 2> &file, const QString &prima)
+{
+    const QString quando =
+        prima + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    for (int n = 1;; ++n) {
+        const QString etichetta = n == 1 ? quando : quando + QLatin1Char('_') + QString::number(n);
+        const std::array<QString, 2> nomi = {conEtichetta(file[0], etichetta),
+                                             conEtichetta(file[1], etichetta)};
+        if (!QFileInfo::exists(nomi[0]) && !QFileInfo::exists(nomi[1]))
+            return nomi;
+    }
+}
+
+// The SHA-256 of a file in hex; empty when it cannot be read.
+QByteArray impronta(const QString &percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result().toHex();
+}
+
+bool tabellaDellEsportazione(const QString &tabella)
+{
+    return std::any_of(sezioni().begin(), sezioni().end(),
+                       [&](const DefSezione &s) { return s.tabella == tabella; });
+}
+
+struct Recupero
+{
+    QString avviso;
+    QString errore;
+};
+
+// Runs under the write lock before a run touches the files. A note left beside the heads file
+// is an earlier run stopped before it finished: when its documents are marked, its commit went
+// through and only the note is left over. Otherwise its marks were lost, and each target file
+// that is still the one it wrote is renamed as not to be imported: its documents are still to
+// be exported.
+Recupero recupera(db::Database &db, const std::array<QString, 2> &file)
+{
+    Recupero r;
+    const QString nota = file[0] + SuffissoNota;
+    QFile f(nota);
+    if (!f.exists())
+        return r;
+    QList<QByteArray> righe;
+    if (f.open(QIODevice::ReadOnly)) {
+        righe = f.readAll().split('\n');
+        f.close();
+    }
+    bool registrata = true;
+    for (qsizetype i = 2; i < righe.size() && registrata; ++i) {
+        const QList<QByteArray> campi = righe[i].split('\t');
+        if (campi.size() != 2)
+            continue;
+        const QString tabella = QString::fromUtf8(campi[0]);
+        if (!tabellaDellEsportazione(tabella))
+            continue;
+        const QVariant marca =
+            db.scalar(QStringLiteral("SELECT COALESCE(\"Flag_Export\", 0) FROM %1 WHERE rowid = ?")
+                          .arg(id(tabella)),
+                      {campi[1].toLongLong()});
+        registrata = marca.isNull() || marca.toInt() != 0;
+    }
+    if (!registrata && righe.size() >= 2) {
+        const std::array<QString, 2> nomi = nomiDatati(file, QStringLiteral("NON_IMPORTARE_"));
+        QStringList rinominati;
+        for (int i = 0; i < 2; ++i) {
+            if (righe[i].isEmpty() || impronta(file[size_t(i)]) != righe[i])
+                continue;
+            if (!QFile::rename(file[size_t(i)], nomi[size_t(i)])) {
+                r.errore =
+                    QStringLiteral("Il file %1 è di un'esportazione interrotta prima di "
+                                   "contrassegnare i documenti, ma non può essere rinominato: "
+                                   "chiuderlo se è aperto in un altro programma e ripetere "
+                                   "l'esportazione. Non importarlo in contabilità.")
+                        .arg(QDir::toNativeSeparators(file[size_t(i)]));
+                return r;
+            }
+            rinominati << QDir::toNativeSeparators(nomi[size_t(i)]);
+        }
+        if (!rinominati.isEmpty())
+            r.avviso =
+                QStringLiteral("Un'esportazione precedente si è interrotta dopo aver scritto i "
+                               "file e prima di contrassegnare i documenti. I suoi file sono "
+                               "stati rinominati %1: NON importarli in contabilità. I loro "
+                               "documenti non risultano esportati e restano da esportare.")
+                    .arg(rinominati.join(QStringLiteral(" e ")));
+    }
+    QFile::remove(nota);
+    return r;
+}
+
+// The two new files, written beside their targets and put in place together. The previous
+// files are moved aside under dated names, so that no export ever replaces documents that are
+// in no other file; if anything fails before the marks are committed, the new files go and the
+// previous ones are put back.
 class CoppiaFile
 {
 public:
     CoppiaFile(const QString &testate, const QString &righe)
         : m_file{testate, righe}
+        , m_nota(testate + SuffissoNota)
     {}
     ~CoppiaFile()
     {
-        for (const QString &t : m_temporanei)
-            if (!t.isEmpty())
-                QFile::remove(t);
+        if (m_notaScritta)
+            QFile::remove(m_nota);
     }
 
     // Writes both files beside their targets; the failure sentence, or empty.
     QString scrivi(const QByteArray &testate, const QByteArray &righe)
     {
         const QByteArray *dati[2] = {&testate, &righe};
-        for (int i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 2; ++i) {
             if (QFileInfo(m_file[i]).isDir())
-                return errore(m_file[i], QStringLiteral("il percorso indica una cartella"));
-            const QString tmp = m_file[i] + QStringLiteral(".tmp");
-            QFile f(tmp);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return errore(m_file[i], f.errorString());
-            m_temporanei[i] = tmp;
-            if (f.write(*dati[i]) != dati[i]->size() || !f.flush()) {
-                const QString e = f.errorString();
-                f.close();
-                return errore(m_file[i], e);
-            }
-            f.close();
-            if (f.error() != QFileDevice::NoError)
-                return errore(m_file[i], f.errorString());
+                return erroreFile(m_file[i], QStringLiteral("il percorso indica una cartella"));
+            m_nuovo[i] = std::make_unique<QSaveFile>(m_file[i]);
+            QSaveFile &f = *m_nuovo[i];
+            if (!f.open(QIODevice::WriteOnly))
+                return erroreFile(m_file[i], f.errorString());
+            if (f.write(*dati[i]) != dati[i]->size())
+                return erroreFile(m_file[i], f.errorString());
+            m_impronta[i] = QCryptographicHash::hash(*dati[i], QCryptographicHash::Sha256).toHex();
         }
         return QString();
     }
 
-    // Puts both in place; on failure the previous pair is back and the sentence returned.
+    // The note of a run about to put its files in place and commit its marks.
+    QString scriviNota(const std::vector<std::pair<QString, qint64>> &documenti)
+    {
+        QSaveFile f(m_nota);
+        QByteArray testo = m_impronta[0] + '\n' + m_impronta[1] + '\n';
+        for (const auto &[tabella, rowid] : documenti)
+            testo += tabella.toUtf8() + '\t' + QByteArray::number(rowid) + '\n';
+        if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.commit())
+            return erroreFile(m_nota, f.errorString());
+        m_notaScritta = true;
+        return QString();
+    }
+
+    // The previous files aside, the new ones in place; on failure the previous pair is back
+    // and the sentence returned.
     QString metti()
     {
-        for (int i = 0; i < 2; ++i) {
-            const QString &t = m_file[i];
-            if (QFile::exists(t)) {
-                const QString vecchio = t + QStringLiteral(".bak");
-                QFile::remove(vecchio);
-                if (!QFile::rename(t, vecchio)) {
+        if (QFileInfo::exists(m_file[0]) || QFileInfo::exists(m_file[1])) {
+            const std::array<QString, 2> nomi = nomiDatati(m_file, QString());
+            for (size_t i = 0; i < 2; ++i) {
+                if (!QFileInfo::exists(m_file[i]))
+                    continue;
+                if (!QFile::rename(m_file[i], nomi[i])) {
                     ripristina();
-                    return errore(t, QStringLiteral("il file è in uso o protetto"));
+                    return erroreFile(m_file[i], QStringLiteral("il file è in uso o protetto"));
                 }
-                m_vecchi[i] = vecchio;
+                m_precedente[i] = nomi[i];
             }
-            if (!QFile::rename(m_temporanei[i], t)) {
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            if (!m_nuovo[i]->commit()) {
+                const QString motivo = m_nuovo[i]->errorString();
                 ripristina();
-                return errore(t, QStringLiteral("il file è in uso o protetto"));
+                return erroreFile(m_file[i], motivo);
             }
-            m_temporanei[i].clear();
-            m_messi[i] = true;
+            m_messo[i] = true;
         }
         return QString();
     }
@@ -719,40 +980,38 @@ public:
     // Removes the new files and puts back the previous ones.
     void ripristina()
     {
-        for (int i = 0; i < 2; ++i) {
-            if (m_messi[i])
+        for (size_t i = 0; i < 2; ++i) {
+            if (m_messo[i])
                 QFile::remove(m_file[i]);
-            m_messi[i] = false;
-            if (!m_vecchi[i].isEmpty()) {
-                QFile::rename(m_vecchi[i], m_file[i]);
-                m_vecchi[i].clear();
+            m_messo[i] = false;
+            if (!m_precedente[i].isEmpty()) {
+                QFile::rename(m_precedente[i], m_file[i]);
+                m_precedente[i].clear();
             }
         }
     }
 
-    // The new pair stays: the previous files go.
-    void conferma()
-    {
-        for (QString &v : m_vecchi)
-            if (!v.isEmpty()) {
-                QFile::remove(v);
-                v.clear();
-            }
-    }
+    const std::array<QString, 2> &precedenti() const { return m_precedente; }
 
 private:
-    static QString errore(const QString &file, const QString &motivo)
-    {
-        return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "
-                              "esista e che il file non sia aperto da un altro programma, poi "
-                              "ripetere l'esportazione.")
-            .arg(QDir::toNativeSeparators(file), motivo);
-    }
-    QString m_file[2];
-    QString m_temporanei[2];
-    QString m_vecchi[2];
-    bool m_messi[2] = {false, false};
+    std::array<QString, 2> m_file;
+    QString m_nota;
+    bool m_notaScritta = false;
+    std::array<std::unique_ptr<QSaveFile>, 2> m_nuovo;
+    std::array<QByteArray, 2> m_impronta;
+    std::array<QString, 2> m_precedente;
+    bool m_messo[2] = {false, false};
 };
+
+QString messaggioNonScrivibili(const QStringList &valori)
+{
+    return QStringLiteral("Esportazione non eseguita: questi valori contengono un punto e virgola "
+                          "o un a capo, che spezzerebbero la riga del file:\n- ") +
+           valori.join(QStringLiteral("\n- ")) +
+           QStringLiteral("\nCorreggerli nelle anagrafiche o nei documenti e ripetere "
+                          "l'esportazione. Nessun file è stato scritto e nessun documento è "
+                          "stato contrassegnato.");
+}
 
 } // namespace
 
@@ -773,58 +1032,121 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
                                   "documento è stato contrassegnato.");
         return e;
     }
+    if (!c.nonScrivibili.isEmpty()) {
+        e.stato = Esito::ValoreNonScrivibile;
+        e.errore = messaggioNonScrivibili(c.nonScrivibili);
+        return e;
+    }
+    if (!c.parametriMancanti.isEmpty()) {
+        e.stato = Esito::ParametriMancanti;
+        e.errore = messaggioParametriMancanti(c.parametriMancanti);
+        return e;
+    }
     CoppiaFile file(rq.percorsoTestate, rq.percorsoRighe);
-    QString errore = file.scrivi(c.testate, c.righe);
-    if (errore.isEmpty())
-        errore = file.metti();
+    if (!c.documenti.empty()) {
+        const QString errore = file.scrivi(c.testate, c.righe);
+        if (!errore.isEmpty()) {
+            e.stato = Esito::ErroreFile;
+            e.errore = errore;
+            return e;
+        }
+    }
+    // The write lock: a second workstation's run waits here until this one has committed (or
+    // is told), so two runs never put files in place or mark at the same time.
+    std::optional<db::Transaction> tx;
+    try {
+        tx.emplace(db, db::Database::TransactionMode::Immediate);
+    } catch (const db::DbError &x) {
+        if (!x.isBusy())
+            throw;
+        e.stato = Esito::Occupato;
+        e.errore = QStringLiteral(
+            "Un altro posto di lavoro sta esportando o salvando nell'archivio: nessun file è "
+            "stato scritto e nessun documento è stato contrassegnato. Ripetere l'esportazione "
+            "tra qualche istante.");
+        return e;
+    }
+    const Recupero recupero = recupera(db, {rq.percorsoTestate, rq.percorsoRighe});
+    e.avviso = recupero.avviso;
+    if (!recupero.errore.isEmpty()) {
+        e.stato = Esito::ErroreFile;
+        e.errore = recupero.errore;
+        return e;
+    }
+    if (c.documenti.empty()) {
+        tx->commit();
+        e.stato = Esito::NienteDaEsportare;
+        e.errore = messaggioNienteDaEsportare(rq);
+        return e;
+    }
+    if (rq.contrassegna) {
+        // The documents come section by section: the statement's text changes with the table.
+        QString tabellaCorrente, sql;
+        for (const auto &[tabella, rowid] : c.documenti) {
+            if (tabella != tabellaCorrente) {
+                tabellaCorrente = tabella;
+                sql = QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE rowid = ? AND "
+                                     "COALESCE(\"Flag_Export\", 0) = 0")
+                          .arg(id(tabella));
+            }
+            if (db.execute(sql, {rowid}) != 1) {
+                e.stato = Esito::MarcheNonRegistrate;
+                e.errore = QStringLiteral(
+                    "Nessun documento è stato esportato perché un altro posto di lavoro ne ha "
+                    "contrassegnato alcuni nel frattempo: ripetere l'esportazione.");
+                return e;
+            }
+        }
+        const QString errore = file.scriviNota(c.documenti);
+        if (!errore.isEmpty()) {
+            e.stato = Esito::ErroreFile;
+            e.errore = errore;
+            return e;
+        }
+    }
+    const QString errore = file.metti();
     if (!errore.isEmpty()) {
         e.stato = Esito::ErroreFile;
         e.errore = errore;
         return e;
     }
-    if (rq.contrassegna && !c.documenti.empty()) {
-        bool marcati = true;
-        try {
-            db::Transaction tx(db);
-            // The documents come section by section: the statement's text changes with the table.
-            QString tabellaCorrente, sql;
-            for (const auto &[tabella, rowid] : c.documenti) {
-                if (tabella != tabellaCorrente) {
-                    tabellaCorrente = tabella;
-                    sql = QStringLiteral("UPDATE %1 SET \"Flag_Export\" = 1 WHERE rowid = ? AND "
-                                         "COALESCE(\"Flag_Export\", 0) = 0")
-                              .arg(id(tabella));
-                }
-                const int n = db.execute(sql, {rowid});
-                if (n != 1) {
-                    marcati = false;
-                    break;
-                }
-            }
-            if (marcati)
-                tx.commit();
-        } catch (...) {
-            file.ripristina();
-            throw;
-        }
-        if (!marcati) {
-            file.ripristina();
-            e.stato = Esito::MarcheNonRegistrate;
-            e.errore = QStringLiteral(
-                "Nessun documento è stato esportato perché un altro posto di lavoro ne ha "
-                "contrassegnato alcuni nel frattempo: ripetere l'esportazione.");
-            return e;
-        }
+    if (rq.dopoFase)
+        rq.dopoFase(Fase::FileInPosizione);
+    try {
+        tx->commit();
+    } catch (...) {
+        file.ripristina();
+        throw;
     }
-    file.conferma();
     e.documenti = static_cast<int>(c.documenti.size());
     e.perSezione = c.perSezione;
+    e.testatePrecedenti = file.precedenti()[0];
+    e.righePrecedenti = file.precedenti()[1];
     return e;
 }
 
 QString messaggioEsportati(int documenti)
 {
     return QStringLiteral("Documenti esportati in contabilita : ") + QString::number(documenti);
+}
+
+QString messaggioNienteDaEsportare(const Richiesta &r)
+{
+    return QStringLiteral("Nessun documento da esportare dal %1 al %2 nelle sezioni scelte: "
+                          "nessun file è stato scritto e i file già presenti restano come sono.")
+        .arg(Formato::data(r.dal), Formato::data(r.al));
+}
+
+QString messaggioPrecedenti(const Esito &e)
+{
+    QStringList nomi;
+    for (const QString &n : {e.testatePrecedenti, e.righePrecedenti})
+        if (!n.isEmpty())
+            nomi << QDir::toNativeSeparators(n);
+    if (nomi.isEmpty())
+        return QString();
+    return QStringLiteral("I file dell'esportazione precedente sono stati conservati come %1.")
+        .arg(nomi.join(QStringLiteral(" e ")));
 }
 
 } // namespace GiornaleContabile

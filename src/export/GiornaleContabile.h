@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -54,8 +55,16 @@ const QStringList &campiParametri();
 struct Parametri
 {
     QHash<QString, QString> valori; // by field name, as stored ("" for Null)
-    // The value as written into the files ("0" for empty).
-    QString operator[](const QString &campo) const { return parametro(valori.value(campo)); }
+    // The value as written into the files ("0" for empty). An empty one is noted in
+    // `mancanti`: the export refuses to write an account or causale it does not have.
+    QString operator[](const QString &campo) const
+    {
+        const QString v = valori.value(campo);
+        if (v.trimmed().isEmpty())
+            mancanti.insert(campo);
+        return parametro(v);
+    }
+    mutable QSet<QString> mancanti;
 };
 
 // Reads the one row of Parametri_Passepartout; an archive whose table has no row gets its empty
@@ -66,6 +75,12 @@ Parametri leggiParametri(db::Database &db);
 std::optional<QString> parametroNonScrivibile(const Parametri &p);
 // The message that refuses such a parameter.
 QString messaggioParametro(const QString &campo);
+// Where a parameter is set in the parameters window: its group and label
+// ("Vendite, Fatture Molitura: Prestazione servizio").
+QString descrizioneParametro(const QString &campo);
+// The refusal of an export whose documents need parameters left empty: each named by
+// descrizioneParametro, in the order of the table, and where to set them.
+QString messaggioParametriMancanti(const QSet<QString> &campi);
 
 // --- The export ---
 
@@ -81,6 +96,12 @@ enum Sezione {
     NumeroSezioni
 };
 
+// The steps of putting a run's files in place, for a test to stop the program at (as a power
+// cut or a kill would).
+enum class Fase {
+    FileInPosizione // both new files in place, the marks not yet committed
+};
+
 struct Richiesta
 {
     QDate dal;
@@ -90,6 +111,7 @@ struct Richiesta
     bool contrassegna = false;
     QString percorsoTestate;
     QString percorsoRighe;
+    std::function<void(Fase)> dopoFase; // tests only
 };
 
 // A document left out, with why (the section's message, its number and date).
@@ -102,16 +124,25 @@ struct Scartato
 struct Esito
 {
     enum Stato {
-        Esportato,          // both files in place, the documents marked when asked
-        Annullato,          // stopped by the user: nothing written, nothing marked
-        ErroreFile,         // a file could not be written or put in place: the previous pair kept
-        MarcheNonRegistrate // the marks could not be stored: the previous pair put back
+        Esportato,           // both files in place, the documents marked when asked
+        NienteDaEsportare,   // no document to write: the files left as they were
+        Annullato,           // stopped by the user: nothing written, nothing marked
+        ParametriMancanti,   // the documents need parameters left empty: nothing written
+        ValoreNonScrivibile, // a value would break its line: nothing written
+        Occupato,            // another workstation held the archive: nothing written
+        ErroreFile,          // a file could not be written or put in place: the previous pair kept
+        MarcheNonRegistrate  // another workstation marked a document meanwhile: nothing written
     };
     Stato stato = Esportato;
     int documenti = 0; // the documents written (the last progressive number)
     std::array<int, NumeroSezioni> perSezione{};
     std::vector<Scartato> scartati;
     QString errore; // the sentence for the user when not Esportato
+    // The previous pair, moved aside under dated names (empty when there was none).
+    QString testatePrecedenti;
+    QString righePrecedenti;
+    // What the run found of an earlier run interrupted between its files and its marks.
+    QString avviso;
 };
 
 // What the export writes, before the files are put in place.
@@ -123,6 +154,11 @@ struct Contenuto
     std::vector<std::pair<QString, qint64>> documenti;
     std::array<int, NumeroSezioni> perSezione{};
     std::vector<Scartato> scartati;
+    // The parameters the documents need and that are empty.
+    QSet<QString> parametriMancanti;
+    // The values that would break their line (";" or a line break), each naming its subject or
+    // document; the run then writes nothing.
+    QStringList nonScrivibili;
     bool annullato = false;
 };
 
@@ -137,14 +173,22 @@ Contenuto componi(db::Database &db, const Richiesta &r, const Parametri &p,
 // documents marked (see esporta).
 Esito registra(db::Database &db, const Richiesta &r, Contenuto c);
 
-// The whole run: componi, then both files written beside their targets and put in place
-// together, then (with r.contrassegna) the documents marked in one write transaction, each only
-// where it is still unmarked. When another workstation marked one meanwhile or the transaction
-// fails, nothing is marked and the previous files are put back. A database error while reading
-// or marking is thrown (db::DbError) with the previous files in place.
+// The whole run: componi; a run that needs an empty parameter or holds a value that would break
+// its line writes nothing. Otherwise, under the archive's write lock (another workstation waits
+// for it, or is told), the documents are marked where still unmarked, the previous pair of
+// files is moved aside under dated names and the new pair put in place, and the marks are
+// committed last: a run stopped before the commit leaves no mark, and its files are found by
+// the next run and renamed as not to be imported. A run with no document writes nothing.
+// A database error while reading or marking is thrown (db::DbError) with the previous files in
+// place.
 Esito esporta(db::Database &db, const Richiesta &r, const Parametri &p,
               const std::function<bool()> &annullaRichiesto = {},
               const std::function<void(Sezione, int, int)> &avanzamento = {});
+
+// The sentence for a run that wrote no file because it had no document.
+QString messaggioNienteDaEsportare(const Richiesta &r);
+// The sentence naming the previous pair kept aside.
+QString messaggioPrecedenti(const Esito &e);
 
 // The closing message: "Documenti esportati in contabilita : " and the count.
 QString messaggioEsportati(int documenti);

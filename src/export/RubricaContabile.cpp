@@ -53,6 +53,9 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
         QString campoCodice;
         QString etichetta;
     };
+    // The lines by account code, to find a code given twice; in first-seen order.
+    QHash<QString, QStringList> perCodice;
+    QStringList codici;
     struct Passo
     {
         bool scelto;
@@ -88,8 +91,10 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
         if (!passo.scelto)
             continue;
         const Registro &r = passo.registro;
-        db::Statement st = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
-                                        .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
+        // Code 0 is the mill itself, which is no subject of its own accounts.
+        db::Statement st = db.query(
+            QStringLiteral("SELECT * FROM %1 WHERE COALESCE(\"Codice\", 0) <> 0 ORDER BY %2")
+                .arg(db::Database::quoteIdentifier(r.tabella), r.ordine));
         // The columns are found by name once per register, not once per subject.
         const auto indice = [&](const char *nomeCampo) {
             const int i = st.columnIndex(QString::fromLatin1(nomeCampo));
@@ -110,27 +115,43 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
             iConti.push_back(indice(conto.campoCodice.toLatin1().constData()));
         while (st.next()) {
             bool corretto = false;
-            const QString nome = r.persona ? valoreRubrica(st.value(iCognome), zero, corretto) +
-                                                 QLatin1Char(' ') +
-                                                 valoreRubrica(st.value(iNome), QString(), corretto)
-                                           : valoreRubrica(st.value(iRagione), zero, corretto);
+            // Trimmed: the blanks a name was stored with are no part of it.
+            const auto parteNome = [&](int i, const QString &mancante) {
+                const QString t = FUNZIONI::TestoNonNullo(st.value(i)).trimmed();
+                return valoreRubrica(t, mancante, corretto);
+            };
+            const QString nome =
+                r.persona ? (parteNome(iCognome, zero) + QLatin1Char(' ') + parteNome(iNome, {}))
+                                .trimmed()
+                          : parteNome(iRagione, zero);
             const auto campo = [&](int i, const QString &mancante) {
                 return valoreRubrica(st.value(i), mancante, corretto);
             };
             const QString indirizzo = campo(iIndirizzo, zero), cap = campo(iCap, zero),
                           citta = campo(iCitta, zero), prov = campo(iProv, zero),
                           piva = campo(iPiva, QString()), cf = campo(iCf, QString()),
-                          tel = campo(iTel, zero), fax = campo(iFax, zero);
+                          tel = campo(iTel, QString()), fax = campo(iFax, QString());
             const QString nit = QStringLiteral("NIT") + piva;
             for (size_t k = 0; k < passo.conti.size(); ++k) {
                 const Conto &conto = passo.conti[k];
-                const QString codice = valoreRubrica(st.value(iConti[k]), QString(), corretto);
+                const QString codice = FUNZIONI::TestoNonNullo(st.value(iConti[k]));
+                const QString chi =
+                    QStringLiteral("%1 %2 %3")
+                        .arg(conto.etichetta, FUNZIONI::TestoNonNullo(st.value(iCodice)), nome);
+                if (codice.contains(QLatin1Char(';')) || codice.contains(QLatin1Char('\r')) ||
+                    codice.contains(QLatin1Char('\n')))
+                    c.codiciNonScrivibili << chi;
+                const QString codiceConto =
+                    GiornaleContabile::contoSoggetto(prefissi[conto.prefisso], codice);
+                QStringList &stessi = perCodice[codiceConto];
+                if (stessi.isEmpty())
+                    codici << codiceConto;
+                stessi << chi;
                 // The empty field at the end gives the line its closing ";".
-                GiornaleContabile::linea(
-                    c.testo,
-                    {GiornaleContabile::contoSoggetto(prefissi[conto.prefisso], codice), nome,
-                     conto.etichetta, indirizzo, cap, citta, prov, nit, u"I", zero, cf,
-                     QStringView(), QStringView(), tel, fax, QStringView(), u"1", QStringView()});
+                GiornaleContabile::linea(c.testo,
+                                         {codiceConto, nome, conto.etichetta, indirizzo, cap, citta,
+                                          prov, nit, u"I", zero, cf, QStringView(), QStringView(),
+                                          tel, fax, QStringView(), u"1", QStringView()});
                 ++c.righe;
             }
             if (corretto)
@@ -138,11 +159,38 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
                                   .arg(r.tabella, FUNZIONI::TestoNonNullo(st.value(iCodice)), nome);
         }
     }
+    for (const QString &codice : codici) {
+        const QStringList &stessi = perCodice[codice];
+        if (stessi.size() > 1)
+            c.codiciDoppi << codice + QStringLiteral(": ") + stessi.join(QStringLiteral(", "));
+    }
     return c;
+}
+
+QString rifiuto(const Contenuto &c)
+{
+    QStringList parti;
+    if (!c.codiciNonScrivibili.isEmpty())
+        parti << QStringLiteral("Il codice contabile di questi soggetti contiene un punto e "
+                                "virgola o un a capo, che spezzerebbero la riga del file:\n- ") +
+                     c.codiciNonScrivibili.join(QStringLiteral("\n- "));
+    if (!c.codiciDoppi.isEmpty())
+        parti << QStringLiteral("Questi codici conto sono dati a più soggetti, che in contabilità "
+                                "si sovrascriverebbero l'uno con l'altro:\n- ") +
+                     c.codiciDoppi.join(QStringLiteral("\n- "));
+    if (parti.isEmpty())
+        return QString();
+    return QStringLiteral("Rubrica non esportata, nessun file è stato scritto.\n") +
+           parti.join(QStringLiteral("\n")) +
+           QStringLiteral("\nCorreggere i codici contabili nelle anagrafiche (per i produttori "
+                          "\"Codici Contabilità\", F7) o le contropartite generali nei "
+                          "\"Parametri Contabilità\", poi ripetere l'esportazione.");
 }
 
 QString scrivi(const QString &percorso, const Contenuto &c)
 {
+    if (const QString r = rifiuto(c); !r.isEmpty())
+        return r;
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly) || f.write(c.testo) != c.testo.size() || !f.commit())
         return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "

@@ -26,13 +26,23 @@ struct Contenuto
     qint32 righe = 0; // the lines written after the header
     // The subjects one of whose values held ";" or a line break, written with those replaced.
     QStringList corretti;
+    // The subjects whose accounting code holds ";" or a line break: the file is not written.
+    QStringList codiciNonScrivibili;
+    // Each account code given to more than one line ("40100012: PRODUTTORE 1 ROSSI MARIO,
+    // CLIENTE 5 OLEARIA SRL"): the package would keep only one, so the file is not written.
+    QStringList codiciDoppi;
 };
 
-// Builds the file from the ticked registers: producers by surname and name (the mill
-// included), then customers, suppliers and pomace plants in table order.
+// Builds the file from the ticked registers: producers by surname and name, then customers,
+// suppliers and pomace plants in table order; the mill's own code 0 is left out of each. Names
+// are trimmed; an empty phone or fax stays empty.
 Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p);
 
-// Writes `c` to `percorso` whole or not at all; the sentence for the user, or empty.
+// Why `c` must not be written (a code that would break its line, a code given twice), or empty.
+QString rifiuto(const Contenuto &c);
+
+// Writes `c` to `percorso` whole or not at all, unless rifiuto(c) refuses it; the sentence for
+// the user, or empty.
 QString scrivi(const QString &percorso, const Contenuto &c);
 
 // A line of an imported file left out: its number (the header is line 1) and why.

@@ -34,6 +34,8 @@ bool Controllo(const Scheda &s, QString &MsgErr)
             return false;
         }
     }
+    if (!Soggetti::ControlloCodiciContabili(s, MsgErr))
+        return false;
     return Soggetti::ControlloIstat(s, MsgErr);
 }
 

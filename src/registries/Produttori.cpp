@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "registries/Soggetti.h"
 
 #include <cmath>
 
@@ -102,6 +103,8 @@ bool Controllo(const Scheda &scheda, const QString &codiceDigitato, QString &Msg
             return false;
         }
     }
+    if (!Soggetti::ControlloCodiciContabili(scheda, MsgErr))
+        return false;
     if (!compilato(scheda, "Cognome")) {
         MsgErr = QStringLiteral("Inserire il Cognome o la Ragione Sociale!");
         return false;

@@ -4,6 +4,8 @@ namespace Sansifici {
 
 bool Controllo(const Scheda &s, QString &MsgErr)
 {
+    if (!Soggetti::ControlloCodiciContabili(s, MsgErr))
+        return false;
     if (Soggetti::Compilato(s, QStringLiteral("RagioneS")))
         return true;
     MsgErr = QStringLiteral("Ragione Sociale Non Valida!");

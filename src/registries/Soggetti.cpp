@@ -9,6 +9,27 @@ bool Compilato(const Scheda &scheda, const QString &campo)
     return FUNZIONI::CampoValido(scheda.testo(campo), 0);
 }
 
+bool ControlloCodiciContabili(const Scheda &scheda, QString &MsgErr)
+{
+    static const std::pair<const char *, const char *> campi[] = {
+        {"CodPassepartout", "codice contabile"},
+        {"CodPassepartout_Fornitore", "codice contabile come fornitore"}};
+    for (const auto &[campo, nome] : campi) {
+        const QString nomeCampo = QString::fromLatin1(campo);
+        if (!scheda.contiene(nomeCampo))
+            continue;
+        const QString v = scheda.testo(nomeCampo);
+        if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('\r')) ||
+            v.contains(QLatin1Char('\n'))) {
+            MsgErr = QStringLiteral("Il %1 non può contenere il punto e virgola né andare a capo: "
+                                    "correggerlo.")
+                         .arg(QString::fromLatin1(nome));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Numerico(const Scheda &scheda, const QString &campo)
 {
     return FUNZIONI::CampoValido(scheda.testo(campo), -1);

@@ -35,6 +35,10 @@ namespace Soggetti {
 bool Compilato(const Scheda &scheda, const QString &campo);
 // The check of a numeric field: the text is a number by the program's numeric test.
 bool Numerico(const Scheda &scheda, const QString &campo);
+// The accounting codes a row holds (`CodPassepartout`, `CodPassepartout_Fornitore`) carry no
+// ";" and no line break, which would split or shift the lines of the accounting files. False
+// with the message naming the box.
+bool ControlloCodiciContabili(const Scheda &scheda, QString &MsgErr);
 // The ISTAT municipality code as the registries require it: filled, then 6 characters long and
 // numeric. False with the message of the failed test.
 bool ControlloIstat(const Scheda &scheda, QString &MsgErr);

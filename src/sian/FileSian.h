@@ -55,6 +55,11 @@ QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian
 inline const QString MessaggioFileRifiutato =
     QStringLiteral("Il file non è stato scritto: correggere le righe segnalate.");
 
+// Said after "No" to recording an operations file as sent: the file is removed (%1 its path).
+inline const QString MessaggioFileNonInviato =
+    QStringLiteral("Il file %1 è stato eliminato: non è registrato come inviato, quindi non va "
+                   "caricato. La data e il progressivo dell'ultimo invio non sono cambiati.");
+
 // The send panel's checks before the dialog: empty when both are good, else the message.
 QString ControllaInvio(const QString &dataInvio, const QString &progressivo);
 

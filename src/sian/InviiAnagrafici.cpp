@@ -7,6 +7,7 @@
 #include "sian/FileSian.h"
 
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <optional>
 
@@ -321,12 +322,44 @@ QString NomeSoggetto(const Riga &r)
            FUNZIONI::TestoNonNullo(valore(Tracciato::Anagrafiche, r, "CodiceOrigine"));
 }
 
+namespace {
+
+void segnaPosture(db::Database &db)
+{
+    db.execute(QStringLiteral("UPDATE Posture SET TrasmessaSian = 1 WHERE ID IN "
+                              "(SELECT IDPostura FROM temp.SianPosture)"));
+}
+
+void segnaAnagrafiche(db::Database &db)
+{
+    for (const Tipo &t : Tipi)
+        db.execute(QStringLiteral("UPDATE \"%1\" SET TrasmessoSIAN = 1 WHERE Codice IN (SELECT "
+                                  "CodiceOrigine FROM temp.SianAnagrafiche WHERE TabellaOrigine "
+                                  "= ?)")
+                       .arg(QString::fromLatin1(t.tabella)),
+                   {QString::fromLatin1(t.tabella)});
+}
+
+void scriviProgressivo(db::Database &db, const QString &campo, const QString &progressivo)
+{
+    static const QStringList ammessi = {QStringLiteral("SIANREGISTRO_PROGINVIO"),
+                                        QStringLiteral("SIANPOSTURE_PROGINVIO"),
+                                        QStringLiteral("SIANANAGRAFICHE_PROGINVIO")};
+    if (!ammessi.contains(campo))
+        throw std::logic_error("not a send counter");
+    db.execute(QStringLiteral("UPDATE Parametri SET %1 = ? WHERE rowid = (SELECT MIN(rowid) FROM "
+                              "Parametri)")
+                   .arg(campo),
+               {progressivo});
+}
+
+} // namespace
+
 void SegnaPostureInviate(db::Database &db)
 {
     PreparaTabelle(db);
     db::Transaction tx(db);
-    db.execute(QStringLiteral("UPDATE Posture SET TrasmessaSian = 1 WHERE ID IN "
-                              "(SELECT IDPostura FROM temp.SianPosture)"));
+    segnaPosture(db);
     tx.commit();
 }
 
@@ -334,27 +367,47 @@ void SegnaAnagraficheInviate(db::Database &db)
 {
     PreparaTabelle(db);
     db::Transaction tx(db);
-    for (const Tipo &t : Tipi)
-        db.execute(QStringLiteral("UPDATE \"%1\" SET TrasmessoSIAN = 1 WHERE Codice IN (SELECT "
-                                  "CodiceOrigine FROM temp.SianAnagrafiche WHERE TabellaOrigine "
-                                  "= ?)")
-                       .arg(QString::fromLatin1(t.tabella)),
-                   {QString::fromLatin1(t.tabella)});
+    segnaAnagrafiche(db);
     tx.commit();
+}
+
+QString Invia(db::Database &db, Tracciato t, const QString &percorso, const QStringList &linee,
+              const QString &progressivoSuccessivo, const std::function<void()> &dopoFile)
+{
+    const bool posture = t == Tracciato::Posture;
+    PreparaTabelle(db);
+    const QString errore = FileSian::Scrivi(percorso, linee);
+    if (!errore.isEmpty())
+        return errore;
+    if (dopoFile)
+        dopoFile();
+    try {
+        db::Transaction tx(db);
+        if (posture)
+            segnaPosture(db);
+        else
+            segnaAnagrafiche(db);
+        scriviProgressivo(db,
+                          posture ? QStringLiteral("SIANPOSTURE_PROGINVIO")
+                                  : QStringLiteral("SIANANAGRAFICHE_PROGINVIO"),
+                          progressivoSuccessivo);
+        tx.commit();
+    } catch (const db::DbError &e) {
+        // Nothing is marked: a file left in the folder would be one the program holds unsent.
+        QFile::remove(percorso);
+        if (!e.isBusy())
+            throw;
+        return QStringLiteral("L'archivio è occupato da un altro posto di lavoro: il file non è "
+                              "stato registrato come inviato ed è stato eliminato. Ripetere "
+                              "l'esportazione.");
+    }
+    return {};
 }
 
 void ScriviProgressivo(db::Database &db, const QString &campo, const QString &progressivo)
 {
-    static const QStringList ammessi = {QStringLiteral("SIANREGISTRO_PROGINVIO"),
-                                        QStringLiteral("SIANPOSTURE_PROGINVIO"),
-                                        QStringLiteral("SIANANAGRAFICHE_PROGINVIO")};
-    if (!ammessi.contains(campo))
-        throw std::logic_error("not a send counter");
     db::Transaction tx(db);
-    db.execute(QStringLiteral("UPDATE Parametri SET %1 = ? WHERE rowid = (SELECT MIN(rowid) FROM "
-                              "Parametri)")
-                   .arg(campo),
-               {progressivo});
+    scriviProgressivo(db, campo, progressivo);
     tx.commit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -45,6 +46,17 @@ QString NomeSoggetto(const TracciatiSian::Riga &r);
 // Marks sent the staged tanks / subjects, in one transaction.
 void SegnaPostureInviate(db::Database &db);
 void SegnaAnagraficheInviate(db::Database &db);
+
+// The send of the tank file (t Posture) or the subject file (t Anagrafiche): `linee` written to
+// `percorso` first; then, in one write transaction, the staged rows marked sent and the file's
+// counter stored as `progressivoSuccessivo`, so that a stop before the commit leaves rows and
+// counter as they were (the next file takes the same name and replaces this one) and a stop
+// after it leaves both moved on. When the transaction fails the file is removed again.
+// `dopoFile` runs between the two steps (tests stop the program there). Empty text when done,
+// else the message for the user; a database error other than a busy archive is thrown.
+QString Invia(db::Database &db, TracciatiSian::Tracciato t, const QString &percorso,
+              const QStringList &linee, const QString &progressivoSuccessivo,
+              const std::function<void()> &dopoFile = {});
 
 // Stores the counter of the file, as the window's box holds it.
 void ScriviProgressivo(db::Database &db, const QString &campo, const QString &progressivo);

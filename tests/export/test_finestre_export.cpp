@@ -108,12 +108,33 @@ TEST_F(FinestreExport, EsportaNellaCartellaDelProgrammaEContrassegna)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM \"Parametri_Passepartout\"").toInt(), 1);
     w.TxtDataRegistrazione->setText("31/12/2016");
     w.checkContrassegna->setChecked(true);
+    // A fresh archive's parameters are empty: the invoice's accounts are named, nothing written.
+    EXPECT_FALSE(w.CmdEsporta_Click());
+    ASSERT_EQ(m.testi_mostrati().size(), 1);
+    EXPECT_TRUE(m.testi_mostrati()[0].startsWith("Esportazione non eseguita: i documenti da "
+                                                 "esportare usano questi parametri"));
+    EXPECT_TRUE(m.testi_mostrati()[0].contains("- Vendite: Causale Vendite\n"));
+    m.pulisci();
+    EXPECT_FALSE(QFile::exists(a.file("pnr1_velgari.csv")));
+    EXPECT_EQ(db().scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\"").toInt(), 0);
+
+    db().execute("UPDATE \"Parametri_Passepartout\" SET \"Clienti\" = '401', \"CausaleVendite\" "
+                 "= '1', \"SezionaleIVA_FE\" = '2', \"IvaNsDebito\" = '3', "
+                 "\"FE_Molitura_PrestazioneServizio\" = '4'");
     EXPECT_TRUE(w.CmdEsporta_Click());
     EXPECT_EQ(m.testi_mostrati(), QStringList{"Documenti esportati in contabilita : 1"});
     m.pulisci();
-    EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;000045;144,00;;;\r\n"));
+    EXPECT_TRUE(a.leggi("pnr1_velgari.csv").contains("\r\n1;31122016;40100045;144,00;;;\r\n"));
     EXPECT_EQ(db().scalar("SELECT \"Flag_Export\" FROM \"FattureMolitura\"").toInt(), 1);
     EXPECT_TRUE(w.CmdEsporta->isEnabled());
+
+    // Nothing new: the pair stays as it is, and the window says so.
+    const QByteArray righe = a.leggi("pnr1_velgari.csv");
+    EXPECT_TRUE(w.CmdEsporta_Click());
+    ASSERT_EQ(m.testi_mostrati().size(), 1);
+    EXPECT_TRUE(m.testi_mostrati()[0].startsWith("Nessun documento da esportare dal 30/11/2016"));
+    m.pulisci();
+    EXPECT_EQ(a.leggi("pnr1_velgari.csv"), righe);
 }
 
 TEST_F(FinestreExport, ParametroConPuntoEVirgolaFermaPrimaDiScrivere)
@@ -258,7 +279,7 @@ TEST_F(FinestreExport, AnagraficheEsportateEReimportate)
     EXPECT_EQ(m.testi_mostrati(),
               QStringList{"Esportazione completata con successo. Esportati: 2"});
     m.pulisci();
-    EXPECT_TRUE(a.leggi("rubr_velgari.csv").contains("\r\n000045;ROSSI ;PRODUTTORE;"));
+    EXPECT_TRUE(a.leggi("rubr_velgari.csv").contains("\r\n000045;ROSSI;PRODUTTORE;"));
     // ROSSI has neither VAT number nor fiscal code: both lines are listed, nothing changes.
     EXPECT_TRUE(w.CmdImporta_Click());
     ASSERT_EQ(m.testi_mostrati().size(), 2);

@@ -7,9 +7,13 @@
 #include "export/GiornaleContabile.h"
 #include "foundation/db/Database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace G = GiornaleContabile;
 
@@ -160,14 +164,45 @@ protected:
     G::Richiesta r;
 };
 
-TEST_F(Giornale, NessunaSezioneScriveSoloLeIntestazioni)
+// An export with nothing to write touches no file: a pair written before keeps the documents
+// it holds, which are marked and would never be exported again.
+TEST_F(Giornale, NienteDaEsportareNonToccaIFile)
 {
     molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
-    const G::Esito e = esporta();
-    EXPECT_EQ(e.stato, G::Esito::Esportato);
-    EXPECT_EQ(e.documenti, 0);
-    golden("intestazioni");
-    EXPECT_EQ(G::messaggioEsportati(0), "Documenti esportati in contabilita : 0");
+    struct Caso
+    {
+        const char *cosa;
+        bool sezione;
+        const char *precedente; // the heads file already there, or nullptr
+    };
+    const Caso casi[] = {
+        {"nessuna sezione, nessun file", false, nullptr},
+        {"nessuna sezione, file precedenti", false, "vecchia testata"},
+        {"sezione senza documenti nel periodo", true, "vecchia testata"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        QFile::remove(a.file("pnt.csv"));
+        QFile::remove(a.file("pnr.csv"));
+        if (c.precedente) {
+            a.scrivi("pnt.csv", c.precedente);
+            a.scrivi("pnr.csv", "vecchie righe");
+        }
+        r.sezioni[G::FattureMolitura] = c.sezione;
+        r.dal = c.sezione ? QDate(2016, 11, 20) : kDal;
+        r.contrassegna = true;
+        const G::Esito e = esporta();
+        EXPECT_EQ(e.stato, G::Esito::NienteDaEsportare);
+        EXPECT_EQ(e.documenti, 0);
+        EXPECT_EQ(e.errore, G::messaggioNienteDaEsportare(r));
+        EXPECT_EQ(QFile::exists(a.file("pnt.csv")), c.precedente != nullptr);
+        if (c.precedente) {
+            EXPECT_EQ(a.leggi("pnt.csv"), c.precedente);
+            EXPECT_EQ(a.leggi("pnr.csv"), "vecchie righe");
+        }
+        EXPECT_EQ(QDir(a.percorso()).entryList({"*.csv"}).size(), c.precedente ? 2 : 0);
+    }
+    EXPECT_EQ(marcati("FattureMolitura"), 0);
 }
 
 // The worked examples of each kind, in one run: the progressive number runs on across the
@@ -376,6 +411,306 @@ TEST_F(Giornale, AnnullatoNonScriveNeContrassegna)
     EXPECT_FALSE(QFile::exists(a.file("pnt.csv")));
     EXPECT_FALSE(QFile::exists(a.file("pnr.csv")));
     EXPECT_EQ(marcati("FattureMolitura"), 0);
+}
+
+// The document numbers in the heads files of the folder (the pair in place and every pair
+// kept aside), leaving out the files renamed as not to be imported.
+QStringList numeriNeiFile(const QString &cartella)
+{
+    QStringList numeri;
+    const QStringList file = QDir(cartella).entryList({"pnt*.csv"}, QDir::Files, QDir::Name);
+    for (const QString &f : file) {
+        if (f.contains("NON_IMPORTARE"))
+            continue;
+        QFile testo(QDir(cartella).filePath(f));
+        if (!testo.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> righe = testo.readAll().split('\n');
+        for (qsizetype i = 1; i < righe.size(); ++i)
+            if (!righe[i].isEmpty())
+                numeri << QString::fromLatin1(righe[i].split(';').value(7));
+    }
+    numeri.sort();
+    return numeri;
+}
+
+// The file rules of a series of exports, each step checked against the rule no export may
+// break: every marked document is in exactly one file of the folder.
+TEST_F(Giornale, OgniDocumentoContrassegnatoInUnSoloFile)
+{
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    r.percorsoTestate = a.file("pnt1_velgari.csv");
+    r.percorsoRighe = a.file("pnr1_velgari.csv");
+    struct Passo
+    {
+        const char *cosa;
+        std::vector<qint64> nuove; // invoice numbers added before the run
+        G::Esito::Stato stato;
+        const char *inPosizione; // the numbers of the pair in place after the run
+        int coppie;              // the pairs in the folder after the run
+    };
+    const Passo passi[] = {
+        {"prima esportazione", {12, 13}, G::Esito::Esportato, "12,13", 1},
+        {"niente di nuovo", {}, G::Esito::NienteDaEsportare, "12,13", 1},
+        {"documenti nuovi", {14}, G::Esito::Esportato, "14", 2},
+        {"altri documenti nuovi", {15, 16}, G::Esito::Esportato, "15,16", 3},
+        {"di nuovo niente", {}, G::Esito::NienteDaEsportare, "15,16", 3},
+    };
+    qint64 id = 0;
+    for (const Passo &p : passi) {
+        SCOPED_TRACE(p.cosa);
+        for (const qint64 numero : p.nuove)
+            molitura(++id, numero, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+        const G::Esito e = esporta();
+        EXPECT_EQ(e.stato, p.stato) << e.errore.toStdString();
+        QStringList attesi;
+        for (const QByteArray &n : QByteArray(p.inPosizione).split(','))
+            attesi << QString::fromLatin1(n);
+        QStringList inPosizione;
+        const QList<QByteArray> righe = a.leggi("pnt1_velgari.csv").split('\n');
+        for (qsizetype i = 1; i < righe.size(); ++i)
+            if (!righe[i].isEmpty())
+                inPosizione << QString::fromLatin1(righe[i].split(';').value(7));
+        EXPECT_EQ(inPosizione, attesi);
+        EXPECT_EQ(QDir(a.percorso()).entryList({"pnt1_velgari*.csv"}).size(), p.coppie);
+        EXPECT_EQ(QDir(a.percorso()).entryList({"pnr1_velgari*.csv"}).size(), p.coppie);
+        // Each pair kept aside is named by the run that replaced it, the same for both files.
+        if (p.stato == G::Esito::Esportato && p.coppie > 1) {
+            EXPECT_TRUE(QFileInfo(e.testatePrecedenti).fileName().startsWith("pnt1_velgari_2"));
+            EXPECT_EQ(QFileInfo(e.testatePrecedenti).fileName().mid(3),
+                      QFileInfo(e.righePrecedenti).fileName().mid(3));
+            EXPECT_TRUE(
+                G::messaggioPrecedenti(e).contains(QDir::toNativeSeparators(e.testatePrecedenti)));
+        }
+        QStringList tutti;
+        for (qint64 n = 12; n < 12 + id; ++n)
+            tutti << QString::number(n);
+        EXPECT_EQ(numeriNeiFile(a.percorso()), tutti);
+        EXPECT_EQ(marcati("FattureMolitura"), id);
+    }
+}
+
+// Two workstations export the same documents at the same moment, each on its own connection:
+// one writes and marks them, the other writes nothing and says why.
+TEST_F(Giornale, DuePostazioniInsiemeUnaSolaScrive)
+{
+    for (qint64 i = 1; i <= 40; ++i)
+        molitura(i, 100 + i, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    G::Esito esiti[2];
+    {
+        std::vector<std::thread> postazioni;
+        for (int k = 0; k < 2; ++k)
+            postazioni.emplace_back([&, k] {
+                const db::DatabasePtr c = db::Database::open(a.archivioCampagna());
+                esiti[k] = G::esporta(*c, r, G::leggiParametri(*c));
+            });
+        for (std::thread &t : postazioni)
+            t.join();
+    }
+    int scritti = 0;
+    for (const G::Esito &e : esiti) {
+        if (e.stato == G::Esito::Esportato) {
+            ++scritti;
+            EXPECT_EQ(e.documenti, 40);
+        } else {
+            EXPECT_TRUE(e.stato == G::Esito::MarcheNonRegistrate ||
+                        e.stato == G::Esito::NienteDaEsportare)
+                << e.errore.toStdString();
+        }
+    }
+    EXPECT_EQ(scritti, 1);
+    EXPECT_EQ(marcati("FattureMolitura"), 40);
+    EXPECT_EQ(numeriNeiFile(a.percorso()).size(), 40);
+    EXPECT_EQ(QDir(a.percorso()).entryList({"pnt*.csv"}).size(), 1);
+    EXPECT_TRUE(QDir(a.percorso()).entryList({"*.in_corso", "*.tmp", "*.bak"}).isEmpty());
+}
+
+// While another workstation holds the archive past the wait, the run is told and leaves the
+// files and the marks as they were.
+TEST_F(Giornale, ArchivioOccupatoNonScrive)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    a.scrivi("pnt.csv", "vecchia testata");
+    a.scrivi("pnr.csv", "vecchie righe");
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    const db::DatabasePtr altra = db::Database::open(a.archivioCampagna());
+    db::Transaction presa(*altra);
+    const db::DatabasePtr questa =
+        db::Database::open(a.archivioCampagna(), db::Database::OpenMode::ReadWrite, 100);
+    const G::Esito e = G::esporta(*questa, r, G::leggiParametri(*questa));
+    EXPECT_EQ(e.stato, G::Esito::Occupato);
+    EXPECT_TRUE(e.errore.contains("Un altro posto di lavoro")) << e.errore.toStdString();
+    presa.rollback();
+    EXPECT_EQ(a.leggi("pnt.csv"), "vecchia testata");
+    EXPECT_EQ(a.leggi("pnr.csv"), "vecchie righe");
+    EXPECT_EQ(QDir(a.percorso()).entryList({"pnt*", "pnr*"}, QDir::Files).size(), 2);
+    EXPECT_EQ(marcati("FattureMolitura"), 0);
+}
+
+// The program stopped (a kill, a power cut) with the new files in place and the marks not yet
+// committed: nothing is marked, and the next export renames those files as not to be imported,
+// says so, and exports their documents again.
+TEST_F(Giornale, InterrottoTraFileEContrassegniLoDiceLaVoltaDopo)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    a.scrivi("pnt.csv", "vecchia testata");
+    a.scrivi("pnr.csv", "vecchie righe");
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    G::Richiesta interrotta = r;
+    interrotta.dopoFase = [](G::Fase f) {
+        if (f == G::Fase::FileInPosizione)
+            std::_Exit(0);
+    };
+    const QString archivio = a.archivioCampagna();
+    EXPECT_EXIT(
+        {
+            const db::DatabasePtr c = db::Database::open(archivio);
+            G::esporta(*c, interrotta, G::leggiParametri(*c));
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(marcati("FattureMolitura"), 0);
+    const QByteArray scritte = a.leggi("pnt.csv");
+    EXPECT_TRUE(scritte.contains(";12;05112016")) << scritte.toStdString();
+
+    // Another document meanwhile; the next run finds the interrupted one.
+    molitura(2, 13, QDate(2016, 11, 6), 1, 1000, 0.12, 20);
+    const G::Esito e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+    EXPECT_EQ(e.documenti, 2);
+    EXPECT_TRUE(e.avviso.contains("NON importarli")) << e.avviso.toStdString();
+    const QStringList rinominati = QDir(a.percorso()).entryList({"*NON_IMPORTARE*"});
+    ASSERT_EQ(rinominati.size(), 2);
+    EXPECT_TRUE(e.avviso.contains(rinominati[0]));
+    EXPECT_EQ(QFile(a.file(rinominati.filter("pnt")[0])).size(), scritte.size());
+    EXPECT_EQ(marcati("FattureMolitura"), 2);
+    EXPECT_EQ(numeriNeiFile(a.percorso()), (QStringList{"12", "13"}));
+    EXPECT_TRUE(QDir(a.percorso()).entryList({"*.in_corso"}).isEmpty());
+
+    // A note left by a run whose commit went through (stopped just after it) is only removed.
+    molitura(3, 14, QDate(2016, 11, 7), 1, 1000, 0.12, 20);
+    const auto impronta = [&](const char *nome) {
+        return QCryptographicHash::hash(a.leggi(nome), QCryptographicHash::Sha256).toHex();
+    };
+    a.scrivi("pnt.csv.in_corso",
+             impronta("pnt.csv") + '\n' + impronta("pnr.csv") + "\nFattureMolitura\t1\n");
+    const G::Esito dopo = esporta();
+    EXPECT_EQ(dopo.stato, G::Esito::Esportato);
+    EXPECT_TRUE(dopo.avviso.isEmpty());
+    EXPECT_FALSE(QFile::exists(a.file("pnt.csv.in_corso")));
+    EXPECT_EQ(QDir(a.percorso()).entryList({"*NON_IMPORTARE*"}).size(), 2);
+    EXPECT_EQ(numeriNeiFile(a.percorso()), (QStringList{"12", "13", "14"}));
+}
+
+// Every account and causale the documents use must be set: each missing one is named with where
+// it is set, and nothing is written or marked. One the documents do not use is not asked for.
+TEST_F(Giornale, ParametriMancantiNominati)
+{
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    cessione(7, "AUTOFATTURA", QDate(2016, 11, 10), 1, 2000, 0.05, 10, 0, 0, 0);
+    r.contrassegna = true;
+    struct Caso
+    {
+        G::Sezione sezione;
+        const char *vuoto;
+        const char *nominato; // nullptr: not needed by these documents
+    };
+    const Caso casi[] = {
+        {G::FattureMolitura, "CausaleVendite", "Vendite: Causale Vendite"},
+        {G::FattureMolitura, "Clienti", "Contropartite generali: Produttori"},
+        {G::FattureMolitura, "IvaNsDebito", "IVA: Iva ns/Debito"},
+        {G::FattureMolitura, "SezionaleIVA_FE", "IVA: Sezionale Fatture di Vendita"},
+        {G::FattureMolitura, "FE_Molitura_PrestazioneServizio",
+         "Vendite, Fatture Molitura: Prestazione servizio"},
+        {G::FattureMolitura, "FE_Molitura_Sansa", nullptr},
+        {G::CessioneSansa, "CausaleAcquisti", "Acquisti: Causale Acquisti"},
+        {G::CessioneSansa, "FornitoriProduttori", "Contropartite generali: Fornitori Produttori"},
+        {G::CessioneSansa, "IvaNsCredito", "IVA: Iva ns/Credito"},
+        {G::CessioneSansa, "SezionaleIVA_AR", "IVA: Sezionale Autofatture Acquisto"},
+        {G::CessioneSansa, "AFR_CessioneSansa_Sansa",
+         "Acquisti, Autofatture/Fatture Cessione Sansa: Sansa"},
+        {G::CessioneSansa, "SezionaleIVA_FR", nullptr},
+        {G::CessioneSansa, "AFR_CessioneSansa_Molenda", nullptr},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.vuoto);
+        db->execute(QStringLiteral("UPDATE \"Parametri_Passepartout\" SET %1 = NULL")
+                        .arg(db::Database::quoteIdentifier(c.vuoto)));
+        r.sezioni.fill(false);
+        r.sezioni[c.sezione] = true;
+        r.contrassegna = c.nominato != nullptr; // a run that passes leaves the next one work
+        const G::Esito e = esporta();
+        if (c.nominato) {
+            EXPECT_EQ(e.stato, G::Esito::ParametriMancanti);
+            EXPECT_EQ(e.errore, G::messaggioParametriMancanti({QString::fromLatin1(c.vuoto)}));
+            EXPECT_TRUE(e.errore.contains(QStringLiteral("\n- ") + c.nominato + "\n"));
+            EXPECT_TRUE(e.errore.contains("Parametri Contabilità"));
+            EXPECT_FALSE(QFile::exists(a.file("pnt.csv")));
+        } else {
+            EXPECT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+            QFile::remove(a.file("pnt.csv"));
+            QFile::remove(a.file("pnr.csv"));
+        }
+        EXPECT_EQ(marcati("FattureMolitura") + marcati("DocCessioneSansa"), 0);
+        db->execute(QStringLiteral("UPDATE \"Parametri_Passepartout\" SET %1 = ?")
+                        .arg(db::Database::quoteIdentifier(c.vuoto)),
+                    {QString::fromLatin1(c.vuoto)});
+    }
+    // A fresh archive's empty parameters: every one the milling invoice needs, in the order of
+    // the table.
+    db->execute("UPDATE \"Parametri_Passepartout\" SET \"CausaleVendite\" = NULL, \"Clienti\" = "
+                "NULL, \"IvaNsDebito\" = '', \"SezionaleIVA_FE\" = ' ', "
+                "\"FE_Molitura_PrestazioneServizio\" = NULL");
+    r.sezioni.fill(false);
+    r.sezioni[G::FattureMolitura] = true;
+    const G::Esito e = esporta();
+    EXPECT_EQ(e.errore, "Esportazione non eseguita: i documenti da esportare usano questi "
+                        "parametri di contabilità, che sono vuoti:\n"
+                        "- IVA: Sezionale Fatture di Vendita\n"
+                        "- IVA: Iva ns/Debito\n"
+                        "- Contropartite generali: Produttori\n"
+                        "- Vendite: Causale Vendite\n"
+                        "- Vendite, Fatture Molitura: Prestazione servizio\n"
+                        "Impostarli con il pulsante \"Parametri Contabilità\" (o dal menù "
+                        "Parametri > Parametri Export) e ripetere l'esportazione. Nessun file è "
+                        "stato scritto e nessun documento è stato contrassegnato.");
+}
+
+// A subject's accounting code or a document number that would add a field or split the line:
+// the run names it and writes and marks nothing.
+TEST_F(Giornale, ValoreCheRompeLaRigaRifiutato)
+{
+    db->execute("UPDATE \"Produttori\" SET \"Nome\" = 'MARIO' WHERE \"Codice\" = 1");
+    molitura(1, 12, QDate(2016, 11, 5), 1, 1000, 0.12, 20);
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    struct Caso
+    {
+        const char *codice;
+        const char *nominato;
+    };
+    const Caso casi[] = {
+        {"4;5", "il codice contabile \"4;5\" del produttore 1 ROSSI MARIO"},
+        {"45\n", "il codice contabile \"45<a capo>\" del produttore 1 ROSSI MARIO"},
+        {"4\r\n5", "il codice contabile \"4<a capo>5\" del produttore 1 ROSSI MARIO"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.codice);
+        db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = ? WHERE \"Codice\" = 1",
+                    {QString::fromUtf8(c.codice)});
+        const G::Esito e = esporta();
+        EXPECT_EQ(e.stato, G::Esito::ValoreNonScrivibile);
+        EXPECT_TRUE(
+            e.errore.contains(QStringLiteral("\n- ") + QString::fromUtf8(c.nominato) + "\n"))
+            << e.errore.toStdString();
+        EXPECT_FALSE(QFile::exists(a.file("pnt.csv")));
+        EXPECT_EQ(marcati("FattureMolitura"), 0);
+    }
 }
 
 } // namespace

@@ -85,6 +85,74 @@ TEST_F(Rubrica, FileNonScrivibileSegnalatoSenzaToccareIlPrecedente)
     EXPECT_FALSE(QFile::exists(a.file("manca/rubr.csv")));
 }
 
+// The mill's own code 0 is no subject of its accounts; names go without the blanks they were
+// stored with; an empty phone or fax stays empty (never "0").
+TEST_F(Rubrica, FrantoioEsclusoNomiPulitiTelefonoVuoto)
+{
+    db->execute("DELETE FROM \"Produttori\"");
+    db->execute("INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", \"Nome\", "
+                "\"CodPassepartout\", \"CodPassepartout_Fornitore\", \"Telefono\", \"Fax\") "
+                "VALUES (0, 'FRANTOIO', NULL, '0', '0', NULL, NULL), "
+                "(6, '  GIALLI  ', ' ', '6', '6', '', NULL), "
+                "(7, 'NERI ', 'PIO  ', '7', '7', '080 1', ' ')");
+    db->execute("INSERT INTO \"Clienti Esterni\" (\"Codice\", \"RagioneS\", \"CodPassepartout\") "
+                "VALUES (0, 'FRANTOIO', '0')");
+    const R::Contenuto c = R::componi(*db, {true, true, false, false}, p);
+    EXPECT_EQ(c.righe, 5); // two per producer 6 and 7, one for customer 5
+    EXPECT_FALSE(c.testo.contains("FRANTOIO"));
+    EXPECT_FALSE(c.testo.contains("00000;"));
+    EXPECT_TRUE(c.testo.contains("\r\n40200006;GIALLI;FORNITORE PRODUTTORE;0;0;0;0;NIT;I;0;;;;;;;1;"
+                                 "\r\n"))
+        << c.testo.toStdString();
+    EXPECT_TRUE(c.testo.contains("\r\n40100007;NERI PIO;PRODUTTORE;0;0;0;0;NIT;I;0;;;;080 1; ;;1;"
+                                 "\r\n"))
+        << c.testo.toStdString();
+    EXPECT_TRUE(R::rifiuto(c).isEmpty());
+}
+
+// Two lines under one account code would overwrite each other in the package; a code holding
+// ";" or a line break would break its line. Either way the file is not written and the subjects
+// are named.
+TEST_F(Rubrica, CodiciDoppiONonScrivibiliRifiutati)
+{
+    struct Caso
+    {
+        const char *cosa;
+        const char *prefissoFornitori; // of producers as suppliers
+        const char *codiceCliente;     // CodPassepartout of customer 5
+        const char *nominato;          // in the refusal
+    };
+    const Caso casi[] = {
+        {"prefissi vuoti: produttore due volte", "", "301",
+         "000012: FORNITORE PRODUTTORE 1 ROSSI MARIO, PRODUTTORE 1 ROSSI MARIO"},
+        {"cliente con il codice di un produttore", "402", "12",
+         "40100012: PRODUTTORE 1 ROSSI MARIO, CLIENTE 5 OLEARIA SRL"},
+        {"codice con punto e virgola", "402", "3;1", "CLIENTE 5 OLEARIA SRL"},
+        {"codice con a capo", "402", "31\r\n", "CLIENTE 5 OLEARIA SRL"},
+    };
+    db->execute("DELETE FROM \"Produttori\" WHERE \"Codice\" <> 1");
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = '12'");
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.cosa);
+        GiornaleContabile::Parametri q = p;
+        q.valori.insert("FornitoriProduttori", c.prefissoFornitori);
+        if (QByteArray(c.prefissoFornitori).isEmpty()) {
+            q.valori.insert("Clienti", "");
+        } else {
+            q.valori.insert("ClientiEsterni", "401");
+        }
+        db->execute("UPDATE \"Clienti Esterni\" SET \"CodPassepartout\" = ?",
+                    {QString::fromUtf8(c.codiceCliente)});
+        const R::Contenuto contenuto = R::componi(*db, {true, true, false, false}, q);
+        const QString errore = R::scrivi(a.file("rubr.csv"), contenuto);
+        EXPECT_TRUE(errore.startsWith("Rubrica non esportata, nessun file è stato scritto."))
+            << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QStringLiteral("\n- ") + QString::fromUtf8(c.nominato)))
+            << errore.toStdString();
+        EXPECT_FALSE(QFile::exists(a.file("rubr.csv")));
+    }
+}
+
 QString tabella(db::Database &db, const QString &sql)
 {
     QStringList righe;

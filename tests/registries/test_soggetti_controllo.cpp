@@ -2,6 +2,7 @@
 // test passing, so the message shows the order.
 #include "registries/ClientiEsterni.h"
 #include "registries/Fornitori.h"
+#include "registries/Soggetti.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -123,7 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
         CasoControllo{"IstatVuoto", {{"ISTAT", ""}}, "Inserire il codice ISTAT"},
         CasoControllo{"IstatSetteCifre",
                       {{"ISTAT", "0580910"}},
-                      "Richiesto codice numerico di 6 cifre per il codice ISTAT"}),
+                      "Richiesto codice numerico di 6 cifre per il codice ISTAT"},
+        CasoControllo{"CodiceContabilePuntoEVirgola",
+                      {{"CodPassepartout", "4;5"}},
+                      QStringLiteral("Il codice contabile non può contenere il punto e virgola "
+                                     "né andare a capo: correggerlo.")}),
     [](const auto &caso) { return std::string(caso.param.nome); });
+
+// The accounting codes of every registry: ";" and line breaks would break the lines of the
+// accounting files, anything else is the registry's own business.
+TEST(CodiciContabili, PuntoEVirgolaEACapoRifiutatiInOgniRegistro)
+{
+    struct Caso
+    {
+        const char *campo;
+        const char *valore;
+        bool accettato;
+    };
+    const Caso casi[] = {
+        {"CodPassepartout", "00012", true},
+        {"CodPassepartout", "AB-1", true},
+        {"CodPassepartout", "", true},
+        {"CodPassepartout", "12;", false},
+        {"CodPassepartout", "12\n", false},
+        {"CodPassepartout", "1\r2", false},
+        {"CodPassepartout_Fornitore", "7;7", false},
+    };
+    for (const char *tabella : {"Produttori", "Clienti Esterni", "Fornitori", "Sansifici"}) {
+        for (const Caso &c : casi) {
+            Scheda s = Scheda::nuova(QString::fromLatin1(tabella));
+            if (!s.contiene(QString::fromLatin1(c.campo)))
+                continue;
+            SCOPED_TRACE(std::string(tabella) + " " + c.campo + " " + c.valore);
+            s.imposta(QString::fromLatin1(c.campo), QString::fromUtf8(c.valore));
+            QString msg;
+            EXPECT_EQ(Soggetti::ControlloCodiciContabili(s, msg), c.accettato);
+            EXPECT_EQ(msg.isEmpty(), c.accettato);
+            if (!c.accettato)
+                EXPECT_TRUE(msg.contains(QString::fromLatin1(c.campo).endsWith("Fornitore")
+                                             ? "codice contabile come fornitore"
+                                             : "codice contabile non"));
+        }
+    }
+}
 
 } // namespace

@@ -250,3 +250,82 @@ TEST_F(AnagraficheSian, SoggettiConControlliEMarcatura)
 }
 
 } // namespace
+
+namespace {
+
+// The send of a master file under a stop between writing it and recording it (a kill, a power
+// cut, simulated by a step that throws): nothing is marked and the counter is where it was, so
+// the next send of the day takes the same name and replaces the file with one holding every
+// row; once recorded, rows and counter move together.
+TEST_F(AnagraficheSian, ContatoreEMarcheInsiemeAncheSeInterrotto)
+{
+    struct Caso
+    {
+        Tracciato t;
+        const char *campo;
+        const char *conta; // the unsent rows
+    };
+    const Caso casi[] = {
+        {Tracciato::Posture, "SIANPOSTURE_PROGINVIO",
+         "SELECT COUNT(*) FROM Posture WHERE COALESCE(TrasmessaSian, 0) = 0"},
+        {Tracciato::Anagrafiche, "SIANANAGRAFICHE_PROGINVIO",
+         "SELECT COUNT(*) FROM Produttori WHERE COALESCE(TrasmessoSIAN, 0) = 0 AND Codice > 0"},
+    };
+    riga(*db, "Posture", {"ID", "Capacita", "EsistenzaI", "DATAESISTENZAI"},
+         {1, 1000, 0, "2016-11-01"});
+    riga(*db, "Produttori", {"Codice", "Cognome", "Nome", "CF"}, {1, "ROSSI", "MARIO", "X"});
+    const QString cuaa = QStringLiteral("01234567890");
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.campo);
+        const bool posture = c.t == Tracciato::Posture;
+        db->execute(QStringLiteral("UPDATE Parametri SET %1 = '7'").arg(c.campo));
+        if (posture)
+            PreparaPosture(*db, cuaa);
+        else
+            PreparaAnagrafiche(*db, cuaa);
+        const auto righe = posture ? RighePosture(*db) : RigheAnagrafiche(*db);
+        ASSERT_EQ(righe.size(), 1u);
+        QStringList linee;
+        for (const auto &r : righe)
+            linee << TracciatiSian::riga(c.t, r);
+        const QString percorso = archivio.file(QStringLiteral("invio_%1.txt").arg(c.campo));
+        const QString contatore =
+            QStringLiteral("SELECT %1 FROM Parametri ORDER BY rowid LIMIT 1").arg(c.campo);
+
+        EXPECT_THROW(
+            Invia(*db, c.t, percorso, linee, "8", [] { throw std::runtime_error("interrotto"); }),
+            std::runtime_error);
+        EXPECT_TRUE(QFile::exists(percorso));
+        EXPECT_EQ(db->scalar(contatore).toString(), "7");
+        EXPECT_EQ(conta(QString::fromLatin1(c.conta)), 1);
+
+        // The next send: the same name, the file replaced, then rows and counter recorded.
+        QFile::remove(percorso);
+        EXPECT_EQ(Invia(*db, c.t, percorso, linee, "8"), QString());
+        EXPECT_TRUE(QFile::exists(percorso));
+        EXPECT_EQ(db->scalar(contatore).toString(), "8");
+        EXPECT_EQ(conta(QString::fromLatin1(c.conta)), 0);
+    }
+}
+
+// The archive held by another workstation past the wait: the file is removed again, since the
+// program would hold it unsent, and nothing moves.
+TEST_F(AnagraficheSian, ArchivioOccupatoRimuoveIlFile)
+{
+    riga(*db, "Posture", {"ID", "Capacita", "EsistenzaI", "DATAESISTENZAI"},
+         {1, 1000, 0, "2016-11-01"});
+    const auto breve =
+        db::Database::open(archivio.archivioCampagna(), db::Database::OpenMode::ReadWrite, 100);
+    PreparaPosture(*breve, QStringLiteral("01234567890"));
+    const auto righe = RighePosture(*breve);
+    const QString percorso = archivio.file(QStringLiteral("posture.txt"));
+    db::Transaction presa(*db);
+    const QString errore = Invia(*breve, Tracciato::Posture, percorso,
+                                 {TracciatiSian::riga(Tracciato::Posture, righe.at(0))}, "2");
+    presa.rollback();
+    EXPECT_TRUE(errore.contains("eliminato")) << errore.toStdString();
+    EXPECT_FALSE(QFile::exists(percorso));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Posture WHERE COALESCE(TrasmessaSian, 0) = 0"), 1);
+}
+
+} // namespace

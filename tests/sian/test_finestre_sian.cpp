@@ -138,7 +138,7 @@ TEST_F(FinestreSian, RegistroDalleOfferteAllInvio)
 }
 
 // The preview's export: every refusal stops before the file and changes nothing; "No" keeps
-// the last submission; selecting twice sends every row again.
+// the last submission and removes the file; selecting twice sends every row again.
 TEST_F(FinestreSian, AnteprimaRifiutiERisposte)
 {
     const QString cartella = archivio.file(QStringLiteral("invii"));
@@ -171,8 +171,9 @@ TEST_F(FinestreSian, AnteprimaRifiutiERisposte)
              };
          },
          "Impossibile scrivere il file", false},
+        // Not recorded as sent: the file goes, so that nobody uploads it, and the user is told.
         {"answer No", [this](FrmSianRegistroOli_Anteprima &) { m.rispondiNo(); },
-         "Vuoi salvare la data e il progressivo dell'ultimo invio?", true},
+         "OPERREGI.txt è stato eliminato: non è registrato come inviato", false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -245,7 +246,7 @@ TEST_F(FinestreSian, PostureApertaEdEsportata)
     EXPECT_TRUE(m.contiene("L'esportazione è avvenuta con successo"));
     EXPECT_TRUE(QFile::exists(cartella + "/01234567890_20161115_00001_ANAGSILO.txt"));
     EXPECT_EQ(valore("SELECT TrasmessaSian FROM Posture WHERE ID = 3"), "1");
-    // The counter box began empty: 1 for the name, 2 stored when the window closed.
+    // The counter box began empty: 1 for the name, 2 stored with the marks.
     EXPECT_EQ(valore("SELECT SIANPOSTURE_PROGINVIO FROM Parametri"), "2");
 }
 

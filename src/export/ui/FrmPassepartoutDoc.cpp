@@ -247,11 +247,19 @@ bool FrmPassepartoutDoc::CmdEsporta_Click()
     m_inCorso = false;
     if (!riuscito)
         return false;
-    if (e.stato != G::Esito::Esportato) {
+    // An earlier run found interrupted is told first, whatever this run did.
+    if (!e.avviso.isEmpty())
+        m.avviso(e.avviso);
+    if (e.stato == G::Esito::NienteDaEsportare) {
+        m.informazione(e.errore);
+    } else if (e.stato != G::Esito::Esportato) {
         m.avviso(e.errore);
         return false;
+    } else {
+        const QString precedenti = G::messaggioPrecedenti(e);
+        m.informazione(G::messaggioEsportati(e.documenti) +
+                       (precedenti.isEmpty() ? QString() : QStringLiteral("\n") + precedenti));
     }
-    m.informazione(G::messaggioEsportati(e.documenti));
     if (!e.scartati.empty()) {
         QStringList righe;
         for (const G::Scartato &s : e.scartati)

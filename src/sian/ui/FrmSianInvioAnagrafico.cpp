@@ -222,17 +222,18 @@ void FrmSianInvioAnagrafico::CmdEsporta_Click()
     QStringList linee;
     for (const auto &r : righe)
         linee << TracciatiSian::riga(t, r);
-    const QString errore = FileSian::Scrivi(percorso, linee);
+    // The file, then the marks and the counter together: the counter is stored here, not when
+    // the window closes, so that the next file of the day never takes this one's name.
+    const QString successivo = FileSian::ProgressivoSuccessivo(progressivo);
+    const QString errore = InviiAnagrafici::Invia(db, t, percorso, linee, successivo);
     if (!errore.isEmpty()) {
         m.errore(errore);
         return;
     }
     m.mostra({QStringLiteral("L'esportazione è avvenuta con successo"), QStringLiteral("Torchivar"),
               Messaggi::Icona::Informazione});
-    Pannello->TxtProgressivoInvio->setText(FileSian::ProgressivoSuccessivo(progressivo));
-    if (posture)
-        InviiAnagrafici::SegnaPostureInviate(db);
-    else
-        InviiAnagrafici::SegnaAnagraficheInviate(db);
+    // The stored row, counter included, shown again: nothing is left to write on close.
+    mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
+    ContestoParametri::corrente().ricarica();
     close();
 }

@@ -15,6 +15,8 @@
 #include "sian/ui/PannelloInvio.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -231,6 +233,10 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
         Pannello->TxtProgressivoInvio->setText(FileSian::ProgressivoSuccessivo(progressivo));
         RegistroOli::RegistraInvio(db, Pannello->TxtProgressivoInvio->text(), AllaData);
         ContestoParametri::corrente().ricarica();
+    } else {
+        // Not recorded as sent: a file left in the folder could be uploaded all the same.
+        QFile::remove(percorso);
+        m.informazione(FileSian::MessaggioFileNonInviato.arg(QDir::toNativeSeparators(percorso)));
     }
     close();
 }
