@@ -160,10 +160,11 @@ TEST(CodiciContabili, PuntoEVirgolaEACapoRifiutatiInOgniRegistro)
             QString msg;
             EXPECT_EQ(Soggetti::ControlloCodiciContabili(s, msg), c.accettato);
             EXPECT_EQ(msg.isEmpty(), c.accettato);
-            if (!c.accettato)
+            if (!c.accettato) {
                 EXPECT_TRUE(msg.contains(QString::fromLatin1(c.campo).endsWith("Fornitore")
                                              ? "codice contabile come fornitore"
                                              : "codice contabile non"));
+            }
         }
     }
 }
