@@ -156,11 +156,10 @@ Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
     }
     e.consumoTotaleLinee = qint64(totale);
 
+    // An unset K stays unset (the registers refuse to print without it); the figures of the
+    // window count it as 1.
     e.costanteK = in.costanteK;
-    if (FUNZIONI::ValoreNumerico2(in.costanteK) == 0)
-        e.costanteK = QStringLiteral("1");
-    const double k = FUNZIONI::ValoreNumerico2(e.costanteK);
-    e.totConsumo = totale / k;
+    e.totConsumo = totale / costanteEffettiva(in.costanteK);
 
     // The percentage applies to the lines' consumption before the division by K.
     const QString x = in.extra;
@@ -192,6 +191,12 @@ Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
     }
     tx.commit();
     return e;
+}
+
+double costanteEffettiva(const QString &costanteK)
+{
+    const double k = FUNZIONI::ValoreNumerico2(costanteK);
+    return k == 0 ? 1 : k;
 }
 
 double letturaGeneraleProvvisoria(const QString &letturaGeneraleI, qint64 consumoTotaleLinee)

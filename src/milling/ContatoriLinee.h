@@ -50,8 +50,8 @@ struct Esito
     // others keep what the window showed before.
     std::array<std::optional<double>, 5> consumo;
     qint64 consumoTotaleLinee = 0; // summed consumption of the lines in use
-    QString costanteK;             // "1" when it read 0
-    double totConsumo = 0;         // consumoTotaleLinee / K
+    QString costanteK;             // as typed: an unset K stays empty
+    double totConsumo = 0;         // consumoTotaleLinee / costanteEffettiva(K)
     QString totExtra;              // the extra consumption, as the window shows it
     double letturaGeneraleF = 0;   // general meter: initial + total + extra
 };
@@ -61,6 +61,10 @@ struct Esito
 // Throws LineeLavorazione::RigaMancante when a line's row is missing (nothing is written),
 // db::DbError when the archive cannot be read or written.
 Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &ingresso);
+
+// The constant K the window's figures divide and multiply by: the typed K, or 1 when it reads
+// 0 (unset). The box itself keeps showing what is stored, so an unset K shows empty.
+double costanteEffettiva(const QString &costanteK);
 
 // The general meter's final reading while its initial reading is typed: the leading number of
 // the typed text plus the lines' summed consumption of the last recompute.

@@ -22,8 +22,19 @@ namespace AttestatoMolitura {
 
 inline const QString CodiceStampa = QStringLiteral("CAT4:ATTESTATO_MOLITURA");
 inline const QString NomeFile = QStringLiteral("AttestatoMolitura.txt");
-inline const QString FileMancante =
-    QStringLiteral("Il file AttestatoMolitura.txt non esiste. Impossibile continuare");
+// No text written yet: the user is told where it is written.
+inline const QString FileMancante = QStringLiteral(
+    "Il file AttestatoMolitura.txt non esiste. Impossibile continuare.\n"
+    "Scrivere il testo dell'attestato nel menu Parametri -> Parametri di base, pulsante "
+    "\"Param. FT Molitura\".");
+// What the text window says of the text: where it is printed and that it takes no
+// placeholders (it is printed as it stands).
+inline const QString SpiegazioneTesto = QStringLiteral(
+    "Questo testo viene stampato in ogni attestato di molitura, dopo l'intestazione (frantoio, "
+    "campagna e produttore) e prima dell'elenco delle fatture di molitura del produttore.\n"
+    "Il testo viene stampato così come è scritto, riga per riga: non accetta segnaposto o campi "
+    "da sostituire. Il frantoio, la campagna, il produttore, le fatture e i totali di olive, "
+    "olio e sansa sono stampati dal programma.");
 inline const QString PrimoProduttore = QStringLiteral("0 Primo produttore");
 inline const QString UltimoProduttore = QStringLiteral("0 Ultimo produttore");
 

@@ -84,14 +84,16 @@ struct Periodo
 Periodo calcola(db::Database &db, const QDate &dal, const QDate &al,
                 const Impostazioni &impostazioni);
 
-// The refusal of a register when the meter constant is not set.
+// The refusal of a register when the meter constant is not set: nothing is printed, and the
+// user is sent to the window where the constant is typed.
 inline const QString MessaggioCostanteK = QStringLiteral(
-    "Costante K del contatore non impostata, impossibile calcolare le letture del contatore, "
-    "procedere attraverso il menu Parametri -> Contatori energia elettrica");
+    "Costante K del contatore non impostata, impossibile calcolare le letture del contatore: "
+    "il registro non è stato stampato. Impostare la costante K attraverso il menu "
+    "Parametri -> Linee di Lavorazione (COSTANTE 'K').");
 
 // The warning shown when line A has no hourly capacity.
 inline const QString MessaggioPotenzialita = QStringLiteral(
     "Potenzialità del frantoio non impostata, impossibile stabilire il numero di ore di "
-    "attività, procedere attraverso il menu Parametri -> Contatori energia elettrica");
+    "attività, procedere attraverso il menu Parametri -> Linee di Lavorazione");
 
 } // namespace FigureMolitura

@@ -15,9 +15,75 @@ namespace ImportaSoggetti {
 
 // --- Reading the file ---
 
-LettoreRighe::LettoreRighe(QIODevice &file, FineRiga fine)
+namespace {
+
+// A UTF-8 check fed a block at a time: well-formed sequences only (no overlong form, no
+// surrogate, nothing above U+10FFFF), and none left unfinished at the end.
+class ControlloUtf8
+{
+public:
+    bool aggiungi(const QByteArray &blocco)
+    {
+        for (const char ch : blocco) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (m_mancanti > 0) {
+                if (b < m_minimo || b > m_massimo)
+                    return false;
+                m_minimo = 0x80;
+                m_massimo = 0xBF;
+                --m_mancanti;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            if (b >= 0xC2 && b <= 0xDF) {
+                m_mancanti = 1;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                m_mancanti = 2;
+                m_minimo = b == 0xE0 ? 0xA0 : 0x80;
+                m_massimo = b == 0xED ? 0x9F : 0xBF;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                m_mancanti = 3;
+                m_minimo = b == 0xF0 ? 0x90 : 0x80;
+                m_massimo = b == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool completo() const { return m_mancanti == 0; }
+
+private:
+    int m_mancanti = 0;
+    unsigned char m_minimo = 0x80;
+    unsigned char m_massimo = 0xBF;
+};
+
+} // namespace
+
+Codifica rilevaCodifica(QIODevice &file)
+{
+    if (file.isSequential())
+        return Codifica::Win1252;
+    const qint64 inizio = file.pos();
+    ControlloUtf8 controllo;
+    bool pulito = true;
+    while (pulito) {
+        const QByteArray blocco = file.read(64 * 1024);
+        if (blocco.isEmpty())
+            break;
+        pulito = controllo.aggiungi(blocco);
+    }
+    pulito = pulito && controllo.completo();
+    if (!file.seek(inizio))
+        return Codifica::Win1252;
+    return pulito ? Codifica::Utf8 : Codifica::Win1252;
+}
+
+LettoreRighe::LettoreRighe(QIODevice &file, Codifica codifica)
     : m_file(file)
-    , m_fine(fine)
+    , m_codifica(codifica)
 {}
 
 bool LettoreRighe::riempi()
@@ -44,9 +110,9 @@ bool LettoreRighe::prossima(QString &riga, bool &troppoLunga)
                 continue;
         }
         letto = true;
-        if (m_fine == FineRiga::Lf && c == '\n') {
+        if (c == '\n') {
             fineTrovata = true;
-        } else if (m_fine == FineRiga::Cr && c == '\r') {
+        } else if (c == '\r') {
             m_saltaLf = true;
             fineTrovata = true;
         } else if (byte.size() <= LunghezzaMassimaRiga) {
@@ -57,14 +123,17 @@ bool LettoreRighe::prossima(QString &riga, bool &troppoLunga)
     }
     if (!letto)
         return false;
-    // The CR of a CR LF end (or of the last line of a file cut after its CR).
-    if (m_fine == FineRiga::Lf && byte.endsWith('\r'))
-        byte.chop(1);
     if (byte.size() > LunghezzaMassimaRiga) {
         byte.truncate(LunghezzaMassimaRiga);
         troppoLunga = true;
     }
-    riga = Win1252::decodifica(byte);
+    if (m_codifica == Codifica::Utf8) {
+        if (m_numero == 0 && byte.startsWith("\xEF\xBB\xBF"))
+            byte.remove(0, 3);
+        riga = QString::fromUtf8(byte);
+    } else {
+        riga = Win1252::decodifica(byte);
+    }
     ++m_numero;
     return true;
 }
@@ -276,10 +345,16 @@ QString TabellaRegistro(Registro registro)
 
 QString MessaggioCompletata(Tracciato tracciato, const Risultato &risultato)
 {
+    const QString rifiutate = QStringLiteral("Righe rifiutate: %1.").arg(risultato.rifiutate);
     if (tracciato == Tracciato::Brivo)
         return QStringLiteral("Importazione completata. Importati: ") +
-               QString::number(risultato.aggiunti);
-    return QStringLiteral("Importazione completata.");
+               QString::number(risultato.aggiunti) + QLatin1Char('\n') + rifiutate;
+    return QStringLiteral("Importazione completata.\nRighe importate: %1 (nuovi soggetti: %2, "
+                          "codici SIAN aggiornati: %3). ")
+               .arg(risultato.importate)
+               .arg(risultato.aggiunti)
+               .arg(risultato.aggiornati) +
+           rifiutate;
 }
 
 namespace {
@@ -504,7 +579,7 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
 {
     Risultato esito;
     const bool brivo = opzioni.tracciato == Tracciato::Brivo;
-    LettoreRighe lettore(file, brivo ? LettoreRighe::FineRiga::Cr : LettoreRighe::FineRiga::Lf);
+    LettoreRighe lettore(file, rilevaCodifica(file));
     const qint64 totale = file.size();
     try {
         db::Transaction tx(db, db::Database::TransactionMode::Immediate);
@@ -548,6 +623,7 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
                 continue;
             if (letta == Esito::Scartata) {
                 esito.messaggi << messaggio;
+                ++esito.rifiutate;
                 continue;
             }
             if (letta == Esito::Malformata) {
@@ -562,6 +638,7 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
                 const auto fatto =
                     brivo ? applica.brivo(produttore) : applica.soggetto(soggetto, messaggiRiga);
                 perRiga.commit();
+                ++esito.importate;
                 esito.messaggi << messaggiRiga;
                 if (fatto == Applicazione::Fatto::Aggiunto)
                     ++esito.aggiunti;
@@ -594,6 +671,7 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
                                      QStringLiteral("Importa"));
     }
     if (esito.stato != Risultato::Stato::Completata) {
+        esito.importate = 0;
         esito.aggiunti = 0;
         esito.aggiornati = 0;
     }

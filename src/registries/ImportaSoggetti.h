@@ -15,11 +15,13 @@ class Database;
 // the Brivo producer file (";"). Each format is a line reader that turns one line into a value
 // or into the reason it cannot be imported; one machinery applies the values to the registry.
 //
-// The file is read as a stream of Windows-1252 bytes, one line at a time, so a large file costs
-// no more memory than its longest line. The whole import is one BEGIN IMMEDIATE transaction and
-// every line a savepoint inside it: a line is stored whole or not at all, a line the database
-// refuses is rolled back alone and named, and a cancel or a failure outside a line (lock, disk,
-// commit) leaves nothing stored. New codes are the highest + 1, drawn inside the transaction.
+// The file is read one line at a time, so a large file costs no more memory than its longest
+// line: as UTF-8 when the whole file decodes cleanly as UTF-8 (a byte-order mark is dropped),
+// else as Windows-1252; a line ends at CR LF, at a lone CR or at a lone LF. The whole import is one
+// BEGIN IMMEDIATE transaction and every line a savepoint inside it: a line is stored whole or not
+// at all, a line the database refuses is rolled back alone and named, and a cancel or a failure
+// outside a line (lock, disk, commit) leaves nothing stored. New codes are the highest + 1, drawn
+// inside the transaction.
 namespace ImportaSoggetti {
 
 enum class Tracciato { Sian, Pressaverde, Brivo };
@@ -32,18 +34,23 @@ inline constexpr int RigheTraAvanzamenti = 200;
 
 // --- Reading the file ---
 
-// The lines of a file, read a block at a time. `Lf`: a line ends at LF, and a CR before the LF
-// belongs to the line end (the files come from Windows programs). `Cr`: a line ends at CR LF or
-// at a lone CR; a lone LF is part of the line. The empty piece after the last line end is no
-// line.
+enum class Codifica { Utf8, Win1252 };
+
+// The encoding of the file from its current position: UTF-8 when every byte up to the end
+// decodes cleanly as UTF-8 (a file of plain ASCII included), else Windows-1252. The file is read
+// through and put back where it was; a file that cannot go back counts as Windows-1252.
+Codifica rilevaCodifica(QIODevice &file);
+
+// The lines of a file, read a block at a time. A line ends at CR LF, at a lone CR or at a lone
+// LF, as files written on any system end them. The empty piece after the last line end is no
+// line. A UTF-8 byte-order mark at the start is no part of the first line.
 class LettoreRighe
 {
 public:
-    enum class FineRiga { Lf, Cr };
-    LettoreRighe(QIODevice &file, FineRiga fine);
+    LettoreRighe(QIODevice &file, Codifica codifica);
 
-    // The next line, decoded from Windows-1252; false at the end of the file. A line longer
-    // than LunghezzaMassimaRiga comes back cut there, with `troppoLunga` set.
+    // The next line, decoded; false at the end of the file. A line longer than
+    // LunghezzaMassimaRiga bytes comes back cut there, with `troppoLunga` set.
     bool prossima(QString &riga, bool &troppoLunga);
     // The number of the line last read, from 1.
     qint32 numero() const { return m_numero; }
@@ -53,7 +60,7 @@ public:
 private:
     bool riempi();
     QIODevice &m_file;
-    FineRiga m_fine;
+    Codifica m_codifica;
     QByteArray m_blocco;
     qsizetype m_pos = 0;
     bool m_saltaLf = false; // a CR just ended a line: an LF right after it belongs to that end
@@ -139,10 +146,13 @@ struct Risultato
     Stato stato = Stato::Completata;
     // The messages for the message window, in the order of the lines.
     QStringList messaggi;
+    qint32 importate = 0;  // subject lines applied (added, updated or already as in the file)
     qint32 aggiunti = 0;   // new rows stored
     qint32 aggiornati = 0; // SIAN codes rewritten
-    qint32 rifiutate = 0;  // lines malformed or refused by the database
-    QString errore;        // Fallita: the sentence for the user
+    // Lines left out with a message: malformed, left out by the format's own rule (an invalid
+    // fiscal identifier) or refused by the database.
+    qint32 rifiutate = 0;
+    QString errore; // Fallita: the sentence for the user
 };
 
 // The table a registry's subjects go to.
@@ -152,8 +162,9 @@ QString TabellaRegistro(Registro registro);
 // database's refusals: they end in the result.
 Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni);
 
-// The closing message of a completed import: "Importazione completata." for the subject lists,
-// with ". Importati: " and the producers added for the Brivo file.
+// The closing message of a completed import: "Importazione completata." with how many lines
+// were imported (for the subject lists, how many added and how many SIAN codes updated; for the
+// Brivo file ". Importati: " and the producers added) and how many were refused.
 QString MessaggioCompletata(Tracciato tracciato, const Risultato &risultato);
 
 inline const QString MessaggioFileMancante = QStringLiteral("Il file specificato non esiste");

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
@@ -1968,7 +1969,14 @@ bool PostureDaInviare(db::Database &db)
     return st.value(0).toLongLong() != 0;
 }
 
-Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al)
+QDate InizioCampagna(const QString &campagna)
+{
+    const std::optional<Campagna::Anni> anni = Campagna::anni(campagna);
+    return anni ? QDate(anni->primo, 9, 1) : QDate();
+}
+
+Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al,
+                  const QDate &inizioCampagna)
 {
     Date d;
     d.dal = dal;
@@ -1976,8 +1984,14 @@ Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString 
     if (!ultimoInvio.trimmed().isEmpty())
         d.ultimoInvio = ultimoInvio.trimmed();
     const QDate ultimo = QDate::fromString(d.ultimoInvio, QStringLiteral("dd/MM/yyyy"));
-    if (!ultimo.isValid())
+    if (!ultimo.isValid()) {
+        if (ultimoInvio.trimmed().isEmpty() && inizioCampagna.isValid()) {
+            const QDate fine = QDate::fromString(al, QStringLiteral("dd/MM/yyyy"));
+            if (fine.isValid() && inizioCampagna <= fine)
+                d.dal = Formato::data(inizioCampagna);
+        }
         return d;
+    }
     d.prossimoInvio = Formato::data(ultimo.addDays(6));
     d.dal = Formato::data(ultimo.addDays(1));
     const QDate fine = QDate::fromString(al, QStringLiteral("dd/MM/yyyy"));

@@ -188,7 +188,7 @@ struct Causale
 {
     const char *casella;    // "ChkAP"
     const char *didascalia; // "AP"
-    Scrittore scrittore;    // nullptr: not built yet, its box is disabled
+    Scrittore scrittore;    // writes the code's records of one day
     Modo modo;
     int ordineFrantoio;   // place in the mill's order (1-28), 0 when it does not run there
     int ordineSansificio; // place in the pomace plant's order (1-20), 0 likewise
@@ -197,7 +197,7 @@ struct Causale
 // The 30 check boxes, in the window's order.
 const std::vector<Causale> &Causali();
 
-// The writers filled so far.
+// The writers, one per check box (some write two or three codes).
 void CausaleAP(const ContestoGiorno &c, Uscita &u);
 void CausaleA1(const ContestoGiorno &c, Uscita &u);
 void CausaleB0(const ContestoGiorno &c, Uscita &u);
@@ -301,16 +301,23 @@ QString IdDeposito(db::Database &db);
 // a tank (not sent): one EXISTS query each.
 bool SoggettiDaInviare(db::Database &db);
 bool PostureDaInviare(db::Database &db);
+// The first day of the season `campagna` ("2016/2017"): 1 September of its first year, where
+// the season's month lists start; an invalid date for a season that is no valid one.
+QDate InizioCampagna(const QString &campagna);
+
 // The labels and dates the window shows for the last submission `ultimoInvio` ("dd/mm/yyyy" or
 // empty): when it is a date D, the deadline D + 6 and the from-date D + 1 (the to-date not
-// earlier than it).
+// earlier than it). With nothing sent yet, the from-date is the season's first day
+// `inizioCampagna` (when valid and not after the to-date), so that a first send leaves out no
+// earlier operation.
 struct Date
 {
     QString ultimoInvio = QStringLiteral("--/--/----");
     QString prossimoInvio = QStringLiteral("--/--/----");
     QString dal, al;
 };
-Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al);
+Date DateProposte(const QString &ultimoInvio, const QString &dal, const QString &al,
+                  const QDate &inizioCampagna = {});
 
 // Records the submission: the counter and the last date, in one transaction.
 void RegistraInvio(db::Database &db, const QString &progressivo, const QString &allaData);

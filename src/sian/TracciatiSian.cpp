@@ -112,6 +112,116 @@ const CampoNominato AnagraficheNominati[] = {
 };
 // clang-format on
 
+// The grids' headings of the staged columns.
+const std::pair<const char *, const char *> IntestazioniOperazioni[] = {
+    {"invia", "Invia"},
+    {"cuaa_impresa", "CUAA impresa"},
+    {"id_stabilimento_deposito", "Id stabilimento"},
+    {"numero_operazione", "Numero operazione"},
+    {"data_operazione", "Data operazione"},
+    {"ora_operazione", "Ora operazione"},
+    {"numero_doc", "Numero documento "},
+    {"data_doc", "Data documento"},
+    {"codice_operazione", "Codice operazione"},
+    {"id_fornitore_cliente_terzista", "Codice Soggetto"},
+    {"id_committente", "Id committente"},
+    {"carico_olive_giornaliero", "Carico olive giornaliero"},
+    {"scarico_olive", "Scarico olive"},
+    {"id_recipiente", "Id recipiente"},
+    {"id_recipiente_dest", "Id recipiente di destinazione"},
+    {"id_stabilimento_prov_dest", "Id stabilimento di prov/dest olio"},
+    {"categoria_olio", "Categoria olio"},
+    {"categoria_olio_fo", "Categoria olio a fine operazione"},
+    {"origine_macroarea", "Origine olive/olio per macroarea"},
+    {"origine_specifica", "Origine olive/olio specifica"},
+    {"origine_macroarea_fo", "Origine olive/olio per macroarea a fine operazione"},
+    {"origine_specifica_fo", "Origine olive/olio specifica a fine operazione"},
+    {"carico_sansa", "Carico sansa (kg)"},
+    {"scarico_sansa", "Scarico sansa (kg)"},
+    {"carico_olio_sfuso", "Carico olio sfuso (kg)"},
+    {"scarico_olio_sfuso", "Scarico olio sfuso (kg)"},
+    {"carico_olio_conf", "Carico olio confezionato (litri)"},
+    {"scarico_olio_conf", "Scarico olio confezionato (litri)"},
+    {"perdite_cali", "Perdite o cali di lavoro (kg)"},
+    {"lotto", "Lotto"},
+    {"note", "Note"},
+    {"flag_conto_terzi", "Flag conto terzi"},
+    {"flag_PSF", "Flag prima spremitura a freddo"},
+    {"flag_PSF_fo", "Flag prima spremitura a freddo a fine operazione"},
+    {"flag_EF", "Flag estratto a freddo"},
+    {"flag_EF_fo", "Flag estratto a freddo a fine operazione"},
+    {"flag_bio", "Flag biologico"},
+    {"flag_bio_fo", "Flag biologico a fine operazione"},
+    {"flag_in_conversione", "Flag in conversione"},
+    {"flag_in_conversione_fo", "Flag in conversione a fine operazione"},
+    {"flag_non_etichettato", "Flag non etichettato"},
+    {"flag_non_etichettato_fo", "Flag non etichettato a fine operazione"},
+    {"data_raccolta_olive", "Data raccolta olive"},
+    {"ora_raccolta_olive", "Ora raccolta olive"},
+    {"data_molitura_olive", "Data molitura olive"},
+    {"ora_molitura_olive", "Ora molitura olive"},
+    {"annata", "Annata"},
+    {"serie_collarini_dal", "Serie collarini dal"},
+    {"serie_collarini_al", "Serie collarini al"},
+    {"capacita_confezione", "Capacità confezione"},
+    {"data_certificato", "Data certificato"},
+    {"numero_certificato", "Numero certificato"},
+    {"tipo_record", "Tipo record inviato"},
+};
+
+const std::pair<const char *, const char *> IntestazioniPosture[] = {
+    {"cuaa_impresa", "CUAA impresa"},
+    {"id_stabilimento", "Id stabilimento"},
+    {"codice_silos", "Codice silos"},
+    {"capacita", "Capacita (kg)"},
+    {"flag_affitto", "Flag affitto"},
+    {"cf_locatore", "Codice fiscale locatore"},
+    {"data_fine_contratto", "Data fine contratto"},
+    {"giacenza_iniziale", "Giacenza iniziale (kg)"},
+    {"data_giacenza_iniziale", "Data giacenza iniziale"},
+    {"categoria_olio", "Descrizione categoria olio"},
+    {"origine_macroarea", "Descrizione origine olio per macroarea"},
+    {"origine_specifica", "Descrizione origine specifica olio"},
+    {"prima_spremitura_freddo", "Prima spremitura a freddo"},
+    {"estratto_freddo", "Estratto a freddo"},
+    {"biologico", "Biologico"},
+    {"in_conversione", "In conversione"},
+    {"tipologia_recipiente", "Tipologia recipiente"},
+};
+
+const std::pair<const char *, const char *> IntestazioniAnagrafiche[] = {
+    {"cuaa_impresa", "CUAA impresa"},         {"stato", "Stato ditta"},
+    {"cf", "Identificativo fiscale"},         {"codice_soggetto", "Codice soggetto"},
+    {"denominazione", "Denominazione"},       {"indirizzo", "Indirizzo"},
+    {"codice_nazione", "Codice ISO nazione"}, {"istat_provincia", "Codice Istat provincia"},
+    {"istat_comune", "Codice ISTAT comune"},
+};
+
+template<std::size_t N>
+QHash<QString, QString> tabellaIntestazioni(const std::pair<const char *, const char *> (&voci)[N])
+{
+    QHash<QString, QString> h;
+    for (const auto &[colonna, testo] : voci)
+        h.insert(QString::fromLatin1(colonna), QString::fromUtf8(testo));
+    return h;
+}
+
+const QHash<QString, QString> &intestazioni(Tracciato t)
+{
+    static const QHash<QString, QString> operazioni = tabellaIntestazioni(IntestazioniOperazioni);
+    static const QHash<QString, QString> posture = tabellaIntestazioni(IntestazioniPosture);
+    static const QHash<QString, QString> anagrafiche = tabellaIntestazioni(IntestazioniAnagrafiche);
+    switch (t) {
+    case Tracciato::Operazioni:
+        return operazioni;
+    case Tracciato::Posture:
+        return posture;
+    case Tracciato::Anagrafiche:
+        break;
+    }
+    return anagrafiche;
+}
+
 struct Descrizione
 {
     QStringList colonne;
@@ -484,7 +594,7 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
             problemi.push_back(
                 {n + 1, posizione, d.colonne[c.colonna],
                  testuale || c.regola != Regola::Libera ? testo : FUNZIONI::TestoNonNullo(v),
-                 motivo});
+                 motivo, intestazione(t, d.colonne[c.colonna])});
         };
         // A text field is its text padded with blanks to the width, never cut, and a field of
         // zeros its text with zeros in front: their size is known from the text, without
@@ -621,9 +731,15 @@ std::vector<Problema> valida(Tracciato t, const Riga &r)
         if (!separatori)
             problemi.push_back({0, 1, QString(), linea,
                                 QStringLiteral("la riga non ha la lunghezza o i separatori "
-                                               "previsti")});
+                                               "previsti"),
+                                QString()});
     }
     return problemi;
+}
+
+QString intestazione(Tracciato t, const QString &colonna)
+{
+    return intestazioni(t).value(colonna, colonna);
 }
 
 QString descrivi(const Problema &p)
@@ -632,7 +748,7 @@ QString descrivi(const Problema &p)
         return p.motivo;
     return QStringLiteral("campo %1 (%2, posizione %3) \"%4\": %5")
         .arg(p.campo)
-        .arg(p.colonna)
+        .arg(p.intestazione.isEmpty() ? p.colonna : p.intestazione.trimmed())
         .arg(p.posizione)
         .arg(p.valore, p.motivo);
 }

@@ -64,18 +64,25 @@ QString codificaCampo(Tracciato t, const Riga &r, int campo);
 // The file line of the row: every field encoded, each followed by ";", no line end.
 QString riga(Tracciato t, const Riga &r);
 
+// The heading the windows' grids give a staged column ("Codice operazione" for
+// `codice_operazione`), the columns the file does not carry included; the column's own name
+// when it has none.
+QString intestazione(Tracciato t, const QString &colonna);
+
 struct Problema
 {
-    int campo;       // from 1, as the layout numbers them
-    int posizione;   // the field's first position in the line, from 1
-    QString colonna; // the staged column
-    QString valore;  // the value as staged
-    QString motivo;  // why it is refused, in Italian
+    int campo;            // from 1, as the layout numbers them
+    int posizione;        // the field's first position in the line, from 1
+    QString colonna;      // the staged column
+    QString valore;       // the value as staged
+    QString motivo;       // why it is refused, in Italian
+    QString intestazione; // the column's heading in the grids (intestazione())
 };
 
 // Every problem of the row against the layout: an empty list means the line may be written.
 std::vector<Problema> valida(Tracciato t, const Riga &r);
-// "campo 7 (codice_operazione, posizione 69) "XX": codice operazione sconosciuto"
+// "campo 7 (Codice operazione, posizione 69) "XX": codice operazione sconosciuto": the field
+// named by the heading the user reads in the grid, with its number and position in the line.
 QString descrivi(const Problema &p);
 
 } // namespace TracciatiSian

@@ -144,11 +144,19 @@ const std::vector<CasoRicalcolo> casiRicalcolo = {
          EXPECT_EQ(e.totExtra, QStringLiteral("0"));
          EXPECT_EQ(e.letturaGeneraleF, 1000.0);
      }},
-    {"KZeroDiventaUno",
+    // An unset K stays as it was typed (the window shows it so) and the figures count it as 1.
+    {"KZeroContaUno",
      {{"A", "2023-11-15", 1000}},
      ingresso(QStringLiteral("1"), QStringLiteral("0")),
      [](const Esito &e, db::Database &) {
-         EXPECT_EQ(e.costanteK, QStringLiteral("1"));
+         EXPECT_EQ(e.costanteK, QStringLiteral("0"));
+         EXPECT_EQ(e.totConsumo, 1000.0);
+     }},
+    {"KVuotaRestaVuota",
+     {{"A", "2023-11-15", 1000}},
+     ingresso(QStringLiteral("1"), QString()),
+     [](const Esito &e, db::Database &) {
+         EXPECT_TRUE(e.costanteK.isEmpty());
          EXPECT_EQ(e.totConsumo, 1000.0);
      }},
     {"TreLineeInUso",

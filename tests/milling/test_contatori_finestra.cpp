@@ -182,6 +182,21 @@ TEST_F(FinestraLinee, ConsumoEffettivoPerK)
     finestra->close();
 }
 
+// A K never typed shows empty, is not stored by the window, and the figures count it as 1.
+TEST_F(FinestraLinee, CostanteKNonImpostataRestaVuota)
+{
+    db().execute(QStringLiteral("UPDATE Parametri SET CostanteK = NULL"));
+    apri();
+    EXPECT_TRUE(finestra->TxtConstanteKGenerale->text().isEmpty());
+    EXPECT_EQ(finestra->TxtTotConsumo->text(), QStringLiteral("201"));
+    finestra->ChkCostanteK->click();
+    EXPECT_EQ(finestra->TxtTotConsumoK->text(), QStringLiteral("201"));
+    QTest::mouseClick(finestra->CmdAggiorna, Qt::LeftButton);
+    EXPECT_TRUE(finestra->TxtConstanteKGenerale->text().isEmpty());
+    QTest::mouseClick(finestra->CmdChiudi, Qt::LeftButton);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT CostanteK FROM Parametri")).isNull());
+}
+
 TEST_F(FinestraLinee, DettagliMeseDellaLineaSelezionata)
 {
     apri();

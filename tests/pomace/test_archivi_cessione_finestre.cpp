@@ -12,6 +12,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/ElencoDocumenti.h"
 #include "pomace/CessioneSansa.h"
 #include "pomace/ui/ComandiSansa.h"
 #include "pomace/ui/FrmArchivioCessioneSansa.h"
@@ -261,6 +262,29 @@ TEST_F(FinestreCessione, RicevutaEliminataLiberaILotti)
                   .toString(),
               QStringLiteral("0,0,12"));
     EXPECT_FALSE(Progressivi::documentoConNumero(db(), serie, QDate(2024, 11, 11), 1));
+}
+
+// An empty receipts archive: the seven document buttons are disabled, the list stays at hand
+// and opens on the receipts' list.
+TEST_F(FinestreCessione, RicevuteArchivioVuotoListaDisponibile)
+{
+    std::vector<int> tipi;
+    ElencoDocumenti::registra(
+        [&](QWidget *, const ElencoDocumenti::Apertura &a) { tipi.push_back(a.tipo); });
+    auto attesa =
+        AttesaModale::su<FrmArchivioRicevuteProduttori>([&](FrmArchivioRicevuteProduttori *f) {
+            EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Ricevuta 0 di 0"));
+            for (QPushButton *b : {f->CmdStampa, f->CmdAnteprima, f->CmdModifica, f->cmdelimina,
+                                   f->CmdRicerca, f->CmdAvanti, f->CmdIndietro})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_TRUE(f->CmdVisualizza->isEnabled());
+            QTest::mouseClick(f->CmdVisualizza, Qt::LeftButton);
+            QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+        });
+    ComandiFinestre::apri(QStringLiteral("FrmArchivioRicevuteProduttori"), nullptr);
+    ASSERT_TRUE(attesa->aspetta());
+    EXPECT_EQ(tipi, std::vector<int>{11});
+    ElencoDocumenti::registra({});
 }
 
 } // namespace

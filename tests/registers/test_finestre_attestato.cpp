@@ -111,6 +111,9 @@ TEST_F(FinestreAttestato, ParametriFTMol)
             visto = true;
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Parametri Fattura di Molitura"));
             EXPECT_EQ(f->RichTextBox1->toPlainText(), QStringLiteral("prima riga\nseconda"));
+            // The window says what the text is for, above it.
+            EXPECT_TRUE(f->LblSpiegazione->isVisible());
+            EXPECT_LT(f->LblSpiegazione->geometry().bottom(), f->RichTextBox1->geometry().top());
             fotografa(f, QStringLiteral("FrmParametriFTMol"));
             f->RichTextBox1->setPlainText(QStringLiteral("Attesto la qualità\ndell'olio"));
             (salva ? f->CmdOK : f->CmdChiudi)->click();

@@ -167,6 +167,22 @@ TEST_F(FinestreProvvisorio, IntestazioneSemplice)
         f->ChkFrontespizio()->setChecked(true);
         f->TxtNome()->setText(QStringLiteral("GIOVANNI"));
         f->TxtCognome()->setText(QStringLiteral("ROSSI"));
+        // The legal representative's fiscal code is checked on leaving it, as a producer's is:
+        // a wrong check letter is told, a right code is put in capitals, neither stops the print.
+        for (const auto &[codice, errato] :
+             {std::pair{"rssmra80a01h501x", true}, std::pair{"rssmra80a01h501u", false}}) {
+            SCOPED_TRACE(codice);
+            const size_t prima = a.messaggi.messaggi.size();
+            f->TxtCF()->clear();
+            f->TxtCF()->setFocus();
+            QTest::keyClicks(f->TxtCF(), QString::fromLatin1(codice));
+            QTest::keyClick(f->TxtCF(), Qt::Key_Tab);
+            EXPECT_EQ(a.messaggi.messaggi.size(), prima + (errato ? 1 : 0));
+            if (errato)
+                EXPECT_TRUE(
+                    a.messaggi.contiene(QStringLiteral("Codice fiscale formalmente errato")));
+        }
+        EXPECT_EQ(f->TxtCF()->text(), QStringLiteral("RSSMRA80A01H501U"));
         QTest::keyClick(f, Qt::Key_F12);
         EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Stampa avvenuta correttamente!")));
         controllato = true;

@@ -371,13 +371,17 @@ TEST(LetturaRigaBrivo, Casi)
     EXPECT_EQ(p.telefono, "0743 1234");
 }
 
-QStringList righe(const QByteArray &byte, LettoreRighe::FineRiga fine,
+QStringList righe(const QByteArray &byte, Codifica *codifica = nullptr,
                   QList<bool> *lunghe = nullptr)
 {
     QBuffer b;
     b.setData(byte);
     b.open(QIODevice::ReadOnly);
-    LettoreRighe l(b, fine);
+    const Codifica rilevata = rilevaCodifica(b);
+    if (codifica)
+        *codifica = rilevata;
+    EXPECT_EQ(b.pos(), 0);
+    LettoreRighe l(b, rilevata);
     QStringList r;
     QString riga;
     bool lunga = false;
@@ -391,33 +395,51 @@ QStringList righe(const QByteArray &byte, LettoreRighe::FineRiga fine,
     return r;
 }
 
-TEST(LettoreRighe, FineRigaComeIlFormato)
+// Every file is read the same way: CR LF, a lone CR and a lone LF end a line; a file that is
+// clean UTF-8 is read as UTF-8, anything else as Windows-1252.
+TEST(LettoreRighe, FineRigaECodifica)
 {
-    using F = LettoreRighe::FineRiga;
+    using C = Codifica;
     struct Caso
     {
         const char *nome;
         QByteArray byte;
-        F fine;
+        C codifica;
         QStringList attese;
     };
     const Caso casi[] = {
-        {"Vuoto", "", F::Lf, {}},
-        {"LfConLfFinale", "a\nb\n", F::Lf, {"a", "b"}},
-        {"CrLf", "a\r\nb\r\n", F::Lf, {"a", "b"}},
-        {"CrLfSenzaFineRiga", "a\r\nb", F::Lf, {"a", "b"}},
-        {"RigaVuotaInMezzo", "a\n\nb\n", F::Lf, {"a", "", "b"}},
-        {"CrSoloNonChiudeInLf", "a\rb\n", F::Lf, {"a\rb"}},
-        {"SoloUnCrTolto", "a\r\r\n", F::Lf, {"a\r"}},
-        {"CrLfInCr", "a\r\nb\r\n", F::Cr, {"a", "b"}},
-        {"CrSolo", "a\rb\rc", F::Cr, {"a", "b", "c"}},
-        {"LfSoloNonChiudeInCr", "a\nb\r\nc", F::Cr, {"a\nb", "c"}},
-        {"RigaVuotaInCr", "a\r\n\r\nb\r\n", F::Cr, {"a", "", "b"}},
-        {"Win1252", "\xe0\x80\n", F::Lf, {QStringLiteral("à€")}},
+        {"Vuoto", "", C::Utf8, {}},
+        {"LfConLfFinale", "a\nb\n", C::Utf8, {"a", "b"}},
+        {"CrLf", "a\r\nb\r\n", C::Utf8, {"a", "b"}},
+        {"CrLfSenzaFineRiga", "a\r\nb", C::Utf8, {"a", "b"}},
+        {"CrSolo", "a\rb\rc", C::Utf8, {"a", "b", "c"}},
+        {"Misti", "a\rb\nc\r\nd", C::Utf8, {"a", "b", "c", "d"}},
+        {"RigaVuotaInMezzo", "a\n\nb\n", C::Utf8, {"a", "", "b"}},
+        {"RigaVuotaInCr", "a\r\n\r\nb\r\n", C::Utf8, {"a", "", "b"}},
+        {"CrCrLf", "a\r\r\n", C::Utf8, {"a", ""}},
+        {"Utf8Accenti",
+         "NICCOL\xc3\x92\r\nCITT\xc3\x80 \xe2\x82\xac\r\n",
+         C::Utf8,
+         {QStringLiteral("NICCOLÒ"), QStringLiteral("CITTÀ €")}},
+        {"Utf8ConBom",
+         "\xef\xbb\xbf"
+         "a\nb\xc3\xa8\n",
+         C::Utf8,
+         {"a", QStringLiteral("bè")}},
+        {"Win1252", "\xe0\x80\n", C::Win1252, {QStringLiteral("à€")}},
+        // One byte that is no UTF-8 makes the whole file Windows-1252, the lines before it too.
+        {"Win1252DopoUtf8",
+         "NICCOL\xc3\x92\nNICCOL\xd2\n",
+         C::Win1252,
+         {QStringLiteral("NICCOLÃ’"), QStringLiteral("NICCOLÒ")}},
+        {"Utf8TroncatoAllaFine", "a\xc3", C::Win1252, {QStringLiteral("aÃ")}},
+        {"Utf8FormaLunga", "\xc0\xaf\n", C::Win1252, {QStringLiteral("À¯")}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(righe(c.byte, c.fine), c.attese);
+        Codifica rilevata = C::Utf8;
+        EXPECT_EQ(righe(c.byte, &rilevata), c.attese);
+        EXPECT_EQ(rilevata, c.codifica);
     }
 }
 
@@ -428,7 +450,7 @@ TEST(LettoreRighe, RigaTroppoLungaTagliataESegnalata)
     // Across the reader's blocks too.
     const QByteArray byte = "a\n" + lunga + "\r\n" + giusta + "\nb";
     QList<bool> segnate;
-    const QStringList r = righe(byte, LettoreRighe::FineRiga::Lf, &segnate);
+    const QStringList r = righe(byte, nullptr, &segnate);
     ASSERT_EQ(r.size(), 4);
     EXPECT_EQ(r[1].size(), LunghezzaMassimaRiga);
     EXPECT_EQ(r[2], QString::fromLatin1(giusta));

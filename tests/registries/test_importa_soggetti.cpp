@@ -158,7 +158,11 @@ TEST_F(Importazione, SianNuoviPresentiEMessaggi)
                      "Identificativo Fiscale 1234567890 non valido"}));
     EXPECT_EQ(r.aggiunti, 3);
     EXPECT_EQ(r.aggiornati, 2);
-    EXPECT_EQ(MessaggioCompletata(Tracciato::Sian, r), "Importazione completata.");
+    EXPECT_EQ(r.importate, 6);
+    EXPECT_EQ(r.rifiutate, 1);
+    EXPECT_EQ(MessaggioCompletata(Tracciato::Sian, r),
+              "Importazione completata.\nRighe importate: 6 (nuovi soggetti: 3, codici SIAN "
+              "aggiornati: 2). Righe rifiutate: 1.");
 
     EXPECT_EQ(riga("CodiceSoggettoSIAN", 4), QStringList{"500"});
     EXPECT_EQ(riga("CodiceSoggettoSIAN", 9), QStringList{"601"});
@@ -293,6 +297,54 @@ TEST_F(Importazione, PressaverdeRigheDelFormato)
     EXPECT_EQ(conta("Fornitori"), 4);
 }
 
+// The SIAN list as files come: UTF-8 or Windows-1252, any line end, empty, with a bad line;
+// the names stored as written and the closing message counting imported and refused lines.
+TEST_F(Importazione, CodificheEFiniRiga)
+{
+    const QByteArray due = sian("700", kPiva, "NICCOLX") + sian("701", kPiva2, "BIANCHI");
+    struct Caso
+    {
+        const char *nome;
+        QByteArray file;
+        QString cognome; // of the subject with kPiva; empty when none is stored
+        qint32 importate;
+        qint32 rifiutate;
+    };
+    const Caso casi[] = {
+        {"Utf8Accenti", QByteArray(kIntestazioneSian + due).replace("NICCOLX", "NICCOL\xc3\x92"),
+         QStringLiteral("NICCOLÒ"), 2, 0},
+        {"Win1252", QByteArray(kIntestazioneSian + due).replace("NICCOLX", "NICCOL\xd2"),
+         QStringLiteral("NICCOLÒ"), 2, 0},
+        {"Lf", kIntestazioneSian + due, QStringLiteral("NICCOLX"), 2, 0},
+        {"CrLf", QByteArray(kIntestazioneSian + due).replace("\n", "\r\n"),
+         QStringLiteral("NICCOLX"), 2, 0},
+        {"SoloCr", QByteArray(kIntestazioneSian + due).replace("\n", "\r"),
+         QStringLiteral("NICCOLX"), 2, 0},
+        {"Vuoto", QByteArray(), QString(), 0, 0},
+        {"RigaSbagliata", kIntestazioneSian + sian("700", kPiva, "NICCOLX") + "700,CORTA\n",
+         QStringLiteral("NICCOLX"), 1, 1},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.db().execute(QStringLiteral("DELETE FROM Produttori"));
+        const Risultato r = importa(c.file, Tracciato::Sian);
+        ASSERT_EQ(r.stato, Risultato::Stato::Completata);
+        EXPECT_EQ(r.importate, c.importate);
+        EXPECT_EQ(r.rifiutate, c.rifiutate);
+        EXPECT_EQ(conta(), c.importate);
+        EXPECT_EQ(
+            a.db()
+                .scalar(QStringLiteral("SELECT Cognome FROM Produttori WHERE PIVA = ?"), {kPiva})
+                .toString(),
+            c.cognome);
+        EXPECT_EQ(MessaggioCompletata(Tracciato::Sian, r),
+                  QStringLiteral("Importazione completata.\nRighe importate: %1 (nuovi soggetti: "
+                                 "%1, codici SIAN aggiornati: 0). Righe rifiutate: %2.")
+                      .arg(c.importate)
+                      .arg(c.rifiutate));
+    }
+}
+
 TEST_F(Importazione, BrivoProduttoriEdEmendamenti)
 {
     a.db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (0, 'FRANTOIO'),"
@@ -305,7 +357,8 @@ TEST_F(Importazione, BrivoProduttoriEdEmendamenti)
     const Risultato r = importa(file, Tracciato::Brivo);
     ASSERT_EQ(r.stato, Risultato::Stato::Completata);
     EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join('\n').toStdString();
-    EXPECT_EQ(MessaggioCompletata(Tracciato::Brivo, r), "Importazione completata. Importati: 3");
+    EXPECT_EQ(MessaggioCompletata(Tracciato::Brivo, r),
+              "Importazione completata. Importati: 3\nRighe rifiutate: 0.");
     const QString campi = QStringLiteral(
         "Cognome, Nome, Sesso, DataNascita, ComuneNascita, CapNascita, ProvNascita, Indirizzo, "
         "Citta, Cap, Prov, ProvProduzione, Pagamento, Autofattura, Linea, TRASMESSOSIAN, "

@@ -316,6 +316,10 @@ TEST_F(FinestreLatiProduttore, CodiciContabiliEP1)
             QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier);
         }
         QTest::keyClick(f, Qt::Key_F9);
+        // The key and its setting are told in the window.
+        EXPECT_TRUE(f->cmdMovimenti->toolTip().contains(QStringLiteral("Ctrl+F9")));
+        EXPECT_TRUE(
+            f->cmdMovimenti->toolTip().contains(QStringLiteral("[PERSONALIZZAZIONI] P1=1")));
         QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
     });
     Anagrafiche::Produttori(nullptr, 5);

@@ -63,7 +63,7 @@ TEST_P(EliminaProduttore, RifiutatoSeUnAltraRigaLoNomina)
 INSTANTIATE_TEST_SUITE_P(
     Casi, EliminaProduttore,
     ::testing::Values(
-        // A consignment in any state keeps the Part's own message.
+        // A consignment in any state refuses the delete with the consignments' message.
         CasoRiferimento{"Movimenti",
                         "INSERT INTO Movimenti (ClienteID, Stato) VALUES (5, 'CARICATO')",
                         Produttori::MessaggioMovimenti()},
@@ -286,7 +286,7 @@ TEST(SalvaProduttore, CodiceOSianGiaPresentiRifiutati)
             s.imposta(campo, valore);
         return s;
     };
-    // Another workstation stored code 5 meanwhile: the Part's message, nothing written.
+    // Another workstation stored code 5 meanwhile: the duplicate-code message, nothing written.
     Scheda doppio = nuovo(5, 31);
     EsitoScheda esito =
         Produttori::Archivio().salva(archivio.db(), doppio, Produttori::OpzioniSalvataggio(31));

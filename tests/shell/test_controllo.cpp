@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -137,6 +138,39 @@ TEST(FrmLogger, FineMostraSoloConMessaggi)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FrmLogger::finestra(), nullptr);
     EXPECT_TRUE(FrmLogger::registro().testo().isEmpty());
+    FrmLogger::Inizio();
+}
+
+// A long message (a SIAN file check names the day, the operation, the field and its value)
+// shows whole: the window grows to its longest line, within the screen; a short one keeps the
+// window's usual size.
+TEST(FrmLogger, LargaQuantoLeSueRighe)
+{
+    const QString lunga =
+        QStringLiteral("Giorno 01/11/2016, operazione 3, S9: campo 28 (Lotto, posizione 435) "
+                       "\"123456789012345678901\": più lungo di 20 caratteri");
+    for (const bool lungo : {false, true}) {
+        SCOPED_TRACE(lungo);
+        FrmLogger::Inizio();
+        FrmLogger::Log(lungo ? lunga : QStringLiteral("breve"));
+        int larghezza = 0;
+        bool intera = false;
+        int schermo = 0;
+        QTimer::singleShot(0, [&] {
+            FrmLogger *f = FrmLogger::finestra();
+            larghezza = f->width();
+            schermo = f->screen()->availableGeometry().width();
+            intera =
+                f->TxtLog->viewport()->width() >= f->TxtLog->fontMetrics().horizontalAdvance(lunga);
+            f->close();
+        });
+        FrmLogger::Fine();
+        if (lungo)
+            EXPECT_TRUE(intera || larghezza == schermo * 9 / 10) << larghezza;
+        else
+            EXPECT_EQ(larghezza, 712) << "10,680 twips at 96 dpi";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     FrmLogger::Inizio();
 }
 

@@ -21,6 +21,7 @@
 #include "shell/ui/FrmParametri.h"
 #include "shell/ui/MDI.h"
 #include "support/AttesaModale.h"
+#include "support/SchermoUfficio.h"
 #include "support/StampaFinta.h"
 #include "tanks/ui/MovimentiPostura.h"
 
@@ -51,25 +52,7 @@
 
 namespace {
 
-constexpr QSize kSchermo(1366, 768);
-
-// The offscreen screen gets the size of the office's smallest screen before the application
-// starts (the shared test main makes it after the static objects).
-const QString g_configurazioneSchermo = [] {
-    const QString percorso = QDir::temp().filePath(
-        QStringLiteral("torchivar_schermo_%1.json").arg(QCoreApplication::applicationPid()));
-    QFile file(percorso);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QStringLiteral("{\"screens\": [{\"name\": \"Schermo\", \"x\": 0, \"y\": 0, "
-                                  "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
-                                  "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                       .arg(kSchermo.width())
-                       .arg(kSchermo.height())
-                       .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + percorso).toLocal8Bit());
-    return percorso;
-}();
+constexpr QSize kSchermo = kSchermoUfficio;
 
 // Answers every question with its safe choice (No, Cancel) and every input box with Cancel, so
 // that any window can be opened and closed whatever it asks on the way.
@@ -220,7 +203,7 @@ protected:
     void SetUp() override
     {
         // The screen is made: its description is no longer needed.
-        QFile::remove(g_configurazioneSchermo);
+        QFile::remove(g_configurazioneSchermoUfficio);
         p.installaArchivi();
         auto db = db::Database::open(p.cartella.cartellaArchivi() + "TORCHIVAR.tvr");
         db->execute("UPDATE Parametri SET STATOCAMPAGNA = 'APERTA', CampagnaOlearia = '2026/2027', "

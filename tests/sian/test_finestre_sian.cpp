@@ -5,12 +5,14 @@
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
 #include "support/Scatti.h"
+#include "support/SchermoUfficio.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Misure.h"
 #include "sian/RegistroOli.h"
 #include "sian/ui/FrmSianInvioAnagrafico.h"
 #include "sian/ui/FrmSianRegistroOli.h"
@@ -20,9 +22,12 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -35,6 +40,8 @@ class FinestreSian : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The 1366x768 screen is made: its description is no longer needed.
+        QFile::remove(g_configurazioneSchermoUfficio);
         ArchivioAperto::corrente().chiudi();
         GLOBALI::reimposta();
         auto &stato = GLOBALI::stato();
@@ -288,6 +295,87 @@ TEST_F(FinestreSian, OfferteAllAvvio)
         EXPECT_EQ(valore("SELECT TrasmessaSian FROM Posture WHERE ID = 3"), "0");
         m.pulisci();
     }
+    ComandiFinestre::rimuovi(QStringLiteral("FrmSianAnagrafiche"));
+    ComandiFinestre::rimuovi(QStringLiteral("FrmSianPosture"));
+}
+
+// Whether a SIAN window shows what it must at the screen's size: the window within the screen,
+// every heading whole, the columns up to `ultima` in view, the whole send date and a counter of
+// several digits.
+void controllaMisure(QWidget *f, QTableView *griglia, PannelloInvio *pannello, int ultima)
+{
+    SCOPED_TRACE(f->objectName().toStdString());
+    const QRect schermo = f->screen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(f->frameGeometry())) << f->width() << "x" << f->height();
+    const QHeaderView *testata = griglia->horizontalHeader();
+    for (int c = 1; c < griglia->model()->columnCount(); ++c)
+        EXPECT_GE(griglia->columnWidth(c), testata->sectionSizeHint(c))
+            << griglia->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    EXPECT_LE(griglia->columnViewportPosition(ultima) + griglia->columnWidth(ultima),
+              griglia->viewport()->width())
+        << griglia->model()->headerData(ultima, Qt::Horizontal).toString().toStdString();
+    EXPECT_GE(pannello->TxtDataInvio->width(),
+              Misure::larghezzaCasella(pannello->TxtDataInvio, QStringLiteral("00/00/0000")));
+    EXPECT_GE(pannello->TxtProgressivoInvio->width(),
+              Misure::larghezzaCasella(pannello->TxtProgressivoInvio, QStringLiteral("00000")));
+}
+
+// On a 1366x768 screen, the master-data windows the register window offers and its preview open
+// showing their fields (the preview's operation code in view), centred over the register window
+// but not bound by its size; with nothing sent yet the register proposes the season's start.
+TEST_F(FinestreSian, MisureA1366x768EPrimoInvio)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+    using ComandiFinestre::Modo;
+    ComandiFinestre::registraFinestra(QStringLiteral("FrmSianAnagrafiche"),
+                                      &FrmSianInvioAnagrafico::CreaAnagrafiche, Modo::Modale);
+    ComandiFinestre::registraFinestra(QStringLiteral("FrmSianPosture"),
+                                      &FrmSianInvioAnagrafico::CreaPosture, Modo::Modale);
+    db().execute("UPDATE Parametri SET DataUltimoInvioSian = NULL, CampagnaOlearia = '2016/2017'");
+    ContestoParametri::corrente().ricarica();
+    db().execute("INSERT INTO Produttori (Codice, Cognome, TrasmessoSIAN) VALUES (5, 'ROSSI', 0)");
+    db().execute("INSERT INTO Posture (ID, Descrizione, TrasmessaSian) VALUES (3, 'S3', 0)");
+    m.rispondiSi(); // subjects not sent yet: send them now
+    m.rispondiSi(); // tanks not sent yet: send them now
+    QStringList viste;
+    AttesaModale attesa([&](QWidget *w) {
+        auto *f = qobject_cast<FrmSianInvioAnagrafico *>(w);
+        if (!f || viste.contains(f->objectName()))
+            return false;
+        viste << f->objectName();
+        fotografa(f, f->objectName());
+        const bool posture = f->objectName() == QLatin1String("FrmSianPosture");
+        // The subjects' nine columns all show; of the tanks' seventeen, the first ones.
+        controllaMisure(f, f->TDBGrid1, f->Pannello, posture ? 4 : 9);
+        f->close();
+        return viste.size() == 2;
+    });
+    std::unique_ptr<FrmSianRegistroOli> w(
+        static_cast<FrmSianRegistroOli *>(FrmSianRegistroOli::Crea(nullptr, {})));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->TxtDataFrom->text(), "01/09/2016");
+    EXPECT_EQ(w->TxtDataTO->text(), "15/11/2016");
+    QTRY_VERIFY(w->CmdStampa->isEnabled());
+    EXPECT_TRUE(m.contiene("Esistono produttori/clienti/fornitori non ancora esportati"));
+    EXPECT_TRUE(m.contiene("Esistono posture non ancora esportate"));
+    EXPECT_EQ(viste, (QStringList{"FrmSianAnagrafiche", "FrmSianPosture"}));
+    fotografa(w.get(), QStringLiteral("FrmSianRegistroOli_PrimoInvio"));
+    // An activation keeps a from-date typed by the user.
+    w->TxtDataFrom->setText("01/10/2016");
+    w->aggiornaUltimoInvio();
+    EXPECT_EQ(w->TxtDataFrom->text(), "01/10/2016");
+
+    FrmSianRegistroOli_Anteprima anteprima(w.get());
+    anteprima.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anteprima));
+    QTest::qWait(50);
+    fotografa(&anteprima, QStringLiteral("FrmSianRegistroOli_Anteprima_1366"));
+    EXPECT_EQ(anteprima.TDBGrid1->model()->headerData(9, Qt::Horizontal).toString(),
+              "Codice operazione");
+    controllaMisure(&anteprima, anteprima.TDBGrid1, anteprima.Pannello, 9);
+    EXPECT_GT(anteprima.width(), w->width());
+    anteprima.close();
     ComandiFinestre::rimuovi(QStringLiteral("FrmSianAnagrafiche"));
     ComandiFinestre::rimuovi(QStringLiteral("FrmSianPosture"));
 }

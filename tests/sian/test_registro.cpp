@@ -326,6 +326,35 @@ TEST_F(RegistroSian, SegnoDiInvioComeEsportato)
 }
 
 // Ties keep the writers' order, a record without a time comes first, ids go past 32,767.
+// The dates the register window proposes: after a send, the day after it; with nothing sent
+// yet, the season's first day, unless the working date lies before it or there is no season.
+TEST(DateSian, DalProposto)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *ultimo;
+        const char *campagna;
+        const char *al;
+        const char *dal;
+    };
+    const Caso casi[] = {
+        {"PrimoInvio", "", "2016/2017", "15/11/2016", "01/09/2016"},
+        {"PrimoInvioSecondoAnno", "", "2016/2017", "20/02/2017", "01/09/2016"},
+        {"LavoroPrimaDellaCampagna", "", "2016/2017", "20/08/2016", "20/08/2016"},
+        {"CampagnaNonValida", "", "2016", "15/11/2016", "15/11/2016"},
+        {"DopoUnInvio", "31/10/2016", "2016/2017", "15/11/2016", "01/11/2016"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Date d = DateProposte(QString::fromLatin1(c.ultimo), QString::fromLatin1(c.al),
+                                    QString::fromLatin1(c.al),
+                                    InizioCampagna(QString::fromLatin1(c.campagna)));
+        EXPECT_EQ(d.dal, QString::fromLatin1(c.dal));
+        EXPECT_EQ(d.al, QString::fromLatin1(c.al));
+    }
+}
+
 TEST(NumerazioneSian, OrdineENumeriOltre16Bit)
 {
     RecordSian::Testata t{QStringLiteral("X"), QStringLiteral("1")};

@@ -459,7 +459,7 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
              "cliente associato alla fattura di vendita olio numero 320 non è titolare di "
              "partita IVA",
              "Codice soggetto Obbligatorio ",
-             "Giorno 01/11/2016, operazione 3, S9: campo 28 (lotto, posizione 435) "
+             "Giorno 01/11/2016, operazione 3, S9: campo 28 (Lotto, posizione 435) "
              "\"123456789012345678901\": più lungo di 20 caratteri"})));
     EXPECT_EQ(righe(campi(*db, "codice_operazione, numero_doc, id_fornitore_cliente_terzista, "
                                "id_recipiente, scarico_olio_sfuso, scarico_olio_conf, lotto")),

@@ -225,6 +225,22 @@ TEST(TracciatiSian, IlValidatoreRifiutaENominaIlCampo)
         EXPECT_TRUE(descrivi(problemi[0]).contains(QString::fromUtf8(c.motivo)))
             << descrivi(problemi[0]).toStdString();
     }
+    // The message names the field by the grid's heading, with its number and position.
+    Riga r = operazione();
+    metti(Tracciato::Operazioni, r, "codice_operazione", "ZZ");
+    EXPECT_EQ(descrivi(valida(Tracciato::Operazioni, r).at(0)),
+              QStringLiteral("campo 7 (Codice operazione, posizione 69) \"ZZ\": codice operazione "
+                             "sconosciuto"));
+}
+
+// Every field of the three files has a heading of its own, the one the grids show.
+TEST(TracciatiSian, OgniCampoHaLaSuaIntestazione)
+{
+    for (const Tracciato t : {Tracciato::Operazioni, Tracciato::Posture, Tracciato::Anagrafiche})
+        for (const Campo &c : campi(t)) {
+            const QString colonna = colonne(t).at(c.colonna);
+            EXPECT_NE(intestazione(t, colonna), colonna) << colonna.toStdString();
+        }
 }
 
 // Each case's whole file, byte for byte.

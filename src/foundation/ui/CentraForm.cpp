@@ -176,9 +176,24 @@ void CentraForm(QWidget *finestra, QWidget *principale)
     const QSize cornice = daMuovere->isVisible()
                               ? daMuovere->frameGeometry().size() - daMuovere->size()
                               : QSize(0, 0);
-    entraIn(daMuovere, area.size(), cornice);
+    // A window opened from another window (not the main one) is centred over it, but its size is
+    // bounded by the main window's work area (the screen without one), not by that window: a
+    // grid opened from a small dialog keeps the room its columns need.
+    QRect limite = area;
+    if (principale) {
+        QWidget *programma = finestraConArea();
+        if (programma != principale) {
+            limite = programma && programma != daMuovere ? areaDiLavoro(programma) : schermo;
+            if (!schermo.isEmpty())
+                limite = limite.intersected(schermo);
+            if (limite.isEmpty())
+                limite = schermo;
+        }
+    }
+    entraIn(daMuovere, limite.size(), cornice);
     const QSize fuori = daMuovere->size() + cornice;
-    QPoint angolo = alCentro(area, fuori);
+    const bool entra = fuori.width() <= area.width() && fuori.height() <= area.height();
+    QPoint angolo = alCentro(entra ? area : limite, fuori);
     if (!schermo.isEmpty()) {
         angolo.setX(std::clamp(angolo.x(), schermo.left(),
                                std::max(schermo.left(), schermo.right() + 1 - fuori.width())));

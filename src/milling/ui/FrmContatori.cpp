@@ -424,7 +424,9 @@ void FrmContatori::ChkCostanteK_Click()
             e->hide();
         return;
     }
-    const double k = FUNZIONI::ValoreNumerico(TxtConstanteKGenerale->text());
+    // An unset K (empty or 0) multiplies by 1, as the recompute divides by 1.
+    const double letta = FUNZIONI::ValoreNumerico(TxtConstanteKGenerale->text());
+    const double k = letta == 0 ? 1 : letta;
     const std::array<QLineEdit *, 3> semplici = {TxtLetturaGeneraleI, TxtLetturaGeneraleA,
                                                  TxtTotConsumo};
     for (size_t j = 0; j < 3; ++j) {

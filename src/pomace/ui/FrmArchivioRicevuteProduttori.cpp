@@ -226,7 +226,8 @@ void FrmArchivioRicevuteProduttori::riposiziona()
     for (QPushButton *b :
          {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
         b->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
+    // The list stays at hand on an empty archive: it is where the receipts are looked for.
+    CmdVisualizza->setEnabled(ElencoDocumenti::disponibile());
     Frame->setEnabled(false);
     mostraProduttore();
     CalcolaTotali();

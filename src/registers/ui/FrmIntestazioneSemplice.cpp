@@ -1,6 +1,7 @@
 #include "registers/ui/FrmIntestazioneSemplice.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
@@ -8,6 +9,7 @@
 #include "registers/ui/AvanzamentoStampa.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +30,8 @@ FrmIntestazioneSemplice::FrmIntestazioneSemplice(QWidget *parent)
     m_nome->setObjectName(QStringLiteral("TxtNome"));
     m_cognome->setObjectName(QStringLiteral("TxtCognome"));
     m_cf->setObjectName(QStringLiteral("TxtCF"));
+    // Checked on leaving, as the producers window checks a fiscal code.
+    m_cf->installEventFilter(this);
     m_frontespizio->setObjectName(QStringLiteral("ChkFrontespizio"));
     m_dal->setObjectName(QStringLiteral("PaginaFROM"));
     m_al->setObjectName(QStringLiteral("PaginaTO"));
@@ -52,6 +56,34 @@ FrmIntestazioneSemplice::FrmIntestazioneSemplice(QWidget *parent)
     campi()->addRow(QStringLiteral("al Foglio N°   :"), m_al);
     campi()->addRow(QStringLiteral("Totale Fogli  :"), m_totale);
     campi()->addRow(m_avanzamento);
+}
+
+bool FrmIntestazioneSemplice::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == m_cf && evento->type() == QEvent::FocusOut) {
+        // A focus that goes to a popup or to another window is no leaving of the field.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+            Guardia::esegui(objectName(), QStringLiteral("TxtCF_LostFocus"),
+                            [this] { TxtCF_LostFocus(); });
+    }
+    return FinestraStampa::eventFilter(oggetto, evento);
+}
+
+void FrmIntestazioneSemplice::TxtCF_LostFocus()
+{
+    QString codice = m_cf->text();
+    if (codice.isEmpty())
+        return;
+    // The check puts a code of 16 characters in capitals, the form it is printed in.
+    const bool valido = FUNZIONI::ControllaCodiceFiscale(codice);
+    if (codice != m_cf->text())
+        m_cf->setText(codice);
+    if (!valido) {
+        Messaggi::Messaggio m;
+        m.testo = QStringLiteral("Codice fiscale formalmente errato");
+        Messaggi::corrente().mostra(m);
+    }
 }
 
 void FrmIntestazioneSemplice::CalcolaTotPagine()

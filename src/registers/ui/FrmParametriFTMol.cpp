@@ -8,6 +8,7 @@
 #include "registers/AttestatoMolitura.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +19,9 @@ FrmParametriFTMol::FrmParametriFTMol(QWidget *parent)
     setObjectName(QStringLiteral("FrmParametriFTMol"));
     setWindowTitle(QStringLiteral("Parametri Fattura di Molitura"));
     setModal(true);
+    LblSpiegazione = new QLabel(AttestatoMolitura::SpiegazioneTesto, this);
+    LblSpiegazione->setObjectName(QStringLiteral("LblSpiegazione"));
+    LblSpiegazione->setWordWrap(true);
     RichTextBox1 = new QPlainTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 50,
@@ -29,6 +33,7 @@ FrmParametriFTMol::FrmParametriFTMol(QWidget *parent)
     pulsanti->addWidget(CmdOK);
     pulsanti->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LblSpiegazione);
     layout->addWidget(RichTextBox1);
     layout->addLayout(pulsanti);
 

@@ -371,7 +371,11 @@ void FrmProduttori::costruisciPulsanti()
     cmdnew = pulsante(this, "cmdnew", QStringLiteral("&Nuovo "),
                       QStringLiteral("Aggiunge un nuovo produttore (F2)"));
     cmdMagazzino = pulsante(this, "cmdMagazzino", QStringLiteral("&Magazzino "));
-    cmdMovimenti = pulsante(this, "cmdMovimenti", QStringLiteral("&Movimenti"));
+    // The P1 statement has no button: its key and the setting that enables it are told here.
+    cmdMovimenti = pulsante(this, "cmdMovimenti", QStringLiteral("&Movimenti"),
+                            QStringLiteral("Movimenti del produttore.\nCtrl+F9: prospetto P1 del "
+                                           "produttore, attivo con [PERSONALIZZAZIONI] P1=1 "
+                                           "in Config.ini"));
 
     // The side windows follow the row shown (aggiornaLati).
     for (QPushButton *p :

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPointer<FrmLogger> FrmLogger::s_finestra;
 
@@ -21,7 +25,7 @@ FrmLogger::FrmLogger(QWidget *parent)
     TxtLog->setReadOnly(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TxtLog);
-    // 10,680 x 3,030 twips.
+    // 10,680 x 3,030 twips at least; wider and higher for longer messages (mostraTesto).
     setFixedSize(FUNZIONI::TwipInPixel(this, 10680), FUNZIONI::TwipInPixel(this, 3030));
     // Closing the window discards its text, not the count.
     connect(this, &QDialog::finished, this, [] { registro().Chiuso(); });
@@ -41,7 +45,33 @@ FrmLogger *FrmLogger::finestra()
 void FrmLogger::mostraTesto()
 {
     QString testo = registro().testo();
-    TxtLog->setPlainText(testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    TxtLog->setPlainText(testo);
+}
+
+void FrmLogger::adattaAlTesto(const QString &testo)
+{
+    // The lines do not wrap: the window grows to show the longest one whole and up to some
+    // twenty lines, within the screen; what is longer still scrolls.
+    const QFontMetrics caratteri(TxtLog->font());
+    int larghezzaRighe = 0;
+    int righe = 0;
+    for (const QStringView riga : QStringView(testo).split(u'\n')) {
+        larghezzaRighe = std::max(larghezzaRighe, caratteri.horizontalAdvance(riga.toString()));
+        ++righe;
+    }
+    const QMargins margini = layout()->contentsMargins();
+    const int cornice = 2 * TxtLog->frameWidth() + 2 * int(TxtLog->document()->documentMargin()) +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int larghezza = std::min(area.width() * 9 / 10,
+                                   larghezzaRighe + cornice + margini.left() + margini.right());
+    const int altezza =
+        std::min(area.height() * 2 / 3, caratteri.lineSpacing() * std::min(righe, 20) + cornice +
+                                            margini.top() + margini.bottom());
+    setFixedSize(std::max(FUNZIONI::TwipInPixel(this, 10680), larghezza),
+                 std::max(FUNZIONI::TwipInPixel(this, 3030), altezza));
 }
 
 void FrmLogger::Inizio()
@@ -65,5 +95,7 @@ void FrmLogger::Fine()
         s_finestra = new FrmLogger(QApplication::activeWindow());
         s_finestra->mostraTesto();
     }
+    // Sized once, when shown: the lines are measured only then.
+    s_finestra->adattaAlTesto(s_finestra->TxtLog->toPlainText());
     s_finestra->exec();
 }

@@ -9,7 +9,7 @@ class QPlainTextEdit;
 
 // The message window of long runs (imports, SIAN files, document checks): a run calls Inizio,
 // then Log for each message, and Fine, which shows the collected messages together, modally,
-// only when some were logged.
+// only when some were logged. The window is as wide as its longest line (within the screen).
 class FrmLogger : public QDialog
 {
     Q_OBJECT
@@ -28,5 +28,7 @@ public:
 private:
     explicit FrmLogger(QWidget *parent = nullptr);
     void mostraTesto();
+    // Sizes the window to show the longest line of `testo` whole (within the screen).
+    void adattaAlTesto(const QString &testo);
     static QPointer<FrmLogger> s_finestra;
 };

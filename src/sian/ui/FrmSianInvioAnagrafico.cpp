@@ -22,28 +22,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 using TracciatiSian::Tracciato;
 
-const QStringList CaptionPosture = {"CUAA impresa",
-                                    "Id stabilimento",
-                                    "Codice silos",
-                                    "Capacita (kg)",
-                                    "Flag affitto",
-                                    "Codice fiscale locatore",
-                                    "Data fine contratto",
-                                    "Giacenza iniziale (kg)",
-                                    "Data giacenza iniziale",
-                                    "Descrizione categoria olio",
-                                    "Descrizione origine olio per macroarea",
-                                    "Descrizione origine specifica olio",
-                                    "Prima spremitura a freddo",
-                                    "Estratto a freddo",
-                                    "Biologico",
-                                    "In conversione",
-                                    "Tipologia recipiente"};
 const QStringList CampiPosture = {"cuaa_impresa",
                                   "id_stabilimento",
                                   "codice_silos",
@@ -61,10 +45,6 @@ const QStringList CampiPosture = {"cuaa_impresa",
                                   "biologico",
                                   "in_conversione",
                                   "tipologia_recipiente"};
-const QStringList CaptionAnagrafiche = {
-    "CUAA impresa",       "Stato ditta", "Identificativo fiscale", "Codice soggetto",
-    "Denominazione",      "Indirizzo",   "Codice ISO nazione",     "Codice Istat provincia",
-    "Codice ISTAT comune"};
 const QStringList CampiAnagrafiche = {"cuaa_impresa",    "stato",           "cf",
                                       "codice_soggetto", "denominazione",   "indirizzo",
                                       "codice_nazione",  "istat_provincia", "istat_comune"};
@@ -120,7 +100,11 @@ FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
         // Read-only: a subject is corrected in its registry and prepared again.
         m_modello = new db::DataSourceModel(m_sorgente, this);
     }
-    m_modello->setHeaders(QStringList{QString()} + (posture ? CaptionPosture : CaptionAnagrafiche));
+    QStringList intestazioni{QString()};
+    for (const QString &campo : campi)
+        intestazioni << TracciatiSian::intestazione(
+            posture ? Tracciato::Posture : Tracciato::Anagrafiche, campo);
+    m_modello->setHeaders(intestazioni);
     TDBGrid1 = new QTableView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setModel(m_modello);
@@ -143,7 +127,15 @@ FrmSianInvioAnagrafico::FrmSianInvioAnagrafico(Genere genere, QWidget *parent)
                      &FrmSianInvioAnagrafico::CmdEsporta_Click);
 
     mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
-    resize(1100, 560);
+    // Wide enough for every column with its heading, some fifteen rows high; the screen bounds
+    // it when it is placed.
+    const QSize griglia = GrigliaSian::adattaColonne(
+        TDBGrid1, posture ? Tracciato::Posture : Tracciato::Anagrafiche, campi, 1, 15);
+    const QMargins margini = l->contentsMargins();
+    resize(std::max(griglia.width(), Pannello->sizeHint().width()) + margini.left() +
+               margini.right(),
+           griglia.height() + l->spacing() + Pannello->sizeHint().height() + margini.top() +
+               margini.bottom());
     FUNZIONI::CentraForm(this);
     QTimer::singleShot(posture ? 500 : 200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Prepara(); });

@@ -112,8 +112,6 @@ FrmSianRegistroOli::FrmSianRegistroOli(QWidget *parent)
         auto *box = new QCheckBox(QString::fromLatin1(c.didascalia), FrameCausali);
         box->setObjectName(QString::fromLatin1(c.casella));
         box->setChecked(true);
-        // A code whose writer is not built yet cannot be chosen.
-        box->setEnabled(c.scrittore != nullptr);
         caselle.insert(box->objectName(), box);
         griglia->addWidget(box, i / 5, i % 5);
         ++i;
@@ -178,7 +176,7 @@ FrmSianRegistroOli::FrmSianRegistroOli(QWidget *parent)
     Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { m_annulla = true; });
 
     NascondiCausali();
-    aggiornaUltimoInvio();
+    aggiornaUltimoInvio(true);
     FUNZIONI::CentraForm(this);
     QTimer::singleShot(500, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
@@ -223,12 +221,19 @@ void FrmSianRegistroOli::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-void FrmSianRegistroOli::aggiornaUltimoInvio()
+void FrmSianRegistroOli::aggiornaUltimoInvio(bool apertura)
 {
     ContestoParametri::corrente().ricarica();
+    const ContestoParametri &parametri = ContestoParametri::corrente();
+    // With nothing sent yet, the season's first day is proposed once, when the window opens: a
+    // from-date typed afterwards stays as typed.
+    const QDate inizio = apertura
+                             ? RegistroOli::InizioCampagna(
+                                   parametri.valore(QStringLiteral("CampagnaOlearia")).toString())
+                             : QDate();
     const RegistroOli::Date d = RegistroOli::DateProposte(
-        ContestoParametri::corrente().valore(QStringLiteral("DataUltimoInvioSian")).toString(),
-        TxtDataFrom->text(), TxtDataTO->text());
+        parametri.valore(QStringLiteral("DataUltimoInvioSian")).toString(), TxtDataFrom->text(),
+        TxtDataTO->text(), inizio);
     LblDataUltimoInvio->setText(d.ultimoInvio);
     LblProssimoInvio->setText(d.prossimoInvio);
     TxtDataFrom->setText(d.dal);

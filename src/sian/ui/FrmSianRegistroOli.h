@@ -44,8 +44,9 @@ public:
     bool CausaliVisibili() const;
     void Timer1_Timer();
     void CmdStampa_Click();
-    // Reads the last submission again and sets the labels and dates.
-    void aggiornaUltimoInvio();
+    // Reads the last submission again and sets the labels and dates; `apertura` (the window's
+    // opening) proposes the season's first day when nothing was sent yet.
+    void aggiornaUltimoInvio(bool apertura = false);
 
 protected:
     bool event(QEvent *e) override;

@@ -29,63 +29,64 @@ namespace {
 
 using TracciatiSian::Tracciato;
 
-// The grid's columns after the hidden key, in the preview's order, with their captions.
-const std::vector<std::pair<const char *, const char *>> &colonneGriglia()
+// The grid's columns after the hidden key, in the preview's order; their headings are the
+// ones the file checks name.
+const QStringList &colonneGriglia()
 {
-    static const std::vector<std::pair<const char *, const char *>> c = {
-        {"invia", "Invia"},
-        {"cuaa_impresa", "CUAA impresa"},
-        {"id_stabilimento_deposito", "Id stabilimento"},
-        {"numero_operazione", "Numero operazione"},
-        {"data_operazione", "Data operazione"},
-        {"ora_operazione", "Ora operazione"},
-        {"numero_doc", "Numero documento "},
-        {"data_doc", "Data documento"},
-        {"codice_operazione", "Codice operazione"},
-        {"id_fornitore_cliente_terzista", "Codice Soggetto"},
-        {"id_committente", "Id committente"},
-        {"carico_olive_giornaliero", "Carico olive giornaliero"},
-        {"scarico_olive", "Scarico olive"},
-        {"id_recipiente", "Id recipiente"},
-        {"id_recipiente_dest", "Id recipiente di destinazione"},
-        {"id_stabilimento_prov_dest", "Id stabilimento di prov/dest olio"},
-        {"categoria_olio", "Categoria olio"},
-        {"categoria_olio_fo", "Categoria olio a fine operazione"},
-        {"origine_macroarea", "Origine olive/olio per macroarea"},
-        {"origine_specifica", "Origine olive/olio specifica"},
-        {"origine_macroarea_fo", "Origine olive/olio per macroarea a fine operazione"},
-        {"origine_specifica_fo", "Origine olive/olio specifica a fine operazione"},
-        {"carico_sansa", "Carico sansa (kg)"},
-        {"scarico_sansa", "Scarico sansa (kg)"},
-        {"carico_olio_sfuso", "Carico olio sfuso (kg)"},
-        {"scarico_olio_sfuso", "Scarico olio sfuso (kg)"},
-        {"carico_olio_conf", "Carico olio confezionato (litri)"},
-        {"scarico_olio_conf", "Scarico olio confezionato (litri)"},
-        {"perdite_cali", "Perdite o cali di lavoro (kg)"},
-        {"lotto", "Lotto"},
-        {"note", "Note"},
-        {"flag_conto_terzi", "Flag conto terzi"},
-        {"flag_PSF", "Flag prima spremitura a freddo"},
-        {"flag_PSF_fo", "Flag prima spremitura a freddo a fine operazione"},
-        {"flag_EF", "Flag estratto a freddo"},
-        {"flag_EF_fo", "Flag estratto a freddo a fine operazione"},
-        {"flag_bio", "Flag biologico"},
-        {"flag_bio_fo", "Flag biologico a fine operazione"},
-        {"flag_in_conversione", "Flag in conversione"},
-        {"flag_in_conversione_fo", "Flag in conversione a fine operazione"},
-        {"flag_non_etichettato", "Flag non etichettato"},
-        {"flag_non_etichettato_fo", "Flag non etichettato a fine operazione"},
-        {"data_raccolta_olive", "Data raccolta olive"},
-        {"ora_raccolta_olive", "Ora raccolta olive"},
-        {"data_molitura_olive", "Data molitura olive"},
-        {"ora_molitura_olive", "Ora molitura olive"},
-        {"annata", "Annata"},
-        {"serie_collarini_dal", "Serie collarini dal"},
-        {"serie_collarini_al", "Serie collarini al"},
-        {"capacita_confezione", "Capacità confezione"},
-        {"data_certificato", "Data certificato"},
-        {"numero_certificato", "Numero certificato"},
-        {"tipo_record", "Tipo record inviato"},
+    static const QStringList c = {
+        "invia",
+        "cuaa_impresa",
+        "id_stabilimento_deposito",
+        "numero_operazione",
+        "data_operazione",
+        "ora_operazione",
+        "numero_doc",
+        "data_doc",
+        "codice_operazione",
+        "id_fornitore_cliente_terzista",
+        "id_committente",
+        "carico_olive_giornaliero",
+        "scarico_olive",
+        "id_recipiente",
+        "id_recipiente_dest",
+        "id_stabilimento_prov_dest",
+        "categoria_olio",
+        "categoria_olio_fo",
+        "origine_macroarea",
+        "origine_specifica",
+        "origine_macroarea_fo",
+        "origine_specifica_fo",
+        "carico_sansa",
+        "scarico_sansa",
+        "carico_olio_sfuso",
+        "scarico_olio_sfuso",
+        "carico_olio_conf",
+        "scarico_olio_conf",
+        "perdite_cali",
+        "lotto",
+        "note",
+        "flag_conto_terzi",
+        "flag_PSF",
+        "flag_PSF_fo",
+        "flag_EF",
+        "flag_EF_fo",
+        "flag_bio",
+        "flag_bio_fo",
+        "flag_in_conversione",
+        "flag_in_conversione_fo",
+        "flag_non_etichettato",
+        "flag_non_etichettato_fo",
+        "data_raccolta_olive",
+        "ora_raccolta_olive",
+        "data_molitura_olive",
+        "ora_molitura_olive",
+        "annata",
+        "serie_collarini_dal",
+        "serie_collarini_al",
+        "capacita_confezione",
+        "data_certificato",
+        "numero_certificato",
+        "tipo_record",
     };
     return c;
 }
@@ -109,13 +110,13 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
     QStringList campi{QStringLiteral("rowid")};
     QStringList letti = campi;
     QStringList intestazioni{QString()};
-    for (const auto &[colonna, didascalia] : colonneGriglia()) {
-        campi << QString::fromLatin1(colonna);
+    for (const QString &colonna : colonneGriglia()) {
+        campi << colonna;
         // The tick shows the send mark, which is kept apart from the staged row.
-        letti << (campi.back() == QLatin1String("invia")
+        letti << (colonna == QLatin1String("invia")
                       ? RegistroOli::Invia() + QStringLiteral(" AS invia")
-                      : campi.back());
-        intestazioni << QString::fromUtf8(didascalia);
+                      : colonna);
+        intestazioni << TracciatiSian::intestazione(Tracciato::Operazioni, colonna);
     }
     DataRegistroOliTel = new db::DataSource(this);
     DataRegistroOliTel->setDatabase(ConnessioneFinestra());
@@ -165,7 +166,14 @@ FrmSianRegistroOli_Anteprima::FrmSianRegistroOli_Anteprima(QWidget *parent)
                      &FrmSianRegistroOli_Anteprima::CmdEsporta_Click);
 
     mostra(archivio().primaRiga(db).value_or(archivio().nuova()));
-    resize(1200, 600);
+    // Every column with its heading as wide as it needs and some fifteen rows: the screen bounds
+    // the window when it is placed, and the grid scrolls to the columns it cannot show.
+    const QSize griglia =
+        GrigliaSian::adattaColonne(TDBGrid1, Tracciato::Operazioni, colonneGriglia(), 1, 15);
+    const QMargins margini = l->contentsMargins();
+    resize(griglia.width() + margini.left() + margini.right(),
+           griglia.height() + l->spacing() + basso->sizeHint().height() + margini.top() +
+               margini.bottom());
     FUNZIONI::CentraForm(this);
 }
 
