@@ -62,6 +62,10 @@ void datiModello(db::Database &d)
                              "MODELLOF, ResaMin, ResaMax) VALUES (?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("APERTA"), CampagnaDellaData(Ambiente::oggi()), 1,
                QStringLiteral("1"), ResaMinimaIniziale, ResaMassimaIniziale});
+    // Each family of documents (transport documents, invoices, self-invoices, receipts) is one
+    // sequence of numbers in a new mill, so that no two documents of a family and year print
+    // the same number whatever table they are kept in.
+    d.execute(QStringLiteral("UPDATE Parametri SET NumeratoreUnico = ?"), {1});
     d.execute(QStringLiteral("INSERT INTO InfoFrantoio (Codice) VALUES (?)"), {0});
     d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, Standard0) VALUES (?, ?)"),
               {QStringLiteral("EXTRAVERGINE"), 1});

@@ -464,6 +464,8 @@ QWidget *FrmParametri::creaProgressivi()
                 QLineEdit *s = casella(this, box, QString::fromLatin1(riga.serie),
                                        QString::fromLatin1(riga.campo));
                 Serie.insert(QString::fromLatin1(riga.serie), s);
+                s->setProperty("campoSerie", QString::fromLatin1(riga.campo));
+                connect(s, &QLineEdit::textChanged, this, &FrmParametri::aggiornaAvvisoNumerazione);
                 s->setAccessibleName(QStringLiteral("Serie ") + titolo + QLatin1Char(' ') +
                                      QString::fromUtf8(riga.caption).simplified());
                 g->addWidget(s, r, 2);
@@ -529,6 +531,13 @@ QWidget *FrmParametri::creaProgressivi()
     n->addWidget(Check1);
     n->addWidget(Check2);
     v->addWidget(numeratori, 3, 0, 1, 2);
+    LblAvvisoNumerazione = new QLabel(pagina);
+    LblAvvisoNumerazione->setObjectName(QStringLiteral("LblAvvisoNumerazione"));
+    LblAvvisoNumerazione->setWordWrap(true);
+    LblAvvisoNumerazione->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    LblAvvisoNumerazione->hide();
+    v->addWidget(LblAvvisoNumerazione, 4, 0, 1, 2);
+    connect(Check1, &QCheckBox::toggled, this, &FrmParametri::aggiornaAvvisoNumerazione);
     // Only the series box of the miscellaneous transport documents turns a point into a comma.
     ConvenzioniTastiera::segnaNumerico(Serie.value(QStringLiteral("Text24")));
     return pagina;
