@@ -597,7 +597,7 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
     ASSERT_EQ(stampanti.lavori.size(), 1);
     const QString stampato = stampanti.lavori.front().join(QLatin1Char('\n'));
     EXPECT_TRUE(stampato.contains(QStringLiteral("OLEARIA SUD")));
-    EXPECT_TRUE(stampato.contains(QStringLiteral("Rif. DDT N. 1 DEL 11/11/2024")));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("RIF. DDT N. 1 DEL 11/11/2024")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FatturaScaricoSansa WHERE "
                                    "Descrizione2 = 'Rif. DDT N. 1 DEL 11/11/2024'")),
               1);

@@ -65,6 +65,9 @@ void datiModello(db::Database &d)
     // Each family of documents (transport documents, invoices, self-invoices, receipts) is one
     // sequence of numbers in a new mill, so that no two documents of a family and year print
     // the same number whatever table they are kept in.
+    if (!db::Schema::fieldExists(d, QStringLiteral("Parametri"), QStringLiteral("NUMERATOREUNICO")))
+        db::Schema::addField(d, QStringLiteral("Parametri"),
+                             {QStringLiteral("NUMERATOREUNICO"), db::FieldType::YesNo});
     d.execute(QStringLiteral("UPDATE Parametri SET NumeratoreUnico = ?"), {1});
     d.execute(QStringLiteral("INSERT INTO InfoFrantoio (Codice) VALUES (?)"), {0});
     d.execute(QStringLiteral("INSERT INTO TipoOlio (TipoOlio0, Standard0) VALUES (?, ?)"),

@@ -35,6 +35,8 @@ FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
                                     {QStringLiteral("Cod."), QStringLiteral("Ragione Sociale")},
                                     QStringLiteral("Codice"), this);
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
+    // Room under the field for its chooser list, which stands over the fields below it.
+    setMinimumHeight(txtcodice->FrameRicerca->height() + 3 * txtcodice->sizeHint().height());
     Misure::adattaCasella(txtcodice, QStringLiteral("000000"));
     TxtRagioneS = casella("TxtRagioneS");
     TxtRagioneS->setReadOnly(true);
