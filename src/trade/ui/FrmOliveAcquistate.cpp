@@ -163,6 +163,8 @@ void FrmOliveAcquistate::costruisci()
     txtTerreno->DBGrid2->setObjectName(QStringLiteral("TDBGrid1"));
     txtTerreno->FrameRicerca->resize(Misure::larghezzaTesto(this, QString(70, QLatin1Char('M'))),
                                      txtTerreno->FrameRicerca->height());
+    // Wide enough for the parcels' grid, which opens under the box.
+    setMinimumWidth(Misure::larghezzaTesto(this, QString(80, QLatin1Char('M'))));
     CmdAggiungiTerreno = pulsante(this, "CmdAggiungiTerreno", QStringLiteral("Nuovo"));
     CmdAggiungiTerreno->setToolTip(QStringLiteral("Aggiungi Terreno"));
     TxtProvProduzione = new QComboBox(this);
