@@ -88,9 +88,10 @@ TEST(ControlloDDTAcque, OgniControlloNelSuoOrdine)
          ""},
     };
     ArchivioAcque a;
+    a.parametro("NumeratoreUnico", 0);
     a.cliente(5, "ROSSI");
     // The latest document of the first tank's series is of the 19th; the storage tank's own
-    // series holds a later one, which does not bind this tank.
+    // series holds a later one, which does not bind this tank (numbering not unified).
     a.documento(3, QDate(2016, 11, 19), 10);
     a.documento(3, QDate(2016, 12, 5), 10, true);
     for (const Caso &c : casi) {
@@ -196,6 +197,9 @@ TEST(AvvisiAcque, DomandaDiCapacita)
 TEST(SalvaDDTAcque, SerieProprieDelleDueVasche)
 {
     ArchivioAcque a;
+    // Each tank its own series: numbering not unified, as in an archive made before it was the
+    // new archives' choice.
+    a.parametro("NumeratoreUnico", 0);
     a.documento(4, QDate(2016, 11, 1), 10);
     a.documento(9, QDate(2016, 11, 2), 10, true);
     Bilancio b;
