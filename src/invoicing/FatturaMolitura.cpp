@@ -72,15 +72,23 @@ QString riferimenti(std::span<const Lotto> lotti, int scelta)
 {
     if (scelta != 0 && scelta != 1)
         return {};
+    std::vector<RiferimentoDDT> ddt;
+    for (const Lotto &l : lotti)
+        ddt.push_back(scelta == 0 ? RiferimentoDDT{l.nddtScarico, l.dataScarico}
+                                  : RiferimentoDDT{l.nbc, l.dataEntrata});
+    return riferimenti(ddt);
+}
+
+QString riferimenti(std::span<const RiferimentoDDT> ddt)
+{
     QString r;
-    for (const Lotto &l : lotti) {
-        const QString numero = (scelta == 0 ? l.nddtScarico : l.nbc).trimmed();
-        const QDate data = scelta == 0 ? l.dataScarico : l.dataEntrata;
+    for (const RiferimentoDDT &d : ddt) {
+        const QString numero = d.numero.trimmed();
         if (numero.isEmpty() || numero == QLatin1String("0"))
             continue;
         r += (r.isEmpty() ? QStringLiteral("Rif. DDT N.") : QStringLiteral(",")) + numero;
-        if (data.isValid())
-            r += QStringLiteral(" del ") + testoData(data);
+        if (d.data.isValid())
+            r += QStringLiteral(" del ") + testoData(d.data);
     }
     return r;
 }

@@ -152,6 +152,15 @@ Fattura componiLotti(const Produttore &produttore, std::span<const Lotto> lotti,
 // (`SceltaLotti::riferimenti`): "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each
 // further lot; empty when none.
 QString riferimenti(std::span<const Lotto> lotti, int scelta);
+// One transport document an invoice cites: its number as text and its date.
+struct RiferimentoDDT
+{
+    QString numero;
+    QDate data;
+};
+// The references to transport documents in their order, written as `riferimenti` writes them
+// (a document without a number left out, one without a date cited by number alone).
+QString riferimenti(std::span<const RiferimentoDDT> ddt);
 
 // The invoice of one declared lot, dated on its milling day (rates as decimal numbers).
 Fattura componiLotto(const Produttore &produttore, const Lotto &lotto, const Impostazioni &imp,

@@ -73,7 +73,7 @@ std::optional<Proposta> vendita(db::Database &db, ContestoSansa &sansa,
 
 std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
                                      const ContestoParametri &parametri, Messaggi &messaggi,
-                                     const QDate &dataLavoro)
+                                     const QDate &dataLavoro, const QTime &adesso)
 {
     const double residua = sansa.residua();
     if (!confermaResidua(residua, messaggi))
@@ -84,6 +84,7 @@ std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
     p.causaleBloccata = true;
     DDTSansa::Documento &d = p.documento;
     d = base(db, parametri, QStringLiteral("RP"), dataLavoro);
+    d.ora = adesso.toString(QStringLiteral("HH:mm"));
     d.trasporto = QStringLiteral("DESTINATARIO");
     d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
     d.quantita = Formato::testoNumero(residua);
@@ -94,7 +95,8 @@ std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
 }
 
 std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoParametri &parametri,
-                                             const SalvaMolitura::RestituzioneSansa &r)
+                                             const SalvaMolitura::RestituzioneSansa &r,
+                                             const QTime &adesso)
 {
     if (!db.scalar(QStringLiteral("SELECT 1 FROM Movimenti WHERE NMovimento = ?"), {r.nMovimento})
              .isValid())
@@ -108,6 +110,7 @@ std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoPar
     DDTSansa::Documento &d = p.documento;
     // The return series, numbered like every other return document.
     d = base(db, parametri, QStringLiteral("RP"), r.dataLavoro);
+    d.ora = adesso.toString(QStringLiteral("HH:mm"));
     d.trasporto = QStringLiteral("DESTINATARIO");
     d.causaleTrasporto = QStringLiteral("RESTITUZIONE");
     d.quantita = Formato::testoNumero(Formato::leggiNumero(r.kgSansa).value_or(0));

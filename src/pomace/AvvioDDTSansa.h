@@ -38,14 +38,16 @@ struct Proposta
 std::optional<Proposta> vendita(db::Database &db, ContestoSansa &sansa,
                                 const ContestoParametri &parametri, Messaggi &messaggi,
                                 const QDate &dataLavoro, const QTime &adesso);
-// Return to a producer from the stock: reason "RP", no time, addressee 0; the same question.
+// Return to a producer from the stock: reason "RP", the time `adesso` as a sale proposes it,
+// addressee 0; the same question.
 std::optional<Proposta> restituzione(db::Database &db, ContestoSansa &sansa,
                                      const ContestoParametri &parametri, Messaggi &messaggi,
-                                     const QDate &dataLavoro);
-// Return of a milled lot's pomace to its producer: nothing when the lot or its producer
-// cannot be read.
+                                     const QDate &dataLavoro, const QTime &adesso);
+// Return of a milled lot's pomace to its producer, at the time `adesso`: nothing when the lot
+// or its producer cannot be read.
 std::optional<Proposta> restituzioneMolitura(db::Database &db, const ContestoParametri &parametri,
-                                             const SalvaMolitura::RestituzioneSansa &r);
+                                             const SalvaMolitura::RestituzioneSansa &r,
+                                             const QTime &adesso);
 
 // The question asked when the residual is not above 0.
 inline const QString DomandaResidua =

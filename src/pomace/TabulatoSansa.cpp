@@ -31,6 +31,17 @@ std::optional<Scelta> scegli(db::Database &db, const QString &testo)
     return Scelta{QString::number(st.value(0).toLongLong()), st.value(1).toString()};
 }
 
+StatementiRicerca ricercaSansifici()
+{
+    StatementiRicerca s;
+    s.select = QStringLiteral("SELECT Codice, RagioneS FROM Sansifici");
+    s.perNumero = QStringLiteral(" WHERE Codice = ? ORDER BY RagioneS");
+    s.perTesto = QStringLiteral(" WHERE RagioneS LIKE ? ESCAPE '\\' ORDER BY RagioneS");
+    s.tutti = QStringLiteral(" ORDER BY RagioneS");
+    s.jolly = true;
+    return s;
+}
+
 QString controllaDate(const QString &dal, const QString &al)
 {
     if (!Formato::leggiData(dal).isValid())

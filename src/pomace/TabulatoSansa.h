@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/schede/ArchivioSchede.h"
 #include "printing/Tabulato.h"
 
 #include <QDate>
@@ -28,6 +29,10 @@ struct Scelta
 // with it ("*" any text: the first plant). Nothing when no plant matches (the field keeps what
 // was typed).
 std::optional<Scelta> scegli(db::Database &db, const QString &testo);
+
+// The statements of the plant field's chooser list: a number the plant with that code, other
+// text the plants whose name begins with it ("*" any), nothing typed every plant; by name.
+StatementiRicerca ricercaSansifici();
 
 // The date check: "Data iniziale non valida", "Data finale non valida"; empty when both are
 // dates. No order check.

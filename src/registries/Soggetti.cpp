@@ -35,6 +35,13 @@ bool Numerico(const Scheda &scheda, const QString &campo)
     return FUNZIONI::CampoValido(scheda.testo(campo), -1);
 }
 
+bool CodiceFiscaleValido(QString &codice)
+{
+    if (codice.size() == 11)
+        return FUNZIONI::ControllaPartitaIva(codice);
+    return FUNZIONI::ControllaCodiceFiscale(codice);
+}
+
 bool ControlloIstat(const Scheda &scheda, QString &MsgErr)
 {
     if (!Compilato(scheda, QStringLiteral("ISTAT"))) {

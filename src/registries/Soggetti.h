@@ -43,6 +43,12 @@ bool ControlloCodiciContabili(const Scheda &scheda, QString &MsgErr);
 // numeric. False with the message of the failed test.
 bool ControlloIstat(const Scheda &scheda, QString &MsgErr);
 
+// The fiscal code of a subject, as every registry window checks it on leaving its box: a
+// person's 16 characters with their check letter, or a company's 11 digits with their check
+// digit (a company's fiscal code is its VAT number). A code of 16 characters is put in
+// capitals, the form it is stored in.
+bool CodiceFiscaleValido(QString &codice);
+
 // The references of the miscellaneous documents (`DocVarie`), whose sender and addressee are
 // written as the registry's letter followed by the code ("C12").
 std::vector<Riferimento> RiferimentiDocVarie(const QString &lettera);

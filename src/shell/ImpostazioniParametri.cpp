@@ -4,6 +4,8 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 
+#include <vector>
+
 namespace ImpostazioniParametri {
 
 namespace {
@@ -169,6 +171,48 @@ std::array<bool, 6> GruppoPredefinito::clic(std::array<bool, 6> stati, int indic
     }
     m_armato = false;
     return stati;
+}
+
+QString AvvisoNumerazione(bool numeratoreUnico,
+                          const std::function<QString(const QString &)> &serie)
+{
+    if (numeratoreUnico)
+        return {};
+    struct Famiglia
+    {
+        const char *nome;
+        std::vector<const char *> campi;
+    };
+    static const Famiglia famiglie[] = {
+        {"DDT",
+         {"Serie_DDTSCARICOOLIO", "Serie_DDTVENDITAOLIO", "Serie_DDTSCARICOSANSA",
+          "Serie_DDTRESTITUZIONESANSA", "Serie_DDTSCARICOACQUA", "Serie_DDTVARIE"}},
+        {"FATTURE",
+         {"Serie_FATTUREMOLITURA", "Serie_FATTUREVENDITAOLIO", "Serie_FATTURESCARICOSANSA",
+          "Serie_FATTUREVARIE"}},
+        {"AUTOFATTURE",
+         {"Serie_AUTOACQUISTOOLIVE", "Serie_AUTOACQUISTOOLIO", "Serie_AUTOCESSIONESANSA",
+          "Serie_AUTOFATTUREVARIE"}},
+    };
+    QStringList uguali;
+    for (const Famiglia &f : famiglie) {
+        QStringList testi;
+        for (const char *campo : f.campi) {
+            QString t = serie(QString::fromLatin1(campo)).trimmed().toUpper();
+            if (t == QLatin1String("0"))
+                t.clear();
+            testi << t;
+        }
+        if (testi.removeDuplicates() > 0)
+            uguali << QString::fromLatin1(f.nome);
+    }
+    if (uguali.isEmpty())
+        return {};
+    return QStringLiteral("Attenzione: la numerazione UNICO (01/01) non è attiva e le serie di %1 "
+                          "non distinguono i tipi di documento, che possono essere stampati con "
+                          "lo stesso numero. Spuntare UNICO (01/01) oppure dare a ogni tipo una "
+                          "serie diversa.")
+        .arg(uguali.join(QStringLiteral(", ")));
 }
 
 } // namespace ImpostazioniParametri

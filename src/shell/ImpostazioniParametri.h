@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 // The rules of the settings window: the checks of its fields, the cubic-metre figures beside
 // the hectolitre capacities, the two forms of `PercentualeSu` and the default oil type group.
@@ -71,6 +72,14 @@ QString MetriCubi(const QString &ettolitri);
 // `PercentualeSu` as the window leaves it at every opening: "OLIVE" when the stored text is
 // "olive" in any case, "OLIO" for anything else (Null and empty included).
 QString NormalizzaPercentualeSu(const QVariant &valore);
+
+// The warning the "Progressivi" tab shows while two kinds of document of one family (transport
+// documents, invoices, self-invoices) may print the same number: unified numbering off and
+// their series texts alike (an empty text and "0" print no series). `serie` gives the text of
+// a series setting by its field name (`Serie_FATTUREMOLITURA`...). Empty when every family
+// tells its kinds apart.
+QString AvvisoNumerazione(bool numeratoreUnico,
+                          const std::function<QString(const QString &)> &serie);
 
 // The six default marks `Standard0` to `Standard5`: at most one is set by a click. A box that
 // takes the focus arms the group; a click on a box of an armed group clears every other

@@ -62,7 +62,8 @@ QString documentoDi(db::Database &db, const RicevutaArchivio &r)
 // Gives purchase `id` of `tipo` (number `numero`, `q` kilograms) back to lot `nLotto` when
 // it is still stored: custody up, bought oil down, the own account back to fee plus what is
 // still bought, "MOLITO", the removal date emptied when all its oil is in custody again, the
-// lot's references to this document cleared; the purchase's oil-out row removed.
+// lot's references to this document cleared (a receipt number becomes 0, which the lot's
+// readers take for none); the purchase's oil-out row removed.
 void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero, qint64 nLotto,
                  double q)
 {
@@ -79,7 +80,7 @@ void restituisci(db::Database &db, const QString &tipo, qint64 id, qint32 numero
                        "\"Data Scarico\" = CASE WHEN ? = COALESCE(\"Kg Olio\", 0) THEN NULL "
                        "ELSE \"Data Scarico\" END, "
                        "NRicevutaAcquistoOlio = CASE WHEN ? AND NRicevutaAcquistoOlio = ? THEN "
-                       "NULL ELSE NRicevutaAcquistoOlio END WHERE NMovimento = ?"),
+                       "0 ELSE NRicevutaAcquistoOlio END WHERE NMovimento = ?"),
         {acquistato, deposito, acquistato, deposito, ricevuta, QString::number(numero), nLotto});
     if (const auto riga = RigheScarico::rigaAcquisto(db, nLotto, tipo, id, numeroLotto))
         db.execute(QStringLiteral("DELETE FROM Movimenti_Scarico WHERE rowid = ?"), {riga->rowid});

@@ -99,6 +99,24 @@ QString Fornitore::provinciaProposta() const
     return p.isEmpty() ? prov : provinceProduzione.value(0);
 }
 
+StatementiRicerca ricercaTerreni()
+{
+    StatementiRicerca s;
+    s.select = QStringLiteral("SELECT Comune, Prov, Localita, Foglio, Particella, Alias, ID FROM "
+                              "Catasto WHERE TipoProprietario = 2 AND IDProprietario = ?");
+    // An alias may be made of digits: what is typed is looked for as its beginning all the same.
+    s.perNumero = QStringLiteral(" AND Alias LIKE CAST(? AS TEXT) || '%' ORDER BY Alias, Comune");
+    s.perTesto = QStringLiteral(" AND Alias LIKE ? ESCAPE '\\' ORDER BY Alias, Comune");
+    s.tutti = QStringLiteral(" ORDER BY Alias, Comune");
+    return s;
+}
+
+QString descrizioneTerreno(const QVariant &comune, const QVariant &localita)
+{
+    return FUNZIONI::TestoNonNullo(comune) + QStringLiteral(" - ") +
+           FUNZIONI::TestoNonNullo(localita);
+}
+
 std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice)
 {
     auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, "

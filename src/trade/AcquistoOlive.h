@@ -2,6 +2,7 @@
 
 #include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/schede/ArchivioSchede.h"
 #include "printing/DocumentoStampa.h"
 #include "printing/RiepilogoIVA.h"
 
@@ -95,6 +96,15 @@ struct Campi
 QString Controllo(const Campi &campi, const ContestoParametri &parametri);
 // The code at the start of the supplier box (text up to the first blank), when it is a number.
 std::optional<qint64> codiceFornitore(const QString &casella);
+
+// --- the land parcel ---
+// The statements of the parcel box's list: the parcels of one supplier, whose code is bound to
+// the one "?" of `select`, whose alias begins with what is typed (all of them when nothing is),
+// by alias and town. The list shows Comune, Prov, Localita, Foglio, Particella and Alias; `ID`
+// tells the rows apart.
+StatementiRicerca ricercaTerreni();
+// How the box shows a chosen parcel: "Comune - Localita".
+QString descrizioneTerreno(const QVariant &comune, const QVariant &localita);
 
 // --- amounts ---
 // The totals of one row of `kg` at `prezzo` per kilogram and `iva` percent, by the rule the

@@ -149,6 +149,18 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
             p.fatture.back().righe.push_back(x);
         }
     }
+    {
+        // The documents each invoice covers, to cite them by number and date.
+        std::map<QString, std::vector<FatturaMolitura::RiferimentoDDT>> ddt;
+        auto st = db.query(QStringLiteral("SELECT IdClienteEsterno, NDDT, Data ") +
+                               FiltroDDTDifferite + QStringLiteral(" ORDER BY NDDT, Data"),
+                           intervalloDifferite(r));
+        while (st.next())
+            ddt[FUNZIONI::TestoNonNullo(st.value(0))].push_back(
+                {FUNZIONI::TestoNonNullo(st.value(1)), st.value(2).toDate()});
+        for (Fattura &f : p.fatture)
+            f.riferimenti = FatturaMolitura::riferimenti(ddt[f.codiceCliente]);
+    }
     const qint64 primo = r.primoNumero.trimmed().toLongLong();
     for (std::size_t i = 0; i < p.fatture.size(); ++i)
         p.fatture[i].numero =
@@ -170,6 +182,12 @@ Piano leggiPianoDifferite(db::Database &db, const Richiesta &r, bool controllaNu
         }
         if (!mancanza.isEmpty()) {
             p.errore = mancanza;
+            return p;
+        }
+        if (f.riferimenti.size() > LunghezzaNote) {
+            p.errore = QStringLiteral("La fattura del cliente %1 non può citare nelle note tutti "
+                                      "i DDT che comprende: fatturare un periodo più breve.")
+                           .arg(f.codiceCliente);
             return p;
         }
         if (f.righe.size() > std::size_t(RigheMassime)) {
@@ -274,10 +292,11 @@ Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto)
             const DocumentoVenditaOlio::Totali t = totaliFatturaDifferite(f, p.aliquota);
             db.execute(QStringLiteral("INSERT INTO FattureVenditaOlio (ID, NFattura, TipoDoc,"
                                       " IDClienteEsterno, Data, CausaleScarico, Aliq,"
-                                      " TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa)"
-                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                                      " TotImponibile, TotIVA, TotDoc, TotOlio, IvaInclusa,"
+                                      " Annotazioni)"
+                                      " VALUES (?, ?, 'Fattura', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                        {id, numero, f.codiceCliente, data, f.causale, p.aliquota, t.imponibile,
-                        t.iva, t.documento, t.olio});
+                        t.iva, t.documento, t.olio, f.riferimenti});
             for (const Riga &x : f.righe)
                 db.execute(
                     QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, NFattura,"
@@ -317,8 +336,8 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &n
     QString codice;
     double aliquota = 0;
     {
-        auto st = db.query(QStringLiteral("SELECT NFattura, Data, IDClienteEsterno, Aliq FROM"
-                                          " FattureVenditaOlio WHERE ID = ?"),
+        auto st = db.query(QStringLiteral("SELECT NFattura, Data, IDClienteEsterno, Aliq,"
+                                          " Annotazioni FROM FattureVenditaOlio WHERE ID = ?"),
                            {id});
         if (!st.next())
             return false;
@@ -326,6 +345,7 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &n
         doc.DataDoc = Formato::data(st.value(1).toDate());
         codice = FUNZIONI::TestoNonNullo(st.value(2));
         aliquota = st.value(3).toDouble();
+        doc.Annotazioni = FUNZIONI::TestoNonNullo(st.value(4));
     }
     const StampaDDTScarico::Frantoio f = StampaDDTScarico::leggiFrantoio(db);
     doc.Mittente_Riga1 = f.ragioneSociale;

@@ -49,7 +49,13 @@ struct Fattura
     QString causale;
     qint32 numero = 0;
     std::vector<Riga> righe;
+    // The number and date of every transport document it covers, in number order: stored as
+    // the invoice's notes and printed with them.
+    QString riferimenti;
 };
+
+// What the notes of a printed invoice hold: seven lines of 29 characters.
+inline constexpr int LunghezzaNote = 7 * 29;
 
 struct Piano
 {
@@ -60,8 +66,9 @@ struct Piano
 
 // The invoices the boxes give, numbered from the first number; `errore` holds the first
 // reason not to store them (a document without an oil category, an oil category and olive kind
-// without a sale price in the settings, an invoice over twelve rows, a code naming no customer, a
-// number of the run already used, a date before the last invoice). No invoice: an empty plan.
+// without a sale price in the settings, an invoice over twelve rows, one whose transport
+// documents cannot all be cited in its notes, a code naming no customer, a number of the run
+// already used, a date before the last invoice). No invoice: an empty plan.
 Piano prepara(db::Database &db, const Richiesta &r);
 
 inline const QString MessaggioSenzaTipo =
@@ -84,14 +91,16 @@ struct Esito
 };
 
 // Stores the run in one transaction: the selection read again (documents invoiced meanwhile
-// left out), checked again, the heads with their totals and oil kilograms, the rows, and each
-// transport document covered marked invoiced with its invoice. A proposed first number taken
+// left out), checked again, the heads with their totals, oil kilograms and the references to
+// their transport documents (`Annotazioni`), the rows, and each transport document covered
+// marked invoiced with its invoice. A proposed first number taken
 // meanwhile moves the run on to the next free numbers; a typed one taken stops it. Nothing is
 // stored when anything fails.
 Esito memorizza(db::Database &db, const Richiesta &r, qint32 numeroProposto);
 
-// The print record of stored invoice `id`, with the head note and, when not empty, the row note
-// in place of every row's description.
+// The print record of stored invoice `id`, with the head note, the invoice's notes (the
+// transport documents it cites) and, when not empty, the row note in place of every row's
+// description.
 bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &notaTesta,
              const QString &notaRiga);
 

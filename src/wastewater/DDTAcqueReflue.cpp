@@ -182,6 +182,9 @@ QString Controllo(db::Database &db, const DDT &d)
         if (!rigaCliente(db, *codice))
             return QStringLiteral("Cliente non trovato");
     }
+    // A spreading goes onto a parcel: its capacity is checked against that parcel only.
+    if (!d.trasferimento() && d.idTerreno == 0)
+        return MessaggioTerreno;
     return {};
 }
 
@@ -232,7 +235,8 @@ std::vector<Avviso> avvisiQuantita(const DDT &d, double residuaHl,
     if (residuaHl < q)
         avvisi.push_back({QStringLiteral("Acqua Residua ") + residuaPrimaRaccolta,
                           QStringLiteral("Valore Indicato Non Valido")});
-    if (d.trasferimento())
+    // A transfer touches no land; a spreading with no parcel chosen has no capacity to pass.
+    if (d.trasferimento() || d.idTerreno == 0)
         return avvisi;
     // Compared on the two decimals of the shown figures, so that a sum equal to the limit does
     // not warn because of the binary expansion of its parts.

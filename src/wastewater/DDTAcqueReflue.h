@@ -75,8 +75,9 @@ QString estremiSalvati();
 
 // The checks before a document is printed or stored, in order; empty when it may go on,
 // otherwise the message. A new document dated before the latest of its series in the
-// numbering year is refused.
+// numbering year is refused, and so is a spreading with no parcel (MessaggioTerreno).
 QString Controllo(db::Database &db, const DDT &d);
+inline const QString MessaggioTerreno = QStringLiteral("Scegliere il terreno di spandimento");
 
 // What the soil has taken, in cubic metres, leaving out the document `idEscluso` itself:
 // spreadings of either tank (transfers never count) on the parcel on the day and in the
@@ -106,7 +107,8 @@ struct Avviso
 };
 // The warnings on leaving the quantity (they never block): the residual water, then the daily
 // and the yearly absorption of the parcel (`superficie` hectares; capacities m3 per hectare).
-// A limit warns only when exceeded. A transfer draws only the residual warning.
+// A limit warns only when exceeded. A transfer, and a spreading with no parcel chosen yet, draw
+// only the residual warning.
 std::vector<Avviso> avvisiQuantita(const DDT &d, double residuaHl,
                                    const QString &residuaPrimaRaccolta, const SommeTerreno &somme,
                                    double superficie, double capGiornaliera, double capAnnuale);

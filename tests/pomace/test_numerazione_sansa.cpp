@@ -5,6 +5,7 @@
 #include "pomace/AvvioDDTSansa.h"
 #include "pomace/DDTSansa.h"
 
+#include <QTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,9 +68,10 @@ TEST_P(NumerazioneSansa, Proposte)
     r.produttore = 3;
     r.kgSansa = QStringLiteral("900");
     r.dataLavoro = kNov;
-    const auto p = AvvioDDTSansa::restituzioneMolitura(a.db(), a.parametri(), r);
+    const auto p = AvvioDDTSansa::restituzioneMolitura(a.db(), a.parametri(), r, QTime(9, 5));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->documento.numero, QString::number(c.attesoMolitura));
+    EXPECT_EQ(p->documento.ora, QStringLiteral("09:05"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

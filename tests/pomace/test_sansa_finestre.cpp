@@ -9,6 +9,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "milling/SalvaMolitura.h"
@@ -22,6 +23,7 @@
 #include "pomace/ui/FrmStampaDDTRitiroSansa.h"
 #include "pomace/ui/FrmStampaTabDDTScaricoSansa.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,16 +213,17 @@ TEST_F(FinestreSansa, ResiduaZeroChiedePrimaDiAprire)
     EXPECT_TRUE(messaggi.contiene(
         QStringLiteral("Sansa residua = 0, Continuare con l'emissione del ddt?")));
     EXPECT_EQ(ContestoSansa::corrente()->calcoli(), 1);
-    // Yes: a return document without time, to producer 0, that the check refuses until a time
-    // is typed.
+    // Yes: a return document to producer 0 with the time proposed as a sale's, which the check
+    // lets through.
     messaggi.rispondiSi();
     auto attesa = AttesaModale::su<FrmDdtScaricoSansa>([&](FrmDdtScaricoSansa *d) {
         EXPECT_EQ(d->TxtCausaleScarico->text(), QStringLiteral("RP"));
         EXPECT_FALSE(d->TxtCausaleScarico->isEnabled());
-        EXPECT_EQ(d->TxtOra->text(), QString());
+        EXPECT_TRUE(QTime::fromString(d->TxtOra->text(), QStringLiteral("HH:mm")).isValid())
+            << d->TxtOra->text().toStdString();
         EXPECT_EQ(d->txtcodice->text(), QStringLiteral("0"));
         QTest::keyClick(d, Qt::Key_F10);
-        EXPECT_TRUE(messaggi.contiene(QStringLiteral("Ora documento non valida!")));
+        EXPECT_FALSE(messaggi.contiene(QStringLiteral("Ora documento non valida!")));
         d->reject();
     });
     EXPECT_TRUE(ComandiSansa::NuovoDDTRestituzione(nullptr));
@@ -245,7 +249,8 @@ TEST_F(FinestreSansa, RestituzioneDallaMolitura)
         EXPECT_EQ(f->TxtRagioneS->text(), QStringLiteral("ROSSI MARIO"));
         EXPECT_EQ(f->TxtDestinazioneMerci->text(), QStringLiteral("PODERE OLMO"));
         EXPECT_EQ(f->CMBAMezzo->currentText(), QStringLiteral("DESTINATARIO"));
-        f->TxtOra->setText(QStringLiteral("09:30"));
+        // The time proposed as a sale's: saved as it stands.
+        EXPECT_TRUE(QTime::fromString(f->TxtOra->text(), QStringLiteral("HH:mm")).isValid());
         QTest::keyClick(f, Qt::Key_F10);
     });
     // The milling's follow-up after its commit runs the installed function.
@@ -562,6 +567,8 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
         EXPECT_EQ(d->TxtUltimo->text(), QStringLiteral("1"));
         EXPECT_EQ(d->TxtPrezzoSansa->text(), QStringLiteral("0,02"));
         EXPECT_EQ(d->TxtDataFattura->text(), QStringLiteral("15/11/2024"));
+        // The invoice cites its transport documents unless the office unticks the list.
+        EXPECT_TRUE(d->ChKElencoDDT->isChecked());
         d->TxtSansificio->setText(QStringLiteral("4"));
         EXPECT_TRUE(d->TxtSansificio_Uscita());
         EXPECT_EQ(d->TxtSansificio->text(), QStringLiteral("4 OLEARIA SUD"));
@@ -588,8 +595,12 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
     EXPECT_TRUE(bloccati);
     EXPECT_TRUE(messaggi.contiene(QStringLiteral("salvare i documenti in archivio?")));
     ASSERT_EQ(stampanti.lavori.size(), 1);
-    EXPECT_TRUE(
-        stampanti.lavori.front().join(QLatin1Char('\n')).contains(QStringLiteral("OLEARIA SUD")));
+    const QString stampato = stampanti.lavori.front().join(QLatin1Char('\n'));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("OLEARIA SUD")));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("RIF. DDT N. 1 DEL 11/11/2024")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FatturaScaricoSansa WHERE "
+                                   "Descrizione2 = 'Rif. DDT N. 1 DEL 11/11/2024'")),
+              1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FatturaScaricoSansa WHERE NFattura = 1 "
                                    "AND CausaleScarico = 'CS' AND IdSansificio = 4 AND "
                                    "Quantita = 98.5")),
@@ -649,6 +660,62 @@ namespace {
 
 // " Stampa" of the list: the plant field left empty chooses every plant; the listing of
 // November is previewed, with the title naming all plants.
+// The plant field of the listing: the chooser list under it while it has the focus, following
+// what is typed; Up and Down move the list and put "*" in the field; leaving takes the plant
+// the list stands on; leaving it empty chooses every plant, and passing through keeps it.
+TEST_F(FinestreSansa, TabulatoSceltaDelSansificioDallElenco)
+{
+    db().execute(QStringLiteral("INSERT INTO Sansifici (Codice, RagioneS) VALUES "
+                                "(7, 'BIOMASSE NORD'), (9, 'OLEARIA NORD')"));
+    FrmStampaTabDDTScaricoSansa t;
+    t.show();
+    t.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    t.txtcodice->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(t.txtcodice->FrameRicerca->isVisible());
+    EXPECT_EQ(t.txtcodice->righe(), 3);
+    fotografa(&t, QStringLiteral("FrmStampaTabDDTScaricoSansa_elenco"));
+    QTest::keyClicks(t.txtcodice, QStringLiteral("OLE"));
+    EXPECT_EQ(t.txtcodice->righe(), 2);
+    QTest::keyClick(t.txtcodice, Qt::Key_Down);
+    EXPECT_EQ(t.txtcodice->text(), QStringLiteral("*"));
+    EXPECT_EQ(t.TxtRagioneS->text(), QStringLiteral("Tutti i sansifici"));
+    EXPECT_EQ(t.txtcodice->righe(), 2);
+    t.TxtDataFrom->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(t.txtcodice->FrameRicerca->isVisible());
+    EXPECT_EQ(t.txtcodice->text(), QStringLiteral("4"));
+    EXPECT_EQ(t.TxtRagioneS->text(), QStringLiteral("OLEARIA SUD"));
+
+    struct Caso
+    {
+        const char *digitato, *codice, *nome;
+    };
+    const Caso casi[] = {{"9", "9", "OLEARIA NORD"},
+                         {"BIO", "7", "BIOMASSE NORD"},
+                         {"ZZZ", "ZZZ", "BIOMASSE NORD"}, // no plant: both fields kept
+                         {"", "*", "Tutti i sansifici"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.digitato);
+        t.txtcodice->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(t.txtcodice, Qt::Key_Backspace);
+        QTest::keyClicks(t.txtcodice, QString::fromLatin1(c.digitato));
+        t.TxtDataFrom->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(t.txtcodice->text(), QString::fromLatin1(c.codice));
+        EXPECT_EQ(t.TxtRagioneS->text(), QString::fromLatin1(c.nome));
+    }
+    // Passing through the field keeps every plant.
+    t.txtcodice->setFocus();
+    QApplication::processEvents();
+    t.TxtDataFrom->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(t.txtcodice->text(), QStringLiteral("*"));
+    EXPECT_EQ(t.TxtRagioneS->text(), QStringLiteral("Tutti i sansifici"));
+}
+
 TEST_F(ElencoFinestra, TabulatoPerSansificioInAnteprima)
 {
     AnteprimaFinta anteprima;

@@ -169,4 +169,31 @@ TEST(CodiciContabili, PuntoEVirgolaEACapoRifiutatiInOgniRegistro)
     }
 }
 
+// The one fiscal-code check of the registry windows: a person's code or a company's number.
+TEST(CodiceFiscale, PersonaOSocieta)
+{
+    const struct
+    {
+        const char *codice;
+        bool valido;
+        const char *memorizzato;
+    } casi[] = {
+        {"RSSMRA80A01H501U", true, "RSSMRA80A01H501U"},
+        {"rssmra80a01h501u", true, "RSSMRA80A01H501U"},
+        {"RSSMRA80A01H501V", false, "RSSMRA80A01H501V"},
+        // A company's fiscal code: its 11-digit number with the check digit.
+        {"01234567897", true, "01234567897"},
+        {"01234567890", false, "01234567890"},
+        {"0123456789A", false, "0123456789A"},
+        {"0123456789", false, "0123456789"},
+        {"RSSMRA80A01H501", false, "RSSMRA80A01H501"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.codice);
+        QString codice = QString::fromLatin1(c.codice);
+        EXPECT_EQ(Soggetti::CodiceFiscaleValido(codice), c.valido);
+        EXPECT_EQ(codice, QString::fromLatin1(c.memorizzato));
+    }
+}
+
 } // namespace

@@ -197,6 +197,31 @@ TEST(FinestraClienti, SpostamentoControllaEScrive)
     f.campo("Cap")->setText("00100");
 }
 
+// Leaving the fiscal-code box: a company's 11-digit code passes as a person's code does; a
+// wrong one is named.
+TEST(FinestraClienti, CodiceFiscaleDiSocietaAccettato)
+{
+    ArchivioAnagrafiche archivio;
+    ClientiDiProva(archivio.db());
+    FrmClientiEsterni f;
+    Mostra(f);
+    f.elenco()->posiziona(1);
+    const struct
+    {
+        const char *codice;
+        bool errato;
+    } casi[] = {{"01234567897", false}, {"RSSMRA80A01H501U", false}, {"01234567890", true}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.codice);
+        archivio.messaggi.messaggi.clear();
+        Entra(f.campo("CF"));
+        f.campo("CF")->setText(QString::fromLatin1(c.codice));
+        Entra(f.campo("PIVA"));
+        EXPECT_EQ(archivio.messaggi.contiene("Codice fiscale formalmente errato"), c.errato);
+    }
+    f.campo("CF")->clear();
+}
+
 TEST(FinestraClienti, FornitoreGeneratoDalClienteInVista)
 {
     ArchivioAnagrafiche archivio;

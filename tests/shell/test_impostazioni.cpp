@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -169,3 +170,54 @@ TEST(GruppoPredefinito, UnClicSuUnGruppoArmatoLasciaUnaSolaSpunta)
 }
 
 } // namespace
+
+// The counters tab's warning: which families may print one number twice.
+TEST(AvvisoNumerazione, FamiglieConSerieUguali)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool unica;
+        std::map<QString, QString> serie;
+        const char *famiglie; // empty: no warning
+    };
+    const std::map<QString, QString> distinte = {
+        {"Serie_DDTSCARICOOLIO", "DO"},      {"Serie_DDTVENDITAOLIO", "DV"},
+        {"Serie_DDTSCARICOSANSA", "DS"},     {"Serie_DDTRESTITUZIONESANSA", "DR"},
+        {"Serie_DDTSCARICOACQUA", "DA"},     {"Serie_DDTVARIE", "DX"},
+        {"Serie_FATTUREMOLITURA", "FM"},     {"Serie_FATTUREVENDITAOLIO", "FV"},
+        {"Serie_FATTURESCARICOSANSA", "FS"}, {"Serie_FATTUREVARIE", "FX"},
+        {"Serie_AUTOACQUISTOOLIVE", "AO"},   {"Serie_AUTOACQUISTOOLIO", "AL"},
+        {"Serie_AUTOCESSIONESANSA", "AS"},   {"Serie_AUTOFATTUREVARIE", "AX"}};
+    auto con = [&](std::initializer_list<std::pair<const char *, const char *>> cambi) {
+        auto s = distinte;
+        for (const auto &[k, v] : cambi)
+            s[QString::fromLatin1(k)] = QString::fromLatin1(v);
+        return s;
+    };
+    const Caso casi[] = {
+        {"archivio nuovo: numerazione unica", true, {}, ""},
+        {"nessuna serie", false, {}, "DDT, FATTURE, AUTOFATTURE"},
+        {"serie tutte diverse", false, distinte, ""},
+        {"due fatture uguali", false,
+         con({{"Serie_FATTUREMOLITURA", "A"}, {"Serie_FATTUREVARIE", "a"}}), "FATTURE"},
+        {"zero come nessuna serie", false,
+         con({{"Serie_DDTVARIE", "0"}, {"Serie_DDTSCARICOACQUA", ""}}), "DDT"},
+        {"unica anche con serie uguali", true, con({{"Serie_AUTOACQUISTOOLIO", "AO"}}), ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString avviso =
+            ImpostazioniParametri::AvvisoNumerazione(c.unica, [&](const QString &campo) {
+                const auto it = c.serie.find(campo);
+                return it == c.serie.end() ? QString() : it->second;
+            });
+        if (*c.famiglie == 0) {
+            EXPECT_EQ(avviso, QString());
+        } else {
+            EXPECT_TRUE(avviso.contains(QStringLiteral("le serie di %1 non distinguono")
+                                            .arg(QString::fromLatin1(c.famiglie))))
+                << avviso.toStdString();
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "shell/ui/FrmParametri.h"
 #include "shell/ui/FrmParametri_Altri.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -243,6 +244,40 @@ TEST(ParametriArchivioNuovo, ValoriInizialiNonBloccanoLUscita)
     EXPECT_TRUE(archivio.messaggi.testi_mostrati().isEmpty());
     EXPECT_EQ(archivio.db().scalar("SELECT \"Iva Normale\" FROM Parametri").toString(),
               QStringLiteral("4"));
+}
+
+// A new mill numbers each family of documents in one sequence, so the counters tab warns of
+// nothing; an archive whose kinds share numbers and series gets the warning until the unified
+// numbering is ticked or each kind has its own series.
+TEST(ParametriArchivioNuovo, NumerazioneUnicaEAvvisoDelleSerie)
+{
+    ArchivioAnagrafiche archivio;
+    EXPECT_EQ(archivio.db().scalar("SELECT NumeratoreUnico FROM Parametri").toInt(), 1);
+    {
+        FrmParametri finestra;
+        finestra.show();
+        finestra.SSTab1->setCurrentIndex(7);
+        EXPECT_TRUE(finestra.Check1->isChecked());
+        EXPECT_FALSE(finestra.LblAvvisoNumerazione->isVisible());
+        QTest::mouseClick(finestra.CmdChiudi, Qt::LeftButton);
+    }
+    archivio.db().execute("UPDATE Parametri SET NumeratoreUnico = 0");
+    FrmParametri finestra;
+    finestra.show();
+    finestra.SSTab1->setCurrentIndex(7);
+    EXPECT_TRUE(finestra.LblAvvisoNumerazione->isVisible());
+    EXPECT_TRUE(finestra.LblAvvisoNumerazione->text().contains("DDT, FATTURE, AUTOFATTURE"));
+    fotografa(&finestra, QStringLiteral("FrmParametri_Progressivi_avviso"));
+    // Own series for the invoices: the invoices are no longer named.
+    const char *fatture[] = {"Text30", "Text31", "Text32", "Text3"};
+    for (int i = 0; i < 4; ++i)
+        finestra.Serie.value(QString::fromLatin1(fatture[i]))->setText(QString(QChar(u'A' + i)));
+    EXPECT_EQ(finestra.LblAvvisoNumerazione->text().contains("FATTURE,"), false);
+    EXPECT_TRUE(finestra.LblAvvisoNumerazione->text().contains("DDT, AUTOFATTURE"));
+    finestra.Check1->setChecked(true);
+    EXPECT_FALSE(finestra.LblAvvisoNumerazione->isVisible());
+    QTest::mouseClick(finestra.CmdChiudi, Qt::LeftButton);
+    EXPECT_EQ(archivio.db().scalar("SELECT NumeratoreUnico FROM Parametri").toInt(), 1);
 }
 
 TEST_F(FinestraParametri, PercentualeSuRiscrittaInMaiuscolo)

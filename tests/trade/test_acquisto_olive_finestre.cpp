@@ -4,11 +4,13 @@
 #include "support/StampaFinta.h"
 
 #include "foundation/db/Database.h"
+#include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "lots/ContestoLotto.h"
 #include "printing/Uscita.h"
 #include "trade/ui/FrmOliveAcquistate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -151,6 +154,61 @@ TEST_F(AcquistoOliveFinestraTest, F12StoresThenPrintsTheStoredNumberAndRate)
     EXPECT_EQ(
         a.conta(QStringLiteral("DocAcquistoOlive WHERE NDoc = 1 AND IVA = '10' AND TotIVA = 97.5")),
         1);
+}
+
+// The parcel box: on focus the grid of the chosen supplier's parcels (another supplier's are not
+// there), narrowed by the alias typed; Down moves in it; leaving takes the parcel the grid
+// stands on and shows "Comune - Localita"; the lot is stored with it.
+TEST_F(AcquistoOliveFinestraTest, ParcelTypedByAliasWithTheGridOnFocus)
+{
+    for (const auto &[id, fornitore, comune, localita, alias] :
+         {std::tuple{11, 7, "LECCE", "SAN PIETRO", "ULIVETO NORD"},
+          std::tuple{12, 7, "NARDO", "LA CHIUSA", "ULIVETO SUD"},
+          std::tuple{13, 7, "GALLIPOLI", "IL CANALE", "VIGNA"},
+          std::tuple{14, 5, "BRINDISI", "CERANO", "ULIVETO ALTRO"}})
+        a.db().execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, "
+                                      "Comune, Prov, Localita, Foglio, Particella, Alias) VALUES "
+                                      "(?, 2, ?, ?, 'LE', ?, '1', '2', ?)"),
+                       {id, fornitore, QString::fromLatin1(comune), QString::fromLatin1(localita),
+                        QString::fromLatin1(alias)});
+    auto w = apri(1, QStringLiteral("DOCUMENTO"));
+    ASSERT_TRUE(w->scegliFornitore(7, false));
+    QTableView *griglia = w->txtTerreno->DBGrid2;
+    EXPECT_FALSE(w->txtTerreno->FrameRicerca->isVisible());
+    w->txtTerreno->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->txtTerreno->FrameRicerca->isVisible());
+    EXPECT_EQ(w->txtTerreno->righe(), 3);
+    EXPECT_EQ(griglia->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Alias"));
+    fotografa(w.get(), QStringLiteral("FrmOliveAcquistate_terreni"));
+    QTest::keyClicks(w->txtTerreno, QStringLiteral("uliveto"));
+    EXPECT_EQ(w->txtTerreno->righe(), 2);
+    QTest::keyClick(w->txtTerreno, Qt::Key_Down);
+    EXPECT_EQ(w->txtTerreno->valore(QStringLiteral("ID")).toLongLong(), 12);
+    w->TxtNdoc->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->txtTerreno->FrameRicerca->isVisible());
+    EXPECT_EQ(w->terrenoScelto(), 12);
+    EXPECT_EQ(w->txtTerreno->text(), QStringLiteral("NARDO - LA CHIUSA"));
+    // Back in the box: the whole list, standing on the parcel chosen; leaving keeps it.
+    w->txtTerreno->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtTerreno->righe(), 3);
+    EXPECT_EQ(w->txtTerreno->valore(QStringLiteral("ID")).toLongLong(), 12);
+    w->TxtNdoc->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->terrenoScelto(), 12);
+    // An alias matching nothing keeps the parcel chosen.
+    w->txtTerreno->setFocus();
+    QTest::keyClicks(w->txtTerreno, QStringLiteral("BOSCO"));
+    EXPECT_EQ(w->txtTerreno->righe(), 0);
+    w->TxtNdoc->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->terrenoScelto(), 12);
+    EXPECT_EQ(w->txtTerreno->text(), QStringLiteral("NARDO - LA CHIUSA"));
+    QTest::keyClick(w.get(), Qt::Key_F10);
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(a.conta(QStringLiteral("Movimenti WHERE NMovimento = 1 AND IDTerreno = 12")), 1);
 }
 
 TEST_F(AcquistoOliveFinestraTest, RefusedOrHiddenOperationsStoreAndOpenNothing)

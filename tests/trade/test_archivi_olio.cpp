@@ -69,9 +69,11 @@ TEST_F(ArchiviOlioTest, DeletionGivesTheOilBackAndRemovesOnlyItsRow)
         ASSERT_TRUE(e.ok) << e.messaggio.toStdString();
         EXPECT_EQ(stato(), std::make_tuple(c.deposito, 0.0, c.proprio, QStringLiteral("MOLITO"),
                                            c.dataVuota));
-        EXPECT_TRUE(a.valore(QStringLiteral("SELECT NRicevutaAcquistoOlio FROM Movimenti WHERE "
-                                            "NMovimento = 1"))
-                        .isNull());
+        // The lot's receipt number reads 0, as the lot's readers expect of a lot with none.
+        const QVariant numero = a.valore(
+            QStringLiteral("SELECT NRicevutaAcquistoOlio FROM Movimenti WHERE NMovimento = 1"));
+        EXPECT_FALSE(numero.isNull());
+        EXPECT_EQ(numero.toDouble(), 0.0);
         EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio")), 0);
         // The withdrawal row sharing the identifier stays.
         EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico WHERE TipoDocumento = 'DDT'")), 1);

@@ -9,7 +9,10 @@
 
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "printing/ImpostazioniStampa.h"
+#include "printing/StampaFattura.h"
 #include "printing/Uscita.h"
+#include "support/Golden.h"
 #include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
@@ -335,6 +338,55 @@ TEST_F(Differite, RecordDiStampaNoteESerie)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab WHERE"
                                    " Desc_TipoOlio = 'EXTRAVERGINE'")),
               1);
+}
+
+// Every invoice cites the number and date of each transport document it covers, in its notes:
+// stored with it, printed with it; a customer whose documents the notes cannot all hold is
+// refused before anything is stored.
+TEST_F(Differite, RiferimentiAiDDTNelleNote)
+{
+    ddt(QStringLiteral("7"), 0, 2, 200, QDate(2024, 11, 12));
+    ddt(QStringLiteral("3"), 0, 2, 10, QDate(2024, 11, 11));
+    ddt(QStringLiteral("7"), 0, 0, 100, QDate(2024, 11, 10));
+    ddt(QStringLiteral("7"), 0, 0, 5, QDate(2024, 11, 5), QStringLiteral("A")); // not invoiced
+    const auto p = FattureDifferiteOlio::prepara(a.db(), richiesta());
+    ASSERT_EQ(p.fatture.size(), 2u);
+    EXPECT_EQ(p.fatture[0].riferimenti, QStringLiteral("Rif. DDT N.2 del 11/11/2024"));
+    EXPECT_EQ(p.fatture[1].riferimenti,
+              QStringLiteral("Rif. DDT N.1 del 12/11/2024,3 del 10/11/2024"));
+    const auto e = FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1);
+    ASSERT_TRUE(e.salvato) << e.messaggio.toStdString();
+    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT Annotazioni FROM FattureVenditaOlio WHERE"
+                                           " IDClienteEsterno = '7'")),
+              QVariant(QStringLiteral("Rif. DDT N.1 del 12/11/2024,3 del 10/11/2024")));
+
+    DocumentoStampa doc;
+    ASSERT_TRUE(FattureDifferiteOlio::compila(doc, a.db(), e.ids.back(),
+                                              QStringLiteral("CONSEGNE DI NOVEMBRE"), {}));
+    EXPECT_EQ(doc.Annotazioni, QStringLiteral("Rif. DDT N.1 del 12/11/2024,3 del 10/11/2024"));
+    StampantiFinte stampanti;
+    Stampa::servizi().stampanti = &stampanti;
+    const bool stampata = Stampa::StampaFattura(
+        doc, false, true, false,
+        Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa)));
+    Stampa::servizi().stampanti = nullptr;
+    ASSERT_TRUE(stampata);
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    confrontaGolden(QStringLiteral("trade/golden/fattura_differita_olio.txt"),
+                    stampanti.lavori.front().join(QLatin1Char('\n')).toUtf8());
+
+    // Eleven documents fit the notes, twelve do not: refused naming the customer.
+    FattureDifferiteOlio::annulla(a.db(), e.ids);
+    a.db().execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\""));
+    for (int i = 0; i < 11; ++i)
+        ddt(QStringLiteral("10"), 0, 2, 1);
+    EXPECT_EQ(FattureDifferiteOlio::prepara(a.db(), richiesta()).errore, QString());
+    ddt(QStringLiteral("10"), 0, 2, 1);
+    const auto troppi = FattureDifferiteOlio::prepara(a.db(), richiesta());
+    EXPECT_TRUE(troppi.errore.contains(QStringLiteral("cliente 10")))
+        << troppi.errore.toStdString();
+    EXPECT_FALSE(FattureDifferiteOlio::memorizza(a.db(), richiesta(), 1).salvato);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
 }
 
 // --- the window ---

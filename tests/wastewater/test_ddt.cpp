@@ -72,6 +72,14 @@ TEST(ControlloDDTAcque, OgniControlloNelSuoOrdine)
         {"codice con lettere", [](DDT &d) { d.codice = "5X"; },
          "Il codice del cliente deve essere un numero: correggerlo."},
         {"cliente inesistente", [](DDT &d) { d.codice = "77"; }, "Cliente non trovato"},
+        {"spandimento senza terreno", [](DDT &d) { d.idTerreno = 0; },
+         "Scegliere il terreno di spandimento"},
+        {"trasferimento senza terreno",
+         [](DDT &d) {
+             d.idTerreno = 0;
+             d.invioVascaStoccaggio = true;
+         },
+         ""},
         {"vasca di stoccaggio senza cliente",
          [](DDT &d) {
              d.codice = "77";
@@ -80,14 +88,16 @@ TEST(ControlloDDTAcque, OgniControlloNelSuoOrdine)
          ""},
     };
     ArchivioAcque a;
+    a.parametro("NumeratoreUnico", 0);
     a.cliente(5, "ROSSI");
     // The latest document of the first tank's series is of the 19th; the storage tank's own
-    // series holds a later one, which does not bind this tank.
+    // series holds a later one, which does not bind this tank (numbering not unified).
     a.documento(3, QDate(2016, 11, 19), 10);
     a.documento(3, QDate(2016, 12, 5), 10, true);
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         DDT d = documentoValido();
+        d.idTerreno = 7;
         c.cambia(d);
         const QString m = Controllo(a.db(), d);
         if (*c.messaggio == 0)
@@ -103,6 +113,7 @@ TEST(ControlloDDTAcque, UnDocumentoGiaInArchivioNonRispondeDellaData)
     a.cliente(5, "ROSSI");
     a.documento(3, QDate(2016, 12, 19), 10);
     DDT d = documentoValido();
+    d.idTerreno = 7;
     EXPECT_TRUE(Controllo(a.db(), d).startsWith("La data del documento non può essere anteriore"));
     d.id = 1;
     EXPECT_EQ(Controllo(a.db(), d), QString());
@@ -148,6 +159,7 @@ TEST(AvvisiAcque, LimitiDelTerreno)
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         DDT d = documentoValido();
+        d.idTerreno = 7;
         d.quantita = c.quantita;
         d.invioVascaStoccaggio = c.trasferimento;
         SommeTerreno somme;
@@ -161,10 +173,12 @@ TEST(AvvisiAcque, LimitiDelTerreno)
             EXPECT_EQ(avvisi.front().titolo, "Valore Indicato Non Valido");
         }
     }
-    // No parcel: no area, so any quantity draws both soil warnings.
+    // No parcel chosen yet: no soil warning computed for no land, the residual one still given.
     DDT d = documentoValido();
-    d.quantita = "1";
-    EXPECT_EQ(avvisiQuantita(d, 125, "12,5", {}, 0, 10, 30).size(), 2u);
+    d.quantita = "700";
+    const auto avvisi = avvisiQuantita(d, 125, "12,5", {}, 0, 10, 30);
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_EQ(avvisi.front().testo, "Acqua Residua 12,5");
 }
 
 TEST(AvvisiAcque, DomandaDiCapacita)
@@ -184,6 +198,9 @@ TEST(AvvisiAcque, DomandaDiCapacita)
 TEST(SalvaDDTAcque, SerieProprieDelleDueVasche)
 {
     ArchivioAcque a;
+    // Each tank its own series: numbering not unified, as in an archive made before it was the
+    // new archives' choice.
+    a.parametro("NumeratoreUnico", 0);
     a.documento(4, QDate(2016, 11, 1), 10);
     a.documento(9, QDate(2016, 11, 2), 10, true);
     Bilancio b;

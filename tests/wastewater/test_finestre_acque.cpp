@@ -42,8 +42,20 @@ protected:
                                     "(0, 'FRANTOIO'), (5, 'ROSSI')"));
         db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, \"Data Molitura\", "
                                     "AcqueReflue) VALUES (1, '2016-11-10', 300)"));
+        // A parcel of the mill and one of customer 5, wide enough for what the tests spread.
+        db().execute(QStringLiteral("INSERT INTO Catasto (ID, TipoProprietario, IDProprietario, "
+                                    "Comune, Localita, Alias, Superficie, CapAssorbimento) VALUES "
+                                    "(101, 3, 0, 'ROMA', 'CAMPO', 'CAMPO', 10, 500), "
+                                    "(102, 3, 5, 'ROMA', 'PIANA', 'PIANA', 10, 500)"));
     }
     db::Database &db() { return a.db(); }
+    // A spreading goes onto a parcel: the first the document's list offers.
+    static void scegliTerreno(FrmDDTScaricoAcqueReflue *d)
+    {
+        ASSERT_GE(d->txtTerreno->count(), 2);
+        d->txtTerreno->setCurrentIndex(1);
+        Q_EMIT d->txtTerreno->activated(1);
+    }
     ArchivioAnagrafiche a;
 };
 
@@ -53,12 +65,18 @@ TEST_F(FinestreAcque, BilancioNuovoDocumentoCifre)
     f.show();
     EXPECT_EQ(f.LblResidua->text(), "30");
     EXPECT_FALSE(f.FrameDettagliMese->isVisible());
-    auto attesa = AttesaModale::su<FrmDDTScaricoAcqueReflue>([](FrmDDTScaricoAcqueReflue *d) {
+    auto attesa = AttesaModale::su<FrmDDTScaricoAcqueReflue>([this](FrmDDTScaricoAcqueReflue *d) {
         EXPECT_EQ(d->TxtNddt->text(), "1");
         EXPECT_EQ(d->TxtQta->text(), "80");
         EXPECT_EQ(d->LblGiacenza->text(), "300");
         EXPECT_EQ(d->TxtRagioneS->text(), "FRANTOIO");
         d->TxtQta->setText(QStringLiteral("45"));
+        // No parcel yet: refused, nothing stored.
+        d->cmdSalva->click();
+        EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Scegliere il terreno di spandimento")));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoAcqueReflue")).toInt(),
+                  0);
+        scegliTerreno(d);
         d->cmdSalva->click();
     });
     f.CmdDDT->click();
@@ -108,6 +126,7 @@ TEST_F(FinestreAcque, ElencoDettagliSalvaERiposiziona)
     auto attesa = AttesaModale::su<FrmDDTScaricoAcqueReflue>([](FrmDDTScaricoAcqueReflue *d) {
         EXPECT_EQ(d->LblGiacenza->text(), "0");
         d->TxtQta->setText(QStringLiteral("33"));
+        scegliTerreno(d);
         d->cmdSalva->click();
     });
     e.CmbDDT->click();
@@ -259,6 +278,7 @@ TEST_F(FinestreAcque, ClienteZeroSoloConLaRigaDelFrantoio)
         d.apriNuovo(DDTAcqueReflue::proponi(db(), false, {}, QDate(2016, 11, 20), {}));
         EXPECT_EQ(d.txtcodice->text(), QStringLiteral("0"));
         d.TxtQta->setText(QStringLiteral("10"));
+        scegliTerreno(&d);
         EXPECT_EQ(d.Salva(), rigaFrantoio);
         EXPECT_EQ(a.messaggi.contiene(QStringLiteral("Cliente non trovato")), !rigaFrantoio);
         a.messaggi.pulisci();
@@ -284,6 +304,7 @@ TEST_F(FinestreAcque, CorrezioneDelNumeroDiUnDocumentoArchiviato)
     EXPECT_EQ(d.txtcodice->text(), QStringLiteral("5"));
     d.TxtNddt->setText(QStringLiteral("1"));
     d.TxtQta->setText(QStringLiteral("20"));
+    scegliTerreno(&d);
     EXPECT_FALSE(d.Salva());
     EXPECT_FALSE(a.messaggi.testi_mostrati().isEmpty());
     a.messaggi.pulisci();

@@ -74,7 +74,7 @@ void CasellaSoggetto::filtra(const QString &testo)
     if (!m_fonte->database())
         m_fonte->setDatabase(ConnessioneFinestra());
     const StatementoRicerca s = ComponiRicerca(m_statementi, testo);
-    m_fonte->setRecordSource(s.sql, s.parametri);
+    m_fonte->setRecordSource(s.sql, m_parametriSelect + s.parametri);
     m_fonte->refresh();
 }
 
@@ -161,7 +161,7 @@ void CasellaSoggetto::focusInEvent(QFocusEvent *evento)
             clear();
         else
             selectAll();
-        filtra(text());
+        filtra(m_ingresso == Ingresso::Elenca ? QString() : text());
         mostraElenco();
     });
 }

@@ -26,6 +26,8 @@ public:
     enum class Ingresso {
         Seleziona, // selects it, the list showing what it matches
         Svuota,    // empties it, the list showing what the empty text matches
+        Elenca,    // selects it, the list showing what the empty text matches (the field shows
+                   // a chosen row as a description, not as something to look for)
     };
 
     // The list shows the first fields of the statements' rows, one per heading of
@@ -36,6 +38,14 @@ public:
     void setIngresso(Ingresso ingresso) { m_ingresso = ingresso; }
     // Tab takes the current subject, like Enter, instead of moving on.
     void setTabSceglie(bool sceglie) { m_tabSceglie = sceglie; }
+
+    // The statements of the list from now on, with the values bound in order to the "?" of
+    // their `select` (such as the owner whose rows the list shows), before those of the text.
+    void setStatementi(const StatementiRicerca &statementi, const QVariantList &parametriSelect)
+    {
+        m_statementi = statementi;
+        m_parametriSelect = parametriSelect;
+    }
 
     // Runs the list's statement for `testo`.
     void filtra(const QString &testo);
@@ -70,6 +80,7 @@ private:
     void sposta(int passo);
 
     StatementiRicerca m_statementi;
+    QVariantList m_parametriSelect;
     Ingresso m_ingresso = Ingresso::Seleziona;
     bool m_tabSceglie = false;
     db::DataSource *m_fonte = nullptr;

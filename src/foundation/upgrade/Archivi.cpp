@@ -62,6 +62,13 @@ void datiModello(db::Database &d)
                              "MODELLOF, ResaMin, ResaMax) VALUES (?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("APERTA"), CampagnaDellaData(Ambiente::oggi()), 1,
                QStringLiteral("1"), ResaMinimaIniziale, ResaMassimaIniziale});
+    // Each family of documents (transport documents, invoices, self-invoices, receipts) is one
+    // sequence of numbers in a new mill, so that no two documents of a family and year print
+    // the same number whatever table they are kept in.
+    if (!db::Schema::fieldExists(d, QStringLiteral("Parametri"), QStringLiteral("NUMERATOREUNICO")))
+        db::Schema::addField(d, QStringLiteral("Parametri"),
+                             {QStringLiteral("NUMERATOREUNICO"), db::FieldType::YesNo});
+    d.execute(QStringLiteral("UPDATE Parametri SET NumeratoreUnico = ?"), {1});
     d.execute(QStringLiteral("INSERT INTO InfoFrantoio (Codice) VALUES (?)"), {0});
     // Position p of the oil types belongs to oil category p: each named as its category, the
     // default on Extravergine (category 2).

@@ -58,7 +58,7 @@ bool NuovoDDTRestituzione(QWidget *padre)
         return false;
     return mostra(AvvioDDTSansa::restituzione(ArchivioAperto::corrente().database(), *sansa,
                                               ContestoParametri::corrente(), Messaggi::corrente(),
-                                              GLOBALI::stato().DataLavoro),
+                                              GLOBALI::stato().DataLavoro, QTime::currentTime()),
                   padre);
 }
 
@@ -95,7 +95,8 @@ void registra()
         if (!ArchivioAperto::corrente().aperto())
             return false;
         return mostra(AvvioDDTSansa::restituzioneMolitura(ArchivioAperto::corrente().database(),
-                                                          ContestoParametri::corrente(), r),
+                                                          ContestoParametri::corrente(), r,
+                                                          QTime::currentTime()),
                       QApplication::activeWindow());
     });
 }

@@ -72,6 +72,9 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     ChkUsaPrezzoDDT->setObjectName(QStringLiteral("ChkUsaPrezzoDDT"));
     ChKElencoDDT = new QCheckBox(QStringLiteral("Stampa Elenco DDT"), this);
     ChKElencoDDT->setObjectName(QStringLiteral("ChKElencoDDT"));
+    // A deferred invoice cites every transport document it covers: the list is printed unless
+    // the office says otherwise.
+    ChKElencoDDT->setChecked(true);
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
     CmdChiudi->setToolTip(QStringLiteral("Chiude la schermata corrente"));

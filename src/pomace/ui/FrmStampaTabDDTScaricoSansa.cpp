@@ -5,6 +5,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "pomace/TabulatoSansa.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
@@ -29,7 +31,13 @@ FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
         e->installEventFilter(this);
         return e;
     };
-    txtcodice = casella("txtcodice");
+    txtcodice = new CasellaSoggetto(TabulatoSansa::ricercaSansifici(),
+                                    {QStringLiteral("Cod."), QStringLiteral("Ragione Sociale")},
+                                    QStringLiteral("Codice"), this);
+    txtcodice->setObjectName(QStringLiteral("txtcodice"));
+    // Room under the field for its chooser list, which stands over the fields below it.
+    setMinimumHeight(txtcodice->FrameRicerca->height() + 3 * txtcodice->sizeHint().height());
+    Misure::adattaCasella(txtcodice, QStringLiteral("000000"));
     TxtRagioneS = casella("TxtRagioneS");
     TxtRagioneS->setReadOnly(true);
     TxtRagioneS->setMinimumWidth(
@@ -61,6 +69,22 @@ FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
     pulsanti->addWidget(CmdStampa);
     pulsanti->addWidget(CmdChiudi);
     g->addLayout(pulsanti, 2, 0, 1, 5);
+    // A move in the list stands for "the plant the list is on": the field says "*" until it is
+    // left, and the list stays as the key left it.
+    connect(txtcodice, &CasellaSoggetto::spostamento, this, [this] {
+        const QSignalBlocker fermo(txtcodice);
+        txtcodice->setText(QStringLiteral("*"));
+        TxtRagioneS->setText(TabulatoSansa::tuttiISansifici());
+        m_spostato = true;
+    });
+    connect(txtcodice, &CasellaSoggetto::invio, this, [this] { focusNextChild(); });
+    connect(txtcodice, &CasellaSoggetto::doppioClic, this, [this] { focusNextChild(); });
+    // Only a typed text, a move in the list or an empty field chooses again: leaving the field
+    // as the last choice left it keeps that choice ("*" stays every plant).
+    connect(txtcodice, &CasellaSoggetto::uscita, this, [this] {
+        if (txtcodice->isModified() || m_spostato || txtcodice->text().trimmed().isEmpty())
+            txtcodice_Validate();
+    });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { InviaDati(false); });
     Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { InviaDati(true); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -78,11 +102,17 @@ QWidget *FrmStampaTabDDTScaricoSansa::Crea(QWidget *principale, const QString &)
 
 void FrmStampaTabDDTScaricoSansa::txtcodice_Validate()
 {
-    if (const auto s =
-            TabulatoSansa::scegli(ArchivioAperto::corrente().database(), txtcodice->text())) {
-        txtcodice->setText(s->codice);
-        TxtRagioneS->setText(s->nome);
+    m_spostato = false;
+    const QSignalBlocker fermo(txtcodice);
+    if (txtcodice->text().trimmed().isEmpty()) {
+        txtcodice->setText(QStringLiteral("*"));
+        TxtRagioneS->setText(TabulatoSansa::tuttiISansifici());
+        return;
     }
+    if (!txtcodice->haCorrente())
+        return;
+    txtcodice->setText(txtcodice->valore(QStringLiteral("Codice")).toString());
+    TxtRagioneS->setText(txtcodice->valore(QStringLiteral("RagioneS")).toString());
 }
 
 bool FrmStampaTabDDTScaricoSansa::InviaDati(bool anteprima)
@@ -118,11 +148,5 @@ bool FrmStampaTabDDTScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)
     auto *c = qobject_cast<QLineEdit *>(oggetto);
     if (c && evento->type() == QEvent::FocusIn)
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    // Only a typed text (or an empty field) chooses again: leaving the field as the last choice
-    // left it keeps that choice.
-    if (c == txtcodice && evento->type() == QEvent::FocusOut &&
-        (txtcodice->isModified() || txtcodice->text().isEmpty()))
-        Guardia::esegui(objectName(), QStringLiteral("txtcodice_Validate"),
-                        [this] { txtcodice_Validate(); });
     return QDialog::eventFilter(oggetto, evento);
 }

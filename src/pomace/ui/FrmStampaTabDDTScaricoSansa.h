@@ -2,12 +2,15 @@
 
 #include <QDialog>
 
+class CasellaSoggetto;
 class QLineEdit;
 class QPushButton;
 
 // " Stampa Riepilogo DDT scarico sansa": the listing of the pomace sold to one plant or all
 // over a range of dates, printed or previewed. The plant field takes a code or the start of a
-// name (left empty: every plant) and shows the plant chosen when left.
+// name, with the list of the plants it matches under it while it has the focus; Up and Down
+// move in the list and put "*" in the field; leaving it takes the plant the list stands on
+// (left empty: every plant).
 class FrmStampaTabDDTScaricoSansa : public QDialog
 {
     Q_OBJECT
@@ -15,16 +18,20 @@ public:
     explicit FrmStampaTabDDTScaricoSansa(QWidget *parent = nullptr);
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    // The plant field left: the plant chosen, or the typed text kept when none matches.
+    // The plant field left: empty, every plant; otherwise the plant the list stands on, or the
+    // typed text kept when the list stands on none.
     void txtcodice_Validate();
     bool InviaDati(bool anteprima);
 
-    QLineEdit *txtcodice = nullptr, *TxtRagioneS = nullptr, *TxtDataFrom = nullptr,
-              *TxtDataTo = nullptr;
+    CasellaSoggetto *txtcodice = nullptr;
+    QLineEdit *TxtRagioneS = nullptr, *TxtDataFrom = nullptr, *TxtDataTo = nullptr;
     QPushButton *CmdStampa = nullptr, *CmdAnteprima = nullptr, *CmdChiudi = nullptr,
                 *CMBGUIDA = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    bool m_spostato = false; // the list was moved since the field was last left
 };

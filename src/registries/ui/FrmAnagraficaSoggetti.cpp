@@ -11,6 +11,7 @@
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
+#include "registries/Soggetti.h"
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/SceltaComune.h"
 
@@ -432,12 +433,12 @@ void FrmAnagraficaSoggetti::lasciaCampo(QLineEdit *c)
         messaggi.informazione(QStringLiteral("Inserire il capoluogo del cliente per continuare"));
     } else if (c == campo(QStringLiteral("CF")) && !c->text().isEmpty()) {
         QString codice = c->text();
-        if (!FUNZIONI::ControllaCodiceFiscale(codice)) {
+        if (!Soggetti::CodiceFiscaleValido(codice)) {
             Messaggi::Messaggio m;
             m.testo = QStringLiteral("Codice fiscale formalmente errato");
             messaggi.mostra(m);
         }
-        // The check puts a code of 16 characters in capitals, the form it is stored in.
+        // The check puts a person's code in capitals, the form it is stored in.
         impostaCampo(QStringLiteral("CF"), codice);
     }
 }

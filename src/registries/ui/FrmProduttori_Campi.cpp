@@ -9,6 +9,7 @@
 #include "foundation/ui/ElencoRicerca.h"
 #include "registries/Comuni.h"
 #include "registries/Produttori.h"
+#include "registries/Soggetti.h"
 #include "registries/ui/SceltaComune.h"
 
 #include <QCheckBox>
@@ -248,7 +249,7 @@ void FrmProduttori::txtCF_LostFocus()
     QString codice = txtCF->text();
     if (codice.isEmpty())
         return;
-    const bool valido = FUNZIONI::ControllaCodiceFiscale(codice);
+    const bool valido = Soggetti::CodiceFiscaleValido(codice);
     if (codice != txtCF->text())
         txtCF->setText(codice);
     if (!valido)

@@ -168,6 +168,20 @@ void FrmParametri::carica()
     Text15->setText(su);
     ChkIVAInclusa2->setChecked(ChkIVAInclusa1->isChecked());
     aggiornaMetriCubi();
+    aggiornaAvvisoNumerazione();
+}
+
+void FrmParametri::aggiornaAvvisoNumerazione()
+{
+    const QString avviso =
+        ImpostazioniParametri::AvvisoNumerazione(Check1->isChecked(), [this](const QString &campo) {
+            for (QLineEdit *s : std::as_const(Serie))
+                if (s->property("campoSerie").toString() == campo)
+                    return s->text();
+            return QString();
+        });
+    LblAvvisoNumerazione->setText(avviso);
+    LblAvvisoNumerazione->setVisible(!avviso.isEmpty());
 }
 
 void FrmParametri::aggiornaIntestazioniOlio()

@@ -116,6 +116,8 @@ public:
     QHash<QString, QLineEdit *> Serie;
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
+    // Shown while kinds of one family may print the same number.
+    QLabel *LblAvvisoNumerazione = nullptr;
     // "Ulteriori Personalizzazioni"
     std::array<QLineEdit *, 3> Text23{};
     QCheckBox *Check6 = nullptr;
@@ -161,6 +163,7 @@ private:
     void portaAvanti(QWidget *scheda);
     void schedaCambiata(int indice);
     void aggiornaIntestazioniOlio();
+    void aggiornaAvvisoNumerazione();
     void aggiornaMetriCubi();
     void apriFinestra(const QString &nome);
     void dopoChiusura();

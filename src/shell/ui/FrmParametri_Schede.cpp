@@ -466,6 +466,8 @@ QWidget *FrmParametri::creaProgressivi()
                 QLineEdit *s = casella(this, box, QString::fromLatin1(riga.serie),
                                        QString::fromLatin1(riga.campo));
                 Serie.insert(QString::fromLatin1(riga.serie), s);
+                s->setProperty("campoSerie", QString::fromLatin1(riga.campo));
+                connect(s, &QLineEdit::textChanged, this, &FrmParametri::aggiornaAvvisoNumerazione);
                 s->setAccessibleName(QStringLiteral("Serie ") + titolo + QLatin1Char(' ') +
                                      QString::fromUtf8(riga.caption).simplified());
                 g->addWidget(s, r, 2);
@@ -485,7 +487,7 @@ QWidget *FrmParametri::creaProgressivi()
                  "Serie_DDTSCARICOACQUA"},
                 {"-  VARIE", "TxtProgDDTVarie", "Text24", "Serie_DDTVARIE"}},
                true),
-        0, 0);
+        1, 0);
     v->addWidget(
         gruppo(
             QStringLiteral("FATTURE"),
@@ -494,7 +496,7 @@ QWidget *FrmParametri::creaProgressivi()
              {"-  SCARICO SANSA ", "TxtProgFatturaSansa", "Text32", "Serie_FATTURESCARICOSANSA"},
              {"-  VARIE", "TxtProgFattureVarie", "Text3", "Serie_FATTUREVARIE"}},
             true),
-        0, 1);
+        1, 1);
     v->addWidget(
         gruppo(
             QStringLiteral("AUTOFATTURE"),
@@ -503,25 +505,25 @@ QWidget *FrmParametri::creaProgressivi()
              {"-  CESSIONE SANSA", "TxtProgAutoCessioneSansa", "Text35", "Serie_AUTOCESSIONESANSA"},
              {"-  VARIE", "TxtProgAutofattureVarie", "Text6", "Serie_AUTOFATTUREVARIE"}},
             true),
-        1, 0);
+        2, 0);
     v->addWidget(gruppo(QStringLiteral("RICEVUTE"),
                         {{"-  ACQUISTO OLIVE", "TxtProgRicevuteAcquistoOlive", nullptr, nullptr},
                          {"-  ACQUISTO OLIO", "TxtProgRicevuteAcquistoOlio", nullptr, nullptr},
                          {"-  FISCALI", "TxtProgRicevuteFiscali", nullptr, nullptr},
                          {"-  PRODUTTORI", "TxtProgRicevuteProduttori", nullptr, nullptr}},
                         false),
-                 1, 1);
+                 2, 1);
     auto *tabelle = gruppo(QStringLiteral("TABELLE"),
                            {{"-  PRODUTTORI ", "TxtProgProduttori", nullptr, nullptr},
                             {"-  SANSIFICI", "TxtProgSansifici", nullptr, nullptr},
                             {"-  CLIENTI ESTERNI", "TxtProgClientiEsterni", nullptr, nullptr},
                             {"-  MOVIMENTI", "TxtProgMovimenti", nullptr, nullptr}},
                            false, QStringLiteral("Record Totali"));
-    v->addWidget(tabelle, 2, 0);
+    v->addWidget(tabelle, 3, 0);
     auto *movimenti =
         gruppo(QStringLiteral("MOVIMENTI"),
                {{"- N° SCONTRINO PESATA :", "TxtProgPesata", nullptr, nullptr}}, false);
-    v->addWidget(movimenti, 2, 1);
+    v->addWidget(movimenti, 3, 1);
     auto *numeratori = new QGroupBox(QStringLiteral("NUMERATORI DOCUMENTI"), pagina);
     auto *n = new QHBoxLayout(numeratori);
     Check1 = spunta(this, numeratori, QStringLiteral("Check1"), QStringLiteral("UNICO (01/01):"),
@@ -530,7 +532,14 @@ QWidget *FrmParametri::creaProgressivi()
                     QStringLiteral("TipoNumeratore"));
     n->addWidget(Check1);
     n->addWidget(Check2);
-    v->addWidget(numeratori, 3, 0, 1, 2);
+    v->addWidget(numeratori, 4, 0, 1, 2);
+    LblAvvisoNumerazione = new QLabel(pagina);
+    LblAvvisoNumerazione->setObjectName(QStringLiteral("LblAvvisoNumerazione"));
+    LblAvvisoNumerazione->setWordWrap(true);
+    LblAvvisoNumerazione->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    LblAvvisoNumerazione->hide();
+    v->addWidget(LblAvvisoNumerazione, 0, 0, 1, 2);
+    connect(Check1, &QCheckBox::toggled, this, &FrmParametri::aggiornaAvvisoNumerazione);
     // Only the series box of the miscellaneous transport documents turns a point into a comma.
     ConvenzioniTastiera::segnaNumerico(Serie.value(QStringLiteral("Text24")));
     return pagina;

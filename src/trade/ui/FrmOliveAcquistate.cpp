@@ -7,8 +7,10 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/DataSource.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -148,8 +151,20 @@ void FrmOliveAcquistate::costruisci()
     TxtRagioneS = casellaAcquisto(this, QStringLiteral("TxtRagioneS"), true);
     CmdNuovo = pulsante(this, "CmdNuovo", QStringLiteral("Nuovo "));
     CmdOliveVendute = pulsante(this, "CmdOliveVendute", QStringLiteral("Olive Vendute"));
-    CmbTerreno = new QComboBox(this);
-    CmbTerreno->setObjectName(QStringLiteral("CmbTerreno"));
+    txtTerreno = new CasellaSoggetto(AcquistoOlive::ricercaTerreni(),
+                                     {QStringLiteral("Comune"), QStringLiteral("Prov"),
+                                      QStringLiteral("Localita"), QStringLiteral("Foglio"),
+                                      QStringLiteral("Particella"), QStringLiteral("Alias")},
+                                     QStringLiteral("ID"), this);
+    txtTerreno->setStatementi(AcquistoOlive::ricercaTerreni(), {0});
+    txtTerreno->setObjectName(QStringLiteral("txtTerreno"));
+    txtTerreno->setIngresso(CasellaSoggetto::Ingresso::Elenca);
+    txtTerreno->FrameRicerca->setObjectName(QStringLiteral("FrameTerreni"));
+    txtTerreno->DBGrid2->setObjectName(QStringLiteral("TDBGrid1"));
+    txtTerreno->FrameRicerca->resize(Misure::larghezzaTesto(this, QString(70, QLatin1Char('M'))),
+                                     txtTerreno->FrameRicerca->height());
+    // Wide enough for the parcels' grid, which opens under the box.
+    setMinimumWidth(Misure::larghezzaTesto(this, QString(80, QLatin1Char('M'))));
     CmdAggiungiTerreno = pulsante(this, "CmdAggiungiTerreno", QStringLiteral("Nuovo"));
     CmdAggiungiTerreno->setToolTip(QStringLiteral("Aggiungi Terreno"));
     TxtProvProduzione = new QComboBox(this);
@@ -210,7 +225,7 @@ void FrmOliveAcquistate::costruisci()
     nomi->addStretch();
     sogg->addLayout(nomi, 0, 2);
     sogg->addWidget(new QLabel(QStringLiteral("Terreno"), this), 1, 0);
-    sogg->addWidget(CmbTerreno, 1, 1);
+    sogg->addWidget(txtTerreno, 1, 1);
     sogg->addWidget(CmdAggiungiTerreno, 1, 2);
     sogg->addWidget(new QLabel(QStringLiteral("Prov. Prod "), this), 2, 0);
     sogg->addWidget(TxtProvProduzione, 2, 1);
@@ -235,6 +250,14 @@ void FrmOliveAcquistate::costruisci()
     Guardia::collega(CmdOliveVendute, &QPushButton::clicked, this,
                      [this] { CmdOliveVendute_Click(); });
     Guardia::collega(CmdAggiungiTerreno, &QPushButton::clicked, this, [this] { nuovoTerreno(); });
+    // The list opens on the parcel already chosen, when it lists it.
+    connect(txtTerreno->fonte(), &db::DataSource::refreshed, this, [this] {
+        if (m_terreno != 0)
+            posizionaTerreno(m_terreno);
+    });
+    connect(txtTerreno, &CasellaSoggetto::invio, this, [this] { focusNextChild(); });
+    connect(txtTerreno, &CasellaSoggetto::doppioClic, this, [this] { focusNextChild(); });
+    connect(txtTerreno, &CasellaSoggetto::uscita, this, [this] { prendiTerreno(); });
     Guardia::collega(CmbTipoDoc, &QComboBox::activated, this,
                      [this] { impostaTipo(CmbTipoDoc->currentText()); });
     Guardia::collega(TxtPrezzoU, &QLineEdit::editingFinished, this, [this] { calcolaImporti(); });
@@ -258,7 +281,7 @@ bool FrmOliveAcquistate::eventFilter(QObject *oggetto, QEvent *evento)
                                     scelto = scegliFornitore(c.toLongLong(), false);
                             });
             if (scelto) {
-                (m_documento ? static_cast<QWidget *>(TxtNdoc) : CmbTerreno)->setFocus();
+                (m_documento ? static_cast<QWidget *>(TxtNdoc) : txtTerreno)->setFocus();
                 return true;
             }
             return k->key() != Qt::Key_Tab;
@@ -298,20 +321,37 @@ void FrmOliveAcquistate::leggiProvince(const AcquistoOlive::Fornitore &f)
 
 void FrmOliveAcquistate::leggiTerreni()
 {
-    CmbTerreno->clear();
-    CmbTerreno->addItem(QString(), 0);
-    auto st = m_contesto.database().query(
-        QStringLiteral("SELECT ID, Comune, Localita, Foglio, Particella, Alias FROM Catasto "
-                       "WHERE TipoProprietario = 2 AND IDProprietario = ? ORDER BY Alias, Comune"),
-        {m_fornitore});
-    while (st.next()) {
-        QString testo = FUNZIONI::TestoNonNullo(st.value(1)) + QStringLiteral(" - ") +
-                        FUNZIONI::TestoNonNullo(st.value(2));
-        const QString alias = FUNZIONI::TestoNonNullo(st.value(5));
-        if (!alias.isEmpty())
-            testo += QStringLiteral("  (") + alias + QLatin1Char(')');
-        CmbTerreno->addItem(testo, st.value(0));
+    // Another supplier: his parcels, none chosen yet.
+    txtTerreno->setStatementi(AcquistoOlive::ricercaTerreni(), {m_fornitore});
+    m_terreno = 0;
+    m_descrizioneTerreno.clear();
+    const QSignalBlocker fermo(txtTerreno);
+    txtTerreno->clear();
+}
+
+bool FrmOliveAcquistate::posizionaTerreno(qint64 id)
+{
+    db::DataSource *f = txtTerreno->fonte();
+    for (int r = 0; r < f->rowCount(); ++r) {
+        f->setCurrentRow(r);
+        if (f->value(QStringLiteral("ID")).toLongLong() == id)
+            return true;
     }
+    if (f->rowCount() > 0)
+        f->setCurrentRow(0);
+    return false;
+}
+
+void FrmOliveAcquistate::prendiTerreno()
+{
+    if (txtTerreno->haCorrente()) {
+        m_terreno = txtTerreno->valore(QStringLiteral("ID")).toLongLong();
+        m_descrizioneTerreno =
+            AcquistoOlive::descrizioneTerreno(txtTerreno->valore(QStringLiteral("Comune")),
+                                              txtTerreno->valore(QStringLiteral("Localita")));
+    }
+    const QSignalBlocker fermo(txtTerreno);
+    txtTerreno->setText(m_descrizioneTerreno);
 }
 
 void FrmOliveAcquistate::nuovoFornitore()
@@ -331,8 +371,9 @@ void FrmOliveAcquistate::nuovoTerreno()
     const auto id = Anagrafiche::NuovoTerreno(this, 2, m_fornitore);
     if (!id || *id < 0)
         return;
-    leggiTerreni();
-    CmbTerreno->setCurrentIndex(std::max(0, CmbTerreno->findData(*id)));
+    txtTerreno->filtra(QString());
+    if (posizionaTerreno(*id))
+        prendiTerreno();
 }
 
 void FrmOliveAcquistate::impostaTipo(const QString &tipo)
@@ -379,7 +420,7 @@ bool FrmOliveAcquistate::registra(bool stampa, bool molitura)
     a.nMovimento = m_contesto.nMovimento();
     a.fornitore =
         m_fornitore ? m_fornitore : AcquistoOlive::codiceFornitore(txtcodice->text()).value_or(0);
-    a.terreno = CmbTerreno->currentData().toLongLong();
+    a.terreno = m_terreno;
     a.provincia = TxtProvProduzione->currentText();
     a.documento = m_documento;
     a.tipo = CmbTipoDoc->currentText();

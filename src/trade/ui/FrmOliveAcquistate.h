@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <optional>
 
+class CasellaSoggetto;
 class ContestoLotto;
 class ElencoRicerca;
 class QComboBox;
@@ -14,9 +15,11 @@ class QLineEdit;
 class QPushButton;
 
 // The purchase of the current lot's olives ("Acquisto"): the supplier (searched by code or
-// surname), the parcel and the province of production; for the mill's own lot also the
-// receipt, self-invoice or supplier's invoice, stored before it is printed. OK (F10), the print
-// (F12) and the milling shortcut (F6) run one operation: check, store, print, close.
+// surname), the parcel (searched by alias among the supplier's, their list shown while the box
+// has the focus; leaving it takes the parcel the list stands on) and the province of production;
+// for the mill's own lot also the receipt, self-invoice or supplier's invoice, stored before it is
+// printed. OK (F10), the print (F12) and the milling shortcut (F6) run one operation: check, store,
+// print, close.
 class FrmOliveAcquistate : public QDialog
 {
     Q_OBJECT
@@ -28,7 +31,8 @@ public:
     ElencoRicerca *elenco = nullptr;
     QLineEdit *txtcodice = nullptr, *TxtRagioneS = nullptr;
     QPushButton *CmdNuovo = nullptr, *CmdOliveVendute = nullptr, *CmdAggiungiTerreno = nullptr;
-    QComboBox *CmbTerreno = nullptr, *TxtProvProduzione = nullptr, *CmbTipoDoc = nullptr;
+    CasellaSoggetto *txtTerreno = nullptr;
+    QComboBox *TxtProvProduzione = nullptr, *CmbTipoDoc = nullptr;
     QFrame *FrameDOC = nullptr, *FramePrezzo = nullptr;
     QLineEdit *TxtNdoc = nullptr, *TxtData = nullptr, *TxtKgOliveAcquistate = nullptr,
               *TxtPrezzoU = nullptr, *TxtIVA = nullptr, *TxtTotImponibile = nullptr,
@@ -39,6 +43,8 @@ public:
     // Whether the document part is shown (the lot is the mill's own).
     bool conDocumento() const { return m_documento; }
     qint64 fornitoreScelto() const { return m_fornitore; }
+    // The `Catasto.ID` of the parcel chosen, 0 while none is.
+    qint64 terrenoScelto() const { return m_terreno; }
     // Chooses supplier `codice` as Enter (false) or a double click (true) does; false when no
     // supplier has the code.
     bool scegliFornitore(qint64 codice, bool doppioClic);
@@ -62,10 +68,16 @@ private:
     void leggiProvince(const AcquistoOlive::Fornitore &f);
     void nuovoFornitore();
     void nuovoTerreno();
+    // The parcel box left: the parcel the list stands on is taken; the box shows the chosen one.
+    void prendiTerreno();
+    // Puts the list on parcel `id` when it lists it; false when it does not.
+    bool posizionaTerreno(qint64 id);
 
     ContestoLotto &m_contesto;
     bool m_documento = false;
     qint64 m_fornitore = 0;
+    qint64 m_terreno = 0;
+    QString m_descrizioneTerreno;
     std::optional<qint32> m_proposto;
     double m_kg = 0;
 };
