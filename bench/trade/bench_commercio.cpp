@@ -9,6 +9,7 @@
 // Usage: bench_commercio [lots] [folder]. Defaults: 50,000 lots, the season kept in the system's
 // temporary folder for later runs.
 #include "Confronto.h"
+#include "GiacenzePosture.h"
 #include "Stagione.h"
 
 #include "foundation/FUNZIONI.h"
@@ -235,6 +236,9 @@ int main(int argc, char **argv)
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")).toLongLong());
         sqlite3 *h = db->handle();
 
+        // The draws come from the three tanks holding the most oil, so that each passes the
+        // stock check through every round.
+        const std::vector<qint32> posture = bench::postureConOlio(*db, 3, 10 * Volte * 2);
         bench::intestazione("DDT vendita olio");
         int giro = 0;
         const auto salvataggio = bench::confronta(
@@ -242,7 +246,7 @@ int main(int argc, char **argv)
             [&] {
                 auto b = DDTVenditaOlio::nuova(*db, QDate(2025, 1, 31), QTime(10, 0));
                 b.quantita = QStringLiteral("30");
-                for (qint32 p : {1, 2, 3}) {
+                for (qint32 p : posture) {
                     DDTVenditaOlio::Prelievo r;
                     r.idPostura = p;
                     r.quantita = 10;
@@ -254,6 +258,7 @@ int main(int argc, char **argv)
             },
             [&] {
                 bench::esegui(h, "BEGIN IMMEDIATE");
+                bench::leggiGiacenze(h, posture);
                 qint64 id = 0;
                 {
                     bench::QueryGrezza q(h, "SELECT MAX(ID) FROM \"DDT Vendita Olio\"");
@@ -283,7 +288,7 @@ int main(int argc, char **argv)
                                             "MAX(ID) + 1 FROM DDTVenditaOlioPosture), ?, ?, 10, "
                                             "?, 'R')");
                     q.bind(1, id);
-                    q.bind(2, p);
+                    q.bind(2, posture[std::size_t(p - 1)]);
                     q.bind(3, m.intero(0) + 1);
                     q.next();
                 }

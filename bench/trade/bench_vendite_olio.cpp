@@ -1,13 +1,14 @@
 // Times the oil sale documents on a large season (20,000 documents with 50,000 rows), beside raw
 // SQLite doing the reads and writes each step needs: the store of a five-row invoice with its
-// number check and lot identifiers (rolled back after each round), the sale archive opened on
-// its first document with its position and rows, and the list: the oil total realigned when
-// nothing differs, then the list's first screen with its footers. Targets: each within 3x raw
-// and under 100 ms.
+// number check, its five tanks' stock and lot identifiers (rolled back after each round), the sale
+// archive opened on its first document with its position and rows, and the list: the oil total
+// realigned when nothing differs, then the list's first screen with its footers. Targets: each
+// within 3x raw and under 100 ms.
 //
 // Usage: bench_vendite_olio [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
+#include "GiacenzePosture.h"
 #include "Stagione.h"
 
 #include "foundation/Parametri.h"
@@ -93,6 +94,10 @@ const char *const SqlPiedi = "SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), 
                              "SUM(TotOlio) FROM FattureVenditaOlio";
 constexpr int RigheSchermata = 40;
 
+// The five tanks the rows draw from: those holding the most oil, so that every row passes the
+// stock check.
+std::vector<qint32> g_posture;
+
 // Five rows from five tanks, as the entry adds them.
 DocumentoVenditaOlio::Bozza bozzaCinqueRighe(db::Database &db, const ContestoParametri &parametri)
 {
@@ -100,7 +105,7 @@ DocumentoVenditaOlio::Bozza bozzaCinqueRighe(db::Database &db, const ContestoPar
     b.aliquota = QStringLiteral("4");
     for (qint32 p = 1; p <= 5; ++p) {
         DocumentoVenditaOlio::Riga r;
-        r.idPostura = p;
+        r.idPostura = g_posture[std::size_t(p - 1)];
         r.qta = 20 * p;
         r.prezzoU = 6.5;
         r.tipoOlio = 2;
@@ -137,6 +142,8 @@ int main(int argc, char **argv)
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")).toLongLong(),
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio_Tab")).toLongLong());
 
+        g_posture = bench::postureConOlio(*db, 5, 100);
+
         bench::intestazione("Vendita olio");
         const auto salvataggio = bench::confronta(
             "Salva (cinque righe, numero e lotti)", Volte,
@@ -167,6 +174,8 @@ int main(int argc, char **argv)
                     leggiTutto(d);
                 }
                 bench::esegui(h, "BEGIN IMMEDIATE");
+                // The stock of the five tanks, read under the write lock.
+                bench::leggiGiacenze(h, g_posture);
                 qint64 id = 0;
                 for (const char *sql : {"SELECT MAX(ID) FROM FattureVenditaOlio",
                                         "SELECT MAX(IDFattura) FROM FattureVenditaOlio_Tab",
@@ -205,7 +214,7 @@ int main(int argc, char **argv)
                     {
                         bench::QueryGrezza q(h, "SELECT MAX(IDLotto) FROM FattureVenditaOlio_Tab "
                                                 "WHERE IDPostura = ? AND IDFattura = ?");
-                        q.bind(1, p);
+                        q.bind(1, g_posture[std::size_t(p - 1)]);
                         q.bind(2, id);
                         q.next();
                         lotto = q.intero(0) + 1;
@@ -227,7 +236,7 @@ int main(int argc, char **argv)
                     q.bind(1, m.intero(0) + 1);
                     q.bind(2, id);
                     q.bind(3, numero);
-                    q.bind(4, p);
+                    q.bind(4, g_posture[std::size_t(p - 1)]);
                     q.bind(5, lotto);
                     q.bind(6, 20 * p);
                     q.next();

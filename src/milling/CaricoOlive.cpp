@@ -4,6 +4,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -29,10 +30,8 @@ Formato::LetturaCasella leggiKg(const QString &t)
 {
     Formato::LetturaCasella l = Formato::leggiCasella(t, CasellaKg, RegolaKg);
     if (l.errore == Formato::ErroreNumero::SopraMassimo)
-        l.messaggio =
-            QStringLiteral("Un lotto non può superare %1 kg di olive: correggere il "
-                           "campo \"%2\".")
-                .arg(Formato::numero(double(KgMassimiLotto), QStringLiteral("#,##0")), CasellaKg);
+        l.messaggio = Limiti::controllaKg(*Formato::leggiNumero(t), QStringLiteral("Un lotto"),
+                                          QStringLiteral("olive"), CasellaKg);
     return l;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Limiti.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -37,7 +39,7 @@ struct Dati
 
 // The most olives one lot may weigh: a larger figure is a typing slip (and would overflow the
 // day's, month's and season's totals), so the intake refuses it.
-inline constexpr qint64 KgMassimiLotto = 1000000;
+inline constexpr qint64 KgMassimiLotto = qint64(Limiti::KgMassimi);
 
 // The olives' kilograms: whole kilograms from 1 to KgMassimiLotto, read by the program's one
 // number reading; nothing for an empty box, a text that is no number, a fraction (the lot is

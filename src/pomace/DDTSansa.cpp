@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "invoicing/LettureFattura.h"
@@ -204,6 +205,21 @@ QString Controllo(const Documento &d, const QString &campagna)
     // A quantity that leaves nothing (0 or less) is no discharge.
     if (!quantita || *quantita <= 0)
         return QStringLiteral("Quantità da scaricare non valida");
+    // The figure is in the document's own unit: the bound of kilograms holds for any of them.
+    if (const QString m = Limiti::controllaQuantita(
+            *quantita, Limiti::KgMassimi, QStringLiteral("Un documento"), d.um.trimmed(),
+            QStringLiteral("sansa"), QStringLiteral("Quantità"));
+        !m.isEmpty())
+        return m;
+    if (!d.prezzo.trimmed().isEmpty()) {
+        const auto prezzo = Formato::leggiNumero(d.prezzo);
+        if (!prezzo || *prezzo < 0)
+            return QStringLiteral("Il prezzo unitario non è valido: scrivere un numero non "
+                                  "negativo nel campo \"Prezzo U.\".");
+        if (const QString m = Limiti::controllaPrezzo(*prezzo, QStringLiteral("Prezzo U."));
+            !m.isEmpty())
+            return m;
+    }
     if (d.causaleTrasporto.trimmed().isEmpty())
         return QStringLiteral("Causale del trasporto non valida");
     if (d.trasporto.trimmed().isEmpty())

@@ -91,7 +91,9 @@ struct Documento
 };
 
 // The check of a new document: the first failing test's message, empty when it passes.
-// `campagna` is the season text.
+// `campagna` is the season text. The quantity must be above 0 and within Limiti::KgMassimi, a
+// price typed not negative and within Limiti::PrezzoMassimoKg (the quantity's bound
+// read in the document's unit).
 QString Controllo(const Documento &d, const QString &campagna);
 
 // The time typed in the time box, invalid when it is none.

@@ -129,6 +129,62 @@ bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Me
         TitoloDomande);
 }
 
+qint64 GiacenzaDisponibile(db::Database &db, qint32 id, const PrelieviInSospeso &inSospeso)
+{
+    const TotaliPostura t = ContenutoPostura::CalcolaCapacitaResidua(db, id);
+    const auto sospeso = inSospeso.find(id);
+    return qint64(t.Contenuto()) - (sospeso == inSospeso.end() ? 0 : sospeso->second);
+}
+
+QString MessaggioGiacenza(qint32 id, const QString &descrizione, qint64 giacenza, double kg,
+                          bool conRigheInSospeso)
+{
+    const QString nome = descrizione.trimmed().isEmpty()
+                             ? QString::number(id)
+                             : QStringLiteral("%1 (%2)").arg(id).arg(descrizione.trimmed());
+    return QStringLiteral("La postura %1 ha una giacenza di %2 kg%3: non se ne possono scaricare "
+                          "%4 kg.")
+        .arg(nome, Formato::testoNumero(double(std::max<qint64>(giacenza, 0))),
+             conRigheInSospeso ? QStringLiteral(", tolte le righe non ancora salvate") : QString(),
+             Formato::testoNumero(kg));
+}
+
+namespace {
+
+QString descrizionePostura(db::Database &db, qint32 id)
+{
+    return FUNZIONI::TestoNonNullo(
+        db.scalar(QStringLiteral("SELECT Descrizione FROM Posture WHERE ID = ?"), {id}));
+}
+
+} // namespace
+
+QString ControllaScarico(db::Database &db, qint32 id, double kg, const PrelieviInSospeso &inSospeso)
+{
+    qint64 giacenza = 0;
+    try {
+        giacenza = GiacenzaDisponibile(db, id, inSospeso);
+    } catch (const ErroreContenutoPostura &e) {
+        // No such tank, or one whose content cannot be computed: its own sentence.
+        return QString::fromStdString(e.what());
+    }
+    if (kg <= double(giacenza))
+        return {};
+    const auto sospeso = inSospeso.find(id);
+    return MessaggioGiacenza(id, descrizionePostura(db, id), giacenza, kg,
+                             sospeso != inSospeso.end() && sospeso->second > 0);
+}
+
+QString ControllaScarichi(db::Database &db, const std::map<qint32, double> &prelievi)
+{
+    for (const auto &[id, kg] : prelievi) {
+        const QString m = ControllaScarico(db, id, kg);
+        if (!m.isEmpty())
+            return m;
+    }
+    return {};
+}
+
 QString MessaggioMovimentiCollegati()
 {
     return QStringLiteral("Impossibile eliminare, esistono dei movimenti collegati alla postura");

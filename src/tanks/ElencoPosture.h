@@ -6,6 +6,7 @@
 #include "tanks/SelettorePostura.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,27 @@ struct RigaScelta
 // unload mode the stock, is the limit; a quantity above it asks the mode's question (Yes/No,
 // "Torchivar"). True when the choice may close the window.
 bool ConfermaScelta(qint32 modalita, qint32 quantita, const RigaScelta &riga, Messaggi &messaggi);
+
+// The stock an unload from tank `id` may take now, as the chooser shows it: the tank's content
+// (ContenutoPostura, summed again from every document) less the draws of the caller's document
+// not stored yet (`inSospeso`). Throws ErroreContenutoPostura for a tank that has no row.
+qint64 GiacenzaDisponibile(db::Database &db, qint32 id, const PrelieviInSospeso &inSospeso = {});
+
+// The refusal of an unload above the stock: "La postura 2 (SILOS 2) ha una giacenza di 88 kg:
+// non se ne possono scaricare 150 kg." (`giacenza` what GiacenzaDisponibile gave; "tolte le
+// righe non ancora salvate" is said when the document's rows lowered it).
+QString MessaggioGiacenza(qint32 id, const QString &descrizione, qint64 giacenza, double kg,
+                          bool conRigheInSospeso);
+
+// Empty when `kg` may be unloaded from tank `id` with the document's other draws `inSospeso`
+// (those of this draw not included), else the refusal (a tank that has no row, or whose
+// content cannot be computed, ErroreContenutoPostura's sentence). Reads inside the caller's
+// transaction when there is one, so a store checks what another workstation drew meanwhile.
+QString ControllaScarico(db::Database &db, qint32 id, double kg,
+                         const PrelieviInSospeso &inSospeso = {});
+// The same for every tank of a document's draws at once (kilograms by tank): the first tank
+// whose draws exceed its stock.
+QString ControllaScarichi(db::Database &db, const std::map<qint32, double> &prelievi);
 
 // Every field that names a tank: a tank one of them names may not be deleted, and a new tank
 // may not take its number.

@@ -2,9 +2,11 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
+#include "tanks/ElencoPosture.h"
 
 #include <limits>
 
@@ -22,6 +24,22 @@ void avvisa(Messaggi &messaggi, const QString &testo,
     m.titolo = Torchivar;
     m.icona = icona;
     messaggi.mostra(m);
+}
+
+// The unload of an operation against its tank's stock, read inside the store's transaction: a
+// changed operation's stored unload from the same tank is given back first.
+QString controllaGiacenza(db::Database &db, const Operazione &op, qint32 idPostura, double kg)
+{
+    PrelieviInSospeso restituito;
+    if (op.ID) {
+        auto st = db.query(QStringLiteral("SELECT IDPosturaS, Quantita, Causale FROM "
+                                          "TrasferimentoOlio WHERE ID = ?"),
+                           {*op.ID});
+        if (st.next() && !st.value(0).isNull() && st.value(0).toLongLong() == idPostura &&
+            st.value(2).toString() != Causali().at(CambioCategoria))
+            restituito[idPostura] = -qint64(Formato::arrotonda(st.value(1).toDouble(), 0));
+    }
+    return ElencoPosture::ControllaScarico(db, idPostura, kg, restituito);
 }
 
 PosturaOperazione leggiPostura(db::Statement &st)
@@ -203,8 +221,15 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
     }
     if (!op.Quantita.trimmed().isEmpty()) {
         const auto q = Formato::leggiNumero(op.Quantita);
-        if (!q) {
+        if (!q || *q < 0) {
             avvisa(messaggi, QStringLiteral("Quantità non valida"), Messaggi::Icona::Esclamazione);
+            return {};
+        }
+        if (const QString m =
+                Limiti::controllaKg(*q, QStringLiteral("Un'operazione"), QStringLiteral("olio"),
+                                    QStringLiteral("Quantità (Kg)"));
+            !m.isEmpty()) {
+            avvisa(messaggi, m, Messaggi::Icona::Esclamazione);
             return {};
         }
         v.Quantita = *q;
@@ -276,6 +301,8 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
         const auto scarico = CercaPostura(db, op.IDPosturaS);
         if (rifiuto.isEmpty() && !scarico)
             rifiuto = QStringLiteral("Postura Scarico non trovata");
+        if (rifiuto.isEmpty())
+            rifiuto = controllaGiacenza(db, op, scarico->ID, v.Quantita);
         if (rifiuto.isEmpty()) {
             v.IDPosturaS = scarico->ID;
             if (scarico->ID != op.IDPosturaSLetta)

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -168,6 +169,15 @@ QString messaggioImmediato(double cDeposito)
         .arg(Formato::testoNumero(cDeposito));
 }
 
+QString controllaLimiti(const Acquisto &a)
+{
+    if (QString m = Limiti::controllaPrezzo(valore(a.prezzo), QStringLiteral("Prezzo x Kg"));
+        !m.isEmpty())
+        return m;
+    return Limiti::controllaAliquota(Formato::leggiNumero(a.iva).value_or(0),
+                                     QStringLiteral("Aliquota IVA"));
+}
+
 QString Controllo(db::Database &db, const Acquisto &a)
 {
     if (a.tipo != Ricevuta && a.tipo != Autofattura && a.tipo != Fattura)
@@ -199,6 +209,7 @@ QString Controllo(db::Database &db, const Acquisto &a)
             return QStringLiteral("Specificare un prezzo per Kg maggiore di 0.");
         if (!Formato::leggiNumero(a.iva))
             return QStringLiteral("Aliquota IVA non valida.");
+        return controllaLimiti(a);
     }
     return {};
 }

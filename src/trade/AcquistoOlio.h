@@ -115,9 +115,11 @@ QString messaggioImmediato(double cDeposito);
 
 // The checks before the tank is chosen, in order: kind, quantity above 0 and not above the
 // lot's custody oil (all of it in an immediate purchase), oil type, the lot's producer in
-// `Produttori`, number and date, price and rate of a self-invoice or invoice. Empty when all pass,
-// else the first message.
+// `Produttori`, number and date, price and rate of a self-invoice or invoice (controllaLimiti).
+// Empty when all pass, else the first message.
 QString Controllo(db::Database &db, const Acquisto &acquisto);
+// The price within Limiti::PrezzoMassimoKg and the VAT rate from 0 to 100.
+QString controllaLimiti(const Acquisto &acquisto);
 
 struct Esito
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -151,6 +152,17 @@ std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive)
     return TipiOlio::prezzoVendita(db, tipo, tipoOlive);
 }
 
+QString controllaLimiti(double qta, double prezzo)
+{
+    if (!(prezzo >= 0))
+        return MessaggioPrezzo;
+    if (QString m = Limiti::controllaKg(qta, QStringLiteral("Una riga"), QStringLiteral("olio"),
+                                        QStringLiteral("Quantità"));
+        !m.isEmpty())
+        return m;
+    return Limiti::controllaPrezzo(prezzo, QStringLiteral("Prezzo U."));
+}
+
 EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
 {
     EsitoRiga e;
@@ -164,6 +176,9 @@ EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
         e.messaggio = MessaggioQuantita;
         return e;
     }
+    e.messaggio = controllaLimiti(*qta, *prezzo);
+    if (!e.messaggio.isEmpty())
+        return e;
     if (d.righe.size() >= std::size_t(RigheMassime)) {
         e.messaggio = MessaggioRighe;
         return e;

@@ -114,6 +114,9 @@ struct EsitoRiga
     QString messaggio;
 };
 EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &r);
+// The bounds of a row, part of preparaRiga: a price not negative and within
+// Limiti::PrezzoMassimoKg, a quantity within Limiti::KgMassimi. Empty when within them.
+QString controllaLimiti(double qta, double prezzo);
 
 // The oil category a tank takes; nothing for a missing tank or one without a type.
 std::optional<int> tipoOlioPostura(db::Database &db, qint32 idPostura);

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
@@ -189,13 +190,33 @@ QString Controllo(const Campi &c, const ContestoParametri &parametri)
         return QStringLiteral("Tipo di documento da emettere : FATTURA o AUTOFATTURA?");
     if (!FUNZIONI::DataValida(c.data) || !FUNZIONI::DataInCampagna(c.data, parametri))
         return QStringLiteral("Data Documento non valida");
-    if (!Formato::leggiNumero(c.kg))
+    const auto kg = Formato::leggiNumero(c.kg);
+    if (!kg)
         return QStringLiteral("Quantita Olive acquistate non valida");
-    if (!Formato::leggiNumero(c.prezzo))
+    const auto prezzo = Formato::leggiNumero(c.prezzo);
+    if (!prezzo)
         return QStringLiteral("Prezzo Unitario Olive non valido");
-    if (!Formato::leggiNumero(c.iva))
+    const auto iva = Formato::leggiNumero(c.iva);
+    if (!iva)
         return QStringLiteral("Aliquota non valida");
-    return {};
+    return controllaValori(c.tipo.trimmed(), *kg, *prezzo, *iva);
+}
+
+QString controllaValori(const QString &tipo, double kg, double prezzo, double iva)
+{
+    if (!(kg > 0))
+        return QStringLiteral("Quantita Olive acquistate non valida: deve essere maggiore di 0.");
+    if (QString m = Limiti::controllaKg(kg, QStringLiteral("Un acquisto"), QStringLiteral("olive"),
+                                        QStringLiteral("Quantità"));
+        !m.isEmpty())
+        return m;
+    if (tipo == Ricevuta)
+        return {};
+    if (!(prezzo >= 0))
+        return QStringLiteral("Prezzo Unitario Olive non valido: non può essere negativo.");
+    if (QString m = Limiti::controllaPrezzo(prezzo, QStringLiteral("Prezzo al Kg")); !m.isEmpty())
+        return m;
+    return Limiti::controllaAliquota(iva, QStringLiteral("Aliquota IVA"));
 }
 
 Stampa::TotaliIVA totali(double kg, double prezzo, double iva)
@@ -218,6 +239,12 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
         return rifiuta(MessaggioFornitoreAssente, Messaggi::Icona::Esclamazione);
     if (a.documento && a.tipo != Ricevuta && a.tipo != Fattura && a.tipo != Autofattura)
         return rifiuta(QStringLiteral("Tipo di documento da emettere : FATTURA o AUTOFATTURA?"));
+    // Before a number is taken: a document of no olives or of a negative amount is never issued.
+    if (a.documento) {
+        const QString valori = controllaValori(a.tipo, a.kg, a.prezzo, a.iva);
+        if (!valori.isEmpty())
+            return rifiuta(valori);
+    }
 
     qint32 numero = 0;
     if (a.documento) {

@@ -92,8 +92,13 @@ struct Campi
     QString prezzo;
     QString iva;
 };
-// The six checks in order; empty when every one passes, else the first failing message.
+// The six checks in order, then the values' (controllaValori); empty when every one passes,
+// else the first failing message.
 QString Controllo(const Campi &campi, const ContestoParametri &parametri);
+// The values a document of `tipo` may carry: kilograms above 0 and within Limiti::KgMassimi;
+// for the kinds with a price (all but a receipt) a price from 0 to Limiti::PrezzoMassimoKg and
+// a VAT rate from 0 to 100. Empty when they may be stored, else the message.
+QString controllaValori(const QString &tipo, double kg, double prezzo, double iva);
 // The code at the start of the supplier box (text up to the first blank), when it is a number.
 std::optional<qint64> codiceFornitore(const QString &casella);
 
@@ -137,7 +142,8 @@ struct Esito
     qint64 idDocumento = 0; // rowid of the receipt or document stored (0 without one)
 };
 
-// Every check first (supplier, number, date), then one transaction: the lot read again
+// Every check first (supplier, the values by controllaValori, number, date), then one
+// transaction: the lot read again
 // (milled or bought meanwhile: refused), its first weighing row found (none: refused), the
 // document stored with its number registered, the lot and its first weighing written. With
 // the document part hidden no document is stored and no kind, number or date is recorded on

@@ -175,6 +175,10 @@ Esito aggiungiRiga(db::Database &db, qint64 id, const DocumentoVenditaOlio::Riga
         DocumentoVenditaOlio::controllaNumeroRighe(d->righe.size() + 1, d->testata.rifDDT);
     if (!e.messaggio.isEmpty())
         return e;
+    // Its bounds and its tank's stock, read under the write lock.
+    e.messaggio = DocumentoVenditaOlio::controllaRiga(db, r, {}).messaggio;
+    if (!e.messaggio.isEmpty())
+        return e;
     const qint32 idLotto =
         LottiOlio::nuovoIDLotto(tx, LottiOlio::Tabella::RigheFattura, r.idPostura, qint32(id), {});
     const QString lotto = r.lotto.isEmpty() || r.lotto == LottiOlio::codiceLotto(r.idLotto)

@@ -47,7 +47,8 @@ struct Esito
 Esito correggi(db::Database &db, qint64 id, const DocumentoVenditaOlio::Bozza &b);
 
 // Adds a row drawn from a tank ("SI") to document `id`, with its own row `ID` and lot by the
-// shared rule, and stores the totals; one transaction.
+// shared rule, and stores the totals; one transaction, in which the row's bounds and its tank's
+// stock are checked (DocumentoVenditaOlio::controllaRiga): above them nothing is written.
 Esito aggiungiRiga(db::Database &db, qint64 id, const DocumentoVenditaOlio::Riga &r);
 // Removes row `idRiga` of document `id` and stores the totals; one transaction.
 Esito eliminaRiga(db::Database &db, qint64 id, qint64 idRiga);

@@ -3,9 +3,12 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
+#include "foundation/Limiti.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
+#include "tanks/ContenutoPostura.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/CausaliOlio.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
@@ -129,6 +132,50 @@ QString controllaPostura(db::Database &db, const Bozza &b, qint32 idPostura)
     return tipo.toLongLong() == b.tipoOlio ? QString() : MessaggioTipoPostura;
 }
 
+QString controllaPrelievo(db::Database &db, const Bozza &b, qint32 idPostura, qint64 quantita)
+{
+    if (quantita <= 0)
+        return QStringLiteral("Quantità da scaricare non valida");
+    return ElencoPosture::ControllaScarico(db, idPostura, double(quantita), inSospeso(b));
+}
+
+std::optional<qint64> giacenzaPosture(db::Database &db, const Bozza &b)
+{
+    std::vector<qint32> posture;
+    {
+        auto st =
+            db.query(QStringLiteral("SELECT ID FROM Posture WHERE IDTipoOlio = ? ORDER BY ID"),
+                     {b.tipoOlio});
+        while (st.next())
+            posture.push_back(qint32(st.value(0).toLongLong()));
+    }
+    if (posture.empty())
+        return std::nullopt;
+    const auto tutte = ContenutoPostura::CalcolaTutte(db);
+    qint64 giacenza = 0;
+    for (qint32 id : posture)
+        if (const auto it = tutte.find(id); it != tutte.end())
+            giacenza += it->second.Contenuto();
+    const PrelieviInSospeso sospesi = inSospeso(b);
+    for (const auto &[id, kg] : sospesi)
+        if (std::find(posture.begin(), posture.end(), id) != posture.end())
+            giacenza -= kg;
+    return giacenza;
+}
+
+namespace {
+
+// The draws by tank, for the check of the store.
+std::map<qint32, double> prelieviPerPostura(const Bozza &b)
+{
+    std::map<qint32, double> p;
+    for (const Prelievo &x : b.prelievi)
+        p[x.idPostura] += double(x.quantita);
+    return p;
+}
+
+} // namespace
+
 qint64 litriInKg(const QString &litri)
 {
     const double l = Formato::arrotonda(FUNZIONI::ValoreNumerico2(QVariant(litri)), 2);
@@ -159,6 +206,15 @@ QString controllo(db::Database &db, const Bozza &b)
         return QStringLiteral("Quantità da scaricare non valida");
     if (CategorieOlio::Indice(TipiOlio::offerti(db, GLOBALI::ModoSansificio()), b.tipoOlio) < 0)
         return MessaggioTipoOlio;
+    if (const QString m = Limiti::controllaKg(*kg, QStringLiteral("Un documento"),
+                                              QStringLiteral("olio"), CasellaQuantita);
+        !m.isEmpty())
+        return m;
+    for (const Prelievo &p : b.prelievi)
+        if (p.quantita <= 0)
+            return QStringLiteral("Quantità da scaricare non valida");
+    if (const QString m = ElencoPosture::ControllaScarichi(db, prelieviPerPostura(b)); !m.isEmpty())
+        return m;
     if (b.causale.trimmed().isEmpty())
         return QStringLiteral("Causale del trasporto non valida");
     if (b.trasporto.trimmed().isEmpty())
@@ -182,6 +238,10 @@ Esito salva(db::Database &db, const Bozza &b)
     const qint32 numero = numeroDocumento(b.numero).value_or(0);
 
     db::Transaction tx(db);
+    // Read again under the write lock: what another workstation drew meanwhile counts.
+    e.messaggio = ElencoPosture::ControllaScarichi(db, prelieviPerPostura(b));
+    if (!e.messaggio.isEmpty())
+        return e;
     const qint32 id = qint32(
         std::max(db.scalar(QStringLiteral("SELECT MAX(ID) FROM \"DDT Vendita Olio\"")).toLongLong(),
                  db.scalar(QStringLiteral("SELECT MAX(IDDDT) FROM DDTVenditaOlioPosture"))

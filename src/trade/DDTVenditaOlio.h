@@ -78,6 +78,14 @@ qint32 proponiIDLotto(db::Database &db, const Bozza &b, qint32 idPostura);
 // The tank check of a draw: a tank's oil category must be the document's; a tank without one
 // passes. Empty when the tank may be drawn from, else the message.
 QString controllaPostura(db::Database &db, const Bozza &b, qint32 idPostura);
+// The stock check of a draw of `quantita` kg from `idPostura`: the tank's own stock less the
+// draft's draws not stored yet (ElencoPosture::ControllaScarico). Empty when it fits, else the
+// refusal naming the tank and its stock.
+QString controllaPrelievo(db::Database &db, const Bozza &b, qint32 idPostura, qint64 quantita);
+// The stock the tanks of the document's oil category hold, less the draft's draws: what the
+// document may still draw. Nothing when no tank holds that category.
+std::optional<qint64> giacenzaPosture(db::Database &db, const Bozza &b);
+inline const QString CasellaQuantita = QStringLiteral("Q.tà (Kg)");
 inline const QString MessaggioTipoPostura = QStringLiteral("Tipo olio postura non valido");
 inline const QString MessaggioGiaScaricato = QStringLiteral("Olio già scaricato");
 inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di olio");
@@ -85,9 +93,10 @@ inline const QString MessaggioTipoOlio = QStringLiteral("Scegliere il tipo di ol
 // Quantity in litres to kilograms: litres to 2 decimals times 0,916, whole kg half to even.
 qint64 litriInKg(const QString &litri);
 
-// The checks before a save or a print, in order (the oil type must be an offered category);
-// empty when the draft may be stored, else the
-// message for the user. `clienteMostrato` is whether the reason shows the addressee block.
+// The checks before a save or a print, in order; empty when the draft may be stored, else the
+// message for the user. The oil type must be an offered category, the quantity above 0 and
+// within Limiti::KgMassimi, and the draws within their tanks' stock. `clienteMostrato` is whether
+// the reason shows the addressee block.
 QString controllo(db::Database &db, const Bozza &b);
 
 struct Esito
@@ -103,7 +112,9 @@ struct Esito
 // highest of `DDT Vendita Olio.ID` and `DDTVenditaOlioPosture.IDDDT`, its number registered in
 // its series (a proposed number taken meanwhile moves on, a typed one held is refused), each draw
 // with its row `ID` and its lot identifier drawn there; a lot code still equal to its proposal
-// takes the code of the identifier drawn. The checks must have passed. A database error throws
+// takes the code of the identifier drawn; the draws are checked again against their tanks'
+// stock, which another workstation may have drawn from meanwhile (above it nothing is stored
+// and `messaggio` names the tank). The checks must have passed. A database error throws
 // after rolling everything back.
 Esito salva(db::Database &db, const Bozza &b);
 

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
+#include "foundation/Limiti.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
@@ -10,6 +11,8 @@
 #include "printing/RiepilogoIVA.h"
 #include "printing/StampaFattureVendita.h"
 #include "printing/StampaRicevute.h"
+#include "tanks/ContenutoPostura.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
 
@@ -65,6 +68,20 @@ bool clienteEsiste(db::Database &db, const QString &codice)
 QVariant testoOVuoto(const QString &t)
 {
     return t;
+}
+
+// The bounds of every row not stored yet (a stored row is the archive's as it stands), then,
+// for a new document, the stock of every tank its rows draw.
+QString controllaRighe(db::Database &db, const std::vector<Riga> &righe, bool nuovo)
+{
+    for (const Riga &r : righe) {
+        if (r.id != 0)
+            continue;
+        const QString limiti = controllaLimiti(r).messaggio;
+        if (!limiti.isEmpty())
+            return limiti;
+    }
+    return nuovo ? ElencoPosture::ControllaScarichi(db, prelievi(righe)) : QString();
 }
 
 } // namespace
@@ -172,6 +189,52 @@ LetturaRiga leggiRiga(db::Database &db, const RigaTesto &t, std::size_t righeGia
     return l;
 }
 
+LetturaRiga controllaLimiti(const Riga &r)
+{
+    using Campo = LetturaRiga::Campo;
+    LetturaRiga l;
+    l.messaggio = Limiti::controllaKg(r.qta, QStringLiteral("Una riga"), QStringLiteral("olio"),
+                                      CasellaQuantita);
+    if (!l.messaggio.isEmpty()) {
+        l.campo = Campo::Quantita;
+        return l;
+    }
+    l.messaggio = Limiti::controllaPrezzo(r.prezzoU, CasellaPrezzo);
+    if (!l.messaggio.isEmpty())
+        l.campo = Campo::Prezzo;
+    return l;
+}
+
+std::map<qint32, double> prelievi(const std::vector<Riga> &righe)
+{
+    std::map<qint32, double> p;
+    for (const Riga &r : righe)
+        if (r.immediata && r.id == 0)
+            p[r.idPostura] += r.qta;
+    return p;
+}
+
+std::optional<qint64> giacenzaPostura(db::Database &db, qint32 idPostura,
+                                      const std::vector<Riga> &bozza)
+{
+    try {
+        return ElencoPosture::GiacenzaDisponibile(db, idPostura, inSospeso(bozza));
+    } catch (const ErroreContenutoPostura &) {
+        return std::nullopt;
+    }
+}
+
+LetturaRiga controllaRiga(db::Database &db, const Riga &r, const std::vector<Riga> &bozza)
+{
+    LetturaRiga l = controllaLimiti(r);
+    if (!l.messaggio.isEmpty())
+        return l;
+    l.messaggio = ElencoPosture::ControllaScarico(db, r.idPostura, r.qta, inSospeso(bozza));
+    if (!l.messaggio.isEmpty())
+        l.campo = LetturaRiga::Campo::Quantita;
+    return l;
+}
+
 qint32 proponiIDLotto(db::Database &db, qint32 idPostura, qint32 idDocumento,
                       const std::vector<Riga> &inSospeso)
 {
@@ -203,15 +266,6 @@ Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora,
     b.aliquota = FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("Iva Olio")));
     b.ivaInclusa = false;
     return b;
-}
-
-double quantitaInBozza(const std::vector<Riga> &righe, qint32 tipoOlio, qint32 tipoOlive)
-{
-    double q = 0;
-    for (const Riga &r : righe)
-        if (r.immediata && r.id == 0 && r.tipoOlio == tipoOlio && r.tipoOlive == tipoOlive)
-            q += r.qta;
-    return q;
 }
 
 PrelieviInSospeso inSospeso(const std::vector<Riga> &righe)
@@ -258,7 +312,7 @@ QString controllo(db::Database &db, const Bozza &b, bool nuovo, const ContestoPa
         if (ultima.isValid() && data < ultima)
             return Progressivi::messaggioDataAnteriore(ultima);
     }
-    return {};
+    return controllaRighe(db, b.righe, nuovo);
 }
 
 Documento documento(const Bozza &b)
@@ -349,6 +403,10 @@ Esito salva(db::Database &db, const Bozza &b)
         return e;
     }
     db::Transaction tx(db);
+    // Read again under the write lock: what another workstation drew meanwhile counts.
+    e.messaggio = ElencoPosture::ControllaScarichi(db, prelievi(d.righe));
+    if (!e.messaggio.isEmpty())
+        return e;
     const qint32 id = nuovoID(db);
     Progressivi::Documento numerato;
     numerato.data = d.testata.data;

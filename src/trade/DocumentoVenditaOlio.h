@@ -134,6 +134,22 @@ inline const QString MessaggioTipoOlio = QStringLiteral("Selezionare il tipo oli
 LetturaRiga leggiRiga(db::Database &db, const RigaTesto &t, std::size_t righeGia,
                       const QString &rifDDT);
 
+// The captions of the row boxes the refusals name.
+inline const QString CasellaQuantita = QStringLiteral("Q.tà (Kg)");
+inline const QString CasellaPrezzo = QStringLiteral("Prezzo (Kg)");
+// The bounds of a row read by leggiRiga: at most Limiti::KgMassimi kilograms at at most
+// Limiti::PrezzoMassimoKg euros per kilogram. No campo and no message when it is within them.
+LetturaRiga controllaLimiti(const Riga &r);
+// The kilograms the draft's rows not stored yet draw from each tank.
+std::map<qint32, double> prelievi(const std::vector<Riga> &righe);
+// The stock tank `idPostura` offers a new row: its own stock less the draft's rows not stored
+// yet drawn from it (ElencoPosture::GiacenzaDisponibile); nothing for a tank that has no row.
+std::optional<qint64> giacenzaPostura(db::Database &db, qint32 idPostura,
+                                      const std::vector<Riga> &bozza);
+// A new row `r` checked before it joins the draft: its bounds, then its tank's stock less the
+// draft's rows `bozza` not stored yet ("La postura 2 (SILOS 2) ha una giacenza di 88 kg...").
+LetturaRiga controllaRiga(db::Database &db, const Riga &r, const std::vector<Riga> &bozza);
+
 // The lot identifier a new row from `idPostura` would take in document `idDocumento` (0 for one
 // not stored), the draft's rows `inSospeso` counting.
 qint32 proponiIDLotto(db::Database &db, qint32 idPostura, qint32 idDocumento,
@@ -160,9 +176,6 @@ struct Bozza
 Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora,
             const ContestoParametri &parametri = ContestoParametri::corrente());
 
-// Kilograms of the draft's rows of one oil type and olive kind (the stock shown less them).
-double quantitaInBozza(const std::vector<Riga> &righe, qint32 tipoOlio, qint32 tipoOlive);
-
 // The rows not yet stored by tank, for the tank chooser.
 PrelieviInSospeso inSospeso(const std::vector<Riga> &righe);
 
@@ -170,9 +183,10 @@ PrelieviInSospeso inSospeso(const std::vector<Riga> &righe);
 Totali totaliBozza(const Bozza &b);
 
 // The checks before a save or a print, in order, the first failing one's message; empty when
-// the draft may be stored. `nuovo`: a new document (its date may not precede the last of its
-// series, and the transport needs its reason and carrier); an archive correction keeps its
-// place in the series.
+// the draft may be stored. After the header's checks every row's bounds, and for a new
+// document the rows' draws against their tanks' stock. `nuovo`: a new document (its date may not
+// precede the last of its series, and the transport needs its reason and carrier); an archive
+// correction keeps its place in the series.
 QString controllo(db::Database &db, const Bozza &b, bool nuovo = true,
                   const ContestoParametri &parametri = ContestoParametri::corrente());
 
@@ -189,7 +203,9 @@ struct Esito
 
 // Stores a new document in one BEGIN IMMEDIATE transaction: its `ID` (nuovoID), its number
 // registered in its kind's series (a proposed number taken meanwhile moves on and the user is
-// told, a typed one held is refused, a date before the series' last is refused), the header
+// told, a typed one held is refused, a date before the series' last is refused; the rows'
+// draws checked again against their tanks' stock, which another workstation may have drawn
+// from meanwhile: above it nothing is stored and `messaggio` says which tank), the header
 // with its totals and `TotOlio`, and each row through scrivi. The checks must have passed.
 // A database error throws after rolling everything back.
 Esito salva(db::Database &db, const Bozza &b);

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/Limiti.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/schede/Scheda.h"
 #include "registries/Catasto.h"
@@ -140,6 +141,8 @@ QString Controllo(db::Database &db, const DDT &d)
         return QStringLiteral("UM Non Valido!");
     if (!FUNZIONI::CampoValido(d.quantita, -1))
         return QStringLiteral("Qta Non Valida!");
+    if (const QString m = controllaQuantita(d); !m.isEmpty())
+        return m;
     if (!nonVuoto(d.trasporto))
         return QStringLiteral("Trasporto A Mezzo Non Valido!");
     if (!nonVuoto(d.causale))
@@ -302,9 +305,31 @@ const QString CampiRiga = QStringLiteral(
 
 } // namespace
 
+QString controllaQuantita(const DDT &d)
+{
+    const auto quantita = Formato::leggiNumero(d.quantita);
+    if (!quantita || !(*quantita > 0))
+        return QStringLiteral("La quantità deve essere maggiore di 0: correggere il campo "
+                              "\"Quantita\".");
+    if (const QString m = Limiti::controllaHl(*quantita, QStringLiteral("Quantita")); !m.isEmpty())
+        return m;
+    if (d.quantitaApplicata.trimmed().isEmpty())
+        return {};
+    const auto applicata = Formato::leggiNumero(d.quantitaApplicata);
+    if (!applicata)
+        return QStringLiteral("La quantità applicata al terreno non è un numero: correggerla.");
+    if (*applicata < 0)
+        return QStringLiteral("La quantità applicata al terreno non può essere negativa: "
+                              "correggerla.");
+    return Limiti::controllaHl(*applicata, QStringLiteral("Quantità applicata al terreno (hl)"));
+}
+
 EsitoSalva salva(db::Database &db, const DDT &d, qint32 numeroProposto)
 {
     EsitoSalva esito;
+    esito.messaggio = controllaQuantita(d);
+    if (!esito.messaggio.isEmpty())
+        return esito;
     const QDate data = Formato::leggiData(d.data.trimmed());
     const qint32 numero = static_cast<qint32>(FUNZIONI::ValoreNumerico(QVariant(d.nddt)));
     db::Transaction tx(db);

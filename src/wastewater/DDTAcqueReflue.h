@@ -78,6 +78,10 @@ QString estremiSalvati();
 // numbering year is refused, and so is a spreading with no parcel (MessaggioTerreno).
 QString Controllo(db::Database &db, const DDT &d);
 inline const QString MessaggioTerreno = QStringLiteral("Scegliere il terreno di spandimento");
+// The quantities' own check, part of Controllo and made again by salva before a number is
+// taken: the quantity above 0 and the quantity applied to the land not negative, both within
+// Limiti::HlMassimi. Empty when they may be stored, else the message.
+QString controllaQuantita(const DDT &d);
 
 // What the soil has taken, in cubic metres, leaving out the document `idEscluso` itself:
 // spreadings of either tank (transfers never count) on the parcel on the day and in the
@@ -135,7 +139,8 @@ struct EsitoSalva
     QString messaggio;      // a refusal, or what the user must know of a save that went through
     bool avvisoIni = false; // the reference could not be written to Config.ini
 };
-// Stores the document in one BEGIN IMMEDIATE transaction: a new one with its number checked
+// Stores the document in one BEGIN IMMEDIATE transaction (nothing when controllaQuantita
+// refuses it, its message in `messaggio`): a new one with its number checked
 // again (a proposed number taken meanwhile moves on, a typed one held by another document is
 // refused) and its ID drawn inside; a stored one through the correction of its number. The
 // storage tank as addressee is stored as customer -1, a transfer without parcel. After the

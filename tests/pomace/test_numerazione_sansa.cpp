@@ -203,6 +203,16 @@ TEST(DocumentoSansa, ControlloNellOrdine)
         {"quantita zero", &D::quantita, "0", "Quantità da scaricare non valida"},
         {"quantita negativa", &D::quantita, "-5", "Quantità da scaricare non valida"},
         {"quantita testo", &D::quantita, "molta", "Quantità da scaricare non valida"},
+        {"quantita fuori misura", &D::quantita, "1000000000000000",
+         "Un documento non può superare 1.000.000 K.G. di sansa: correggere il campo "
+         "\"Quantità\"."},
+        {"quantita al limite", &D::quantita, "1.000.000", ""},
+        {"prezzo negativo", &D::prezzo, "-0,02",
+         "Il prezzo unitario non è valido: scrivere un numero non negativo nel campo "
+         "\"Prezzo U.\"."},
+        {"prezzo fuori misura", &D::prezzo, "100000000000",
+         "Un prezzo non può superare 10.000 € al kg: correggere il campo \"Prezzo U.\"."},
+        {"prezzo al limite", &D::prezzo, "10000", ""},
         {"causale trasporto", &D::causaleTrasporto, "", "Causale del trasporto non valida"},
         {"trasporto", &D::trasporto, "", "Inserire addetto al trasporto"},
     };

@@ -22,14 +22,9 @@ protected:
     {
         auto &db = archivio.db();
         // Tank 3: extra virgin, not organic; tank 7: virgin, organic; tank 8: lampante.
-        SupportoPosture::inserisci(db, {3,
-                                        QStringLiteral("SILOS TRE"),
-                                        2,
-                                        QStringLiteral("Extravergine"),
-                                        {},
-                                        false,
-                                        false,
-                                        840.5});
+        SupportoPosture::inserisci(db,
+                                   {3, QStringLiteral("SILOS TRE"), 2,
+                                    QStringLiteral("Extravergine"), 840.5, false, false, 840.5});
         SupportoPosture::inserisci(
             db,
             {7, QStringLiteral("SILOS SETTE"), 1, QStringLiteral("Vergine"), {}, true, true, 0});
@@ -219,6 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "Postura Scarico non trovata"},
         CasoRifiuto{"QuantitaNonNumerica", Trasferimento, "3", "7", Data, "12,x", 1,
                     "Quantità non valida"},
+        CasoRifiuto{"QuantitaNegativa", Trasferimento, "3", "7", Data, "-5", 1,
+                    "Quantità non valida"},
+        CasoRifiuto{"QuantitaFuoriMisura", PerditeOCali, "3", "", Data, "1000000000000000", 1,
+                    "Un'operazione non può superare 1.000.000 kg di olio: correggere il campo "
+                    "\"Quantità (Kg)\"."},
+        // Tank 3 holds 840 kg (its opening 840,5 in whole kilograms, half to even).
+        CasoRifiuto{"SopraLaGiacenza", Trasferimento, "3", "7", Data, "900", 1,
+                    "La postura 3 (SILOS TRE) ha una giacenza di 840 kg: non se ne possono "
+                    "scaricare 900 kg."},
+        CasoRifiuto{"PerditaDaPosturaVuota", PerditeOCali, "7", "", Data, "1", 1,
+                    "La postura 7 (SILOS SETTE) ha una giacenza di 0 kg: non se ne possono "
+                    "scaricare 1 kg."},
         CasoRifiuto{"DataInesistente", Trasferimento, "3", "7", "31/02/2016", "1", 1,
                     "Data non valida"},
         CasoRifiuto{"DataIncompleta", Trasferimento, "3", "7", "02/11/", "1", 1, "Data non valida"},
@@ -262,6 +269,29 @@ TEST_F(OperazioniPostureTest, ModificaSenzaCambiarePostureTieneLeCategorie)
     EXPECT_EQ(r[6].toInt(), 5);
     EXPECT_EQ(r[7].toInt(), 0);
     EXPECT_EQ(r[8].toInt(), 0);
+}
+
+// A changed operation gives back its own stored unload before the stock is checked: 800 of the
+// 840 kg may become 840, a further operation finds 0 left.
+TEST_F(OperazioniPostureTest, ModificaRestituisceIlProprioScarico)
+{
+    SupportoPosture::operazione(archivio.db(), 4, "2016-11-01", "Trasferimento", 3, 7, 800);
+    auto op = Leggi(archivio.db(), 4);
+    ASSERT_TRUE(op);
+    op->Quantita = QStringLiteral("840");
+    ASSERT_EQ(Salva(archivio.db(), *op, Ora, archivio.messaggi).stato, Esito::Stato::Salvata);
+    op->Quantita = QStringLiteral("841");
+    EXPECT_EQ(Salva(archivio.db(), *op, Ora, archivio.messaggi).stato, Esito::Stato::Rifiutata);
+    EXPECT_TRUE(archivio.messaggi.contiene("ha una giacenza di 840 kg: non se ne possono "
+                                           "scaricare 841 kg."));
+    EXPECT_EQ(Salva(archivio.db(), trasferimento("3", "8", "1"), Ora, archivio.messaggi).stato,
+              Esito::Stato::Rifiutata);
+    EXPECT_TRUE(archivio.messaggi.contiene("ha una giacenza di 0 kg"));
+    archivio.messaggi.pulisci();
+    EXPECT_DOUBLE_EQ(rigaSalvata(4)[2].toDouble(), 840);
+    // The oil moved into tank 7 may leave it again.
+    EXPECT_EQ(Salva(archivio.db(), trasferimento("7", "8", "840"), Ora, archivio.messaggi).stato,
+              Esito::Stato::Salvata);
 }
 
 TEST_F(OperazioniPostureTest, OperazioneEliminataNelFrattempo)

@@ -82,6 +82,18 @@ TEST_F(AcquistoOliveTest, ControlloGivesTheFirstFailingMessageInOrder)
          {valido.fornitore, valido.tipo, valido.data, valido.kg, valido.prezzo,
           QStringLiteral("quattro")},
          "Aliquota non valida"},
+        {"negative quantity",
+         {valido.fornitore, valido.tipo, valido.data, QStringLiteral("-5"), valido.prezzo,
+          valido.iva},
+         "Quantita Olive acquistate non valida: deve essere maggiore di 0."},
+        {"negative price of a self-invoice",
+         {valido.fornitore, QStringLiteral("AUTOFATTURA"), valido.data, valido.kg,
+          QStringLiteral("-0,65"), valido.iva},
+         "Prezzo Unitario Olive non valido: non può essere negativo."},
+        {"negative rate of an invoice",
+         {valido.fornitore, QStringLiteral("FATTURA"), valido.data, valido.kg, valido.prezzo,
+          QStringLiteral("-4")},
+         "L'aliquota IVA va da 0 a 100: correggere il campo \"Aliquota IVA\"."},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -243,13 +255,33 @@ TEST_F(AcquistoOliveTest, RefusalsStoreNothing)
              x.numero = QStringLiteral("12/A");
          },
          "solo cifre"},
+        // The values of a self-invoice, refused before its number is taken.
+        {"minus 5 kg", [](Acquisto &x) { x.kg = -5; }, "deve essere maggiore di 0"},
+        {"0 kg", [](Acquisto &x) { x.kg = 0; }, "deve essere maggiore di 0"},
+        {"a negative price", [](Acquisto &x) { x.prezzo = -0.65; }, "non può essere negativo"},
+        {"a negative VAT rate", [](Acquisto &x) { x.iva = -4; },
+         "L'aliquota IVA va da 0 a 100: correggere il campo \"Aliquota IVA\"."},
+        {"10^15 kg", [](Acquisto &x) { x.kg = 1e15; },
+         "Un acquisto non può superare 1.000.000 kg di olive: correggere il campo "
+         "\"Quantità\"."},
+        {"10^11 euro per kg", [](Acquisto &x) { x.prezzo = 1e11; },
+         "Un prezzo non può superare 10.000 € al kg: correggere il campo \"Prezzo al Kg\"."},
+        {"a receipt of 0 kg",
+         [](Acquisto &x) {
+             x.tipo = Ricevuta;
+             x.kg = 0;
+         },
+         "deve essere maggiore di 0"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         Acquisto x = acquisto(Autofattura);
         c.prepara(x);
+        const auto proposta = proponi(a.db(), x.tipo);
         const Esito e = salva(x);
         EXPECT_FALSE(e.ok);
+        // No number was taken: the next proposal is still the one made before.
+        EXPECT_EQ(proponi(a.db(), x.tipo), proposta);
         EXPECT_TRUE(e.messaggio.contains(QString::fromUtf8(c.messaggio)))
             << e.messaggio.toStdString();
         EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);

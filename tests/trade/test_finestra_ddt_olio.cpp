@@ -217,6 +217,44 @@ TEST_F(FinestraDDTOlio, PrelieviRifiutatiENienteScrittoAllaChiusura)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\"")), 0);
 }
 
+// A draw above its tank's stock, less the draft's earlier draws, is refused naming the tank
+// before its lot is asked; the stock beside the quantity is what the document's oil tanks hold
+// less the draws not stored.
+TEST_F(FinestraDDTOlio, PrelievoOltreLaGiacenzaDellaPostura)
+{
+    a.db().execute(QStringLiteral("UPDATE Posture SET EsistenzaI = 88 WHERE ID = 2"));
+    FrmDDTVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.Nuovo();
+    f.show();
+    f.TxtQta->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.LblGiacenza->text(), QStringLiteral("1088"));
+    f.TxtQta->setText(QStringLiteral("150"));
+    selettore.risposte = {{2, 0}, {2, 60}, {2, 30}};
+    f.CmdAggiungiPostura_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("La postura 2 (SILOS 2) ha una giacenza di 88 "
+                                                   "kg: non se ne possono scaricare 150 kg.")));
+    EXPECT_EQ(f.GridPosture->rowCount(), 0);
+    a.messaggi.digita(QStringLiteral("ST000001"));
+    f.CmdAggiungiPostura_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Lotto:")));
+    EXPECT_EQ(f.GridPosture->rowCount(), 1);
+    f.CmdAggiungiPostura_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("ha una giacenza di 28 kg, tolte le righe non "
+                                                   "ancora salvate: non se ne possono scaricare "
+                                                   "30 kg.")));
+    EXPECT_EQ(f.GridPosture->rowCount(), 1);
+    f.TxtNddt->setFocus(); // the stock is read as the quantity box takes the focus again
+    QApplication::processEvents();
+    f.TxtQta->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.LblGiacenza->text(), QStringLiteral("1028"));
+    fotografa(&f, QStringLiteral("FrmDDTVenditaOlio_giacenza"));
+    f.CmdChiudi_Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DDTVenditaOlioPosture")), 0);
+}
+
 TEST_F(FinestraDDTOlio, ConfezionamentoChiedeLaPosturaFinoAllaScelta)
 {
     FrmDDTVenditaOlio f;

@@ -243,6 +243,56 @@ TEST_F(FinestreVenditaOlio, RigheRifiutateENienteScrittoAllaChiusura)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
 }
 
+// The tank of 8.000 kg holding 88: the stock beside the quantity is the tank's own, less
+// the draft's rows from it; a row above it is refused with the tank and its stock named, and the
+// draft keeps only what the tank holds.
+TEST_F(FinestreVenditaOlio, GiacenzaDellaPosturaERigaOltreRifiutata)
+{
+    a.postura(3, 8000, 88);
+    a.db().execute(QStringLiteral("UPDATE Posture SET IDTipoOlio = 2"));
+    FrmFatturaVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.Nuovo();
+    f.show();
+    selettore.risposte = {3};
+    f.CmdPostura_Click();
+    f.CmbTipoOlive->setCurrentIndex(0);
+    f.TxtQuantita->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.FrameQuantita->isVisible());
+    EXPECT_EQ(f.LblGiacenza->text(), QStringLiteral("88"));
+    f.TxtQuantita->setText(QStringLiteral("150"));
+    f.CmdADD_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 88 "
+                                                   "kg: non se ne possono scaricare 150 kg.")));
+    EXPECT_EQ(f.TDBGrid1->rowCount(), 0);
+    EXPECT_EQ(f.TxtQuantita->text(), QStringLiteral("150")); // left to correct
+    f.TxtQuantita->setText(QStringLiteral("50"));
+    f.CmdADD_Click();
+    EXPECT_EQ(f.TDBGrid1->rowCount(), 1);
+    f.TxtQuantita->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.LblGiacenza->text(), QStringLiteral("38"));
+    f.TxtQuantita->setText(QStringLiteral("50"));
+    fotografa(&f, QStringLiteral("FrmFatturaVenditaOlio_giacenza"));
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    f.CmdADD_Click();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("ha una giacenza di 38 kg, tolte le righe non "
+                                                   "ancora salvate")));
+    EXPECT_EQ(f.TDBGrid1->rowCount(), 1);
+    // Another tank: its own figure.
+    selettore.risposte = {1};
+    f.CmdPostura_Click();
+    f.TxtQuantita->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.LblGiacenza->text(), QStringLiteral("1000"));
+    ASSERT_TRUE(f.cmdSalva_Click());
+    EXPECT_EQ(conta(QStringLiteral("SELECT SUM(Qta) FROM FattureVenditaOlio_Tab WHERE "
+                                   "IDPostura = 3")),
+              50);
+}
+
 // The archive: moving through every document leaves the file as it was; a rate changed is stored
 // with its totals when the window moves on; then the document prints.
 TEST_F(FinestreVenditaOlio, ArchivioSfogliaCorreggeEStampa)

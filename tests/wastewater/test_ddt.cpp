@@ -53,6 +53,16 @@ TEST(ControlloDDTAcque, OgniControlloNelSuoOrdine)
         {"descrizione", [](DDT &d) { d.descrizioneMerci = " "; }, "Descrizione Merci Non Valida!"},
         {"unità", [](DDT &d) { d.um = ""; }, "UM Non Valido!"},
         {"quantità con lettere", [](DDT &d) { d.quantita = "6O"; }, "Qta Non Valida!"},
+        {"quantità negativa", [](DDT &d) { d.quantita = "-5"; },
+         "La quantità deve essere maggiore di 0: correggere il campo \"Quantita\"."},
+        {"quantità zero", [](DDT &d) { d.quantita = "0"; },
+         "La quantità deve essere maggiore di 0"},
+        {"quantità fuori misura", [](DDT &d) { d.quantita = "1000000000000000"; },
+         "Un documento non può superare 10.000 hl di acque reflue: correggere il campo "
+         "\"Quantita\"."},
+        {"quantità al limite", [](DDT &d) { d.quantita = "10.000"; }, ""},
+        {"quantità applicata negativa", [](DDT &d) { d.quantitaApplicata = "-3"; },
+         "La quantità applicata al terreno non può essere negativa: correggerla."},
         {"trasporto", [](DDT &d) { d.trasporto = ""; }, "Trasporto A Mezzo Non Valido!"},
         {"causale", [](DDT &d) { d.causale = ""; }, "Causale del trasporto non valida"},
         {"numero con decimali", [](DDT &d) { d.nddt = "1,5"; },
@@ -327,6 +337,24 @@ TEST(SalvaDDTAcque, UnaScritturaRifiutataNonLasciaNulla)
                    "BEGIN SELECT RAISE(ABORT, 'no'); END");
     EXPECT_THROW(salva(a.db(), documentoValido(), 1), db::DbError);
     EXPECT_FALSE(a.db().inTransaction());
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM DDTScaricoAcqueReflue").toInt(), 0);
+    EXPECT_EQ(proponi(a.db(), false, {}, Oggi, {}).ddt.nddt, "1");
+}
+
+// A quantity of no water (or less) is refused by the store itself, before a number is taken.
+TEST(SalvaDDTAcque, QuantitaNullaONegativaRifiutataPrimaDelNumero)
+{
+    ArchivioAcque a;
+    a.cliente(5, "ROSSI");
+    for (const char *quantita : {"-5", "0", "1000000000000000"}) {
+        SCOPED_TRACE(quantita);
+        DDT d = documentoValido();
+        d.quantita = QString::fromLatin1(quantita);
+        const EsitoSalva e = salva(a.db(), d, 1);
+        EXPECT_FALSE(e.salvato);
+        EXPECT_EQ(e.messaggio, controllaQuantita(d));
+        EXPECT_FALSE(e.messaggio.isEmpty());
+    }
     EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM DDTScaricoAcqueReflue").toInt(), 0);
     EXPECT_EQ(proponi(a.db(), false, {}, Oggi, {}).ddt.nddt, "1");
 }

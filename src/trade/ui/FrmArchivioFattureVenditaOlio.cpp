@@ -18,7 +18,6 @@
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/ArchivioVenditaOlio.h"
-#include "trade/Giacenze.h"
 #include "trade/TipiOlio.h"
 
 #include <QCheckBox>
@@ -685,16 +684,13 @@ EsitoScheda FrmArchivioFattureVenditaOlio::scriviScheda(db::Database &db, Scheda
 
 void FrmArchivioFattureVenditaOlio::mostraGiacenza()
 {
-    const int tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
-    const int tipoOlive = CmbTipoOlive->currentIndex();
-    if (tipoOlio >= 0 && tipoOlive >= 0) {
-        try {
-            LblGiacenza->setText(QString::number(
-                Giacenze::GiacenzaCProprio(archivioVendita(), tipoOlio, tipoOlive).giacenzaKg()));
-        } catch (const std::exception &) {
-            // The figure shown before stays.
-        }
-    }
+    // The chosen tank's own stock: what a row added to the stored document may draw.
+    bool ok = false;
+    const qint32 postura = TxtIDPostura->text().trimmed().toInt(&ok);
+    const auto g = ok && postura > 0
+                       ? DocumentoVenditaOlio::giacenzaPostura(archivioVendita(), postura, {})
+                       : std::nullopt;
+    LblGiacenza->setText(g ? QString::number(*g) : QString());
     FrameQuantita->setVisible(true);
 }
 

@@ -19,7 +19,6 @@
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/CausaliOlio.h"
-#include "trade/Giacenze.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
 #include "trade/ui/FrmCausaliOlio.h"
@@ -351,7 +350,9 @@ void FrmDDTVenditaOlio::CmdAggiungiPostura_Click()
     if (idPostura <= 0)
         return;
     db::Database &db = ArchivioAperto::corrente().database();
-    const QString rifiuto = DDTVenditaOlio::controllaPostura(db, m_bozza, idPostura);
+    QString rifiuto = DDTVenditaOlio::controllaPostura(db, m_bozza, idPostura);
+    if (rifiuto.isEmpty())
+        rifiuto = DDTVenditaOlio::controllaPrelievo(db, m_bozza, idPostura, quantita);
     if (!rifiuto.isEmpty()) {
         messaggi.informazione(rifiuto);
         return;
@@ -513,11 +514,11 @@ void FrmDDTVenditaOlio::mostraCliente()
 
 void FrmDDTVenditaOlio::mostraGiacenza()
 {
+    // What the tanks of the document's oil hold, less the draws not stored yet.
     const DDTVenditaOlio::Bozza b = bozza();
     try {
-        const auto g = Giacenze::GiacenzaCProprio(ArchivioAperto::corrente().database(), b.tipoOlio,
-                                                  b.tipoOlive);
-        LblGiacenza->setText(Formato::testoNumero(double(g.giacenzaKg())));
+        const auto g = DDTVenditaOlio::giacenzaPosture(ArchivioAperto::corrente().database(), b);
+        LblGiacenza->setText(g ? QString::number(*g) : QString());
     } catch (const std::exception &) {
         // The figure shown before stays.
     }

@@ -496,8 +496,14 @@ void FrmFatturaVenditaOlio::CmdADD_Click()
     t.tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
     t.descTipoOlive = CmbTipoOlive->currentText();
     t.descTipoOlio = CmbTipoOlio->currentText();
-    const auto l = DocumentoVenditaOlio::leggiRiga(db, t, m_bozza.righe.size(), TxtRifDDT->text());
-    if (!l.riga) {
+    auto l = DocumentoVenditaOlio::leggiRiga(db, t, m_bozza.righe.size(), TxtRifDDT->text());
+    if (l.riga) {
+        // Its bounds and its tank's stock less the rows not stored yet.
+        const auto c = DocumentoVenditaOlio::controllaRiga(db, *l.riga, m_bozza.righe);
+        if (!c.messaggio.isEmpty())
+            l = c;
+    }
+    if (!l.riga || !l.messaggio.isEmpty()) {
         Messaggi::corrente().avviso(l.messaggio);
         switch (l.campo) {
         case Campo::Prezzo:
@@ -676,20 +682,14 @@ void FrmFatturaVenditaOlio::mostraCliente()
 
 void FrmFatturaVenditaOlio::mostraGiacenza()
 {
-    const int tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
-    const int tipoOlive = CmbTipoOlive->currentIndex();
-    if (tipoOlio >= 0 && tipoOlive >= 0) {
-        try {
-            const auto g = Giacenze::GiacenzaCProprio(ArchivioAperto::corrente().database(),
-                                                      tipoOlio, tipoOlive);
-            // The draft's rows have not left the stock yet: the figure counts them.
-            LblGiacenza->setText(QString::number(Giacenze::kgInteri(
-                g.giacenza() -
-                DocumentoVenditaOlio::quantitaInBozza(m_bozza.righe, tipoOlio, tipoOlive))));
-        } catch (const std::exception &) {
-            // The figure shown before stays.
-        }
-    }
+    // The chosen tank's own stock less the draft's rows from it: what a row may still draw.
+    bool ok = false;
+    const qint32 postura = TxtIDPostura->text().trimmed().toInt(&ok);
+    const auto g = ok && postura > 0
+                       ? DocumentoVenditaOlio::giacenzaPostura(
+                             ArchivioAperto::corrente().database(), postura, m_bozza.righe)
+                       : std::nullopt;
+    LblGiacenza->setText(g ? QString::number(*g) : QString());
     FrameQuantita->setVisible(true);
 }
 
