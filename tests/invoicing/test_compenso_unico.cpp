@@ -3,6 +3,7 @@
 #include "ArchivioFatture.h"
 
 #include "invoicing/CompensoMolitura.h"
+#include "invoicing/CorsaFatture.h"
 #include "invoicing/FatturaLotto.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/RicevuteFiscali.h"
@@ -144,6 +145,23 @@ TEST_F(CompensoUnico, TheLotsInvoiceNamesWhatChargedTheLot)
                                           "n. 1: la fattura di molitura non è stata emessa.")));
     EXPECT_EQ(fatture(), 0);
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+}
+
+// The batch asked for one producer paid by receipt says so instead of finding nothing.
+TEST_F(CompensoUnico, InvoiceBatchOfOneProducerPaidByReceiptSaysWhy)
+{
+    segnaRicevuta(a.db(), true);
+    CorsaFatture::Ingressi in;
+    in.dal = in.al = in.dataFattura = QStringLiteral("10/11/2016");
+    in.ultimo = QStringLiteral("1");
+    in.prezzoA = QStringLiteral("0,12");
+    in.unSoloProduttore = true;
+    in.produttore = 10;
+    const auto r = CorsaFatture::esegui(a.db(), in, a.parametri(), m, {});
+    EXPECT_EQ(r.fine, CorsaFatture::Fine::NienteDaFatturare);
+    EXPECT_TRUE(m.contiene(QStringLiteral("Il produttore 10 è indicato per le ricevute fiscali: "
+                                          "i suoi lotti si addebitano con le Ricevute Fiscali")));
+    EXPECT_EQ(fatture(), 0);
 }
 
 // Two workstations prepare the day's runs on one lot while the producer's flag changes between
