@@ -52,15 +52,17 @@ std::vector<Soggetto> leggi(db::Database &db, bool produttori, const QString &co
                             const QVariantList &parametri)
 {
     std::vector<Soggetto> elenco;
-    db::Statement st = db.query(
-        SelezioneSoggetto.arg(
-            produttori ? QStringLiteral("\"DataNascita\"") : QStringLiteral("\"CodProdCollegato\""),
-            produttori ? QStringLiteral("\"Produttori\"") : QStringLiteral("\"Fornitori\"")) +
-            condizione + QStringLiteral(" ORDER BY rowid"),
-        parametri);
+    db::Statement st =
+        db.query(SelezioneSoggetto.arg(produttori ? QStringLiteral("\"DataNascita\", \"Sesso\"")
+                                                  : QStringLiteral("\"CodProdCollegato\", NULL"),
+                                       produttori ? QStringLiteral("\"Produttori\"")
+                                                  : QStringLiteral("\"Fornitori\"")) +
+                     condizione + QStringLiteral(" ORDER BY rowid"),
+                 parametri);
     while (st.next()) {
         Soggetto s = soggettoDi(st);
         (produttori ? s.dataNascita : s.codProdCollegato) = st.value(10);
+        s.sesso = FUNZIONI::TestoNonNullo(st.value(11)).trimmed().toUpper();
         elenco.push_back(std::move(s));
     }
     return elenco;
@@ -178,11 +180,17 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
                     m_fornitoreCollegato.insert(*p, f);
             }
     }
+    // The applications the run will show: the subjects with olives.
+    for (const Soggetto &s : m_principale)
+        m_totale += conOlive(s, m_modo == Modo::Fornitore) ? 1 : 0;
+    if (m_modo == Modo::Tutti)
+        for (const Soggetto &s : m_secondario)
+            m_totale += conOlive(s, true) ? 1 : 0;
 }
 
 QString Corsa::testoProgresso() const
 {
-    return QStringLiteral("DOMANDA : %1/%2").arg(m_conteggio).arg(totale());
+    return QStringLiteral("DOMANDA : %1/%2").arg(m_conteggio).arg(m_totale);
 }
 
 void Corsa::ricomincia()
@@ -205,18 +213,22 @@ const Soggetto *Corsa::corrente() const
     return nelSecondario() ? &m_secondario[m_posizioneSecondario] : &m_principale[m_posizione];
 }
 
-void Corsa::avanti()
+void Corsa::passa()
 {
     if (nelSecondario())
         ++m_posizioneSecondario;
     else
         ++m_posizione;
+}
+
+void Corsa::avanti()
+{
+    passa();
     ++m_conteggio;
 }
 
-bool Corsa::conOlive(const Soggetto &s) const
+bool Corsa::conOlive(const Soggetto &s, bool fornitore) const
 {
-    const bool fornitore = m_modo == Modo::Fornitore || nelSecondario();
     if (fornitore) {
         if (m_fornitoriConOlive.contains(QString::number(s.codice)))
             return true;
@@ -234,9 +246,9 @@ std::optional<DomandaAiuto::Domanda> Corsa::domanda(db::Database &db)
 {
     // A loop, never a nesting of calls: any number of subjects without olives is passed over.
     while (const Soggetto *s = corrente()) {
-        if (conOlive(*s))
+        if (conOlive(*s, m_modo == Modo::Fornitore || nelSecondario()))
             return riempi(db, *s);
-        avanti();
+        passa(); // passed over, not counted: the count is of the applications shown
     }
     return std::nullopt;
 }
@@ -248,7 +260,9 @@ DomandaAiuto::Domanda Corsa::riempi(db::Database &db, const Soggetto &s) const
     d.cognome = s.cognome;
     d.piva = s.piva;
     d.nome = s.nome;
-    d.maschio = true;
+    // A producer stored as a woman is one; anybody else (suppliers keep no sex) is a man until
+    // the user says otherwise in the window.
+    d.maschio = s.sesso != QLatin1String("F");
     d.cf = s.cf;
     if (!fornitore)
         d.dataNascita = Formato::data(dataDi(s.dataNascita));

@@ -28,6 +28,7 @@ struct Soggetto
     qint64 codice = 0;
     QString cognome, nome, piva, cf, citta, prov, indirizzo, telefono, cap;
     QVariant dataNascita;      // producers only
+    QString sesso;             // producers only: "M", "F" or empty
     QVariant codProdCollegato; // suppliers only
 };
 
@@ -62,10 +63,14 @@ public:
     Corsa(db::Database &db, Modo modo, qint64 codice = 0);
 
     Modo modo() const { return m_modo; }
-    bool vuota() const { return m_principale.empty(); }
-    int totale() const { return int(m_principale.size()); }
+    // No subject of the run has olives in either account: there is no application to show.
+    bool vuota() const { return m_totale == 0; }
+    // The applications of the run: its subjects with olives.
+    int totale() const { return m_totale; }
+    // The application shown, from 1: the subjects passed over for want of olives are not
+    // counted.
     int conteggio() const { return m_conteggio; }
-    // "DOMANDA : n/N".
+    // "DOMANDA : n/N", n the application shown and N the applications of the run.
     QString testoProgresso() const;
 
     // Back to the first subject of the main list; the suppliers keep their place.
@@ -73,14 +78,16 @@ public:
     // The application of the current subject, passing over (and counting) the subjects without
     // olives; nothing at the end of the list.
     std::optional<DomandaAiuto::Domanda> domanda(db::Database &db);
-    // The next subject (after a print or a skip).
+    // The next subject (after a print or a skip), counted.
     void avanti();
 
 private:
     bool nelSecondario() const { return m_posizione >= m_principale.size(); }
     bool finita() const;
     const Soggetto *corrente() const;
-    bool conOlive(const Soggetto &s) const;
+    // Moves to the next subject without counting.
+    void passa();
+    bool conOlive(const Soggetto &s, bool fornitore) const;
     DomandaAiuto::Domanda riempi(db::Database &db, const Soggetto &s) const;
 
     Modo m_modo;
@@ -89,6 +96,7 @@ private:
     size_t m_posizione = 0;
     size_t m_posizioneSecondario = 0;
     int m_conteggio = 1;
+    int m_totale = 0;
     QSet<qint64> m_produttoriConOlive;
     QSet<QString> m_fornitoriConOlive;
     QHash<qint64, qint64> m_fornitoreCollegato; // producer -> lowest linked supplier

@@ -167,20 +167,14 @@ bool stampaSoppressa(const ContestoParametri &parametri)
                .trimmed() == QLatin1String("SI");
 }
 
-QString destinazione(const Stampa::ImpostazioniStampa &impostazioni)
+bool stampa(const QStringList &righe, Stampa::ImpostazioniStampa impostazioni, bool anteprima)
 {
-    return Stampa::DestinazioneDiretta(impostazioni);
-}
-
-bool scriviDiretta(const QByteArray &dati, const Stampa::ImpostazioniStampa &impostazioni,
-                   QString &errore)
-{
-    const QString dove = destinazione(impostazioni);
-    if (dove.isEmpty()) {
-        errore = QStringLiteral("Nessuna stampante installata.");
+    impostazioni.ModoAnteprima = anteprima;
+    impostazioni.CopieStampa = QStringLiteral("1");
+    impostazioni.CopieStampaDiretta = 1;
+    if (!Stampa::ScriviFileStampa(righe, impostazioni))
         return false;
-    }
-    return Stampa::servizi().diretta->scrivi(dove, dati, errore);
+    return Stampa::InviaStampa(impostazioni);
 }
 
 Seguiti seguitiProgramma()

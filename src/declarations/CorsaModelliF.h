@@ -80,12 +80,13 @@ Registrazione annulla(db::Database &db, qint64 nMovimento, qint64 numero,
 // Whether the settings ask to number declarations without printing them: only a readable "SI".
 bool stampaSoppressa(const ContestoParametri &parametri);
 
-// The raw destination of the print settings: the device path the printer names, or the printer
-// itself (its raw queue).
-QString destinazione(const Stampa::ImpostazioniStampa &impostazioni);
-// Writes the bytes once to the settings' destination. False with the reason.
-bool scriviDiretta(const QByteArray &dati, const Stampa::ImpostazioniStampa &impostazioni,
-                   QString &errore);
+// Sends declaration lines (a declaration, or the alignment test) through the program's print
+// path: written into the job's print file and sent as its TipoStampa says ("DIRETTA" raw to the
+// printer's queue or port, otherwise through the printer's driver), or shown in the preview
+// with `anteprima`. One copy, whatever the settings: each form is numbered. False when nothing
+// went out; the user has been told why.
+bool stampa(const QStringList &righe, Stampa::ImpostazioniStampa impostazioni,
+            bool anteprima = false);
 
 // The documents that may follow a confirmed declaration of a producer: the lot's milling
 // invoice, then the pomace self-invoice (a registered callback, see SeguitiModelloF.h).

@@ -181,6 +181,28 @@ QByteArray byteDiretta(const Domanda &d)
     return ModelloF::byte(righeDiretta(d));
 }
 
+Stampa::TestoPosizionato posizioneStandard(int campo)
+{
+    // Column and line of each field as the raw text prints it on the same form; the sex between
+    // its two boxes (the letter says which), the date on the line of the signature.
+    static constexpr std::array<std::pair<int, int>, 40> ColonnaRiga = {{
+        {4, 16},  {60, 16}, {4, 18},  {43, 18}, {49, 18}, {4, 20},  {15, 20}, {25, 20},
+        {77, 20}, {4, 24},  {63, 24}, {69, 24}, {4, 26},  {65, 26}, {72, 26}, {4, 30},
+        {63, 30}, {69, 30}, {4, 32},  {65, 32}, {72, 32}, {3, 35},  {3, 38},  {16, 38},
+        {40, 38}, {4, 40},  {32, 40}, {65, 40}, {71, 40}, {3, 42},  {4, 47},  {23, 47},
+        {42, 47}, {63, 47}, {4, 50},  {23, 50}, {42, 50}, {51, 50}, {4, 56},  {12, 56},
+    }};
+    const auto [colonna, riga] = ColonnaRiga.at(size_t(campo));
+    // 2,54 mm a column, 25,4 / 6 mm a line.
+    return {QString(), int(std::lround((colonna - 1) * 2.54)),
+            int(std::lround((riga - 1) * 25.4 / 6))};
+}
+
+QString valorePosizione(const QString &valore, int millimetriStandard)
+{
+    return valore.trimmed().isEmpty() ? QString::number(millimetriStandard) : valore;
+}
+
 int leggiMillimetri(const QString &valore)
 {
     const double letto = Formato::leggiNumeroIniziale(valore);
@@ -242,8 +264,11 @@ testiPosizionati(const Domanda &d, const QString &dataLavoro,
                                         : true;
         if (!stampato)
             continue;
-        const int x = leggiMillimetri(chiave(QString::fromLatin1(Campi[i].chiaveX)));
-        const int y = leggiMillimetri(chiave(QString::fromLatin1(Campi[i].chiaveY)));
+        const Stampa::TestoPosizionato standard = posizioneStandard(i);
+        const int x = leggiMillimetri(
+            valorePosizione(chiave(QString::fromLatin1(Campi[i].chiaveX)), standard.x));
+        const int y = leggiMillimetri(
+            valorePosizione(chiave(QString::fromLatin1(Campi[i].chiaveY)), standard.y));
         elenco.append({testi[i], x, y});
     }
     return elenco;

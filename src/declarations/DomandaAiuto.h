@@ -53,12 +53,21 @@ struct Campo
 };
 extern const std::array<Campo, 40> Campi;
 
+// The standard place of field `campo` (0 to 39) on the official form, in whole millimetres:
+// where the raw text puts the same value (ten characters and six lines to the inch, from the
+// printable area's top-left corner); the working date below the production lines.
+Stampa::TestoPosizionato posizioneStandard(int campo);
+// The text a position key shows and prints: its value, or the standard one when it holds none
+// (a key missing or left empty, as on a fresh installation).
+QString valorePosizione(const QString &valore, int millimetriStandard);
+
 // A position key's value in whole millimetres: the leading number with a point, halves to the
 // even neighbour, within -32768..32767 (beyond, the nearest end); no number reads 0.
 int leggiMillimetri(const QString &valore);
 
 // The texts of the application at their places, in the fields' order and by their conditions;
-// `chiave` reads a key of the section (read again at each print).
+// `chiave` reads a key of the section (read again at each print); a key without a value places
+// its field at the standard place.
 QList<Stampa::TestoPosizionato>
 testiPosizionati(const Domanda &d, const QString &dataLavoro,
                  const std::function<QString(const QString &)> &chiave);

@@ -282,11 +282,14 @@ QList<QStringList> LavoriTesto(const QByteArray &contenuto)
                 lavori.append(pagina);
             pagina.clear();
         } else if (riga != PassoNormale && riga != Condensato) {
-            // A pitch character placed after blanks (the boxed receipts put it at column 8)
-            // takes a line on paper, as it does on a raw printer: it prints as an empty line.
-            const QString senzaSpazi = riga.trimmed();
-            const bool passoDopoSpazi = senzaSpazi == PassoNormale || senzaSpazi == Condensato;
-            pagina.append(passoDopoSpazi ? QString() : riga);
+            // A pitch character inside a line (after blanks, as the boxed receipts put it at
+            // column 8, or before a text, as the declarations' signature block does) prints
+            // nothing and takes no column, as on a raw printer; a line left with blanks only
+            // prints as the empty line it takes on paper.
+            QString testo = riga;
+            testo.remove(PassoNormale).remove(Condensato);
+            const bool conPasso = testo.size() != riga.size();
+            pagina.append(conPasso && testo.trimmed().isEmpty() ? QString() : testo);
         }
     }
     if (!pagina.isEmpty())

@@ -93,15 +93,20 @@ Preparazione giacenzaOlive(const QDate &giorno, const QString &testoData)
 Preparazione giacenzaOlio(const QDate &giorno, const QString &testoData)
 {
     Preparazione p;
+    // What each lot still held at the end of the day: its oil less the oil that left it (its
+    // withdrawals and sales of custody oil) up to that day; later withdrawals do not count.
     p.sql = QStringLiteral("SELECT ") + ProduttoreCompleto +
-            QStringLiteral(", %1 AS \"Data Molitura\", m.\"Kg Olio\""
+            QStringLiteral(", %1 AS \"Data Molitura\", ROUND(COALESCE(m.\"Kg Olio\", 0) -"
+                           " COALESCE((SELECT SUM(s.Olio) FROM Movimenti_Scarico s"
+                           " WHERE s.NMovimento = m.NMovimento AND s.DataScarico < ?), 0), 2)"
+                           " AS \"Kg Olio\""
                            " FROM Movimenti m INNER JOIN Produttori p ON m.ClienteID = p.Codice"
                            " WHERE m.\"Data Molitura\" < ?"
                            " AND (m.Stato = 'MOLITO' OR m.\"Data Scarico\" >= ?)"
                            " ORDER BY m.\"Data Molitura\", m.NMovimento")
                 .arg(soloGiorno("m.\"Data Molitura\""));
     const QVariant dopo = FUNZIONI::DataSQL(giorno.addDays(1));
-    p.parametri = {dopo, dopo};
+    p.parametri = {dopo, dopo, dopo};
     p.layout = layoutDa({{"ID", 4},
                          {"PRODUTTORE", 30},
                          {"CODICE FISCALE", 17},

@@ -19,7 +19,9 @@ using Stampa::FoglioTesto;
 
 const QString raR67 =
     QStringLiteral("+-------------------------+-------------------------+-------------+");
-const QString raR198 = QLatin1Char('+') + QString(196, QLatin1Char('-')) + QLatin1Char('+');
+// The rule over the full layout's two groups, from column 3 to 212, "+" at 3, 29 and 212.
+const QString raGruppi = QLatin1Char('+') + QString(25, QLatin1Char('-')) + QLatin1Char('+') +
+                         QString(182, QLatin1Char('-')) + QLatin1Char('+');
 const QString raR210 = QLatin1Char('+') + QString(197, QLatin1Char('-')) + QLatin1Char('+') +
                        QString(10, QLatin1Char('-')) + QLatin1Char('+');
 
@@ -205,8 +207,10 @@ Registro componi(db::Database &db, const Richiesta &r)
         f.fine();
         riga(3, raR67);
     } else {
-        riga(15, raR198);
-        f.vai(15).testo(QStringLiteral("|   ENTRATA")).vai(29).testo(Stampa::Barra);
+        // The box of the two groups over the whole table: ENTRATA over the date and the
+        // quantity in, USCITA over the rest, as in the reduced layout.
+        riga(3, raGruppi);
+        f.vai(3).testo(QStringLiteral("|         ENTRATA         |"));
         f.spazi(40).testo(QStringLiteral("USCITA")).vai(212).testo(Stampa::Barra);
         f.fine();
         riga(3, raR210);

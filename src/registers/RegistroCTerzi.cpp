@@ -84,6 +84,43 @@ bool archiviata(db::Database &db, const QDate &giorno)
 
 } // namespace
 
+std::vector<Riga> righeArchiviate(db::Database &db, const QDate &giorno)
+{
+    db::Statement st =
+        db.query(QStringLiteral("SELECT %1 FROM ArchivioRegistroCTerzi WHERE datalavorazione >= ?"
+                                " AND datalavorazione < ? ORDER BY Prog")
+                     .arg(Campi),
+                 {FUNZIONI::DataSQL(giorno), FUNZIONI::DataSQL(giorno.addDays(1))});
+    std::vector<Riga> elenco;
+    while (st.next()) {
+        Riga r;
+        r.prog = st.value(0).toLongLong();
+        r.cliente = txt(st.value(1));
+        r.cfPiva = txt(st.value(2));
+        r.via = txt(st.value(3));
+        r.citta = txt(st.value(4));
+        r.dataEntrata = st.value(5);
+        r.nPesata = txt(st.value(6));
+        r.kgOlive = num(st.value(7));
+        r.nDocAcquistoOlive = txt(st.value(8));
+        r.dataLavorazione = st.value(9);
+        r.olioProdotto = num(st.value(10));
+        r.olioRitirato = num(st.value(11));
+        r.dataRitiro = st.value(12);
+        r.nScarico = num(st.value(13));
+        r.cProprio = num(st.value(14));
+        r.cDeposito = num(st.value(15));
+        r.cMolenda = num(st.value(16));
+        r.acquistato = num(st.value(17));
+        r.totaleGiacenza = num(st.value(18));
+        r.sansaRicavata = num(st.value(19));
+        r.sansaCeduta = num(st.value(20));
+        r.sansaRestituita = num(st.value(21));
+        elenco.push_back(std::move(r));
+    }
+    return elenco;
+}
+
 QString controllo(const QString &progressivo, const QString &data,
                   const ContestoParametri &parametri)
 {
@@ -310,7 +347,11 @@ Invio InviaReport(db::Database &db, const Scelte &s, const Stampa::ImpostazioniS
         Messaggi::corrente().avviso(QStringLiteral("Data non valida"));
         return esito;
     }
-    esito.righe = righe(db, giorno, s.escludiFrantoio, s.primo);
+    // A day of the definitive archive is printed again as it was stored, under its numbers;
+    // any other day from the lots, numbered from the number typed.
+    esito.ristampa = archiviata(db, giorno);
+    esito.righe = esito.ristampa ? righeArchiviate(db, giorno)
+                                 : righe(db, giorno, s.escludiFrantoio, s.primo);
     const bool lotti = !esito.righe.empty();
     QStringList registro;
     if (lotti) {

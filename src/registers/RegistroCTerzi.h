@@ -60,6 +60,10 @@ QString controllo(const QString &progressivo, const QString &data,
 // `primo`. One read, producers joined; a code with no producer leaves its fields empty.
 std::vector<Riga> righe(db::Database &db, const QDate &giorno, bool escludiFrantoio, qint64 primo);
 
+// The rows of `giorno` as the definitive archive stored them, by number; none when the day is
+// not archived.
+std::vector<Riga> righeArchiviate(db::Database &db, const QDate &giorno);
+
 Totali totali(const std::vector<Riga> &righe);
 // The archive's totals over the dates other than `giorno`.
 Totali totaliArchivio(db::Database &db, const QDate &giorno);
@@ -87,13 +91,15 @@ struct Scelte
 struct Invio
 {
     bool inviato = false;
+    bool ristampa = false;   // the day is in the definitive archive: its stored rows printed
     std::vector<Riga> righe; // the rows printed
 };
 
-// Builds and sends the register: the register's file when the date has lots; by choice the
-// withdrawn-oil listing appended; the file sent once. "Data non valida" for a date that is
-// not one; "Nessun Movimento da Stampare" when there is nothing at all with the listing chosen,
-// silence without it.
+// Builds and sends the register: the register's file when the date has lots (a day of the
+// definitive archive: its stored rows under their numbers, whatever the first number and the
+// mill's choice say); by choice the withdrawn-oil listing appended; the file sent once. "Data
+// non valida" for a date that is not one; "Nessun Movimento da Stampare" when there is nothing
+// at all with the listing chosen, silence without it.
 Invio InviaReport(db::Database &db, const Scelte &scelte,
                   const Stampa::ImpostazioniStampa &impostazioni);
 

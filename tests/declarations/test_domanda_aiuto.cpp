@@ -7,6 +7,7 @@
 #include "support/Golden.h"
 
 #include <QHash>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using CorsaDomandeAiuto::Modo;
@@ -137,6 +138,44 @@ TEST_F(Domande, SezioneIDalSoggetto)
     EXPECT_EQ(c.testoProgresso(), QStringLiteral("DOMANDA : 1/1"));
 }
 
+// The sex stored with the producer, whatever its case; a supplier keeps none and is a man.
+TEST_F(Domande, SessoDalProduttore)
+{
+    for (const auto &[sesso, maschio] :
+         {std::pair{QVariant(QStringLiteral("F")), false},
+          std::pair{QVariant(QStringLiteral("f ")), false},
+          std::pair{QVariant(QStringLiteral("M")), true}, std::pair{QVariant(), true}}) {
+        SCOPED_TRACE(sesso.toString().toStdString());
+        db().execute(QStringLiteral("UPDATE Produttori SET Sesso = ? WHERE Codice = 1"), {sesso});
+        CorsaAiuto c(db(), Modo::Produttore, 1);
+        const auto d = c.domanda(db());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->maschio, maschio);
+    }
+    CorsaAiuto f(db(), Modo::Fornitore, 10);
+    ASSERT_TRUE(f.domanda(db()));
+    EXPECT_TRUE(f.domanda(db())->maschio);
+}
+
+// The count is of the applications shown: the mill without lots of its own and the producer
+// without olives are passed over uncounted, so the first application is 1 of the 2 there are.
+TEST_F(Domande, ConteggioDelleDomandeMostrate)
+{
+    db().execute(QStringLiteral("DELETE FROM Movimenti WHERE ClienteID = 0"));
+    CorsaAiuto c(db(), Modo::Tutti);
+    QStringList visti;
+    while (const auto d = c.domanda(db())) {
+        visti << d->cognome + QLatin1Char(' ') + c.testoProgresso();
+        c.avanti();
+    }
+    EXPECT_EQ(visti, (QStringList{QStringLiteral("ROSSI DOMANDA : 1/2"),
+                                  QStringLiteral("NERI DOMANDA : 2/2")}));
+    EXPECT_FALSE(c.vuota());
+    // A run in which nobody has olives has no application to show.
+    EXPECT_TRUE(CorsaAiuto(db(), Modo::Produttore, 2).vuota());
+    EXPECT_TRUE(CorsaAiuto(db(), Modo::Produttore, 99).vuota());
+}
+
 TEST_F(Domande, DiecimilaSoggettiSenzaOliveSenzaRicorsione)
 {
     db::Transaction t(db());
@@ -151,7 +190,8 @@ TEST_F(Domande, DiecimilaSoggettiSenzaOliveSenzaRicorsione)
         c.avanti();
     }
     EXPECT_EQ(mostrati, 3);
-    EXPECT_EQ(c.conteggio(), 10006); // one for each subject passed, after the first
+    EXPECT_EQ(c.totale(), 3);
+    EXPECT_EQ(c.conteggio(), 4); // the subjects passed over are not counted
 }
 
 namespace {
@@ -277,8 +317,31 @@ TEST(DomandaPosizionata, CampiSecondoLeCondizioni)
     EXPECT_EQ(testi[3].testo, QStringLiteral("M"));
     EXPECT_EQ(testi[5].testo, QStringLiteral("05 03"));
     EXPECT_EQ(testi[6].testo, QStringLiteral("1961"));
-    // A missing key places its field at 0 mm.
-    const auto senza = DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"),
+}
+
+// A fresh installation has no position keys: every field goes to its standard place on the
+// form, none on top of another; a key left blank does the same, a "0" typed is kept.
+TEST(DomandaPosizionata, PosizioniStandard)
+{
+    Domanda d = domandaProva();
+    d.bonifico = true;
+    const auto testi = DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"),
                                                       [](const QString &) { return QString(); });
-    EXPECT_EQ(senza.first(), (Stampa::TestoPosizionato{QStringLiteral("ROSSI"), 0, 0}));
+    ASSERT_EQ(testi.size(), 39);
+    QByteArray pagina;
+    QSet<QPair<int, int>> posti;
+    for (const auto &t : testi) {
+        pagina += QStringLiteral("%1 %2 %3\r\n").arg(t.x, 3).arg(t.y, 3).arg(t.testo).toUtf8();
+        posti.insert({t.x, t.y});
+    }
+    EXPECT_EQ(posti.size(), testi.size());
+    confrontaGolden(QStringLiteral("declarations/golden/domanda_posizioni_standard.txt"), pagina);
+
+    const auto vuote =
+        DomandaAiuto::testiPosizionati(d, QStringLiteral("15/11/2016"), [](const QString &k) {
+            return k == QLatin1String("Cognome_X") ? QStringLiteral("0") : QStringLiteral("  ");
+        });
+    EXPECT_EQ(vuote.first(),
+              (Stampa::TestoPosizionato{QStringLiteral("ROSSI"), 0, testi.first().y}));
+    EXPECT_EQ(vuote.last(), testi.last());
 }

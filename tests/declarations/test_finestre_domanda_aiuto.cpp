@@ -12,6 +12,7 @@
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
 #include "support/MessaggiScriptati.h"
+#include "support/Scatti.h"
 #include "support/StampaFinta.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ TEST_F(FinestreDomanda, SelezioneDomandaStampaESuccessiva)
     auto *f = principale.findChild<FrmStampaDomandaAiutoProduzione *>();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->TxtCognome->text(), QStringLiteral("P1"));
-    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 1/3"));
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 1/2"));
     if (const QString cartella = qEnvironmentVariable("TORCHIVAR_SCATTI"); !cartella.isEmpty())
         f->window()->grab().save(cartella + QStringLiteral("/FrmStampaDomandaAiutoProduzione.png"));
     // A correction typed on screen goes to the print.
@@ -119,7 +120,7 @@ TEST_F(FinestreDomanda, SelezioneDomandaStampaESuccessiva)
     EXPECT_EQ(diretta.destinazioni, QStringList{DomandaAiuto::portaDiretta()});
     EXPECT_TRUE(diretta.scritto.contains("MARIO"));
     EXPECT_EQ(f->TxtCognome->text(), QStringLiteral("P3"));
-    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 3/3"));
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 2/2"));
     // The end of the list shows the selection again with its choices.
     auto ritorno = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
         [](FrmDomandaAiutoProduzione_Selezione *s) {
@@ -128,6 +129,109 @@ TEST_F(FinestreDomanda, SelezioneDomandaStampaESuccessiva)
         });
     QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
     EXPECT_TRUE(ritorno->eseguita());
+}
+
+namespace {
+
+// Qt's warnings while it lives, kept to be checked.
+class AvvisiQt
+{
+public:
+    AvvisiQt() { m_precedente = qInstallMessageHandler(&AvvisiQt::registra); }
+    ~AvvisiQt() { qInstallMessageHandler(m_precedente); }
+    static QStringList &testi()
+    {
+        static QStringList t;
+        return t;
+    }
+
+private:
+    static void registra(QtMsgType, const QMessageLogContext &, const QString &testo)
+    {
+        testi().append(testo);
+    }
+    QtMessageHandler m_precedente = nullptr;
+};
+
+} // namespace
+
+// A producer chosen alone with no olives, a supplier alone with none: the selection says there
+// is no application and stays, never opening the application window; the run of one producer
+// ends on the selection again, its modal loop never entered twice.
+TEST_F(FinestreDomanda, SoggettoSoloSenzaOliveRestaSullaSelezione)
+{
+    AvvisiQt::testi().clear();
+    AvvisiQt avvisi;
+    scriviIni("[CAT4]\r\nTIPOSTAMPA=DIRETTA\r\n");
+    for (int c : {5, 6})
+        db().execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome, Nome) VALUES (?, ?, "
+                                    "'A')"),
+                     {c, QStringLiteral("P%1").arg(c)});
+    db().execute(QStringLiteral("UPDATE Produttori SET CF = 'WWWMWW25D49F205Z', Sesso = 'F' "
+                                "WHERE Codice = 6"));
+    db().execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome) VALUES (20, 'F20')"));
+    db().execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, OliveAcquistate, "
+                                "\"Kg Olive\", \"Kg Olio\", Stato, \"Numero Pesata\") VALUES (1, "
+                                "6, 0, 100, 15, 'MOLITO', 1)"));
+    auto scelta = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [this](FrmDomandaAiutoProduzione_Selezione *s) {
+            fotografa(s, QStringLiteral("FrmDomandaAiutoProduzione_Selezione"));
+            QTest::mouseClick(s->OptProduttore, Qt::LeftButton);
+            s->txtcodice->setText(QStringLiteral("5"));
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+            EXPECT_TRUE(m.contiene(QStringLiteral("Nessuna domanda da stampare")));
+            EXPECT_TRUE(s->isVisible());
+            EXPECT_FALSE(principale.findChild<FrmStampaDomandaAiutoProduzione *>());
+            QTest::mouseClick(s->OptFornitore, Qt::LeftButton);
+            s->txtcodice->setText(QStringLiteral("20"));
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+            EXPECT_TRUE(m.contiene(QStringLiteral("Nessuna domanda da stampare")));
+            EXPECT_TRUE(s->isVisible());
+            QTest::mouseClick(s->OptProduttore, Qt::LeftButton);
+            s->txtcodice->setText(QStringLiteral("6"));
+            QTest::mouseClick(s->CmdStampa, Qt::LeftButton);
+        });
+    FrmDomandaAiutoProduzione_Selezione::Apri(&principale, {});
+    ASSERT_TRUE(scelta->eseguita());
+    auto *f = principale.findChild<FrmStampaDomandaAiutoProduzione *>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->LblProgresso->text(), QStringLiteral("DOMANDA : 1/1"));
+    // A woman shown as one; her whole fiscal code in sight.
+    EXPECT_TRUE(f->OptF->isChecked());
+    EXPECT_GE(f->TxtCF->width(), f->TxtCF->fontMetrics().horizontalAdvance(f->TxtCF->text()) + 8);
+    fotografa(f->window(), QStringLiteral("FrmStampaDomandaAiutoProduzione_donna"));
+    auto ritorno = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [](FrmDomandaAiutoProduzione_Selezione *s) {
+            EXPECT_TRUE(s->OptProduttore->isChecked());
+            QTest::mouseClick(s->CmdChiudi, Qt::LeftButton);
+        });
+    QTest::mouseClick(f->SSCommand1, Qt::LeftButton);
+    EXPECT_TRUE(ritorno->eseguita());
+    EXPECT_FALSE(AvvisiQt::testi().join(QLatin1Char('\n')).contains(QStringLiteral("Recursive")))
+        << AvvisiQt::testi().join(QLatin1Char('\n')).toStdString();
+}
+
+// A run that ends while the selection's modal loop still runs brings the selection back once
+// that loop has ended, not inside it.
+TEST_F(FinestreDomanda, RitornoDuranteIlCicloDellaSelezione)
+{
+    AvvisiQt::testi().clear();
+    AvvisiQt avvisi;
+    std::unique_ptr<AttesaModale> secondo;
+    auto primo = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+        [&secondo](FrmDomandaAiutoProduzione_Selezione *s) {
+            s->hide();
+            s->mostraDiNuovo();
+            secondo = AttesaModale::su<FrmDomandaAiutoProduzione_Selezione>(
+                [](FrmDomandaAiutoProduzione_Selezione *r) {
+                    QTest::mouseClick(r->CmdChiudi, Qt::LeftButton);
+                });
+        });
+    FrmDomandaAiutoProduzione_Selezione::Apri(&principale, {});
+    EXPECT_TRUE(primo->eseguita());
+    ASSERT_TRUE(secondo);
+    EXPECT_TRUE(secondo->eseguita());
+    EXPECT_FALSE(AvvisiQt::testi().join(QLatin1Char('\n')).contains(QStringLiteral("Recursive")));
 }
 
 // The code box searches by name: two words pick a surname and a name, and the run starts on

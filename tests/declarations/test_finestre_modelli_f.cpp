@@ -11,6 +11,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "support/ArchivioProva.h"
 #include "support/AttesaModale.h"
+#include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
 #include "support/StampaFinta.h"
 
@@ -126,6 +127,61 @@ TEST_F(FinestreModelliF, CorsaDiDueLotti)
                     .isNull());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MODELLOF FROM Parametri")).toString(),
               QStringLiteral("000000042"));
+}
+
+// A driver printer ("TESTO", a PDF printer for one) gets the declaration through the program's
+// text print: one page of the 33 lines, the pitch characters taken out, the signature block at
+// its columns; the question comes only after a print that went out, and F11 shows the same file
+// in the text preview.
+TEST_F(FinestreModelliF, StampaDelTestoComeOgniAltraStampa)
+{
+    QFile ini(a.file(QStringLiteral("Stampanti.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[CAT3]\r\nSTAMPANTE=PDF\r\nTIPOSTAMPA=TESTO\r\nNCOPIE=3\r\n");
+    ini.close();
+    stampanti.elenco = {QStringLiteral("UFFICIO"), QStringLiteral("PDF")};
+    AnteprimaFinta anteprima;
+    Stampa::servizi().anteprima = &anteprima;
+    db().execute(QStringLiteral("DELETE FROM InfoFrantoio"));
+    db().execute(QStringLiteral("INSERT INTO InfoFrantoio (RagioneSociale, Indirizzo, Cap, Sede, "
+                                "Prov, PIVA) VALUES ('FRANTOIO SOLE', 'VIA ULIVI 3', '70100', "
+                                "'BARI', 'BA', '01234567890')"));
+    auto periodo = AttesaModale::su<FrmModelliF>(
+        [](FrmModelliF *f) { QTest::mouseClick(f->CmdStampa, Qt::LeftButton); });
+    FrmModelliF::Apri(&principale, {});
+    ASSERT_TRUE(periodo->eseguita());
+    FrmStampaModelloF *f = dichiarazione();
+    ASSERT_TRUE(f);
+
+    QTest::keyClick(f->LblNModelloF, Qt::Key_F11);
+    ASSERT_EQ(anteprima.mostrati.size(), 1);
+    EXPECT_FALSE(anteprima.lavori.at(0).ModoAnteprima); // its button prints the same job
+    EXPECT_TRUE(m.testi_mostrati().isEmpty());
+    EXPECT_TRUE(stampanti.lavori.isEmpty());
+
+    // The printer refuses: no question, nothing recorded, the same number stays.
+    stampanti.rifiuto = QStringLiteral("carta finita");
+    QTest::mouseClick(f->CmdStampa, Qt::LeftButton);
+    EXPECT_TRUE(m.contiene(QStringLiteral("carta finita")));
+    EXPECT_FALSE(m.contiene(QStringLiteral("aggiorno il progressivo?")));
+    EXPECT_EQ(f->LblNModelloF->text(), QStringLiteral("000000041"));
+
+    stampanti.rifiuto.clear();
+    m.pulisci();
+    m.rispondiSi();
+    QTest::mouseClick(f->CmdStampa, Qt::LeftButton);
+    EXPECT_TRUE(m.contiene(QStringLiteral("aggiorno il progressivo?")));
+    EXPECT_TRUE(diretta.destinazioni.isEmpty());
+    ASSERT_EQ(stampanti.lavori.size(), 1);
+    EXPECT_EQ(stampanti.stampanti, QStringList{QStringLiteral("PDF")});
+    EXPECT_EQ(stampanti.impostazioni.at(0).copie, 1); // one numbered form
+    confrontaGolden(QStringLiteral("declarations/golden/modello_f_stampa_testo.txt"),
+                    stampanti.lavori.at(0).join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    EXPECT_EQ(f->LblNModelloF->text(), QStringLiteral("000000042"));
+    auto ritorno = AttesaModale::su<FrmModelliF>(
+        [](FrmModelliF *p) { QTest::mouseClick(p->CmdChiudi, Qt::LeftButton); });
+    QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    EXPECT_TRUE(ritorno->eseguita());
 }
 
 TEST_F(FinestreModelliF, PeriodoSenzaLotti)

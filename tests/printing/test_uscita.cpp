@@ -94,6 +94,17 @@ TEST(LavoriTesto, UnLavoroPerPaginaChiusaDaSaltoPagina)
     EXPECT_TRUE(Stampa::LavoriTesto("\x12\r\n\x0c\r\n").isEmpty());
 }
 
+// A pitch character inside a line prints nothing and takes no column: the text after it moves
+// one column left, a line of blanks and pitch characters prints empty, plain blanks stay.
+TEST(LavoriTesto, PassoDentroLaRigaNonStampa)
+{
+    const auto lavori =
+        Stampa::LavoriTesto("\x12             \r\n\x0f   FIRMA\r\n       \x12\r\n   \r\n");
+    ASSERT_EQ(lavori.size(), 1);
+    EXPECT_EQ(lavori[0], (QStringList{QString(), QStringLiteral("   FIRMA"), QString(),
+                                      QStringLiteral("   ")}));
+}
+
 TEST(LavoriTesto, ImpostazioniDelLavoro)
 {
     Stampa::ImpostazioniStampa s;

@@ -167,6 +167,49 @@ TEST_F(ElenchiGiorno, LottiElencatiEOrdine)
     a.messaggi.pulisci();
 }
 
+// The oil stock at a date shows what each lot still held that day: a lot of 240 kg with 100
+// withdrawn on the 12th and 40 on the 14th holds 240 on the 11th, 140 on the 12th and 13th;
+// emptied on the 14th it is no longer listed.
+TEST_F(ElenchiGiorno, GiacenzaOlioMenoIRitiriFinoAllaData)
+{
+    a.db().execute(QStringLiteral("DELETE FROM Movimenti"));
+    const qint64 n = a.lotto({{"ClienteID", 5},
+                              {"Data Entrata", "2024-11-10"},
+                              {"Data Molitura", "2024-11-10"},
+                              {"Kg Olive", 1500},
+                              {"Kg Olio", 240},
+                              {"CDEPOSITO", 0},
+                              {"OlioRitirato", 240},
+                              {"Data Scarico", "2024-11-14"},
+                              {"Stato", "SCARICATO"}});
+    a.lotto({{"ClienteID", 6},
+             {"Data Entrata", "2024-11-10"},
+             {"Data Molitura", "2024-11-10"},
+             {"Kg Olive", 1800},
+             {"Kg Olio", 306},
+             {"CDEPOSITO", 306},
+             {"Stato", "MOLITO"}});
+    for (const auto &[data, olio] : {std::pair{"2024-11-12", 100.0}, {"2024-11-14", 140.0}})
+        a.db().execute(QStringLiteral("INSERT INTO Movimenti_Scarico (NMovimento, DataScarico,"
+                                      " Olio) VALUES (?, ?, ?)"),
+                       {n, QString::fromLatin1(data), olio});
+    const std::pair<const char *, QList<double>> casi[] = {{"11/11/2024", {240, 306}},
+                                                           {"12/11/2024", {140, 306}},
+                                                           {"13/11/2024", {140, 306}},
+                                                           {"14/11/2024", {306}}};
+    for (const auto &[data, attesi] : casi) {
+        SCOPED_TRACE(data);
+        const auto p =
+            ElenchiRegistri::prepara(a.db(), Elenco::GiacenzaOlio, QString::fromLatin1(data));
+        ASSERT_TRUE(p.rifiuto.isEmpty());
+        db::Statement st = a.db().query(p.sql, p.parametri);
+        QList<double> olio;
+        while (st.next())
+            olio << st.value(5).toDouble();
+        EXPECT_EQ(olio, attesi);
+    }
+}
+
 TEST_F(ElenchiGiorno, StampeComeGolden)
 {
     struct Caso

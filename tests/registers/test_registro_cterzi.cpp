@@ -307,6 +307,32 @@ TEST_F(CTerzi, ArchivioDefinitivo)
                      .memorizzata);
 }
 
+// A day already in the definitive archive prints again with its stored numbers and rows, not
+// renumbered from the number proposed (which now belongs to the next day's lots), and its
+// totals counted once.
+TEST_F(CTerzi, RistampaDiUnGiornoDefinitivo)
+{
+    const Invio prima = InviaReport(a.db(), scelte(false, true, 1), impostazioni(false));
+    ASSERT_TRUE(prima.inviato);
+    EXPECT_FALSE(prima.ristampa);
+    const QByteArray stampata = a.fileStampa();
+    ASSERT_TRUE(memorizza(a.db(), Giorno, prima.righe).memorizzata);
+    ASSERT_EQ(proponi(a.db()), 4);
+
+    // Reprinted with the proposal and the mill's lots included: the stored sheet all the same.
+    const Invio ristampa = InviaReport(a.db(), scelte(false, false, 4), impostazioni(false));
+    ASSERT_TRUE(ristampa.inviato);
+    EXPECT_TRUE(ristampa.ristampa);
+    std::vector<qint64> numeri;
+    for (const Riga &r : ristampa.righe)
+        numeri.push_back(r.prog);
+    EXPECT_EQ(numeri, (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(a.fileStampa(), stampata);
+    EXPECT_FALSE(memorizza(a.db(), Giorno, ristampa.righe).memorizzata);
+    EXPECT_EQ(a.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ArchivioRegistroCTerzi")).toInt(),
+              3);
+}
+
 // Two workstations store from the same proposal: the second is refused, naming the number.
 TEST_F(CTerzi, DuePostazioniStessaProposta)
 {

@@ -141,7 +141,7 @@ TEST_F(FinestreStatistiche, StatisticheGraficoERitorno)
     EXPECT_TRUE(visto);
 }
 
-// The fee totals: the season's on opening while the boxes show the working date, a period's on
+// The fee totals: on opening those of the dates the boxes show (the working date), a period's on
 // "Aggiorna"; an invalid date is refused and the last totals stay.
 TEST_F(FinestreStatistiche, Corrispettivi)
 {
@@ -156,9 +156,12 @@ TEST_F(FinestreStatistiche, Corrispettivi)
         auto corr =
             AttesaModale::su<FrmStatisticheCorrispettivi>([&](FrmStatisticheCorrispettivi *c) {
                 visto = true;
+                // Opened on the working date, it shows that day's figures, not the season's
+                // (99 and 80), and "Aggiorna" changes nothing.
                 EXPECT_EQ(c->TxtDataFrom->text(), QStringLiteral("20/11/2024"));
-                EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("99"));
-                EXPECT_EQ(c->TxtTotCorrispettivoIncassato->text(), QStringLiteral("80"));
+                EXPECT_EQ(c->TxtDataTO->text(), QStringLiteral("20/11/2024"));
+                EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("9"));
+                EXPECT_EQ(c->TxtTotCorrispettivoIncassato->text(), QStringLiteral("0"));
                 fotografa(c, QStringLiteral("FrmStatisticheCorrispettivi"));
                 c->CmdAggiorna->click();
                 EXPECT_EQ(c->TxtTotCorrispettivo->text(), QStringLiteral("9"));

@@ -116,6 +116,10 @@ FrmDomandaAiutoProduzione_Selezione *FrmDomandaAiutoProduzione_Selezione::istanz
 void FrmDomandaAiutoProduzione_Selezione::mostraDiNuovo()
 {
     m_inCorsa = false;
+    if (m_inAttesa) {
+        m_daRiaprire = true;
+        return;
+    }
     mostraModale();
 }
 
@@ -124,8 +128,16 @@ void FrmDomandaAiutoProduzione_Selezione::mostraModale()
     const QPointer<FrmDomandaAiutoProduzione_Selezione> guardia(this);
     FUNZIONI::CentraForm(this, parentWidget());
     setModal(true);
-    exec();
-    if (guardia && !m_inCorsa)
+    // One modal loop at a time: a return asked for while it runs opens the next one after it.
+    do {
+        m_daRiaprire = false;
+        m_inAttesa = true;
+        exec();
+        if (!guardia)
+            return;
+        m_inAttesa = false;
+    } while (m_daRiaprire);
+    if (!m_inCorsa)
         deleteLater();
 }
 

@@ -22,6 +22,9 @@ public:
 
     static void Apri(QWidget *principale, const QString &argomento);
     static FrmDomandaAiutoProduzione_Selezione *istanza();
+    // Shows the window again, modally, with the choices it had; called while its own modal
+    // loop is still running (a run that closed before the loop ended), it shows the window
+    // again once that loop has ended.
     void mostraDiNuovo();
 
     CorsaDomandeAiuto::Modo modo() const;
@@ -43,4 +46,6 @@ private:
     std::optional<qint64> codiceScelto() const;
     void mostraModale();
     bool m_inCorsa = false;
+    bool m_inAttesa = false;   // its modal loop is running
+    bool m_daRiaprire = false; // shown again when the running loop ends
 };

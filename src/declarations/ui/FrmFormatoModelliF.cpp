@@ -110,12 +110,7 @@ void FrmFormatoModelliF::CmdTest_Click()
     const int colonna = ModelloF::leggiColonna(
         COLONNA[0]->text().trimmed().isEmpty() ? QVariant() : QVariant(COLONNA[0]->text()), 1);
     const Stampa::ImpostazioniStampa imp = Stampa::ImpostaStampa(QStringLiteral("CAT3"));
-    Stampa::SelezionaStampante(imp);
-    QString errore;
-    if (!CorsaModelliF::scriviDiretta(ModelloF::byte(ModelloF::righeTest(colonna)), imp, errore))
-        Messaggi::corrente().errore(
-            QStringLiteral("Impossibile scrivere sulla stampante o porta %1: %2")
-                .arg(CorsaModelliF::destinazione(imp), errore));
+    CorsaModelliF::stampa(ModelloF::righeTest(colonna), imp);
 }
 
 bool FrmFormatoModelliF::ControlloScheda(const Scheda &, QString &MsgErr)

@@ -52,10 +52,16 @@ FrmPersonalizzaDomandaAiutoProd::FrmPersonalizzaDomandaAiutoProd(QWidget *parent
             TxtY[i] = casella(QString::fromLatin1(c.stem) + QStringLiteral("_Y"));
             TxtX[i] = casella(QString::fromLatin1(c.stem) + QStringLiteral("_X"));
             const QString sezione = DomandaAiuto::CodiceStampa;
-            TxtX[i]->setText(INI_File::LeggiINI(sezione, QString::fromLatin1(c.chiaveX),
-                                                Stampa::FileImpostazioni));
-            TxtY[i]->setText(INI_File::LeggiINI(sezione, QString::fromLatin1(c.chiaveY),
-                                                Stampa::FileImpostazioni));
+            // A key without a value shows the standard place it prints at.
+            const Stampa::TestoPosizionato standard = DomandaAiuto::posizioneStandard(int(i));
+            TxtX[i]->setText(DomandaAiuto::valorePosizione(
+                INI_File::LeggiINI(sezione, QString::fromLatin1(c.chiaveX),
+                                   Stampa::FileImpostazioni),
+                standard.x));
+            TxtY[i]->setText(DomandaAiuto::valorePosizione(
+                INI_File::LeggiINI(sezione, QString::fromLatin1(c.chiaveY),
+                                   Stampa::FileImpostazioni),
+                standard.y));
             g->addWidget(TxtY[i], riga, 1);
             g->addWidget(TxtX[i], riga, 2);
             ++riga;

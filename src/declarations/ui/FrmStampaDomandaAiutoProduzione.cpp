@@ -113,6 +113,9 @@ void FrmStampaDomandaAiutoProduzione::costruisci()
     ls->addWidget(OptF);
     g1->addWidget(sesso, 3, 1, 2, 1);
     TxtCF = casella(g1, 3, 2, QStringLiteral("CODICE FISCALE"), "TxtCF");
+    // Room for the sixteen characters of a fiscal code, the widest letters included.
+    TxtCF->setMinimumWidth(TxtCF->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('W'))) +
+                           16);
     TxtDataNascita = casella(g1, 5, 0, QStringLiteral("DATA DI NASCITA"), "TxtDataNascita");
     TxtLuogoNascita = casella(g1, 5, 1, QStringLiteral("LUOGO DI NASCITA"), "TxtLuogoNascita");
     TxtProv = casella(g1, 5, 2, QStringLiteral("PROV"), "TxtProv");
@@ -292,8 +295,10 @@ void FrmStampaDomandaAiutoProduzione::mostra(const DomandaAiuto::Domanda &d)
         {TxtCA_ModelliF, &d.caModelliF},
         {TxtCA_NFatture, &d.caNFatture},
         {TxtOlioTotale, &d.olioTotale}};
-    for (const auto &[casella, testo] : testi)
+    for (const auto &[casella, testo] : testi) {
         casella->setText(*testo);
+        casella->setCursorPosition(0); // a text longer than its box shows from its start
+    }
     (d.maschio ? OptM : OptF)->setChecked(true);
     (d.bonifico ? OptBonifico : OptAssegno)->setChecked(true);
 }

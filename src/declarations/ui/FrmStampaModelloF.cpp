@@ -315,15 +315,14 @@ bool FrmStampaModelloF::stampa()
         }
         return true;
     }
+    return CorsaModelliF::stampa(righe(), m_imp);
+}
+
+QStringList FrmStampaModelloF::righe() const
+{
     db::Database &db = ArchivioAperto::corrente().database();
     const ModelloF::Dati d = ModelloF::dati(caselle(), ModelloF::leggiFrantoio(db));
-    const QByteArray dati = ModelloF::byte(ModelloF::righe(ModelloF::leggiColonne(db), d));
-    if (!CorsaModelliF::scriviDiretta(dati, m_imp, errore)) {
-        messaggi.errore(QStringLiteral("Impossibile scrivere sulla stampante o porta %1: %2")
-                            .arg(CorsaModelliF::destinazione(m_imp), errore));
-        return false;
-    }
-    return true;
+    return ModelloF::righe(ModelloF::leggiColonne(db), d);
 }
 
 void FrmStampaModelloF::CmdStampa_Click()
@@ -393,16 +392,7 @@ void FrmStampaModelloF::fine()
 
 void FrmStampaModelloF::Anteprima()
 {
-    Stampa::Anteprima *anteprima = Stampa::servizi().anteprima;
-    if (!anteprima)
-        return;
-    db::Database &db = ArchivioAperto::corrente().database();
-    const ModelloF::Dati d = ModelloF::dati(caselle(), ModelloF::leggiFrantoio(db));
-    Stampa::ImpostazioniStampa imp = m_imp;
-    imp.ModoAnteprima = true;
-    if (!Stampa::ScriviFileStampa(ModelloF::righe(ModelloF::leggiColonne(db), d), imp))
-        return;
-    anteprima->mostra(Stampa::FileStampa(imp), imp);
+    CorsaModelliF::stampa(righe(), m_imp, true);
 }
 
 void FrmStampaModelloF::keyPressEvent(QKeyEvent *evento)

@@ -31,7 +31,8 @@ public:
     void CmdStampa_Click();
     void SSCommand1_Click();
     void CmdChiudi_Click();
-    // The declaration's text in the text preview: nothing written, nothing asked.
+    // The declaration's text in the program's text preview (F11): nothing recorded, nothing
+    // asked.
     void Anteprima();
     // The walk from its first lot again.
     void Ricomincia();
@@ -66,6 +67,8 @@ protected:
 private:
     void costruisci();
     bool stampa();
+    // The current declaration's lines at the archive's columns.
+    QStringList righe() const;
     void fine();
     void seguiRitorni();
 

@@ -75,8 +75,10 @@ FrmStatisticheCorrispettivi::FrmStatisticheCorrispettivi(QWidget *parent)
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
         Messaggi::corrente().avviso(QStringLiteral("Guida in linea non disponibile"));
     });
-    // The season's totals while the boxes show the working date.
-    Guardia::esegui(objectName(), QStringLiteral("Form_Activate"), [this] { mostra({}, {}); });
+    // The figures of the dates the boxes show, from the start.
+    Guardia::esegui(objectName(), QStringLiteral("Form_Activate"), [this] {
+        mostra(Formato::leggiData(TxtDataFrom->text()), Formato::leggiData(TxtDataTO->text()));
+    });
     FUNZIONI::CentraForm(this);
 }
 
