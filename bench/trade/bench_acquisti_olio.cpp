@@ -647,8 +647,9 @@ int main(int argc, char **argv)
         const auto aperturaTerzi = bench::confronta(
             "Apertura della finestra (primo documento)", VolteAcquisti,
             [&] {
-                const auto nomi = TipiOlio::nomi(*db);
-                g_valori += TipiOlio::standard(*db) + qint64(nomi.size());
+                const auto categorie = TipiOlio::offerti(*db, false);
+                g_valori += TipiOlio::standard(*db, categorie).value_or(0) +
+                            qint64(categorie.size());
                 const auto ids = AcquistoOlioTerzi::elenco(*db);
                 g_valori += qint64(ids.size());
                 const auto d = AcquistoOlioTerzi::leggi(*db, ids.front());

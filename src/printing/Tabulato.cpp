@@ -118,7 +118,8 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
             const int k = c + 1;
             const QString totale = Elenchi::ConMaschera(Formato::testoNumero(layout.Totale[c]),
                                                         layout.Formato.value(c));
-            f.vai(g.barra(k)).testo(Stampa::R(g.stanza(k) - 2, totale)).spazi(2);
+            // Under its column's numbers: right-aligned where they end, no bar before it.
+            f.vai(g.barra(k) + 1).testo(Stampa::R(g.stanza(k) - 1, totale));
         }
         f.vai(g.barra(g.N)).testo(Stampa::Barra).fine();
     }

@@ -20,11 +20,6 @@ namespace FattureDifferiteOlio {
 
 namespace {
 
-QString testoDifferite(db::Statement &st, const QString &campo)
-{
-    return FUNZIONI::TestoNonNullo(st.value(campo));
-}
-
 QDate dataDifferite(const QString &testo)
 {
     return Formato::leggiData(testo.trimmed());

@@ -178,9 +178,10 @@ TEST_F(FinestreProvvisorio, IntestazioneSemplice)
             QTest::keyClicks(f->TxtCF(), QString::fromLatin1(codice));
             QTest::keyClick(f->TxtCF(), Qt::Key_Tab);
             EXPECT_EQ(a.messaggi.messaggi.size(), prima + (errato ? 1 : 0));
-            if (errato)
+            if (errato) {
                 EXPECT_TRUE(
                     a.messaggi.contiene(QStringLiteral("Codice fiscale formalmente errato")));
+            }
         }
         EXPECT_EQ(f->TxtCF()->text(), QStringLiteral("RSSMRA80A01H501U"));
         QTest::keyClick(f, Qt::Key_F12);

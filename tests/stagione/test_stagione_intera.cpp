@@ -443,7 +443,7 @@ protected:
 
     // --- the oil purchase window: the custody oil of a milled lot bought on a receipt into
     // tank 1, its oil type picked by name from the window's list. False when it was refused.
-    bool acquistaOlio(qint64 lotto, qint64 kg, bool immediato)
+    AcquistoOlio::Acquisto acquisto(qint64 lotto, qint64 kg, bool immediato)
     {
         AcquistoOlio::Acquisto a;
         a.nMovimento = lotto;
@@ -460,6 +460,11 @@ protected:
             }
         a.acidita = QStringLiteral("0,3");
         a.immediato = immediato;
+        return a;
+    }
+    bool acquistaOlio(qint64 lotto, qint64 kg, bool immediato)
+    {
+        const AcquistoOlio::Acquisto a = acquisto(lotto, kg, immediato);
         if (const QString controllo = AcquistoOlio::Controllo(db(), a); !controllo.isEmpty()) {
             guasto(QStringLiteral("acquisto rifiutato: ") + controllo);
             return false;
@@ -846,11 +851,7 @@ std::vector<Invariante> Stagione::invarianti()
     };
 }
 
-// Disabled while the trade does not yet hold together on a fresh archive (oil types stored by
-// settings position, unloads above a tank's stock, a lot billed by invoice and receipt, custody
-// oil of an immediate purchase in no tank): run it with --gtest_also_run_disabled_tests, and
-// drop the prefix once it passes.
-TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
+TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
 {
     qint64 rossi = 0, bianchi = 0, verdi = 0, fornitore = 0;
     qint64 lottoRossi = 0, lottoBianchi = 0, lottoVerdi = 0, lottoProprio = 0;
@@ -1013,9 +1014,9 @@ TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
         }
     });
 
-    passo(QStringLiteral("molitura con acquisto immediato di una parte dell'olio"), [&] {
-        // 360 kg milled; the mill buys 200 kg at once into tank 1, the other 160 kg stay the
-        // producer's, in custody, in tank 1 too.
+    passo(QStringLiteral("molitura con acquisto immediato dell'olio"), [&] {
+        // 360 kg milled and bought at once into tank 1: the purchase at the milling takes the
+        // lot's whole oil, so that no custody oil is left in no tank.
         Molitura::Dati d = milling({lottoVerdi, verdi, 2000, 360});
         scelta.predefinita = 1;
         auto c = contesto();
@@ -1024,10 +1025,12 @@ TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
             return;
         }
         molito({lottoVerdi, verdi, 2000, 360});
-        if (!acquistaOlio(lottoVerdi, 200, true))
+        // A part of it would leave the rest in custody in no tank: refused.
+        if (AcquistoOlio::Controllo(db(), acquisto(lottoVerdi, 200, true)).isEmpty())
+            guasto(QStringLiteral("acquisto immediato di una parte dell'olio accettato"));
+        if (!acquistaOlio(lottoVerdi, 360, true))
             return;
-        libro.carica(1, 200, oggi);
-        libro.carica(1, 160, oggi);
+        libro.carica(1, 360, oggi);
     });
 
     passo(QStringLiteral("molitura a freddo delle olive del frantoio"), [&] {
@@ -1468,7 +1471,7 @@ TEST_F(Stagione, DISABLED_UnaCampagnaDaUnaInstallazioneNuova)
             {"olive entrate", f.oliveEntrate, entrate},
             {"olive molite", f.oliveMolite, molite},
             {"olio ricavato", f.olioRicavato, libro.olioMolito},
-            {"olio acquistato", f.olioAcquistato, 200 + 100},
+            {"olio acquistato", f.olioAcquistato, 360 + 100},
             {"olio ritirato", f.olioRitirato, 100},
             {"olio in giacenza", f.olioGiacenza,
              Giacenze::GiacenzaCDeposito(db(), -1, -1).giacenza()},

@@ -100,12 +100,12 @@ void FrmStampaModelloF::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
     auto *testata = new QGridLayout;
-    auto *intestazione = new QLabel(
+    auto *titoloModello = new QLabel(
         QStringLiteral("DICHIARAZIONE DI LAVORAZIONE DELLE OLIVE DI PRODUZIONE DI OLIO"), this);
-    QFont grassetto = intestazione->font();
+    QFont grassetto = titoloModello->font();
     grassetto.setBold(true);
-    intestazione->setFont(grassetto);
-    testata->addWidget(intestazione, 0, 0, 1, 2);
+    titoloModello->setFont(grassetto);
+    testata->addWidget(titoloModello, 0, 0, 1, 2);
     testata->addWidget(new QLabel(QStringLiteral("CAMPAGNA  "), this), 1, 0);
     LblCampagna = valore(this, "LblCampagna");
     testata->addWidget(LblCampagna, 2, 0);

@@ -24,9 +24,9 @@ PannelloInvio::PannelloInvio(QWidget *parent)
     TxtDataInvio->setInputMask(QStringLiteral("99/99/9999"));
     TxtDataInvio->setText(Formato::data(GLOBALI::stato().DataLavoro));
     // The whole date and a counter of several digits show.
-    const QString data = QStringLiteral("00/00/00000");
-    Misure::adattaCasella(TxtDataInvio, data);
-    TxtDataInvio->setMaximumWidth(Misure::larghezzaCasella(TxtDataInvio, data));
+    const QString campioneData = QStringLiteral("00/00/00000");
+    Misure::adattaCasella(TxtDataInvio, campioneData);
+    TxtDataInvio->setMaximumWidth(Misure::larghezzaCasella(TxtDataInvio, campioneData));
     TxtProgressivoInvio = new QLineEdit(this);
     TxtProgressivoInvio->setObjectName(QStringLiteral("TxtProgressivoInvio"));
     const QString progressivo = QStringLiteral("0000000");
