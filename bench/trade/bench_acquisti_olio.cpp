@@ -648,8 +648,8 @@ int main(int argc, char **argv)
             "Apertura della finestra (primo documento)", VolteAcquisti,
             [&] {
                 const auto categorie = TipiOlio::offerti(*db, false);
-                g_valori += TipiOlio::standard(*db, categorie).value_or(0) +
-                            qint64(categorie.size());
+                g_valori +=
+                    TipiOlio::standard(*db, categorie).value_or(0) + qint64(categorie.size());
                 const auto ids = AcquistoOlioTerzi::elenco(*db);
                 g_valori += qint64(ids.size());
                 const auto d = AcquistoOlioTerzi::leggi(*db, ids.front());

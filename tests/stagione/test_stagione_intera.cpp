@@ -1432,6 +1432,35 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
     });
 
     passo(QStringLiteral("esportazione contabile"), [&] {
+        // The accounting parameters window, typed once before the first export: the VAT
+        // sections, the general accounts, the causali and the revenue and cost accounts.
+        QVariantMap contabilita;
+        int conto = 100;
+        for (const char *campo : {"SezionaleIVA_FE",
+                                  "SezionaleIVA_FR",
+                                  "SezionaleIVA_AR",
+                                  "IvaNsDebito",
+                                  "IvaNsCredito",
+                                  "Clienti",
+                                  "FornitoriProduttori",
+                                  "Fornitori",
+                                  "ClientiEsterni",
+                                  "Sansifici",
+                                  "CausaleVendite",
+                                  "FE_Molitura_PrestazioneServizio",
+                                  "FE_Molitura_Sansa",
+                                  "FE_Molitura_Molenda",
+                                  "FE_VenditaOlio_Olio",
+                                  "FE_VenditaSansa_Sansa",
+                                  "CausaleAcquisti",
+                                  "AFR_CessioneSansa_Sansa",
+                                  "AFR_CessioneSansa_Molenda",
+                                  "AFR_AcquistoOlio_Olio",
+                                  "AFR_AcquistoOlioTerzi_Olio",
+                                  "AFR_AcquistoOlive_Olive"})
+            contabilita.insert(QString::fromLatin1(campo), QString::number(++conto));
+        impostazioni(QStringLiteral("Parametri_Passepartout"), contabilita);
+
         GiornaleContabile::Richiesta r;
         r.dal = g1;
         r.al = g2;
@@ -1450,8 +1479,14 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
             for (const auto &d : c.documenti)
                 ++esportati[d];
             const auto e = GiornaleContabile::registra(db(), r, std::move(c));
-            if (e.stato != GiornaleContabile::Esito::Esportato)
-                guasto(QStringLiteral("esportazione non riuscita: ") + e.errore);
+            // The second run finds nothing left and leaves the first run's files as they are.
+            const auto atteso = volta == 0 ? GiornaleContabile::Esito::Esportato
+                                           : GiornaleContabile::Esito::NienteDaEsportare;
+            if (e.stato != atteso)
+                guasto(QStringLiteral("esportazione %1: esito %2 %3")
+                           .arg(volta + 1)
+                           .arg(int(e.stato))
+                           .arg(e.errore));
         }
         esportato = true;
     });

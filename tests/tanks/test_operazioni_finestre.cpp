@@ -78,7 +78,7 @@ TEST_F(FinestreOperazioni, ElencoNuovoTrasferimentoOK)
         EXPECT_EQ(f->TxtData->text(), "02/11/2016");
         EXPECT_TRUE(f->FramePosturaScarico->isVisibleTo(f));
         EXPECT_FALSE(f->CmbNuovoTipoOlio->isVisibleTo(f));
-        QTest::keyClicks(f->TxtQuantita, "1500,7");
+        QTest::keyClicks(f->TxtQuantita, "800,7"); // within the 840,5 kg tank 3 holds
         QTest::mouseClick(f->CmdPosturaS, Qt::LeftButton);
         QTest::mouseClick(f->CmdPosturaC, Qt::LeftButton);
         EXPECT_EQ(f->TxtIDPosturaS->text(), "3");
@@ -91,10 +91,10 @@ TEST_F(FinestreOperazioni, ElencoNuovoTrasferimentoOK)
     ASSERT_TRUE(attesa->eseguita());
     // The chooser is asked with the quantity in whole kilograms, unload then load.
     ASSERT_EQ(scelta.chiamate.size(), 2u);
-    EXPECT_EQ(scelta.chiamate[0].qta, 1501);
+    EXPECT_EQ(scelta.chiamate[0].qta, 801);
     EXPECT_EQ(scelta.chiamate[0].modalita, 1);
     EXPECT_EQ(scelta.chiamate[1].modalita, 0);
-    EXPECT_EQ(operazione(1), (QVariantList{3, 7, 1500.7, "Trasferimento", 2, 1, 1, "2016-11-02"}));
+    EXPECT_EQ(operazione(1), (QVariantList{3, 7, 800.7, "Trasferimento", 2, 1, 1, "2016-11-02"}));
     EXPECT_EQ(elenco.DataTrasferimenti->rowCount(), 1);
     EXPECT_EQ(elenco.idCorrente(), 1);
     EXPECT_EQ(elenco.DBGrid1->model()->index(0, 7).data().toString(), "SILOS TRE");

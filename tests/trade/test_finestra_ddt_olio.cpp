@@ -13,6 +13,7 @@
 #include "printing/Uscita.h"
 #include "support/AttesaModale.h"
 #include "support/Scatti.h"
+#include "support/SchermoUfficio.h"
 #include "support/StampaFinta.h"
 
 #include <QComboBox>
