@@ -13,19 +13,27 @@
 namespace bench {
 
 // The `quante` tanks holding the most oil, most first: the documents a benchmark stores draw
-// from them, so that every draw passes the stock check. Throws when the season has fewer tanks
-// or the last of them holds less than `minimo` kilograms.
+// from them, so that every draw passes the stock check. The synthetic season sells without
+// regard to what a tank holds, so a chosen tank holding less than `minimo` kilograms gets the
+// shortfall as opening stock (`EsistenzaI`) before anything is timed. Throws when the season has
+// fewer tanks.
 inline std::vector<qint32> postureConOlio(db::Database &db, std::size_t quante, qint32 minimo)
 {
     std::vector<std::pair<qint32, qint32>> contenuti;
     for (const auto &[id, t] : ContenutoPostura::CalcolaTutte(db))
         contenuti.push_back({t.Contenuto(), id});
     std::sort(contenuti.rbegin(), contenuti.rend());
-    if (contenuti.size() < quante || contenuti[quante - 1].first < minimo)
-        throw std::runtime_error("the season has too few tanks holding oil");
+    if (contenuti.size() < quante)
+        throw std::runtime_error("the season has too few tanks");
     std::vector<qint32> posture;
-    for (std::size_t i = 0; i < quante; ++i)
-        posture.push_back(contenuti[i].second);
+    for (std::size_t i = 0; i < quante; ++i) {
+        const auto [contenuto, id] = contenuti[i];
+        if (contenuto < minimo)
+            db.execute(QStringLiteral("UPDATE Posture SET EsistenzaI = COALESCE(EsistenzaI, 0) + ? "
+                                      "WHERE ID = ?"),
+                       {minimo - contenuto, id});
+        posture.push_back(id);
+    }
     return posture;
 }
 
