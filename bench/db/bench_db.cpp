@@ -1,9 +1,10 @@
 // Times the database layer beside the raw SQLite C API doing the same reads, on the synthetic
-// season: every field of every lot row by row; twelve fields by name; a join of lots and
-// producers; the grid model beside a plain model filled by raw reads; finds after MoveLast;
-// edits in one transaction. Each pair runs several times in alternating order; minimum and
-// median are printed with their ratios. Then the memory a join or a grid holds once scrolled
-// to its end, on a season made by an earlier run. Exits 1 when a target is missed.
+// season, the raw side on a connection of its own with the engine's default settings: a new
+// connection's first read of every lot; every field of every lot row by row; twelve fields by name;
+// a join of lots and producers; the grid model beside a plain model filled by raw reads; finds
+// after MoveLast; edits in one transaction. Each pair runs several times in alternating order;
+// minimum and median are printed with their ratios. Then the memory a join or a grid holds once
+// scrolled to its end, on a season made by an earlier run. Exits 1 when a target is missed.
 //
 // Usage: bench_db [lots] [folder of the kept seasons] (50,000 lots by default).
 #include "Confronto.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <exception>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -53,9 +55,8 @@ int colonna(sqlite3_stmt *st, const QString &nome)
 }
 
 // Every field of every row of `sql`, through a recordset beside the raw statement.
-bench::Confronto letturaCompleta(db::Database &d, const char *titolo, const char *sql)
+bench::Confronto letturaCompleta(db::Database &d, sqlite3 *raw, const char *titolo, const char *sql)
 {
-    sqlite3 *raw = d.handle();
     return bench::confronta(
         titolo, Volte,
         [&] {
@@ -74,9 +75,51 @@ bench::Confronto letturaCompleta(db::Database &d, const char *titolo, const char
         });
 }
 
-void letture(db::Database &d, int lotti)
+// A connection of the engine's own on `percorso`, with its default settings: the raw side of
+// every pair, so that no setting of the layer's connection helps or burdens it.
+struct ConnessioneGrezza
 {
-    sqlite3 *raw = d.handle();
+    explicit ConnessioneGrezza(const QString &percorso)
+    {
+        if (sqlite3_open_v2(percorso.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error("raw connection not opened");
+        sqlite3_busy_timeout(h, 10000);
+    }
+    ~ConnessioneGrezza() { sqlite3_close_v2(h); }
+    ConnessioneGrezza(const ConnessioneGrezza &) = delete;
+    ConnessioneGrezza &operator=(const ConnessioneGrezza &) = delete;
+    sqlite3 *h = nullptr;
+};
+
+// The first read of a connection opened for it: the layer's opening (its settings included)
+// beside the engine's with its defaults, each reading every field of every lot.
+void primaLettura(const QString &percorso)
+{
+    bench::intestazione("a new connection's first read");
+    const auto prima = bench::confronta(
+        "lots: open + every field, row by row", Volte,
+        [&] {
+            auto d = db::Database::open(percorso);
+            db::Recordset rs(*d, QString::fromLatin1(Lotti));
+            const int n = rs.fieldCount();
+            for (; !rs.isEOF(); rs.moveNext())
+                for (int i = 0; i < n; ++i)
+                    consuma(rs.value(i));
+        },
+        [&] {
+            ConnessioneGrezza raw(percorso);
+            bench::QueryGrezza q(raw.h, Lotti);
+            const int n = q.columnCount();
+            while (q.next())
+                for (int i = 0; i < n; ++i)
+                    consuma(q.value(i));
+        });
+    bench::entroRapporto("new connection, every field of every lot", prima, 1.3);
+}
+
+void letture(db::Database &d, sqlite3 *raw, int lotti)
+{
     bench::intestazione(qPrintable(QStringLiteral("reads over %1 lots").arg(lotti)));
 
     const auto conteggio = bench::confronta(
@@ -94,7 +137,7 @@ void letture(db::Database &d, int lotti)
             pozzo = pozzo + n;
         });
 
-    const auto tutti = letturaCompleta(d, "lots: every field, row by row", Lotti);
+    const auto tutti = letturaCompleta(d, raw, "lots: every field, row by row", Lotti);
 
     const auto dodici = bench::confronta(
         "lots: twelve fields by name", Volte,
@@ -114,7 +157,7 @@ void letture(db::Database &d, int lotti)
                     consuma(q.value(i));
         });
 
-    const auto join = letturaCompleta(d, "lots x producers (join): every field", Join);
+    const auto join = letturaCompleta(d, raw, "lots x producers (join): every field", Join);
 
     // A lot in a hundred matches: 500 finds over 50,000 lots.
     auto centesimo = [](const db::Recordset &r) {
@@ -156,9 +199,8 @@ void letture(db::Database &d, int lotti)
     bench::entroRapporto("finds after MoveLast", trovaDopo, 1.5);
 }
 
-void griglie(const db::DatabasePtr &d)
+void griglie(const db::DatabasePtr &d, sqlite3 *raw)
 {
-    sqlite3 *raw = d->handle();
     bench::intestazione("grid model beside a plain model");
     auto griglia = [&](int righeMassime, bool perColonna) {
         db::DataSource ds;
@@ -210,9 +252,8 @@ void griglie(const db::DatabasePtr &d)
     bench::entroRapporto("grid: scrolled to the end", scorri);
 }
 
-void modifiche(db::Database &d)
+void modifiche(db::Database &d, sqlite3 *raw)
 {
-    sqlite3 *raw = d.handle();
     bench::intestazione("edits");
     int giro = 0;
     const auto modifica = bench::confronta(
@@ -324,9 +365,11 @@ int main(int argc, char **argv)
         const QString stagione = bench::copiaDiLavoro(modello);
         auto d = db::Database::open(stagione);
         memoria(d);
-        letture(*d, opzioni.lotti);
-        griglie(d);
-        modifiche(*d);
+        primaLettura(stagione);
+        ConnessioneGrezza raw(stagione);
+        letture(*d, raw.h, opzioni.lotti);
+        griglie(d, raw.h);
+        modifiche(*d, raw.h);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_db: %s\n", e.what());
         return 2;

@@ -1,5 +1,6 @@
 // Makes the synthetic season and prints what it holds, how long it took and the file's size,
-// then how long the damage check that every opening of a season runs takes on it.
+// then how long the damage check that every opening of a season runs takes on it (under a
+// second; exits 1 when it takes longer, 2 on an error).
 //
 // Usage: bench_stagione [lots] [folder] (50,000 lots by default; a temporary folder when none is
 // given; a given folder keeps the archives for inspection).
@@ -7,6 +8,7 @@
 #include "Stagione.h"
 
 #include "foundation/Database.h"
+#include "foundation/db/ControlloDanni.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/Archivi.h"
 
@@ -15,8 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -57,18 +62,27 @@ int main(int argc, char **argv)
                     double(vuota) / (1024.0 * 1024.0));
         std::printf("season filled           %9.0f ms   %8.1f MB\n", msRiempi,
                     double(QFileInfo(stagione).size()) / (1024.0 * 1024.0));
-        // The check as the opening runs it, on its own connection; the file is in the
-        // system's cache after filling, as it is after the first opening of a working day.
+        // The damage check as the opening runs it, on its own connection; the file is in the
+        // system's cache after filling, as it is after the first opening of a working day. The
+        // opening waits for it under a second; the whole check that goes on beside the office's
+        // work is timed apart, up to its outcome.
+        std::vector<double> aperture;
         for (int prova = 1; prova <= 3; ++prova) {
-            const double msControllo = bench::ms([&] {
-                auto d = Database::ApriDatabase(stagione);
-                Database::ControllaIntegrita(*d);
-            });
-            std::printf("opening check, run %d   %9.0f ms\n", prova, msControllo);
+            const double msApertura = bench::ms([&] { Database::ControllaAllApertura(stagione); });
+            QStringList problemi;
+            const double msIntero =
+                bench::ms([&] { problemi = db::ControlloDanni::esito(stagione); });
+            if (!problemi.isEmpty())
+                throw std::runtime_error("the season archive was found damaged");
+            std::printf("opening check, run %d   %9.0f ms   (whole check after it %.0f ms)\n",
+                        prova, msApertura, msIntero);
+            aperture.push_back(msApertura);
         }
+        std::sort(aperture.begin(), aperture.end());
+        bench::entroTempo("Controllo danni all'apertura", {aperture.front(), aperture[1]}, 1000);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_stagione: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    return bench::esito();
 }

@@ -1,6 +1,7 @@
 #include "foundation/Database.h"
 
 #include "foundation/ErroriDatabase.h"
+#include "foundation/db/ControlloDanni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,10 +59,23 @@ void ControllaIntegrita(db::Database &archivio)
     }
     if (problemi.isEmpty())
         return;
-    throw db::DbError(SQLITE_CORRUPT,
-                      QStringLiteral("L'archivio \"%1\" è danneggiato.")
-                          .arg(QDir::toNativeSeparators(percorso)),
-                      percorso + QStringLiteral(": ") + problemi.mid(0, 10).join(u"; "));
+    throw db::DbError(
+        SQLITE_CORRUPT,
+        QStringLiteral("L'archivio \"%1\" è danneggiato.").arg(QDir::toNativeSeparators(percorso)),
+        percorso + QStringLiteral(": ") + problemi.mid(0, 10).join(u"; "));
+}
+
+void ControllaAllApertura(const QString &percorso, qint64 sogliaImmediato)
+{
+    // A journal left with content is the mark of a write that did not finish: the engine rolls
+    // it back at the first read, and a file that was being written is checked whole at once.
+    const bool interrotto = QFileInfo(percorso + QStringLiteral("-journal")).size() > 0;
+    auto archivio = ApriDatabase(percorso);
+    if (interrotto || QFileInfo(percorso).size() <= sogliaImmediato) {
+        ControllaIntegrita(*archivio);
+        return;
+    }
+    db::ControlloDanni::avvia(percorso);
 }
 
 QString DannoArchivioBase(const QString &percorso)

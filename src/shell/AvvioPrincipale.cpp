@@ -242,8 +242,7 @@ bool ApriEAggiorna(GLOBALI::StatoLavoro &stato, ArchivioAperto::Scelta scelta,
     if (QFileInfo::exists(percorso)) {
         // Nothing, the upgrade included, may write into a damaged archive.
         try {
-            auto controllo = Database::ApriDatabase(percorso);
-            Database::ControllaIntegrita(*controllo);
+            Database::ControllaAllApertura(percorso);
         } catch (const db::DbError &e) {
             if (e.primaryCode() != SQLITE_CORRUPT && e.primaryCode() != SQLITE_NOTADB)
                 throw;

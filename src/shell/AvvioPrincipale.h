@@ -64,7 +64,7 @@ using Aggiornatore = std::function<AggiornamentoDB::Risultato(const QString &per
 
 // Opens the archive `scelta` as the open archive of `archivio`: the archive open before is
 // closed first (its windows close on `inChiusura`; the upgrade needs the file to itself), the
-// new one is checked for damage (Database::ControllaIntegrita) before anything writes into it,
+// new one is checked for damage (Database::ControllaAllApertura) before anything writes into it,
 // taken to the current schema version by `aggiorna`, then opened (see
 // Avvio::ApriArchivioFrantoio). An archive of a newer program is used unchanged. False, with
 // nothing open, when the upgrade failed or could not run (the aggiornatore has told the user);

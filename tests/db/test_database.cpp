@@ -1,8 +1,10 @@
+#include "foundation/db/ControlloDanni.h"
 #include "foundation/db/Database.h"
 #include "support/CartellaProva.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTime>
 #include <functional>
@@ -155,6 +157,82 @@ TEST(Database, ASecondWorkstationWaitsThenReportsTheLock)
     tr.commit();
     db::Transaction altra(*due, Database::TransactionMode::Immediate);
     EXPECT_EQ(due->scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+}
+
+// A file of a small table written first and a large one after it, with one page in the
+// middle of the large one overwritten when `danneggia`.
+void archivioConPaginaDanneggiata(const QString &path, bool danneggia)
+{
+    qint64 pagina = 0;
+    qint64 pagine = 0;
+    {
+        auto d = Database::open(path, Database::OpenMode::Create);
+        d->executeScript(QStringLiteral("CREATE TABLE piccola (n INTEGER);"
+                                        "INSERT INTO piccola VALUES (1);"
+                                        "CREATE TABLE grande (t TEXT);"));
+        db::Transaction tx(*d);
+        for (int i = 0; i < 2000; ++i)
+            d->execute(QStringLiteral("INSERT INTO grande VALUES (?)"),
+                       {QString(200, QLatin1Char('a' + i % 26))});
+        tx.commit();
+        pagina = d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        pagine = d->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    }
+    if (!danneggia)
+        return;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(pagine / 2 * pagina);
+    f.write(QByteArray(int(pagina), '\xA5'));
+}
+
+TEST(Database, TheDamageCheckRunningApartHoldsEveryCommitAndRefusesThemOnADamagedFile)
+{
+    for (const bool danneggiato : {true, false}) {
+        SCOPED_TRACE(danneggiato ? "damaged" : "whole");
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        archivioConPaginaDanneggiata(path, danneggiato);
+        db::ControlloDanni::avvia(path);
+        auto d = Database::open(path);
+        // The page the statements touch is whole: only the check can tell.
+        const auto scrivi = [&](const std::function<void()> &scrittura) {
+            try {
+                scrittura();
+                EXPECT_FALSE(danneggiato) << "written into a damaged archive";
+            } catch (const db::DbError &e) {
+                EXPECT_TRUE(danneggiato) << e.message().toStdString();
+                EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+                EXPECT_EQ(e.message(), QStringLiteral("L'archivio \"%1\" è danneggiato: le "
+                                                      "modifiche non sono state salvate.")
+                                           .arg(QDir::toNativeSeparators(path)));
+            }
+        };
+        scrivi([&] { d->execute(QStringLiteral("UPDATE piccola SET n = 2")); });
+        scrivi([&] {
+            db::Transaction tx(*d);
+            d->execute(QStringLiteral("UPDATE piccola SET n = n + 10"));
+            tx.commit();
+        });
+        // Limits put on and taken off the connection give the check back its hold.
+        {
+            db::LimitiIstruzioni limiti(*d);
+        }
+        scrivi([&] { d->executeScript(QStringLiteral("UPDATE piccola SET n = n + 100")); });
+        EXPECT_EQ(db::ControlloDanni::esito(path).isEmpty(), !danneggiato);
+        EXPECT_FALSE(d->inTransaction());
+        d.reset();
+        // What the file holds, read by a connection of the engine's own.
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT n FROM piccola", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), danneggiato ? 1 : 112);
+        sqlite3_finalize(st);
+        sqlite3_close_v2(h);
+    }
 }
 
 TEST(Database, UniqueViolationIsRecognised)

@@ -8,6 +8,7 @@
 #include "foundation/Database.h"
 #include "foundation/Globali.h"
 #include "foundation/INI_File.h"
+#include "foundation/db/ControlloDanni.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "shell/AvvioPrincipale.h"
 
@@ -18,6 +19,7 @@
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +165,44 @@ void danneggiaDuePagine(const QString &archivio)
     for (const qint64 n : {pagine / 3, 2 * pagine / 3}) {
         f.seek(n * pagina);
         f.write(QByteArray(int(pagina), '\xA5'));
+    }
+}
+
+// The opening's damage check: an archive small enough, or one left with a journal by a write
+// that did not finish, is refused at once; a larger one opens, and nothing is written into it.
+TEST(AvvioArchivi, ArchivioDanneggiatoRifiutatoAllAperturaOPrimaDiOgniScrittura)
+{
+    struct Caso
+    {
+        const char *nome;
+        qint64 soglia;
+        bool giornale;
+        bool rifiutatoSubito;
+    };
+    for (const Caso &caso :
+         {Caso{"piccolo", Database::SogliaControlloImmediato, false, true},
+          Caso{"grande", 0, false, false}, Caso{"grande con giornale", 0, true, true}}) {
+        SCOPED_TRACE(caso.nome);
+        ProgrammaProva p;
+        p.installaArchivi();
+        const QString file = p.cartella.cartellaArchivi() + "TORCHIVAR.tvr";
+        danneggiaDuePagine(file);
+        if (caso.giornale)
+            p.cartella.scrivi("frantoi/TORCHIVAR.tvr-journal", QByteArray(512, '\0'));
+        try {
+            Database::ControllaAllApertura(file, caso.soglia);
+            EXPECT_FALSE(caso.rifiutatoSubito);
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(caso.rifiutatoSubito) << e.message().toStdString();
+            EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+            continue;
+        }
+        auto archivio = Database::ApriDatabase(file);
+        EXPECT_THROW(archivio->execute("CREATE TABLE Appunti (Testo TEXT)"), db::DbError);
+        EXPECT_FALSE(db::ControlloDanni::esito(file).isEmpty());
+        EXPECT_EQ(
+            archivio->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Appunti'").toInt(),
+            0);
     }
 }
 

@@ -1,16 +1,267 @@
 #include "foundation/db/Database.h"
 
+#include "foundation/db/ControlloDanni.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
+
+// --- ControlloDanni ---------------------------------------------------------------------------
+
+namespace {
+
+// What the damage check of one file has found, shared by the thread that runs it and by the
+// connections that wait for it.
+struct StatoControlloDanni
+{
+    QString percorso;
+    std::mutex m;
+    std::condition_variable cv;
+    bool finito = false;
+    bool fermato = false;       // the process is ending: the check stops where it is
+    sqlite3 *lettore = nullptr; // the check's own connection, while it reads
+    QStringList problemi;       // what the check found; empty when every page is whole
+    std::thread thread;
+
+    void attendi()
+    {
+        std::unique_lock l(m);
+        cv.wait(l, [this] { return finito; });
+    }
+    bool danneggiato()
+    {
+        attendi();
+        return !problemi.isEmpty();
+    }
+    bool finitoOra()
+    {
+        std::lock_guard l(m);
+        return finito;
+    }
+    void esegui();
+};
+
+// The checks started by this process, by file. At the process's end a check still running is
+// interrupted and waited for.
+struct RegistroControlli
+{
+    std::mutex m;
+    std::map<QString, std::shared_ptr<StatoControlloDanni>> perFile;
+    ~RegistroControlli()
+    {
+        for (auto &[file, stato] : perFile) {
+            {
+                std::lock_guard l(stato->m);
+                stato->fermato = true;
+                if (stato->lettore)
+                    sqlite3_interrupt(stato->lettore);
+            }
+            if (stato->thread.joinable())
+                stato->thread.join();
+        }
+    }
+};
+
+RegistroControlli &registroControlli()
+{
+    static RegistroControlli registro;
+    return registro;
+}
+
+// The check each connection opened for writing is under, by connection: its commit hook
+// waits for it.
+struct Guardie
+{
+    std::mutex m;
+    std::map<sqlite3 *, std::shared_ptr<StatoControlloDanni>> perConnessione;
+};
+
+Guardie &guardie()
+{
+    static Guardie g;
+    return g;
+}
+
+std::shared_ptr<StatoControlloDanni> guardiaDi(sqlite3 *h)
+{
+    auto &g = guardie();
+    std::lock_guard l(g.m);
+    const auto c = g.perConnessione.find(h);
+    return c == g.perConnessione.end() ? nullptr : c->second;
+}
+
+// Waits, before a statement that writes runs on `h`, for the check `h` is under. It waits
+// while the connection holds no more than the write reservation, which lets the check read on;
+// the commit would be too late, since the engine takes the file whole for it first.
+void attendiControllo(sqlite3 *h)
+{
+    if (const auto stato = guardiaDi(h))
+        stato->attendi();
+}
+
+// Non-zero turns the commit into a rollback: a damaged archive, or a write that did not wait
+// for the check (which cannot end while the commit holds the file).
+int guardiaCommit(void *stato)
+{
+    auto *s = static_cast<StatoControlloDanni *>(stato);
+    return !s->finitoOra() || s->danneggiato() ? 1 : 0;
+}
+
+// Puts the commit hook of the check `h` is under back on `h`, or none.
+void installaGuardia(sqlite3 *h)
+{
+    if (const auto stato = guardiaDi(h))
+        sqlite3_commit_hook(h, &guardiaCommit, stato.get());
+    else
+        sqlite3_commit_hook(h, nullptr, nullptr);
+}
+
+QString chiaveFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? info.absoluteFilePath() : canonico;
+}
+
+std::shared_ptr<StatoControlloDanni> controlloDi(const QString &path)
+{
+    auto &registro = registroControlli();
+    std::lock_guard l(registro.m);
+    if (registro.perFile.empty())
+        return {};
+    const auto c = registro.perFile.find(chiaveFile(path));
+    return c == registro.perFile.end() ? nullptr : c->second;
+}
+
+void StatoControlloDanni::esegui()
+{
+    QStringList trovati;
+    const QByteArray file = percorso.toUtf8();
+    for (;;) {
+        sqlite3 *h = nullptr;
+        int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        sqlite3_stmt *st = nullptr;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(h, 10000);
+            {
+                std::lock_guard l(m);
+                if (fermato) {
+                    sqlite3_close_v2(h);
+                    break;
+                }
+                lettore = h;
+            }
+            rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+            while (rc == SQLITE_OK) {
+                const int passo = sqlite3_step(st);
+                if (passo != SQLITE_ROW) {
+                    rc = passo == SQLITE_DONE ? SQLITE_OK : passo;
+                    break;
+                }
+                const QString riga =
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                if (riga != QLatin1String("ok"))
+                    trovati << riga;
+            }
+        }
+        const QString errore =
+            rc == SQLITE_OK ? QString() : QString::fromUtf8(h ? sqlite3_errmsg(h) : "");
+        sqlite3_finalize(st);
+        {
+            std::lock_guard l(m);
+            lettore = nullptr;
+        }
+        sqlite3_close_v2(h);
+        bool stop = false;
+        {
+            std::lock_guard l(m);
+            stop = fermato;
+        }
+        // Another workstation holding the file past the wait: the check is tried again, since
+        // its outcome is what every commit waits for.
+        if (!stop && (rc & 0xff) == SQLITE_BUSY) {
+            trovati.clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        // A file that cannot be read whole is taken as damaged: nothing is written into it.
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_INTERRUPT)
+            trovati << errore;
+        break;
+    }
+    std::lock_guard l(m);
+    problemi = trovati;
+    finito = true;
+    cv.notify_all();
+}
+
+} // namespace
+
+void ControlloDanni::avvia(const QString &path)
+{
+    auto stato = std::make_shared<StatoControlloDanni>();
+    stato->percorso = path;
+    std::shared_ptr<StatoControlloDanni> prima;
+    {
+        auto &registro = registroControlli();
+        std::lock_guard l(registro.m);
+        auto &posto = registro.perFile[chiaveFile(path)];
+        prima = posto;
+        posto = stato;
+    }
+    // Connections already open on the file keep the check they were opened under; a check
+    // replaced here still ends, so they are not left waiting.
+    stato->thread = std::thread([stato] { stato->esegui(); });
+    if (prima && prima->thread.joinable())
+        prima->thread.detach();
+}
+
+QStringList ControlloDanni::esito(const QString &path)
+{
+    const auto stato = controlloDi(path);
+    if (!stato)
+        return {};
+    stato->attendi();
+    std::lock_guard l(stato->m);
+    return stato->problemi;
+}
 
 namespace {
 
 [[noreturn]] void fallisci(sqlite3 *h, int rc, const QString &context)
 {
+    // A commit the damage check refused: the archive is damaged.
+    if (h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_COMMITHOOK) {
+        const auto stato = guardiaDi(h);
+        if (stato && !stato->finitoOra())
+            throw DbError(SQLITE_BUSY,
+                          QStringLiteral("L'archivio \"%1\" è ancora in verifica: le modifiche non "
+                                         "sono state salvate. Riprovare tra qualche istante.")
+                              .arg(QDir::toNativeSeparators(stato->percorso)),
+                          context);
+        if (stato && stato->danneggiato()) {
+            QStringList problemi;
+            {
+                std::lock_guard l(stato->m);
+                problemi = stato->problemi;
+            }
+            throw DbError(SQLITE_CORRUPT,
+                          QStringLiteral("L'archivio \"%1\" è danneggiato: le modifiche non sono "
+                                         "state salvate.")
+                              .arg(QDir::toNativeSeparators(stato->percorso)),
+                          stato->percorso + QStringLiteral(": ") + problemi.mid(0, 10).join(u"; "));
+        }
+    }
     const int code = h ? sqlite3_extended_errcode(h) : rc;
     const QString msg =
         h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -114,6 +365,11 @@ Database::~Database()
 {
     for (const InCache &c : std::as_const(m_cache))
         sqlite3_finalize(c.stmt);
+    {
+        auto &g = guardie();
+        std::lock_guard l(g.m);
+        g.perConnessione.erase(m_db);
+    }
     sqlite3_close_v2(m_db);
 }
 
@@ -211,13 +467,17 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
             db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        // A 32 MB page cache per connection: a season-long batch (an import, a season close, a
-        // run of invoices) otherwise spills its changed pages to the file midway, and a grid
-        // scrolled back and forth reads them again.
-        db->execute(QStringLiteral("PRAGMA cache_size=-32768"));
         // The undo copies of nested transactions (one per imported line, per saved row) stay in
         // memory instead of a temporary file written page by page.
         db->execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        if (mode != OpenMode::ReadOnly) {
+            if (auto stato = controlloDi(path)) {
+                auto &g = guardie();
+                std::lock_guard l(g.m);
+                g.perConnessione[h] = std::move(stato);
+            }
+            installaGuardia(h);
+        }
     } catch (const DbError &e) {
         throw DbError(
             e.code(),
@@ -235,9 +495,14 @@ int Database::execute(const QString &sql, const QVariantList &params)
 
 void Database::executeScript(const QString &sql)
 {
+    attendiControllo(m_db);
     char *err = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK && sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_COMMITHOOK) {
+        sqlite3_free(err);
+        fallisci(m_db, rc, sql.left(200));
+    }
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
@@ -263,6 +528,21 @@ qint64 Database::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+namespace {
+
+// The page cache of a connection inside a transaction: a batch of a season (an import, a season
+// close, a run of invoices) would otherwise spill its changed pages to the file midway. Outside
+// one, the engine's own (about 2 MB): reads are served by the system's file cache, and a new
+// connection's first read of the season does not grow a large cache page by page.
+// A setting of the cache that cannot be made (under LimitiIstruzioni) leaves the one in force.
+void cacheTransazione(sqlite3 *h, bool aperta)
+{
+    sqlite3_exec(h, aperta ? "PRAGMA cache_size=-32768" : "PRAGMA cache_size=-2000", nullptr,
+                 nullptr, nullptr);
+}
+
+} // namespace
+
 void Database::begin(TransactionMode mode)
 {
     switch (mode) {
@@ -276,17 +556,20 @@ void Database::begin(TransactionMode mode)
         executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
         break;
     }
+    cacheTransazione(m_db, true);
 }
 
 void Database::commit()
 {
     executeScript(QStringLiteral("COMMIT"));
+    cacheTransazione(m_db, false);
 }
 
 void Database::rollback()
 {
     if (inTransaction())
         executeScript(QStringLiteral("ROLLBACK"));
+    cacheTransazione(m_db, false);
 }
 
 bool Database::inTransaction() const
@@ -381,7 +664,7 @@ LimitiIstruzioni::LimitiIstruzioni(Database &db)
 
 LimitiIstruzioni::~LimitiIstruzioni()
 {
-    sqlite3_commit_hook(m_db.m_db, nullptr, nullptr);
+    installaGuardia(m_db.m_db);
     sqlite3_set_authorizer(m_db.m_db, nullptr, nullptr);
     m_db.m_limiti = nullptr;
 }
@@ -574,6 +857,8 @@ void Statement::esegui(const QVariant *valori, qsizetype n)
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("Parametri attesi %1, forniti %2").arg(attesi).arg(n), m_sql);
     sqlite3_reset(m_stmt);
+    if (!sqlite3_stmt_readonly(m_stmt))
+        attendiControllo(m_db->handle());
     m_testi.resize(static_cast<std::size_t>(n));
     sqlite3 *h = m_db->handle();
     for (int i = 0; i < n; ++i) {
@@ -610,12 +895,14 @@ void Statement::esegui(const QVariant *valori, qsizetype n)
     }
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        fallisci(h, rc, m_sql);
+        fallisci(m_db->handle(), rc, m_sql);
     sqlite3_reset(m_stmt);
 }
 
 bool Statement::next()
 {
+    if (!sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt))
+        attendiControllo(m_db->handle());
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
