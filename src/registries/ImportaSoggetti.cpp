@@ -631,13 +631,13 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
                 ++esito.rifiutate;
                 continue;
             }
-            // The line whole or not at all.
+            // The line whole or not at all, with one savepoint: a new subject is stored by the
+            // card's own save, a savepoint of the import's transaction, and a known one is
+            // changed by a single statement, which the engine applies whole or not at all.
             QStringList messaggiRiga;
-            db::Transaction perRiga(tx);
             try {
                 const auto fatto =
                     brivo ? applica.brivo(produttore) : applica.soggetto(soggetto, messaggiRiga);
-                perRiga.commit();
                 ++esito.importate;
                 esito.messaggi << messaggiRiga;
                 if (fatto == Applicazione::Fatto::Aggiunto)
@@ -645,11 +645,13 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
                 else if (fatto == Applicazione::Fatto::Aggiornato)
                     ++esito.aggiornati;
             } catch (const RigaRifiutata &r) {
-                perRiga.rollback();
                 esito.messaggi << rigaN(n) + r.motivo;
                 ++esito.rifiutate;
             } catch (const db::DbError &e) {
-                perRiga.rollback();
+                // A failure the engine answered by undoing the whole transaction (a full disk):
+                // the lines before it are gone too, and the import fails whole.
+                if (!db.inTransaction())
+                    throw;
                 esito.messaggi << rigaN(n) +
                                       ErroriDatabase::Registra(e, QStringLiteral("ImportaSoggetti"),
                                                                QStringLiteral("Importa"));
