@@ -6,6 +6,7 @@
 //
 // Usage: bench_fatture [lots] [folder].
 #include "Confronto.h"
+#include "RegistroNumeri.h"
 #include "Stagione.h"
 
 #include "foundation/Parametri.h"
@@ -25,6 +26,45 @@ namespace {
 
 constexpr int Volte = 5;
 constexpr int FattureLotto = 1000;
+
+// The invoice family's tables and the closed seasons' numbers of each, in one read each, as the
+// numbering checks a number when the archive's numbering is unified: the series' latest date,
+// and the first table holding a number.
+const char *const UltimaDataFamiglia =
+    "SELECT MAX(\"Data\") FROM \"FattureMolitura\" WHERE \"Data\" >= ? UNION ALL SELECT "
+    "MAX(\"Data\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND \"Data\" >= ? "
+    "UNION ALL SELECT MAX(\"Data\") FROM \"FatturaScaricoSansa\" WHERE \"Data\" >= ? "
+    "UNION ALL SELECT MAX(\"Data\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? "
+    "AND \"Data\" >= ? UNION ALL SELECT MAX(\"Data\") FROM \"FattureVenditaOlio\" WHERE "
+    "COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ? UNION ALL "
+    "SELECT MAX(\"Data\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
+    "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ? UNION ALL SELECT "
+    "MAX(\"DataDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN "
+    "(?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"Data\") FROM "
+    "\"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE "
+    "NOCASE IN (?) AND \"Data\" >= ? UNION ALL SELECT MAX(\"Data\") FROM "
+    "\"DocVenditaOlive\" WHERE \"Data\" >= ? UNION ALL SELECT MAX(\"Data\") FROM "
+    "\"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND \"Data\" >= ?";
+const char *const OccupanteFamiglia =
+    "SELECT * FROM (SELECT 0, \"Data\" FROM \"FattureMolitura\" WHERE \"Data\" >= ? AND "
+    "\"NFattura\" = ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 1, \"Data\" FROM "
+    "\"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND \"Data\" >= ? AND \"Numero\" = ? "
+    "LIMIT 1) UNION ALL SELECT * FROM (SELECT 2, \"Data\" FROM \"FatturaScaricoSansa\" "
+    "WHERE \"Data\" >= ? AND \"NFattura\" = ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 3, "
+    "\"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND \"Data\" >= ? AND "
+    "\"Numero\" = ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 4, \"Data\" FROM "
+    "\"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?, ?) AND "
+    "\"Data\" >= ? AND \"NFattura\" = ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 5, "
+    "\"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", "
+    "'') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ? AND \"Numero\" = ? LIMIT 1) UNION ALL "
+    "SELECT * FROM (SELECT 6, \"DataDoc\" FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", "
+    "'') COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL "
+    "SELECT * FROM (SELECT 7, \"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = "
+    "? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"Numero\" "
+    "= ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 8, \"Data\" FROM \"DocVenditaOlive\" "
+    "WHERE \"Data\" >= ? AND \"Numero\" = ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 9, "
+    "\"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND \"Data\" >= ? AND "
+    "\"Numero\" = ? LIMIT 1) ORDER BY 1 LIMIT 1";
 
 // The stored invoices topped up to 25,000 at 50,000 lots (in proportion at other scales): the
 // added ones dated on the last day of the first calendar year, numbered on after that year's
@@ -71,6 +111,10 @@ int main(int argc, char **argv)
                                    "\"PrezzoMolituraOliveA\" = 0.12, \"Prezzo Molenda\" = 4"));
         db->execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
                                    "\"IDFatturaMolitura\" = NULL"));
+        // The numbering's registers are there before any step, as in an archive that has
+        // stored a numbered document: both sides read them.
+        bench::esegui(db->handle(), bench::RegistroNumeri::Crea);
+        bench::esegui(db->handle(), bench::RegistroNumeri::CreaChiusi);
         ContestoParametri parametri;
         parametri.carica(*db);
         std::printf(
@@ -174,14 +218,64 @@ int main(int argc, char **argv)
                 bench::esegui(h, "BEGIN IMMEDIATE");
                 bench::QueryGrezza c(h, "SELECT \"FATTURAMOLITURA\", \"IDRicevutaFiscale\" "
                                         "FROM \"Movimenti\" WHERE \"NMovimento\" = ?");
-                bench::QueryGrezza occupate[] = {
-                    {h, "SELECT 1 FROM \"FattureMolitura\" WHERE \"Data\" >= '2025-01-01' AND "
-                        "\"NFattura\" = ? LIMIT 1"},
-                    {h, "SELECT 1 FROM \"FatturaScaricoSansa\" WHERE \"Data\" >= '2025-01-01' "
-                        "AND \"NFattura\" = ? LIMIT 1"}};
-                bench::QueryGrezza reg(h, "INSERT OR IGNORE INTO \"NumeriDocumento\" "
-                                          "(\"Serie\", \"Anno\", \"Numero\") VALUES "
-                                          "('GREZZO', 2025, ?)");
+                bench::StatementiGrezzi g(h);
+                const QString dal = QStringLiteral("2025-01-01");
+                const QString fattura = QStringLiteral("Fattura");
+                const QString varie = QStringLiteral("FATTURA");
+                const QVariantList perData{dal,
+                                           QStringLiteral("FattureMolitura"),
+                                           dal,
+                                           dal,
+                                           QStringLiteral("FatturaScaricoSansa"),
+                                           dal,
+                                           fattura,
+                                           QString(),
+                                           dal,
+                                           QStringLiteral("FattureVenditaOlio"),
+                                           fattura,
+                                           QString(),
+                                           dal,
+                                           varie,
+                                           dal,
+                                           QStringLiteral("DocVarie"),
+                                           varie,
+                                           dal,
+                                           dal,
+                                           QStringLiteral("DocVenditaOlive"),
+                                           dal};
+                const auto perNumero = [&](qint32 n) {
+                    return QVariantList{dal,
+                                        n,
+                                        QStringLiteral("FattureMolitura"),
+                                        dal,
+                                        n,
+                                        dal,
+                                        n,
+                                        QStringLiteral("FatturaScaricoSansa"),
+                                        dal,
+                                        n,
+                                        fattura,
+                                        QString(),
+                                        dal,
+                                        n,
+                                        QStringLiteral("FattureVenditaOlio"),
+                                        fattura,
+                                        QString(),
+                                        dal,
+                                        n,
+                                        varie,
+                                        dal,
+                                        n,
+                                        QStringLiteral("DocVarie"),
+                                        varie,
+                                        dal,
+                                        n,
+                                        dal,
+                                        n,
+                                        QStringLiteral("DocVenditaOlive"),
+                                        dal,
+                                        n};
+                };
                 bench::QueryGrezza ins(
                     h, "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
                        "\"ProduttoreID\", \"Quantita1\", \"Descrizione1\", \"PrezzoU1\", "
@@ -195,11 +289,9 @@ int main(int argc, char **argv)
                     c.reset();
                     c.bind(1, lotto);
                     c.next();
-                    for (bench::QueryGrezza &o : occupate) {
-                        o.reset();
-                        o.bind(1, n);
-                        o.next();
-                    }
+                    g.corri(UltimaDataFamiglia, perData);
+                    g.corri(OccupanteFamiglia, perNumero(n));
+                    g.corri(bench::RegistroNumeri::Dimentica, {QStringLiteral("GREZZO"), 2025, n});
                     reg.reset();
                     reg.bind(1, n);
                     reg.next();
@@ -211,6 +303,7 @@ int main(int argc, char **argv)
                     m.bind(1, id);
                     m.bind(2, lotto);
                     m.next();
+                    g.corri(OccupanteFamiglia, perNumero(n));
                 }
                 bench::esegui(h, "COMMIT");
             });
@@ -244,7 +337,8 @@ int main(int argc, char **argv)
             });
         std::printf("\n");
         bench::entroObiettivo("Prepara", prepara);
-        bench::entroRapporto("Memorizza", memorizza);
+        // A batch store: within 3x raw, and one second per 1,000 documents.
+        bench::entroLimiti("Memorizza", memorizza, 3, FattureLotto);
         bench::entroObiettivo("Archivio", archivio);
         db.reset();
         QFile::remove(percorso);

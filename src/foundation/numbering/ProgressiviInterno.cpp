@@ -66,6 +66,12 @@ void creaRegistri(db::Database &db)
                               "\"Numero\" INTEGER NOT NULL, "
                               "\"Data\" DATETIME NOT NULL, "
                               "PRIMARY KEY (\"Tabella\", \"Tipo\", \"Numero\", \"Data\"))"));
+    // The closed numbers of every season closed in the archive: a number, and the latest date,
+    // of one table are found by an index rather than by reading all of that table's.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Numero\" "
+                              "ON \"NumeriDocumentoChiusi\" (\"Tabella\", \"Numero\")"));
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Data\" "
+                              "ON \"NumeriDocumentoChiusi\" (\"Tabella\", \"Data\")"));
 }
 
 AmbitoScrittura::AmbitoScrittura(db::Database &db)
@@ -204,12 +210,20 @@ qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &s
                const Finestra &finestraAnno)
 {
     const Finestra w = finestraSerie(serie, finestraAnno);
-    qint64 n = 1;
+    QVariantList params;
+    QStringList parti;
     for (const Fonte &f : sorgenti) {
-        QVariantList params;
         QString numero, data;
         const QString da = daDove(f, w, params, numero, data);
-        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(%1)").arg(numero) + da, params);
+        parti << QStringLiteral("SELECT MAX(%1)").arg(numero) + da;
+    }
+    qint64 n = 1;
+    if (parti.isEmpty())
+        return n;
+    // Every table of the series in one read: one row each.
+    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
+    while (st.next()) {
+        const QVariant v = st.value(0);
         if (!v.isNull())
             n = std::max(n, v.toLongLong() + 1);
     }
@@ -225,12 +239,20 @@ QDate ultimaData(db::Database &db, const Serie &serie, const std::vector<Fonte> 
                  const Finestra &finestraAnno)
 {
     const Finestra w = finestraSerie(serie, finestraAnno);
-    QDate ultima;
+    QVariantList params;
+    QStringList parti;
     for (const Fonte &f : sorgenti) {
-        QVariantList params;
         QString numero, data;
         const QString da = daDove(f, w, params, numero, data);
-        const QDate d = dataDa(db.scalar(QStringLiteral("SELECT MAX(%1)").arg(data) + da, params));
+        parti << QStringLiteral("SELECT MAX(%1)").arg(data) + da;
+    }
+    QDate ultima;
+    if (parti.isEmpty())
+        return ultima;
+    // Every table of the series in one read: one row each, compared as dates.
+    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
+    while (st.next()) {
+        const QDate d = dataDa(st.value(0));
         if (d.isValid() && (!ultima.isValid() || d > ultima))
             ultima = d;
     }
@@ -270,19 +292,27 @@ std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
                                            const Finestra &finestraAnno, qint32 numero)
 {
     const Finestra w = finestraSerie(serie, finestraAnno);
-    for (const Fonte &f : sorgenti) {
-        QVariantList params;
+    QVariantList params;
+    QStringList parti;
+    for (std::size_t i = 0; i < sorgenti.size(); ++i) {
         QString campoNumero, data;
-        const QString da =
-            daDove(f, w, params, campoNumero, data, {QStringLiteral("%1 = ?").arg(segnaNumero)});
-        const QString sql = QStringLiteral("SELECT %1").arg(data) + da + QStringLiteral(" LIMIT 1");
+        const QString da = daDove(sorgenti[i], w, params, campoNumero, data,
+                                  {QStringLiteral("%1 = ?").arg(segnaNumero)});
         params << numero;
-        db::Statement st = db.query(sql, params);
-        if (st.next())
-            return DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione, numero,
-                                     dataDa(st.value(0)), f.chiusi};
+        parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(i).arg(data) + da +
+                     QStringLiteral(" LIMIT 1)");
     }
-    return std::nullopt;
+    if (parti.isEmpty())
+        return std::nullopt;
+    // Every table of the series in one read, each by its number's index; the first table in
+    // the series' order that holds the number answers.
+    db::Statement st = db.query(
+        parti.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1 LIMIT 1"), params);
+    if (!st.next())
+        return std::nullopt;
+    const Fonte &f = sorgenti[std::size_t(st.value(0).toLongLong())];
+    return DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione, numero,
+                             dataDa(st.value(1)), f.chiusi};
 }
 
 } // namespace Progressivi::interno

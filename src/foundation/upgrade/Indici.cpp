@@ -268,6 +268,10 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_DataScaricoCDeposito",
          "Movimenti",
          {"Data Scarico", "QuantitaBollettaCDeposito", "CDeposito"}},
+        // A document's number is looked for in every table of its family when it is stored:
+        // each table finds it by an index that starts with the number.
+        {"IX_DocAcquistoOlioTerzi_NDOC", "DocAcquistoOlioTerzi", {"NDOC", "Data"}},
+        {"IX_DocVenditaOlive_Numero", "DocVenditaOlive", {"Numero", "Data"}},
     };
     return indici;
 }
