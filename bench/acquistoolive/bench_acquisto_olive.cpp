@@ -7,10 +7,12 @@
 // - a batch run's preparation over a month for all suppliers, and the store of its documents;
 // - each archive opened on its first document with its count, and the self-invoice list's
 //   footers.
-// Targets: within 3x raw each, under 100 ms but the store of a whole run (ratio only).
+// Targets: within 3x raw each, under 100 ms but the store of a whole run (one second per 1,000
+// documents).
 //
 // Usage: bench_acquisto_olive [lots] [folder]
 #include "Confronto.h"
+#include "RegistroNumeri.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -23,10 +25,37 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
 namespace {
+
+// The self-invoice series' key in the numbering's register, as the raw side registers it.
+const QString Serie = QStringLiteral("GREZZO");
+
+// The self-invoice family's tables and the closed seasons' numbers of each, in one read: the
+// series' latest date, and the first table holding a number.
+const char *const UltimaDataFamiglia =
+    "SELECT MAX(\"DataDoc\") FROM \"DocAcquisto\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+    "IN (?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"Data\") FROM \"DocAcquistoOlioTerzi\" "
+    "WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"Data\" >= ? UNION ALL SELECT "
+    "MAX(\"DataDoc\") FROM \"DocAcquistoOlive\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+    "IN (?) AND \"DataDoc\" >= ? UNION ALL SELECT MAX(\"DataDoc\") FROM \"DocCessioneSansa\" "
+    "WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? UNION ALL "
+    "SELECT MAX(\"DataDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+    "IN (?) AND \"DataDoc\" >= ?";
+const char *const OccupanteFamiglia =
+    "SELECT * FROM (SELECT 0, \"DataDoc\" FROM \"DocAcquisto\" WHERE COALESCE(\"TipoDoc\", '') "
+    "COLLATE NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * "
+    "FROM (SELECT 1, \"Data\" FROM \"DocAcquistoOlioTerzi\" WHERE COALESCE(\"TipoDoc\", '') "
+    "COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
+    "(SELECT 2, \"DataDoc\" FROM \"DocAcquistoOlive\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
+    "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
+    "(SELECT 3, \"DataDoc\" FROM \"DocCessioneSansa\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
+    "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
+    "(SELECT 4, \"DataDoc\" FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+    "IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) ORDER BY 1 LIMIT 1";
 
 constexpr int Volte = 7;
 constexpr int Ricevute = 10000;
@@ -232,6 +261,10 @@ int main(int argc, char **argv)
         bench::entroObiettivo("Preparazione", prepara);
 
         qint32 inizio = 600000;
+        std::size_t documenti = 0;
+        bench::StatementiGrezzi grezzo(h);
+        bench::esegui(h, bench::RegistroNumeri::Crea);
+        bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
         const bench::Confronto memorizza = bench::confronta(
             "Fatturazione: registrazione dei documenti", 3,
             [&] {
@@ -239,12 +272,16 @@ int main(int argc, char **argv)
                                                             QDate(2024, 11, 30), std::nullopt,
                                                             QDate(2024, 12, 31), inizio);
                 inizio += 1000;
+                documenti = p.documenti.size();
                 AcquistoOliveFatturazione::memorizza(*db, p, QStringLiteral("*B"));
                 AcquistoOliveFatturazione::annulla(*db, p, QStringLiteral("*B"));
             },
             [&] {
-                // The same reads and writes: the run's read, then per document the number's
-                // checks, its registration and the row; then the deletion of the run.
+                // The same reads and writes: the run's read, then per document the supplier,
+                // the series' last date and the number looked up in every table of the
+                // self-invoice family (the archive's numbering is unified), its registration in
+                // the numbering's register, the row, and the number looked up again; then the
+                // deletion of the run. Each statement is prepared once, as the layer keeps them.
                 bench::QueryGrezza q(h, "SELECT rowid, CodFornitore, TipoOlive, Quantita, "
                                         "NRicevuta, Data FROM RicevuteAcquistoOlive WHERE Data >= "
                                         "'2024-11-01' AND Data < '2024-12-01' AND (Fatturata IS "
@@ -254,38 +291,47 @@ int main(int argc, char **argv)
                 while (q.next())
                     if (fornitori.empty() || fornitori.back() != q.intero(1))
                         fornitori.push_back(q.intero(1));
+                const QString tipo = QStringLiteral("AUTOFATTURA");
+                const QString dal = QStringLiteral("2024-01-01");
+                const QString data = QStringLiteral("2024-12-31");
+                const QVariantList perData{tipo, dal, tipo, dal, tipo, dal, tipo, dal, tipo, dal};
+                const auto perNumero = [&](qint64 n) {
+                    return QVariantList{tipo, dal,  n,   tipo, dal,  n,   tipo, dal,
+                                        n,    tipo, dal, n,    tipo, dal, n};
+                };
                 bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::esegui(h, "CREATE TABLE IF NOT EXISTS GrezzoNumeri (Serie TEXT, Anno "
-                                 "INTEGER, Numero INTEGER, PRIMARY KEY (Serie, Anno, Numero))");
+                std::vector<qint64> righe;
                 for (std::size_t i = 0; i < fornitori.size(); ++i) {
-                    const QByteArray n = QByteArray::number(qint64(800000 + i));
-                    const QByteArray f = "SELECT * FROM Fornitori WHERE Codice = " +
-                                         QByteArray::number(fornitori[i]);
-                    bench::QueryGrezza r(h, f.constData());
-                    r.next();
-                    bench::QueryGrezza c(h, ("SELECT 1 FROM GrezzoNumeri WHERE Serie = 'A' AND "
-                                             "Anno = 2024 AND Numero = " +
-                                             n)
-                                                .constData());
-                    c.next();
-                    bench::QueryGrezza d(h, ("SELECT DATADOC FROM DocAcquistoOlive WHERE NDoc = " +
-                                             n + " AND TipoDoc = 'AUTOFATTURA'")
-                                                .constData());
-                    d.next();
-                    bench::esegui(
-                        h, ("INSERT INTO GrezzoNumeri VALUES ('A', 2024, " + n + ")").constData());
-                    bench::esegui(h, ("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
-                                      "IDPRODUTTORE, Note) VALUES ('AUTOFATTURA', " +
-                                      n + ", '2024-12-31', 1, '*R')")
-                                         .constData());
+                    const qint64 n = qint64(800000 + i);
+                    grezzo.corri("SELECT * FROM Fornitori WHERE Codice = ?", {fornitori[i]});
+                    grezzo.corri(UltimaDataFamiglia, perData);
+                    grezzo.corri(OccupanteFamiglia, perNumero(n));
+                    grezzo.corri(bench::RegistroNumeri::Dimentica, {Serie, 2024, n});
+                    grezzo.corri(bench::RegistroNumeri::Registra, {Serie, 2024, n});
+                    grezzo.corri("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                                 "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, "
+                                 "DESCRIZIONE2, QUANTITA2, PREZZOU2, IVA2, TotImponibile, TotIVA, "
+                                 "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?, 0)",
+                                 {tipo, n, data, fornitori[i], QStringLiteral("OLIVE"), 100.0, 0.5,
+                                  QStringLiteral("10"), QVariant(), QVariant(), QVariant(),
+                                  QVariant(), 50.0, 5.0, 55.0, QStringLiteral("*R")});
+                    righe.push_back(sqlite3_last_insert_rowid(h));
+                    grezzo.corri(OccupanteFamiglia, perNumero(n));
                 }
                 bench::esegui(h, "COMMIT");
                 bench::esegui(h, "BEGIN IMMEDIATE");
-                bench::esegui(h, "DELETE FROM DocAcquistoOlive WHERE Note = '*R'");
-                bench::esegui(h, "DELETE FROM GrezzoNumeri");
+                for (std::size_t i = 0; i < righe.size(); ++i) {
+                    grezzo.corri("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
+                    grezzo.corri("DELETE FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
+                    grezzo.corri(bench::RegistroNumeri::Dimentica,
+                                 {Serie, 2024, qint64(800000 + i)});
+                }
                 bench::esegui(h, "COMMIT");
             });
-        bench::entroRapporto("Registrazione documenti", memorizza);
+        // A batch store: within 3x raw, and one second per 1,000 documents.
+        bench::entroLimiti("Registrazione documenti", memorizza, 3,
+                           std::max(1.0, double(documenti)));
 
         for (const QString &tipo : {AcquistoOlive::Autofattura, AcquistoOlive::Fattura}) {
             const QByteArray nome = "Archivio " + tipo.toLatin1() + " (primo documento)";

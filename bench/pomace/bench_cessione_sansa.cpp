@@ -227,6 +227,11 @@ int main(int argc, char **argv)
         const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         sqlite3 *h = db->handle();
+        // The numbering's registries are there before any step, as in an archive that has
+        // stored a numbered document: both sides of each step read them, and neither makes them
+        // inside a transaction that a round rolls back.
+        bench::esegui(h, bench::RegistroNumeri::Crea);
+        bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
         ContestoParametri parametri;
         parametri.carica(*db);
         parametri.imposta(QStringLiteral("CampagnaOlearia"), QStringLiteral("2024/2025"));
@@ -301,8 +306,7 @@ int main(int argc, char **argv)
                     preparazione.documenti.size());
         bench::entroObiettivo("Autofatture di un mese (preparazione)", prepara);
 
-        // The store of 1,000 documents of a batch over the whole season (in a transaction
-        // rolled back after each round, so that every round stores the same documents).
+        // The store of 1,000 documents of a batch over the whole season, its commit included.
         AutofattureSansa::Ingressi stagione = mese;
         stagione.dal = QStringLiteral("01/09/2024");
         stagione.al = ultima.toString(QStringLiteral("dd/MM/yyyy"));
@@ -313,8 +317,29 @@ int main(int argc, char **argv)
         std::vector<std::size_t> stampati(Lotto);
         for (std::size_t i = 0; i < Lotto; ++i)
             stampati[i] = i;
+        // Each round commits, as the office's store does; the round's documents, registrations
+        // and marks are undone untimed before the next one, so that every round stores the same
+        // documents on the same lots.
+        const qint64 documentiPrima =
+            db->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM DocCessioneSansa"))
+                .toLongLong();
+        const qint64 numeriPrima =
+            db->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM NumeriDocumento"))
+                .toLongLong();
+        auto ripristina = [&] {
+            db::Transaction tx(*db);
+            db->execute(QStringLiteral("DELETE FROM DocCessioneSansa WHERE rowid > ?"),
+                        {documentiPrima});
+            db->execute(QStringLiteral("DELETE FROM NumeriDocumento WHERE rowid > ?"),
+                        {numeriPrima});
+            for (const auto &d : mille.documenti)
+                for (qint64 l : d.lotti)
+                    db->execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'NO' "
+                                               "WHERE NMovimento = ?"),
+                                {l});
+            tx.commit();
+        };
         auto memorizzaMille = [&] {
-            db::Transaction esterna(*db);
             const QStringList scarti = AutofattureSansa::memorizza(*db, mille, stampati);
             if (!scarti.isEmpty())
                 throw std::runtime_error(scarti.first().toStdString());
@@ -325,8 +350,9 @@ int main(int argc, char **argv)
         const QString inizioSerie = QStringLiteral("2024-01-01");
         const int annoSerie = 2024;
         bench::StatementiGrezzi grezzo(h);
-        const auto memorizza =
-            bench::confronta("Memorizza 1.000 documenti (numeri e lotti)", 5, memorizzaMille, [&] {
+        const auto memorizza = bench::confronta(
+            "Memorizza 1.000 documenti (numeri e lotti)", 5, memorizzaMille,
+            [&] {
                 bench::esegui(h, "BEGIN IMMEDIATE");
                 auto marca = [&](const AutofattureSansa::Pronto &d) {
                     for (qint64 l : d.lotti)
@@ -358,9 +384,12 @@ int main(int argc, char **argv)
                                 marca(d);
                             });
                     }
-                bench::esegui(h, "ROLLBACK");
-            });
-        bench::entroRapporto("Memorizza 1.000 documenti (numeri e lotti)", memorizza);
+                bench::esegui(h, "COMMIT");
+            },
+            ripristina);
+        ripristina();
+        // A batch store: within 3x raw, and one second per 1,000 documents.
+        bench::entroLimiti("Memorizza 1.000 documenti (numeri e lotti)", memorizza, 3, 1000);
 
         // The document of one lot after its processing declaration: an unpaid lot of a
         // producer who self-invoices, milled on the day of the series' latest self-invoice (so

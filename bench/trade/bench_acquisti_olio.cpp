@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -213,21 +215,15 @@ public:
 };
 
 // Runs `sql` on raw SQLite with the values bound in order (whole numbers or texts).
+// A statement of the raw side run with `valori`, every column of every row read: each text is
+// prepared once for the whole run, as the database layer keeps the program's statements.
 void eseguiGrezzo(sqlite3 *h, const char *sql, std::initializer_list<QVariant> valori)
 {
-    bench::QueryGrezza q(h, sql);
-    int i = 0;
-    for (const QVariant &v : valori) {
-        ++i;
-        if (v.typeId() == QMetaType::QString)
-            sqlite3_bind_text(q.handle(), i, v.toString().toUtf8().constData(), -1,
-                              SQLITE_TRANSIENT);
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(q.handle(), i, v.toDouble());
-        else
-            q.bind(i, v.toLongLong());
-    }
-    leggiTutto(q);
+    static std::map<sqlite3 *, std::unique_ptr<bench::StatementiGrezzi>> perConnessione;
+    auto &g = perConnessione[h];
+    if (!g)
+        g = std::make_unique<bench::StatementiGrezzi>(h);
+    g->corri(sql, QVariantList(valori));
 }
 
 } // namespace
@@ -300,9 +296,10 @@ int main(int argc, char **argv)
                     for (int c = 0; c < q.columnCount(); ++c)
                         g_valori += q.value(c).isNull() ? 0 : 1;
                 }
+                // The offered categories, as the window lists them.
                 eseguiGrezzo(h,
-                             "SELECT TipoOlio0, TipoOlio1, TipoOlio2, TipoOlio3, TipoOlio4, "
-                             "TipoOlio5 FROM TipoOlio ORDER BY rowid LIMIT 1",
+                             "SELECT Id, Descrizione FROM CategorieOlio WHERE Frantoio <> 0 "
+                             "ORDER BY rowid",
                              {});
                 eseguiGrezzo(h,
                              "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, CF, PIVA, "

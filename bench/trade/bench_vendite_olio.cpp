@@ -145,10 +145,31 @@ int main(int argc, char **argv)
         g_posture = bench::postureConOlio(*db, 5, 100);
 
         bench::intestazione("Vendita olio");
+        // Each round commits, as the office's save does; the round's document, rows and
+        // registration are removed untimed before the next round, so that every round saves the
+        // same document on the same stock.
+        const auto massimo = [&](const char *tabella) {
+            return db
+                ->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") +
+                         QLatin1String(tabella))
+                .toLongLong();
+        };
+        const qint64 documentiPrima = massimo("FattureVenditaOlio");
+        const qint64 righePrima = massimo("FattureVenditaOlio_Tab");
+        const qint64 numeriPrima = massimo("NumeriDocumento");
+        auto ripristina = [&] {
+            db::Transaction tx(*db);
+            db->execute(QStringLiteral("DELETE FROM FattureVenditaOlio WHERE rowid > ?"),
+                        {documentiPrima});
+            db->execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab WHERE rowid > ?"),
+                        {righePrima});
+            db->execute(QStringLiteral("DELETE FROM NumeriDocumento WHERE rowid > ?"),
+                        {numeriPrima});
+            tx.commit();
+        };
         const auto salvataggio = bench::confronta(
             "Salva (cinque righe, numero e lotti)", Volte,
             [&] {
-                db::Transaction esterna(*db);
                 const auto b = bozzaCinqueRighe(*db, parametri);
                 const QString errore = DocumentoVenditaOlio::controllo(*db, b, true, parametri);
                 if (!errore.isEmpty())
@@ -241,8 +262,10 @@ int main(int argc, char **argv)
                     q.bind(6, 20 * p);
                     q.next();
                 }
-                bench::esegui(h, "ROLLBACK");
-            });
+                bench::esegui(h, "COMMIT");
+            },
+            ripristina);
+        ripristina();
 
         const auto apertura = bench::confronta(
             "Archivio (Fattura 1 di N e le sue righe)", Volte,

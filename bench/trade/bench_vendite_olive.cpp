@@ -221,10 +221,35 @@ int main(int argc, char **argv)
         const QString giorno = QStringLiteral("2025-02-20");
         const QString giornoDopo = QStringLiteral("2025-02-21");
         bench::StatementiGrezzi grezzo(h);
+        // Each round commits, as the office's store does; its invoices, rows, registrations and
+        // the marks on the transport documents are undone untimed before the next round, so
+        // that every round invoices the same documents.
+        const auto massimo = [&](const char *tabella) {
+            return db
+                ->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") +
+                         QLatin1String(tabella))
+                .toLongLong();
+        };
+        const qint64 fatturePrima = massimo("FattureVenditaOlio");
+        const qint64 righePrima = massimo("FattureVenditaOlio_Tab");
+        const qint64 numeriPrima = massimo("NumeriDocumento");
+        auto ripristina = [&] {
+            db::Transaction tx(*db);
+            db->execute(QStringLiteral("DELETE FROM FattureVenditaOlio WHERE rowid > ?"),
+                        {fatturePrima});
+            db->execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab WHERE rowid > ?"),
+                        {righePrima});
+            db->execute(QStringLiteral("DELETE FROM NumeriDocumento WHERE rowid > ?"),
+                        {numeriPrima});
+            db->execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET Fatturato = 0, IDFattura "
+                                       "= NULL WHERE Data >= ? AND Data < ? AND CausaleScarico = "
+                                       "'CE'"),
+                        {giorno, giornoDopo});
+            tx.commit();
+        };
         const auto corsa = bench::confronta(
             "Memorizza 1.000 fatture", Volte,
             [&] {
-                db::Transaction esterna(*db);
                 const auto e = FattureDifferiteOlio::memorizza(*db, mille, 1);
                 if (!e.salvato || e.ids.size() != 1000)
                     throw std::runtime_error(e.messaggio.toStdString());
@@ -371,12 +396,15 @@ int main(int argc, char **argv)
                         throw std::runtime_error("fattura non scritta");
                 }
                 grezzo.corri(SavepointChiudi);
-                bench::esegui(h, "ROLLBACK");
-            });
+                bench::esegui(h, "COMMIT");
+            },
+            ripristina);
+        ripristina();
 
         bench::entroObiettivo("Apertura vendita olive", apertura);
         bench::entroObiettivo("Preparazione fatture differite", preparazione);
-        bench::entroRapporto("Memorizza 1.000 fatture", corsa);
+        // A batch store: within 3x raw, and one second per 1,000 documents.
+        bench::entroLimiti("Memorizza 1.000 fatture", corsa, 3, 1000);
         return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
