@@ -55,7 +55,7 @@ const char *const OccupanteFamiglia =
     "(SELECT 3, \"DataDoc\" FROM \"DocCessioneSansa\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
     "NOCASE IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) UNION ALL SELECT * FROM "
     "(SELECT 4, \"DataDoc\" FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) ORDER BY 1 LIMIT 1";
+    "IN (?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1) LIMIT 1";
 
 constexpr int Volte = 7;
 constexpr int Ricevute = 10000;

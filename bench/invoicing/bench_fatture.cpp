@@ -64,7 +64,7 @@ const char *const OccupanteFamiglia =
     "= ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 8, \"Data\" FROM \"DocVenditaOlive\" "
     "WHERE \"Data\" >= ? AND \"Numero\" = ? LIMIT 1) UNION ALL SELECT * FROM (SELECT 9, "
     "\"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND \"Data\" >= ? AND "
-    "\"Numero\" = ? LIMIT 1) ORDER BY 1 LIMIT 1";
+    "\"Numero\" = ? LIMIT 1) LIMIT 1";
 
 // The stored invoices topped up to 25,000 at 50,000 lots (in proportion at other scales): the
 // added ones dated on the last day of the first calendar year, numbered on after that year's
@@ -276,6 +276,8 @@ int main(int argc, char **argv)
                                         dal,
                                         n};
                 };
+                bench::QueryGrezza reg(h, "INSERT INTO \"NumeriDocumento\" (\"Serie\", \"Anno\", "
+                                          "\"Numero\") VALUES ('GREZZO', 2025, ?)");
                 bench::QueryGrezza ins(
                     h, "INSERT INTO \"FattureMolitura\" (\"NFattura\", \"Data\", "
                        "\"ProduttoreID\", \"Quantita1\", \"Descrizione1\", \"PrezzoU1\", "

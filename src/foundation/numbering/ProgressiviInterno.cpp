@@ -304,10 +304,11 @@ std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
     }
     if (parti.isEmpty())
         return std::nullopt;
-    // Every table of the series in one read, each by its number's index; the first table in
-    // the series' order that holds the number answers.
-    db::Statement st = db.query(
-        parti.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1 LIMIT 1"), params);
+    // Every table of the series in one read, each by its number's index, in the series' order:
+    // the engine runs the parts of a UNION ALL one after the other, so the first row comes from
+    // the first table that holds the number, and the read stops there (no sort of the parts).
+    db::Statement st =
+        db.query(parti.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"), params);
     if (!st.next())
         return std::nullopt;
     const Fonte &f = sorgenti[std::size_t(st.value(0).toLongLong())];

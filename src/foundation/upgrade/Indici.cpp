@@ -272,6 +272,9 @@ const std::vector<DefIndice> &Indici443()
         // each table finds it by an index that starts with the number.
         {"IX_DocAcquistoOlioTerzi_NDOC", "DocAcquistoOlioTerzi", {"NDOC", "Data"}},
         {"IX_DocVenditaOlive_Numero", "DocVenditaOlive", {"Numero", "Data"}},
+        // The latest date of the miscellaneous documents of one kind, read backwards from the
+        // index alone.
+        {"IX_DocVarie_DataDoc", "DocVarie", {"DataDoc", "TipoDoc", "NDoc"}},
     };
     return indici;
 }
