@@ -3,7 +3,8 @@
 // the first declaration shown, the preparation of a lot, the used-number check with a
 // confirmation, the start of the run for everybody, one application fill of it, and a whole
 // walk of that run. Targets: each step within 3x raw and under 100 ms; the start (its grouped
-// queries over the whole season) and the whole walk within 3x raw.
+// queries over the whole season, which the clerk waits on) within 3x raw and under 300 ms; the
+// whole walk within 3x raw.
 //
 // Usage: bench_declarations [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -78,8 +79,9 @@ void controlloGrezzo(sqlite3 *h, qint64 numero)
     if (d.next())
         return;
     bench::QueryGrezza a(h, "SELECT NMovimento, ModelliF_Annullati FROM Movimenti WHERE "
-                            "ModelliF_Annullati IS NOT NULL AND ModelliF_Annullati <> '' ORDER BY "
-                            "NMovimento");
+                            "ModelliF_Annullati > '' AND instr(ModelliF_Annullati, ?) > 0");
+    const QByteArray cifre = QByteArray::number(numero).replace('-', "");
+    sqlite3_bind_text(a.handle(), 1, cifre.constData(), int(cifre.size()), SQLITE_TRANSIENT);
     while (a.next())
         for (const QString &t : a.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (t.toLongLong() == numero)
@@ -277,7 +279,7 @@ int main(int argc, char **argv)
         bench::entroObiettivo("Preparazione", prepara);
         bench::entroObiettivo("Conferma", conferma);
         bench::entroObiettivo("Domanda", riempi);
-        bench::entroRapporto("Avvio", avvio);
+        bench::entroLimiti("Avvio", avvio, 3, 300);
         bench::entroRapporto("Giro", giro);
         db.reset();
         QFile::remove(percorso);

@@ -161,8 +161,7 @@ int main(int argc, char **argv)
                      " <> 0) AND m.\"NMovimento\" NOT IN (SELECT r.\"NMovimento\" FROM"
                      " \"Movimenti\" r WHERE" +
                      QByteArray(periodo).replace(" m.", " r.") +
-                     " AND IFNULL(r.\"IDRicevutaFiscale\", 0) <> 0)"
-                     " ORDER BY +m.\"ClienteID\", m.\"NMovimento\"")
+                     " AND IFNULL(r.\"IDRicevutaFiscale\", 0) <> 0)")
                         .constData());
                 while (q.next())
                     for (int i = 0; i < q.columnCount(); ++i)

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -150,16 +151,23 @@ int main(int argc, char **argv)
                     pozzo = pozzo + m.data(m.index(r, 0)).toDouble();
             },
             [&] {
-                // The list's keys, then the first screen's rows with every column.
+                // The list's keys in its order, read once, then the first screen's rows with
+                // every column by their keys, as the grid reads them.
+                std::vector<qint64> chiavi;
                 {
-                    bench::QueryGrezza chiavi(h, SqlElenco);
-                    while (chiavi.next())
-                        pozzo = pozzo + double(chiavi.intero(0));
+                    bench::QueryGrezza k(h, "SELECT _rowid_ FROM DocVarie ORDER BY DataDoc, NDoc");
+                    while (k.next())
+                        chiavi.push_back(k.intero(0));
                 }
-                bench::QueryGrezza q(h, SqlElenco);
-                for (int r = 0; r < 40 && q.next(); ++r)
-                    for (int i = 0; i < q.columnCount(); ++i)
-                        pozzo = pozzo + (q.value(i).isNull() ? 0 : 1);
+                bench::QueryGrezza q(h, "SELECT NDoc, DataDoc, TipoDoc, CodMittente,"
+                                        " CodDestinatario FROM DocVarie WHERE _rowid_ = ?");
+                for (std::size_t r = 0; r < 40 && r < chiavi.size(); ++r) {
+                    q.reset();
+                    q.bind(1, chiavi[r]);
+                    if (q.next())
+                        for (int i = 0; i < q.columnCount(); ++i)
+                            pozzo = pozzo + (q.value(i).isNull() ? 0 : 1);
+                }
             });
         bench::entroObiettivo("Elenco", elenco);
 

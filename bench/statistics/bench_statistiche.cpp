@@ -4,7 +4,8 @@
 // movements and the statement of the supplier with the most lots, and the appointments of the
 // season (a season of appointments is added to the common one).
 // Targets: the figures and the three listings' rows under 100 ms and within 3x raw; the invoiced
-// totals within 3x raw; the supplier movements, the statement and the appointments under 100 ms.
+// totals within 3x raw; the supplier movements, the statement and the appointments under 100 ms
+// and within 3x raw.
 //
 // Usage: bench_statistiche [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -172,22 +173,51 @@ int main(int argc, char **argv)
         const TotaliMovimenti::Fornitore f{fornitore, QStringLiteral("X"), QStringLiteral("Y")};
         const QString dalTesto = QStringLiteral("01/01/2024");
         const QString alTesto = QStringLiteral("31/12/2025");
-        const auto movimenti = bench::misura(Volte, {}, [&] {
-            const auto p = TotaliMovimenti::preparaFornitore(*db, f, dalTesto, alTesto);
-            if (p.rifiuto.isEmpty())
-                leggi(*db, p.sql, p.parametri);
-        });
-        bench::entroTempo("movimenti del fornitore con più lotti", movimenti, 100);
-        const auto prospetto = bench::misura(Volte, {}, [&] {
-            const auto q = ProspettoForProd::interrogazione(fornitore, collegato);
-            leggi(*db, q.sql, q.parametri);
-        });
-        bench::entroTempo("prospetto del fornitore con più lotti", prospetto, 100);
+        const auto movimentiSql = TotaliMovimenti::preparaFornitore(*db, f, dalTesto, alTesto);
+        const auto movimenti = bench::confronta(
+            "movimenti del fornitore con più lotti", Volte,
+            [&] {
+                const auto p = TotaliMovimenti::preparaFornitore(*db, f, dalTesto, alTesto);
+                if (p.rifiuto.isEmpty())
+                    leggi(*db, p.sql, p.parametri);
+            },
+            [&] {
+                // The listing's own check of the period's lots, then its rows.
+                leggiGrezzo(h,
+                            QStringLiteral("SELECT EXISTS (SELECT 1 FROM Movimenti WHERE"
+                                           " CodVenditoreOlive = ? AND \"Data Entrata\" >= ? AND"
+                                           " \"Data Entrata\" < ?)"),
+                            movimentiSql.parametri);
+                if (movimentiSql.rifiuto.isEmpty())
+                    leggiGrezzo(h, movimentiSql.sql, movimentiSql.parametri);
+            });
+        bench::entroObiettivo("movimenti del fornitore con più lotti", movimenti);
+        const auto prospettoSql = ProspettoForProd::interrogazione(fornitore, collegato);
+        const auto prospetto = bench::confronta(
+            "prospetto del fornitore con più lotti", Volte,
+            [&] {
+                const auto q = ProspettoForProd::interrogazione(fornitore, collegato);
+                leggi(*db, q.sql, q.parametri);
+            },
+            [&] { leggiGrezzo(h, prospettoSql.sql, prospettoSql.parametri); });
+        bench::entroObiettivo("prospetto del fornitore con più lotti", prospetto);
 
-        const auto impegni = bench::misura(Volte, {}, [&] {
-            StampaImpegni::componi(*db, QStringLiteral("01/09/2024"), QStringLiteral("31/08/2025"));
-        });
-        bench::entroTempo("impegni della campagna", impegni, 100);
+        const auto impegni = bench::confronta(
+            "impegni della campagna", Volte,
+            [&] {
+                StampaImpegni::componi(*db, QStringLiteral("01/09/2024"),
+                                       QStringLiteral("31/08/2025"));
+            },
+            [&] {
+                leggiGrezzo(
+                    h,
+                    QStringLiteral("SELECT i.Data, i.Ora, i.Quantita, p.Cognome, p.Nome"
+                                   " FROM Impegni i LEFT JOIN Produttori p ON"
+                                   " i.IdProduttore = p.Codice WHERE i.Data >= ? AND"
+                                   " i.Data < ? ORDER BY i.Data, i.Ora"),
+                    {FUNZIONI::DataSQL(QDate(2024, 9, 1)), FUNZIONI::DataSQL(QDate(2025, 9, 1))});
+            });
+        bench::entroObiettivo("impegni della campagna", impegni);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

@@ -71,21 +71,33 @@ std::optional<qint64> lottoConNumero(db::Database &db, qint64 numero)
                   {numero});
     if (!dichiarato.isNull())
         return dichiarato.toLongLong();
-    // The voided numbers are lists of numbers separated by blanks, each as it was typed.
+    // The voided numbers are lists of numbers separated by blanks, each as it was typed. Only
+    // the few lots holding a list are read, from their own index, and of those only the lists
+    // where the number's digits appear (a typed number equal to it, leading zeros or a sign
+    // aside, holds them); no order is asked, so that no lot beyond them is read, and the lowest
+    // lot wins as it always has.
     static const QRegularExpression separatori(QStringLiteral("\\s+"));
-    db::Statement st = db.query(QStringLiteral(
-        "SELECT \"NMovimento\", \"ModelliF_Annullati\" FROM \"Movimenti\" WHERE "
-        "\"ModelliF_Annullati\" IS NOT NULL AND \"ModelliF_Annullati\" <> '' ORDER BY "
-        "\"NMovimento\""));
+    QString cifre = QString::number(numero);
+    cifre.remove(QLatin1Char('-'));
+    db::Statement st = db.query(
+        QStringLiteral("SELECT \"NMovimento\", \"ModelliF_Annullati\" FROM \"Movimenti\" WHERE "
+                       "\"ModelliF_Annullati\" > '' AND instr(\"ModelliF_Annullati\", ?) > 0"),
+        {cifre});
+    std::optional<qint64> primo;
     while (st.next()) {
+        const qint64 lotto = st.value(0).toLongLong();
+        if (primo && lotto >= *primo)
+            continue;
         const QStringList numeri = st.value(1).toString().split(separatori, Qt::SkipEmptyParts);
         for (const QString &n : numeri) {
             bool ok = false;
-            if (n.toLongLong(&ok) == numero && ok)
-                return st.value(0).toLongLong();
+            if (n.toLongLong(&ok) == numero && ok) {
+                primo = lotto;
+                break;
+            }
         }
     }
-    return std::nullopt;
+    return primo;
 }
 
 namespace {

@@ -197,6 +197,9 @@ Periodo calcola(db::Database &db, const QDate &dal, const QDate &al, const Impos
         }
     }
 
+    // The meter's reading at the period's start: the energy of every lot milled before it,
+    // summed from IX_Movimenti_ConsumoMolitura alone (a lookup of each lot's row would make a
+    // late day of a long season read most of the archive).
     const double consumoPrima =
         numero(db.scalar(QStringLiteral("SELECT SUM(Consumo) FROM Movimenti WHERE %1"
                                         " AND \"Data Molitura\" < ?")

@@ -7,8 +7,9 @@
 
 namespace TotaliMovimenti {
 
-// The producers' groupings read every lot: one pass over the table, grouped apart, is about
-// twice as fast as walking the producer index with a lookup of each lot ("NOT INDEXED").
+// The producers' groupings read every lot from IX_Movimenti_TotaliProduttori, which leads with
+// the producer and holds every field they sum: the index is walked once in producer order, so
+// the season's lots are neither sorted nor read from their wide rows.
 
 namespace {
 
@@ -60,7 +61,7 @@ Preparazione prepara(db::Database &db)
             " COALESCE(SUM(OlioAcquistato), 0) AS \"Tot Olio Acquistato\","
             " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS \"Tot Olio in C/Deposito\","
             " COALESCE(SUM(CASE WHEN %2 THEN OlioRitirato END), 0) AS \"Tot Olio Scaricato\""
-            " FROM Movimenti NOT INDEXED WHERE ClienteID <> 0 GROUP BY ClienteID) t"
+            " FROM Movimenti WHERE ClienteID <> 0 GROUP BY ClienteID) t"
             " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
             .arg(nomeProduttore, custodia);
     p.layout =
@@ -136,7 +137,7 @@ Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QStr
                 " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olive\" END), 0) AS OliveTipo2,"
                 " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olio\" END), 0) AS OlioTipo2,"
                 " SUM(\"Kg Olive\") AS TotOlive, COALESCE(SUM(\"Kg Olio\"), 0) AS TotOlio"
-                " FROM Movimenti NOT INDEXED%4 GROUP BY ClienteID) t"
+                " FROM Movimenti%4 GROUP BY ClienteID) t"
                 " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
                 .arg(nomeProduttore, primo, secondo, lotti);
     QStringList intestazioni{QStringLiteral("ID"), QStringLiteral("Produttore"),

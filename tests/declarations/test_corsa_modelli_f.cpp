@@ -197,6 +197,30 @@ TEST_F(CorsaDichiarazioni, NumeroGiaUsatoRifiutatoPrimaDiStampare)
     EXPECT_EQ(stato(1)[0], QStringLiteral("COMPILATO"));
 }
 
+// A voided number is a whole token of a lot's list, whatever its leading zeros or blanks; a
+// number that only appears inside another token is free; of two lots the lower is named.
+TEST_F(CorsaDichiarazioni, NumeriAnnullatiCercatiPerNumeroIntero)
+{
+    db().execute(QStringLiteral("UPDATE Movimenti SET ModelliF_Annullati = CASE NMovimento "
+                                "WHEN 1 THEN ' 0000007  x12 ' WHEN 2 THEN '51\t000000151' "
+                                "ELSE '7 -0' END"));
+    const std::vector<std::pair<qint64, std::optional<qint64>>> casi{{7, 1},
+                                                                     {51, 2},
+                                                                     {151, 2},
+                                                                     {0, 3},
+                                                                     {15, std::nullopt},
+                                                                     {12, std::nullopt},
+                                                                     {1, std::nullopt},
+                                                                     {5, std::nullopt}};
+    for (const auto &[numero, lotto] : casi) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(lottoConNumero(db(), numero), lotto);
+    }
+    // A declared number is named before any voided one.
+    db().execute(QStringLiteral("UPDATE Movimenti SET NmodelloF = 51 WHERE NMovimento = 3"));
+    EXPECT_EQ(lottoConNumero(db(), 51), 3);
+}
+
 TEST_F(CorsaDichiarazioni, NumeroPresoDaUnAltraPostazioneTraStampaERisposta)
 {
     auto altra = db::Database::open(a.archivioCampagna());

@@ -232,6 +232,38 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
     }
 }
 
+// Lots milled in an order of their own: each producer's invoice still holds its lots in
+// lot-number order, and the invoices follow the producers' codes, whatever day each lot was
+// milled on.
+TEST(PreparazioneFatture, LottiInOrdineDiProduttoreENumeroQualunqueLaData)
+{
+    ArchivioFatture a;
+    a.produttore(5, QStringLiteral("PRIMO"));
+    a.produttore(9, QStringLiteral("SECONDO"));
+    const struct
+    {
+        qint64 n, cliente;
+        int giorno;
+    } lotti[] = {{31, 9, 2}, {32, 5, 28}, {33, 9, 1}, {34, 5, 3}, {35, 9, 15}, {36, 5, 1}};
+    for (const auto &l : lotti)
+        a.lotto(l.n, l.cliente, QDate(2016, 11, l.giorno), QStringLiteral("DENARO"), 100);
+    FM::Richiesta r;
+    r.dal = QDate(2016, 11, 1);
+    r.al = QDate(2016, 11, 30);
+    r.dataFattura = QDate(2016, 11, 30);
+    r.primoNumero = 1;
+    r.prezzi = FM::impostazioni(a.parametri());
+    r.prezzi.prezzoOliveA = 0.12;
+    const FM::Preparazione p = FM::prepara(a.db(), r);
+    ASSERT_EQ(p.fatture.size(), 2u);
+    EXPECT_EQ(p.fatture[0].produttore.codice, 5);
+    EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{32, 34, 36}));
+    EXPECT_EQ(p.fatture[0].fattura.numero, 1);
+    EXPECT_EQ(p.fatture[1].produttore.codice, 9);
+    EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{31, 33, 35}));
+    EXPECT_EQ(p.fatture[1].fattura.numero, 2);
+}
+
 // The producers of a list read together are those each look-up by code reads: the row entered
 // first of a code held twice, none for a code not in the registry, across more codes than one
 // statement takes.

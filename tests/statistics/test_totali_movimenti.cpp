@@ -186,6 +186,39 @@ TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
 
 // Each refusal comes before anything is read for the listing, with its sentence, and nothing
 // is printed.
+// The producers' groupings read the season once, from the producers' totals index alone, in
+// producer order: no sort of the season's lots and no read of their rows, so that a listing's
+// cost follows the lots it sums.
+TEST_F(TotaliProva, RaggruppamentiLettiDallIndiceSenzaOrdinare)
+{
+    a.lotto({{"ClienteID", 5}, {"Kg Olive", 100}, {"Kg Olio", 15}});
+    const struct
+    {
+        const char *nome;
+        TotaliMovimenti::Preparazione p;
+    } casi[] = {
+        {"totali produttori", TotaliMovimenti::prepara(a.db())},
+        {"tipo di olive",
+         TotaliMovimenti::preparaOlio(a.db(), TotaliMovimenti::Suddivisione::TipoOlive,
+                                      QStringLiteral("A"), QStringLiteral("B"))},
+        {"olive proprie e acquistate",
+         TotaliMovimenti::preparaOlio(a.db(), TotaliMovimenti::Suddivisione::OliveAcquistate)},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.p.rifiuto.isEmpty());
+        QStringList piano;
+        auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + c.p.sql, c.p.parametri);
+        while (st.next())
+            piano << st.value(3).toString();
+        const QString testo = piano.join(QLatin1Char('\n'));
+        EXPECT_TRUE(testo.contains(
+            QStringLiteral("SCAN Movimenti USING COVERING INDEX IX_Movimenti_TotaliProduttori")))
+            << testo.toStdString();
+        EXPECT_FALSE(testo.contains(QStringLiteral("GROUP BY"))) << testo.toStdString();
+    }
+}
+
 TEST_F(TotaliProva, Rifiuti)
 {
     a.lotto({{"ClienteID", 0},

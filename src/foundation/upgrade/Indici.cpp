@@ -272,9 +272,34 @@ const std::vector<DefIndice> &Indici443()
         // each table finds it by an index that starts with the number.
         {"IX_DocAcquistoOlioTerzi_NDOC", "DocAcquistoOlioTerzi", {"NDOC", "Data"}},
         {"IX_DocVenditaOlive_Numero", "DocVenditaOlive", {"Numero", "Data"}},
-        // The latest date of the miscellaneous documents of one kind, read backwards from the
-        // index alone.
-        {"IX_DocVarie_DataDoc", "DocVarie", {"DataDoc", "TipoDoc", "NDoc"}},
+        // The producers' season totals (the statistics listings, who has olives for the aid
+        // applications, one producer's sums): every field they add up or select by, led by the
+        // producer, so that grouping by producer walks this index in order and never sorts the
+        // season's lots nor reads their wide rows.
+        {"IX_Movimenti_TotaliProduttori",
+         "Movimenti",
+         {"ClienteID", "Kg Olive", "Kg Olio", "Sansa", "Molenda", "OlioRitirato", "OlioAcquistato",
+          "NBollettaCDeposito", "TipoOlive", "OliveAcquistate", "Stato"}},
+        // The same for the sellers of bought olives, grouped or one at a time.
+        {"IX_Movimenti_VenditoreOliveTotali",
+         "Movimenti",
+         {"CodVenditoreOlive", "Stato", "Kg Olive", "Kg Olio"}},
+        // The lots that hold voided processing-declaration numbers: few, found without reading
+        // the others.
+        {"IX_Movimenti_ModelliFAnnullati", "Movimenti", {"ModelliF_Annullati"}},
+        // The energy used by the lots milled before a day, summed from the index alone.
+        {"IX_Movimenti_ConsumoMolitura", "Movimenti", {"Data Molitura", "Stato", "Consumo"}},
+        // The documents' list in date and number order, read in that order with no sort; with
+        // the kind beside them, the latest date of one kind is read backwards from the index
+        // alone when a number is taken.
+        {"IX_DocVarie_DataDoc", "DocVarie", {"DataDoc", "NDoc", "TipoDoc"}},
+        // The season totals of the register for third parties, every archived day but one:
+        // each field it sums beside the day, so that they come from the index alone.
+        {"IX_ArchivioRegistroCTerzi_Totali",
+         "ArchivioRegistroCTerzi",
+         {"datalavorazione", "KgOlive", "OlioProdotto", "OlioRitirato", "C/PROPRIO", "C/Deposito",
+          "C/Molenda", "Acquistato", "TotaleGiacenza", "SansaRicavata", "SansaCeduta",
+          "SansaRestituita"}},
     };
     return indici;
 }
