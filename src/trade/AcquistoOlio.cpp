@@ -2,7 +2,6 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -12,6 +11,7 @@
 #include "printing/StampaFattura.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "tanks/CategorieOlio.h"
+#include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
 
 #include <QTime>
@@ -27,11 +27,7 @@ QString testoOlio(const QVariant &v)
 
 QDate giornoOlio(const QVariant &v)
 {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return ControlliAcquisto::giorno(v);
 }
 
 // A stored number as the print record holds it: decimal comma, no grouping; empty for Null.
@@ -42,19 +38,18 @@ QString testoValoreOlio(const QVariant &v)
     return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
 }
 
-// The document number as typed: whole, from 1 to NumeroMassimo; nothing otherwise.
 std::optional<qint32> numeroDocumento(const QString &testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 n = t.toLongLong();
-    if (n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return static_cast<qint32>(n);
+    return ControlliAcquisto::numeroDocumento(testo);
+}
+
+// The figures of a purchase from a producer: the lot's custody oil bounds the quantity, a price
+// of 0 is refused before these checks.
+const ControlliAcquisto::Regole &regole()
+{
+    static const ControlliAcquisto::Regole r{.quantitaNonValida = MessaggioQuantita,
+                                             .casellaPrezzo = QStringLiteral("Prezzo x Kg")};
+    return r;
 }
 
 } // namespace
@@ -171,11 +166,9 @@ QString messaggioImmediato(double cDeposito)
 
 QString controllaLimiti(const Acquisto &a)
 {
-    if (QString m = Limiti::controllaPrezzo(valore(a.prezzo), QStringLiteral("Prezzo x Kg"));
-        !m.isEmpty())
+    if (QString m = ControlliAcquisto::controllaPrezzo(valore(a.prezzo), regole()); !m.isEmpty())
         return m;
-    return Limiti::controllaAliquota(Formato::leggiNumero(a.iva).value_or(0),
-                                     QStringLiteral("Aliquota IVA"));
+    return ControlliAcquisto::controllaAliquota(Formato::leggiNumero(a.iva).value_or(0), regole());
 }
 
 QString Controllo(db::Database &db, const Acquisto &a)
@@ -186,8 +179,8 @@ QString Controllo(db::Database &db, const Acquisto &a)
     if (!lotto)
         return QStringLiteral("Il lotto non è più in archivio.");
     const double q = valore(a.quantita);
-    if (!(q > 0))
-        return MessaggioQuantita;
+    if (QString m = ControlliAcquisto::controllaQuantita(q, regole()); !m.isEmpty())
+        return m;
     if (Formato::arrotonda(q, 2) > Formato::arrotonda(lotto->cDeposito, 2))
         return MessaggioSopraDeposito;
     if (a.immediato && Formato::arrotonda(q, 2) != Formato::arrotonda(lotto->cDeposito, 2))
@@ -237,19 +230,12 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
 
     if (a.tipo == Fattura) {
         // The producer's own invoice number already stored for him in its numbering year.
-        const QDate inizio = Progressivi::inizioNumerazione(db);
-        const int anno = Progressivi::annoNumerazione(inizio, data);
-        bool doppio = false;
-        auto st = db.query(QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND "
-                                          "NDOC = ? AND IDPRODUTTORE = ?"),
-                           {Fattura, numeroScelto, produttore});
-        while (st.next() && !doppio)
-            doppio = Progressivi::annoNumerazione(inizio, giornoOlio(st.value(0))) == anno;
-        if (doppio &&
-            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                             "soggetto nell'anno: continuare?")
-                                  .arg(numeroScelto),
-                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        if (!ControlliAcquisto::confermaNumeroLibero(
+                db,
+                QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND NDOC = ? "
+                               "AND IDPRODUTTORE = ?"),
+                {Fattura, numeroScelto, produttore}, numeroScelto, data, QStringLiteral("soggetto"),
+                messaggi))
             return rifiuta({});
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))

@@ -2,13 +2,13 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
+#include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
 
 namespace AcquistoOlioTerzi {
@@ -22,26 +22,25 @@ QString testoTerzi(const QVariant &v)
 
 QDate giornoTerzi(const QVariant &v)
 {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return ControlliAcquisto::giorno(v);
 }
 
-// A document number as typed: whole, from 1 to NumeroMassimo, digits only.
+// A document, tank or supplier number as typed.
 std::optional<qint32> numeroTerzi(const QString &testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 n = t.toLongLong();
-    if (n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return static_cast<qint32>(n);
+    return ControlliAcquisto::numeroDocumento(testo);
+}
+
+// The figures of one row bought from a third party; the VAT rate is the document's.
+const ControlliAcquisto::Regole &regole()
+{
+    static const ControlliAcquisto::Regole r{.quantitaNonValida = MessaggioQuantita,
+                                             .soggetto = QStringLiteral("Una riga"),
+                                             .merce = QStringLiteral("olio"),
+                                             .casellaQuantita = QStringLiteral("Quantità"),
+                                             .prezzoNegativo = MessaggioPrezzo,
+                                             .casellaPrezzo = QStringLiteral("Prezzo U.")};
+    return r;
 }
 
 const Progressivi::TabellaSerie &tabellaTerzi()
@@ -154,13 +153,9 @@ std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive)
 
 QString controllaLimiti(double qta, double prezzo)
 {
-    if (!(prezzo >= 0))
-        return MessaggioPrezzo;
-    if (QString m = Limiti::controllaKg(qta, QStringLiteral("Una riga"), QStringLiteral("olio"),
-                                        QStringLiteral("Quantità"));
-        !m.isEmpty())
+    if (QString m = ControlliAcquisto::controllaQuantita(qta, regole()); !m.isEmpty())
         return m;
-    return Limiti::controllaPrezzo(prezzo, QStringLiteral("Prezzo U."));
+    return ControlliAcquisto::controllaPrezzo(prezzo, regole());
 }
 
 EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
@@ -272,19 +267,12 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
 
     if (!autofattura) {
         // The supplier's number already stored for him, in this kind and numbering year.
-        const QDate inizio = Progressivi::inizioNumerazione(db);
-        const int anno = Progressivi::annoNumerazione(inizio, data);
-        bool doppio = false;
-        auto st = db.query(QStringLiteral("SELECT Data FROM DocAcquistoOlioTerzi WHERE TipoDoc = "
-                                          "? AND NDOC = ? AND IDClienteEsterno = ? AND ID <> ?"),
-                           {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id});
-        while (st.next() && !doppio)
-            doppio = Progressivi::annoNumerazione(inizio, giornoTerzi(st.value(0))) == anno;
-        if (doppio &&
-            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                             "soggetto nell'anno: continuare?")
-                                  .arg(numeroScelto),
-                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        if (!ControlliAcquisto::confermaNumeroLibero(
+                db,
+                QStringLiteral("SELECT Data FROM DocAcquistoOlioTerzi WHERE TipoDoc = ? AND "
+                               "NDOC = ? AND IDClienteEsterno = ? AND ID <> ?"),
+                {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id}, numeroScelto, data,
+                QStringLiteral("soggetto"), messaggi))
             return e;
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
