@@ -25,22 +25,12 @@ QString testoOlio(const QVariant &v)
     return FUNZIONI::TestoNonNullo(v);
 }
 
-QDate giornoOlio(const QVariant &v)
-{
-    return ControlliAcquisto::giorno(v);
-}
-
 // A stored number as the print record holds it: decimal comma, no grouping; empty for Null.
 QString testoValoreOlio(const QVariant &v)
 {
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return {};
     return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
-}
-
-std::optional<qint32> numeroDocumento(const QString &testo)
-{
-    return ControlliAcquisto::numeroDocumento(testo);
 }
 
 // The figures of a purchase from a producer: the lot's custody oil bounds the quantity, a price
@@ -102,7 +92,7 @@ std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
     Lotto l;
     l.nMovimento = st.value(0).toLongLong();
     l.produttore = st.value(1).toLongLong();
-    l.dataMolitura = giornoOlio(st.value(2));
+    l.dataMolitura = ControlliAcquisto::giorno(st.value(2));
     l.tipoOlio = st.value(3);
     l.acidita = testoOlio(st.value(4));
     l.cDeposito = FUNZIONI::ValoreNumerico(st.value(5));
@@ -192,7 +182,7 @@ QString Controllo(db::Database &db, const Acquisto &a)
             .toInt() == 0)
         return QStringLiteral("Il produttore del lotto non è in anagrafica: inserirlo prima "
                               "dell'acquisto.");
-    if (!numeroDocumento(a.numero))
+    if (!ControlliAcquisto::numeroDocumento(a.numero))
         return QStringLiteral("Il numero del documento deve essere un numero intero maggiore "
                               "di 0, solo cifre.");
     if (!FUNZIONI::DataValida(a.data))
@@ -220,7 +210,7 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
     const QString errore = Controllo(db, a);
     if (!errore.isEmpty())
         return rifiuta(errore);
-    const qint32 numeroScelto = *numeroDocumento(a.numero);
+    const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(a.numero);
     const QDate data = Formato::leggiData(a.data);
     const double quantita = valore(a.quantita);
     const double olio = Formato::arrotonda(quantita, 2);
@@ -335,7 +325,7 @@ std::optional<Produttore> leggiProduttore(db::Database &db, qint64 codice)
     p.cf = testoOlio(st.value(6));
     p.piva = testoOlio(st.value(7));
     p.autofattura = testoOlio(st.value(8));
-    p.dataNascita = giornoOlio(st.value(9));
+    p.dataNascita = ControlliAcquisto::giorno(st.value(9));
     return p;
 }
 
@@ -378,7 +368,7 @@ std::optional<Documento> leggiDocumento(db::Database &db, const QString &tipo, q
     d.id = st.value(0).toLongLong();
     d.tipo = testoOlio(st.value(1));
     d.numero = static_cast<qint32>(st.value(2).toLongLong());
-    d.data = giornoOlio(st.value(3));
+    d.data = ControlliAcquisto::giorno(st.value(3));
     d.produttore = st.value(4).toLongLong();
     d.tipoOlio = testoOlio(st.value(5));
     d.quantita = FUNZIONI::ValoreNumerico(st.value(6));

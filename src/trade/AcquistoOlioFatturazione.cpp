@@ -14,15 +14,6 @@
 
 namespace AcquistoOlioFatturazione {
 
-namespace {
-
-QDate giornoFatturazione(const QVariant &v)
-{
-    return ControlliAcquisto::giorno(v);
-}
-
-} // namespace
-
 Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParametri &parametri)
 {
     Esposizione e;
@@ -77,7 +68,7 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
         Riga r;
         r.idRicevuta = st.value(0).toLongLong();
         r.numero = static_cast<qint32>(st.value(1).toLongLong());
-        r.data = giornoFatturazione(st.value(2));
+        r.data = ControlliAcquisto::giorno(st.value(2));
         r.quantita = FUNZIONI::ValoreNumerico(st.value(3));
         r.produttore = st.value(5).toLongLong();
         if (st.value(4).isNull() || st.value(4).toString().trimmed().isEmpty()) {

@@ -20,17 +20,6 @@ QString testoTerzi(const QVariant &v)
     return FUNZIONI::TestoNonNullo(v);
 }
 
-QDate giornoTerzi(const QVariant &v)
-{
-    return ControlliAcquisto::giorno(v);
-}
-
-// A document, tank or supplier number as typed.
-std::optional<qint32> numeroTerzi(const QString &testo)
-{
-    return ControlliAcquisto::numeroDocumento(testo);
-}
-
 // The figures of one row bought from a third party; the VAT rate is the document's.
 const ControlliAcquisto::Regole &regole()
 {
@@ -109,7 +98,7 @@ std::optional<Documento> leggi(db::Database &db, qint64 id)
     d.id = st.value(0).toLongLong();
     d.tipo = testoTerzi(st.value(1));
     d.numero = st.value(2).isNull() ? QString() : QString::number(st.value(2).toLongLong());
-    d.data = Formato::data(giornoTerzi(st.value(3)));
+    d.data = Formato::data(ControlliAcquisto::giorno(st.value(3)));
     d.ora = st.value(4).toTime();
     d.causale = testoTerzi(st.value(5));
     d.fornitore = testoTerzi(st.value(6));
@@ -178,7 +167,7 @@ EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
         e.messaggio = MessaggioRighe;
         return e;
     }
-    const auto postura = numeroTerzi(n.postura);
+    const auto postura = ControlliAcquisto::numeroDocumento(n.postura);
     if (!postura ||
         db.scalar(QStringLiteral("SELECT count(*) FROM Posture WHERE ID = ?"), {*postura})
                 .toInt() == 0) {
@@ -225,12 +214,12 @@ Stampa::TotaliIVA totali(const Documento &d)
 
 QString controlloStampa(db::Database &db, const Documento &d, const ContestoParametri &parametri)
 {
-    if (!numeroTerzi(d.numero))
+    if (!ControlliAcquisto::numeroDocumento(d.numero))
         return QStringLiteral("Numero Fattura non valido!");
     if (!FUNZIONI::DataValida(d.data) || !FUNZIONI::DataInCampagna(d.data, parametri))
         return QStringLiteral("Data non valida!");
     if (!leggiFornitore(db, d.fornitore)) {
-        if (!numeroTerzi(d.fornitore))
+        if (!ControlliAcquisto::numeroDocumento(d.fornitore))
             return QStringLiteral("Selezionare destinatario fattura");
         return MessaggioFornitore;
     }
@@ -249,7 +238,7 @@ QString controlloSalva(db::Database &db, const Documento &d, const ContestoParam
         return MessaggioVuoto;
     if (d.righe.size() > std::size_t(RigheMassime))
         return MessaggioRighe;
-    if (!numeroTerzi(d.numero))
+    if (!ControlliAcquisto::numeroDocumento(d.numero))
         return MessaggioNumero;
     return controlloStampa(db, d, parametri);
 }
@@ -261,7 +250,7 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     e.messaggio = controlloSalva(db, d, parametri);
     if (!e.messaggio.isEmpty())
         return e;
-    const qint32 numeroScelto = *numeroTerzi(d.numero);
+    const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(d.numero);
     const QDate data = Formato::leggiData(d.data);
     const bool autofattura = d.tipo == Autofattura;
 
@@ -320,9 +309,9 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     qint32 numero = numeroScelto;
     const bool eraAutofattura = precedente && precedente->tipo == Autofattura;
     if (autofattura && eraAutofattura) {
-        const Progressivi::Correzione c{Formato::leggiData(precedente->data),
-                                        numeroTerzi(precedente->numero).value_or(0), data,
-                                        numeroScelto};
+        const Progressivi::Correzione c{
+            Formato::leggiData(precedente->data),
+            ControlliAcquisto::numeroDocumento(precedente->numero).value_or(0), data, numeroScelto};
         if (c.numero == c.numeroPrecedente && c.data == c.dataPrecedente) {
             scrivi(numero);
         } else {
@@ -346,7 +335,7 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     } else {
         if (eraAutofattura)
             Progressivi::libera(db, serieTerzi(db), Formato::leggiData(precedente->data),
-                                numeroTerzi(precedente->numero).value_or(0));
+                                ControlliAcquisto::numeroDocumento(precedente->numero).value_or(0));
         scrivi(numero);
     }
 
@@ -375,7 +364,7 @@ bool elimina(db::Database &db, qint64 id)
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi_Tab WHERE IDDoc = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi WHERE ID = ?"), {id});
     if (d->tipo == Autofattura) {
-        if (const auto n = numeroTerzi(d->numero))
+        if (const auto n = ControlliAcquisto::numeroDocumento(d->numero))
             Progressivi::libera(db, serieTerzi(db), Formato::leggiData(d->data), *n);
     }
     tx.commit();
@@ -384,7 +373,7 @@ bool elimina(db::Database &db, qint64 id)
 
 std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)
 {
-    const auto n = numeroTerzi(codice);
+    const auto n = ControlliAcquisto::numeroDocumento(codice);
     if (!n)
         return std::nullopt;
     auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, "

@@ -19,11 +19,6 @@ QString testo(const QVariant &v)
     return FUNZIONI::TestoNonNullo(v);
 }
 
-QDate giorno(const QVariant &v)
-{
-    return ControlliAcquisto::giorno(v);
-}
-
 // The figures of an olive purchase: kilograms within the cap, a price of 0 allowed.
 const ControlliAcquisto::Regole &regole()
 {
@@ -383,7 +378,7 @@ std::optional<Documento> leggiDocumento(db::Database &db, qint64 id)
     d.id = st.value(0).toLongLong();
     d.tipo = testo(st.value(1));
     d.numero = static_cast<qint32>(st.value(2).toLongLong());
-    d.data = giorno(st.value(3));
+    d.data = ControlliAcquisto::giorno(st.value(3));
     d.fornitore = st.value(4).toLongLong();
     for (int r = 0; r < 3; ++r) {
         d.righe[r].descrizione = testo(st.value(5 + r * 4));
@@ -481,7 +476,7 @@ std::optional<RicevutaLetta> leggiRicevuta(db::Database &db, qint64 id)
     RicevutaLetta r;
     r.id = st.value(0).toLongLong();
     r.numero = static_cast<qint32>(st.value(1).toLongLong());
-    r.data = giorno(st.value(2));
+    r.data = ControlliAcquisto::giorno(st.value(2));
     r.fornitore = st.value(3).toLongLong();
     r.quantita = FUNZIONI::ValoreNumerico(st.value(4));
     r.tipoOlive = st.value(5).toInt();
@@ -557,7 +552,7 @@ Vendite venduto(db::Database &db, qint64 fornitore, std::optional<qint64> produt
                            filtro + QStringLiteral(" ORDER BY \"Data Entrata\" DESC LIMIT 1"),
                        p);
     if (st.next()) {
-        v.dataUltima = giorno(st.value(0));
+        v.dataUltima = ControlliAcquisto::giorno(st.value(0));
         v.kgUltima = FUNZIONI::ValoreNumerico(st.value(1));
     }
     return v;

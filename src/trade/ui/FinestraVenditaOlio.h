@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/ErroriDatabase.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/DbError.h"
 #include "tanks/SelettorePostura.h"
 
 #include <QDialog>
@@ -68,8 +71,27 @@ protected:
     static void aggiornaVettore(QComboBox *mezzo, QComboBox *vettore);
     // The warehouse the window was opened from, shown again and centred.
     void tornaAlMagazzino();
-    // Marks the draft stored as document `id`.
-    void salvato(qint32 id) { m_idSalvato = id; }
+    // Runs the store `salva` (its result carries `salvato`, `messaggio` and `id`): a database
+    // error is logged and shown, the store's message is shown; true when stored, the document's
+    // id then kept.
+    template<typename Salva>
+    bool memorizza(Salva salva)
+    {
+        Messaggi &messaggi = Messaggi::corrente();
+        decltype(salva()) esito;
+        try {
+            esito = salva();
+        } catch (const db::DbError &e) {
+            messaggi.errore(ErroriDatabase::Registra(e, m_modulo, QStringLiteral("Salva")));
+            return false;
+        }
+        if (!esito.messaggio.isEmpty())
+            messaggi.informazione(esito.messaggio);
+        if (!esito.salvato)
+            return false;
+        m_idSalvato = esito.id;
+        return true;
+    }
 
     void keyPressEvent(QKeyEvent *e) override;
     void reject() override; // the title bar and Esc discard as "&Chiudi"

@@ -337,22 +337,12 @@ bool FrmDDTVenditaOlio::salva(bool stampa)
             messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), QString())
                 .value_or(QString());
     }
-    DDTVenditaOlio::Esito esito;
-    try {
-        esito = DDTVenditaOlio::salva(db, b);
-    } catch (const db::DbError &e) {
-        messaggi.errore(ErroriDatabase::Registra(e, ModuloDDTOlio, QStringLiteral("Salva")));
+    if (!memorizza([&] { return DDTVenditaOlio::salva(db, b); }))
         return false;
-    }
-    if (!esito.messaggio.isEmpty())
-        messaggi.informazione(esito.messaggio);
-    if (!esito.salvato)
-        return false;
-    salvato(esito.id);
     if (stampa) {
         DocumentoStampa doc;
         const bool stampato =
-            DDTVenditaOlio::compila(doc, db, esito.id) &&
+            DDTVenditaOlio::compila(doc, db, idSalvato()) &&
             Stampa::StampaDDT(
                 doc, false,
                 Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));

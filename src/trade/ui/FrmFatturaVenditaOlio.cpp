@@ -500,26 +500,16 @@ bool FrmFatturaVenditaOlio::salva(bool stampa)
         !messaggi.domanda(QStringLiteral("Il corpo della fattura è vuoto. Continuare?")))
         return false;
     Calcoli();
-    DocumentoVenditaOlio::Esito esito;
-    try {
-        esito = DocumentoVenditaOlio::salva(db, b);
-    } catch (const db::DbError &e) {
-        messaggi.errore(ErroriDatabase::Registra(e, ModuloVenditaOlio, QStringLiteral("Salva")));
+    if (!memorizza([&] { return DocumentoVenditaOlio::salva(db, b); }))
         return false;
-    }
-    if (!esito.messaggio.isEmpty())
-        messaggi.informazione(esito.messaggio);
-    if (!esito.salvato)
-        return false;
-    salvato(esito.id);
     if (stampa) {
         DocumentoStampa doc;
         int mancanti = 0;
         bool stampato = DocumentoVenditaOlio::compila(
-            doc, db, esito.id, DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
+            doc, db, idSalvato(), DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
         for (int i = 0; i < mancanti; ++i)
             messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
-        const auto salvato = DocumentoVenditaOlio::leggi(db, esito.id);
+        const auto salvato = DocumentoVenditaOlio::leggi(db, idSalvato());
         stampato =
             stampato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
         if (!stampato)
