@@ -2,7 +2,6 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -12,6 +11,7 @@
 #include "printing/StampaFattura.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "tanks/CategorieOlio.h"
+#include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
 
 #include <QTime>
@@ -25,15 +25,6 @@ QString testoOlio(const QVariant &v)
     return FUNZIONI::TestoNonNullo(v);
 }
 
-QDate giornoOlio(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 // A stored number as the print record holds it: decimal comma, no grouping; empty for Null.
 QString testoValoreOlio(const QVariant &v)
 {
@@ -42,19 +33,13 @@ QString testoValoreOlio(const QVariant &v)
     return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
 }
 
-// The document number as typed: whole, from 1 to NumeroMassimo; nothing otherwise.
-std::optional<qint32> numeroDocumento(const QString &testo)
+// The figures of a purchase from a producer: the lot's custody oil bounds the quantity, a price
+// of 0 is refused before these checks.
+const ControlliAcquisto::Regole &regole()
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 n = t.toLongLong();
-    if (n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return static_cast<qint32>(n);
+    static const ControlliAcquisto::Regole r{.quantitaNonValida = MessaggioQuantita,
+                                             .casellaPrezzo = QStringLiteral("Prezzo x Kg")};
+    return r;
 }
 
 } // namespace
@@ -107,7 +92,7 @@ std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento)
     Lotto l;
     l.nMovimento = st.value(0).toLongLong();
     l.produttore = st.value(1).toLongLong();
-    l.dataMolitura = giornoOlio(st.value(2));
+    l.dataMolitura = ControlliAcquisto::giorno(st.value(2));
     l.tipoOlio = st.value(3);
     l.acidita = testoOlio(st.value(4));
     l.cDeposito = FUNZIONI::ValoreNumerico(st.value(5));
@@ -171,11 +156,9 @@ QString messaggioImmediato(double cDeposito)
 
 QString controllaLimiti(const Acquisto &a)
 {
-    if (QString m = Limiti::controllaPrezzo(valore(a.prezzo), QStringLiteral("Prezzo x Kg"));
-        !m.isEmpty())
+    if (QString m = ControlliAcquisto::controllaPrezzo(valore(a.prezzo), regole()); !m.isEmpty())
         return m;
-    return Limiti::controllaAliquota(Formato::leggiNumero(a.iva).value_or(0),
-                                     QStringLiteral("Aliquota IVA"));
+    return ControlliAcquisto::controllaAliquota(Formato::leggiNumero(a.iva).value_or(0), regole());
 }
 
 QString Controllo(db::Database &db, const Acquisto &a)
@@ -186,8 +169,8 @@ QString Controllo(db::Database &db, const Acquisto &a)
     if (!lotto)
         return QStringLiteral("Il lotto non è più in archivio.");
     const double q = valore(a.quantita);
-    if (!(q > 0))
-        return MessaggioQuantita;
+    if (QString m = ControlliAcquisto::controllaQuantita(q, regole()); !m.isEmpty())
+        return m;
     if (Formato::arrotonda(q, 2) > Formato::arrotonda(lotto->cDeposito, 2))
         return MessaggioSopraDeposito;
     if (a.immediato && Formato::arrotonda(q, 2) != Formato::arrotonda(lotto->cDeposito, 2))
@@ -199,7 +182,7 @@ QString Controllo(db::Database &db, const Acquisto &a)
             .toInt() == 0)
         return QStringLiteral("Il produttore del lotto non è in anagrafica: inserirlo prima "
                               "dell'acquisto.");
-    if (!numeroDocumento(a.numero))
+    if (!ControlliAcquisto::numeroDocumento(a.numero))
         return QStringLiteral("Il numero del documento deve essere un numero intero maggiore "
                               "di 0, solo cifre.");
     if (!FUNZIONI::DataValida(a.data))
@@ -227,7 +210,7 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
     const QString errore = Controllo(db, a);
     if (!errore.isEmpty())
         return rifiuta(errore);
-    const qint32 numeroScelto = *numeroDocumento(a.numero);
+    const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(a.numero);
     const QDate data = Formato::leggiData(a.data);
     const double quantita = valore(a.quantita);
     const double olio = Formato::arrotonda(quantita, 2);
@@ -237,19 +220,12 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
 
     if (a.tipo == Fattura) {
         // The producer's own invoice number already stored for him in its numbering year.
-        const QDate inizio = Progressivi::inizioNumerazione(db);
-        const int anno = Progressivi::annoNumerazione(inizio, data);
-        bool doppio = false;
-        auto st = db.query(QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND "
-                                          "NDOC = ? AND IDPRODUTTORE = ?"),
-                           {Fattura, numeroScelto, produttore});
-        while (st.next() && !doppio)
-            doppio = Progressivi::annoNumerazione(inizio, giornoOlio(st.value(0))) == anno;
-        if (doppio &&
-            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                             "soggetto nell'anno: continuare?")
-                                  .arg(numeroScelto),
-                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        if (!ControlliAcquisto::confermaNumeroLibero(
+                db,
+                QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND NDOC = ? "
+                               "AND IDPRODUTTORE = ?"),
+                {Fattura, numeroScelto, produttore}, numeroScelto, data, QStringLiteral("soggetto"),
+                messaggi))
             return rifiuta({});
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
@@ -349,7 +325,7 @@ std::optional<Produttore> leggiProduttore(db::Database &db, qint64 codice)
     p.cf = testoOlio(st.value(6));
     p.piva = testoOlio(st.value(7));
     p.autofattura = testoOlio(st.value(8));
-    p.dataNascita = giornoOlio(st.value(9));
+    p.dataNascita = ControlliAcquisto::giorno(st.value(9));
     return p;
 }
 
@@ -392,7 +368,7 @@ std::optional<Documento> leggiDocumento(db::Database &db, const QString &tipo, q
     d.id = st.value(0).toLongLong();
     d.tipo = testoOlio(st.value(1));
     d.numero = static_cast<qint32>(st.value(2).toLongLong());
-    d.data = giornoOlio(st.value(3));
+    d.data = ControlliAcquisto::giorno(st.value(3));
     d.produttore = st.value(4).toLongLong();
     d.tipoOlio = testoOlio(st.value(5));
     d.quantita = FUNZIONI::ValoreNumerico(st.value(6));

@@ -7,24 +7,12 @@
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/numbering/Progressivi.h"
 #include "trade/AcquistoOlio.h"
+#include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
 
 #include <algorithm>
 
 namespace AcquistoOlioFatturazione {
-
-namespace {
-
-QDate giornoFatturazione(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-} // namespace
 
 Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParametri &parametri)
 {
@@ -80,7 +68,7 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
         Riga r;
         r.idRicevuta = st.value(0).toLongLong();
         r.numero = static_cast<qint32>(st.value(1).toLongLong());
-        r.data = giornoFatturazione(st.value(2));
+        r.data = ControlliAcquisto::giorno(st.value(2));
         r.quantita = FUNZIONI::ValoreNumerico(st.value(3));
         r.produttore = st.value(5).toLongLong();
         if (st.value(4).isNull() || st.value(4).toString().trimmed().isEmpty()) {
@@ -150,9 +138,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
     };
     if (c.tipo != AcquistoOlio::Autofattura && c.tipo != AcquistoOlio::Fattura)
         return rifiuta(QStringLiteral("Scegliere il tipo di documento."));
-    bool ok = false;
-    const qint64 n = c.numero.trimmed().toLongLong(&ok);
-    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
+    const auto n = ControlliAcquisto::numeroDocumento(c.numero);
+    if (!n)
         return rifiuta(QStringLiteral("Il numero del documento deve essere un numero intero "
                                       "maggiore di 0, solo cifre."));
     if (!FUNZIONI::DataValida(c.data) || !FUNZIONI::DataInCampagna(c.data, parametri))
@@ -167,22 +154,16 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
         std::none_of(c.righe.begin(), c.righe.end(), [](const Riga &r) { return r.fatturare; }))
         return rifiuta(MessaggioNessunaSpuntata);
     const QDate data = Formato::leggiData(c.data);
-    const qint32 numeroScelto = static_cast<qint32>(n);
+    const qint32 numeroScelto = *n;
 
     if (c.tipo == AcquistoOlio::Fattura) {
-        const QDate inizio = Progressivi::inizioNumerazione(db);
-        const int anno = Progressivi::annoNumerazione(inizio, data);
-        bool doppio = false;
-        auto st = db.query(QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND "
-                                          "NDOC = ? AND IDPRODUTTORE = ?"),
-                           {c.tipo, numeroScelto, c.produttore});
-        while (st.next() && !doppio)
-            doppio = Progressivi::annoNumerazione(inizio, giornoFatturazione(st.value(0))) == anno;
-        if (doppio &&
-            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                             "soggetto nell'anno: continuare?")
-                                  .arg(numeroScelto),
-                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        // The producer's own invoice number already stored for him in its numbering year.
+        if (!ControlliAcquisto::confermaNumeroLibero(
+                db,
+                QStringLiteral("SELECT DATADOC FROM DocAcquisto WHERE TIPODOC = ? AND NDOC = ? "
+                               "AND IDPRODUTTORE = ?"),
+                {c.tipo, numeroScelto, c.produttore}, numeroScelto, data,
+                QStringLiteral("soggetto"), messaggi))
             return rifiuta({});
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))

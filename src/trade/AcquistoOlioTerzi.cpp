@@ -2,13 +2,13 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
+#include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
 
 namespace AcquistoOlioTerzi {
@@ -20,28 +20,16 @@ QString testoTerzi(const QVariant &v)
     return FUNZIONI::TestoNonNullo(v);
 }
 
-QDate giornoTerzi(const QVariant &v)
+// The figures of one row bought from a third party; the VAT rate is the document's.
+const ControlliAcquisto::Regole &regole()
 {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-// A document number as typed: whole, from 1 to NumeroMassimo, digits only.
-std::optional<qint32> numeroTerzi(const QString &testo)
-{
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 n = t.toLongLong();
-    if (n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return static_cast<qint32>(n);
+    static const ControlliAcquisto::Regole r{.quantitaNonValida = MessaggioQuantita,
+                                             .soggetto = QStringLiteral("Una riga"),
+                                             .merce = QStringLiteral("olio"),
+                                             .casellaQuantita = QStringLiteral("Quantità"),
+                                             .prezzoNegativo = MessaggioPrezzo,
+                                             .casellaPrezzo = QStringLiteral("Prezzo U.")};
+    return r;
 }
 
 const Progressivi::TabellaSerie &tabellaTerzi()
@@ -110,7 +98,7 @@ std::optional<Documento> leggi(db::Database &db, qint64 id)
     d.id = st.value(0).toLongLong();
     d.tipo = testoTerzi(st.value(1));
     d.numero = st.value(2).isNull() ? QString() : QString::number(st.value(2).toLongLong());
-    d.data = Formato::data(giornoTerzi(st.value(3)));
+    d.data = Formato::data(ControlliAcquisto::giorno(st.value(3)));
     d.ora = st.value(4).toTime();
     d.causale = testoTerzi(st.value(5));
     d.fornitore = testoTerzi(st.value(6));
@@ -154,13 +142,9 @@ std::optional<double> prezzoProposto(db::Database &db, int tipo, int tipoOlive)
 
 QString controllaLimiti(double qta, double prezzo)
 {
-    if (!(prezzo >= 0))
-        return MessaggioPrezzo;
-    if (QString m = Limiti::controllaKg(qta, QStringLiteral("Una riga"), QStringLiteral("olio"),
-                                        QStringLiteral("Quantità"));
-        !m.isEmpty())
+    if (QString m = ControlliAcquisto::controllaQuantita(qta, regole()); !m.isEmpty())
         return m;
-    return Limiti::controllaPrezzo(prezzo, QStringLiteral("Prezzo U."));
+    return ControlliAcquisto::controllaPrezzo(prezzo, regole());
 }
 
 EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
@@ -183,7 +167,7 @@ EsitoRiga preparaRiga(db::Database &db, const Documento &d, const NuovaRiga &n)
         e.messaggio = MessaggioRighe;
         return e;
     }
-    const auto postura = numeroTerzi(n.postura);
+    const auto postura = ControlliAcquisto::numeroDocumento(n.postura);
     if (!postura ||
         db.scalar(QStringLiteral("SELECT count(*) FROM Posture WHERE ID = ?"), {*postura})
                 .toInt() == 0) {
@@ -230,12 +214,12 @@ Stampa::TotaliIVA totali(const Documento &d)
 
 QString controlloStampa(db::Database &db, const Documento &d, const ContestoParametri &parametri)
 {
-    if (!numeroTerzi(d.numero))
+    if (!ControlliAcquisto::numeroDocumento(d.numero))
         return QStringLiteral("Numero Fattura non valido!");
     if (!FUNZIONI::DataValida(d.data) || !FUNZIONI::DataInCampagna(d.data, parametri))
         return QStringLiteral("Data non valida!");
     if (!leggiFornitore(db, d.fornitore)) {
-        if (!numeroTerzi(d.fornitore))
+        if (!ControlliAcquisto::numeroDocumento(d.fornitore))
             return QStringLiteral("Selezionare destinatario fattura");
         return MessaggioFornitore;
     }
@@ -254,7 +238,7 @@ QString controlloSalva(db::Database &db, const Documento &d, const ContestoParam
         return MessaggioVuoto;
     if (d.righe.size() > std::size_t(RigheMassime))
         return MessaggioRighe;
-    if (!numeroTerzi(d.numero))
+    if (!ControlliAcquisto::numeroDocumento(d.numero))
         return MessaggioNumero;
     return controlloStampa(db, d, parametri);
 }
@@ -266,25 +250,18 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     e.messaggio = controlloSalva(db, d, parametri);
     if (!e.messaggio.isEmpty())
         return e;
-    const qint32 numeroScelto = *numeroTerzi(d.numero);
+    const qint32 numeroScelto = *ControlliAcquisto::numeroDocumento(d.numero);
     const QDate data = Formato::leggiData(d.data);
     const bool autofattura = d.tipo == Autofattura;
 
     if (!autofattura) {
         // The supplier's number already stored for him, in this kind and numbering year.
-        const QDate inizio = Progressivi::inizioNumerazione(db);
-        const int anno = Progressivi::annoNumerazione(inizio, data);
-        bool doppio = false;
-        auto st = db.query(QStringLiteral("SELECT Data FROM DocAcquistoOlioTerzi WHERE TipoDoc = "
-                                          "? AND NDOC = ? AND IDClienteEsterno = ? AND ID <> ?"),
-                           {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id});
-        while (st.next() && !doppio)
-            doppio = Progressivi::annoNumerazione(inizio, giornoTerzi(st.value(0))) == anno;
-        if (doppio &&
-            !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                             "soggetto nell'anno: continuare?")
-                                  .arg(numeroScelto),
-                              QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+        if (!ControlliAcquisto::confermaNumeroLibero(
+                db,
+                QStringLiteral("SELECT Data FROM DocAcquistoOlioTerzi WHERE TipoDoc = ? AND "
+                               "NDOC = ? AND IDClienteEsterno = ? AND ID <> ?"),
+                {d.tipo, numeroScelto, d.fornitore.trimmed(), d.id}, numeroScelto, data,
+                QStringLiteral("soggetto"), messaggi))
             return e;
     }
     if (!Campagna::confermaDataDocumento(data, parametri, messaggi))
@@ -332,9 +309,9 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     qint32 numero = numeroScelto;
     const bool eraAutofattura = precedente && precedente->tipo == Autofattura;
     if (autofattura && eraAutofattura) {
-        const Progressivi::Correzione c{Formato::leggiData(precedente->data),
-                                        numeroTerzi(precedente->numero).value_or(0), data,
-                                        numeroScelto};
+        const Progressivi::Correzione c{
+            Formato::leggiData(precedente->data),
+            ControlliAcquisto::numeroDocumento(precedente->numero).value_or(0), data, numeroScelto};
         if (c.numero == c.numeroPrecedente && c.data == c.dataPrecedente) {
             scrivi(numero);
         } else {
@@ -358,7 +335,7 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     } else {
         if (eraAutofattura)
             Progressivi::libera(db, serieTerzi(db), Formato::leggiData(precedente->data),
-                                numeroTerzi(precedente->numero).value_or(0));
+                                ControlliAcquisto::numeroDocumento(precedente->numero).value_or(0));
         scrivi(numero);
     }
 
@@ -387,7 +364,7 @@ bool elimina(db::Database &db, qint64 id)
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi_Tab WHERE IDDoc = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi WHERE ID = ?"), {id});
     if (d->tipo == Autofattura) {
-        if (const auto n = numeroTerzi(d->numero))
+        if (const auto n = ControlliAcquisto::numeroDocumento(d->numero))
             Progressivi::libera(db, serieTerzi(db), Formato::leggiData(d->data), *n);
     }
     tx.commit();
@@ -396,7 +373,7 @@ bool elimina(db::Database &db, qint64 id)
 
 std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)
 {
-    const auto n = numeroTerzi(codice);
+    const auto n = ControlliAcquisto::numeroDocumento(codice);
     if (!n)
         return std::nullopt;
     auto st = db.query(QStringLiteral("SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, Prov, "

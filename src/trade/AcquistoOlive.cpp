@@ -2,13 +2,13 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
-#include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
 #include "printing/StampaRicevuteAcquisto.h"
+#include "trade/ControlliAcquisto.h"
 
 namespace AcquistoOlive {
 
@@ -19,13 +19,19 @@ QString testo(const QVariant &v)
     return FUNZIONI::TestoNonNullo(v);
 }
 
-QDate giorno(const QVariant &v)
+// The figures of an olive purchase: kilograms within the cap, a price of 0 allowed.
+const ControlliAcquisto::Regole &regole()
 {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    static const ControlliAcquisto::Regole r{
+        .quantitaNonValida =
+            QStringLiteral("Quantita Olive acquistate non valida: deve essere maggiore di 0."),
+        .soggetto = QStringLiteral("Un acquisto"),
+        .merce = QStringLiteral("olive"),
+        .casellaQuantita = QStringLiteral("Quantità"),
+        .prezzoNegativo =
+            QStringLiteral("Prezzo Unitario Olive non valido: non può essere negativo."),
+        .casellaPrezzo = QStringLiteral("Prezzo al Kg")};
+    return r;
 }
 
 // A number as the print record holds it: decimal comma, no grouping; empty for Null.
@@ -78,20 +84,6 @@ std::optional<qint32> proponi(db::Database &db, const QString &tipo)
     if (tipo == Autofattura)
         return Progressivi::proponi(db, Progressivi::Famiglia::Autofattura, tabellaAutofatture());
     return std::nullopt;
-}
-
-std::optional<qint32> numeroFattura(const QString &testo)
-{
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 n = t.toLongLong();
-    if (n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return static_cast<qint32>(n);
 }
 
 QString Fornitore::provinciaProposta() const
@@ -204,19 +196,10 @@ QString Controllo(const Campi &c, const ContestoParametri &parametri)
 
 QString controllaValori(const QString &tipo, double kg, double prezzo, double iva)
 {
-    if (!(kg > 0))
-        return QStringLiteral("Quantita Olive acquistate non valida: deve essere maggiore di 0.");
-    if (QString m = Limiti::controllaKg(kg, QStringLiteral("Un acquisto"), QStringLiteral("olive"),
-                                        QStringLiteral("Quantità"));
-        !m.isEmpty())
-        return m;
+    // A receipt carries no price.
     if (tipo == Ricevuta)
-        return {};
-    if (!(prezzo >= 0))
-        return QStringLiteral("Prezzo Unitario Olive non valido: non può essere negativo.");
-    if (QString m = Limiti::controllaPrezzo(prezzo, QStringLiteral("Prezzo al Kg")); !m.isEmpty())
-        return m;
-    return Limiti::controllaAliquota(iva, QStringLiteral("Aliquota IVA"));
+        return ControlliAcquisto::controllaQuantita(kg, regole());
+    return ControlliAcquisto::controllaValori(kg, prezzo, iva, regole());
 }
 
 Stampa::TotaliIVA totali(double kg, double prezzo, double iva)
@@ -249,34 +232,25 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
     qint32 numero = 0;
     if (a.documento) {
         if (a.tipo == Fattura) {
-            const auto n = numeroFattura(a.numero);
+            const auto n = ControlliAcquisto::numeroDocumento(a.numero);
             if (!n)
                 return rifiuta(QStringLiteral("Il numero della fattura del fornitore deve essere "
                                               "un numero intero maggiore di 0, solo cifre."));
             numero = *n;
             // The same supplier's invoice number already stored in its numbering year.
-            const QDate inizio = Progressivi::inizioNumerazione(db);
-            const int anno = Progressivi::annoNumerazione(inizio, a.data);
-            bool doppio = false;
-            auto st = db.query(QStringLiteral("SELECT DATADOC FROM DocAcquistoOlive WHERE "
-                                              "TipoDoc = ? AND NDoc = ? AND IDPRODUTTORE = ?"),
-                               {Fattura, numero, a.fornitore});
-            while (st.next() && !doppio)
-                doppio = Progressivi::annoNumerazione(inizio, giorno(st.value(0))) == anno;
-            if (doppio &&
-                !messaggi.domanda(QStringLiteral("Esiste già il documento N. %1 di questo "
-                                                 "fornitore nell'anno %2: continuare?")
-                                      .arg(numero)
-                                      .arg(anno),
-                                  QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true))
+            if (!ControlliAcquisto::confermaNumeroLibero(
+                    db,
+                    QStringLiteral("SELECT DATADOC FROM DocAcquistoOlive WHERE TipoDoc = ? AND "
+                                   "NDoc = ? AND IDPRODUTTORE = ?"),
+                    {Fattura, numero, a.fornitore}, numero, a.data, QStringLiteral("fornitore"),
+                    messaggi))
                 return rifiuta({});
         } else {
-            bool ok = false;
-            const qint64 n = a.numero.trimmed().toLongLong(&ok);
-            if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
+            const auto n = ControlliAcquisto::numeroDocumento(a.numero);
+            if (!n)
                 return rifiuta(QStringLiteral("Il numero del documento deve essere un numero "
-                                              "intero maggiore di 0."));
-            numero = static_cast<qint32>(n);
+                                              "intero maggiore di 0, solo cifre."));
+            numero = *n;
         }
         if (!Campagna::confermaDataDocumento(a.data, parametri, messaggi))
             return rifiuta({});
@@ -404,7 +378,7 @@ std::optional<Documento> leggiDocumento(db::Database &db, qint64 id)
     d.id = st.value(0).toLongLong();
     d.tipo = testo(st.value(1));
     d.numero = static_cast<qint32>(st.value(2).toLongLong());
-    d.data = giorno(st.value(3));
+    d.data = ControlliAcquisto::giorno(st.value(3));
     d.fornitore = st.value(4).toLongLong();
     for (int r = 0; r < 3; ++r) {
         d.righe[r].descrizione = testo(st.value(5 + r * 4));
@@ -502,7 +476,7 @@ std::optional<RicevutaLetta> leggiRicevuta(db::Database &db, qint64 id)
     RicevutaLetta r;
     r.id = st.value(0).toLongLong();
     r.numero = static_cast<qint32>(st.value(1).toLongLong());
-    r.data = giorno(st.value(2));
+    r.data = ControlliAcquisto::giorno(st.value(2));
     r.fornitore = st.value(3).toLongLong();
     r.quantita = FUNZIONI::ValoreNumerico(st.value(4));
     r.tipoOlive = st.value(5).toInt();
@@ -578,7 +552,7 @@ Vendite venduto(db::Database &db, qint64 fornitore, std::optional<qint64> produt
                            filtro + QStringLiteral(" ORDER BY \"Data Entrata\" DESC LIMIT 1"),
                        p);
     if (st.next()) {
-        v.dataUltima = giorno(st.value(0));
+        v.dataUltima = ControlliAcquisto::giorno(st.value(0));
         v.kgUltima = FUNZIONI::ValoreNumerico(st.value(1));
     }
     return v;

@@ -53,10 +53,6 @@ Progressivi::Serie serieAutofatture(db::Database &db);
 // nothing for a supplier's invoice (the user types it).
 std::optional<qint32> proponi(db::Database &db, const QString &tipo);
 
-// The supplier's invoice number as typed: digits only, from 1 to Progressivi::NumeroMassimo;
-// nothing otherwise.
-std::optional<qint32> numeroFattura(const QString &testo);
-
 // --- the supplier ---
 struct Fornitore
 {

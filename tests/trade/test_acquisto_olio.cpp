@@ -352,7 +352,8 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
     e = salva(x, 2);
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(m.contiene(
-        QStringLiteral("Esiste già il documento N. 15 di questo soggetto nell'anno: continuare?")));
+        QStringLiteral("Esiste già il documento N. 15 di questo soggetto nell'anno 2024: "
+                       "continuare?")));
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquisto")), 1);
     m.rispondiSi();
     e = salva(x, 2);

@@ -352,27 +352,6 @@ TEST_F(AcquistoOliveTest, NumbersTakenOrTypedTwice)
               2);
 }
 
-TEST_F(AcquistoOliveTest, SupplierInvoiceNumberIsDigitsOnly)
-{
-    struct Caso
-    {
-        const char *testo;
-        std::optional<qint32> numero;
-    };
-    const Caso casi[] = {{"12", 12},
-                         {" 0012 ", 12},
-                         {"0", std::nullopt},
-                         {"12A", std::nullopt},
-                         {"12.5", std::nullopt},
-                         {"", std::nullopt},
-                         {"2147483647", 2147483647},
-                         {"2147483648", std::nullopt}};
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.testo);
-        EXPECT_EQ(numeroFattura(QString::fromUtf8(c.testo)), c.numero);
-    }
-}
-
 // The three prints from the stored rows: the receipt with the lot's kind, the invoice and the
 // self-invoice with the stored rate (not the settings'), the self-invoice with its series.
 TEST_F(AcquistoOliveTest, PrintsOfTheStoredDocumentsMatchTheirGoldenTexts)

@@ -32,13 +32,6 @@ namespace {
 
 namespace G = GiornaleContabile;
 
-QLineEdit *casellaExport(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 struct CasellaSezione
 {
     const char *nome;
@@ -68,15 +61,15 @@ FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent)
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmPassepartoutDoc"));
     setWindowTitle(QStringLiteral(" Passepartout Documenti"));
-    TxtDataFrom = casellaExport(this, "TxtDataFrom");
-    TxtDataTo = casellaExport(this, "TxtDataTo");
-    TxtDataRegistrazione = casellaExport(this, "TxtDataRegistrazione");
+    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
+    TxtDataTo = Controlli::casella(this, "TxtDataTo");
+    TxtDataRegistrazione = Controlli::casella(this, "TxtDataRegistrazione");
     for (QLineEdit *c : {TxtDataFrom, TxtDataTo, TxtDataRegistrazione}) {
         c->setInputMask(QStringLiteral("99/99/9999"));
         Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
     }
-    TxtPercorsoPNT = casellaExport(this, "TxtPercorsoPNT");
-    TxtPercorsoPNR = casellaExport(this, "TxtPercorsoPNR");
+    TxtPercorsoPNT = Controlli::casella(this, "TxtPercorsoPNT");
+    TxtPercorsoPNR = Controlli::casella(this, "TxtPercorsoPNR");
     for (QLineEdit *c : {TxtPercorsoPNT, TxtPercorsoPNR})
         Misure::adattaCasella(c, QStringLiteral("C:\\Programmi\\Torchivar\\pnt1_velgari.csv"));
     CmdSfoglia = pulsante(this, "CmdSfoglia", QStringLiteral("&Sfoglia"));

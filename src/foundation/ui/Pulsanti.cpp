@@ -1,5 +1,10 @@
 #include "foundation/ui/Pulsanti.h"
 
+#include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Misure.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace Controlli {
@@ -13,6 +18,51 @@ QPushButton *pulsante(QWidget *padre, const char *nome, const QString &testo,
     if (!suggerimento.isEmpty())
         p->setToolTip(suggerimento);
     return p;
+}
+
+QLineEdit *casella(QWidget *padre, const QString &nome, bool solaLettura)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    if (solaLettura) {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::NoFocus);
+    }
+    return c;
+}
+
+QLineEdit *casellaData(QWidget *padre, const QString &nome)
+{
+    QLineEdit *c = casella(padre, nome);
+    c->setInputMask(QStringLiteral("99/99/9999;_"));
+    Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
+    return c;
+}
+
+QLineEdit *casellaNumero(QWidget *padre, const QString &nome, bool solaLettura)
+{
+    QLineEdit *c = casella(padre, nome, solaLettura);
+    c->setAlignment(Qt::AlignRight);
+    ConvenzioniTastiera::segnaNumerico(c);
+    return c;
+}
+
+QComboBox *elenco(QWidget *padre, const QString &nome, const QStringList &voci, bool modificabile)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nome);
+    c->setEditable(modificabile);
+    if (modificabile)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(voci);
+    return c;
+}
+
+QComboBox *siNo(QWidget *padre, const QString &nome, const QString &proposto, bool modificabile)
+{
+    QComboBox *c = elenco(padre, nome, {QStringLiteral("SI"), QStringLiteral("NO")}, modificabile);
+    c->setCurrentIndex(c->findText(proposto));
+    return c;
 }
 
 } // namespace Controlli

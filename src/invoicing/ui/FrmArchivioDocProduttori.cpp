@@ -25,14 +25,6 @@
 
 namespace {
 
-QLineEdit *casella(QWidget *padre, const QString &nome, bool solaLettura = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    c->setReadOnly(solaLettura);
-    return c;
-}
-
 bool interoPositivo(const QString &testo)
 {
     const auto n = Formato::leggiNumero(testo);
@@ -52,8 +44,8 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     GLOBALI::stato().ModoAnteprima = false;
 
     auto *gruppo1 = new QGroupBox(this);
-    TxtNDoc = casella(gruppo1, QStringLiteral("TxtNDoc"));
-    TxtData = casella(gruppo1, QStringLiteral("TxtData"));
+    TxtNDoc = Controlli::casella(gruppo1, QStringLiteral("TxtNDoc"));
+    TxtData = Controlli::casella(gruppo1, QStringLiteral("TxtData"));
     TxtData->setInputMask(QStringLiteral("99/99/9999;_"));
     LblCurrentRecord = new QLabel(this);
     LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
@@ -64,14 +56,14 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     g1->addWidget(TxtData, 0, 3);
 
     auto *gruppo2 = new QGroupBox(QStringLiteral("DESTINATARIO"), this);
-    txtcodice = casella(gruppo2, QStringLiteral("txtcodice"));
-    TxtCognome = casella(gruppo2, QStringLiteral("TxtCognome"), true);
-    txtindirizzo = casella(gruppo2, QStringLiteral("txtindirizzo"), true);
-    TxtCap = casella(gruppo2, QStringLiteral("TxtCap"), true);
-    TxtCitta = casella(gruppo2, QStringLiteral("TxtCitta"), true);
-    TxtProv = casella(gruppo2, QStringLiteral("TxtProv"), true);
-    TxtPiva = casella(gruppo2, QStringLiteral("TxtPiva"), true);
-    TxtCF = casella(gruppo2, QStringLiteral("TxtCF"), true);
+    txtcodice = Controlli::casella(gruppo2, QStringLiteral("txtcodice"));
+    TxtCognome = Controlli::casella(gruppo2, QStringLiteral("TxtCognome"), true);
+    txtindirizzo = Controlli::casella(gruppo2, QStringLiteral("txtindirizzo"), true);
+    TxtCap = Controlli::casella(gruppo2, QStringLiteral("TxtCap"), true);
+    TxtCitta = Controlli::casella(gruppo2, QStringLiteral("TxtCitta"), true);
+    TxtProv = Controlli::casella(gruppo2, QStringLiteral("TxtProv"), true);
+    TxtPiva = Controlli::casella(gruppo2, QStringLiteral("TxtPiva"), true);
+    TxtCF = Controlli::casella(gruppo2, QStringLiteral("TxtCF"), true);
     auto *g2 = new QGridLayout(gruppo2);
     const std::pair<const char *, QLineEdit *> destinatario[] = {
         {"Codice :", txtcodice},       {"Ragione Sociale :", TxtCognome},
@@ -94,10 +86,10 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
         const QString k = QString::number(i + 1);
         const QString campo = QString::number(i);
         const size_t r = size_t(i);
-        TxtTipoOlio[r] = casella(gruppo3, QStringLiteral("TxtTipoOlio") + k);
-        TxtQta[r] = casella(gruppo3, QStringLiteral("TxtQta") + k);
-        TxtPrezzoU[r] = casella(gruppo3, QStringLiteral("TxtPrezzoU") + k);
-        TxtAliquota[r] = casella(gruppo3, QStringLiteral("TxtAliquota") + k);
+        TxtTipoOlio[r] = Controlli::casella(gruppo3, QStringLiteral("TxtTipoOlio") + k);
+        TxtQta[r] = Controlli::casella(gruppo3, QStringLiteral("TxtQta") + k);
+        TxtPrezzoU[r] = Controlli::casella(gruppo3, QStringLiteral("TxtPrezzoU") + k);
+        TxtAliquota[r] = Controlli::casella(gruppo3, QStringLiteral("TxtAliquota") + k);
         g3->addWidget(TxtTipoOlio[r], i + 1, 0);
         g3->addWidget(TxtQta[r], i + 1, 1);
         g3->addWidget(TxtPrezzoU[r], i + 1, 2);
@@ -111,10 +103,10 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
             connect(c, &QLineEdit::textEdited, this, [this] { mostraDocumento(); });
     }
     // The totals follow the lines; they are written only with a correction.
-    TxtTotImponibile = casella(gruppo3, QStringLiteral("TxtTotImponibile"), true);
-    TxtTotIva = casella(gruppo3, QStringLiteral("TxtTotIva"), true);
-    TxtTotAutofattura = casella(gruppo3, QStringLiteral("TxtTotAutofattura"), true);
-    TxtAnnotazioni = casella(gruppo3, QStringLiteral("TxtAnnotazioni"));
+    TxtTotImponibile = Controlli::casella(gruppo3, QStringLiteral("TxtTotImponibile"), true);
+    TxtTotIva = Controlli::casella(gruppo3, QStringLiteral("TxtTotIva"), true);
+    TxtTotAutofattura = Controlli::casella(gruppo3, QStringLiteral("TxtTotAutofattura"), true);
+    TxtAnnotazioni = Controlli::casella(gruppo3, QStringLiteral("TxtAnnotazioni"));
     const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
                                                            {"Tot. Iva :", TxtTotIva},
                                                            {"Tot. Fattura :", TxtTotAutofattura}};

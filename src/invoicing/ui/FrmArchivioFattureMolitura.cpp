@@ -31,13 +31,6 @@
 
 namespace {
 
-QLineEdit *casella(QWidget *padre, const QString &nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    return c;
-}
-
 QString serieFatture()
 {
     const QString s = FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(
@@ -55,9 +48,9 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmArchivioFattureMolitura"));
     setWindowTitle(QStringLiteral(" Archivio Fatture di Molitura"));
-    TxtNDoc = casella(this, QStringLiteral("TxtNDoc"));
-    TxtData = casella(this, QStringLiteral("TxtData"));
-    txtcodice = casella(this, QStringLiteral("txtcodice"));
+    TxtNDoc = Controlli::casella(this, QStringLiteral("TxtNDoc"));
+    TxtData = Controlli::casella(this, QStringLiteral("TxtData"));
+    txtcodice = Controlli::casella(this, QStringLiteral("txtcodice"));
     LblCurrentRecord = new QLabel(this);
     LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     LblDestinatario = new QLabel(this);
@@ -71,12 +64,12 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     corpo->addWidget(new QLabel(QStringLiteral("IVA"), this), 0, 3);
     for (int i = 0; i < 11; ++i) {
         const QString n = QString::number(i + 1);
-        TxtDescrizione[i] = casella(this, QStringLiteral("TxtDescrizione") + n);
+        TxtDescrizione[i] = Controlli::casella(this, QStringLiteral("TxtDescrizione") + n);
         corpo->addWidget(TxtDescrizione[i], i + 1, 1);
         if (i < 4) {
-            TxtQta[i] = casella(this, QStringLiteral("TxtQta") + n);
-            TxtPrezzoU[i] = casella(this, QStringLiteral("TxtPrezzoU") + n);
-            TxtAliquota[i] = casella(this, QStringLiteral("TxtAliquota") + n);
+            TxtQta[i] = Controlli::casella(this, QStringLiteral("TxtQta") + n);
+            TxtPrezzoU[i] = Controlli::casella(this, QStringLiteral("TxtPrezzoU") + n);
+            TxtAliquota[i] = Controlli::casella(this, QStringLiteral("TxtAliquota") + n);
             corpo->addWidget(TxtQta[i], i + 1, 0);
             corpo->addWidget(TxtPrezzoU[i], i + 1, 2);
             corpo->addWidget(TxtAliquota[i], i + 1, 3);
@@ -90,7 +83,7 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     }
     // The description takes the width the row has to spare.
     corpo->setColumnStretch(1, 1);
-    TxtRigaDescrittiva = casella(this, QStringLiteral("TxtRigaDescrittiva"));
+    TxtRigaDescrittiva = Controlli::casella(this, QStringLiteral("TxtRigaDescrittiva"));
     TxtAnnotazioni = new QPlainTextEdit(this);
     TxtAnnotazioni->setObjectName(QStringLiteral("TxtAnnotazioni"));
     lega(TxtNDoc, QStringLiteral("NFattura"));

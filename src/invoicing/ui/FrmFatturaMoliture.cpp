@@ -30,13 +30,6 @@
 
 namespace {
 
-QLineEdit *casella(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 QString testoDi(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
@@ -50,10 +43,10 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmFatturaMoliture"));
     setWindowTitle(QStringLiteral(" Fatturazione Moliture"));
-    TxtDataFrom = casella(this, "TxtDataFrom");
-    TxtDataTo = casella(this, "TxtDataTo");
-    TxtDataFattura = casella(this, "TxtDataFattura");
-    TxtUltimo = casella(this, "TxtUltimo");
+    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
+    TxtDataTo = Controlli::casella(this, "TxtDataTo");
+    TxtDataFattura = Controlli::casella(this, "TxtDataFattura");
+    TxtUltimo = Controlli::casella(this, "TxtUltimo");
     OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
     OptSingoloProduttore->setObjectName(QStringLiteral("OptSingoloProduttore"));
     OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
@@ -78,18 +71,18 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     CmbRifDocOrigine->addItems({QStringLiteral("DDT scarico olio"),
                                 QStringLiteral("Bolle di carico olive"),
                                 QStringLiteral("Non riportare!")});
-    TxtPrezzoMolituraOlive0 = casella(this, "TxtPrezzoMolituraOlive0");
-    TxtTipoOliveA = casella(this, "TxtTipoOliveA");
-    TxtPrezzoMolituraOlive1 = casella(this, "TxtPrezzoMolituraOlive1");
-    TxtTipoOliveB = casella(this, "TxtTipoOliveB");
-    TxtPrezzoOlio = casella(this, "TxtPrezzoOlio");
-    TxtDescrizioneMolenda = casella(this, "TxtDescrizioneMolenda");
+    TxtPrezzoMolituraOlive0 = Controlli::casella(this, "TxtPrezzoMolituraOlive0");
+    TxtTipoOliveA = Controlli::casella(this, "TxtTipoOliveA");
+    TxtPrezzoMolituraOlive1 = Controlli::casella(this, "TxtPrezzoMolituraOlive1");
+    TxtTipoOliveB = Controlli::casella(this, "TxtTipoOliveB");
+    TxtPrezzoOlio = Controlli::casella(this, "TxtPrezzoOlio");
+    TxtDescrizioneMolenda = Controlli::casella(this, "TxtDescrizioneMolenda");
     TxtDescrizioneMolenda->setText(QStringLiteral("OLIO CORR. IN NATURA"));
-    TxtPrezzoOlioBio = casella(this, "TxtPrezzoOlioBio");
-    TxtDescrizioneMolendaBio = casella(this, "TxtDescrizioneMolendaBio");
+    TxtPrezzoOlioBio = Controlli::casella(this, "TxtPrezzoOlioBio");
+    TxtDescrizioneMolendaBio = Controlli::casella(this, "TxtDescrizioneMolendaBio");
     TxtDescrizioneMolendaBio->setText(QStringLiteral("OLIO BIOLOGICO CORR. IN NATURA"));
-    TxtPrezzoSansa = casella(this, "TxtPrezzoSansa");
-    TxtDescrizioneSansa = casella(this, "TxtDescrizioneSansa");
+    TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
+    TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
     TxtDescrizioneSansa->setText(QStringLiteral("SANSA VERGINE DI OLIVA"));
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));

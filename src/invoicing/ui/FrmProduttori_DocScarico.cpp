@@ -25,21 +25,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-QLineEdit *casella(QWidget *padre, const QString &nome, bool solaLettura = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    if (solaLettura) {
-        c->setReadOnly(true);
-        c->setFocusPolicy(Qt::NoFocus);
-    }
-    return c;
-}
-
-} // namespace
-
 FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget *parent)
     : QDialog(parent)
     , m_codProduttore(codProduttore)
@@ -50,10 +35,10 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     GLOBALI::stato().ModoAnteprima = false;
 
     auto *testa = new QGroupBox(this);
-    TxtTipoDoc = casella(testa, QStringLiteral("TxtTipoDoc"), true);
-    TxtCodMittente = casella(testa, QStringLiteral("TxtCodMittente"), true);
-    TxtNDOC = casella(testa, QStringLiteral("TxtNDOC"));
-    TxtDataDOC = casella(testa, QStringLiteral("TxtDataDOC"));
+    TxtTipoDoc = Controlli::casella(testa, QStringLiteral("TxtTipoDoc"), true);
+    TxtCodMittente = Controlli::casella(testa, QStringLiteral("TxtCodMittente"), true);
+    TxtNDOC = Controlli::casella(testa, QStringLiteral("TxtNDOC"));
+    TxtDataDOC = Controlli::casella(testa, QStringLiteral("TxtDataDOC"));
     TxtDataDOC->setInputMask(QStringLiteral("99/99/9999;_"));
     TxtTipoDoc->setText(QStringLiteral("FATTURA"));
     TxtCodMittente->setText(QString::number(codProduttore));
@@ -69,12 +54,13 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     auto *acquirente = new QGroupBox(QStringLiteral("ACQUIRENTE"), this);
     Destinatario = new SceltaCliente(acquirente);
     CmdNuovo = pulsante(acquirente, "CmdNuovo", QStringLiteral("Nuovo Cliente Esterno"));
-    TxtCitta = casella(acquirente, QStringLiteral("TxtCitta"), true);
-    TxtProv = casella(acquirente, QStringLiteral("TxtProv"), true);
-    TxtCap = casella(acquirente, QStringLiteral("TxtCap"), true);
-    TxtPIVA = casella(acquirente, QStringLiteral("TxtPIVA"), true);
-    TxtCF = casella(acquirente, QStringLiteral("TxtCF"), true);
-    TxtDestinazioneMerci = casella(acquirente, QStringLiteral("TxtDestinazioneMerci"), true);
+    TxtCitta = Controlli::casella(acquirente, QStringLiteral("TxtCitta"), true);
+    TxtProv = Controlli::casella(acquirente, QStringLiteral("TxtProv"), true);
+    TxtCap = Controlli::casella(acquirente, QStringLiteral("TxtCap"), true);
+    TxtPIVA = Controlli::casella(acquirente, QStringLiteral("TxtPIVA"), true);
+    TxtCF = Controlli::casella(acquirente, QStringLiteral("TxtCF"), true);
+    TxtDestinazioneMerci =
+        Controlli::casella(acquirente, QStringLiteral("TxtDestinazioneMerci"), true);
     auto *ga = new QGridLayout(acquirente);
     ga->addWidget(Destinatario, 0, 0, 1, 4);
     ga->addWidget(CmdNuovo, 1, 0);
@@ -96,10 +82,11 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
         gt->addWidget(new QLabel(QString::fromUtf8(titoli[c])), 0, c);
     for (int i = 0; i < DocProduttori::Righe; ++i) {
         const QString k = QString::number(i);
-        TxtDescrizione[size_t(i)] = casella(tabellare, QStringLiteral("TxtDescrizione") + k);
-        TxtQta[size_t(i)] = casella(tabellare, QStringLiteral("TxtQta") + k);
-        TxtPrezzoU[size_t(i)] = casella(tabellare, QStringLiteral("TxtPrezzoU") + k);
-        TxtAliquota[size_t(i)] = casella(tabellare, QStringLiteral("TxtAliquota") + k);
+        TxtDescrizione[size_t(i)] =
+            Controlli::casella(tabellare, QStringLiteral("TxtDescrizione") + k);
+        TxtQta[size_t(i)] = Controlli::casella(tabellare, QStringLiteral("TxtQta") + k);
+        TxtPrezzoU[size_t(i)] = Controlli::casella(tabellare, QStringLiteral("TxtPrezzoU") + k);
+        TxtAliquota[size_t(i)] = Controlli::casella(tabellare, QStringLiteral("TxtAliquota") + k);
         gt->addWidget(TxtDescrizione[size_t(i)], i + 1, 0);
         gt->addWidget(TxtQta[size_t(i)], i + 1, 1);
         gt->addWidget(TxtPrezzoU[size_t(i)], i + 1, 2);
@@ -109,9 +96,9 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
             connect(c, &QLineEdit::textChanged, this, [this] { Calcoli(); });
         }
     }
-    TxtTotImponibile = casella(tabellare, QStringLiteral("TxtTotImponibile"), true);
-    TxtTotIva = casella(tabellare, QStringLiteral("TxtTotIva"), true);
-    TxtTotDoc = casella(tabellare, QStringLiteral("TxtTotDoc"), true);
+    TxtTotImponibile = Controlli::casella(tabellare, QStringLiteral("TxtTotImponibile"), true);
+    TxtTotIva = Controlli::casella(tabellare, QStringLiteral("TxtTotIva"), true);
+    TxtTotDoc = Controlli::casella(tabellare, QStringLiteral("TxtTotDoc"), true);
     const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
                                                            {"Tot. Iva :", TxtTotIva},
                                                            {"Tot. Docum. :", TxtTotDoc}};

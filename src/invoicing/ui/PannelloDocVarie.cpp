@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/CasellaParte.h"
 
 #include <QComboBox>
@@ -16,17 +17,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit *casella(QWidget *padre, const QString &nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    return c;
-}
-
-} // namespace
 
 PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
     : QWidget(parent)
@@ -47,8 +37,8 @@ PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
         {QStringLiteral("FATTURA"), QStringLiteral("AUTOFATTURA"), QStringLiteral("DDT")});
     CmbTipoDOC->setCurrentIndex(-1);
     CmbTipoDOC->installEventFilter(this);
-    TxtNDOC = casella(FrameNdoc, QStringLiteral("TxtNDOC"));
-    TxtDataDOC = casella(FrameNdoc, QStringLiteral("TxtDataDOC"));
+    TxtNDOC = Controlli::casella(FrameNdoc, QStringLiteral("TxtNDOC"));
+    TxtDataDOC = Controlli::casella(FrameNdoc, QStringLiteral("TxtDataDOC"));
     TxtDataDOC->setInputMask(QStringLiteral("99/99/9999"));
     auto *testa = new QFormLayout(FrameNdoc);
     testa->addRow(QStringLiteral("Tipo Documento  :"), CmbTipoDOC);
@@ -65,11 +55,11 @@ PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
     griglia->addWidget(new QLabel(QStringLiteral("IVA"), righe), 0, 3);
     for (int i = 0; i < Righe; ++i) {
         const QString n = QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
-        TxtQta[i] = casella(righe, QStringLiteral("TxtQta") + n);
-        TxtDescrizione[i] = casella(righe, QStringLiteral("TxtDescrizione") + n);
+        TxtQta[i] = Controlli::casella(righe, QStringLiteral("TxtQta") + n);
+        TxtDescrizione[i] = Controlli::casella(righe, QStringLiteral("TxtDescrizione") + n);
         TxtDescrizione[i]->setMaxLength(50);
-        TxtPrezzoU[i] = casella(righe, QStringLiteral("TxtPrezzoU") + n);
-        TxtAliquota[i] = casella(righe, QStringLiteral("TxtAliquota") + n);
+        TxtPrezzoU[i] = Controlli::casella(righe, QStringLiteral("TxtPrezzoU") + n);
+        TxtAliquota[i] = Controlli::casella(righe, QStringLiteral("TxtAliquota") + n);
         TxtAliquota[i]->setMaxLength(50);
         griglia->addWidget(TxtQta[i], i + 1, 0);
         griglia->addWidget(TxtDescrizione[i], i + 1, 1);
@@ -84,15 +74,15 @@ PannelloDocVarie::PannelloDocVarie(bool etichetteArchivio, QWidget *parent)
     auto *scorri = new QScrollArea(FrameTabellare);
     scorri->setWidget(righe);
     scorri->setWidgetResizable(true);
-    TxtTotImponibile = casella(FrameTabellare, QStringLiteral("TxtTotImponibile"));
-    TxtTotIva = casella(FrameTabellare, QStringLiteral("TxtTotIva"));
-    TxtTotDoc = casella(FrameTabellare, QStringLiteral("TxtTotDoc"));
+    TxtTotImponibile = Controlli::casella(FrameTabellare, QStringLiteral("TxtTotImponibile"));
+    TxtTotIva = Controlli::casella(FrameTabellare, QStringLiteral("TxtTotIva"));
+    TxtTotDoc = Controlli::casella(FrameTabellare, QStringLiteral("TxtTotDoc"));
     for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotDoc}) {
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);
         t->setAlignment(Qt::AlignRight);
     }
-    TxtAnnotazioni = casella(FrameTabellare, QStringLiteral("TxtAnnotazioni"));
+    TxtAnnotazioni = Controlli::casella(FrameTabellare, QStringLiteral("TxtAnnotazioni"));
     auto *totali = new QHBoxLayout;
     totali->addWidget(new QLabel(etichetteArchivio ? QStringLiteral("Tot. Imponibile :")
                                                    : QStringLiteral("Tot. Imponibile"),

@@ -31,23 +31,6 @@ namespace {
 
 const QString Modulo = QStringLiteral("FrmMolitura");
 
-QComboBox *siNo(QWidget *padre, const char *nome, bool modificabile = false)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nome));
-    c->addItems({QStringLiteral("SI"), QStringLiteral("NO")});
-    c->setEditable(modificabile);
-    c->setCurrentText(QStringLiteral("NO"));
-    return c;
-}
-
-QLineEdit *campo(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QLatin1String(nome));
-    return t;
-}
-
 } // namespace
 
 void FrmMolitura::Apri(QWidget *parent, ContestoLotto &contesto, const QString &kgOlive,
@@ -165,28 +148,28 @@ void FrmMolitura::costruisci()
             g->addWidget(b, r, 2);
         ++r;
     };
-    TxtDataMolitura = campo(frameMolitura, "TxtDataMolitura");
+    TxtDataMolitura = Controlli::casella(frameMolitura, "TxtDataMolitura");
     TxtDataMolitura->setInputMask(QStringLiteral("99/99/9999;_"));
     riga(QStringLiteral("Data di molitura "), TxtDataMolitura);
-    LblResa = campo(frameMolitura, "LblResa");
+    LblResa = Controlli::casella(frameMolitura, "LblResa");
     LblResa->setInputMask(QStringLiteral("99,99;_"));
     riga(QStringLiteral("Resa"), LblResa);
-    TXTKGOLIO = campo(frameMolitura, "TXTKGOLIO");
+    TXTKGOLIO = Controlli::casella(frameMolitura, "TXTKGOLIO");
     riga(QStringLiteral("Olio prodotto (Kg) "), TXTKGOLIO);
-    txtsansa = campo(frameMolitura, "txtsansa");
-    TxtSansaPercentuale = campo(frameMolitura, "TxtSansaPercentuale");
+    txtsansa = Controlli::casella(frameMolitura, "txtsansa");
+    TxtSansaPercentuale = Controlli::casella(frameMolitura, "TxtSansaPercentuale");
     riga(QStringLiteral("Sansa (Kg) / %"), txtsansa, TxtSansaPercentuale);
     LblNocciolino = new QLabel(QStringLiteral("Nocciolino"), frameMolitura);
-    TxtNocciolino = campo(frameMolitura, "TxtNocciolino");
-    TxtNocciolinoPercentuale = campo(frameMolitura, "TxtNocciolinoPercentuale");
+    TxtNocciolino = Controlli::casella(frameMolitura, "TxtNocciolino");
+    TxtNocciolinoPercentuale = Controlli::casella(frameMolitura, "TxtNocciolinoPercentuale");
     riga({}, TxtNocciolino, TxtNocciolinoPercentuale, LblNocciolino);
     LblGasolio = new QLabel(QStringLiteral("Gasolio"), frameMolitura);
     LblGasolioUM = new QLabel(QStringLiteral("(Litri)"), frameMolitura);
-    TxtGasolio = campo(frameMolitura, "TxtGasolio");
-    TxtGasolioPercentuale = campo(frameMolitura, "TxtGasolioPercentuale");
+    TxtGasolio = Controlli::casella(frameMolitura, "TxtGasolio");
+    TxtGasolioPercentuale = Controlli::casella(frameMolitura, "TxtGasolioPercentuale");
     riga({}, TxtGasolio, TxtGasolioPercentuale, LblGasolio);
     g->addWidget(LblGasolioUM, r - 1, 3);
-    TxtAcidita = campo(frameMolitura, "TxtAcidita");
+    TxtAcidita = Controlli::casella(frameMolitura, "TxtAcidita");
     riga(QStringLiteral("Acidità %"), TxtAcidita);
     CmbTipoOlio = new QComboBox(frameMolitura);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
@@ -197,10 +180,10 @@ void FrmMolitura::costruisci()
     FrameFrantoio->setObjectName(QStringLiteral("FrameFrantoio"));
     auto *ff = new QGridLayout(FrameFrantoio);
     LblMolenda = new QLabel(QStringLiteral("Molenda (Kg) "), FrameFrantoio);
-    TxtMolenda = campo(FrameFrantoio, "TxtMolenda");
-    TxtAcqueReflue = campo(FrameFrantoio, "TxtAcqueReflue");
-    TxtPlus = campo(FrameFrantoio, "TxtPlus");
-    TxtTotConsumo = campo(FrameFrantoio, "TxtTotConsumo");
+    TxtMolenda = Controlli::casella(FrameFrantoio, "TxtMolenda");
+    TxtAcqueReflue = Controlli::casella(FrameFrantoio, "TxtAcqueReflue");
+    TxtPlus = Controlli::casella(FrameFrantoio, "TxtPlus");
+    TxtTotConsumo = Controlli::casella(FrameFrantoio, "TxtTotConsumo");
     ff->addWidget(LblMolenda, 0, 0);
     ff->addWidget(TxtMolenda, 0, 1);
     ff->addWidget(new QLabel(QStringLiteral("Acque reflue  (hl) "), FrameFrantoio), 1, 0);
@@ -216,15 +199,16 @@ void FrmMolitura::costruisci()
     auto *fp = new QGridLayout(FrameParametri);
     CmbLINEA = new QComboBox(FrameParametri);
     CmbLINEA->setObjectName(QStringLiteral("CmbLINEA"));
-    TxtKWConsumati1KG = campo(FrameParametri, "TxtKWConsumati1KG");
-    CmbMolituraFreddo = siNo(FrameParametri, "CmbMolituraFreddo");
-    CmbPSF = siNo(FrameParametri, "CmbPSF");
-    CmbBIO = siNo(FrameParametri, "CmbBIO");
+    TxtKWConsumati1KG = Controlli::casella(FrameParametri, "TxtKWConsumati1KG");
+    CmbMolituraFreddo = Controlli::siNo(FrameParametri, "CmbMolituraFreddo", QStringLiteral("NO"));
+    CmbPSF = Controlli::siNo(FrameParametri, "CmbPSF", QStringLiteral("NO"));
+    CmbBIO = Controlli::siNo(FrameParametri, "CmbBIO", QStringLiteral("NO"));
     LblOra = new QLabel(QStringLiteral("Ora Molitura"), FrameParametri);
-    TxtOra = campo(FrameParametri, "TxtOra");
+    TxtOra = Controlli::casella(FrameParametri, "TxtOra");
     LblTemperatura = new QLabel(QStringLiteral("Temperatura"), FrameParametri);
-    TxtTemperatura = campo(FrameParametri, "TxtTemperatura");
-    CmbSansaRitirata = siNo(FrameParametri, "CmbSansaRitirata", true);
+    TxtTemperatura = Controlli::casella(FrameParametri, "TxtTemperatura");
+    CmbSansaRitirata =
+        Controlli::siNo(FrameParametri, "CmbSansaRitirata", QStringLiteral("NO"), true);
     CmbPagamento = new QComboBox(FrameParametri);
     CmbPagamento->setObjectName(QStringLiteral("CmbPagamento"));
     CmbPagamento->setEditable(true);

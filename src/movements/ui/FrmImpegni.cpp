@@ -34,13 +34,6 @@ QTableWidget *griglia(QWidget *padre, const char *nome, const QStringList &colon
     return g;
 }
 
-QLineEdit *casella(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromUtf8(nome));
-    return c;
-}
-
 QString oraBreve(const QString &ora)
 {
     return ora.left(5).replace(QLatin1Char(':'), QLatin1Char('.'));
@@ -64,10 +57,10 @@ FrmImpegni::FrmImpegni(qint64 idProduttore, QWidget *parent)
     FrameEdit = new QFrame(this);
     FrameEdit->setObjectName(QStringLiteral("FrameEdit"));
     auto *edit = new QGridLayout(FrameEdit);
-    TxtData = casella(FrameEdit, "TxtData");
+    TxtData = Controlli::casella(FrameEdit, "TxtData");
     TxtData->setInputMask(QStringLiteral("00/00/0000;_"));
-    TxtOra = casella(FrameEdit, "TxtOra");
-    TxtQuantita = casella(FrameEdit, "TxtQuantita");
+    TxtOra = Controlli::casella(FrameEdit, "TxtOra");
+    TxtQuantita = Controlli::casella(FrameEdit, "TxtQuantita");
     edit->addWidget(new QLabel(QStringLiteral("Data:"), FrameEdit), 0, 0);
     edit->addWidget(TxtData, 0, 1);
     edit->addWidget(new QLabel(QStringLiteral("Ora:"), FrameEdit), 1, 0);
@@ -80,8 +73,8 @@ FrmImpegni::FrmImpegni(qint64 idProduttore, QWidget *parent)
     edit->addWidget(CmdAnnulla, 3, 1);
     FrameEdit->setEnabled(false);
 
-    TxtDataFrom = casella(this, "TxtDataFrom");
-    TxtDataTo = casella(this, "TxtDataTo");
+    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
+    TxtDataTo = Controlli::casella(this, "TxtDataTo");
     CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Visualizza"));
     DBGrid2 = griglia(this, "DBGrid2",
                       {QStringLiteral("Data"), QStringLiteral("Ora"), QStringLiteral("Quantita"),

@@ -41,14 +41,6 @@ QLabel *etichetta(QWidget *padre, const char *nome, const QString &testo)
     return l;
 }
 
-QLineEdit *casella(QWidget *padre, const char *nome, bool solaLettura = true)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QLatin1String(nome));
-    t->setReadOnly(solaLettura);
-    return t;
-}
-
 } // namespace
 
 FrmMovimenti::FrmMovimenti(ContestoLotto &contesto, QWidget *parent)
@@ -155,8 +147,8 @@ void FrmMovimenti::costruisci()
             const bool lettera = c == 13 || c == 14;
             Misure::adattaColonna(DBGrid1, c,
                                   colonnaData ? QStringLiteral("00/00/0000")
-                                  : lettera ? QStringLiteral("N")
-                                            : QStringLiteral("0000000"));
+                                  : lettera   ? QStringLiteral("N")
+                                              : QStringLiteral("0000000"));
         }
     };
     connect(m_modello, &QAbstractItemModel::modelReset, this, adattaColonne);
@@ -263,16 +255,16 @@ void FrmMovimenti::costruisci()
 void FrmMovimenti::costruisciIntestazione(QWidget *c)
 {
     auto *g = new QGridLayout(c);
-    txtcodice = casella(c, "txtcodice", false);
+    txtcodice = Controlli::casella(c, "txtcodice");
     txtcodice->setText(QStringLiteral("*"));
-    TxtRagioneS = casella(c, "TxtRagioneS");
-    TXTCF = casella(c, "TXTCF");
+    TxtRagioneS = Controlli::casella(c, "TxtRagioneS", true);
+    TXTCF = Controlli::casella(c, "TXTCF", true);
     TxtProvProduzione = new QComboBox(c);
     TxtProvProduzione->setObjectName(QStringLiteral("TxtProvProduzione"));
-    TxtCodice2 = casella(c, "TxtCodice2");
-    TxtRagioneS2 = casella(c, "TxtRagioneS2");
-    TxtCF2 = casella(c, "TxtCF2");
-    TxtProvProduzione2 = casella(c, "TxtProvProduzione2");
+    TxtCodice2 = Controlli::casella(c, "TxtCodice2", true);
+    TxtRagioneS2 = Controlli::casella(c, "TxtRagioneS2", true);
+    TxtCF2 = Controlli::casella(c, "TxtCF2", true);
+    TxtProvProduzione2 = Controlli::casella(c, "TxtProvProduzione2", true);
 
     // The mill frame covers the name box when the producer is the mill itself.
     FrameFrantOio = new QFrame(c);

@@ -28,23 +28,6 @@
 
 namespace {
 
-QLineEdit *casellaAutofatture(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
-QComboBox *siNo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->addItems({QStringLiteral("SI"), QStringLiteral("NO")});
-    c->setCurrentIndex(0);
-    return c;
-}
-
 QString testoPrezzo(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
@@ -58,10 +41,10 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmAutofattureSansa"));
     setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
-    TxtDataFrom = casellaAutofatture(this, "TxtDataFrom");
-    TxtDataTo = casellaAutofatture(this, "TxtDataTo");
-    TxtDataAutoFattura = casellaAutofatture(this, "TxtDataAutoFattura");
-    TxtUltimo = casellaAutofatture(this, "TxtUltimo");
+    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
+    TxtDataTo = Controlli::casella(this, "TxtDataTo");
+    TxtDataAutoFattura = Controlli::casella(this, "TxtDataAutoFattura");
+    TxtUltimo = Controlli::casella(this, "TxtUltimo");
     OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
     OptTuttiProduttori->setObjectName(QStringLiteral("OptTuttiProduttori"));
     OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
@@ -76,13 +59,15 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     CmbTipoMoliture->addItems({QStringLiteral("Standard"),
                                QStringLiteral("Prima spremitura a freddo"),
                                QStringLiteral("Estratto a freddo")});
-    TxtDescrizione = casellaAutofatture(this, "TxtDescrizione");
-    TxtPrezzoSansa = casellaAutofatture(this, "TxtPrezzoSansa");
-    TxtDescrizioneMolenda = casellaAutofatture(this, "TxtDescrizioneMolenda");
+    TxtDescrizione = Controlli::casella(this, "TxtDescrizione");
+    TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
+    TxtDescrizioneMolenda = Controlli::casella(this, "TxtDescrizioneMolenda");
     TxtDescrizioneMolenda->setText(CessioneSansa::DescrizioneMolenda);
-    TxtPrezzoMolenda = casellaAutofatture(this, "TxtPrezzoMolenda");
-    CmdStampaAutoFatture = siNo(this, "CmdStampaAutoFatture");
-    CmdStampaFattureTerzi = siNo(this, "CmdStampaFattureTerzi");
+    TxtPrezzoMolenda = Controlli::casella(this, "TxtPrezzoMolenda");
+    CmdStampaAutoFatture =
+        Controlli::siNo(this, "CmdStampaAutoFatture", QStringLiteral("SI"), true);
+    CmdStampaFattureTerzi =
+        Controlli::siNo(this, "CmdStampaFattureTerzi", QStringLiteral("SI"), true);
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
     CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));

@@ -27,17 +27,6 @@
 
 namespace {
 
-QLineEdit *casellaFattureSansa(QWidget *padre, const char *nome, bool data)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    if (data) {
-        c->setInputMask(QStringLiteral("99/99/9999;_"));
-        Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
-    }
-    return c;
-}
-
 QString testoParametro(const QString &campo)
 {
     const QVariant v = ContestoParametri::corrente().valore(campo);
@@ -52,20 +41,20 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmCumulaFattureSansa"));
     setWindowTitle(QStringLiteral("Fatture Sansa"));
-    TxtDataFrom = casellaFattureSansa(this, "TxtDataFrom", true);
-    TxtDataTO = casellaFattureSansa(this, "TxtDataTO", true);
+    TxtDataFrom = Controlli::casellaData(this, "TxtDataFrom");
+    TxtDataTO = Controlli::casellaData(this, "TxtDataTO");
     cmbCausale = new QComboBox(this);
     cmbCausale->setObjectName(QStringLiteral("cmbCausale"));
     cmbCausale->addItems({QStringLiteral("CS"), QStringLiteral("CE"), QStringLiteral("AU"),
                           QStringLiteral("TUTTE")});
     cmbCausale->setCurrentText(QStringLiteral("TUTTE"));
-    TxtSansificio = casellaFattureSansa(this, "TxtSansificio", false);
+    TxtSansificio = Controlli::casella(this, "TxtSansificio");
     TxtSansificio->setText(FattureSansa::tuttiISansifici());
-    TxtDataFattura = casellaFattureSansa(this, "TxtDataFattura", true);
+    TxtDataFattura = Controlli::casellaData(this, "TxtDataFattura");
     TxtDataFattura->setText(Formato::data(GLOBALI::stato().DataLavoro));
-    TxtUltimo = casellaFattureSansa(this, "TxtUltimo", false);
-    TxtPrezzoSansa = casellaFattureSansa(this, "TxtPrezzoSansa", false);
-    TxtPrezzoNocciolino = casellaFattureSansa(this, "TxtPrezzoNocciolino", false);
+    TxtUltimo = Controlli::casella(this, "TxtUltimo");
+    TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
+    TxtPrezzoNocciolino = Controlli::casella(this, "TxtPrezzoNocciolino");
     LblPrezzoSansa = new QLabel(QStringLiteral("Prezzo Sansa"), this);
     LblPrezzoNocciolino = new QLabel(QStringLiteral("Prezzo Nocciolino di Sansa"), this);
     ChkUsaPrezzoDDT = new QCheckBox(QStringLiteral("Usa Prezzo DDT"), this);

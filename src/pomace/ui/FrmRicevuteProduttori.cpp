@@ -28,13 +28,6 @@
 
 namespace {
 
-QLineEdit *casellaRicevute(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 QString testoPrezzoRicevute(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
@@ -48,18 +41,18 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmRicevuteProduttori"));
     setWindowTitle(QStringLiteral("Produttori C/Ricevute"));
-    TxtDataFrom = casellaRicevute(this, "TxtDataFrom");
-    TxtDataTo = casellaRicevute(this, "TxtDataTo");
-    Txtdata = casellaRicevute(this, "Txtdata");
-    TxtUltimo = casellaRicevute(this, "TxtUltimo");
-    txtDalProduttore = casellaRicevute(this, "txtDalProduttore");
-    txtAlProduttore = casellaRicevute(this, "txtAlProduttore");
-    TxtDescrizioneSansa = casellaRicevute(this, "TxtDescrizioneSansa");
+    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
+    TxtDataTo = Controlli::casella(this, "TxtDataTo");
+    Txtdata = Controlli::casella(this, "Txtdata");
+    TxtUltimo = Controlli::casella(this, "TxtUltimo");
+    txtDalProduttore = Controlli::casella(this, "txtDalProduttore");
+    txtAlProduttore = Controlli::casella(this, "txtAlProduttore");
+    TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
     TxtDescrizioneSansa->setText(QStringLiteral("SANSA VERGINE DI OLIVA"));
-    TxtPrezzoSansa = casellaRicevute(this, "TxtPrezzoSansa");
-    TxtDescrizioneMolenda = casellaRicevute(this, "TxtDescrizioneMolenda");
+    TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
+    TxtDescrizioneMolenda = Controlli::casella(this, "TxtDescrizioneMolenda");
     TxtDescrizioneMolenda->setText(QStringLiteral("OLIO DI OLIVE CORRISP. IN NATURA"));
-    TxtPrezzoMolenda = casellaRicevute(this, "TxtPrezzoMolenda");
+    TxtPrezzoMolenda = Controlli::casella(this, "TxtPrezzoMolenda");
     ChkStampaNumeroRicevuta =
         new QCheckBox(QStringLiteral("Stampa Numero e Descrizione Documento"), this);
     ChkStampaNumeroRicevuta->setObjectName(QStringLiteral("ChkStampaNumeroRicevuta"));

@@ -2,6 +2,7 @@
 
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/Pulsanti.h"
 #include "printing/CodiciStampa.h"
 #include "printing/ConfigurazioneStampanti.h"
 #include "printing/Uscita.h"
@@ -13,27 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QComboBox *casella(QWidget *padre, const char *nome, const QStringList &voci)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(voci);
-    return c;
-}
-
-QLineEdit *testo(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-} // namespace
 
 FrmPersonalizzaStampe::FrmPersonalizzaStampe(const QString &categoria, bool grafica,
                                              QWidget *parent)
@@ -51,16 +31,17 @@ FrmPersonalizzaStampe::FrmPersonalizzaStampe(const QString &categoria, bool graf
 
     CmbStampa = new QComboBox(this);
     CmbStampa->setObjectName(QStringLiteral("CmbStampa"));
-    CmbStampante = casella(this, "CmbStampante", {});
-    TxtFontName = testo(this, "TxtFontName");
-    TxtFontSize = testo(this, "TxtFontSize");
-    TxtOrientamento = casella(this, "TxtOrientamento", {QStringLiteral("V"), QStringLiteral("O")});
-    TxtNCopie = testo(this, "TxtNCopie");
-    CmbIntestazione =
-        casella(this, "CmbIntestazione", {QStringLiteral("SI"), QStringLiteral("NO")});
+    CmbStampante = Controlli::elenco(this, "CmbStampante", {}, true);
+    TxtFontName = Controlli::casella(this, "TxtFontName");
+    TxtFontSize = Controlli::casella(this, "TxtFontSize");
+    TxtOrientamento = Controlli::elenco(this, "TxtOrientamento",
+                                        {QStringLiteral("V"), QStringLiteral("O")}, true);
+    TxtNCopie = Controlli::casella(this, "TxtNCopie");
+    CmbIntestazione = Controlli::elenco(this, "CmbIntestazione",
+                                        {QStringLiteral("SI"), QStringLiteral("NO")}, true);
     LblFileStampaGrafica = new QLabel(QStringLiteral("FILE STAMPA GRAFICA"), this);
     LblFileStampaGrafica->setObjectName(QStringLiteral("LblFileStampaGrafica"));
-    TxtFileStampaGrafica = testo(this, "TxtFileStampaGrafica");
+    TxtFileStampaGrafica = Controlli::casella(this, "TxtFileStampaGrafica");
     CmdPersonalizza = pulsante("CmdPersonalizza", QStringLiteral("&Personalizza"));
     CmdApplica = pulsante("CmdApplica", QStringLiteral("&Applica"));
     CmdOK = pulsante("CmdOK", QStringLiteral("&OK"));

@@ -27,20 +27,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *casellaSolaLettura(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(QStringLiteral("0"), padre);
-    c->setObjectName(QLatin1String(nome));
-    c->setReadOnly(true);
-    c->setFocusPolicy(Qt::NoFocus);
-    c->setAlignment(Qt::AlignRight);
-    return c;
-}
-
-} // namespace
-
 FrmP1_ScaricoOlio::FrmP1_ScaricoOlio(qint64 produttore, QWidget *parent)
     : FinestraScheda(ArchivioSchede(QStringLiteral("P1_ScaricoOlio"), QStringLiteral("ID")), parent)
     , m_produttore(produttore)
@@ -145,9 +131,12 @@ FrmP1_ScaricoOlio::FrmP1_ScaricoOlio(qint64 produttore, QWidget *parent)
     // The producer's oil.
     auto *frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    TxtOlioProdotto = casellaSolaLettura(frame1, "TxtOlioProdotto");
-    TxtOlioScaricato = casellaSolaLettura(frame1, "TxtOlioScaricato");
-    TxtGiacenza = casellaSolaLettura(frame1, "TxtGiacenza");
+    TxtOlioProdotto = Controlli::casellaNumero(frame1, "TxtOlioProdotto", true);
+    TxtOlioProdotto->setText(QStringLiteral("0"));
+    TxtOlioScaricato = Controlli::casellaNumero(frame1, "TxtOlioScaricato", true);
+    TxtOlioScaricato->setText(QStringLiteral("0"));
+    TxtGiacenza = Controlli::casellaNumero(frame1, "TxtGiacenza", true);
+    TxtGiacenza->setText(QStringLiteral("0"));
     auto *olio = new QFormLayout(frame1);
     olio->addRow(QStringLiteral("Olio Prodotto :"), TxtOlioProdotto);
     olio->addRow(QStringLiteral("Olio Scaricato :"), TxtOlioScaricato);

@@ -5,6 +5,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/CasellaSoggetto.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registers/ui/AvanzamentoStampa.h"
 
 #include <QCheckBox>
@@ -18,16 +19,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-QLineEdit *casella(QWidget *padre, const char *nome, const QString &testo, bool solaLettura)
-{
-    auto *c = new QLineEdit(testo, padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setReadOnly(solaLettura);
-    if (solaLettura)
-        c->setFocusPolicy(Qt::NoFocus);
-    return c;
-}
 
 const QString PrimoProduttore = QStringLiteral("PRIMO PRODUTTORE");
 const QString UltimoProduttore = QStringLiteral("ULTIMO PRODUTTORE");
@@ -57,11 +48,13 @@ FrmStampaMovimenti::FrmStampaMovimenti(QWidget *parent)
     txtcodice = new CasellaSoggetto(ElencoMovimenti::ricercaProduttori(), intestazioni,
                                     QStringLiteral("Codice"), this);
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
-    TxtRagioneS = casella(this, "TxtRagioneS", PrimoProduttore, true);
+    TxtRagioneS = Controlli::casella(this, "TxtRagioneS", true);
+    TxtRagioneS->setText(PrimoProduttore);
     TxtCodice2 = new CasellaSoggetto(ElencoMovimenti::ricercaProduttori(), intestazioni,
                                      QStringLiteral("Codice"), this);
     TxtCodice2->setObjectName(QStringLiteral("TxtCodice2"));
-    TxtRagioneS2 = casella(this, "TxtRagioneS2", UltimoProduttore, true);
+    TxtRagioneS2 = Controlli::casella(this, "TxtRagioneS2", true);
+    TxtRagioneS2->setText(UltimoProduttore);
     for (CasellaSoggetto *c : {txtcodice, TxtCodice2})
         c->setMaximumWidth(90);
     for (QLineEdit *n : {TxtRagioneS, TxtRagioneS2})
@@ -75,7 +68,9 @@ FrmStampaMovimenti::FrmStampaMovimenti(QWidget *parent)
     a->addWidget(TxtRagioneS2, 1);
     campi()->addRow(QStringLiteral("Al Produttore"), a);
 
-    TxtProvProduzione = casella(this, "TxtProvProduzione", QStringLiteral("*"), false);
+    TxtProvProduzione = Controlli::casella(this, "TxtProvProduzione", false);
+
+    TxtProvProduzione->setText(QStringLiteral("*"));
     TxtProvProduzione->setMaximumWidth(90);
     campi()->addRow(QStringLiteral("Prov.Produzione"), TxtProvProduzione);
     CmbOrdina = new QComboBox(this);

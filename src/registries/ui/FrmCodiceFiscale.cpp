@@ -26,15 +26,6 @@
 
 namespace {
 
-QLineEdit *campo(QWidget *padre, const char *nome, int lunghezza = 0)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    if (lunghezza > 0)
-        c->setMaxLength(lunghezza);
-    return c;
-}
-
 using Controlli::pulsante;
 
 void coloraTesto(QLineEdit *campo, const QColor &colore)
@@ -52,15 +43,16 @@ FrmCodiceFiscale::FrmCodiceFiscale(QWidget *parent)
     setObjectName(QStringLiteral("FrmCodiceFiscale"));
     setWindowTitle(QStringLiteral(" UTILITA' CALCOLO CODICE FISCALE"));
 
-    txtCognome = campo(this, "txtCognome");
-    txtNome = campo(this, "txtNome");
-    txtDataNascita = campo(this, "txtDataNascita");
+    txtCognome = Controlli::casella(this, "txtCognome");
+    txtNome = Controlli::casella(this, "txtNome");
+    txtDataNascita = Controlli::casella(this, "txtDataNascita");
     txtDataNascita->setInputMask(QStringLiteral("99/99/9999"));
-    cboSesso = campo(this, "cboSesso", 1);
-    Text1 = campo(this, "Text1");
-    Text2 = campo(this, "Text2");
-    Text3 = campo(this, "Text3");
-    txtCodiceFiscale = campo(this, "txtCodiceFiscale");
+    cboSesso = Controlli::casella(this, "cboSesso");
+    cboSesso->setMaxLength(1);
+    Text1 = Controlli::casella(this, "Text1");
+    Text2 = Controlli::casella(this, "Text2");
+    Text3 = Controlli::casella(this, "Text3");
+    txtCodiceFiscale = Controlli::casella(this, "txtCodiceFiscale");
     txtCodiceFiscale->setReadOnly(true);
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("(F10) Calcola "));
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));

@@ -28,27 +28,10 @@
 
 namespace {
 
-QLineEdit *campo(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 QCheckBox *casella(QWidget *padre, const char *nome, const QString &testo)
 {
     auto *c = new QCheckBox(testo, padre);
     c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
-QComboBox *tendina(QWidget *padre, const char *nome, const QStringList &voci)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(voci);
     return c;
 }
 
@@ -140,33 +123,33 @@ void FrmProduttori::costruisciAnagrafica(QWidget *pagina)
 {
     auto *riquadro = new QGroupBox(QStringLiteral("Anagrafica"), pagina);
     auto *g = new QGridLayout(riquadro);
-    txtCodice = campo(riquadro, "txtCodice");
+    txtCodice = Controlli::casella(riquadro, "txtCodice");
     // Only a new producer's code can be typed (see aggiornaStato); it is out of the tab order.
     txtCodice->setValidator(new QIntValidator(0, 2147483647, txtCodice));
     txtCodice->setFocusPolicy(Qt::ClickFocus);
-    txtCognome = campo(riquadro, "txtCognome");
-    txtNome = campo(riquadro, "txtNome");
-    txtSesso = campo(riquadro, "txtSesso");
-    txtDataNascita = campo(riquadro, "txtDataNascita");
-    txtIndirizzo = campo(riquadro, "txtIndirizzo");
-    txtFrazione = campo(riquadro, "txtFrazione");
+    txtCognome = Controlli::casella(riquadro, "txtCognome");
+    txtNome = Controlli::casella(riquadro, "txtNome");
+    txtSesso = Controlli::casella(riquadro, "txtSesso");
+    txtDataNascita = Controlli::casella(riquadro, "txtDataNascita");
+    txtIndirizzo = Controlli::casella(riquadro, "txtIndirizzo");
+    txtFrazione = Controlli::casella(riquadro, "txtFrazione");
     cboComune = new SceltaComune(riquadro);
     cboComune->setObjectName(QStringLiteral("cboComune"));
-    txtProv = campo(riquadro, "txtProv");
-    txtCap = campo(riquadro, "txtCap");
-    txtIstat = campo(riquadro, "txtIstat");
+    txtProv = Controlli::casella(riquadro, "txtProv");
+    txtCap = Controlli::casella(riquadro, "txtCap");
+    txtIstat = Controlli::casella(riquadro, "txtIstat");
     txtIstat->setFocusPolicy(Qt::ClickFocus);
-    txtPIVA = campo(riquadro, "txtPIVA");
-    txtCF = campo(riquadro, "txtCF");
+    txtPIVA = Controlli::casella(riquadro, "txtPIVA");
+    txtCF = Controlli::casella(riquadro, "txtCF");
     CmdCodiceFiscale = pulsante(riquadro, "CmdCodiceFiscale", QStringLiteral("C.F."),
                                 QStringLiteral("Calcolo del codice fiscale (F9)"));
-    txtTelefono = campo(riquadro, "txtTelefono");
-    txtFax = campo(riquadro, "txtFax");
+    txtTelefono = Controlli::casella(riquadro, "txtTelefono");
+    txtFax = Controlli::casella(riquadro, "txtFax");
     cboComuneNascita = new SceltaComune(riquadro);
     cboComuneNascita->setObjectName(QStringLiteral("cboComuneNascita"));
-    txtProvNascita = campo(riquadro, "txtProvNascita");
-    txtCapNascita = campo(riquadro, "txtCapNascita");
-    txtCodiceSian = campo(riquadro, "txtCodiceSian");
+    txtProvNascita = Controlli::casella(riquadro, "txtProvNascita");
+    txtCapNascita = Controlli::casella(riquadro, "txtCapNascita");
+    txtCodiceSian = Controlli::casella(riquadro, "txtCodiceSian");
     chkPrivacy = casella(riquadro, "chkPrivacy", QStringLiteral("Privacy"));
     chkTrasmessoSian = casella(riquadro, "chkTrasmessoSian", QStringLiteral("Trasmesso Sian"));
 
@@ -231,25 +214,27 @@ void FrmProduttori::costruisciSecondoRiquadro(QWidget *pagina)
 {
     auto *riquadro = new QGroupBox(pagina);
     auto *g = new QGridLayout(riquadro);
-    txtAlias = campo(riquadro, "txtAlias");
-    txtDestinazioneMerci = campo(riquadro, "txtDestinazioneMerci");
+    txtAlias = Controlli::casella(riquadro, "txtAlias");
+    txtDestinazioneMerci = Controlli::casella(riquadro, "txtDestinazioneMerci");
     static const char *nomi[] = {"txtProvProduzione", "txtProvProduzione1", "txtProvProduzione2",
                                  "txtProvProduzione3", "txtProvProduzione4"};
     static const char *campi[] = {"ProvProduzione", "ProvProduzione1", "ProvProduzione2",
                                   "ProvProduzione3", "ProvProduzione4"};
     auto *province = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        txtProvProduzione[i] = campo(riquadro, nomi[i]);
+        txtProvProduzione[i] = Controlli::casella(riquadro, nomi[i]);
         txtProvProduzione[i]->setToolTip(QStringLiteral("Provincia di provenienza olive"));
         province->addWidget(txtProvProduzione[i]);
     }
-    cboLinea = tendina(riquadro, "cboLinea",
-                       {QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B"),
-                        QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
-    cboPagamento =
-        tendina(riquadro, "cboPagamento", {QStringLiteral("DENARO"), QStringLiteral("NATURA")});
-    cboAutofattura =
-        tendina(riquadro, "cboAutofattura", {QStringLiteral("SI"), QStringLiteral("NO")});
+    cboLinea =
+        Controlli::elenco(riquadro, "cboLinea",
+                          {QStringLiteral("NESSUNA"), QStringLiteral("A"), QStringLiteral("B"),
+                           QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")},
+                          true);
+    cboPagamento = Controlli::elenco(riquadro, "cboPagamento",
+                                     {QStringLiteral("DENARO"), QStringLiteral("NATURA")}, true);
+    cboAutofattura = Controlli::elenco(riquadro, "cboAutofattura",
+                                       {QStringLiteral("SI"), QStringLiteral("NO")}, true);
     chkRicevutaFiscale =
         casella(riquadro, "chkRicevutaFiscale", QStringLiteral("Ricevuta Fiscale"));
     chkOccasionale = casella(riquadro, "chkOccasionale", QStringLiteral("Produttore Occasionale:"));
@@ -294,18 +279,18 @@ void FrmProduttori::costruisciAltriDati(QWidget *pagina)
     auto *g = new QGridLayout(riquadro);
     chkPSF = casella(riquadro, "chkPSF", QStringLiteral("Prima Spremitura a Freddo"));
     chkMF = casella(riquadro, "chkMF", QStringLiteral("Molitura a Freddo"));
-    txtEnteCertBio = campo(riquadro, "txtEnteCertBio");
+    txtEnteCertBio = Controlli::casella(riquadro, "txtEnteCertBio");
     txtCertBio = new QPlainTextEdit(riquadro);
     txtCertBio->setObjectName(QStringLiteral("txtCertBio"));
-    txtTotPagato = campo(riquadro, "txtTotPagato");
-    txtSuperficie = campo(riquadro, "txtSuperficie");
-    txtCodColtura = campo(riquadro, "txtCodColtura");
-    txtSconto = campo(riquadro, "txtSconto");
-    txtAssociazione = campo(riquadro, "txtAssociazione");
+    txtTotPagato = Controlli::casella(riquadro, "txtTotPagato");
+    txtSuperficie = Controlli::casella(riquadro, "txtSuperficie");
+    txtCodColtura = Controlli::casella(riquadro, "txtCodColtura");
+    txtSconto = Controlli::casella(riquadro, "txtSconto");
+    txtAssociazione = Controlli::casella(riquadro, "txtAssociazione");
     txtAnnotazioni = new QPlainTextEdit(riquadro);
     txtAnnotazioni->setObjectName(QStringLiteral("txtAnnotazioni"));
-    txtCodPassepartout = campo(riquadro, "txtCodPassepartout");
-    txtCodPassepartout_Fornitore = campo(riquadro, "txtCodPassepartout_Fornitore");
+    txtCodPassepartout = Controlli::casella(riquadro, "txtCodPassepartout");
+    txtCodPassepartout_Fornitore = Controlli::casella(riquadro, "txtCodPassepartout_Fornitore");
     for (QPlainTextEdit *t : {txtCertBio, txtAnnotazioni})
         t->setMaximumHeight(fontMetrics().height() * 3);
 

@@ -22,18 +22,6 @@
 
 namespace {
 
-QLineEdit *casellaTesto(QWidget *padre, const char *nome, bool solaLettura = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setReadOnly(solaLettura);
-    if (solaLettura) {
-        c->setAlignment(Qt::AlignRight);
-        c->setFocusPolicy(Qt::NoFocus);
-    }
-    return c;
-}
-
 void aggiungi(QGridLayout *g, int r, int c, const QString &etichetta, QWidget *w)
 {
     auto *l = new QLabel(etichetta, g->parentWidget());
@@ -56,7 +44,7 @@ FrmProduttori_UlterioriDati::FrmProduttori_UlterioriDati(qint64 codProduttore,
 
     auto *certificazione = new QGroupBox(this);
     auto *gc = new QGridLayout(certificazione);
-    TxtEnteCertBio = casellaTesto(certificazione, "TxtEnteCertBio");
+    TxtEnteCertBio = Controlli::casella(certificazione, "TxtEnteCertBio");
     TxtEnteCertBio->setMaxLength(255);
     TxtCertBio = new QPlainTextEdit(certificazione);
     TxtCertBio->setObjectName(QStringLiteral("TxtCertBio"));
@@ -76,9 +64,9 @@ FrmProduttori_UlterioriDati::FrmProduttori_UlterioriDati(qint64 codProduttore,
     CmbColtura->setObjectName(QStringLiteral("CmbColtura"));
     CmbColtura->setEditable(true);
     CmbColtura->setInsertPolicy(QComboBox::NoInsert);
-    TxtSupeficie = casellaTesto(anagrafica, "TxtSupeficie");
-    TxtSconto = casellaTesto(anagrafica, "TxtSconto");
-    TxtAssociazione = casellaTesto(anagrafica, "TxtAssociazione");
+    TxtSupeficie = Controlli::casella(anagrafica, "TxtSupeficie");
+    TxtSconto = Controlli::casella(anagrafica, "TxtSconto");
+    TxtAssociazione = Controlli::casella(anagrafica, "TxtAssociazione");
     TxtAssociazione->setMaxLength(50);
     TxtAnnotazioni = new QPlainTextEdit(anagrafica);
     TxtAnnotazioni->setObjectName(QStringLiteral("TxtAnnotazioni"));
@@ -91,13 +79,13 @@ FrmProduttori_UlterioriDati::FrmProduttori_UlterioriDati(qint64 codProduttore,
 
     auto *importi = new QGroupBox(this);
     auto *gi = new QGridLayout(importi);
-    TxtImportoMolitura = casellaTesto(importi, "TxtImportoMolitura", true);
-    TxtTotPagato = casellaTesto(importi, "TxtTotPagato");
+    TxtImportoMolitura = Controlli::casellaNumero(importi, "TxtImportoMolitura", true);
+    TxtTotPagato = Controlli::casella(importi, "TxtTotPagato");
     TxtTotPagato->setAlignment(Qt::AlignRight);
-    TxtTotDaPagare = casellaTesto(importi, "TxtTotDaPagare", true);
-    TxtImportoMolitura2 = casellaTesto(importi, "TxtImportoMolitura2", true);
-    TxtCorrIncassato = casellaTesto(importi, "TxtCorrIncassato", true);
-    TxtDifferenza = casellaTesto(importi, "TxtDifferenza", true);
+    TxtTotDaPagare = Controlli::casellaNumero(importi, "TxtTotDaPagare", true);
+    TxtImportoMolitura2 = Controlli::casellaNumero(importi, "TxtImportoMolitura2", true);
+    TxtCorrIncassato = Controlli::casellaNumero(importi, "TxtCorrIncassato", true);
+    TxtDifferenza = Controlli::casellaNumero(importi, "TxtDifferenza", true);
     aggiungi(gi, 0, 0, QStringLiteral("Importo molitura : "), TxtImportoMolitura);
     aggiungi(gi, 1, 0, QStringLiteral("Tot. pagato :"), TxtTotPagato);
     aggiungi(gi, 2, 0, QStringLiteral("Tot. da pagare :"), TxtTotDaPagare);

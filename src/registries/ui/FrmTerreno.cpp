@@ -22,36 +22,6 @@
 
 namespace {
 
-QLineEdit *casella(QWidget *padre, const char *nome, int lunghezza = 0)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    if (lunghezza > 0)
-        c->setMaxLength(lunghezza);
-    return c;
-}
-
-QLineEdit *casellaNumerica(QWidget *padre, const char *nome, bool calcolata = false)
-{
-    QLineEdit *c = casella(padre, nome);
-    c->setAlignment(Qt::AlignRight);
-    ConvenzioniTastiera::segnaNumerico(c);
-    if (calcolata) {
-        c->setReadOnly(true);
-        c->setFocusPolicy(Qt::NoFocus);
-    }
-    return c;
-}
-
-QComboBox *tendina(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 using Controlli::pulsante;
 
 // A drop-down showing `testo`, whether or not its list holds it.
@@ -73,15 +43,23 @@ FrmTerreno::FrmTerreno(QWidget *parent)
     CmbComune = new SceltaComune(this);
     CmbComune->setObjectName(QStringLiteral("CmbComune"));
     CmbComune->lineEdit()->setMaxLength(255);
-    TxtProv = casella(this, "TxtProv", 255);
-    TXTCAP = casella(this, "TXTCAP", 255);
-    TxtLocalita = casella(this, "TxtLocalita", 255);
-    TxtAlias = casella(this, "TxtAlias", 255);
-    TxtFoglio = casella(this, "TxtFoglio", 255);
-    TxtParticella = casella(this, "TxtParticella", 255);
-    TxtSubParticella = casella(this, "TxtSubParticella", 255);
-    TxtAnnoImpianto = casellaNumerica(this, "TxtAnnoImpianto");
-    TxtUPO = casella(this, "TxtUPO", 50);
+    TxtProv = Controlli::casella(this, "TxtProv");
+    TxtProv->setMaxLength(255);
+    TXTCAP = Controlli::casella(this, "TXTCAP");
+    TXTCAP->setMaxLength(255);
+    TxtLocalita = Controlli::casella(this, "TxtLocalita");
+    TxtLocalita->setMaxLength(255);
+    TxtAlias = Controlli::casella(this, "TxtAlias");
+    TxtAlias->setMaxLength(255);
+    TxtFoglio = Controlli::casella(this, "TxtFoglio");
+    TxtFoglio->setMaxLength(255);
+    TxtParticella = Controlli::casella(this, "TxtParticella");
+    TxtParticella->setMaxLength(255);
+    TxtSubParticella = Controlli::casella(this, "TxtSubParticella");
+    TxtSubParticella->setMaxLength(255);
+    TxtAnnoImpianto = Controlli::casellaNumero(this, "TxtAnnoImpianto");
+    TxtUPO = Controlli::casella(this, "TxtUPO");
+    TxtUPO->setMaxLength(50);
 
     auto *dati = new QGridLayout;
     auto metti = [&](int riga, int colonna, const QString &etichetta, QWidget *w,
@@ -105,13 +83,13 @@ FrmTerreno::FrmTerreno(QWidget *parent)
 
     // Tab "Capacità Terreno": area x capacity per hectare x years = total; spread; residual.
     auto *capacita = new QWidget(this);
-    TxtSuperficie = casellaNumerica(capacita, "TxtSuperficie");
-    TxtCapAssorbimentoUnitaria = casellaNumerica(capacita, "TxtCapAssorbimentoUnitaria");
-    TxtAnniSpargimento = casellaNumerica(capacita, "TxtAnniSpargimento");
-    TxtCapacitaTotale = casellaNumerica(capacita, "TxtCapacitaTotale", true);
-    TxtQtaSmaltAnniPrec = casellaNumerica(capacita, "TxtQtaSmaltAnniPrec");
-    TxtQtaSmaltAnnoCorr = casellaNumerica(capacita, "TxtQtaSmaltAnnoCorr", true);
-    TxtCapacitaResidua = casellaNumerica(capacita, "TxtCapacitaResidua", true);
+    TxtSuperficie = Controlli::casellaNumero(capacita, "TxtSuperficie");
+    TxtCapAssorbimentoUnitaria = Controlli::casellaNumero(capacita, "TxtCapAssorbimentoUnitaria");
+    TxtAnniSpargimento = Controlli::casellaNumero(capacita, "TxtAnniSpargimento");
+    TxtCapacitaTotale = Controlli::casellaNumero(capacita, "TxtCapacitaTotale", true);
+    TxtQtaSmaltAnniPrec = Controlli::casellaNumero(capacita, "TxtQtaSmaltAnniPrec");
+    TxtQtaSmaltAnnoCorr = Controlli::casellaNumero(capacita, "TxtQtaSmaltAnnoCorr", true);
+    TxtCapacitaResidua = Controlli::casellaNumero(capacita, "TxtCapacitaResidua", true);
     auto *gc = new QGridLayout(capacita);
     gc->addWidget(new QLabel(QStringLiteral("Superficie (ha,Are)"), capacita), 0, 0);
     gc->addWidget(new QLabel(QStringLiteral("Capacità (Mc/ha) "), capacita), 0, 2);
@@ -133,13 +111,15 @@ FrmTerreno::FrmTerreno(QWidget *parent)
 
     // Tab "Parametri Terreno".
     auto *parametri = new QWidget(this);
-    CmbVarieta = tendina(parametri, "CmbVarieta");
-    CmbFormeAllevamento = tendina(parametri, "CmbFormeAllevamento");
-    TxtConduzione = casella(parametri, "TxtConduzione", 1);
-    TxtSestoImpianto = casella(parametri, "TxtSestoImpianto", 255);
-    CmbIrriguo = tendina(parametri, "CmbIrriguo");
-    CmbStatoSanitario = tendina(parametri, "CmbStatoSanitario");
-    CmbTipoRaccolta = tendina(parametri, "CmbTipoRaccolta");
+    CmbVarieta = Controlli::elenco(parametri, "CmbVarieta", {}, true);
+    CmbFormeAllevamento = Controlli::elenco(parametri, "CmbFormeAllevamento", {}, true);
+    TxtConduzione = Controlli::casella(parametri, "TxtConduzione");
+    TxtConduzione->setMaxLength(1);
+    TxtSestoImpianto = Controlli::casella(parametri, "TxtSestoImpianto");
+    TxtSestoImpianto->setMaxLength(255);
+    CmbIrriguo = Controlli::elenco(parametri, "CmbIrriguo", {}, true);
+    CmbStatoSanitario = Controlli::elenco(parametri, "CmbStatoSanitario", {}, true);
+    CmbTipoRaccolta = Controlli::elenco(parametri, "CmbTipoRaccolta", {}, true);
     auto *gp = new QGridLayout(parametri);
     auto mettiP = [&](int riga, int colonna, const QString &etichetta, QWidget *w) {
         gp->addWidget(new QLabel(etichetta, parametri), riga, colonna);

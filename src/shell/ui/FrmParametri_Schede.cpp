@@ -2,6 +2,7 @@
 #include "shell/ui/FrmParametri.h"
 
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +24,7 @@ constexpr int RigaTipoOlio = 1;
 QLineEdit *casella(FinestraScheda *f, QWidget *padre, const QString &nome, const QString &campo,
                    int riga = 0)
 {
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(nome);
+    QLineEdit *e = Controlli::casella(padre, nome);
     if (!campo.isEmpty())
         f->lega(e, campo, riga);
     return e;
@@ -51,11 +51,8 @@ QCheckBox *spunta(FinestraScheda *f, QWidget *padre, const QString &nome, const 
 QComboBox *tendina(FinestraScheda *f, QWidget *padre, const QString &nome, const QStringList &voci,
                    const QString &campo)
 {
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
     // Whatever text the box holds is stored: the list only offers the usual ones.
-    c->setEditable(true);
-    c->addItems(voci);
+    QComboBox *c = Controlli::elenco(padre, nome, voci, true);
     f->lega(c, campo);
     return c;
 }

@@ -39,15 +39,6 @@ namespace {
 
 const QString PortaleSian = QStringLiteral("https://www.sian.it/SSLicqrfportaleolio/start.do");
 
-QLineEdit *casellaData(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setInputMask(QStringLiteral("99/99/9999"));
-    c->setMaximumWidth(110);
-    return c;
-}
-
 QLabel *etichetta(QWidget *padre, const char *nome)
 {
     auto *l = new QLabel(QStringLiteral("--/--/----"), padre);
@@ -66,8 +57,11 @@ FrmSianRegistroOli::FrmSianRegistroOli(QWidget *parent)
     setObjectName(QStringLiteral("FrmSianRegistroOli"));
     setWindowTitle(QStringLiteral("Registro Oli SIAN"));
 
-    TxtDataFrom = casellaData(this, "TxtDataFrom");
-    TxtDataTO = casellaData(this, "TxtDataTO");
+    TxtDataFrom = Controlli::casellaData(this, "TxtDataFrom");
+
+    TxtDataFrom->setMaximumWidth(110);
+    TxtDataTO = Controlli::casellaData(this, "TxtDataTO");
+    TxtDataTO->setMaximumWidth(110);
     LblDataUltimoInvio = etichetta(this, "LblDataUltimoInvio");
     LblProssimoInvio = etichetta(this, "LblProssimoInvio");
     CmdOpzioni = pulsante(this, "CmdOpzioni", QStringLiteral("Opzioni"));

@@ -32,16 +32,6 @@ FrmOperazioniPostureEdit::SceltaPostura &scelta()
     return s;
 }
 
-QLineEdit *casella(QWidget *padre, const char *nome, bool solaLettura = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setReadOnly(solaLettura);
-    if (solaLettura)
-        c->setFocusPolicy(Qt::NoFocus);
-    return c;
-}
-
 using Controlli::pulsante;
 
 QLabel *etichetta(QWidget *padre, const char *nome, const QString &testo)
@@ -67,21 +57,21 @@ FrmOperazioniPostureEdit::FrmOperazioniPostureEdit(QWidget *parent)
     CmbCausale = new QComboBox(this);
     CmbCausale->setObjectName(QStringLiteral("CmbCausale"));
     CmbCausale->addItems(Causali());
-    TxtData = casella(this, "TxtData");
+    TxtData = Controlli::casella(this, "TxtData");
     TxtData->setInputMask(QStringLiteral("99/99/9999"));
-    TxtQuantita = casella(this, "TxtQuantita");
+    TxtQuantita = Controlli::casella(this, "TxtQuantita");
     ConvenzioniTastiera::segnaNumerico(TxtQuantita);
 
     LblPosturaScarico = etichetta(this, "LblPosturaScarico", QStringLiteral("Postura Scarico:"));
-    TxtIDPosturaS = casella(this, "TxtIDPosturaS");
+    TxtIDPosturaS = Controlli::casella(this, "TxtIDPosturaS");
     CmdPosturaS = pulsante(this, "CmdPosturaS", QStringLiteral("Postura"));
-    TxtPosturaScarico = casella(this, "TxtPosturaScarico", true);
+    TxtPosturaScarico = Controlli::casella(this, "TxtPosturaScarico", true);
 
     FramePosturaScarico = new QFrame(this);
     FramePosturaScarico->setObjectName(QStringLiteral("FramePosturaScarico"));
-    TxtIDPosturaC = casella(FramePosturaScarico, "TxtIDPosturaC");
+    TxtIDPosturaC = Controlli::casella(FramePosturaScarico, "TxtIDPosturaC");
     CmdPosturaC = pulsante(FramePosturaScarico, "CmdPosturaC", QStringLiteral("Postura"));
-    TxtPosturaCarico = casella(FramePosturaScarico, "TxtPosturaCarico", true);
+    TxtPosturaCarico = Controlli::casella(FramePosturaScarico, "TxtPosturaCarico", true);
     auto *carico = new QHBoxLayout(FramePosturaScarico);
     carico->setContentsMargins(0, 0, 0, 0);
     carico->addWidget(new QLabel(QStringLiteral("Postura Carico:"), FramePosturaScarico));
@@ -97,7 +87,7 @@ FrmOperazioniPostureEdit::FrmOperazioniPostureEdit(QWidget *parent)
     CmbNuovoTipoOlio = new QComboBox(this);
     CmbNuovoTipoOlio->setObjectName(QStringLiteral("CmbNuovoTipoOlio"));
     LblLotto = etichetta(this, "LblLotto", QStringLiteral("Lotto:"));
-    TxtLotto = casella(this, "TxtLotto");
+    TxtLotto = Controlli::casella(this, "TxtLotto");
     TxtLotto->setMaxLength(100);
 
     CmdOK = pulsante(this, "CmdOK", QStringLiteral("OK"));

@@ -9,6 +9,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/ui/Anagrafiche.h"
 #include "tanks/ElencoPosture.h"
 
@@ -73,14 +74,6 @@ const Tipo Tipi[] = {
 
 const QString DataVuota = QStringLiteral("__/__/____");
 
-QLineEdit *campoData(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setInputMask(QStringLiteral("99/99/9999;_"));
-    return t;
-}
-
 // The text of a masked date box: the date typed, or empty.
 QString testoData(const QLineEdit *campo)
 {
@@ -94,15 +87,6 @@ QLabel *etichetta(QWidget *padre, const QString &testo, const QString &nome = {}
     if (!nome.isEmpty())
         l->setObjectName(nome);
     return l;
-}
-
-QLineEdit *totale(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setReadOnly(true);
-    t->setAlignment(Qt::AlignRight);
-    return t;
 }
 
 } // namespace
@@ -183,19 +167,14 @@ FrmPostura::FrmPostura(QWidget *parent)
 
 void FrmPostura::costruisciCampi(QGridLayout *g)
 {
-    const auto testo = [this](const char *nome) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nome));
-        return t;
-    };
     const auto spunta = [this](const char *testoCasella, const char *nome) {
         auto *c = new QCheckBox(QString::fromUtf8(testoCasella), this);
         c->setObjectName(QString::fromLatin1(nome));
         return c;
     };
-    TxtID = testo("TxtID");
-    TxtDescrizione = testo("TxtDescrizione");
-    TxtCapacita = testo("TxtCapacita");
+    TxtID = Controlli::casella(this, "TxtID");
+    TxtDescrizione = Controlli::casella(this, "TxtDescrizione");
+    TxtCapacita = Controlli::casella(this, "TxtCapacita");
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
     CmbOrigine = new QComboBox(this);
@@ -205,16 +184,16 @@ void FrmPostura::costruisciCampi(QGridLayout *g)
     ChkPSF = spunta("Prima Spremitura a Freddo", "ChkPSF");
     ChkBio = spunta("Biologico", "ChkBio");
     ChkTrasmettiSIAN = spunta("Trasmessa al SIAN", "ChkTrasmettiSIAN");
-    TxtDataEsistenzaI = campoData(this, "TxtDataEsistenzaI");
-    TxtCodiceFornitoreAffittuario = testo("TxtCodiceFornitoreAffittuario");
+    TxtDataEsistenzaI = Controlli::casellaData(this, "TxtDataEsistenzaI");
+    TxtCodiceFornitoreAffittuario = Controlli::casella(this, "TxtCodiceFornitoreAffittuario");
     TxtCodiceFornitoreAffittuario->setMaxLength(50);
     CmdCambiaFornitoreAffittuario = new QPushButton(QStringLiteral("..."), this);
     CmdCambiaFornitoreAffittuario->setObjectName(QStringLiteral("CmdCambiaFornitoreAffittuario"));
-    TxtCodiceFornitoreDeposito = testo("TxtCodiceFornitoreDeposito");
+    TxtCodiceFornitoreDeposito = Controlli::casella(this, "TxtCodiceFornitoreDeposito");
     TxtCodiceFornitoreDeposito->setMaxLength(50);
     CmdCambiaFornitoreDeposito = new QPushButton(QStringLiteral("..."), this);
     CmdCambiaFornitoreDeposito->setObjectName(QStringLiteral("CmdCambiaFornitoreDeposito"));
-    TxtDataFineContratto = campoData(this, "TxtDataFineContratto");
+    TxtDataFineContratto = Controlli::casellaData(this, "TxtDataFineContratto");
     for (QPushButton *p : {CmdCambiaFornitoreAffittuario, CmdCambiaFornitoreDeposito}) {
         p->setAutoDefault(false);
         p->setMaximumWidth(30);
@@ -297,9 +276,9 @@ void FrmPostura::costruisciContenuto(QGridLayout *g)
         ++r;
     }
     const int fondo = std::max(righe[0], righe[1]);
-    TxtTotCarico = totale(this, "TxtTotCarico");
-    TxtTotScarico = totale(this, "TxtTotScarico");
-    TxtCapacitaResidua = totale(this, "TxtCapacitaResidua");
+    TxtTotCarico = Controlli::casellaNumero(this, "TxtTotCarico", true);
+    TxtTotScarico = Controlli::casellaNumero(this, "TxtTotScarico", true);
+    TxtCapacitaResidua = Controlli::casellaNumero(this, "TxtCapacitaResidua", true);
     const struct
     {
         const char *testo;

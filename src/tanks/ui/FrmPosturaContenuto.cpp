@@ -31,14 +31,6 @@ namespace {
 
 using Controlli::pulsante;
 
-QLineEdit *casellaData(QWidget *padre, const char *nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setInputMask(QStringLiteral("99/99/9999"));
-    return c;
-}
-
 QLabel *etichetta(QWidget *padre, const char *nome)
 {
     auto *l = new QLabel(padre);
@@ -62,8 +54,8 @@ FrmPosturaContenuto::FrmPosturaContenuto(QWidget *parent)
 
     LblPostura = etichetta(this, "LblPostura");
     LblContenutoIniziale = etichetta(this, "LblContenutoIniziale");
-    TxtDataFrom = casellaData(this, "TxtDataFrom");
-    TxtDataTO = casellaData(this, "TxtDataTO");
+    TxtDataFrom = Controlli::casellaData(this, "TxtDataFrom");
+    TxtDataTO = Controlli::casellaData(this, "TxtDataTO");
     TxtDataFrom->setText(Formato::data(GLOBALI::stato().DataLavoro));
     TxtDataTO->setText(Formato::data(GLOBALI::stato().DataLavoro));
     CmdApplica = pulsante(this, "CmdApplica", QStringLiteral("Applica"));

@@ -36,24 +36,6 @@ FrmAcquistoOlio::Scelta &sceltaPostura()
     return scelta;
 }
 
-QLineEdit *casellaOlio(QWidget *padre, const QString &nome, bool sola = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    c->setReadOnly(sola);
-    if (sola)
-        c->setFocusPolicy(Qt::NoFocus);
-    return c;
-}
-
-QLineEdit *casellaData(QWidget *padre, const QString &nome)
-{
-    auto *c = casellaOlio(padre, nome);
-    c->setInputMask(QStringLiteral("99/99/9999;_"));
-    Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
-    return c;
-}
-
 } // namespace
 
 FrmAcquistoOlio::FrmAcquistoOlio(ContestoLotto &contesto, bool immediato, QWidget *parent)
@@ -89,11 +71,11 @@ void FrmAcquistoOlio::costruisci()
     auto *testa = new QFormLayout;
     CmbTipoDOC = new QComboBox(this);
     CmbTipoDOC->setObjectName(QStringLiteral("CmbTipoDOC"));
-    TxtQuantitaAcquistata = casellaOlio(this, QStringLiteral("TxtQuantitaAcquistata"));
-    TxtOlioCDeposito = casellaOlio(this, QStringLiteral("TxtOlioCDeposito"), true);
+    TxtQuantitaAcquistata = Controlli::casella(this, QStringLiteral("TxtQuantitaAcquistata"));
+    TxtOlioCDeposito = Controlli::casella(this, QStringLiteral("TxtOlioCDeposito"), true);
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
-    TxtAcidita = casellaOlio(this, QStringLiteral("TxtAcidita"));
+    TxtAcidita = Controlli::casella(this, QStringLiteral("TxtAcidita"));
     testa->addRow(QStringLiteral("Tipo Doc. :"), CmbTipoDOC);
     testa->addRow(QStringLiteral("Quantità :"), TxtQuantitaAcquistata);
     testa->addRow(QStringLiteral("Olio disponibile :"), TxtOlioCDeposito);
@@ -105,47 +87,48 @@ void FrmAcquistoOlio::costruisci()
     FrameRicevuta->setObjectName(QStringLiteral("FrameRicevuta"));
     {
         auto *f = new QFormLayout(FrameRicevuta);
-        TxtNRicevuta = casellaOlio(FrameRicevuta, QStringLiteral("TxtNRicevuta"));
-        TxtDataRicevuta = casellaData(FrameRicevuta, QStringLiteral("TxtDataRicevuta"));
+        TxtNRicevuta = Controlli::casella(FrameRicevuta, QStringLiteral("TxtNRicevuta"));
+        TxtDataRicevuta = Controlli::casellaData(FrameRicevuta, QStringLiteral("TxtDataRicevuta"));
         f->addRow(QStringLiteral("N° Ricevuta :"), TxtNRicevuta);
         f->addRow(QStringLiteral("Data :"), TxtDataRicevuta);
     }
     principale->addWidget(FrameRicevuta);
 
     // The self-invoice and invoice frames share their shape.
-    const auto documento =
-        [this](const QString &titolo, const QString &nome, const QString &etichettaN,
-               const QString &etichettaData, const QString &suffisso, const char *nomeAdegua,
-               QLineEdit *&numero, QLineEdit *&dataDoc, QLineEdit *&prezzo, QLineEdit *&aliquota,
-               QLineEdit *&imponibile, QLineEdit *&iva, QLineEdit *&totale, QPushButton *&adegua) {
-            auto *frame = new QGroupBox(titolo, this);
-            frame->setObjectName(nome);
-            auto *g = new QGridLayout(frame);
-            numero = casellaOlio(frame, QStringLiteral("TxtN") + suffisso);
-            dataDoc = casellaData(frame, QStringLiteral("TxtData") + suffisso);
-            prezzo = casellaOlio(frame, QStringLiteral("TxtPrezzo") + suffisso);
-            aliquota = casellaOlio(frame, QStringLiteral("TxtAliquota") + suffisso);
-            imponibile = casellaOlio(frame, QStringLiteral("TxtTotImponibile") + suffisso, true);
-            iva = casellaOlio(frame, QStringLiteral("TxtTotIVA") + suffisso, true);
-            totale = casellaOlio(frame, QStringLiteral("TxtTot") + suffisso, true);
-            adegua = pulsante(frame, nomeAdegua, QStringLiteral("Adegua Prezzo"));
-            g->addWidget(new QLabel(etichettaN, frame), 0, 0);
-            g->addWidget(numero, 0, 1);
-            g->addWidget(new QLabel(etichettaData, frame), 0, 2);
-            g->addWidget(dataDoc, 0, 3);
-            g->addWidget(new QLabel(QStringLiteral("Prezzo x Kg :"), frame), 1, 0);
-            g->addWidget(prezzo, 1, 1);
-            g->addWidget(adegua, 1, 2);
-            g->addWidget(new QLabel(QStringLiteral("Aliquota IVA :"), frame), 1, 3);
-            g->addWidget(aliquota, 1, 4);
-            g->addWidget(new QLabel(QStringLiteral("Tot. Imponibile"), frame), 2, 0);
-            g->addWidget(imponibile, 2, 1);
-            g->addWidget(new QLabel(QStringLiteral("Tot. IVA"), frame), 2, 2);
-            g->addWidget(iva, 2, 3);
-            g->addWidget(new QLabel(QStringLiteral("Totale documento"), frame), 3, 0);
-            g->addWidget(totale, 3, 1);
-            return frame;
-        };
+    const auto documento = [this](const QString &titolo, const QString &nome,
+                                  const QString &etichettaN, const QString &etichettaData,
+                                  const QString &suffisso, const char *nomeAdegua,
+                                  QLineEdit *&numero, QLineEdit *&dataDoc, QLineEdit *&prezzo,
+                                  QLineEdit *&aliquota, QLineEdit *&imponibile, QLineEdit *&iva,
+                                  QLineEdit *&totale, QPushButton *&adegua) {
+        auto *frame = new QGroupBox(titolo, this);
+        frame->setObjectName(nome);
+        auto *g = new QGridLayout(frame);
+        numero = Controlli::casella(frame, QStringLiteral("TxtN") + suffisso);
+        dataDoc = Controlli::casellaData(frame, QStringLiteral("TxtData") + suffisso);
+        prezzo = Controlli::casella(frame, QStringLiteral("TxtPrezzo") + suffisso);
+        aliquota = Controlli::casella(frame, QStringLiteral("TxtAliquota") + suffisso);
+        imponibile = Controlli::casella(frame, QStringLiteral("TxtTotImponibile") + suffisso, true);
+        iva = Controlli::casella(frame, QStringLiteral("TxtTotIVA") + suffisso, true);
+        totale = Controlli::casella(frame, QStringLiteral("TxtTot") + suffisso, true);
+        adegua = pulsante(frame, nomeAdegua, QStringLiteral("Adegua Prezzo"));
+        g->addWidget(new QLabel(etichettaN, frame), 0, 0);
+        g->addWidget(numero, 0, 1);
+        g->addWidget(new QLabel(etichettaData, frame), 0, 2);
+        g->addWidget(dataDoc, 0, 3);
+        g->addWidget(new QLabel(QStringLiteral("Prezzo x Kg :"), frame), 1, 0);
+        g->addWidget(prezzo, 1, 1);
+        g->addWidget(adegua, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Aliquota IVA :"), frame), 1, 3);
+        g->addWidget(aliquota, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Tot. Imponibile"), frame), 2, 0);
+        g->addWidget(imponibile, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Tot. IVA"), frame), 2, 2);
+        g->addWidget(iva, 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("Totale documento"), frame), 3, 0);
+        g->addWidget(totale, 3, 1);
+        return frame;
+    };
     FrameAutofattura = documento(
         QStringLiteral("AUTOFATTURA ACQUISTO OLIO"), QStringLiteral("FrameAutofattura"),
         QStringLiteral("N° Autofattura :"), QStringLiteral("Data :"), QStringLiteral("Autofattura"),

@@ -23,13 +23,6 @@ namespace {
 
 const QString MascheraTotaliDocAcquisto = QStringLiteral("###,###,##0.00");
 
-QLineEdit *casellaDocAcquisto(QWidget *padre, const QString &nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    return c;
-}
-
 } // namespace
 
 FrmArchivioDocAcquisto::FrmArchivioDocAcquisto(Descrizione descrizione, const QString &tipo,
@@ -45,9 +38,9 @@ FrmArchivioDocAcquisto::FrmArchivioDocAcquisto(Descrizione descrizione, const QS
     setObjectName(QStringLiteral("FrmArchivio") + documenti + QStringLiteral("Acquisto") + d.merce);
     setWindowTitle(QStringLiteral(" Archivio ") + documenti + QStringLiteral(" Acquisto ") +
                    d.merce);
-    TxtNDoc = casellaDocAcquisto(this, QStringLiteral("TxtNDoc"));
-    TxtData = casellaDocAcquisto(this, QStringLiteral("TxtData"));
-    txtcodice = casellaDocAcquisto(this, QStringLiteral("txtcodice"));
+    TxtNDoc = Controlli::casella(this, QStringLiteral("TxtNDoc"));
+    TxtData = Controlli::casella(this, QStringLiteral("TxtData"));
+    txtcodice = Controlli::casella(this, QStringLiteral("txtcodice"));
     if (d.testaStretta)
         for (QLineEdit *c : {TxtNDoc, TxtData, txtcodice})
             Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
@@ -65,10 +58,10 @@ FrmArchivioDocAcquisto::FrmArchivioDocAcquisto(Descrizione descrizione, const QS
         righe->addWidget(new QLabel(titoli[c], this), 0, c);
     for (int r = 0; r < 3; ++r) {
         const QString n = QString::number(r + 1);
-        TxtTipoOlio[r] = casellaDocAcquisto(this, QStringLiteral("TxtTipoOlio") + n);
-        TxtQta[r] = casellaDocAcquisto(this, QStringLiteral("TxtQta") + n);
-        TxtPrezzoU[r] = casellaDocAcquisto(this, QStringLiteral("TxtPrezzoU") + n);
-        TxtAliquota[r] = casellaDocAcquisto(this, QStringLiteral("TxtAliquota") + n);
+        TxtTipoOlio[r] = Controlli::casella(this, QStringLiteral("TxtTipoOlio") + n);
+        TxtQta[r] = Controlli::casella(this, QStringLiteral("TxtQta") + n);
+        TxtPrezzoU[r] = Controlli::casella(this, QStringLiteral("TxtPrezzoU") + n);
+        TxtAliquota[r] = Controlli::casella(this, QStringLiteral("TxtAliquota") + n);
         QLineEdit *caselle[4] = {TxtTipoOlio[r], TxtQta[r], TxtPrezzoU[r], TxtAliquota[r]};
         for (int c = 0; c < 4; ++c) {
             righe->addWidget(caselle[c], r + 1, c);

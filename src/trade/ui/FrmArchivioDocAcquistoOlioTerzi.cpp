@@ -15,6 +15,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/FrmArchiviRicerca.h"
+#include "foundation/ui/Pulsanti.h"
 #include "registries/ui/Anagrafiche.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
@@ -43,25 +44,6 @@ using namespace AcquistoOlioTerzi;
 const QString ModuloTerzi = QStringLiteral("FrmArchivioDocAcquistoOlioTerzi");
 const QString MascheraTerzi = QStringLiteral("###,###,##0.00");
 
-QLineEdit *casellaTerzi(QWidget *padre, const char *nome, bool solaLettura = false)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QLatin1String(nome));
-    if (solaLettura) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-    }
-    return t;
-}
-
-QPushButton *pulsanteTerzi(QWidget *padre, const QString &testo, const char *nome)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QLatin1String(nome));
-    p->setAutoDefault(false);
-    return p;
-}
-
 db::Database &archivioTerzi()
 {
     return ArchivioAperto::corrente().database();
@@ -81,12 +63,13 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     CmbTipoDOC = new QComboBox(FrameNdoc);
     CmbTipoDOC->setObjectName(QStringLiteral("CmbTipoDOC"));
     CmbTipoDOC->addItems(tipi());
-    TxtNDoc = casellaTerzi(FrameNdoc, "TxtNDoc");
-    Txtdata = casellaTerzi(FrameNdoc, "Txtdata");
+    TxtNDoc = Controlli::casella(FrameNdoc, "TxtNDoc");
+    Txtdata = Controlli::casella(FrameNdoc, "Txtdata");
     Txtdata->setInputMask(QStringLiteral("99/99/9999"));
-    TxtCausaleCarico = casellaTerzi(FrameNdoc, "TxtCausaleCarico");
+    TxtCausaleCarico = Controlli::casella(FrameNdoc, "TxtCausaleCarico");
     TxtCausaleCarico->setMaxLength(2);
-    CmdSelezionaCausale = pulsanteTerzi(FrameNdoc, QStringLiteral("..."), "CmdSelezionaCausale");
+    CmdSelezionaCausale =
+        Controlli::pulsante(FrameNdoc, "CmdSelezionaCausale", QStringLiteral("..."));
     auto *testa = new QHBoxLayout(FrameNdoc);
     testa->addWidget(new QLabel(QStringLiteral("Tipo Doc :")));
     testa->addWidget(CmbTipoDOC);
@@ -105,15 +88,15 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
                                     {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale")},
                                     QStringLiteral("Codice"), FrameDestinatario);
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
-    TxtRagioneS = casellaTerzi(FrameDestinatario, "TxtRagioneS", true);
-    TxtCitta = casellaTerzi(FrameDestinatario, "TxtCitta", true);
-    txtprov = casellaTerzi(FrameDestinatario, "txtprov", true);
-    TxtCap = casellaTerzi(FrameDestinatario, "TxtCap", true);
-    TXTCF = casellaTerzi(FrameDestinatario, "TXTCF", true);
-    TxtPiva = casellaTerzi(FrameDestinatario, "TxtPiva", true);
-    TxtDestinazioneMerci = casellaTerzi(FrameDestinatario, "TxtDestinazioneMerci");
-    CmdNuovoCliente =
-        pulsanteTerzi(FrameDestinatario, QStringLiteral("Nuovo Fornitore"), "CmdNuovoCliente");
+    TxtRagioneS = Controlli::casella(FrameDestinatario, "TxtRagioneS", true);
+    TxtCitta = Controlli::casella(FrameDestinatario, "TxtCitta", true);
+    txtprov = Controlli::casella(FrameDestinatario, "txtprov", true);
+    TxtCap = Controlli::casella(FrameDestinatario, "TxtCap", true);
+    TXTCF = Controlli::casella(FrameDestinatario, "TXTCF", true);
+    TxtPiva = Controlli::casella(FrameDestinatario, "TxtPiva", true);
+    TxtDestinazioneMerci = Controlli::casella(FrameDestinatario, "TxtDestinazioneMerci");
+    CmdNuovoCliente = Controlli::pulsante(FrameDestinatario, "CmdNuovoCliente",
+                                          QStringLiteral("Nuovo Fornitore"));
     auto *dest = new QGridLayout(FrameDestinatario);
     dest->addWidget(new QLabel(QStringLiteral("Codice :")), 0, 0);
     dest->addWidget(txtcodice, 0, 1);
@@ -137,16 +120,16 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
 
     FrameTabellare = new QGroupBox(QStringLiteral("TABELLARE"), this);
     FrameTabellare->setObjectName(QStringLiteral("FrameTabellare"));
-    TxtIDPostura = casellaTerzi(FrameTabellare, "TxtIDPostura");
-    CmdPostura = pulsanteTerzi(FrameTabellare, QStringLiteral("Postura"), "CmdPostura");
+    TxtIDPostura = Controlli::casella(FrameTabellare, "TxtIDPostura");
+    CmdPostura = Controlli::pulsante(FrameTabellare, "CmdPostura", QStringLiteral("Postura"));
     CmbTipoOlive = new QComboBox(FrameTabellare);
     CmbTipoOlive->setObjectName(QStringLiteral("CmbTipoOlive"));
     CmbTipoOlio = new QComboBox(FrameTabellare);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
-    TxtLotto = casellaTerzi(FrameTabellare, "TxtLotto");
+    TxtLotto = Controlli::casella(FrameTabellare, "TxtLotto");
     TxtLotto->setMaxLength(50);
-    TxtPrezzoU = casellaTerzi(FrameTabellare, "TxtPrezzoU");
-    TxtQuantita = casellaTerzi(FrameTabellare, "TxtQuantita");
+    TxtPrezzoU = Controlli::casella(FrameTabellare, "TxtPrezzoU");
+    TxtQuantita = Controlli::casella(FrameTabellare, "TxtQuantita");
     FrameQuantita = new QFrame(FrameTabellare);
     FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
     LblGiacenza = new QLabel(FrameQuantita);
@@ -159,8 +142,8 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     tieni.setRetainSizeWhenHidden(true);
     FrameQuantita->setSizePolicy(tieni);
     FrameQuantita->setVisible(false);
-    CmdADD = pulsanteTerzi(FrameTabellare, QStringLiteral("+"), "CmdADD");
-    CmdREMOVE = pulsanteTerzi(FrameTabellare, QStringLiteral("-"), "CmdREMOVE");
+    CmdADD = Controlli::pulsante(FrameTabellare, "CmdADD", QStringLiteral("+"));
+    CmdREMOVE = Controlli::pulsante(FrameTabellare, "CmdREMOVE", QStringLiteral("-"));
     TDBGrid1 = new QTableWidget(0, 6, FrameTabellare);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("IDPostura"),
@@ -172,17 +155,17 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->setMinimumHeight(150);
-    TxtAcidita = casellaTerzi(FrameTabellare, "TxtAcidita");
+    TxtAcidita = Controlli::casella(FrameTabellare, "TxtAcidita");
     TxtAcidita->setMaxLength(20);
     ChkIVAInclusa = new QCheckBox(QStringLiteral("Prezzi IVA Inclusa"), FrameTabellare);
     ChkIVAInclusa->setObjectName(QStringLiteral("ChkIVAInclusa"));
-    TxtAliq = casellaTerzi(FrameTabellare, "TxtAliq");
-    TxtTotImponibile = casellaTerzi(FrameTabellare, "TxtTotImponibile", true);
-    TxtTotIva = casellaTerzi(FrameTabellare, "TxtTotIva", true);
-    TxtTotFattura = casellaTerzi(FrameTabellare, "TxtTotFattura", true);
+    TxtAliq = Controlli::casella(FrameTabellare, "TxtAliq");
+    TxtTotImponibile = Controlli::casella(FrameTabellare, "TxtTotImponibile", true);
+    TxtTotIva = Controlli::casella(FrameTabellare, "TxtTotIva", true);
+    TxtTotFattura = Controlli::casella(FrameTabellare, "TxtTotFattura", true);
     for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
         t->setAlignment(Qt::AlignRight);
-    TxtAnnotazioni = casellaTerzi(FrameTabellare, "TxtAnnotazioni");
+    TxtAnnotazioni = Controlli::casella(FrameTabellare, "TxtAnnotazioni");
 
     auto *g = new QGridLayout(FrameTabellare);
     g->addWidget(new QLabel(QStringLiteral("Postura")), 0, 0);
@@ -218,26 +201,26 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     piedeRighe->addWidget(TxtAnnotazioni, 2, 1, 1, 5);
     g->addLayout(piedeRighe, 4, 0, 1, 9);
 
-    CmdIndietro = pulsanteTerzi(this, QStringLiteral("<"), "CmdIndietro");
+    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"));
     CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsanteTerzi(this, QStringLiteral(">"), "CmdAvanti");
+    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"));
     CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
     LblCurrentRecord = new QLabel(this);
     LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
-    CmdNuovo = pulsanteTerzi(this, QStringLiteral("&Nuovo "), "CmdNuovo");
-    CmdModifica = pulsanteTerzi(this, QStringLiteral("&Modifica"), "CmdModifica");
-    CmdSalva = pulsanteTerzi(this, QStringLiteral("&Salva "), "CmdSalva");
-    CmdAnnulla = pulsanteTerzi(this, QStringLiteral("&Annulla"), "CmdAnnulla");
-    CmdElimina = pulsanteTerzi(this, QStringLiteral("&Elimina"), "CmdElimina");
-    CmdRicerca = pulsanteTerzi(this, QStringLiteral("&Ricerca"), "CmdRicerca");
-    CmdVisualizza = pulsanteTerzi(this, QStringLiteral("Lista"), "CmdVisualizza");
+    CmdNuovo = Controlli::pulsante(this, "CmdNuovo", QStringLiteral("&Nuovo "));
+    CmdModifica = Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
+    CmdSalva = Controlli::pulsante(this, "CmdSalva", QStringLiteral("&Salva "));
+    CmdAnnulla = Controlli::pulsante(this, "CmdAnnulla", QStringLiteral("&Annulla"));
+    CmdElimina = Controlli::pulsante(this, "CmdElimina", QStringLiteral("&Elimina"));
+    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
+    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
     CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdAnteprima = pulsanteTerzi(this, QStringLiteral("Anteprima"), "CmdAnteprima");
+    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
     CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = pulsanteTerzi(this, QStringLiteral("Stampa "), "CmdStampa");
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
     CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
-    CmdGuida = pulsanteTerzi(this, QStringLiteral("&Guida"), "CmdGuida");
-    CmdChiudi = pulsanteTerzi(this, QStringLiteral("&Chiudi "), "CmdChiudi");
+    CmdGuida = Controlli::pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
     auto *barra = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{
              CmdIndietro, LblCurrentRecord, CmdAvanti, CmdNuovo, CmdModifica, CmdSalva, CmdAnnulla,

@@ -32,13 +32,6 @@ namespace {
 
 const QString ModuloRicevuteOlio = QStringLiteral("FrmArchivioRicevuteAcquistoOlio");
 
-QLineEdit *casellaRicevutaOlio(QWidget *padre, const QString &nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    return c;
-}
-
 } // namespace
 
 FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent)
@@ -48,11 +41,11 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
     using Controlli::pulsante;
     setObjectName(ModuloRicevuteOlio);
     setWindowTitle(QStringLiteral(" Archivio Ricevute Acquisto Olio"));
-    TxtNddt = casellaRicevutaOlio(this, QStringLiteral("TxtNddt"));
-    TxtData = casellaRicevutaOlio(this, QStringLiteral("TxtData"));
-    txtcodice = casellaRicevutaOlio(this, QStringLiteral("txtcodice"));
-    TxtQta = casellaRicevutaOlio(this, QStringLiteral("TxtQta"));
-    TxtAcidita = casellaRicevutaOlio(this, QStringLiteral("TxtAcidita"));
+    TxtNddt = Controlli::casella(this, QStringLiteral("TxtNddt"));
+    TxtData = Controlli::casella(this, QStringLiteral("TxtData"));
+    txtcodice = Controlli::casella(this, QStringLiteral("txtcodice"));
+    TxtQta = Controlli::casella(this, QStringLiteral("TxtQta"));
+    TxtAcidita = Controlli::casella(this, QStringLiteral("TxtAcidita"));
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
     CmbTipoOlio->setEditable(true);

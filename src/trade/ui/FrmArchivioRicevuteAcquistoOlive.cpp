@@ -26,13 +26,6 @@ namespace {
 
 const QString ModuloRicevute = QStringLiteral("FrmArchivioRicevuteAcquistoOlive");
 
-QLineEdit *casellaRicevuta(QWidget *padre, const QString &nome)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    return c;
-}
-
 } // namespace
 
 FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *parent)
@@ -42,11 +35,11 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
     using Controlli::pulsante;
     setObjectName(ModuloRicevute);
     setWindowTitle(QStringLiteral(" Archivio Ricevute Acquisto Olive"));
-    TxtNddt = casellaRicevuta(this, QStringLiteral("TxtNddt"));
-    TxtData = casellaRicevuta(this, QStringLiteral("TxtData"));
-    txtcodice = casellaRicevuta(this, QStringLiteral("txtcodice"));
-    TxtQta = casellaRicevuta(this, QStringLiteral("TxtQta"));
-    TxtDescrizione = casellaRicevuta(this, QStringLiteral("TxtDescrizione"));
+    TxtNddt = Controlli::casella(this, QStringLiteral("TxtNddt"));
+    TxtData = Controlli::casella(this, QStringLiteral("TxtData"));
+    txtcodice = Controlli::casella(this, QStringLiteral("txtcodice"));
+    TxtQta = Controlli::casella(this, QStringLiteral("TxtQta"));
+    TxtDescrizione = Controlli::casella(this, QStringLiteral("TxtDescrizione"));
     Check1 = new QCheckBox(QStringLiteral("Fatturata"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     LblCurrentRecord = new QLabel(this);

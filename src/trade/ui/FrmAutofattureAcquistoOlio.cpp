@@ -52,16 +52,6 @@ const StatementiRicerca &ricercaProduttoriOlio()
     return statementi;
 }
 
-QLineEdit *casellaAutofatture(QWidget *padre, const char *nome, bool data = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(QString::fromUtf8(nome));
-    if (data)
-        c->setInputMask(QStringLiteral("99/99/9999;_"));
-    Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
-    return c;
-}
-
 } // namespace
 
 FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
@@ -85,20 +75,23 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     elenco->setMaximumHeight(Misure::larghezzaTesto(this, QStringLiteral("M")) * 10);
     elenco->setVisible(false);
 
-    TxtDataFrom = casellaAutofatture(this, "TxtDataFrom", true);
-    TxtDataTo = casellaAutofatture(this, "TxtDataTo", true);
-    TxtPrezzoBase5 = casellaAutofatture(this, "TxtPrezzoBase5");
+    TxtDataFrom = Controlli::casellaData(this, "TxtDataFrom");
+    TxtDataTo = Controlli::casellaData(this, "TxtDataTo");
+    TxtPrezzoBase5 = Controlli::casella(this, "TxtPrezzoBase5");
+    Misure::adattaCasella(TxtPrezzoBase5, QStringLiteral("00/00/00000"));
     CmbTipoDOC = new QComboBox(this);
     CmbTipoDOC->setObjectName(QStringLiteral("CmbTipoDOC"));
     CmbTipoDOC->addItems({QString(), AcquistoOlio::Autofattura, AcquistoOlio::Fattura});
-    TxtNDoc = casellaAutofatture(this, "TxtNDoc");
-    TxtDataDoc = casellaAutofatture(this, "TxtDataDoc", true);
+    TxtNDoc = Controlli::casella(this, "TxtNDoc");
+    Misure::adattaCasella(TxtNDoc, QStringLiteral("00/00/00000"));
+    TxtDataDoc = Controlli::casellaData(this, "TxtDataDoc");
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
     CmbTipoOlio->addItems(FO::descrizioniOlio(ArchivioAperto::corrente().database()));
     // The display proposes the receipts' oil; nothing is chosen before it.
     CmbTipoOlio->setCurrentIndex(-1);
-    TxtAliquotaIVA = casellaAutofatture(this, "TxtAliquotaIVA");
+    TxtAliquotaIVA = Controlli::casella(this, "TxtAliquotaIVA");
+    Misure::adattaCasella(TxtAliquotaIVA, QStringLiteral("00/00/00000"));
 
     auto *testa = new QGridLayout;
     testa->addWidget(new QLabel(QStringLiteral("Produttore :"), this), 0, 0);

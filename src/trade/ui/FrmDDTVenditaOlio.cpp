@@ -9,19 +9,16 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
-#include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ComandiFinestre.h"
+#include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
 #include "movements/DDTRitiro.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaDDT.h"
-#include "registries/ui/Anagrafiche.h"
 #include "tanks/ElencoPosture.h"
-#include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/CausaliOlio.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
-#include "trade/ui/FrmCausaliOlio.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -43,106 +40,40 @@ namespace {
 const QString ModuloDDTOlio = QStringLiteral("FrmDDTVenditaOlio");
 const QString PrefissoTitolo = QStringLiteral("Nuovo DDT di Scarico : ");
 
-QLineEdit *casellaDDTOlio(QWidget *padre, const char *nome, bool solaLettura = false)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QLatin1String(nome));
-    if (solaLettura) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-    }
-    return t;
-}
-
-QComboBox *elencoDDTOlio(QWidget *padre, const char *nome, bool modificabile)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nome));
-    c->setEditable(modificabile);
-    return c;
-}
-
-QPushButton *pulsanteDDTOlio(QWidget *padre, const QString &testo, const char *nome)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QLatin1String(nome));
-    p->setAutoDefault(false);
-    return p;
-}
-
 } // namespace
 
 FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : FinestraVenditaOlio(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                          ModuloDDTOlio)
 {
-    setObjectName(ModuloDDTOlio);
     setWindowTitle(QStringLiteral(" ") + PrefissoTitolo + QStringLiteral("CESSIONE A TERZI"));
 
-    TxtCausaleScarico = casellaDDTOlio(this, "TxtCausaleScarico");
-    TxtCausaleScarico->setMaxLength(4);
-    CmdSelezionaCausale = pulsanteDDTOlio(this, QStringLiteral("..."), "CmdSelezionaCausale");
-    TxtNddt = casellaDDTOlio(this, "TxtNddt");
-    Txtdata = casellaDDTOlio(this, "Txtdata");
+    creaCausaleScarico();
+    TxtNddt = Controlli::casella(this, "TxtNddt");
+    Txtdata = Controlli::casella(this, "Txtdata");
     Txtdata->setInputMask(QStringLiteral("99/99/9999"));
 
-    FrameDestinatario = new QGroupBox(QStringLiteral("DESTINATARIO"), this);
-    FrameDestinatario->setObjectName(QStringLiteral("FrameDestinatario"));
-    Cliente = new SceltaCliente(FrameDestinatario);
-    TxtCitta = casellaDDTOlio(FrameDestinatario, "TxtCitta", true);
-    txtprov = casellaDDTOlio(FrameDestinatario, "txtprov", true);
-    TxtCap = casellaDDTOlio(FrameDestinatario, "TxtCap", true);
-    TXTCF = casellaDDTOlio(FrameDestinatario, "TXTCF", true);
-    TxtPiva = casellaDDTOlio(FrameDestinatario, "TxtPiva", true);
-    TxtDestinazioneMerci = casellaDDTOlio(FrameDestinatario, "TxtDestinazioneMerci");
-    CmdNuovo =
-        pulsanteDDTOlio(FrameDestinatario, QStringLiteral("Nuovo Cliente Esterno"), "CmdNuovo");
-    auto *dest = new QGridLayout(FrameDestinatario);
-    dest->addWidget(Cliente, 0, 0, 1, 6);
-    dest->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
-    dest->addWidget(TxtCitta, 1, 1);
-    dest->addWidget(new QLabel(QStringLiteral("Prov :")), 1, 2);
-    dest->addWidget(txtprov, 1, 3);
-    dest->addWidget(new QLabel(QStringLiteral("Cap :")), 1, 4);
-    dest->addWidget(TxtCap, 1, 5);
-    dest->addWidget(new QLabel(QStringLiteral("Codice Fisc :")), 2, 0);
-    dest->addWidget(TXTCF, 2, 1);
-    dest->addWidget(new QLabel(QStringLiteral("Partita Iva :")), 2, 2);
-    dest->addWidget(TxtPiva, 2, 3, 1, 3);
-    dest->addWidget(new QLabel(QStringLiteral("Dest. Merci :")), 3, 0);
-    dest->addWidget(TxtDestinazioneMerci, 3, 1, 1, 4);
-    dest->addWidget(CmdNuovo, 3, 5);
+    FrameDestinatario = riquadroCliente(QStringLiteral("DESTINATARIO"));
 
     auto *dettagli = new QGroupBox(QStringLiteral("TABELLARE"), this);
-    TxtCausale = elencoDDTOlio(dettagli, "TxtCausale", true);
+    TxtCausale = Controlli::elenco(dettagli, "TxtCausale", {}, true);
     TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
-    DcmbAMEZZO = elencoDDTOlio(dettagli, "DcmbAMEZZO", false);
+    DcmbAMEZZO = Controlli::elenco(dettagli, "DcmbAMEZZO");
     DcmbAMEZZO->addItems(
         {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
-    TxtVettore = elencoDDTOlio(dettagli, "TxtVettore", false);
-    CmbDescrizione = elencoDDTOlio(dettagli, "CmbDescrizione", false);
-    CmbTipoOlive = elencoDDTOlio(dettagli, "CmbTipoOlive", false);
-    TxtQta = casellaDDTOlio(dettagli, "TxtQta");
+    TxtVettore = Controlli::elenco(dettagli, "TxtVettore");
+    CmbDescrizione = Controlli::elenco(dettagli, "CmbDescrizione");
+    CmbTipoOlive = Controlli::elenco(dettagli, "CmbTipoOlive");
+    TxtQta = Controlli::casella(dettagli, "TxtQta");
     CmdConvertiLitriToKg =
-        pulsanteDDTOlio(dettagli, QStringLiteral("Litri->Kg"), "CmdConvertiLitriToKg");
+        Controlli::pulsante(dettagli, "CmdConvertiLitriToKg", QStringLiteral("Litri->Kg"));
     CmdConvertiLitriToKg->setVisible(false);
-    FrameQuantita = new QFrame(dettagli);
-    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
-    LblGiacenza = new QLabel(FrameQuantita);
-    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
-    auto *giac = new QHBoxLayout(FrameQuantita);
-    giac->setContentsMargins(0, 0, 0, 0);
-    giac->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
-    giac->addWidget(LblGiacenza);
-    // Keeps its place when hidden, so the boxes around do not move.
-    QSizePolicy tieni = FrameQuantita->sizePolicy();
-    tieni.setRetainSizeWhenHidden(true);
-    FrameQuantita->setSizePolicy(tieni);
-    FrameQuantita->setVisible(false);
-    txtAspettoBeni = casellaDDTOlio(dettagli, "txtAspettoBeni");
+    riquadroGiacenza(dettagli);
+    txtAspettoBeni = Controlli::casella(dettagli, "txtAspettoBeni");
     txtAspettoBeni->setMaxLength(50);
-    TxtNColli = casellaDDTOlio(dettagli, "TxtNColli");
+    TxtNColli = Controlli::casella(dettagli, "TxtNColli");
     TxtNColli->setMaxLength(50);
-    TxtAnnotazioni = casellaDDTOlio(dettagli, "TxtAnnotazioni");
+    TxtAnnotazioni = Controlli::casella(dettagli, "TxtAnnotazioni");
     TxtAnnotazioni->setMaxLength(250);
     GridPosture = new QTableWidget(0, 3, dettagli);
     GridPosture->setObjectName(QStringLiteral("GridPosture"));
@@ -153,8 +84,8 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     GridPosture->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridPosture->horizontalHeader()->setStretchLastSection(true);
     GridPosture->setMinimumHeight(110);
-    CmdAggiungiPostura = pulsanteDDTOlio(dettagli, QStringLiteral("+"), "CmdAggiungiPostura");
-    CmdEliminaPostura = pulsanteDDTOlio(dettagli, QStringLiteral("-"), "CmdEliminaPostura");
+    CmdAggiungiPostura = Controlli::pulsante(dettagli, "CmdAggiungiPostura", QStringLiteral("+"));
+    CmdEliminaPostura = Controlli::pulsante(dettagli, "CmdEliminaPostura", QStringLiteral("-"));
 
     auto *g = new QGridLayout(dettagli);
     g->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
@@ -185,10 +116,10 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     pp->addStretch();
     g->addLayout(pp, 6, 4, 2, 1);
 
-    CMBGUIDA = pulsanteDDTOlio(this, QStringLiteral("&Guida"), "CMBGUIDA");
-    CmdChiudi = pulsanteDDTOlio(this, QStringLiteral("&Chiudi"), "CmdChiudi");
-    CmdStampa = pulsanteDDTOlio(this, QStringLiteral("Stampa"), "CmdStampa");
-    cmdSalva = pulsanteDDTOlio(this, QStringLiteral("Salva "), "cmdSalva");
+    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
+    cmdSalva = Controlli::pulsante(this, "cmdSalva", QStringLiteral("Salva "));
 
     auto *testa = new QHBoxLayout;
     testa->addWidget(new QLabel(QStringLiteral("Causale Scarico :")));
@@ -212,25 +143,14 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     layout->addWidget(dettagli);
     layout->addLayout(piede);
 
-    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
-    m_selettore = m_selettoreFinestra.get();
-
     for (QLineEdit *t : {TxtCausaleScarico, TxtQta, Txtdata})
         t->installEventFilter(this);
-    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = TxtCausaleScarico->cursorPosition();
-        TxtCausaleScarico->setText(t.toUpper());
-        TxtCausaleScarico->setCursorPosition(pos);
-    });
-    Guardia::collega(CmdSelezionaCausale, &QPushButton::clicked, this,
-                     &FrmDDTVenditaOlio::CmdSelezionaCausale_Click);
     Guardia::collega(CmdConvertiLitriToKg, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdConvertiLitriToKg_Click);
     Guardia::collega(CmdAggiungiPostura, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdAggiungiPostura_Click);
     Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdEliminaPostura_Click);
-    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdNuovo_Click);
     Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdStampa_Click);
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdChiudi_Click);
@@ -238,10 +158,10 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
         Messaggi::corrente().informazione(
             QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
     });
-    Guardia::collega(Cliente, &SceltaCliente::confermato, this, &FrmDDTVenditaOlio::mostraCliente);
+    // A customer's own destination replaces the document's as it stands.
+    Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(false); });
     Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
-                     &FrmDDTVenditaOlio::aggiornaVettore);
-    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
+                     [this] { aggiornaVettore(DcmbAMEZZO, TxtVettore); });
 }
 
 QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -266,7 +186,7 @@ void FrmDDTVenditaOlio::Nuovo()
     TxtVettore->clear();
     TxtVettore->addItem(QString());
     TxtVettore->addItems(DDTRitiro::vettori(db));
-    aggiornaVettore();
+    aggiornaVettore(DcmbAMEZZO, TxtVettore);
     CmbDescrizione->clear();
     for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
         CmbDescrizione->addItem(c.descrizione, c.id);
@@ -277,7 +197,7 @@ void FrmDDTVenditaOlio::Nuovo()
                             parametri.valore(QStringLiteral("TipoOliveB")).toString()});
     CmbTipoOlive->setCurrentIndex(0);
     Cliente->imposta(1);
-    mostraCliente();
+    mostraCliente(false);
     // The destination is the document's: "IDEM" until a customer with one of his own is chosen.
     TxtDestinazioneMerci->setText(m_bozza.destinazione);
     mostraPrelievi();
@@ -320,13 +240,6 @@ void FrmDDTVenditaOlio::CausaleScarico_Validate()
     setWindowTitle(PrefissoTitolo + c->didascalia);
     FrameDestinatario->setVisible(c->destinatario);
     CmdConvertiLitriToKg->setVisible(c->litriKg);
-}
-
-void FrmDDTVenditaOlio::CmdSelezionaCausale_Click()
-{
-    TxtCausaleScarico->setText(FrmCausaleScaricoOlio::Scegli(this));
-    CausaleScarico_Validate();
-    TxtCausaleScarico->setFocus();
 }
 
 void FrmDDTVenditaOlio::CmdConvertiLitriToKg_Click()
@@ -385,14 +298,6 @@ void FrmDDTVenditaOlio::CmdEliminaPostura_Click()
     mostraPrelievi();
 }
 
-void FrmDDTVenditaOlio::CmdNuovo_Click()
-{
-    const auto codice = Anagrafiche::ClientiEsterni(this);
-    if (codice)
-        Cliente->imposta(*codice);
-    Cliente->conferma();
-}
-
 bool FrmDDTVenditaOlio::cmdSalva_Click()
 {
     return salva(false);
@@ -432,22 +337,12 @@ bool FrmDDTVenditaOlio::salva(bool stampa)
             messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), QString())
                 .value_or(QString());
     }
-    DDTVenditaOlio::Esito esito;
-    try {
-        esito = DDTVenditaOlio::salva(db, b);
-    } catch (const db::DbError &e) {
-        messaggi.errore(ErroriDatabase::Registra(e, ModuloDDTOlio, QStringLiteral("Salva")));
+    if (!memorizza([&] { return DDTVenditaOlio::salva(db, b); }))
         return false;
-    }
-    if (!esito.messaggio.isEmpty())
-        messaggi.informazione(esito.messaggio);
-    if (!esito.salvato)
-        return false;
-    m_idSalvato = esito.id;
     if (stampa) {
         DocumentoStampa doc;
         const bool stampato =
-            DDTVenditaOlio::compila(doc, db, esito.id) &&
+            DDTVenditaOlio::compila(doc, db, idSalvato()) &&
             Stampa::StampaDDT(
                 doc, false,
                 Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
@@ -459,21 +354,6 @@ bool FrmDDTVenditaOlio::salva(bool stampa)
     return true;
 }
 
-void FrmDDTVenditaOlio::CmdChiudi_Click()
-{
-    // The draft lives only here: closing writes nothing.
-    QDialog::reject();
-    if (QWidget *magazzino = parentWidget()) {
-        magazzino->show();
-        FUNZIONI::CentraForm(magazzino);
-    }
-}
-
-void FrmDDTVenditaOlio::reject()
-{
-    CmdChiudi_Click();
-}
-
 void FrmDDTVenditaOlio::mostraPrelievi()
 {
     GridPosture->setRowCount(int(m_bozza.prelievi.size()));
@@ -483,33 +363,6 @@ void FrmDDTVenditaOlio::mostraPrelievi()
         GridPosture->setItem(r, 1, new QTableWidgetItem(p.postura));
         GridPosture->setItem(r, 2, new QTableWidgetItem(QString::number(p.quantita)));
     }
-}
-
-void FrmDDTVenditaOlio::mostraCliente()
-{
-    TxtCitta->clear();
-    txtprov->clear();
-    TxtCap->clear();
-    TXTCF->clear();
-    TxtPiva->clear();
-    const auto codice = Cliente->codice();
-    if (!codice)
-        return;
-    auto st = ArchivioAperto::corrente().database().query(
-        QStringLiteral("SELECT Citta, Prov, Cap, CF, PIVA, \"Destinazione Merci\" FROM "
-                       "\"Clienti Esterni\" WHERE Codice = ?"),
-        {*codice});
-    if (!st.next())
-        return;
-    TxtCitta->setText(st.value(0).toString());
-    txtprov->setText(st.value(1).toString());
-    TxtCap->setText(st.value(2).toString());
-    TXTCF->setText(st.value(3).toString());
-    TxtPiva->setText(st.value(4).toString());
-    // A customer's own destination replaces the document's as it stands.
-    const QString destinazione = st.value(5).toString();
-    if (!destinazione.trimmed().isEmpty())
-        TxtDestinazioneMerci->setText(destinazione);
 }
 
 void FrmDDTVenditaOlio::mostraGiacenza()
@@ -525,14 +378,6 @@ void FrmDDTVenditaOlio::mostraGiacenza()
     FrameQuantita->setVisible(true);
 }
 
-void FrmDDTVenditaOlio::aggiornaVettore()
-{
-    const bool vettore = DcmbAMEZZO->currentText() == QStringLiteral("VETTORE");
-    if (!vettore)
-        TxtVettore->setCurrentIndex(0);
-    TxtVettore->setEnabled(vettore);
-}
-
 bool FrmDDTVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusOut && oggetto == TxtCausaleScarico)
@@ -544,27 +389,4 @@ bool FrmDDTVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
     else if (evento->type() == QEvent::FocusOut && oggetto == TxtQta)
         FrameQuantita->setVisible(false);
     return QDialog::eventFilter(oggetto, evento);
-}
-
-void FrmDDTVenditaOlio::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_F10:
-        Guardia::esegui(ModuloDDTOlio, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloDDTOlio, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
-        return;
-    case Qt::Key_F2:
-        // From the customer's code: the customers' window, standing on the code it returns.
-        if (Cliente->isAncestorOf(focusWidget()))
-            Guardia::esegui(ModuloDDTOlio, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild(); // Enter moves on
-        return;
-    default:
-        QDialog::keyPressEvent(e);
-    }
 }

@@ -81,12 +81,6 @@ QWidget *FrmDocVenditaOlive::Crea(QWidget *principale, const QString &)
 
 void FrmDocVenditaOlive::costruisci()
 {
-    const auto testo = [this](const char *nome, bool sola = false) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nome));
-        t->setReadOnly(sola);
-        return t;
-    };
     const auto etichetta = [this](const QString &t) {
         return new QLabel(t, this);
     };
@@ -100,12 +94,12 @@ void FrmDocVenditaOlive::costruisci()
     auto *frameNdoc = new QGroupBox(FrameDati);
     frameNdoc->setObjectName(QStringLiteral("FrameNdoc"));
     auto *gn = new QHBoxLayout(frameNdoc);
-    TxtNumero = testo("TxtNumero");
-    TxtData = testo("TxtData");
+    TxtNumero = Controlli::casella(this, "TxtNumero");
+    TxtData = Controlli::casella(this, "TxtData");
     TxtData->setInputMask(QStringLiteral("99/99/9999"));
     TxtData->setMinimumWidth(
         TxtData->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
-    TxtOra = testo("TxtOra");
+    TxtOra = Controlli::casella(this, "TxtOra");
     for (QLineEdit *t : {TxtNumero, TxtOra})
         t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00:00:000000")));
     gn->addWidget(etichetta(QStringLiteral("Numero")));
@@ -124,12 +118,12 @@ void FrmDocVenditaOlive::costruisci()
     Cliente = new SceltaCliente(frameDest);
     Cliente->setObjectName(QStringLiteral("Cliente"));
     Cliente->txtcodice()->setObjectName(QStringLiteral("TxtCodice"));
-    TxtCitta = testo("TxtCitta", true);
-    TxtCap = testo("TxtCap", true);
-    txtprov = testo("txtprov", true);
-    TXTCF = testo("TXTCF", true);
-    TxtPiva = testo("TxtPiva", true);
-    TxtDestinazioneMerci = testo("TxtDestinazioneMerci");
+    TxtCitta = Controlli::casella(this, "TxtCitta", true);
+    TxtCap = Controlli::casella(this, "TxtCap", true);
+    txtprov = Controlli::casella(this, "txtprov", true);
+    TXTCF = Controlli::casella(this, "TXTCF", true);
+    TxtPiva = Controlli::casella(this, "TxtPiva", true);
+    TxtDestinazioneMerci = Controlli::casella(this, "TxtDestinazioneMerci");
     CmdNuovoCliente =
         Controlli::pulsante(frameDest, "CmdNuovoCliente", QStringLiteral("Nuovo Cliente "));
     gd->addWidget(Cliente, 0, 0, 1, 5);
@@ -152,15 +146,15 @@ void FrmDocVenditaOlive::costruisci()
     auto *frameTab = new QGroupBox(QStringLiteral("DETTAGLI"), FrameDati);
     frameTab->setObjectName(QStringLiteral("FrameTabellare"));
     auto *gt = new QGridLayout(frameTab);
-    TxtQuantita = testo("TxtQuantita");
-    TxtDescrizione = testo("TxtDescrizione");
-    TxtPrezzoUnitario = testo("TxtPrezzoUnitario");
-    TxtAliquotaIVA = testo("TxtAliquotaIVA");
+    TxtQuantita = Controlli::casella(this, "TxtQuantita");
+    TxtDescrizione = Controlli::casella(this, "TxtDescrizione");
+    TxtPrezzoUnitario = Controlli::casella(this, "TxtPrezzoUnitario");
+    TxtAliquotaIVA = Controlli::casella(this, "TxtAliquotaIVA");
     for (QLineEdit *t : {TxtQuantita, TxtPrezzoUnitario, TxtAliquotaIVA})
         ConvenzioniTastiera::segnaNumerico(t);
-    TxtTotaleImponibile = testo("TxtTotaleImponibile", true);
-    TxtTotaleIVA = testo("TxtTotaleIVA", true);
-    TxtTotaleDocumento = testo("TxtTotaleDocumento", true);
+    TxtTotaleImponibile = Controlli::casella(this, "TxtTotaleImponibile", true);
+    TxtTotaleIVA = Controlli::casella(this, "TxtTotaleIVA", true);
+    TxtTotaleDocumento = Controlli::casella(this, "TxtTotaleDocumento", true);
     CmbTrasporto = new QComboBox(frameTab);
     CmbTrasporto->setObjectName(QStringLiteral("CmbTrasporto"));
     CmbTrasporto->setEditable(true);
@@ -172,9 +166,9 @@ void FrmDocVenditaOlive::costruisci()
     CmbVettore->setObjectName(QStringLiteral("CmbVettore"));
     CmbVettore->addItem(QString());
     CmbVettore->addItems(DDTRitiro::vettori(archivioOlive()));
-    TxtNumeroColli = testo("TxtNumeroColli");
-    TxtAspettoBeni = testo("TxtAspettoBeni");
-    TxtNote = testo("TxtNote");
+    TxtNumeroColli = Controlli::casella(this, "TxtNumeroColli");
+    TxtAspettoBeni = Controlli::casella(this, "TxtAspettoBeni");
+    TxtNote = Controlli::casella(this, "TxtNote");
     int r = 0;
     const auto riga = [&](const QString &t1, QWidget *w1, const QString &t2, QWidget *w2) {
         gt->addWidget(etichetta(t1), r, 0);

@@ -10,23 +10,21 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
-#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
 #include "movements/DDTRitiro.h"
-#include "registries/ui/Anagrafiche.h"
 #include "tanks/ElencoPosture.h"
-#include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/DDTVenditaOlio.h"
 #include "trade/Giacenze.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
-#include "trade/ui/FrmCausaliOlio.h"
 #include "trade/ui/FrmCommercio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,33 +42,6 @@ const QString ModuloVenditaOlio = QStringLiteral("FrmFatturaVenditaOlio");
 const QString PrefissoVendita = QStringLiteral("Nuova Fattura di Scarico : ");
 const QString MascheraImportiVendita = QStringLiteral("###,###,##0.00");
 
-QLineEdit *casellaVendita(QWidget *padre, const char *nome, bool solaLettura = false)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QLatin1String(nome));
-    if (solaLettura) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-    }
-    return t;
-}
-
-QComboBox *elencoVendita(QWidget *padre, const char *nome, bool modificabile)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nome));
-    c->setEditable(modificabile);
-    return c;
-}
-
-QPushButton *pulsanteVendita(QWidget *padre, const QString &testo, const char *nome)
-{
-    auto *p = new QPushButton(testo, padre);
-    p->setObjectName(QLatin1String(nome));
-    p->setAutoDefault(false);
-    return p;
-}
-
 // A point typed in a number box becomes the decimal comma.
 void virgolaDecimale(QLineEdit *t)
 {
@@ -86,56 +57,31 @@ void virgolaDecimale(QLineEdit *t)
 } // namespace
 
 FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : FinestraVenditaOlio(parent,
+                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint,
+                          ModuloVenditaOlio)
 {
-    setObjectName(ModuloVenditaOlio);
     setWindowTitle(QStringLiteral(" Nuovo Doc Vendita Olio : CESSIONE A TERZI"));
 
-    CmbTipoDOC = elencoVendita(this, "CmbTipoDOC", false);
+    CmbTipoDOC = Controlli::elenco(this, "CmbTipoDOC");
     CmbTipoDOC->addItems(NumerazioneVenditaOlio::tipi());
-    TxtNFattura = casellaVendita(this, "TxtNFattura");
-    Txtdata = casellaVendita(this, "Txtdata");
+    TxtNFattura = Controlli::casella(this, "TxtNFattura");
+    Txtdata = Controlli::casella(this, "Txtdata");
     Txtdata->setInputMask(QStringLiteral("99/99/9999"));
-    TxtCausaleScarico = casellaVendita(this, "TxtCausaleScarico");
-    TxtCausaleScarico->setMaxLength(4);
-    CmdSelezionaCausale = pulsanteVendita(this, QStringLiteral("..."), "CmdSelezionaCausale");
+    creaCausaleScarico();
 
-    auto *acquirente = new QGroupBox(QStringLiteral("ACQUIRENTE"), this);
-    acquirente->setObjectName(QStringLiteral("FrameDestinatario"));
-    Cliente = new SceltaCliente(acquirente);
-    TxtPiva = casellaVendita(acquirente, "TxtPiva", true);
-    TXTCF = casellaVendita(acquirente, "TXTCF", true);
-    TxtCap = casellaVendita(acquirente, "TxtCap", true);
-    TxtCitta = casellaVendita(acquirente, "TxtCitta", true);
-    txtprov = casellaVendita(acquirente, "txtprov", true);
-    TxtDestinazioneMerci = casellaVendita(acquirente, "TxtDestinazioneMerci");
-    CmdNuovo = pulsanteVendita(acquirente, QStringLiteral("Nuovo Cliente Esterno"), "CmdNuovo");
-    auto *ga = new QGridLayout(acquirente);
-    ga->addWidget(Cliente, 0, 0, 1, 6);
-    ga->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
-    ga->addWidget(TxtCitta, 1, 1);
-    ga->addWidget(new QLabel(QStringLiteral("Prov :")), 1, 2);
-    ga->addWidget(txtprov, 1, 3);
-    ga->addWidget(new QLabel(QStringLiteral("Cap :")), 1, 4);
-    ga->addWidget(TxtCap, 1, 5);
-    ga->addWidget(new QLabel(QStringLiteral("Codice Fisc :")), 2, 0);
-    ga->addWidget(TXTCF, 2, 1);
-    ga->addWidget(new QLabel(QStringLiteral("Partita Iva :")), 2, 2);
-    ga->addWidget(TxtPiva, 2, 3, 1, 3);
-    ga->addWidget(new QLabel(QStringLiteral("Dest. Merci :")), 3, 0);
-    ga->addWidget(TxtDestinazioneMerci, 3, 1, 1, 4);
-    ga->addWidget(CmdNuovo, 3, 5);
+    QGroupBox *acquirente = riquadroCliente(QStringLiteral("ACQUIRENTE"));
 
     auto *trasporto = new QGroupBox(this);
-    TxtCausale = elencoVendita(trasporto, "TxtCausale", true);
+    TxtCausale = Controlli::elenco(trasporto, "TxtCausale", {}, true);
     TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
-    DcmbAMEZZO = elencoVendita(trasporto, "DcmbAMEZZO", true);
+    DcmbAMEZZO = Controlli::elenco(trasporto, "DcmbAMEZZO", {}, true);
     DcmbAMEZZO->addItems(
         {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
-    DCMBVettore = elencoVendita(trasporto, "DCMBVettore", false);
-    CmbAnnotazioni = elencoVendita(trasporto, "CmbAnnotazioni", true);
-    TxtRifDDT = casellaVendita(trasporto, "TxtRifDDT");
+    DCMBVettore = Controlli::elenco(trasporto, "DCMBVettore");
+    CmbAnnotazioni = Controlli::elenco(trasporto, "CmbAnnotazioni", {}, true);
+    TxtRifDDT = Controlli::casella(trasporto, "TxtRifDDT");
     TxtRifDDT->setMaxLength(250);
     auto *gt = new QGridLayout(trasporto);
     gt->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
@@ -150,32 +96,21 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     gt->addWidget(TxtRifDDT, 1, 5);
 
     auto *corpo = new QGroupBox(QStringLiteral("Righe corpo documento"), this);
-    TxtIDPostura = casellaVendita(corpo, "TxtIDPostura");
-    CmdPostura = pulsanteVendita(corpo, QStringLiteral("Postura"), "CmdPostura");
-    TxtLotto = casellaVendita(corpo, "TxtLotto");
-    CmdLotto = pulsanteVendita(corpo, QStringLiteral("Lotto"), "CmdLotto");
-    CmbTipoOlive = elencoVendita(corpo, "CmbTipoOlive", false);
-    CmbTipoOlio = elencoVendita(corpo, "CmbTipoOlio", false);
-    TxtQuantita = casellaVendita(corpo, "TxtQuantita");
-    TxtPrezzoU = casellaVendita(corpo, "TxtPrezzoU");
+    TxtIDPostura = Controlli::casella(corpo, "TxtIDPostura");
+    CmdPostura = Controlli::pulsante(corpo, "CmdPostura", QStringLiteral("Postura"));
+    TxtLotto = Controlli::casella(corpo, "TxtLotto");
+    CmdLotto = Controlli::pulsante(corpo, "CmdLotto", QStringLiteral("Lotto"));
+    CmbTipoOlive = Controlli::elenco(corpo, "CmbTipoOlive");
+    CmbTipoOlio = Controlli::elenco(corpo, "CmbTipoOlio");
+    TxtQuantita = Controlli::casella(corpo, "TxtQuantita");
+    TxtPrezzoU = Controlli::casella(corpo, "TxtPrezzoU");
     virgolaDecimale(TxtQuantita);
     virgolaDecimale(TxtPrezzoU);
-    CmdConverti = pulsanteVendita(corpo, QStringLiteral("Converti Litri->Kg"), "CmdConverti");
-    FrameQuantita = new QFrame(corpo);
-    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
-    LblGiacenza = new QLabel(FrameQuantita);
-    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
-    auto *fq = new QHBoxLayout(FrameQuantita);
-    fq->setContentsMargins(0, 0, 0, 0);
-    fq->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
-    fq->addWidget(LblGiacenza);
-    fq->addWidget(CmdConverti);
-    QSizePolicy tieni = FrameQuantita->sizePolicy();
-    tieni.setRetainSizeWhenHidden(true);
-    FrameQuantita->setSizePolicy(tieni);
-    FrameQuantita->setVisible(false);
-    CmdADD = pulsanteVendita(corpo, QStringLiteral("+"), "CmdADD");
-    CmdREMOVE = pulsanteVendita(corpo, QStringLiteral("-"), "CmdREMOVE");
+    CmdConverti = Controlli::pulsante(corpo, "CmdConverti", QStringLiteral("Converti Litri->Kg"));
+    // The conversion sits beside the stock figure.
+    riquadroGiacenza(corpo)->layout()->addWidget(CmdConverti);
+    CmdADD = Controlli::pulsante(corpo, "CmdADD", QStringLiteral("+"));
+    CmdREMOVE = Controlli::pulsante(corpo, "CmdREMOVE", QStringLiteral("-"));
     TDBGrid1 = new QTableWidget(0, 6, corpo);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Postura"), QStringLiteral("Tipo Olio"),
@@ -206,18 +141,18 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     gc->addWidget(TDBGrid1, 3, 0, 2, 8);
     gc->addWidget(CmdREMOVE, 3, 8, Qt::AlignTop);
 
-    TxtAliq = casellaVendita(this, "TxtAliq");
+    TxtAliq = Controlli::casella(this, "TxtAliq");
     ChkIVAInclusa = new QCheckBox(QStringLiteral("Prezzi IVA Inclusa"), this);
     ChkIVAInclusa->setObjectName(QStringLiteral("ChkIVAInclusa"));
-    TxtTotImponibile = casellaVendita(this, "TxtTotImponibile", true);
-    TxtTotIva = casellaVendita(this, "TxtTotIva", true);
-    TxtTotFattura = casellaVendita(this, "TxtTotFattura", true);
+    TxtTotImponibile = Controlli::casella(this, "TxtTotImponibile", true);
+    TxtTotIva = Controlli::casella(this, "TxtTotIva", true);
+    TxtTotFattura = Controlli::casella(this, "TxtTotFattura", true);
     for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
         t->setAlignment(Qt::AlignRight);
 
-    cmdSalva = pulsanteVendita(this, QStringLiteral("Salva "), "cmdSalva");
-    CmdStampa = pulsanteVendita(this, QStringLiteral("Stampa"), "CmdStampa");
-    CmdChiudi = pulsanteVendita(this, QStringLiteral("&Chiudi"), "CmdChiudi");
+    cmdSalva = Controlli::pulsante(this, "cmdSalva", QStringLiteral("Salva "));
+    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
+    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
 
     auto *testa = new QHBoxLayout;
     testa->addWidget(new QLabel(QStringLiteral("Tipo :")));
@@ -254,24 +189,14 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     layout->addLayout(totali);
     layout->addLayout(piede);
 
-    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
-    m_selettore = m_selettoreFinestra.get();
-
     for (QWidget *w :
          {static_cast<QWidget *>(TxtCausaleScarico), static_cast<QWidget *>(TxtQuantita),
           static_cast<QWidget *>(Txtdata), static_cast<QWidget *>(TxtIDPostura),
           static_cast<QWidget *>(CmbTipoOlio), static_cast<QWidget *>(TxtNFattura),
           static_cast<QWidget *>(Cliente->txtcodice())})
         w->installEventFilter(this);
-    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = TxtCausaleScarico->cursorPosition();
-        TxtCausaleScarico->setText(t.toUpper());
-        TxtCausaleScarico->setCursorPosition(pos);
-    });
     Guardia::collega(CmbTipoDOC, &QComboBox::activated, this,
                      &FrmFatturaVenditaOlio::CmbTipoDOC_Click);
-    Guardia::collega(CmdSelezionaCausale, &QPushButton::clicked, this,
-                     &FrmFatturaVenditaOlio::CmdSelezionaCausale_Click);
     Guardia::collega(CmdPostura, &QPushButton::clicked, this,
                      &FrmFatturaVenditaOlio::CmdPostura_Click);
     Guardia::collega(CmdLotto, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdLotto_Click);
@@ -282,7 +207,6 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     Guardia::collega(CmdADD, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdADD_Click);
     Guardia::collega(CmdREMOVE, &QPushButton::clicked, this,
                      &FrmFatturaVenditaOlio::CmdREMOVE_Click);
-    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FrmFatturaVenditaOlio::CmdNuovo_Click);
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
@@ -290,11 +214,10 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
                      &FrmFatturaVenditaOlio::CmdStampa_Click);
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this,
                      &FrmFatturaVenditaOlio::CmdChiudi_Click);
-    Guardia::collega(Cliente, &SceltaCliente::confermato, this,
-                     &FrmFatturaVenditaOlio::mostraCliente);
+    // The customer's stored destination as it stands, empty when he has none.
+    Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(true); });
     Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
-                     &FrmFatturaVenditaOlio::aggiornaVettore);
-    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
+                     [this] { aggiornaVettore(DcmbAMEZZO, DCMBVettore); });
 }
 
 QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -361,10 +284,10 @@ void FrmFatturaVenditaOlio::Nuovo()
     Txtdata->setEnabled(true);
     TxtCausale->setCurrentText(m_bozza.causale);
     DcmbAMEZZO->setCurrentText(m_bozza.trasporto);
-    aggiornaVettore();
+    aggiornaVettore(DcmbAMEZZO, DCMBVettore);
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
     Cliente->imposta(1);
-    mostraCliente();
+    mostraCliente(true);
     mostraRighe();
 }
 
@@ -419,13 +342,6 @@ void FrmFatturaVenditaOlio::CausaleScarico_Validate()
         Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioCausale);
         TxtCausaleScarico->setFocus();
     }
-}
-
-void FrmFatturaVenditaOlio::CmdSelezionaCausale_Click()
-{
-    TxtCausaleScarico->setText(FrmCausaleScaricoOlio::Scegli(this));
-    CausaleScarico_Validate();
-    TxtCausaleScarico->setFocus();
 }
 
 void FrmFatturaVenditaOlio::CmdPostura_Click()
@@ -549,14 +465,6 @@ void FrmFatturaVenditaOlio::CmdREMOVE_Click()
     Calcoli();
 }
 
-void FrmFatturaVenditaOlio::CmdNuovo_Click()
-{
-    const auto codice = Anagrafiche::ClientiEsterni(this);
-    if (codice)
-        Cliente->imposta(*codice);
-    Cliente->conferma();
-}
-
 void FrmFatturaVenditaOlio::Calcoli()
 {
     const auto t = DocumentoVenditaOlio::totaliBozza(bozza());
@@ -592,54 +500,24 @@ bool FrmFatturaVenditaOlio::salva(bool stampa)
         !messaggi.domanda(QStringLiteral("Il corpo della fattura è vuoto. Continuare?")))
         return false;
     Calcoli();
-    DocumentoVenditaOlio::Esito esito;
-    try {
-        esito = DocumentoVenditaOlio::salva(db, b);
-    } catch (const db::DbError &e) {
-        messaggi.errore(ErroriDatabase::Registra(e, ModuloVenditaOlio, QStringLiteral("Salva")));
+    if (!memorizza([&] { return DocumentoVenditaOlio::salva(db, b); }))
         return false;
-    }
-    if (!esito.messaggio.isEmpty())
-        messaggi.informazione(esito.messaggio);
-    if (!esito.salvato)
-        return false;
-    m_idSalvato = esito.id;
     if (stampa) {
         DocumentoStampa doc;
         int mancanti = 0;
         bool stampato = DocumentoVenditaOlio::compila(
-            doc, db, esito.id, DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
+            doc, db, idSalvato(), DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
         for (int i = 0; i < mancanti; ++i)
             messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
-        const auto salvato = DocumentoVenditaOlio::leggi(db, esito.id);
+        const auto salvato = DocumentoVenditaOlio::leggi(db, idSalvato());
         stampato =
             stampato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
         if (!stampato)
             messaggi.avviso(DocumentoVenditaOlio::MessaggioNonStampato);
     }
     accept();
-    esci();
+    tornaAlMagazzino();
     return true;
-}
-
-void FrmFatturaVenditaOlio::CmdChiudi_Click()
-{
-    // The draft lives only here: closing writes nothing.
-    QDialog::reject();
-    esci();
-}
-
-void FrmFatturaVenditaOlio::reject()
-{
-    CmdChiudi_Click();
-}
-
-void FrmFatturaVenditaOlio::esci()
-{
-    if (QWidget *magazzino = parentWidget()) {
-        magazzino->show();
-        FUNZIONI::CentraForm(magazzino);
-    }
 }
 
 void FrmFatturaVenditaOlio::mostraRighe()
@@ -658,28 +536,6 @@ void FrmFatturaVenditaOlio::mostraRighe()
     }
 }
 
-void FrmFatturaVenditaOlio::mostraCliente()
-{
-    for (QLineEdit *t : {TxtCitta, txtprov, TxtCap, TXTCF, TxtPiva})
-        t->clear();
-    const auto codice = Cliente->codice();
-    if (!codice)
-        return;
-    auto st = ArchivioAperto::corrente().database().query(
-        QStringLiteral("SELECT Citta, Prov, Cap, CF, PIVA, \"Destinazione Merci\" FROM "
-                       "\"Clienti Esterni\" WHERE Codice = ?"),
-        {*codice});
-    if (!st.next())
-        return;
-    TxtCitta->setText(st.value(0).toString());
-    txtprov->setText(st.value(1).toString());
-    TxtCap->setText(st.value(2).toString());
-    TXTCF->setText(st.value(3).toString());
-    TxtPiva->setText(st.value(4).toString());
-    // The customer's stored destination as it stands, empty when he has none.
-    TxtDestinazioneMerci->setText(st.value(5).toString());
-}
-
 void FrmFatturaVenditaOlio::mostraGiacenza()
 {
     // The chosen tank's own stock less the draft's rows from it: what a row may still draw.
@@ -691,14 +547,6 @@ void FrmFatturaVenditaOlio::mostraGiacenza()
                        : std::nullopt;
     LblGiacenza->setText(g ? QString::number(*g) : QString());
     FrameQuantita->setVisible(true);
-}
-
-void FrmFatturaVenditaOlio::aggiornaVettore()
-{
-    const bool vettore = DcmbAMEZZO->currentText() == QStringLiteral("VETTORE");
-    if (!vettore)
-        DCMBVettore->setCurrentIndex(0);
-    DCMBVettore->setEnabled(vettore);
 }
 
 bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
@@ -749,26 +597,4 @@ bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     return QDialog::eventFilter(oggetto, evento);
-}
-
-void FrmFatturaVenditaOlio::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_F10:
-        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
-        return;
-    case Qt::Key_F2:
-        if (Cliente->isAncestorOf(focusWidget()))
-            Guardia::esegui(ModuloVenditaOlio, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
-    }
 }

@@ -38,16 +38,6 @@ namespace {
 const QString Modulo = QStringLiteral("FrmOliveAcquistate");
 const QString MascheraImporto = QStringLiteral("###,###,##0.00");
 
-QLineEdit *casellaAcquisto(QWidget *padre, const QString &nome, bool sola = false)
-{
-    auto *c = new QLineEdit(padre);
-    c->setObjectName(nome);
-    c->setReadOnly(sola);
-    if (sola)
-        c->setFocusPolicy(Qt::NoFocus);
-    return c;
-}
-
 // The supplier's sales: all lots and the lots of the desk's producer.
 class FrmFornitore_OliveVendute : public QDialog
 {
@@ -148,7 +138,7 @@ void FrmOliveAcquistate::costruisci()
                         {QStringLiteral("RagioneSociale"), QStringLiteral("RagioneS")}});
     Misure::adattaColonna(elenco->griglia(), 1, QStringLiteral("AZIENDA AGRICOLA ROSSI MARIO"));
     elenco->setMaximumHeight(Misure::larghezzaTesto(this, QStringLiteral("M")) * 14);
-    TxtRagioneS = casellaAcquisto(this, QStringLiteral("TxtRagioneS"), true);
+    TxtRagioneS = Controlli::casella(this, QStringLiteral("TxtRagioneS"), true);
     CmdNuovo = pulsante(this, "CmdNuovo", QStringLiteral("Nuovo "));
     CmdOliveVendute = pulsante(this, "CmdOliveVendute", QStringLiteral("Olive Vendute"));
     txtTerreno = new CasellaSoggetto(AcquistoOlive::ricercaTerreni(),
@@ -177,17 +167,18 @@ void FrmOliveAcquistate::costruisci()
     CmbTipoDoc->setObjectName(QStringLiteral("CmbTipoDoc"));
     CmbTipoDoc->addItems(
         {AcquistoOlive::Fattura, AcquistoOlive::Autofattura, AcquistoOlive::Ricevuta});
-    TxtNdoc = casellaAcquisto(FrameDOC, QStringLiteral("TxtNdoc"));
-    TxtData = casellaAcquisto(FrameDOC, QStringLiteral("TxtData"));
+    TxtNdoc = Controlli::casella(FrameDOC, QStringLiteral("TxtNdoc"));
+    TxtData = Controlli::casella(FrameDOC, QStringLiteral("TxtData"));
     TxtData->setInputMask(QStringLiteral("99/99/9999;_"));
-    TxtKgOliveAcquistate = casellaAcquisto(FrameDOC, QStringLiteral("TxtKgOliveAcquistate"), true);
+    TxtKgOliveAcquistate =
+        Controlli::casella(FrameDOC, QStringLiteral("TxtKgOliveAcquistate"), true);
     FramePrezzo = new QFrame(FrameDOC);
     FramePrezzo->setObjectName(QStringLiteral("FramePrezzo"));
-    TxtPrezzoU = casellaAcquisto(FramePrezzo, QStringLiteral("TxtPrezzoU"));
-    TxtIVA = casellaAcquisto(FramePrezzo, QStringLiteral("TxtIVA"));
-    TxtTotImponibile = casellaAcquisto(FramePrezzo, QStringLiteral("TxtTotImponibile"), true);
-    TxtTotIVA = casellaAcquisto(FramePrezzo, QStringLiteral("TxtTotIVA"), true);
-    TxtTotDoc = casellaAcquisto(FramePrezzo, QStringLiteral("TxtTotDoc"), true);
+    TxtPrezzoU = Controlli::casella(FramePrezzo, QStringLiteral("TxtPrezzoU"));
+    TxtIVA = Controlli::casella(FramePrezzo, QStringLiteral("TxtIVA"));
+    TxtTotImponibile = Controlli::casella(FramePrezzo, QStringLiteral("TxtTotImponibile"), true);
+    TxtTotIVA = Controlli::casella(FramePrezzo, QStringLiteral("TxtTotIVA"), true);
+    TxtTotDoc = Controlli::casella(FramePrezzo, QStringLiteral("TxtTotDoc"), true);
     for (QLineEdit *c : {TxtNdoc, TxtData, TxtKgOliveAcquistate, TxtPrezzoU, TxtIVA})
         Misure::adattaCasella(c, QStringLiteral("0000000000"));
     for (QLineEdit *c : {TxtTotImponibile, TxtTotIVA, TxtTotDoc})

@@ -60,18 +60,6 @@ FrmDDTScaricoAcqueReflue::FrmDDTScaricoAcqueReflue(QWidget *parent)
 
 void FrmDDTScaricoAcqueReflue::costruisci()
 {
-    const auto testo = [this](const char *nome, int lunghezza = 0) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nome));
-        if (lunghezza > 0)
-            t->setMaxLength(lunghezza);
-        return t;
-    };
-    const auto sola = [&](const char *nome) {
-        QLineEdit *t = testo(nome);
-        t->setReadOnly(true);
-        return t;
-    };
     const auto etichetta = [this](const QString &t) {
         return new QLabel(t, this);
     };
@@ -79,8 +67,8 @@ void FrmDDTScaricoAcqueReflue::costruisci()
 
     // Number, date, recipient.
     auto *testa = new QGridLayout;
-    TxtNddt = testo("TxtNddt");
-    Txtdata = testo("Txtdata");
+    TxtNddt = Controlli::casella(this, "TxtNddt");
+    Txtdata = Controlli::casella(this, "Txtdata");
     Txtdata->setInputMask(QStringLiteral("99/99/9999"));
     Txtdata->setMinimumWidth(
         Txtdata->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
@@ -100,12 +88,12 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     txtcodice = ElencoClienti->casella();
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
     CmdNuovo = Controlli::pulsante(this, "CmdNuovo", QStringLiteral("Nuovo Cliente Esterno"));
-    TxtRagioneS = sola("TxtRagioneS");
-    TxtCitta = sola("TxtCitta");
-    TxtProv = sola("TxtProv");
-    TxtCap = sola("TxtCap");
-    TxtPIVA = sola("TxtPIVA");
-    TXTCF = sola("TXTCF");
+    TxtRagioneS = Controlli::casella(this, "TxtRagioneS", true);
+    TxtCitta = Controlli::casella(this, "TxtCitta", true);
+    TxtProv = Controlli::casella(this, "TxtProv", true);
+    TxtCap = Controlli::casella(this, "TxtCap", true);
+    TxtPIVA = Controlli::casella(this, "TxtPIVA", true);
+    TXTCF = Controlli::casella(this, "TXTCF", true);
     testa->addWidget(etichetta(QStringLiteral("N° DDT :")), 0, 0);
     testa->addWidget(TxtNddt, 0, 1);
     testa->addWidget(etichetta(QStringLiteral("Data DDT :")), 0, 2);
@@ -136,12 +124,12 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     txtTerreno->setObjectName(QStringLiteral("txtTerreno"));
     txtTerreno->setEditable(true);
     txtTerreno->setInsertPolicy(QComboBox::NoInsert);
-    txtFoglio = sola("txtFoglio");
-    txtParticella = sola("txtParticella");
-    txtSubParticella = sola("txtSubParticella");
-    txtSuperficie = sola("txtSuperficie");
-    TxtCapacitaTerreno = sola("TxtCapacitaTerreno");
-    txtQtaInviata = sola("txtQtaInviata");
+    txtFoglio = Controlli::casella(this, "txtFoglio", true);
+    txtParticella = Controlli::casella(this, "txtParticella", true);
+    txtSubParticella = Controlli::casella(this, "txtSubParticella", true);
+    txtSuperficie = Controlli::casella(this, "txtSuperficie", true);
+    TxtCapacitaTerreno = Controlli::casella(this, "TxtCapacitaTerreno", true);
+    txtQtaInviata = Controlli::casella(this, "txtQtaInviata", true);
     gt->addWidget(etichetta(QStringLiteral("Terreno Spandimento:")), 0, 0);
     gt->addWidget(txtTerreno, 0, 1, 1, 5);
     const std::pair<const char *, QLineEdit *> dati[] = {{"Foglio", txtFoglio},
@@ -160,16 +148,16 @@ void FrmDDTScaricoAcqueReflue::costruisci()
 
     // Goods, transport, spreading.
     auto *g = new QGridLayout;
-    txtdescrizionemerci = testo("txtdescrizionemerci");
+    txtdescrizionemerci = Controlli::casella(this, "txtdescrizionemerci");
     txtdescrizionemerci->setMinimumWidth(txtdescrizionemerci->fontMetrics().horizontalAdvance(
         QStringLiteral("Acque Reflue di Vegetazione  ")));
-    TxtUm = testo("TxtUm");
-    TxtQta = testo("TxtQta");
+    TxtUm = Controlli::casella(this, "TxtUm");
+    TxtQta = Controlli::casella(this, "TxtQta");
     ConvenzioniTastiera::segnaNumerico(TxtQta);
     LblGiacenza = new QLabel(QStringLiteral("0"), this);
     LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
-    TxtCausale = testo("TxtCausale");
-    TxtDestinazioneMerci = testo("TxtDestinazioneMerci");
+    TxtCausale = Controlli::casella(this, "TxtCausale");
+    TxtDestinazioneMerci = Controlli::casella(this, "TxtDestinazioneMerci");
     CMBAMezzo = new QComboBox(this);
     CMBAMezzo->setObjectName(QStringLiteral("CMBAMezzo"));
     CMBAMezzo->addItems(
@@ -181,13 +169,15 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     CmbTarga->setObjectName(QStringLiteral("CmbTarga"));
     CmbTarga->setEditable(true);
     CmbTarga->setInsertPolicy(QComboBox::NoInsert);
-    txtMezzoTrasporto = testo("txtMezzoTrasporto", 50);
-    txtDataSpandimento = testo("txtDataSpandimento");
+    txtMezzoTrasporto = Controlli::casella(this, "txtMezzoTrasporto");
+    txtMezzoTrasporto->setMaxLength(50);
+    txtDataSpandimento = Controlli::casella(this, "txtDataSpandimento");
     txtDataSpandimento->setInputMask(QStringLiteral("99/99/9999"));
-    txtQtaApplicata = testo("txtQtaApplicata");
+    txtQtaApplicata = Controlli::casella(this, "txtQtaApplicata");
     ConvenzioniTastiera::segnaNumerico(txtQtaApplicata);
-    txtEstremiComunicazione = testo("txtEstremiComunicazione", 50);
-    TxtAnnotazioni = testo("TxtAnnotazioni");
+    txtEstremiComunicazione = Controlli::casella(this, "txtEstremiComunicazione");
+    txtEstremiComunicazione->setMaxLength(50);
+    TxtAnnotazioni = Controlli::casella(this, "TxtAnnotazioni");
     int r = 0;
     const auto coppia = [&](const QString &t1, QWidget *w1, const QString &t2, QWidget *w2) {
         g->addWidget(etichetta(t1), r, 0);

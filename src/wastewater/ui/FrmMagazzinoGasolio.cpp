@@ -137,18 +137,13 @@ FrmCaricaGasolio::FrmCaricaGasolio(QWidget *parent)
     setWindowTitle(QStringLiteral(" CARICA "));
     auto *radice = new QVBoxLayout(this);
     auto *g = new QGridLayout;
-    const auto campo = [this](const char *nome) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nome));
-        return t;
-    };
-    TxtData = campo("TxtData");
+    TxtData = Controlli::casella(this, "TxtData");
     TxtData->setInputMask(QStringLiteral("99/99/9999"));
     TxtData->setText(Formato::data(GLOBALI::stato().DataLavoro));
-    TxtQuantita = campo("TxtQuantita");
+    TxtQuantita = Controlli::casella(this, "TxtQuantita");
     ConvenzioniTastiera::segnaNumerico(TxtQuantita);
-    TxtNDoc = campo("TxtNDoc");
-    TxtNote = campo("TxtNote");
+    TxtNDoc = Controlli::casella(this, "TxtNDoc");
+    TxtNote = Controlli::casella(this, "TxtNote");
     g->addWidget(new QLabel(QStringLiteral("Data Carico      :"), this), 0, 0);
     g->addWidget(TxtData, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Quantita :"), this), 1, 0);

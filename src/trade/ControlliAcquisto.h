@@ -1,0 +1,59 @@
+#pragma once
+
+#include "foundation/Messaggi.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+// The checks every purchase document shares (oil from a producer, olives, oil from a third
+// party): the number typed for it, the figures of a row and the question on a supplier's number
+// already used in the numbering year. Each purchase keeps its own words: the boxes named in a
+// refusal and its own messages are its `Regole`.
+namespace ControlliAcquisto {
+
+// A document number as typed: digits only (blanks around allowed), whole, from 1 to
+// Progressivi::NumeroMassimo; nothing otherwise.
+std::optional<qint32> numeroDocumento(const QString &testo);
+
+// A stored day: a date value or text starting "yyyy-mm-dd"; invalid for Null.
+QDate giorno(const QVariant &valore);
+
+// How one purchase checks its figures.
+struct Regole
+{
+    // The refusal of a quantity not above 0.
+    QString quantitaNonValida;
+    // The cap on kilograms (Limiti::controllaKg): "Un acquisto", "olive", "Quantità". With no
+    // `soggetto` there is no cap here (the lot's own oil bounds the quantity).
+    QString soggetto, merce, casellaQuantita;
+    // The refusal of a price below 0; empty where a price of 0 is refused before.
+    QString prezzoNegativo;
+    // The boxes named by the caps on price and VAT rate.
+    QString casellaPrezzo;
+    QString casellaAliquota = QStringLiteral("Aliquota IVA");
+};
+
+// Quantity above 0 and within the cap; empty when it may be stored, else the refusal.
+QString controllaQuantita(double quantita, const Regole &regole);
+// Price not below 0 (when the rules refuse it) and within Limiti::PrezzoMassimoKg.
+QString controllaPrezzo(double prezzo, const Regole &regole);
+// VAT rate from 0 to 100.
+QString controllaAliquota(double aliquota, const Regole &regole);
+// The three in order: quantity, price, rate; the first refusal, or empty.
+QString controllaValori(double quantita, double prezzo, double aliquota, const Regole &regole);
+
+// A supplier's own invoice number already stored for him in the numbering year of `data`:
+// `sqlDate` selects the dates of his documents with that number (bound `valori`). When there is
+// one the user is asked whether to go on ("Esiste già il documento N. <numero> di questo <chi>
+// nell'anno <anno>: continuare?", default No). True when the store may go on.
+bool confermaNumeroLibero(db::Database &db, const QString &sqlDate, const QVariantList &valori,
+                          qint32 numero, const QDate &data, const QString &chi, Messaggi &messaggi);
+
+} // namespace ControlliAcquisto

@@ -1,0 +1,184 @@
+#include "trade/ui/FinestraVenditaOlio.h"
+
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Guardia.h"
+#include "foundation/db/Database.h"
+#include "foundation/ui/CentraForm.h"
+#include "foundation/ui/Pulsanti.h"
+#include "invoicing/ui/SceltaCliente.h"
+#include "registries/ui/Anagrafiche.h"
+#include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/ui/FrmCausaliOlio.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+FinestraVenditaOlio::FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags,
+                                         const QString &modulo)
+    : QDialog(parent, flags)
+    , m_modulo(modulo)
+{
+    setObjectName(modulo);
+    m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
+    m_selettore = m_selettoreFinestra.get();
+    connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
+}
+
+void FinestraVenditaOlio::creaCausaleScarico()
+{
+    TxtCausaleScarico = Controlli::casella(this, QStringLiteral("TxtCausaleScarico"));
+    TxtCausaleScarico->setMaxLength(4);
+    // The reason codes are capitals: what is typed is shown so.
+    connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const int pos = TxtCausaleScarico->cursorPosition();
+        TxtCausaleScarico->setText(t.toUpper());
+        TxtCausaleScarico->setCursorPosition(pos);
+    });
+    CmdSelezionaCausale = Controlli::pulsante(this, "CmdSelezionaCausale", QStringLiteral("..."));
+    Guardia::collega(CmdSelezionaCausale, &QPushButton::clicked, this,
+                     &FinestraVenditaOlio::CmdSelezionaCausale_Click);
+}
+
+QGroupBox *FinestraVenditaOlio::riquadroCliente(const QString &titolo)
+{
+    auto *riquadro = new QGroupBox(titolo, this);
+    riquadro->setObjectName(QStringLiteral("FrameDestinatario"));
+    Cliente = new SceltaCliente(riquadro);
+    TxtCitta = Controlli::casella(riquadro, QStringLiteral("TxtCitta"), true);
+    txtprov = Controlli::casella(riquadro, QStringLiteral("txtprov"), true);
+    TxtCap = Controlli::casella(riquadro, QStringLiteral("TxtCap"), true);
+    TXTCF = Controlli::casella(riquadro, QStringLiteral("TXTCF"), true);
+    TxtPiva = Controlli::casella(riquadro, QStringLiteral("TxtPiva"), true);
+    TxtDestinazioneMerci = Controlli::casella(riquadro, QStringLiteral("TxtDestinazioneMerci"));
+    CmdNuovo = Controlli::pulsante(riquadro, "CmdNuovo", QStringLiteral("Nuovo Cliente Esterno"));
+    auto *g = new QGridLayout(riquadro);
+    g->addWidget(Cliente, 0, 0, 1, 6);
+    g->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
+    g->addWidget(TxtCitta, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Prov :")), 1, 2);
+    g->addWidget(txtprov, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Cap :")), 1, 4);
+    g->addWidget(TxtCap, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("Codice Fisc :")), 2, 0);
+    g->addWidget(TXTCF, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Partita Iva :")), 2, 2);
+    g->addWidget(TxtPiva, 2, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Dest. Merci :")), 3, 0);
+    g->addWidget(TxtDestinazioneMerci, 3, 1, 1, 4);
+    g->addWidget(CmdNuovo, 3, 5);
+    Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FinestraVenditaOlio::CmdNuovo_Click);
+    return riquadro;
+}
+
+void FinestraVenditaOlio::mostraCliente(bool destinazioneCliente)
+{
+    for (QLineEdit *t : {TxtCitta, txtprov, TxtCap, TXTCF, TxtPiva})
+        t->clear();
+    const auto codice = Cliente->codice();
+    if (!codice)
+        return;
+    auto st = ArchivioAperto::corrente().database().query(
+        QStringLiteral("SELECT Citta, Prov, Cap, CF, PIVA, \"Destinazione Merci\" FROM "
+                       "\"Clienti Esterni\" WHERE Codice = ?"),
+        {*codice});
+    if (!st.next())
+        return;
+    TxtCitta->setText(st.value(0).toString());
+    txtprov->setText(st.value(1).toString());
+    TxtCap->setText(st.value(2).toString());
+    TXTCF->setText(st.value(3).toString());
+    TxtPiva->setText(st.value(4).toString());
+    const QString destinazione = st.value(5).toString();
+    if (destinazioneCliente || !destinazione.trimmed().isEmpty())
+        TxtDestinazioneMerci->setText(destinazione);
+}
+
+QFrame *FinestraVenditaOlio::riquadroGiacenza(QWidget *padre)
+{
+    FrameQuantita = new QFrame(padre);
+    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
+    LblGiacenza = new QLabel(FrameQuantita);
+    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
+    auto *l = new QHBoxLayout(FrameQuantita);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
+    l->addWidget(LblGiacenza);
+    QSizePolicy tieni = FrameQuantita->sizePolicy();
+    tieni.setRetainSizeWhenHidden(true);
+    FrameQuantita->setSizePolicy(tieni);
+    FrameQuantita->setVisible(false);
+    return FrameQuantita;
+}
+
+void FinestraVenditaOlio::aggiornaVettore(QComboBox *mezzo, QComboBox *vettore)
+{
+    const bool perVettore = mezzo->currentText() == QStringLiteral("VETTORE");
+    if (!perVettore)
+        vettore->setCurrentIndex(0);
+    vettore->setEnabled(perVettore);
+}
+
+void FinestraVenditaOlio::CmdSelezionaCausale_Click()
+{
+    TxtCausaleScarico->setText(FrmCausaleScaricoOlio::Scegli(this));
+    CausaleScarico_Validate();
+    TxtCausaleScarico->setFocus();
+}
+
+void FinestraVenditaOlio::CmdNuovo_Click()
+{
+    const auto codice = Anagrafiche::ClientiEsterni(this);
+    if (codice)
+        Cliente->imposta(*codice);
+    Cliente->conferma();
+}
+
+void FinestraVenditaOlio::CmdChiudi_Click()
+{
+    // The draft lives only in the window: closing writes nothing.
+    QDialog::reject();
+    tornaAlMagazzino();
+}
+
+void FinestraVenditaOlio::tornaAlMagazzino()
+{
+    if (QWidget *magazzino = parentWidget()) {
+        magazzino->show();
+        FUNZIONI::CentraForm(magazzino);
+    }
+}
+
+void FinestraVenditaOlio::reject()
+{
+    CmdChiudi_Click();
+}
+
+void FinestraVenditaOlio::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10:
+        Guardia::esegui(m_modulo, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
+        return;
+    case Qt::Key_F12:
+        Guardia::esegui(m_modulo, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
+        return;
+    case Qt::Key_F2:
+        // From the buyer's code: the customers' window, standing on the code it returns.
+        if (Cliente && Cliente->isAncestorOf(focusWidget()))
+            Guardia::esegui(m_modulo, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild(); // Enter moves on
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "foundation/ErroriDatabase.h"
+#include "foundation/Messaggi.h"
+#include "foundation/db/DbError.h"
+#include "tanks/SelettorePostura.h"
+
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SceltaCliente;
+
+// What the two oil sale entries opened from the warehouse share (the transport document and the
+// invoice): the reason box with its chooser, the buyer's block, the stock shown beside the
+// quantity, the carrier enabled only when the transport is by carrier, the tank chooser, the
+// keys (F10 saves, F12 saves and prints, F2 in the buyer's code opens the customers, Enter moves
+// on) and the way back to the warehouse. Each window builds its own layout around these parts.
+class FinestraVenditaOlio : public QDialog
+{
+    Q_OBJECT
+public:
+    // The tank chooser the rows use (the chooser window by default).
+    void impostaSelettore(SelettorePostura *selettore) { m_selettore = selettore; }
+
+    // Leaving the reason box: the window's title and, when the code is unknown, the refusal.
+    virtual void CausaleScarico_Validate() = 0;
+    void CmdSelezionaCausale_Click();
+    // The customers' window, standing on the code it returns.
+    void CmdNuovo_Click();
+    // Checks and stores; true when stored (the window then closes).
+    virtual bool cmdSalva_Click() = 0;
+    // Stores, then prints the stored document.
+    virtual void CmdStampa_Click() = 0;
+    // Discards the draft: nothing is written.
+    void CmdChiudi_Click();
+    qint32 idSalvato() const { return m_idSalvato; }
+
+    QLineEdit *TxtCausaleScarico = nullptr, *TxtCitta = nullptr, *txtprov = nullptr,
+              *TxtCap = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr,
+              *TxtDestinazioneMerci = nullptr;
+    SceltaCliente *Cliente = nullptr;
+    QFrame *FrameQuantita = nullptr;
+    QLabel *LblGiacenza = nullptr;
+    QPushButton *CmdSelezionaCausale = nullptr, *CmdNuovo = nullptr;
+
+protected:
+    // `modulo` names the window (object name, error log).
+    FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags, const QString &modulo);
+
+    // The reason box "TxtCausaleScarico" (four capitals) and its chooser "...", made where the
+    // window's Tab order wants them.
+    void creaCausaleScarico();
+    // The buyer's block titled `titolo` ("FrameDestinatario"): the customer picker, his town,
+    // province, postcode, fiscal code and VAT number (read-only), the goods destination and
+    // "Nuovo Cliente Esterno".
+    QGroupBox *riquadroCliente(const QString &titolo);
+    // The chosen customer's data in the block. `destinazioneCliente`: his stored destination
+    // replaces the box's text even when empty; otherwise only a destination of his own does.
+    void mostraCliente(bool destinazioneCliente);
+    // "Giacenza <n>" in `padre`, hidden until the quantity box takes the focus; it keeps its
+    // place when hidden, so the boxes around do not move.
+    QFrame *riquadroGiacenza(QWidget *padre);
+    // The carrier list `vettore` is enabled only when `mezzo` says "VETTORE"; otherwise it is
+    // emptied.
+    static void aggiornaVettore(QComboBox *mezzo, QComboBox *vettore);
+    // The warehouse the window was opened from, shown again and centred.
+    void tornaAlMagazzino();
+    // Runs the store `salva` (its result carries `salvato`, `messaggio` and `id`): a database
+    // error is logged and shown, the store's message is shown; true when stored, the document's
+    // id then kept.
+    template<typename Salva>
+    bool memorizza(Salva salva)
+    {
+        Messaggi &messaggi = Messaggi::corrente();
+        decltype(salva()) esito;
+        try {
+            esito = salva();
+        } catch (const db::DbError &e) {
+            messaggi.errore(ErroriDatabase::Registra(e, m_modulo, QStringLiteral("Salva")));
+            return false;
+        }
+        if (!esito.messaggio.isEmpty())
+            messaggi.informazione(esito.messaggio);
+        if (!esito.salvato)
+            return false;
+        m_idSalvato = esito.id;
+        return true;
+    }
+
+    void keyPressEvent(QKeyEvent *e) override;
+    void reject() override; // the title bar and Esc discard as "&Chiudi"
+
+    const QString m_modulo;
+    SelettorePostura *m_selettore = nullptr;
+
+private:
+    std::unique_ptr<SelettorePostura> m_selettoreFinestra;
+    qint32 m_idSalvato = 0;
+};
