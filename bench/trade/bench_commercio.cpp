@@ -244,7 +244,7 @@ int main(int argc, char **argv)
         const auto salvataggio = bench::confronta(
             "Salva (tre prelievi)", Volte,
             [&] {
-                auto b = DDTVenditaOlio::nuova(*db, QDate(2025, 1, 31), QTime(10, 0));
+                auto b = DDTVenditaOlio::nuova(*db, QDate(2025, 1, 31));
                 b.quantita = QStringLiteral("30");
                 for (qint32 p : posture) {
                     DDTVenditaOlio::Prelievo r;

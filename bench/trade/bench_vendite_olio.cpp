@@ -101,7 +101,7 @@ std::vector<qint32> g_posture;
 // Five rows from five tanks, as the entry adds them.
 DocumentoVenditaOlio::Bozza bozzaCinqueRighe(db::Database &db, const ContestoParametri &parametri)
 {
-    auto b = DocumentoVenditaOlio::nuova(db, QDate(2025, 1, 31), QTime(10, 0), parametri);
+    auto b = DocumentoVenditaOlio::nuova(db, QDate(2025, 1, 31), parametri);
     b.aliquota = QStringLiteral("4");
     for (qint32 p = 1; p <= 5; ++p) {
         DocumentoVenditaOlio::Riga r;

@@ -26,12 +26,17 @@ bool controlla(Contesto &c, const Molitura::Dati &d, Esito &esito)
     return false;
 }
 
-// Zero total consumption with olives in work stops the action.
+// Zero total consumption with olives in work stops the action. The message names the box that is
+// missing and the one it can be worked out from.
+const QString MessaggioConsumo =
+    QStringLiteral("Inserire Consumo: scrivere il \"Totale Consumo Kw/Lt\", oppure il \"Consumo "
+                   "Kw/Lt per 1 Kg\" da cui il totale è calcolato.");
+
 bool consumo(Contesto &c, const Molitura::Dati &d)
 {
     if (FUNZIONI::ValoreNumerico2(QVariant(d.totConsumo)) == 0 &&
         Formato::leggiNumeroIniziale(d.kgOlive) != 0) {
-        c.messaggi.avviso(QStringLiteral("Inserire Consumo"));
+        c.messaggi.avviso(MessaggioConsumo);
         return false;
     }
     return true;

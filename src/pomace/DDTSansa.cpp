@@ -249,11 +249,12 @@ Esito salva(db::Database &db, const Documento &d)
                     "INSERT INTO DDTScaricoSansa (NDDT, Data, Ora, CausaleScarico, IdSansificio, "
                     "Descrizione, UM, Quantita, QuantitaAccertata, NBolletta, PrezzoUnitario, "
                     "Fatturato, DestinazioneMerci, Causale, AMezzo, Vettore, AspettoBeni, NColli, "
-                    "Annotazioni, CTerzi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 9999, ?, 0, ?, ?, ?, "
+                    "Annotazioni, CTerzi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, "
                     "?, ?, ?, ?, ?)"),
                 {n, data, ora, d.causale, static_cast<double>(codice), d.descrizione.trimmed(),
-                 d.um.trimmed(), quantita, quantita, prezzo, d.destinazione, d.causaleTrasporto,
-                 d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni, d.contoTerzi});
+                 d.um.trimmed(), quantita, quantita, BollettaDaRegistrare, prezzo, d.destinazione,
+                 d.causaleTrasporto, d.trasporto, d.vettore, d.aspettoBeni, colli, d.annotazioni,
+                 d.contoTerzi});
             esito.rowid = db.lastInsertRowId();
             if (d.nMovimento > 0 && d.causale == QLatin1String("RP"))
                 db.execute(QStringLiteral("UPDATE Movimenti SET NDDTRITIROSANSA = ? WHERE "

@@ -124,6 +124,9 @@ std::optional<DocumentoStampa> documentoStampa(db::Database &db, const ContestoP
 // The print code of every pomace transport document.
 inline const QString CodiceStampa = QStringLiteral("CAT0:DDT_SCARICO_SANSA");
 
+// The return-ticket number (`NBolletta`) a new document is stored with: no ticket recorded yet.
+inline constexpr qint32 BollettaDaRegistrare = 9999;
+
 // Description and unit every new document proposes.
 inline const QString DescrizioneSansa = QStringLiteral("SANSA");
 inline const QString UnitaKg = QStringLiteral("K.G.");

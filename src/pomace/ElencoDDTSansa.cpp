@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "invoicing/EsportazioneCSV.h"
+#include "pomace/DDTSansa.h"
 
 namespace ElencoDDTSansa {
 
@@ -100,6 +101,14 @@ QStringList valori(const Riga &r)
 {
     return {testo(r.nddt),     testoData(r.data),  testo(r.soggetto),         testo(r.um),
             testo(r.quantita), testo(r.nbolletta), testo(r.quantitaAccertata)};
+}
+
+QStringList valoriInElenco(const Riga &r)
+{
+    QStringList v = valori(r);
+    if (!r.nbolletta.isNull() && r.nbolletta.toDouble() == DDTSansa::BollettaDaRegistrare)
+        v[5].clear();
+    return v;
 }
 
 QString testoTotale(double totale)

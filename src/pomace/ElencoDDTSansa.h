@@ -52,6 +52,10 @@ Elenco leggi(db::Database &db, const Selezione &s);
 // subject, unit, quantity, ticket number, verified weight; numbers in their plain form (decimal
 // comma, no grouping), Null as the empty text.
 QStringList valori(const Riga &r);
+// The same values as the list window shows them: a ticket number still at the 9999 a new
+// document is stored with (no return ticket recorded yet) is shown empty; the stored value and
+// the export keep it.
+QStringList valoriInElenco(const Riga &r);
 // A footer's text: the plain number.
 QString testoTotale(double totale);
 

@@ -204,18 +204,20 @@ Preparazione caricoOlive(const QDate &primo, const QDate &ultimo, const QString 
 
 } // namespace
 
+// Every listing proposes the working date as it opens, as the other print windows do; the
+// single-date ones also take it again when their box is left without a valid date.
 const std::vector<Descrizione> &descrizioni()
 {
     static const std::vector<Descrizione> d = {
         {Elenco::OlioRitirato, QStringLiteral("FrmOlioRitirato"),
          QStringLiteral(" Stampa Olio Ritirato"), false,
-         QStringLiteral("Olio Ritirato  alla data :"), QString(), false, true,
+         QStringLiteral("Olio Ritirato  alla data :"), QString(), true, true,
          QStringLiteral("CAT1:OLIO_RITIRATO")},
         {Elenco::GiacenzaOlive, QStringLiteral("FrmGiacenzaOlive"),
          QStringLiteral(" Giacenza Olive"), false, QStringLiteral("Giacenza Olive alla data :"),
-         QString(), false, true, QStringLiteral("CAT1:GIACENZA_OLIVE")},
+         QString(), true, true, QStringLiteral("CAT1:GIACENZA_OLIVE")},
         {Elenco::GiacenzaOlio, QStringLiteral("FrmGiacenzaOlio"), QStringLiteral(" Giacenza Olio"),
-         false, QStringLiteral("Giacenza Olio alla data :"), QString(), false, true,
+         false, QStringLiteral("Giacenza Olio alla data :"), QString(), true, true,
          QStringLiteral("CAT1:GIACENZA_OLIO")},
         {Elenco::MolitureFreddo, QStringLiteral("FrmRegistroMolitureFreddo"),
          QStringLiteral(" Registro Moliture a Freddo"), true, QStringLiteral("Dalla data:"),
@@ -223,7 +225,7 @@ const std::vector<Descrizione> &descrizioni()
          QStringLiteral("CAT2:REGISTRO_MOLITURE_FREDDO")},
         {Elenco::CaricoOlio, QStringLiteral("FrmRegistroCaricoOlio"),
          QStringLiteral(" Registro Carico Olio"), false,
-         QStringLiteral("Registro Carico Olio alla data :"), QString(), false, true,
+         QStringLiteral("Registro Carico Olio alla data :"), QString(), true, true,
          QStringLiteral("CAT2:REGISTRO_CARICO_OLIO")},
         {Elenco::CaricoOlive, QStringLiteral("FrmRegistroCaricoOlive"),
          QStringLiteral(" Registro Carico Olive"), true,

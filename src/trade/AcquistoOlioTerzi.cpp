@@ -1,5 +1,6 @@
 #include "trade/AcquistoOlioTerzi.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
@@ -71,7 +72,6 @@ Documento nuovo(db::Database &db, const QDate &dataLavoro, const QString &ivaOli
     d.proposto = proponi(db);
     d.numero = QString::number(*d.proposto);
     d.data = Formato::data(dataLavoro);
-    d.ora = QTime::currentTime();
     d.aliquota = ivaOlio;
     return d;
 }
@@ -269,8 +269,8 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
 
     const auto t = totali(d);
     const double aliquota = Formato::leggiNumero(d.aliquota).value_or(0);
-    const QString ora =
-        (d.ora.isValid() ? d.ora : QTime::currentTime()).toString(QStringLiteral("HH:mm:ss"));
+    // A new document carries the time it is stored, not the time its window opened.
+    const QString ora = Ambiente::adesso().time().toString(QStringLiteral("HH:mm:ss"));
 
     db::Transaction tx(db);
     qint64 id = d.id;

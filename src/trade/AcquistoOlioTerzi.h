@@ -78,7 +78,7 @@ struct Documento
     QString numero;                 // as typed
     std::optional<qint32> proposto; // the self-invoice number proposed when it was started
     QString data;                   // "dd/mm/yyyy"
-    QTime ora;
+    QTime ora;                      // when it was stored
     QString causale = QStringLiteral("C0");
     QString fornitore; // the supplier's code as typed
     QString destinazione, annotazioni, acidita;

@@ -1,5 +1,6 @@
 #include "trade/DDTVenditaOlio.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Limiti.h"
@@ -68,13 +69,12 @@ std::array<QString, 2> tipiOlive(db::Database &db)
 
 } // namespace
 
-Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora)
+Bozza nuova(db::Database &db, const QDate &dataLavoro)
 {
     Bozza b;
     b.numeroProposto = CausaliOlio::GetNumeroDDT(db);
     b.numero = QString::number(b.numeroProposto);
     b.data = dataLavoro.toString(QStringLiteral("dd/MM/yyyy"));
-    b.ora = ora;
     b.codiceCliente = QStringLiteral("1");
     b.causale = QStringLiteral("VENDITA");
     b.trasporto = QStringLiteral("DESTINATARIO");
@@ -236,6 +236,8 @@ Esito salva(db::Database &db, const Bozza &b)
     const bool confeziona = causale && causale->confezionamento;
     const QDate data = dataDocumento(b.data);
     const qint32 numero = numeroDocumento(b.numero).value_or(0);
+    // The document carries the time it is stored, not the time its window opened.
+    const QTime ora = Ambiente::adesso().time();
 
     db::Transaction tx(db);
     // Read again under the write lock: what another workstation drew meanwhile counts.
@@ -260,7 +262,7 @@ Esito salva(db::Database &db, const Bozza &b)
                 "DestinazioneMerci, AMezzo, Vettore, Annotazioni, Fatturato, NFUSTI, ASPETTOBENI, "
                 "IDPOSTURADEST, LOTTO) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-            {id, n, data, b.ora.toString(QStringLiteral("HH:mm:ss")),
+            {id, n, data, ora.toString(QStringLiteral("HH:mm:ss")),
              conCliente ? b.codiceCliente.trimmed() : QStringLiteral("-1"), b.causaleScarico,
              b.descrizione, b.tipoOlio, b.tipoOlive, Formato::leggiNumero(b.quantita).value_or(0),
              b.causale, conCliente ? b.destinazione : QString(), b.trasporto, b.vettore,

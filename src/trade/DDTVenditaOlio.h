@@ -40,7 +40,6 @@ struct Bozza
     QString numero; // as typed
     qint32 numeroProposto = 0;
     QString data; // "dd/mm/yyyy" as typed
-    QTime ora;    // when the document was prepared
     QString causaleScarico;
     QString codiceCliente; // as typed; stored as "-1" when the reason has no addressee
     QString destinazione;
@@ -63,7 +62,7 @@ struct Bozza
 // The draft a new document starts from: the proposed number, the working date, customer "1",
 // "VENDITA", "DESTINATARIO", "IDEM", "CE", the standard oil category (none when the settings
 // propose none) and olive kind A.
-Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora);
+Bozza nuova(db::Database &db, const QDate &dataLavoro);
 
 // The kilograms drawn so far.
 qint64 totalePrelevato(const Bozza &b);

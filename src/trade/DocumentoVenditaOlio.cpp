@@ -1,5 +1,6 @@
 #include "trade/DocumentoVenditaOlio.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Limiti.h"
@@ -250,15 +251,13 @@ qint32 proponiIDLotto(db::Database &db, qint32 idPostura, qint32 idDocumento,
     return id;
 }
 
-Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora,
-            const ContestoParametri &parametri)
+Bozza nuova(db::Database &db, const QDate &dataLavoro, const ContestoParametri &parametri)
 {
     Bozza b;
     b.tipoDoc = NumerazioneVenditaOlio::testo(NumerazioneVenditaOlio::Tipo::Fattura);
     b.numeroProposto = NumerazioneVenditaOlio::GetNumeroFattura(db);
     b.numero = QString::number(b.numeroProposto);
     b.data = Formato::data(dataLavoro);
-    b.ora = ora;
     b.codiceCliente = QStringLiteral("1");
     b.causale = QStringLiteral("VENDITA");
     b.trasporto = QStringLiteral("DESTINATARIO");
@@ -396,7 +395,9 @@ void scrivi(db::Transaction &tx, const Documento &d, qint32 id, qint32 numero)
 Esito salva(db::Database &db, const Bozza &b)
 {
     Esito e;
-    const Documento d = documento(b);
+    Documento d = documento(b);
+    // A new document carries the time it is stored, not the time its window opened.
+    d.testata.ora = Ambiente::adesso().time();
     const auto tipo = NumerazioneVenditaOlio::tipoDa(d.testata.tipoDoc);
     if (!tipo) {
         e.messaggio = MessaggioTipoNonValido;

@@ -173,7 +173,7 @@ struct Bozza
 
 // A new document's defaults: an invoice with its proposed number, the working date, customer
 // "1", "VENDITA", "DESTINATARIO", "CE", the oil sale VAT rate.
-Bozza nuova(db::Database &db, const QDate &dataLavoro, const QTime &ora,
+Bozza nuova(db::Database &db, const QDate &dataLavoro,
             const ContestoParametri &parametri = ContestoParametri::corrente());
 
 // The rows not yet stored by tank, for the tank chooser.

@@ -29,8 +29,15 @@ QString controllaCarico(const QString &data, const QString &quantita, const QStr
         return QStringLiteral("Data non valida");
     if (!FUNZIONI::CampoValido(quantita, -1))
         return QStringLiteral("Quantità non valida");
+    // The message names what the box takes: a number written in digits, not a reference such
+    // as "FT-88".
     if (!FUNZIONI::CampoValido(nDoc, -1))
-        return QStringLiteral("N° Documento non valido");
+        return nDoc.trimmed().isEmpty()
+                   ? QStringLiteral("N° Documento non valido: scrivere il numero del documento, "
+                                    "in cifre.")
+                   : QStringLiteral("N° Documento non valido: il campo \"N° Documento\" accetta "
+                                    "solo un numero, scritto in cifre: correggere \"%1\".")
+                         .arg(nDoc.trimmed());
     return {};
 }
 

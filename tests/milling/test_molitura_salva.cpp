@@ -166,15 +166,18 @@ TEST_F(SalvaMoliture, ConsumoZeroFermaLeTreAzioni)
     EXPECT_FALSE(AzioniMolitura::Conferma(c, d).salvato);
     EXPECT_FALSE(AzioniMolitura::Ritiro(c, d).salvato);
     EXPECT_FALSE(AzioniMolitura::Acquisto(c, d).salvato);
-    EXPECT_EQ(messaggi.testi_mostrati(), QStringList(3, QStringLiteral("Inserire Consumo")));
+    // The message names the box to fill.
+    const QString consumo =
+        QStringLiteral("Inserire Consumo: scrivere il \"Totale Consumo Kw/Lt\", oppure il "
+                       "\"Consumo Kw/Lt per 1 Kg\" da cui il totale è calcolato.");
+    EXPECT_EQ(messaggi.testi_mostrati(), QStringList(3, consumo));
     messaggi.pulisci();
     // The withdrawal asks it before the checks, the purchase after them.
     d.dataMolitura = QStringLiteral("01/01/2000");
     EXPECT_FALSE(AzioniMolitura::Ritiro(c, d).salvato);
     EXPECT_FALSE(AzioniMolitura::Acquisto(c, d).salvato);
     EXPECT_EQ(messaggi.testi_mostrati(),
-              (QStringList{QStringLiteral("Inserire Consumo"),
-                           QStringLiteral("Data di Molitura non valida!")}));
+              (QStringList{consumo, QStringLiteral("Data di Molitura non valida!")}));
     messaggi.pulisci();
 }
 

@@ -101,6 +101,26 @@ TEST_F(ElencoSansa, OgniCausaleConIlSuoSoggettoEISuoiTotali)
     }
 }
 
+// The list shows a ticket number still at the placeholder a new document is stored with as
+// empty (no return ticket recorded); the stored value and the export keep it.
+TEST_F(ElencoSansa, BollettaDaRegistrareMostrataVuota)
+{
+    const ElencoDDTSansa::Elenco e = leggi(QStringLiteral("CS"));
+    QStringList mostrate, esportate;
+    for (const auto &r : e.righe) {
+        mostrate << ElencoDDTSansa::valoriInElenco(r).at(5);
+        esportate << ElencoDDTSansa::valori(r).at(5);
+    }
+    EXPECT_EQ(mostrate, (QStringList{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("7"),
+                                     QString()}));
+    EXPECT_EQ(esportate.last(), QStringLiteral("9999"));
+    EXPECT_EQ(ElencoDDTSansa::valoriInElenco(e.righe.back()).mid(0, 5),
+              ElencoDDTSansa::valori(e.righe.back()).mid(0, 5));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE CausaleScarico = "
+                                     "'CS' AND NBolletta = 9999")),
+              1);
+}
+
 // A range holds both its days; a stored date with a time still falls in its day; the first date
 // after the last, or no document, gives an empty list with totals "0"; a month is its first to
 // its last day.

@@ -40,7 +40,7 @@ protected:
 };
 
 // Each name opens the one window with its caption and date boxes; the boxes hold the working
-// date at load, or take it on focus when they hold no date, as each listing wants.
+// date at load, and the single-date ones take it again on focus when they hold no date.
 TEST_F(FinestreElenchi, CinqueNomiUnaFinestra)
 {
     struct Caso
@@ -52,11 +52,11 @@ TEST_F(FinestreElenchi, CinqueNomiUnaFinestra)
         bool dataAlFuoco;
     };
     const Caso casi[] = {
-        {"FrmOlioRitirato", " Stampa Olio Ritirato", false, false, true},
-        {"FrmGiacenzaOlive", " Giacenza Olive", false, false, true},
-        {"FrmGiacenzaOlio", " Giacenza Olio", false, false, true},
+        {"FrmOlioRitirato", " Stampa Olio Ritirato", false, true, true},
+        {"FrmGiacenzaOlive", " Giacenza Olive", false, true, true},
+        {"FrmGiacenzaOlio", " Giacenza Olio", false, true, true},
         {"FrmRegistroMolitureFreddo", " Registro Moliture a Freddo", true, true, false},
-        {"FrmRegistroCaricoOlio", " Registro Carico Olio", false, false, true},
+        {"FrmRegistroCaricoOlio", " Registro Carico Olio", false, true, true},
         {"FrmRegistroCaricoOlive", " Registro Carico Olive", true, true, false},
     };
     const QString oggi = QStringLiteral("20/11/2024");

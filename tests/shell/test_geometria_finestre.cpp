@@ -12,6 +12,7 @@
 #include "invoicing/ui/PannelloDocVarie.h"
 #include "lots/ContestoLotto.h"
 #include "movements/ui/FrmDDTRitiro.h"
+#include "movements/ui/FrmMovimenti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Uscita.h"
 #include "printing/ui/FrmAnteprima.h"
@@ -226,6 +227,11 @@ protected:
 
         FrmAvvio *login = AvvioProgramma::Main(cauti);
         ASSERT_NE(login, nullptr);
+        // The login opens before the main window: over the screen.
+        QTest::qWait(20);
+        fotografa(login, QStringLiteral("FrmAvvio"));
+        posizioneLogin = {login->objectName(), login->frameGeometry(),
+                          login->screen()->availableGeometry()};
         login->TxtData->setText("15/11/2026");
         login->TxtNTerminale->setText("1");
         QTest::mouseClick(login->SSCommand1, Qt::LeftButton);
@@ -261,6 +267,15 @@ protected:
     std::vector<Posizione> apri(const QString &nome,
                                 const std::function<void(QWidget *)> &esamina = {})
     {
+        return misura(
+            nome, [&] { ComandiFinestre::apri(nome, principale, argomentoDi(nome)); }, esamina);
+    }
+
+    // Runs `azione` and returns where each window it showed stood (the windows open before it are
+    // left alone); every window it showed is closed again.
+    std::vector<Posizione> misura(const QString &nome, const std::function<void()> &azione,
+                                  const std::function<void(QWidget *)> &esamina = {})
+    {
         std::vector<Posizione> viste;
         const QSet<QWidget *> prima = finestreVisibili(principale);
         QSet<QWidget *> visti;
@@ -284,7 +299,7 @@ protected:
             chiudi(modale);
         });
         sonda.start(20);
-        ComandiFinestre::apri(nome, principale, argomentoDi(nome));
+        azione();
         QTest::qWait(50);
         sonda.stop();
         for (QWidget *w : finestreVisibili(principale)) {
@@ -302,6 +317,7 @@ protected:
 
     ProgrammaProva p;
     MessaggiCauti cauti;
+    Posizione posizioneLogin;
     QPointer<MDI> principale;
     StampantiFinte stampanti;
     Stampa::ServizioStampanti *stampantiPrima = nullptr;
@@ -331,6 +347,75 @@ TEST_F(GeometriaFinestre, OgniFinestraStaNellAreaDiLavoroEApreAlCentro)
         ASSERT_TRUE(principale) << "the main window went";
     }
     EXPECT_TRUE(senzaFinestra.isEmpty()) << senzaFinestra.join(", ").toStdString();
+}
+
+// The login window, shown at start-up before the main window, opens in the middle of the screen.
+TEST_F(GeometriaFinestre, AccessoAlCentroDelloSchermo)
+{
+    controllaPosizione(QStringLiteral("accesso"), posizioneLogin);
+}
+
+// Windows that the buttons of other windows open: the desk's and the trade window's documents
+// and the lot's detail open in the middle of the work area, as those the menus open.
+TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
+{
+    struct Apertura
+    {
+        const char *apre;     // the window that holds the button, opened from its menu item
+        const char *pulsante; // the button's object name
+        int lotto;            // the current lot
+        const char *finestra; // the window the button opens
+    };
+    const Apertura aperture[] = {
+        {"FrmMovimenti", "CmdCarico", 1, "FrmCarico"},
+        {"FrmMovimenti", "CmdDDT", 2, "FrmDDTRitiro"},
+        {"FrmMovimenti", "CmdVedi", 2, "FrmVediMovimento"},
+        {"FrmCommercio", "CmbDDT", 2, "FrmDDTVenditaOlio"},
+        {"FrmCommercio", "CmdFatturaImmediata", 2, "FrmFatturaVenditaOlio"},
+        {"FrmCommercio", "CmdAcquistoOlioTerzi", 2, "FrmArchivioDocAcquistoOlioTerzi"},
+    };
+    for (const Apertura &a : aperture) {
+        const QString nome =
+            QStringLiteral("%1.%2").arg(QLatin1String(a.apre), QLatin1String(a.pulsante));
+        SCOPED_TRACE(nome.toStdString());
+        ContestoLotto::corrente()->trova(a.lotto);
+        const QString apre = QString::fromLatin1(a.apre);
+        ASSERT_TRUE(ComandiFinestre::apri(apre, principale, argomentoDi(apre)));
+        QTest::qWait(20);
+        QPointer<QWidget> apritrice = ComandiFinestre::aperta(apre);
+        ASSERT_TRUE(apritrice);
+        // The desk's lot actions wait for a producer: the lot's producer is chosen, as typed.
+        if (auto *banco = qobject_cast<FrmMovimenti *>(apritrice.data())) {
+            banco->txtcodice->setFocus();
+            QTest::keyClicks(banco->txtcodice, QStringLiteral("1"));
+            QTest::keyClick(banco->txtcodice, Qt::Key_Return);
+            QTest::qWait(50);
+            ContestoLotto::corrente()->trova(a.lotto);
+        }
+        auto *pulsante = apritrice->findChild<QPushButton *>(QString::fromLatin1(a.pulsante));
+        ASSERT_NE(pulsante, nullptr);
+        ASSERT_TRUE(pulsante->isEnabled());
+        QStringList aperte;
+        const std::vector<Posizione> viste = misura(
+            nome, [&] { pulsante->click(); },
+            [&](QWidget *w) {
+                QWidget *contenuto = qobject_cast<QMdiSubWindow *>(w)
+                                         ? static_cast<QMdiSubWindow *>(w)->widget()
+                                         : w;
+                aperte << (contenuto ? contenuto->objectName() : QString());
+            });
+        EXPECT_TRUE(aperte.contains(QString::fromLatin1(a.finestra)))
+            << aperte.join(", ").toStdString();
+        for (const Posizione &v : viste)
+            controllaPosizione(nome, v);
+        if (apritrice)
+            chiudi(apritrice->parentWidget() &&
+                           qobject_cast<QMdiSubWindow *>(apritrice->parentWidget())
+                       ? apritrice->parentWidget()
+                       : apritrice.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(principale) << "the main window went";
+    }
 }
 
 // Windows that other windows open rather than the menus: a tank's ledger (from the tank

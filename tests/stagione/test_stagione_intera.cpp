@@ -488,7 +488,7 @@ protected:
     // the row, of the document or of its store in `rifiuto`; true when it was stored.
     bool vendi(const QString &tipo, qint32 postura, qint64 kg, QString &rifiuto)
     {
-        DocumentoVenditaOlio::Bozza b = DocumentoVenditaOlio::nuova(db(), oggi, QTime(11, 0));
+        DocumentoVenditaOlio::Bozza b = DocumentoVenditaOlio::nuova(db(), oggi);
         b.tipoDoc = tipo;
         b.codiceCliente = QString::number(cliente);
         DocumentoVenditaOlio::RigaTesto t;
@@ -1199,7 +1199,7 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
     });
 
     passo(QStringLiteral("DDT di vendita olio e sua fattura differita"), [&] {
-        DDTVenditaOlio::Bozza b = DDTVenditaOlio::nuova(db(), oggi, QTime(9, 30));
+        DDTVenditaOlio::Bozza b = DDTVenditaOlio::nuova(db(), oggi);
         b.codiceCliente = QString::number(cliente);
         b.tipoOlio = extravergine;
         b.descrizione = QStringLiteral("Extravergine");

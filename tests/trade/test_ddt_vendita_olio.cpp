@@ -5,6 +5,7 @@
 #include "trade/ArchivioDDTVenditaOlio.h"
 #include "trade/DDTVenditaOlio.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "printing/StampaDDT.h"
@@ -38,7 +39,7 @@ protected:
 
     DDTVenditaOlio::Bozza bozza(const QString &quantita = QStringLiteral("500"))
     {
-        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 15), QTime(10, 30));
+        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 15));
         b.quantita = quantita;
         return b;
     }
@@ -218,7 +219,10 @@ TEST_F(DDTOlio, SalvaOgniCampoEIPrelieviInUnaTransazione)
     b.prelievi = {prelievo(1, 300, 9), prelievo(2, 150, 10, QStringLiteral("MIO")),
                   prelievo(1, 50, 9)};
     ASSERT_EQ(DDTVenditaOlio::controllo(a.db(), b), QString());
+    // The time stored is the save's.
+    Ambiente::impostaOrologio([] { return QDateTime(QDate(2024, 11, 15), QTime(10, 30)); });
     const auto e = DDTVenditaOlio::salva(a.db(), b);
+    Ambiente::ripristinaOrologio();
     ASSERT_TRUE(e.salvato);
     EXPECT_EQ(e.id, 6);
     EXPECT_EQ(e.numero, 1);
@@ -292,7 +296,7 @@ TEST_F(DDTOlio, NumeroPresoNelFrattempo)
     ASSERT_EQ(b.numero, QStringLiteral("1"));
     // Another workstation stores number 1 after this draft was prepared.
     auto altra = db::Database::open(a.archivioCampagna());
-    auto b2 = DDTVenditaOlio::nuova(*altra, QDate(2024, 11, 15), QTime(9, 0));
+    auto b2 = DDTVenditaOlio::nuova(*altra, QDate(2024, 11, 15));
     b2.quantita = QStringLiteral("10");
     ASSERT_TRUE(DDTVenditaOlio::salva(*altra, b2).salvato);
 
@@ -358,7 +362,7 @@ protected:
         auto b = bozza(QStringLiteral("500"));
         b.prelievi = {prelievo(1, 300, 1)};
         primo = DDTVenditaOlio::salva(a.db(), b).id;
-        auto c = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 16), QTime(9, 0));
+        auto c = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 16));
         c.quantita = QStringLiteral("80");
         secondo = DDTVenditaOlio::salva(a.db(), c).id;
         ASSERT_GT(primo, 0);
@@ -455,7 +459,7 @@ TEST_F(ArchivioDDTOlio, EliminazioneTogliePrelieviELiberaIlNumero)
               ArchivioDDTVenditaOlio::EsitoEliminazione::Eliminato);
     {
         // Number 2 is free again: typed on a new document, it is taken.
-        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 16), QTime(9, 0));
+        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 16));
         b.numero = QStringLiteral("2");
         b.numeroProposto = 0;
         b.quantita = QStringLiteral("5");

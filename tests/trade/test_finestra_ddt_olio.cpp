@@ -299,7 +299,7 @@ TEST_F(FinestraDDTOlio, StampaFallitaTieneIlDocumento)
 TEST_F(FinestraDDTOlio, ArchivioSfogliatoFatturatoRifiutatoEliminazioni)
 {
     for (const auto &[giorno, kg] : {std::pair{15, "500"}, std::pair{16, "80"}}) {
-        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, giorno), QTime(9, 0));
+        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, giorno));
         b.quantita = QString::fromLatin1(kg);
         ASSERT_TRUE(DDTVenditaOlio::salva(a.db(), b).salvato);
     }

@@ -53,14 +53,14 @@ protected:
     }
     DocumentoVenditaOlio::Bozza vendita(std::vector<Riga> righe)
     {
-        auto b = DocumentoVenditaOlio::nuova(a.db(), QDate(2024, 11, 15), QTime(10, 30));
+        auto b = DocumentoVenditaOlio::nuova(a.db(), QDate(2024, 11, 15));
         b.righe = std::move(righe);
         return b;
     }
     DDTVenditaOlio::Bozza ddt(const QString &quantita,
                               std::vector<std::pair<qint32, qint32>> prelievi = {})
     {
-        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 15), QTime(10, 30));
+        auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 15));
         b.quantita = quantita;
         b.tipoOlio = 2; // the tanks' Extravergine
         for (const auto &[postura, kg] : prelievi) {
@@ -144,7 +144,7 @@ TEST_F(ScarichiOlio, VenditaRicontrollataDentroLaTransazione)
     ASSERT_EQ(DocumentoVenditaOlio::controllo(a.db(), b), QString());
 
     auto altra = db::Database::open(a.archivioCampagna());
-    auto b2 = DocumentoVenditaOlio::nuova(*altra, QDate(2024, 11, 15), QTime(9, 0));
+    auto b2 = DocumentoVenditaOlio::nuova(*altra, QDate(2024, 11, 15));
     b2.righe = {riga(2, 50)};
     ASSERT_TRUE(DocumentoVenditaOlio::salva(*altra, b2).salvato);
 
@@ -183,7 +183,7 @@ TEST_F(ScarichiOlio, PrelieviDelDDTEntroLaGiacenza)
     b = ddt(QStringLiteral("200"), {{2, 60}, {1, 140}});
     ASSERT_EQ(DDTVenditaOlio::controllo(a.db(), b), QString());
     auto altra = db::Database::open(a.archivioCampagna());
-    auto b2 = DDTVenditaOlio::nuova(*altra, QDate(2024, 11, 15), QTime(9, 0));
+    auto b2 = DDTVenditaOlio::nuova(*altra, QDate(2024, 11, 15));
     b2.quantita = QStringLiteral("50");
     DDTVenditaOlio::Prelievo p;
     p.idPostura = 2;

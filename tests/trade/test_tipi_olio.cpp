@@ -79,7 +79,7 @@ TEST_F(TipiOlioNuovoArchivio, OgniRicercaTrovaLaStessaCategoria)
     ContestoLotto contesto(std::shared_ptr<db::Database>(db::Database::open(a.archivioCampagna())),
                            parametri);
     const auto voci = AcquistoOlio::tipiOlio(db, false);
-    const auto ddt = DDTVenditaOlio::nuova(db, QDate(2024, 11, 15), QTime(10, 0));
+    const auto ddt = DDTVenditaOlio::nuova(db, QDate(2024, 11, 15));
     const auto autofattura = AcquistoOlioFatturazione::descrizioniOlio(db);
     const std::vector<Caso> casi = {
         {"predefinito del commercio", QVariant::fromValue(*TipiOlio::standard(db, categorie))},
@@ -146,7 +146,7 @@ TEST_F(TipiOlioNuovoArchivio, SenzaTipoOPrezzoNienteSiMemorizza)
     a.postura(1, 5000, 1000);
 
     // Sale transport document: none chosen, or a position without a category.
-    auto ddt = DDTVenditaOlio::nuova(db, QDate(2024, 11, 15), QTime(10, 0));
+    auto ddt = DDTVenditaOlio::nuova(db, QDate(2024, 11, 15));
     ddt.quantita = QStringLiteral("100");
     EXPECT_EQ(DDTVenditaOlio::controllo(db, ddt), QString());
     for (qint32 tipo : {-1, 4, 8}) {

@@ -7,6 +7,7 @@
 #include "trade/DocumentoVenditaOlio.h"
 #include "trade/NumerazioneVenditaOlio.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
@@ -48,7 +49,7 @@ protected:
 
     Bozza bozza(std::vector<Riga> righe = {})
     {
-        auto b = DocumentoVenditaOlio::nuova(a.db(), QDate(2024, 11, 15), QTime(10, 30));
+        auto b = DocumentoVenditaOlio::nuova(a.db(), QDate(2024, 11, 15));
         b.righe = std::move(righe);
         return b;
     }
@@ -364,6 +365,33 @@ TEST_F(VenditaOlio, DuePostazioniENumeriPresi)
     prima.data = QStringLiteral("10/11/2024");
     EXPECT_FALSE(DocumentoVenditaOlio::salva(a.db(), prima).salvato);
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")).toLongLong(), 2);
+}
+
+// Each document stores the time it was saved, not the time its window opened: of two windows
+// opened in turn, the one saved later carries the later time.
+TEST_F(VenditaOlio, OraDelSalvataggio)
+{
+    const auto alle = [](int ora, int minuti) {
+        Ambiente::impostaOrologio(
+            [=] { return QDateTime(QDate(2024, 11, 15), QTime(ora, minuti)); });
+    };
+    alle(9, 0);
+    auto primo = bozza({riga(1, 10, 5, 1)});
+    alle(9, 10);
+    auto secondo = bozza({riga(1, 10, 5, 1)});
+    alle(10, 0);
+    const auto e1 = DocumentoVenditaOlio::salva(a.db(), primo);
+    alle(10, 30);
+    const auto e2 = DocumentoVenditaOlio::salva(a.db(), secondo);
+    Ambiente::ripristinaOrologio();
+    ASSERT_TRUE(e1.salvato && e2.salvato);
+    EXPECT_EQ(e2.numero, e1.numero + 1);
+    const auto ora = [&](qint64 id) {
+        return campo(QStringLiteral("SELECT Ora FROM FattureVenditaOlio WHERE ID = ?"), {id})
+            .toString();
+    };
+    EXPECT_EQ(ora(e1.id), QStringLiteral("10:00:00"));
+    EXPECT_EQ(ora(e2.id), QStringLiteral("10:30:00"));
 }
 
 // A receipt and a takings document are stored VAT-inclusive whatever the tick, so the paper's

@@ -54,7 +54,11 @@ TEST(GasolioCarico, ControlliNelLoroOrdine)
         {"31/11/2016", "12,5", "7", "2016/2017", "Data non valida"},
         {"20/11/2016", "", "7", "2016/2017", "Quantità non valida"},
         {"20/11/2016", "dieci", "", "2016/2017", "Quantità non valida"},
-        {"20/11/2016", "-3", "", "2016/2017", "N° Documento non valido"},
+        {"20/11/2016", "-3", "", "2016/2017",
+         "N° Documento non valido: scrivere il numero del documento, in cifre."},
+        {"20/11/2016", "3", "FT-88", "2016/2017",
+         "N° Documento non valido: il campo \"N° Documento\" accetta solo un numero, scritto "
+         "in cifre: correggere \"FT-88\"."},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::string(c.data) + " " + c.quantita + " " + c.nDoc);

@@ -160,6 +160,11 @@ void CentraForm(QWidget *finestra, QWidget *principale)
         else
             principale = QApplication::activeWindow();
     }
+    // A window opened from a sub-window of the work area (the desk, the trade window) is placed
+    // over the main window's work area: the sub-window's own geometry is relative to that area,
+    // and would put the window in the screen's top-left corner.
+    if (principale && !principale->isWindow())
+        principale = principale->window();
     if (principale == daMuovere || (principale && !principale->isVisible()))
         principale = nullptr;
     if (!principale)

@@ -11,7 +11,8 @@ namespace FUNZIONI {
 // available screen when there is no visible main window. A window always stays within the
 // available screen: one larger than the area starts at its top-left corner, so that its title
 // and buttons stay in reach. `principale` is the main window; when null, the window that holds
-// `finestra`'s parent, or the application's active window.
+// `finestra`'s parent, or the application's active window. A `principale` that is not a window
+// (the content of a sub-window of the work area) stands for the window that holds it.
 void CentraForm(QWidget *finestra, QWidget *principale = nullptr);
 
 // Twips (1/1440 inch) as pixels of the screen `w` is on.

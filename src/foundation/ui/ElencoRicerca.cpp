@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -76,6 +77,36 @@ void ElencoRicerca::setColonne(const QList<QPair<QString, QString>> &colonne)
     applicaColonne();
 }
 
+namespace {
+
+// A yes/no field as a check box, ticked for any stored value but 0 (true is stored as -1 or 1).
+class DelegatoSpunta : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opzione, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opzione, indice);
+        const QVariant v = indice.data(Qt::DisplayRole);
+        opzione->features |= QStyleOptionViewItem::HasCheckIndicator;
+        opzione->checkState =
+            !v.isNull() && v.toString().trimmed() != QLatin1String("0") && !v.toString().isEmpty()
+                ? Qt::Checked
+                : Qt::Unchecked;
+        opzione->text.clear();
+    }
+};
+
+} // namespace
+
+void ElencoRicerca::setCampiSpunta(const QStringList &campi)
+{
+    m_campiSpunta = campi;
+    applicaColonne();
+}
+
 void ElencoRicerca::setCampioni(const QHash<QString, QString> &campioni)
 {
     m_campioni = campioni;
@@ -127,6 +158,12 @@ void ElencoRicerca::applicaColonne()
             continue;
         intestazioni[colonna] = m_colonne[posto].second;
         m_griglia->setColumnHidden(colonna, false);
+        if (m_campiSpunta.contains(m_colonne[posto].first)) {
+            if (!dynamic_cast<DelegatoSpunta *>(m_griglia->itemDelegateForColumn(colonna)))
+                m_griglia->setItemDelegateForColumn(colonna, new DelegatoSpunta(m_griglia));
+        } else if (dynamic_cast<DelegatoSpunta *>(m_griglia->itemDelegateForColumn(colonna))) {
+            m_griglia->setItemDelegateForColumn(colonna, nullptr);
+        }
         testata->moveSection(testata->visualIndex(colonna), posto);
     }
     m_collegamento->modello()->setHeaders(intestazioni);

@@ -40,6 +40,8 @@ public:
     // The longest text each field is expected to show (field -> sample): its column is made
     // wide enough for it. Every column is at least as wide as its heading.
     void setCampioni(const QHash<QString, QString> &campioni);
+    // Yes/no fields, shown as a check box rather than as their stored number.
+    void setCampiSpunta(const QStringList &campi);
     // The grid's model (formatters by the model's column, colonnaModello).
     db::DataSourceModel *modello() const;
     // The model's column that shows `campo` (-1 when the statement lacks it).
@@ -98,6 +100,7 @@ private:
     std::function<bool()> m_primaDiSpostare;
     QList<QPair<QString, QString>> m_colonne;
     QHash<QString, QString> m_campioni;
+    QStringList m_campiSpunta;
     int m_larghezzaColonne = 0; // the listed columns, with the grid's heading and scroll bar
     QString m_testoPrecedente;  // the text of the last search that went through
     std::optional<StatementoRicerca> m_fisso; // the window's own statement, when no search

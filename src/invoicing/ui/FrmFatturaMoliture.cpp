@@ -122,6 +122,8 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         {TxtDescrizioneSansa, TxtPrezzoSansa}};
     int r = 1;
     for (const auto &[descrizione, prezzo] : righe) {
+        // The proposed descriptions show whole, "PER MOLITURA OLIVE ... VS/CONTO " the longest.
+        Misure::adattaCasella(descrizione, QStringLiteral("PER MOLITURA OLIVE OLIVE VS/CONTO MM"));
         prezzi->addWidget(descrizione, r, 0);
         prezzi->addWidget(prezzo, r, 1);
         ++r;
@@ -239,6 +241,8 @@ void FrmFatturaMoliture::Timer1_Timer()
         FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveA")))));
     TxtTipoOliveB->setText(FatturaMolitura::descrizioneTipo(
         FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveB")))));
+    for (QLineEdit *t : {TxtTipoOliveA, TxtTipoOliveB})
+        t->setCursorPosition(0);
 }
 
 CorsaFatture::Ingressi FrmFatturaMoliture::ingressi() const

@@ -228,10 +228,20 @@ void FrmMolitura::costruisci()
         fp->addWidget(new QLabel(QString::fromUtf8(didascalia), FrameParametri), rp, 0);
         fp->addWidget(w, rp++, 1);
     }
-    fp->addWidget(LblOra, rp, 0);
-    fp->addWidget(TxtOra, rp++, 1);
-    fp->addWidget(LblTemperatura, rp, 0);
-    fp->addWidget(TxtTemperatura, rp++, 1);
+    // The cold milling's time and temperature stand beside "Molitura a Freddo" and the row
+    // below it, keeping their room while hidden: answering SI neither adds rows nor pushes the
+    // buttons down.
+    fp->addWidget(LblOra, 2, 2);
+    fp->addWidget(TxtOra, 2, 3);
+    fp->addWidget(LblTemperatura, 3, 2);
+    fp->addWidget(TxtTemperatura, 3, 3);
+    for (QWidget *w :
+         {static_cast<QWidget *>(LblOra), static_cast<QWidget *>(TxtOra),
+          static_cast<QWidget *>(LblTemperatura), static_cast<QWidget *>(TxtTemperatura)}) {
+        QSizePolicy tieni = w->sizePolicy();
+        tieni.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(tieni);
+    }
     radice->addWidget(FrameParametri);
 
     auto *pulsanti = new QHBoxLayout;

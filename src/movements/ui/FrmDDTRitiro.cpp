@@ -113,6 +113,9 @@ void FrmDDTRitiro::costruisci()
                        "esterno"));
     CmbTipoOlio = casella("CmbTipoOlio", 50);
     CmbTipoOlio->setText(QStringLiteral("OLIO DI OLIVA"));
+    // The longest oil description shows whole.
+    Misure::adattaCasella(CmbTipoOlio, QStringLiteral("OLIO DI OLIVA EXTRAVERGINE BIOLOGICO"));
+    Misure::adattaCasella(TxtDestinazione, QStringLiteral("OLIO DI OLIVA EXTRAVERGINE BIOLOGICO"));
     txtOLIO = casella("txtOLIO", 20);
     CmdSelect = Controlli::pulsante(this, "CmdSelect", QStringLiteral("..."),
                                     QStringLiteral("Permette di Inserire nel ddt come "
@@ -192,11 +195,11 @@ void FrmDDTRitiro::costruisci()
     piede->addWidget(CmdCambioCategoria);
     piede->addWidget(CmdChiudiFrame);
     fs->addLayout(piede);
-    // The lots' list opens on request or after a message; its place is kept, so that the
-    // window does not grow when it appears.
-    Misure::riservaSpazio(FrameScarico);
+    // The lots' list opens on request or after a message over the lower fields, as a panel of
+    // its own: the window neither grows when it appears nor keeps an empty band for it.
+    FrameScarico->setAutoFillBackground(true);
     FrameScarico->hide();
-    radice->addWidget(FrameScarico);
+    FrameScarico->installEventFilter(this);
 
     auto *pulsanti = new QHBoxLayout;
     CmdOk = Controlli::pulsante(this, "CmdOk", QStringLiteral("OK"));
@@ -584,8 +587,26 @@ void FrmDDTRitiro::keyPressEvent(QKeyEvent *e)
     }
 }
 
+void FrmDDTRitiro::collocaLotti()
+{
+    const int alto = TxtCausale->geometry().top();
+    const int basso = CmdOk->geometry().top() - layout()->spacing();
+    const QRect area = contentsRect().marginsRemoved(layout()->contentsMargins());
+    FrameScarico->setGeometry(area.left(), alto, area.width(), std::max(0, basso - alto));
+    FrameScarico->raise();
+}
+
+void FrmDDTRitiro::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    if (FrameScarico && FrameScarico->isVisible())
+        collocaLotti();
+}
+
 bool FrmDDTRitiro::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == FrameScarico && evento->type() == QEvent::Show)
+        collocaLotti();
     if (evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
         const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

@@ -75,8 +75,11 @@ public Q_SLOTS:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
 
 private:
+    // Lays the lots' list over the lower fields, from "Causale del trasporto" to the buttons.
+    void collocaLotti();
     void costruisci();
     bool inizializza();
     void leggiLotti();

@@ -251,7 +251,7 @@ void FrmElencoDDTScaricoSansa::mostraElenco(int riga)
     m_modello->removeRows(0, m_modello->rowCount());
     for (const ElencoDDTSansa::Riga &r : m_elenco.righe) {
         QList<QStandardItem *> celle;
-        for (const QString &t : ElencoDDTSansa::valori(r))
+        for (const QString &t : ElencoDDTSansa::valoriInElenco(r))
             celle << new QStandardItem(t);
         for (int c : {ColNddt, ColQuantita, ColBolletta, ColPeso})
             celle[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

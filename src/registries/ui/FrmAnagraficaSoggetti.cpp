@@ -95,6 +95,7 @@ void FrmAnagraficaSoggetti::costruisciRicerca(QWidget *pannello)
     m_ricerca->setObjectName(QStringLiteral("DBGrid1"));
     m_ricerca->setStatementi(m_conf.descrizione->ricerca);
     m_ricerca->setColonne(m_conf.colonne);
+    m_ricerca->setCampiSpunta({QStringLiteral("TrasmessoSIAN"), QStringLiteral("TrasmessoSian")});
     // The longest texts the registries' lists show: codes, a company's name, a plate.
     const QString nome = QStringLiteral("SOCIETA' AGRICOLA OLIVICOLA ROSSI");
     m_ricerca->setCampioni({{QStringLiteral("Codice"), QStringLiteral("000000")},

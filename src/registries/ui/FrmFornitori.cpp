@@ -125,6 +125,13 @@ void FrmFornitori::costruisciProduttori()
          {QStringLiteral("Nome"), QStringLiteral("       Nome")},
          {QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo")},
          {QStringLiteral("DataNascita"), QStringLiteral("Data di Nascita")}});
+    // Names and addresses show whole.
+    DataProduttori->setCampioni(
+        {{QStringLiteral("Codice"), QStringLiteral("000000")},
+         {QStringLiteral("Cognome"), QStringLiteral("OLEIFICIO BIANCHI SRL")},
+         {QStringLiteral("Nome"), QStringLiteral("MARIA GIOVANNA")},
+         {QStringLiteral("Indirizzo"), QStringLiteral("VIA DEGLI OLIVETI 120")},
+         {QStringLiteral("DataNascita"), QStringLiteral("00/00/0000")}});
     // A click in the list leaves the focus in the box, so that leaving the box still links.
     DataProduttori->griglia()->setFocusPolicy(Qt::NoFocus);
     v->addWidget(DataProduttori);

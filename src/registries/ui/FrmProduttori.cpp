@@ -73,6 +73,7 @@ FrmProduttori::FrmProduttori(QWidget *parent)
                         {QStringLiteral("Privacy"), QStringLiteral("Privacy")},
                         {QStringLiteral("TrasmessoSIAN"), QStringLiteral("SIAN")},
                         {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN")}});
+    Elenco->setCampiSpunta({QStringLiteral("TrasmessoSIAN"), QStringLiteral("Privacy")});
     Elenco->setCampioni(
         {{QStringLiteral("Codice"), QStringLiteral("000000")},
          {QStringLiteral("RagioneSociale"), QStringLiteral("SOCIETA' AGRICOLA OLIVICOLA ROSSI")},

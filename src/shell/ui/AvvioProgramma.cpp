@@ -7,6 +7,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "shell/AvvioPrincipale.h"
 #include "shell/ui/ComandiModuli.h"
@@ -61,6 +62,7 @@ void mostraPrincipale(FrmAvvio *login, bool forzato)
 FrmAvvio *Main(Messaggi &messaggi)
 {
     FrmAttendere attendere;
+    FUNZIONI::CentraForm(&attendere);
     attendere.show();
     QCoreApplication::processEvents();
 
@@ -93,6 +95,8 @@ FrmAvvio *Main(Messaggi &messaggi)
     auto *login = new FrmAvvio;
     Guardia::collega(login, &FrmAvvio::entrato, login,
                      [login](bool forzato) { mostraPrincipale(login, forzato); });
+    // No main window yet: the login is centred on the screen.
+    FUNZIONI::CentraForm(login);
     login->show();
     return login;
 }

@@ -1,8 +1,10 @@
 #include "statistics/ui/FrmStatisticheCampagna.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
+#include "foundation/ScalaGrafico.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/Pulsanti.h"
@@ -84,7 +86,10 @@ FrmStatisticheCampagna::FrmStatisticheCampagna(QWidget *parent)
     CmbGrafico->setCurrentText(QStringLiteral("OLIVE"));
 
     m_grafico = new QChart;
-    m_grafico->legend()->setAlignment(Qt::AlignBottom);
+    // The legend beside the bars, one label a line: below them the long labels were cut.
+    m_grafico->legend()->setAlignment(Qt::AlignRight);
+    m_grafico->setLocalizeNumbers(true);
+    m_grafico->setLocale(Ambiente::locale());
     Grafico = new QChartView(m_grafico, this);
     Grafico->setObjectName(QStringLiteral("Grafico"));
     Grafico->setRenderHint(QPainter::Antialiasing);
@@ -188,9 +193,13 @@ void FrmStatisticheCampagna::DisegnaGrafico()
         minimo = std::min(minimo, c.valore);
     }
     m_grafico->addSeries(serie);
+    const ScalaGrafico::Asse scala = ScalaGrafico::asse(minimo, massimo);
     auto *asse = new QValueAxis;
-    asse->setRange(minimo, massimo > minimo ? massimo * 1.05 : 1);
-    asse->setLabelFormat(QStringLiteral("%.0f"));
+    asse->setRange(scala.minimo, scala.massimo);
+    asse->setTickType(QValueAxis::TicksDynamic);
+    asse->setTickAnchor(0);
+    asse->setTickInterval(scala.passo);
+    asse->setLabelFormat(QStringLiteral("%.%1f").arg(scala.decimali));
     m_grafico->addAxis(asse, Qt::AlignLeft);
     serie->attachAxis(asse);
 }

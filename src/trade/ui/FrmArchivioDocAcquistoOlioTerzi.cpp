@@ -16,6 +16,7 @@
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
+#include "foundation/ui/Misure.h"
 #include "registries/ui/Anagrafiche.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
@@ -102,6 +103,7 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     dest->addWidget(txtcodice, 0, 1);
     dest->addWidget(new QLabel(QStringLiteral("Ragione S :")), 0, 2);
     dest->addWidget(TxtRagioneS, 0, 3, 1, 3);
+    Misure::adattaCasella(TxtRagioneS, QStringLiteral("SOCIETA' AGRICOLA OLIVICOLA ROSSI"));
     dest->addWidget(CmdNuovoCliente, 0, 6);
     dest->addWidget(new QLabel(QStringLiteral("Comune  :")), 1, 0);
     dest->addWidget(TxtCitta, 1, 1);
@@ -146,10 +148,10 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     CmdREMOVE = Controlli::pulsante(FrameTabellare, "CmdREMOVE", QStringLiteral("-"));
     TDBGrid1 = new QTableWidget(0, 6, FrameTabellare);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("IDPostura"),
-                                         QStringLiteral("Desc_TipoOlio"),
-                                         QStringLiteral("Desc_TipoOlive"), QStringLiteral("Lotto"),
-                                         QStringLiteral("PrezzoU"), QStringLiteral("Qta")});
+    // Headed with the words of the boxes above it, not with the stored fields' names.
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Postura"), QStringLiteral("Tipo Olio"),
+                                         QStringLiteral("Tipo Olive"), QStringLiteral("Lotto"),
+                                         QStringLiteral("Prezzo U."), QStringLiteral("Quantità")});
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -377,6 +379,8 @@ void FrmArchivioDocAcquistoOlioTerzi::mostraFornitore()
     const Fornitore vuoto;
     const Fornitore &v = f ? *f : vuoto;
     TxtRagioneS->setText(v.ragioneSociale);
+    // A name longer than the box shows its beginning, not its end.
+    TxtRagioneS->setCursorPosition(0);
     TxtCitta->setText(v.citta);
     txtprov->setText(v.prov);
     TxtCap->setText(v.cap);

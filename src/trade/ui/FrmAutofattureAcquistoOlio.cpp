@@ -73,6 +73,8 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
                         {QStringLiteral("RagioneSociale"), QStringLiteral("RagioneS")}});
     Misure::adattaColonna(elenco->griglia(), 1, QStringLiteral("AZIENDA AGRICOLA ROSSI MARIO"));
     elenco->setMaximumHeight(Misure::larghezzaTesto(this, QStringLiteral("M")) * 10);
+    // The list keeps its room while hidden: choosing a producer does not move the fields below.
+    Misure::riservaSpazio(elenco);
     elenco->setVisible(false);
 
     TxtDataFrom = Controlli::casellaData(this, "TxtDataFrom");

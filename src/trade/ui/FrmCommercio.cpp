@@ -11,6 +11,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/FrmProgressbar.h"
+#include "foundation/ui/Misure.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 
 #include <QApplication>
@@ -138,6 +139,9 @@ FrmCommercio::FrmCommercio(QWidget *parent)
         gm->addWidget(fonti[i], 3, 2 + i);
         fonti[i]->hide();
     }
+    // The sources' row keeps its room while hidden: the C/PROPRIO view that shows it does not
+    // squash the rows of the window.
+    Misure::riservaSpazio(m_fonti);
     m_fonti->hide();
     radice->addWidget(magazzini);
 
@@ -161,7 +165,7 @@ FrmCommercio::FrmCommercio(QWidget *parent)
     m_soloCarico = new QWidget(FrameDettagli);
     auto *gs = new QGridLayout(m_soloCarico);
     gs->setContentsMargins(0, 0, 0, 0);
-    gs->addWidget(new QLabel(QStringLiteral("Carico  "), m_soloCarico), 0, 0);
+    gs->addWidget(new QLabel(QStringLiteral("Carico  "), m_soloCarico), 1, 0);
     for (int t = 0; t < 6; ++t) {
         LblDescrizioneOlio[t] = new QLabel(m_grigliaDettaglio);
         LblDescrizioneOlio[t]->setAlignment(Qt::AlignCenter);
@@ -187,8 +191,12 @@ FrmCommercio::FrmCommercio(QWidget *parent)
         gd->addWidget(LblCarico[t], 4, t + 1);
         gd->addWidget(LblScarico[t], 5, t + 1);
         gd->addWidget(LblGiacenza[t], 6, t + 1);
+        // The load-only row has its columns headed as the full detail has.
+        m_titoliSoloCarico[t] = new QLabel(m_soloCarico);
+        m_titoliSoloCarico[t]->setAlignment(Qt::AlignCenter);
+        gs->addWidget(m_titoliSoloCarico[t], 0, t + 1);
         LblSoloCarico[t] = cella(m_soloCarico);
-        gs->addWidget(LblSoloCarico[t], 0, t + 1);
+        gs->addWidget(LblSoloCarico[t], 1, t + 1);
     }
     vd->addWidget(m_grigliaDettaglio);
     vd->addWidget(m_soloCarico);
@@ -331,8 +339,10 @@ void FrmCommercio::carica()
     db::Database &db = ArchivioAperto::corrente().database();
     // Column t is category t, headed by the category's name.
     const auto nomi = TipiOlio::intestazioni(db);
-    for (int t = 0; t < 6; ++t)
+    for (int t = 0; t < 6; ++t) {
         LblDescrizioneOlio[t]->setText(nomi[t].toUpper());
+        m_titoliSoloCarico[t]->setText(nomi[t].toUpper());
+    }
     const ContestoParametri &p = ContestoParametri::corrente();
     OptTipoOliveA->setText(testo(p.valore(QStringLiteral("TipoOliveA"))));
     OptTipoOliveB->setText(testo(p.valore(QStringLiteral("TipoOliveB"))));

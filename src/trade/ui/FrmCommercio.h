@@ -103,6 +103,8 @@ private:
     QLabel *m_lblEsistCaption = nullptr;
     QWidget *m_grigliaDettaglio = nullptr;
     QWidget *m_soloCarico = nullptr;
+    // The oil categories' names over the load-only row's six columns.
+    std::array<QLabel *, 6> m_titoliSoloCarico{};
     QWidget *m_fonti = nullptr;
     QWidget *m_caricoProprio = nullptr;
     QWidget *m_magazzini = nullptr;

@@ -176,7 +176,7 @@ void FrmDDTVenditaOlio::Nuovo()
     db::Database &db = ArchivioAperto::corrente().database();
     const QDate lavoro =
         GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
-    m_bozza = DDTVenditaOlio::nuova(db, lavoro, QTime::currentTime());
+    m_bozza = DDTVenditaOlio::nuova(db, lavoro);
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
     TxtNddt->setText(m_bozza.numero);
     Txtdata->setText(m_bozza.data);

@@ -247,7 +247,7 @@ void FrmFatturaVenditaOlio::Nuovo()
     db::Database &db = ArchivioAperto::corrente().database();
     const QDate lavoro =
         GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
-    m_bozza = DocumentoVenditaOlio::nuova(db, lavoro, QTime::currentTime());
+    m_bozza = DocumentoVenditaOlio::nuova(db, lavoro);
     const ContestoParametri &parametri = ContestoParametri::corrente();
     CmbTipoOlive->clear();
     CmbTipoOlive->addItems(

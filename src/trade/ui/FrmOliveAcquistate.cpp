@@ -297,6 +297,8 @@ bool FrmOliveAcquistate::scegliFornitore(qint64 codice, bool doppioClic)
         txtcodice->setText(QString::number(codice));
     }
     TxtRagioneS->setText(f->ragioneSociale());
+    // A name longer than the box shows its beginning, not its end.
+    TxtRagioneS->setCursorPosition(0);
     impostaTipo(AcquistoOlive::tipoPerScelta(*f, doppioClic));
     leggiProvince(*f);
     leggiTerreni();

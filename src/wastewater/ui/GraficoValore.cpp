@@ -1,6 +1,8 @@
 #include "wastewater/ui/GraficoValore.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/Formato.h"
+#include "foundation/ScalaGrafico.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -13,6 +15,9 @@ GraficoValore::GraficoValore(const QString &titolo, QWidget *parent)
 {
     m_grafico->setTitle(titolo);
     m_grafico->legend()->hide();
+    // Axis labels with the decimal comma.
+    m_grafico->setLocalizeNumbers(true);
+    m_grafico->setLocale(Ambiente::locale());
     setChart(m_grafico);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(220, 180);
@@ -32,8 +37,15 @@ void GraficoValore::imposta(double valore, double massimo)
     serie->append(barra);
     serie->setLabelsVisible(true);
     m_grafico->addSeries(serie);
+    // The axis ends at the capacity; without one, or with a stock above it, it is scaled to
+    // the stock. Its ticks fall on round values either way.
+    const ScalaGrafico::Asse scala = ScalaGrafico::asse(valore, valore, massimo);
     auto *asse = new QValueAxis;
-    asse->setRange(std::min(0.0, valore), massimo > 0 ? massimo : 1);
+    asse->setRange(scala.minimo, scala.massimo);
+    asse->setTickType(QValueAxis::TicksDynamic);
+    asse->setTickAnchor(0);
+    asse->setTickInterval(scala.passo);
+    asse->setLabelFormat(QStringLiteral("%.%1f").arg(scala.decimali));
     m_grafico->addAxis(asse, Qt::AlignLeft);
     serie->attachAxis(asse);
 }

@@ -6,7 +6,8 @@
 class QChart;
 
 // A one-value bar chart: the content of a tank or of the diesel store against its capacity,
-// which ends the value axis (an axis of at least 1 when the capacity is not set).
+// which ends the value axis (scaled to the content when the capacity is not set or is
+// exceeded), with ticks at round values.
 class GraficoValore : public QChartView
 {
     Q_OBJECT
