@@ -5,7 +5,9 @@
 // - the preview over about four staged rows per lot: opening (count, first screen) and
 //   "Deseleziona Tutti";
 // - the export of the busiest week's rows (validation, encoding, file), and of the season;
-// - the subject preparation with every subject unsent.
+// - the subject preparation with every subject unsent;
+// - the peak resident memory the run over the season and the season's export add to the process
+//   with the archive open, each under 300 MB whatever the season's size.
 // It also prints how many statements a run executes for one day, a week and the season. The
 // run over the season and over its busiest week, and the statements, again on the pomace
 // plant's season with every box of the plant ticked; and, for each writer of either mode run
@@ -31,8 +33,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <sqlite3.h>
 #include <string>
@@ -59,6 +63,38 @@ void completa(db::Database &db)
 
 volatile double pozzo = 0;
 int istruzioni = 0;
+
+// The most a season-long step may add to the resident memory of the process, whatever the
+// season's size.
+constexpr long LimiteMemoriaKb = 300 * 1024;
+
+// A figure of /proc/self/status in kB ("VmHWM"), -1 where it cannot be read.
+long statoKb(const QByteArray &campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith(campo + ':'))
+            return riga.mid(campo.size() + 1).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// What `lavoro` adds at its peak to the resident memory of the process, in kB: the kernel's
+// high-water mark, brought down to the memory resident before the step, read after it.
+long piccoKb(const std::function<void()> &lavoro)
+{
+    const long prima = bench::memoriaKb();
+    QFile azzera(QStringLiteral("/proc/self/clear_refs"));
+    if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+        std::fprintf(stderr, "The peak of resident memory cannot be reset: the figure counts "
+                             "any earlier peak.\n");
+    azzera.close();
+    lavoro();
+    const long picco = statoKb("VmHWM");
+    std::printf("resident memory %ld kB before, peak %ld kB\n", prima, picco);
+    return picco - prima;
+}
 
 // Counts the statements a run executes, the staging insert (one prepared statement, run once
 // per record) aside.
@@ -556,6 +592,20 @@ int main(int argc, char **argv)
         std::printf("Period %s - %s, busiest week %s - %s\n", qPrintable(dal.toString()),
                     qPrintable(al.toString()), qPrintable(settimana.toString()),
                     qPrintable(fineSettimana.toString()));
+        // Memory first, on the archive just opened: what the run over the season and the
+        // export of its rows add to the process at their peak.
+        const QString file = QDir(cartella).filePath(QStringLiteral("export.txt"));
+        const auto esporta = [&] {
+            const QStringList problemi = RegistroOli::ProblemiDaInviare(*db);
+            pozzo = pozzo + problemi.size() + RegistroOli::ScriviDaInviare(*db, file).size();
+        };
+        bench::intestazione("Memory (peak resident memory above the open archive)");
+        bench::entroMemoria("Run over the season: memory", piccoKb([&] {
+                                pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe;
+                            }),
+                            LimiteMemoriaKb);
+        bench::entroMemoria("Export of the season: memory", piccoKb(esporta), LimiteMemoriaKb);
+
         // The rows each period stages, which the raw side stages too.
         RegistroOli::Genera(*db, opzioni(dal, al));
         const std::vector<RigaGrezza> righeStagione = righeStaged(h);
@@ -588,16 +638,6 @@ int main(int argc, char **argv)
 
         // The export of the busiest week.
         RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
-        const QString file = QDir(cartella).filePath(QStringLiteral("export.txt"));
-        const auto esporta = [&] {
-            const auto righe = RegistroOli::RigheDaInviare(*db);
-            const QStringList problemi = FileSian::Problemi(TracciatiSian::Tracciato::Operazioni,
-                                                            righe, &RegistroOli::NomeRiga);
-            QStringList linee;
-            for (const auto &r : righe)
-                linee << TracciatiSian::riga(TracciatiSian::Tracciato::Operazioni, r);
-            pozzo = pozzo + problemi.size() + FileSian::Scrivi(file, linee).size();
-        };
         bench::entroTempo("Export of the busiest week", bench::misura(5, {}, esporta), 1000);
         RegistroOli::Genera(*db, opzioni(dal, al));
         std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));

@@ -70,22 +70,39 @@ QString NomeFileInvio(const QString &cuaa, const QDate &dataInvio, QString &prog
 
 QString Scrivi(const QString &percorso, const QStringList &righe)
 {
+    return Scrivi(percorso, [&righe](const Riga &scrivi) {
+        for (const QString &r : righe)
+            scrivi(r);
+    });
+}
+
+QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> &righe)
+{
     QSaveFile file(percorso);
     const auto errore = [&](const QString &causa) {
         return QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(percorso, causa);
     };
     if (!file.open(QIODevice::WriteOnly))
         return errore(file.errorString());
+    // The lines gathered in a buffer of some tens of kilobytes, written when full.
+    constexpr qsizetype Blocco = 64 * 1024;
     QByteArray testo;
-    qsizetype dimensione = 0;
-    for (const QString &r : righe)
-        dimensione += r.size() + 2;
-    testo.reserve(dimensione);
-    for (const QString &r : righe) {
+    testo.reserve(Blocco + 1024);
+    bool scritto = true;
+    const auto svuota = [&] {
+        if (scritto && file.write(testo) != testo.size())
+            scritto = false;
+        testo.clear();
+    };
+    righe([&](const QString &r) {
         testo += Win1252::codifica(r);
         testo += "\r\n";
-    }
-    if (file.write(testo) != testo.size())
+        if (testo.size() >= Blocco)
+            svuota();
+    });
+    svuota();
+    // On a failed write the temporary file is dropped: nothing reaches the file's name.
+    if (!scritto)
         return errore(file.errorString());
     if (!file.commit())
         return errore(file.errorString());
@@ -97,8 +114,16 @@ QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian
 {
     QStringList messaggi;
     for (const auto &r : righe)
-        for (const auto &p : TracciatiSian::valida(t, r))
-            messaggi << nomeRiga(r) + QStringLiteral(": ") + TracciatiSian::descrivi(p);
+        messaggi << Problemi(t, r, nomeRiga);
+    return messaggi;
+}
+
+QStringList Problemi(TracciatiSian::Tracciato t, const TracciatiSian::Riga &riga,
+                     const std::function<QString(const TracciatiSian::Riga &)> &nomeRiga)
+{
+    QStringList messaggi;
+    for (const auto &p : TracciatiSian::valida(t, riga))
+        messaggi << nomeRiga(riga) + QStringLiteral(": ") + TracciatiSian::descrivi(p);
     return messaggi;
 }
 

@@ -46,9 +46,18 @@ QString NomeFileInvio(const QString &cuaa, const QDate &dataInvio, QString &prog
 // whole text is written. Empty text when written, else the message naming file and cause.
 QString Scrivi(const QString &percorso, const QStringList &righe);
 
+// The same for lines made one at a time: `righe` calls its argument once per line, in order,
+// and each line goes to the file as it comes, so that no more than one is held. Nothing is left
+// under the file's name when a write fails or `righe` throws.
+using Riga = std::function<void(const QString &riga)>;
+QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> &righe);
+
 // The problems of the rows against their layout, one message each naming the row by
 // `nomeRiga(row)`; empty when every line may be written.
 QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian::Riga> &righe,
+                     const std::function<QString(const TracciatiSian::Riga &)> &nomeRiga);
+// The problems of one row, as above.
+QStringList Problemi(TracciatiSian::Tracciato t, const TracciatiSian::Riga &riga,
                      const std::function<QString(const TracciatiSian::Riga &)> &nomeRiga);
 
 // Shown after the problems when the validator refuses a file.

@@ -1593,7 +1593,10 @@ bool Movimento::diProduttore() const
     return !clienteId.isNull() && FUNZIONI::ValoreNumerico(clienteId) > 0;
 }
 
-void Numera(std::vector<Record> &records, qint32 primo)
+namespace {
+
+// Numera from the id `id` on, which is left past the last record's.
+void numera(std::vector<Record> &records, qint32 primo, qint32 &id)
 {
     constexpr auto iData = static_cast<std::size_t>(Colonna::data_operazione);
     constexpr auto iOra = static_cast<std::size_t>(Colonna::ora_operazione);
@@ -1623,17 +1626,26 @@ void Numera(std::vector<Record> &records, qint32 primo)
     });
     std::vector<Record> ordinati;
     ordinati.reserve(records.size());
-    qint32 id = 1, numero = primo;
+    const qint32 primoId = id;
+    qint32 numero = primo;
     qint64 giorno = 0;
     for (const Chiave &k : chiavi) {
         Record &r = ordinati.emplace_back(std::move(records[k.posto]));
-        if (id == 1 || k.giorno != giorno)
+        if (id == primoId || k.giorno != giorno)
             numero = primo;
         giorno = k.giorno;
         r.riga()[iId] = id++;
         r.riga()[iNumero] = numero++;
     }
     records = std::move(ordinati);
+}
+
+} // namespace
+
+void Numera(std::vector<Record> &records, qint32 primo)
+{
+    qint32 id = 1;
+    numera(records, primo, id);
 }
 
 void PreparaTabella(db::Database &db)
@@ -1756,119 +1768,149 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
                             : a->ordineFrantoio < b->ordineFrantoio;
     });
 
-    std::deque<Movimento> movimenti;
-    std::map<QDate, Giornata> giorni;
-    RecordSian::Anagrafiche anagrafiche;
-    {
-        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
-        anagrafiche = LeggiAnagrafiche(db);
-        // A source no ticked writer reads is left alone.
-        const auto serve = [&ordine](std::initializer_list<Scrittore> scrittori) {
-            for (const Causale *c : ordine)
-                if (std::find(scrittori.begin(), scrittori.end(), c->scrittore) != scrittori.end())
-                    return true;
-            return false;
-        };
-        MovimentiLetti letti;
-        letti.entrate =
-            serve({&CausaleAP, &CausaleA1, &CausaleT1}) || (o.sansificio && serve({&CausaleG9}));
-        letti.moliture =
-            serve({&CausaleB0, &CausaleB1_B2, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleG8});
-        letti.acquistiOlio = serve({&CausaleC0_C3_T5});
-        letti.produttori =
-            serve({&CausaleT1, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleC0_C3_T5});
-        letti.documentiOlive = serve({&CausaleA1});
-        letti.documentiOlio = serve({&CausaleC0_C3_T5});
-        leggiMovimenti(db, dal, al, letti, movimenti, giorni);
-        if (serve({&CausaleT3_T6}))
-            leggiScarichi(db, dal, al, giorni);
-        if (serve({&CausaleC0_C3_T5, &CausaleC5}))
-            leggiAcquistiTerzi(db, dal, al, giorni);
-        if (serve({&CausaleS1, &CausaleS4, &CausaleS5, &CausaleS8, &CausaleS9, &CausaleT9,
-                   &CausaleL, &CausaleTL, &CausaleT7T8}))
-            leggiDdt(db, dal, al, giorni);
-        if (serve({&CausaleS0, &CausaleS1}))
-            leggiFatture(db, dal, al, giorni);
-        if (serve({&CausaleS7, &CausaleM1, &CausaleO0_O1, &CausaleSP, &CausaleQ}))
-            leggiOperazioniPosture(db, dal, al, giorni);
-        SansaLetta sansa;
-        sansa.pesate = o.sansificio && serve({&CausaleG1});
-        sansa.vendite = o.sansificio && serve({&CausaleG3});
-        sansa.ddt = !o.sansificio && serve({&CausaleG3, &CausaleG9});
-        leggiSansa(db, dal, al, sansa, giorni);
-        lettura.commit();
-    }
-
-    std::vector<Record> records;
-    const Giornata vuota;
-    const int totale = static_cast<int>(dal.daysTo(al)) + 1;
-    int n = 0;
-    for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1), ++n) {
-        if (avanzamento && !avanzamento(n, totale)) {
-            e.annullato = true;
-            return e;
-        }
-        const auto it = giorni.find(giorno);
-        const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second, anagrafiche,
-                                      o.testata, o.sansificio};
-        qint32 numero = 1;
-        Uscita uscita{records, e.messaggi, numero};
+    // A source no ticked writer reads is left alone.
+    const auto serve = [&ordine](std::initializer_list<Scrittore> scrittori) {
         for (const Causale *c : ordine)
-            c->scrittore(contesto, uscita);
-    }
-    Numera(records, primo);
-
-    std::vector<TracciatiSian::Riga> righe;
-    righe.reserve(records.size());
-    for (Record &r : records)
-        righe.push_back(std::move(r.riga()));
-    records.clear();
-    e.messaggi << FileSian::Problemi(Tracciato::Operazioni, righe, &NomeRiga);
+            if (std::find(scrittori.begin(), scrittori.end(), c->scrittore) != scrittori.end())
+                return true;
+        return false;
+    };
+    MovimentiLetti letti;
+    letti.entrate =
+        serve({&CausaleAP, &CausaleA1, &CausaleT1}) || (o.sansificio && serve({&CausaleG9}));
+    letti.moliture =
+        serve({&CausaleB0, &CausaleB1_B2, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleG8});
+    letti.acquistiOlio = serve({&CausaleC0_C3_T5});
+    letti.produttori = serve({&CausaleT1, &CausaleT2, &CausaleT4, &CausaleC4, &CausaleC0_C3_T5});
+    letti.documentiOlive = serve({&CausaleA1});
+    letti.documentiOlio = serve({&CausaleC0_C3_T5});
+    const bool scarichi = serve({&CausaleT3_T6});
+    const bool acquistiTerzi = serve({&CausaleC0_C3_T5, &CausaleC5});
+    const bool ddt = serve({&CausaleS1, &CausaleS4, &CausaleS5, &CausaleS8, &CausaleS9, &CausaleT9,
+                            &CausaleL, &CausaleTL, &CausaleT7T8});
+    const bool fatture = serve({&CausaleS0, &CausaleS1});
+    const bool operazioni = serve({&CausaleS7, &CausaleM1, &CausaleO0_O1, &CausaleSP, &CausaleQ});
+    SansaLetta sansa;
+    sansa.pesate = o.sansificio && serve({&CausaleG1});
+    sansa.vendite = o.sansificio && serve({&CausaleG3});
+    sansa.ddt = !o.sansificio && serve({&CausaleG3, &CausaleG9});
 
     PreparaTabella(db);
     const QStringList &colonne = TracciatiSian::colonne(Tracciato::Operazioni);
     QStringList segnaposti;
     for (int i = 0; i < colonne.size(); ++i)
         segnaposti << QStringLiteral("?");
-    {
-        db::Transaction scrittura(db, db::Database::TransactionMode::Deferred);
-        db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel"));
-        const QString sql =
-            QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
-                .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
-        // One statement prepared once and run again for each record.
-        std::optional<db::Statement> inserisci;
-        for (const TracciatiSian::Riga &r : righe) {
+    const QString inserimento =
+        QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
+            .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
+
+    // One day at a time: its rows read, written, numbered, checked and staged, so that the run
+    // holds one day's rows whatever the period. One transaction reads the archive as it stands
+    // at the start and stages the rows: a cancelled or failed run rolls back and leaves the
+    // rows staged before it as they were.
+    db::Transaction tx(db, db::Database::TransactionMode::Deferred);
+    const RecordSian::Anagrafiche anagrafiche = LeggiAnagrafiche(db);
+    db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel"));
+    // One statement prepared once and run again for each record.
+    std::optional<db::Statement> inserisci;
+    QStringList problemi; // the layout problems, given after every writer's messages
+    const std::function<QString(const TracciatiSian::Riga &)> nomeRiga = &NomeRiga;
+    std::deque<Movimento> movimenti;
+    std::map<QDate, Giornata> giorni;
+    std::vector<Record> records;
+    const Giornata vuota;
+    const int totale = static_cast<int>(dal.daysTo(al)) + 1;
+    qint32 id = 1;
+    int n = 0;
+    for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1), ++n) {
+        if (avanzamento && !avanzamento(n, totale)) {
+            e.annullato = true;
+            return e;
+        }
+        movimenti.clear();
+        giorni.clear();
+        leggiMovimenti(db, giorno, giorno, letti, movimenti, giorni);
+        if (scarichi)
+            leggiScarichi(db, giorno, giorno, giorni);
+        if (acquistiTerzi)
+            leggiAcquistiTerzi(db, giorno, giorno, giorni);
+        if (ddt)
+            leggiDdt(db, giorno, giorno, giorni);
+        if (fatture)
+            leggiFatture(db, giorno, giorno, giorni);
+        if (operazioni)
+            leggiOperazioniPosture(db, giorno, giorno, giorni);
+        leggiSansa(db, giorno, giorno, sansa, giorni);
+
+        const auto it = giorni.find(giorno);
+        const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second, anagrafiche,
+                                      o.testata, o.sansificio};
+        records.clear();
+        qint32 numero = 1;
+        Uscita uscita{records, e.messaggi, numero};
+        for (const Causale *c : ordine)
+            c->scrittore(contesto, uscita);
+        numera(records, primo, id);
+        for (const Record &r : records) {
+            problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
+            const TracciatiSian::Riga &valori = r.riga();
             if (inserisci) {
-                inserisci->esegui(r.data(), static_cast<qsizetype>(r.size()));
+                inserisci->esegui(valori.data(), static_cast<qsizetype>(valori.size()));
             } else {
-                inserisci.emplace(db, sql, QVariantList(r.begin(), r.end()));
+                inserisci.emplace(db, inserimento, QVariantList(valori.begin(), valori.end()));
                 inserisci->next();
             }
         }
-        SegniIniziali(db);
-        scrittura.commit();
     }
-    e.righe = static_cast<qint32>(righe.size());
+    inserisci.reset();
+    SegniIniziali(db);
+    tx.commit();
+    e.messaggi << problemi;
+    e.righe = id - 1;
     return e;
 }
 
-std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db)
+void PerRigaDaInviare(db::Database &db, const std::function<void(const TracciatiSian::Riga &)> &fai)
 {
     PreparaTabella(db);
     const QStringList &colonne = TracciatiSian::colonne(Tracciato::Operazioni);
     QStringList lette = colonne;
     lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] = Invia();
+    // One cursor stepped along the index on `id`: no row is read ahead of the one given.
     db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER BY id")
                              .arg(lette.join(QStringLiteral(", ")), Invia()));
-    std::vector<TracciatiSian::Riga> righe;
+    TracciatiSian::Riga r(static_cast<std::size_t>(colonne.size()));
     while (st.next()) {
-        TracciatiSian::Riga r(static_cast<std::size_t>(colonne.size()));
         for (int i = 0; i < colonne.size(); ++i)
             r[static_cast<std::size_t>(i)] = st.value(i);
-        righe.push_back(std::move(r));
+        fai(r);
     }
+}
+
+std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db)
+{
+    std::vector<TracciatiSian::Riga> righe;
+    PerRigaDaInviare(db, [&righe](const TracciatiSian::Riga &r) { righe.push_back(r); });
     return righe;
+}
+
+QStringList ProblemiDaInviare(db::Database &db)
+{
+    QStringList problemi;
+    const std::function<QString(const TracciatiSian::Riga &)> nomeRiga = &NomeRiga;
+    PerRigaDaInviare(db, [&](const TracciatiSian::Riga &r) {
+        problemi << FileSian::Problemi(Tracciato::Operazioni, r, nomeRiga);
+    });
+    return problemi;
+}
+
+QString ScriviDaInviare(db::Database &db, const QString &percorso)
+{
+    return FileSian::Scrivi(percorso, [&db](const FileSian::Riga &scrivi) {
+        PerRigaDaInviare(db, [&scrivi](const TracciatiSian::Riga &r) {
+            scrivi(TracciatiSian::riga(Tracciato::Operazioni, r));
+        });
+    });
 }
 
 QString NomeRiga(const TracciatiSian::Riga &r)

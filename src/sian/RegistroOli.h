@@ -274,8 +274,18 @@ void SegniIniziali(db::Database &db);
 // The mark of one staged row.
 void ImpostaInvio(db::Database &db, qint64 rowid, bool invia);
 
-// A staged row read back by the preview and the export; its `invia` is the send mark.
+// The staged rows to be sent, in `id` order; their `invia` is the send mark.
 std::vector<TracciatiSian::Riga> RigheDaInviare(db::Database &db);
+// The same rows given to `fai` one at a time, as they are read: the export's memory does not
+// grow with the rows.
+void PerRigaDaInviare(db::Database &db,
+                      const std::function<void(const TracciatiSian::Riga &)> &fai);
+// The export's checks: the layout problems of the rows to be sent (FileSian::Problemi, each
+// row named by NomeRiga), read a row at a time.
+QStringList ProblemiDaInviare(db::Database &db);
+// The export: the rows to be sent written to `percorso` line by line as they are read
+// (FileSian::Scrivi).
+QString ScriviDaInviare(db::Database &db, const QString &percorso);
 // "giorno 02/11/2016, operazione 3, AP"
 QString NomeRiga(const TracciatiSian::Riga &r);
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -191,12 +192,9 @@ TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
     EXPECT_EQ(righe, QStringList({"1|4455|901|2016-11-02|X|1", "2|4455|66|2016-10-30||13",
                                   "3|0||||1", "4|0|77|2016-10-31||1"}));
 
-    // The staged AP and A1 lines, as the file carries them.
-    QStringList linee;
-    for (const auto &r : RigheDaInviare(*db))
-        linee << TracciatiSian::riga(Tracciato::Operazioni, r);
+    // The staged AP and A1 lines, as the export writes them.
     const QString percorso = archivio.file(QStringLiteral("a1.txt"));
-    ASSERT_EQ(FileSian::Scrivi(percorso, linee), QString());
+    ASSERT_EQ(ScriviDaInviare(*db, percorso), QString());
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     confrontaGolden(QStringLiteral("sian/golden/operazione_a1/OPERREGI.txt"), f.readAll());
@@ -211,11 +209,8 @@ TEST_F(RegistroSian, GiornoSenzaOlivePropriePositive)
     movimento(*db, 4, "2016-11-03", 200, 2);
     const Esito e = Genera(*db, opzioni("02/11/2016", "03/11/2016"));
     EXPECT_EQ(staged(*db), QStringList({"2016-11-03|1|1|AP|300|1", "2016-11-03|2|2|AP|200|13"}));
-    QStringList linee;
-    for (const auto &r : RigheDaInviare(*db))
-        linee << TracciatiSian::riga(Tracciato::Operazioni, r);
     const QString percorso = archivio.file(QStringLiteral("ap.txt"));
-    ASSERT_EQ(FileSian::Scrivi(percorso, linee), QString());
+    ASSERT_EQ(ScriviDaInviare(*db, percorso), QString());
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     confrontaGolden(QStringLiteral("sian/golden/operazione_ap/OPERREGI.txt"), f.readAll());
@@ -524,6 +519,41 @@ TEST(RecordSian, RicercheECampiDerivati)
     }
     EXPECT_EQ(LitriOlioConfezionato(91.6), 100);
     EXPECT_EQ(LitriOlioConfezionato(QVariant()), 0);
+}
+
+// Lines made one at a time reach the file whole and in order, over many of the writer's
+// buffers; a run that fails midway leaves the earlier file as it was and nothing beside it.
+TEST(FileSianScrittura, RigheUnaAllaVolta)
+{
+    CartellaProva cartella;
+    const QString percorso = cartella.file(QStringLiteral("invio.txt"));
+    constexpr int Righe = 20000;
+    const auto linea = [](int i) {
+        return QStringLiteral("%1 perché").arg(i, 6, 10, QLatin1Char('0')) + QString(40, 'x');
+    };
+    ASSERT_EQ(FileSian::Scrivi(percorso,
+                               [&](const FileSian::Riga &scrivi) {
+                                   for (int i = 0; i < Righe; ++i)
+                                       scrivi(linea(i));
+                               }),
+              QString());
+    QByteArray atteso;
+    for (int i = 0; i < Righe; ++i)
+        atteso += QByteArray::number(i).rightJustified(6, '0') + " perch\xe9" +
+                  QByteArray(40, 'x') + "\r\n";
+    EXPECT_EQ(cartella.leggi(QStringLiteral("invio.txt")), atteso);
+
+    const QDir dir(cartella.percorso());
+    const QStringList file = dir.entryList(QDir::Files | QDir::Hidden);
+    EXPECT_THROW(FileSian::Scrivi(percorso,
+                                  [](const FileSian::Riga &scrivi) {
+                                      for (int i = 0; i < Righe; ++i)
+                                          scrivi(QStringLiteral("nuova"));
+                                      throw std::runtime_error("lettura interrotta");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(cartella.leggi(QStringLiteral("invio.txt")), atteso);
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), file);
 }
 
 // The name rule with a scripted dialog, and a file that cannot be written.

@@ -467,8 +467,7 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
                                  "S9|412||||33|123456789012345678901", "S0|320|0|1|40||",
                                  "S0||7001|||55|C"})));
     // The export checks the staged rows the same way and refuses the file.
-    EXPECT_EQ(FileSian::Problemi(Tracciato::Operazioni, RigheDaInviare(*db), &NomeRiga),
-              QStringList{e.messaggi.last()});
+    EXPECT_EQ(ProblemiDaInviare(*db), QStringList{e.messaggi.last()});
 }
 
 // Tank operations with empty tanks are tanks not found; an empty or -1 category (no

@@ -212,9 +212,7 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
         m.avviso(controllo);
         return;
     }
-    const std::vector<TracciatiSian::Riga> righe = RegistroOli::RigheDaInviare(db);
-    const QStringList problemi =
-        FileSian::Problemi(Tracciato::Operazioni, righe, &RegistroOli::NomeRiga);
+    const QStringList problemi = RegistroOli::ProblemiDaInviare(db);
     if (!problemi.isEmpty()) {
         MessaggiSian::mostra(problemi + QStringList{FileSian::MessaggioFileRifiutato});
         return;
@@ -226,11 +224,7 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
     Pannello->TxtProgressivoInvio->setText(progressivo);
     if (percorso.isEmpty())
         return;
-    QStringList linee;
-    linee.reserve(static_cast<qsizetype>(righe.size()));
-    for (const auto &r : righe)
-        linee << TracciatiSian::riga(Tracciato::Operazioni, r);
-    const QString errore = FileSian::Scrivi(percorso, linee);
+    const QString errore = RegistroOli::ScriviDaInviare(db, percorso);
     if (!errore.isEmpty()) {
         m.errore(errore);
         return;
