@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QThread>
+#include <memory>
 
 namespace Stampa {
 
@@ -318,30 +319,131 @@ QString FileStampa(const ImpostazioniStampa &imp)
     return f.isEmpty() ? Ambiente::percorsoProgramma(QStringLiteral("tabulato.txt")) : f;
 }
 
-bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda,
-                      QString &errore, UltimaRiga ultima)
+// Either a temporary file that replaces the print file when committed, or the print file
+// opened for appending.
+class FileStampaInScrittura::Dispositivo
 {
-    QByteArray dati;
-    for (qsizetype i = 0; i < righe.size(); ++i) {
-        dati += Win1252::codifica(righe[i]);
-        if (i + 1 < righe.size() || ultima == UltimaRiga::ConFineRiga)
-            dati += "\r\n";
+public:
+    Dispositivo(const QString &percorso, bool accoda)
+    {
+        if (accoda)
+            m_aggiunta = std::make_unique<QFile>(percorso);
+        else
+            m_nuovo = std::make_unique<QSaveFile>(percorso);
     }
-    if (accoda) {
-        QFile f(FileStampa(imp));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(dati) != dati.size() ||
-            !f.flush()) {
-            errore = f.errorString();
-            return false;
-        }
-        return true;
+    QFileDevice &file() { return m_nuovo ? static_cast<QFileDevice &>(*m_nuovo) : *m_aggiunta; }
+    bool apri()
+    {
+        return m_nuovo ? m_nuovo->open(QIODevice::WriteOnly)
+                       : m_aggiunta->open(QIODevice::WriteOnly | QIODevice::Append);
     }
-    QSaveFile f(FileStampa(imp));
-    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
-        errore = f.errorString();
+    bool chiudi() { return m_nuovo ? m_nuovo->commit() : m_aggiunta->flush(); }
+
+private:
+    std::unique_ptr<QSaveFile> m_nuovo;
+    std::unique_ptr<QFile> m_aggiunta;
+};
+
+namespace {
+
+// Bytes gathered before they go to the file.
+constexpr qsizetype BloccoScrittura = 256 * 1024;
+
+void diNonScritto(const QString &percorso, const QString &errore)
+{
+    Messaggi::corrente().errore(QStringLiteral("Impossibile scrivere il file di stampa %1: %2")
+                                    .arg(QDir::toNativeSeparators(percorso), errore));
+}
+
+} // namespace
+
+FileStampaInScrittura::FileStampaInScrittura(const ImpostazioniStampa &imp, bool accoda)
+    : m_percorso(FileStampa(imp))
+    , m_accoda(accoda)
+{}
+
+FileStampaInScrittura::~FileStampaInScrittura() = default;
+
+bool FileStampaInScrittura::apri(QString &errore)
+{
+    m_file = std::make_unique<Dispositivo>(m_percorso, m_accoda);
+    m_buffer.clear();
+    m_buffer.reserve(BloccoScrittura + 4096);
+    m_righe = 0;
+    m_guasto = false;
+    if (!m_file->apri()) {
+        errore = m_file->file().errorString();
+        m_guasto = true;
         return false;
     }
     return true;
+}
+
+bool FileStampaInScrittura::apri()
+{
+    QString errore;
+    if (apri(errore))
+        return true;
+    diNonScritto(m_percorso, errore);
+    return false;
+}
+
+bool FileStampaInScrittura::svuota()
+{
+    if (!m_file)
+        m_guasto = true;
+    if (!m_guasto && !m_buffer.isEmpty() && m_file->file().write(m_buffer) != m_buffer.size())
+        m_guasto = true;
+    m_buffer.clear();
+    return !m_guasto;
+}
+
+void FileStampaInScrittura::riga(const QString &testo)
+{
+    // The line break goes before every line but the first, so that the last one can close
+    // without it.
+    if (m_righe++)
+        m_buffer += "\r\n";
+    m_buffer += Win1252::codifica(testo);
+    if (m_buffer.size() >= BloccoScrittura)
+        svuota();
+}
+
+bool FileStampaInScrittura::chiudi(QString &errore, UltimaRiga ultima)
+{
+    if (!m_file) {
+        errore = QStringLiteral("file non aperto");
+        return false;
+    }
+    if (m_righe && ultima == UltimaRiga::ConFineRiga)
+        m_buffer += "\r\n";
+    if (!svuota() || !m_file->chiudi()) {
+        errore = m_file->file().errorString();
+        m_file.reset();
+        return false;
+    }
+    m_file.reset();
+    return true;
+}
+
+bool FileStampaInScrittura::chiudi(UltimaRiga ultima)
+{
+    QString errore;
+    if (chiudi(errore, ultima))
+        return true;
+    diNonScritto(m_percorso, errore);
+    return false;
+}
+
+bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda,
+                      QString &errore, UltimaRiga ultima)
+{
+    FileStampaInScrittura f(imp, accoda);
+    if (!f.apri(errore))
+        return false;
+    for (const QString &r : righe)
+        f.riga(r);
+    return f.chiudi(errore, ultima);
 }
 
 bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, bool accoda,
@@ -350,8 +452,7 @@ bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &imp, b
     QString errore;
     if (ScriviFileStampa(righe, imp, accoda, errore, ultima))
         return true;
-    Messaggi::corrente().errore(QStringLiteral("Impossibile scrivere il file di stampa %1: %2")
-                                    .arg(QDir::toNativeSeparators(FileStampa(imp)), errore));
+    diNonScritto(FileStampa(imp), errore);
     return false;
 }
 

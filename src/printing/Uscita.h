@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QImage;
 
@@ -157,5 +158,41 @@ bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impost
 // The same, telling the user when the file cannot be written.
 bool ScriviFileStampa(const QStringList &righe, const ImpostazioniStampa &impostazioni,
                       bool accoda = false, UltimaRiga ultima = UltimaRiga::ConFineRiga);
+
+// The job's print file written line by line as a long print lays its lines out, so that no
+// more than a small buffer of it is ever held in memory: Windows-1252 with CR LF, rewritten (a
+// temporary file that replaces the old one only when `chiudi` succeeds) or added at its end.
+// Left without `chiudi`, a rewrite leaves the old file as it was.
+class FileStampaInScrittura
+{
+public:
+    explicit FileStampaInScrittura(const ImpostazioniStampa &impostazioni, bool accoda = false);
+    ~FileStampaInScrittura();
+    FileStampaInScrittura(const FileStampaInScrittura &) = delete;
+    FileStampaInScrittura &operator=(const FileStampaInScrittura &) = delete;
+
+    // Opens the file. False with the reason in `errore`.
+    bool apri(QString &errore);
+    // The same, telling the user when the file cannot be opened.
+    bool apri();
+    // Adds one line; a write that fails is told by `chiudi`.
+    void riga(const QString &testo);
+    // Writes what is left and closes the file. False with the reason in `errore`.
+    bool chiudi(QString &errore, UltimaRiga ultima = UltimaRiga::ConFineRiga);
+    // The same, telling the user when the file cannot be written.
+    bool chiudi(UltimaRiga ultima = UltimaRiga::ConFineRiga);
+    // Whether any line was added.
+    bool vuoto() const { return !m_righe; }
+
+private:
+    bool svuota();
+    class Dispositivo;
+    QString m_percorso;
+    bool m_accoda;
+    std::unique_ptr<Dispositivo> m_file;
+    QByteArray m_buffer;
+    qint64 m_righe = 0;
+    bool m_guasto = false;
+};
 
 } // namespace Stampa

@@ -133,15 +133,19 @@ QString luogo(const DatiRegistri::Frantoio &f)
     return f.cap + QStringLiteral(" - ") + f.sede + QLatin1Char(' ') + f.prov;
 }
 
-void primaPagina(QStringList &righe, bool definitiva, const QStringList &intestazione)
+// Where the laid-out lines go, one at a time.
+using Uscita = std::function<void(const QString &)>;
+
+void primaPagina(const Uscita &uscita, bool definitiva, const QStringList &intestazione)
 {
     if (!definitiva) {
-        righe << intestazione;
+        for (const QString &r : intestazione)
+            uscita(r);
         return;
     }
-    righe << Stampa::Condensato;
+    uscita(Stampa::Condensato);
     for (int i = 0; i < 10; ++i)
-        righe << QStringLiteral(" ");
+        uscita(QStringLiteral(" "));
 }
 
 // --- RC/CZ ---
@@ -231,9 +235,11 @@ QString rigaTotaliCS(const std::array<double, 8> &t)
     return celle(BarreTotaliCS, c);
 }
 
-void chiusuraCS(QStringList &righe, const std::array<double, 8> &t)
+void chiusuraCS(const Uscita &uscita, const std::array<double, 8> &t)
 {
-    righe << regola(BarreCS) << rigaTotaliCS(t) << regola(BarreTotaliCS);
+    uscita(regola(BarreCS));
+    uscita(rigaTotaliCS(t));
+    uscita(regola(BarreTotaliCS));
 }
 
 } // namespace
@@ -258,101 +264,166 @@ int righePagine(const QString &testo)
     return static_cast<int>(*v);
 }
 
+namespace {
+
+// The four selections of the RC/CZ register, each with its row as the layout takes it.
+
+db::Statement selezioneIngressi(db::Database &db, const QVariantList &giorni)
+{
+    return db.query(
+        QStringLiteral("SELECT m.\"Data Entrata\", %1, m.\"Kg Olive\", p.Codice, p.Cognome,"
+                       " p.Nome, p.PIVA, p.CF FROM Movimenti m LEFT JOIN Produttori p ON"
+                       " p.rowid = (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
+                       " m.ClienteID) WHERE m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?"
+                       " ORDER BY m.\"Data Entrata\", %2, m.NMovimento")
+            .arg(NumeroPesata::testo(QStringLiteral("m")),
+                 NumeroPesata::ordine(QStringLiteral("m"))),
+        giorni);
+}
+
+Ingresso ingressoDi(const db::Statement &st)
+{
+    Ingresso r;
+    r.dataEntrata = st.value(0);
+    r.pesata = testoDi(st.value(1));
+    r.kgOlive = numeroDi(st.value(2));
+    if (!st.value(3).isNull()) {
+        r.nome = nomeSoggetto(st.value(4), st.value(5));
+        r.cfPiva = partitaOCodice(st.value(6), st.value(7));
+    }
+    return r;
+}
+
+db::Statement selezioneMoliture(db::Database &db, const QVariantList &giorni)
+{
+    return db.query(
+        QStringLiteral("SELECT m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\", m.Sansa"
+                       " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND"
+                       " m.\"Data Molitura\" < ? ORDER BY m.\"Data Entrata\", %1, m.NMovimento")
+            .arg(NumeroPesata::ordine(QStringLiteral("m"))),
+        giorni);
+}
+
+Molito molitoDi(const db::Statement &st)
+{
+    return {st.value(0), numeroDi(st.value(1)), numeroDi(st.value(2)), numeroDi(st.value(3))};
+}
+
+db::Statement selezioneOlio(db::Database &db, const QVariantList &giorni)
+{
+    return db.query(
+        QStringLiteral("SELECT d.Data, d.NDDT, d.OLIO, p.Codice, p.Cognome, p.Nome,"
+                       " p.Indirizzo FROM DDTSCARICO d LEFT JOIN Produttori p ON p.rowid ="
+                       " (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
+                       " CAST(NULLIF(TRIM(d.IDPRODUTTORE), '') AS REAL))"
+                       " WHERE d.Data >= ? AND d.Data < ? ORDER BY d.Data, d.NDDT"),
+        giorni);
+}
+
+Documento documentoOlioDi(const db::Statement &st)
+{
+    Documento r{st.value(0), testoDi(st.value(1)), numeroDi(st.value(2)), {}, {}};
+    if (!st.value(3).isNull()) {
+        r.nome = nomeSoggetto(st.value(4), st.value(5));
+        r.indirizzo = testoDi(st.value(6));
+    }
+    return r;
+}
+
+// The recipient by the document's reason: a producer's own pomace ("RP"), a pomace plant
+// ("CS"), any other an outside customer.
+db::Statement selezioneSansa(db::Database &db, const QVariantList &giorni)
+{
+    return db.query(
+        QStringLiteral(
+            "SELECT s.Data, s.NDDT, s.QuantitaAccertata, s.Quantita, s.CausaleScarico,"
+            " p.Codice, p.Cognome, p.Nome, p.Indirizzo, f.Codice, f.RagioneS, f.Indirizzo,"
+            " c.Codice, c.RagioneS, c.Indirizzo FROM DDTScaricoSansa s"
+            " LEFT JOIN Produttori p ON s.CausaleScarico = 'RP' AND p.rowid ="
+            " (SELECT MIN(rowid) FROM Produttori WHERE Codice = s.IdSansificio)"
+            " LEFT JOIN Sansifici f ON s.CausaleScarico = 'CS' AND f.rowid ="
+            " (SELECT MIN(rowid) FROM Sansifici WHERE Codice = s.IdSansificio)"
+            " LEFT JOIN \"Clienti Esterni\" c ON COALESCE(s.CausaleScarico, '') NOT IN"
+            " ('RP', 'CS') AND c.rowid = (SELECT MIN(rowid) FROM \"Clienti Esterni\""
+            " WHERE Codice = s.IdSansificio)"
+            " WHERE s.Data >= ? AND s.Data < ? ORDER BY s.Data, s.NDDT"),
+        giorni);
+}
+
+Documento documentoSansaDi(const db::Statement &st)
+{
+    const double accertata = numeroDi(st.value(2));
+    Documento r{st.value(0),
+                testoDi(st.value(1)),
+                accertata != 0 ? accertata : numeroDi(st.value(3)),
+                {},
+                {}};
+    const QString causale = testoDi(st.value(4));
+    if (causale == QLatin1String("RP")) {
+        if (!st.value(5).isNull()) {
+            r.nome = nomeSoggetto(st.value(6), st.value(7));
+            r.indirizzo = testoDi(st.value(8));
+        }
+    } else if (causale == QLatin1String("CS")) {
+        if (!st.value(9).isNull()) {
+            r.nome = testoDi(st.value(10));
+            r.indirizzo = testoDi(st.value(11));
+        }
+    } else if (!st.value(12).isNull()) {
+        r.nome = testoDi(st.value(13));
+        r.indirizzo = testoDi(st.value(14));
+    }
+    return r;
+}
+
+// One selection read a row at a time: `avanti` steps to the next row and says whether there
+// is one; once the rows are over it never steps the statement again (a statement stepped past
+// its end would start over).
+class Cursore
+{
+public:
+    explicit Cursore(db::Statement st)
+        : m_st(std::move(st))
+    {}
+    bool avanti()
+    {
+        if (m_finito)
+            return false;
+        m_finito = !m_st.next();
+        return !m_finito;
+    }
+    const db::Statement &riga() const { return m_st; }
+
+private:
+    db::Statement m_st;
+    bool m_finito = false;
+};
+
+} // namespace
+
 DatiRC leggiRC(db::Database &db, const QDate &dal, const QDate &al)
 {
     const QVariantList giorni{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
     DatiRC d;
     {
-        db::Statement st = db.query(
-            QStringLiteral("SELECT m.\"Data Entrata\", %1, m.\"Kg Olive\", p.Codice, p.Cognome,"
-                           " p.Nome, p.PIVA, p.CF FROM Movimenti m LEFT JOIN Produttori p ON"
-                           " p.rowid = (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
-                           " m.ClienteID) WHERE m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?"
-                           " ORDER BY m.\"Data Entrata\", %2, m.NMovimento")
-                .arg(NumeroPesata::testo(QStringLiteral("m")),
-                     NumeroPesata::ordine(QStringLiteral("m"))),
-            giorni);
-        while (st.next()) {
-            Ingresso r;
-            r.dataEntrata = st.value(0);
-            r.pesata = testoDi(st.value(1));
-            r.kgOlive = numeroDi(st.value(2));
-            if (!st.value(3).isNull()) {
-                r.nome = nomeSoggetto(st.value(4), st.value(5));
-                r.cfPiva = partitaOCodice(st.value(6), st.value(7));
-            }
-            d.ingressi.push_back(std::move(r));
-        }
-    }
-    {
-        db::Statement st = db.query(
-            QStringLiteral("SELECT m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\", m.Sansa"
-                           " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND"
-                           " m.\"Data Molitura\" < ? ORDER BY m.\"Data Entrata\", %1, m.NMovimento")
-                .arg(NumeroPesata::ordine(QStringLiteral("m"))),
-            giorni);
+        db::Statement st = selezioneIngressi(db, giorni);
         while (st.next())
-            d.moliture.push_back(
-                {st.value(0), numeroDi(st.value(1)), numeroDi(st.value(2)), numeroDi(st.value(3))});
+            d.ingressi.push_back(ingressoDi(st));
     }
     {
-        db::Statement st = db.query(
-            QStringLiteral("SELECT d.Data, d.NDDT, d.OLIO, p.Codice, p.Cognome, p.Nome,"
-                           " p.Indirizzo FROM DDTSCARICO d LEFT JOIN Produttori p ON p.rowid ="
-                           " (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
-                           " CAST(NULLIF(TRIM(d.IDPRODUTTORE), '') AS REAL))"
-                           " WHERE d.Data >= ? AND d.Data < ? ORDER BY d.Data, d.NDDT"),
-            giorni);
-        while (st.next()) {
-            Documento r{st.value(0), testoDi(st.value(1)), numeroDi(st.value(2)), {}, {}};
-            if (!st.value(3).isNull()) {
-                r.nome = nomeSoggetto(st.value(4), st.value(5));
-                r.indirizzo = testoDi(st.value(6));
-            }
-            d.olio.push_back(std::move(r));
-        }
+        db::Statement st = selezioneMoliture(db, giorni);
+        while (st.next())
+            d.moliture.push_back(molitoDi(st));
     }
     {
-        // The recipient by the document's reason: a producer's own pomace ("RP"), a pomace
-        // plant ("CS"), any other an outside customer.
-        db::Statement st = db.query(
-            QStringLiteral(
-                "SELECT s.Data, s.NDDT, s.QuantitaAccertata, s.Quantita, s.CausaleScarico,"
-                " p.Codice, p.Cognome, p.Nome, p.Indirizzo, f.Codice, f.RagioneS, f.Indirizzo,"
-                " c.Codice, c.RagioneS, c.Indirizzo FROM DDTScaricoSansa s"
-                " LEFT JOIN Produttori p ON s.CausaleScarico = 'RP' AND p.rowid ="
-                " (SELECT MIN(rowid) FROM Produttori WHERE Codice = s.IdSansificio)"
-                " LEFT JOIN Sansifici f ON s.CausaleScarico = 'CS' AND f.rowid ="
-                " (SELECT MIN(rowid) FROM Sansifici WHERE Codice = s.IdSansificio)"
-                " LEFT JOIN \"Clienti Esterni\" c ON COALESCE(s.CausaleScarico, '') NOT IN"
-                " ('RP', 'CS') AND c.rowid = (SELECT MIN(rowid) FROM \"Clienti Esterni\""
-                " WHERE Codice = s.IdSansificio)"
-                " WHERE s.Data >= ? AND s.Data < ? ORDER BY s.Data, s.NDDT"),
-            giorni);
-        while (st.next()) {
-            const double accertata = numeroDi(st.value(2));
-            Documento r{st.value(0),
-                        testoDi(st.value(1)),
-                        accertata != 0 ? accertata : numeroDi(st.value(3)),
-                        {},
-                        {}};
-            const QString causale = testoDi(st.value(4));
-            if (causale == QLatin1String("RP")) {
-                if (!st.value(5).isNull()) {
-                    r.nome = nomeSoggetto(st.value(6), st.value(7));
-                    r.indirizzo = testoDi(st.value(8));
-                }
-            } else if (causale == QLatin1String("CS")) {
-                if (!st.value(9).isNull()) {
-                    r.nome = testoDi(st.value(10));
-                    r.indirizzo = testoDi(st.value(11));
-                }
-            } else if (!st.value(12).isNull()) {
-                r.nome = testoDi(st.value(13));
-                r.indirizzo = testoDi(st.value(14));
-            }
-            d.sansa.push_back(std::move(r));
-        }
+        db::Statement st = selezioneOlio(db, giorni);
+        while (st.next())
+            d.olio.push_back(documentoOlioDi(st));
+    }
+    {
+        db::Statement st = selezioneSansa(db, giorni);
+        while (st.next())
+            d.sansa.push_back(documentoSansaDi(st));
     }
     return d;
 }
@@ -418,87 +489,136 @@ QStringList intestazioneRC(const DatiRegistri::Frantoio &f, const QString &fogli
     return r;
 }
 
+namespace {
+
+// The RC/CZ layout, fed one row of each section at a time: the first page, the rows, page
+// breaks every `righePagine` rows with the running totals, the totals at the end.
+class ImpaginazioneRC
+{
+public:
+    ImpaginazioneRC(const DatiRegistri::Frantoio &frantoio, const Opzioni &o, Uscita uscita)
+        : m_o(o)
+        , m_uscita(std::move(uscita))
+        , m_numero(o.primo)
+    {
+        primaPagina(m_uscita, o.definitiva, intestazioneRC(frantoio));
+    }
+
+    // One row of the register: the intake, the milled lot and the document of its place, each
+    // missing once its section is over.
+    void riga(const Ingresso *e, const Molito *m, const Documento *olio, const Documento *sansa)
+    {
+        TotaliRC &t = m_t;
+        if (m_sullaPagina == m_o.righePagine) {
+            m_uscita(rigaTotaliRC(t));
+            m_uscita(regolaRC());
+            m_uscita(Stampa::FineModulo);
+            m_sullaPagina = 0;
+        }
+        std::array<QString, 17> l1, l2, l3;
+        l2[0] = cellaOrdine(m_numero);
+        l2[5] = QString(stanzaRC(5), QLatin1Char('-'));
+        l2[14] = QString(stanzaRC(14), QLatin1Char('-'));
+        if (e) {
+            l2[1] = dataBreve(e->dataEntrata);
+            l2[2] = destra(6, cella(e->pesata, 6));
+            l2[3] = destra(7, n(e->kgOlive));
+            t.entrate += interi(e->kgOlive);
+            t.progressivoEntrate = destra(11, QString::number(t.entrate));
+            l2[4] = t.progressivoEntrate;
+            l1[5] = cella(e->nome, stanzaRC(5));
+            l3[5] = cella(e->cfPiva, stanzaRC(5));
+        } else {
+            t.progressivoEntrate.clear();
+        }
+        if (m) {
+            l2[6] = dataBreve(m->dataMolitura);
+            l2[7] = destra(9, n(m->kgOlive));
+            t.molite += interi(m->kgOlive);
+            t.progressivoMolite = destra(12, QString::number(t.molite));
+            l2[8] = t.progressivoMolite;
+            l2[9] = destra(8, n(m->kgOlio));
+            l2[10] = destra(9, n(m->sansa));
+            t.olio += interi(m->kgOlio);
+            t.sansa += interi(m->sansa);
+        } else {
+            t.progressivoMolite.clear();
+        }
+        if (olio) {
+            l2[11] = dataBreve(olio->data);
+            l2[12] = destra(6, olio->numero);
+            l2[13] = destra(6, n(olio->quantita));
+            l1[14] = cella(olio->nome, stanzaRC(14));
+            l3[14] = cella(olio->indirizzo, stanzaRC(14));
+            t.olioUscito += interi(olio->quantita);
+        } else if (sansa) {
+            l2[11] = dataBreve(sansa->data);
+            l2[12] = destra(6, sansa->numero);
+            l2[15] = destra(9, n(sansa->quantita));
+            l1[16] = cella(sansa->indirizzo, stanzaRC(16));
+            l3[16] = cella(sansa->nome, stanzaRC(16));
+            t.sansaUscita += interi(sansa->quantita);
+        }
+        m_uscita(celle(BarreRC, l1.data(), qsizetype(l1.size())));
+        m_uscita(celle(BarreRC, l2.data(), qsizetype(l2.size())));
+        m_uscita(celle(BarreRC, l3.data(), qsizetype(l3.size())));
+        m_uscita(regolaRC());
+        ++m_numero;
+        ++m_sullaPagina;
+    }
+
+    // The totals; the number after the last row.
+    qint64 fine()
+    {
+        m_uscita(rigaTotaliRC(m_t));
+        m_uscita(regolaRC());
+        return m_numero;
+    }
+
+private:
+    Opzioni m_o;
+    Uscita m_uscita;
+    TotaliRC m_t;
+    qint64 m_numero;
+    int m_sullaPagina = 0;
+};
+
+// Collects the lines of a layout.
+Uscita inElenco(QStringList &righe)
+{
+    return [&righe](const QString &r) {
+        righe << r;
+    };
+}
+
+} // namespace
+
 std::optional<Composizione> componiRC(const DatiRC &dati, const DatiRegistri::Frantoio &frantoio,
                                       const Opzioni &o, const Avanzamento &avanzamento)
 {
     Composizione c;
-    primaPagina(c.righe, o.definitiva, intestazioneRC(frantoio));
+    ImpaginazioneRC registro(frantoio, o, inElenco(c.righe));
     const size_t documenti = dati.olio.size() + dati.sansa.size();
     const size_t totale = std::max({dati.ingressi.size(), dati.moliture.size(), documenti});
-    TotaliRC t;
-    qint64 numero = o.primo;
-    int sullaPagina = 0;
-    size_t iOlio = 0;
-    size_t iSansa = 0;
     for (size_t i = 0; i < totale; ++i) {
         if (avanzamento && i % 256 == 0 && !avanzamento(qint64(i), qint64(totale)))
             return std::nullopt;
-        if (sullaPagina == o.righePagine) {
-            c.righe << rigaTotaliRC(t) << regolaRC() << Stampa::FineModulo;
-            sullaPagina = 0;
-        }
-        std::array<QString, 17> l1, l2, l3;
-        l2[0] = cellaOrdine(numero);
-        l2[5] = QString(stanzaRC(5), QLatin1Char('-'));
-        l2[14] = QString(stanzaRC(14), QLatin1Char('-'));
-        if (i < dati.ingressi.size()) {
-            const Ingresso &e = dati.ingressi[i];
-            l2[1] = dataBreve(e.dataEntrata);
-            l2[2] = destra(6, cella(e.pesata, 6));
-            l2[3] = destra(7, n(e.kgOlive));
-            t.entrate += interi(e.kgOlive);
-            t.progressivoEntrate = destra(11, QString::number(t.entrate));
-            l2[4] = t.progressivoEntrate;
-            l1[5] = cella(e.nome, stanzaRC(5));
-            l3[5] = cella(e.cfPiva, stanzaRC(5));
-        } else {
-            t.progressivoEntrate.clear();
-        }
-        if (i < dati.moliture.size()) {
-            const Molito &m = dati.moliture[i];
-            l2[6] = dataBreve(m.dataMolitura);
-            l2[7] = destra(9, n(m.kgOlive));
-            t.molite += interi(m.kgOlive);
-            t.progressivoMolite = destra(12, QString::number(t.molite));
-            l2[8] = t.progressivoMolite;
-            l2[9] = destra(8, n(m.kgOlio));
-            l2[10] = destra(9, n(m.sansa));
-            t.olio += interi(m.kgOlio);
-            t.sansa += interi(m.sansa);
-        } else {
-            t.progressivoMolite.clear();
-        }
-        if (iOlio < dati.olio.size()) {
-            const Documento &d = dati.olio[iOlio++];
-            l2[11] = dataBreve(d.data);
-            l2[12] = destra(6, d.numero);
-            l2[13] = destra(6, n(d.quantita));
-            l1[14] = cella(d.nome, stanzaRC(14));
-            l3[14] = cella(d.indirizzo, stanzaRC(14));
-            t.olioUscito += interi(d.quantita);
-        } else if (iSansa < dati.sansa.size()) {
-            const Documento &d = dati.sansa[iSansa++];
-            l2[11] = dataBreve(d.data);
-            l2[12] = destra(6, d.numero);
-            l2[15] = destra(9, n(d.quantita));
-            l1[16] = cella(d.indirizzo, stanzaRC(16));
-            l3[16] = cella(d.nome, stanzaRC(16));
-            t.sansaUscita += interi(d.quantita);
-        }
-        c.righe << celle(BarreRC, l1.data(), qsizetype(l1.size()))
-                << celle(BarreRC, l2.data(), qsizetype(l2.size()))
-                << celle(BarreRC, l3.data(), qsizetype(l3.size())) << regolaRC();
-        ++numero;
-        ++sullaPagina;
+        const bool olio = i < dati.olio.size();
+        const size_t iSansa = i - dati.olio.size();
+        registro.riga(i < dati.ingressi.size() ? &dati.ingressi[i] : nullptr,
+                      i < dati.moliture.size() ? &dati.moliture[i] : nullptr,
+                      olio ? &dati.olio[i] : nullptr,
+                      !olio && iSansa < dati.sansa.size() ? &dati.sansa[iSansa] : nullptr);
     }
-    c.righe << rigaTotaliRC(t) << regolaRC();
-    c.prossimo = numero;
+    c.prossimo = registro.fine();
     return c;
 }
 
-std::vector<Lotto> leggiCS(db::Database &db, const QDate &dal, const QDate &al)
+namespace {
+
+db::Statement selezioneCS(db::Database &db, const QDate &dal, const QDate &al)
 {
-    db::Statement st = db.query(
+    return db.query(
         QStringLiteral(
             "SELECT p.Codice, p.Cognome, p.Nome, p.PIVA, p.CF, p.Prov, m.Prov,"
             " m.OliveAcquistate, f.Codice, f.Cognome, f.Nome, f.PIVA, f.CF,"
@@ -513,32 +633,42 @@ std::vector<Lotto> leggiCS(db::Database &db, const QDate &dal, const QDate &al)
             " ORDER BY m.\"Data Entrata\", %1, m.NMovimento")
             .arg(NumeroPesata::ordine(QStringLiteral("m"))),
         {FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))});
-    std::vector<Lotto> lotti;
-    while (st.next()) {
-        Lotto l;
-        l.produttoreTrovato = !st.value(0).isNull();
-        if (l.produttoreTrovato) {
-            l.nomeProduttore =
-                testoDi(st.value(1)).left(25) + QLatin1Char(' ') + testoDi(st.value(2));
-            l.cfProduttore = partitaOCodice(st.value(3), st.value(4));
-            l.provProduttore = testoDi(st.value(5));
-        }
-        l.prov = testoDi(st.value(6));
-        l.oliveAcquistate = numeroDi(st.value(7)) != 0;
-        l.venditoreTrovato = !st.value(8).isNull();
-        if (l.venditoreTrovato) {
-            l.nomeVenditore = nomeSoggetto(st.value(9), st.value(10));
-            l.cfVenditore = partitaOCodice(st.value(11), st.value(12));
-        }
-        l.dataEntrata = st.value(13);
-        l.dataMolitura = st.value(14);
-        l.kgOlive = numeroDi(st.value(15));
-        l.kgOlio = numeroDi(st.value(16));
-        l.olioAcquistato = numeroDi(st.value(17));
-        l.sansa = numeroDi(st.value(18));
-        l.sansaRitirata = testoDi(st.value(19)) == QLatin1String("SI");
-        lotti.push_back(std::move(l));
+}
+
+Lotto lottoDi(const db::Statement &st)
+{
+    Lotto l;
+    l.produttoreTrovato = !st.value(0).isNull();
+    if (l.produttoreTrovato) {
+        l.nomeProduttore = testoDi(st.value(1)).left(25) + QLatin1Char(' ') + testoDi(st.value(2));
+        l.cfProduttore = partitaOCodice(st.value(3), st.value(4));
+        l.provProduttore = testoDi(st.value(5));
     }
+    l.prov = testoDi(st.value(6));
+    l.oliveAcquistate = numeroDi(st.value(7)) != 0;
+    l.venditoreTrovato = !st.value(8).isNull();
+    if (l.venditoreTrovato) {
+        l.nomeVenditore = nomeSoggetto(st.value(9), st.value(10));
+        l.cfVenditore = partitaOCodice(st.value(11), st.value(12));
+    }
+    l.dataEntrata = st.value(13);
+    l.dataMolitura = st.value(14);
+    l.kgOlive = numeroDi(st.value(15));
+    l.kgOlio = numeroDi(st.value(16));
+    l.olioAcquistato = numeroDi(st.value(17));
+    l.sansa = numeroDi(st.value(18));
+    l.sansaRitirata = testoDi(st.value(19)) == QLatin1String("SI");
+    return l;
+}
+
+} // namespace
+
+std::vector<Lotto> leggiCS(db::Database &db, const QDate &dal, const QDate &al)
+{
+    db::Statement st = selezioneCS(db, dal, al);
+    std::vector<Lotto> lotti;
+    while (st.next())
+        lotti.push_back(lottoDi(st));
     return lotti;
 }
 
@@ -649,26 +779,30 @@ QStringList intestazioneCS(const DatiRegistri::Frantoio &f, const QString &fogli
     return r;
 }
 
-std::optional<Composizione> componiCS(const std::vector<Lotto> &lotti,
-                                      const DatiRegistri::Frantoio &frantoio, const Opzioni &o,
-                                      const Avanzamento &avanzamento)
+namespace {
+
+// The CS layout, fed one lot at a time: the first page, a line per lot with a producer, the
+// totals closing each page of `righePagine` lots.
+class ImpaginazioneCS
 {
-    Composizione c;
-    primaPagina(c.righe, o.definitiva, intestazioneCS(frantoio));
-    std::array<double, 8> t{};
-    qint64 numero = o.primo;
-    int sullaPagina = 0;
-    for (size_t i = 0; i < lotti.size(); ++i) {
-        if (avanzamento && i % 256 == 0 && !avanzamento(qint64(i), qint64(lotti.size())))
-            return std::nullopt;
-        if (sullaPagina == o.righePagine) {
-            chiusuraCS(c.righe, t);
-            c.righe << Stampa::FineModulo;
-            sullaPagina = 0;
+public:
+    ImpaginazioneCS(const DatiRegistri::Frantoio &frantoio, const Opzioni &o, Uscita uscita)
+        : m_o(o)
+        , m_uscita(std::move(uscita))
+        , m_numero(o.primo)
+    {
+        primaPagina(m_uscita, o.definitiva, intestazioneCS(frantoio));
+    }
+
+    void lotto(const Lotto &l)
+    {
+        if (m_sullaPagina == m_o.righePagine) {
+            chiusuraCS(m_uscita, m_t);
+            m_uscita(Stampa::FineModulo);
+            m_sullaPagina = 0;
         }
-        const Lotto &l = lotti[i];
         if (!l.produttoreTrovato)
-            continue;
+            return;
         QString nome = l.nomeProduttore, cf = l.cfProduttore;
         QString nomeAcq, provAcq, cfAcq;
         if (l.oliveAcquistate && l.venditoreTrovato) {
@@ -691,7 +825,7 @@ std::optional<Composizione> componiCS(const std::vector<Lotto> &lotti,
         const double ceduta = l.sansaRitirata ? 0 : sansa;
         const std::array<double, 8> valori{olive,    olive, olio,     reso,
                                            lasciato, sansa, ritirata, ceduta};
-        QStringList celleRiga{destra(6, QString::number(numero)),
+        QStringList celleRiga{destra(6, QString::number(m_numero)),
                               cella(nome, 30),
                               cella(cf, 17),
                               QLatin1Char(' ') + cella(l.prov, 3),
@@ -703,16 +837,133 @@ std::optional<Composizione> componiCS(const std::vector<Lotto> &lotti,
                               QLatin1Char(' ') + dataBreve(l.dataMolitura)};
         for (size_t k = 1; k < valori.size(); ++k)
             celleRiga << destra(8, Formato::numero(valori[k], MascheraQuintali));
-        c.righe << celle(BarreCS, celleRiga);
-        for (size_t k = 0; k < t.size(); ++k)
-            t[k] = q2(t[k] + valori[k]);
-        ++numero;
-        ++sullaPagina;
+        m_uscita(celle(BarreCS, celleRiga));
+        for (size_t k = 0; k < m_t.size(); ++k)
+            m_t[k] = q2(m_t[k] + valori[k]);
+        ++m_numero;
+        ++m_sullaPagina;
     }
-    if (sullaPagina > 0)
-        chiusuraCS(c.righe, t);
-    c.prossimo = numero;
+
+    // The totals of the last page; the number after the last row.
+    qint64 fine()
+    {
+        if (m_sullaPagina > 0)
+            chiusuraCS(m_uscita, m_t);
+        return m_numero;
+    }
+
+private:
+    Opzioni m_o;
+    Uscita m_uscita;
+    std::array<double, 8> m_t{};
+    qint64 m_numero;
+    int m_sullaPagina = 0;
+};
+
+} // namespace
+
+std::optional<Composizione> componiCS(const std::vector<Lotto> &lotti,
+                                      const DatiRegistri::Frantoio &frantoio, const Opzioni &o,
+                                      const Avanzamento &avanzamento)
+{
+    Composizione c;
+    ImpaginazioneCS registro(frantoio, o, inElenco(c.righe));
+    for (size_t i = 0; i < lotti.size(); ++i) {
+        if (avanzamento && i % 256 == 0 && !avanzamento(qint64(i), qint64(lotti.size())))
+            return std::nullopt;
+        registro.lotto(lotti[i]);
+    }
+    c.prossimo = registro.fine();
     return c;
+}
+
+Scrittura scrivi(db::Database &db, Tipo tipo, const QDate &dal, const QDate &al, const Opzioni &o,
+                 const Stampa::ImpostazioniStampa &imp, const Avanzamento &avanzamento)
+{
+    Scrittura esito;
+    const QVariantList giorni{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
+    const auto conta = [&](const QString &sql) {
+        return db.scalar(sql, giorni).toLongLong();
+    };
+    const qint64 molite = conta(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
+            "%1")
+            .arg(tipo == Tipo::CS ? QStringLiteral(" AND Stato IN ('MOLITO', 'SCARICATO')")
+                                  : QString()));
+    qint64 totale = molite;
+    if (tipo != Tipo::CS) {
+        totale = std::max({molite,
+                           conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE"
+                                                " \"Data Entrata\" >= ? AND \"Data Entrata\" < ?")),
+                           conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM DDTSCARICO WHERE"
+                                                " Data >= ?1 AND Data < ?2) + (SELECT COUNT(*)"
+                                                " FROM DDTScaricoSansa WHERE Data >= ?1 AND"
+                                                " Data < ?2)"))});
+    }
+    if (totale == 0) {
+        esito.stato = Scrittura::Stato::Vuoto;
+        return esito;
+    }
+    const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(db);
+    Stampa::FileStampaInScrittura file(imp);
+    if (!file.apri()) {
+        esito.stato = Scrittura::Stato::NonScritto;
+        return esito;
+    }
+    const Uscita uscita = [&file](const QString &r) {
+        file.riga(r);
+    };
+    // Every selection is read a row at a time as the layout needs it, each line written as it
+    // is made: nothing of the period is held beyond the row being laid out.
+    qint64 fatti = 0;
+    const auto continua = [&] {
+        const bool avanti = !avanzamento || fatti % 256 != 0 || avanzamento(fatti, totale);
+        ++fatti;
+        return avanti;
+    };
+    if (tipo == Tipo::CS) {
+        ImpaginazioneCS registro(frantoio, o, uscita);
+        Cursore lotti(selezioneCS(db, dal, al));
+        while (lotti.avanti()) {
+            if (!continua())
+                return esito;
+            registro.lotto(lottoDi(lotti.riga()));
+        }
+        esito.prossimo = registro.fine();
+    } else {
+        ImpaginazioneRC registro(frantoio, o, uscita);
+        Cursore ingressi(selezioneIngressi(db, giorni));
+        Cursore moliture(selezioneMoliture(db, giorni));
+        Cursore olio(selezioneOlio(db, giorni));
+        Cursore sansa(selezioneSansa(db, giorni));
+        std::optional<Ingresso> e;
+        std::optional<Molito> m;
+        std::optional<Documento> d;
+        for (;;) {
+            e.reset();
+            m.reset();
+            d.reset();
+            if (ingressi.avanti())
+                e = ingressoDi(ingressi.riga());
+            if (moliture.avanti())
+                m = molitoDi(moliture.riga());
+            bool diOlio = olio.avanti();
+            if (diOlio)
+                d = documentoOlioDi(olio.riga());
+            else if (sansa.avanti())
+                d = documentoSansaDi(sansa.riga());
+            if (!e && !m && !d)
+                break;
+            if (!continua())
+                return esito;
+            registro.riga(e ? &*e : nullptr, m ? &*m : nullptr, diOlio ? &*d : nullptr,
+                          !diOlio && d ? &*d : nullptr);
+        }
+        esito.prossimo = registro.fine();
+    }
+    esito.stato = file.chiudi() ? Scrittura::Stato::Scritta : Scrittura::Stato::NonScritto;
+    return esito;
 }
 
 Stampa::ImpostazioniStampa impostazioni(bool anteprima)
@@ -743,35 +994,26 @@ Esito stampa(db::Database &db, const Scelte &s, const ContestoParametri &paramet
     e.primo = static_cast<qint64>(*primo);
     const QDate dal = Formato::leggiData(s.dal);
     const QDate al = Formato::leggiData(s.al);
-    const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(db);
     const Opzioni o{s.definitiva, e.primo, s.righePagine, {}};
-    std::optional<Composizione> c;
-    if (s.tipo == Tipo::CS) {
-        const std::vector<Lotto> lotti = leggiCS(db, dal, al);
-        if (lotti.empty()) {
-            e.stato = Esito::Stato::Vuota;
-            Messaggi::corrente().avviso(QStringLiteral("Nessun movimento da stampare"));
-            return e;
-        }
-        c = componiCS(lotti, frantoio, o, avanzamento);
-    } else {
-        const DatiRC dati = leggiRC(db, dal, al);
-        if (dati.vuoti()) {
-            e.stato = Esito::Stato::Vuota;
-            Messaggi::corrente().avviso(
-                QStringLiteral("Nessun movimento da stampare alla data indicata"));
-            return e;
-        }
-        c = componiRC(dati, frantoio, o, avanzamento);
-    }
-    if (!c) {
+    const Scrittura w = scrivi(db, s.tipo, dal, al, o, imp, avanzamento);
+    e.prossimo = w.prossimo;
+    switch (w.stato) {
+    case Scrittura::Stato::Vuoto:
+        e.stato = Esito::Stato::Vuota;
+        Messaggi::corrente().avviso(
+            s.tipo == Tipo::CS ? QStringLiteral("Nessun movimento da stampare")
+                               : QStringLiteral("Nessun movimento da stampare alla data indicata"));
+        return e;
+    case Scrittura::Stato::Annullata:
         e.stato = Esito::Stato::Annullata;
         return e;
+    case Scrittura::Stato::NonScritto:
+        e.stato = Esito::Stato::NonInviata;
+        return e;
+    case Scrittura::Stato::Scritta:
+        break;
     }
-    e.prossimo = c->prossimo;
-    e.stato = Esito::Stato::NonInviata;
-    if (Stampa::ScriviFileStampa(c->righe, imp) && Stampa::InviaStampa(imp))
-        e.stato = Esito::Stato::Inviata;
+    e.stato = Stampa::InviaStampa(imp) ? Esito::Stato::Inviata : Esito::Stato::NonInviata;
     return e;
 }
 

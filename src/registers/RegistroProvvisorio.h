@@ -137,6 +137,23 @@ std::optional<Composizione> componiCS(const std::vector<Lotto> &lotti,
                                       const DatiRegistri::Frantoio &frantoio,
                                       const Opzioni &opzioni, const Avanzamento &avanzamento = {});
 
+// --- The print file ---
+
+struct Scrittura
+{
+    enum class Stato { Vuoto, Annullata, NonScritto, Scritta };
+    Stato stato = Stato::Annullata;
+    qint64 prossimo = 0; // the number after the last row printed
+};
+
+// Reads the days from `dal` to `al` a row at a time, lays the register out and writes each line
+// into the job's print file as it is made, so that memory does not grow with the period. An
+// empty period writes nothing; a run stopped by `avanzamento`, or a file that cannot be written
+// (the user has been told why), leaves the old print file as it was.
+Scrittura scrivi(db::Database &db, Tipo tipo, const QDate &dal, const QDate &al,
+                 const Opzioni &opzioni, const Stampa::ImpostazioniStampa &impostazioni,
+                 const Avanzamento &avanzamento = {});
+
 // --- The print ---
 
 struct Scelte

@@ -7,10 +7,12 @@
 #include "support/AttesaModale.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -300,3 +302,60 @@ TEST_F(Uscita, TestiPosizionatiStampatiEAnteprima)
     EXPECT_TRUE(testo.contains(QStringLiteral("ROSSI")));
     EXPECT_TRUE(testo.contains(QStringLiteral("MARIO")));
 }
+
+namespace {
+
+// The print file written a line at a time: the bytes of the lines in the code page with CR LF,
+// across more than one block of the writer, with or without the last line's break, added at the
+// end; a rewrite left unfinished leaves the old file, and a file that cannot be made says why.
+TEST(FileStampaInScrittura, ScriveRigaPerRiga)
+{
+    QTemporaryDir cartella;
+    Stampa::ImpostazioniStampa imp;
+    imp.FileTabulato = cartella.filePath(QStringLiteral("tabulato.txt"));
+    const QString lunga(700, QChar(0x00E8)); // "è", one byte in the code page
+    QStringList righe;
+    QByteArray attesi;
+    for (int i = 0; i < 1000; ++i) {
+        righe << lunga + QString::number(i);
+        attesi += QByteArray(700, char(0xE8)) + QByteArray::number(i) + "\r\n";
+    }
+    const auto leggi = [&] {
+        QFile f(imp.FileTabulato);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+    };
+    const auto scrivi = [&](const QStringList &r, bool accoda, Stampa::UltimaRiga ultima) {
+        Stampa::FileStampaInScrittura f(imp, accoda);
+        QString errore;
+        EXPECT_TRUE(f.apri(errore)) << errore.toStdString();
+        for (const QString &x : r)
+            f.riga(x);
+        EXPECT_TRUE(f.chiudi(errore, ultima)) << errore.toStdString();
+    };
+    scrivi(righe, false, Stampa::UltimaRiga::ConFineRiga);
+    EXPECT_EQ(leggi(), attesi);
+    scrivi({QStringLiteral("A"), Stampa::FineModulo}, true, Stampa::UltimaRiga::SenzaFineRiga);
+    EXPECT_EQ(leggi(), attesi + "A\r\n\f");
+    scrivi({}, false, Stampa::UltimaRiga::ConFineRiga);
+    EXPECT_EQ(leggi(), QByteArray());
+
+    scrivi(righe, false, Stampa::UltimaRiga::ConFineRiga);
+    {
+        Stampa::FileStampaInScrittura f(imp);
+        QString errore;
+        ASSERT_TRUE(f.apri(errore));
+        for (const QString &x : righe)
+            f.riga(x + x);
+    }
+    EXPECT_EQ(leggi(), attesi);
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("tabulato.txt")});
+
+    imp.FileTabulato = cartella.filePath(QStringLiteral("manca/tabulato.txt"));
+    Stampa::FileStampaInScrittura f(imp);
+    QString errore;
+    EXPECT_FALSE(f.apri(errore));
+    EXPECT_FALSE(errore.isEmpty());
+}
+
+} // namespace

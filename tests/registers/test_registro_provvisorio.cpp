@@ -346,6 +346,57 @@ TEST_F(Provvisorio, Stampa)
     EXPECT_EQ(a.stampanti.lavori.size(), 2);
 }
 
+// The print file written line by line as the rows are read: the same bytes as the layout of
+// the rows read whole, over page breaks, both kinds and both headings; a run stopped midway
+// leaves the earlier print file as it was.
+TEST_F(Provvisorio, FileScrittoMentreSiImpagina)
+{
+    fixtureRC();
+    lottiCS(a);
+    const DatiRegistri::Frantoio f = DatiRegistri::frantoio(a.db());
+    const Stampa::ImpostazioniStampa imp = impostazioni(false);
+    const struct
+    {
+        Tipo tipo;
+        bool definitiva;
+        int perPagina;
+    } casi[] = {{Tipo::RC, false, 50}, {Tipo::RC, true, 2}, {Tipo::RC, false, 1},
+                {Tipo::CS, false, 50}, {Tipo::CS, true, 1}, {Tipo::CS, false, 3}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << (c.tipo == Tipo::CS ? "CS" : "RC") << " definitiva "
+                                        << c.definitiva << " per pagina " << c.perPagina);
+        const Opzioni o{c.definitiva, 41, c.perPagina, {}};
+        const Composizione attesa = c.tipo == Tipo::CS ? *componiCS(leggiCS(a.db(), Dal, Al), f, o)
+                                                       : *componiRC(leggiRC(a.db(), Dal, Al), f, o);
+        const Scrittura w = scrivi(a.db(), c.tipo, Dal, Al, o, imp);
+        ASSERT_EQ(w.stato, Scrittura::Stato::Scritta);
+        EXPECT_EQ(w.prossimo, attesa.prossimo);
+        EXPECT_EQ(a.fileStampa(), byteRighe(attesa.righe));
+    }
+
+    const QByteArray prima = a.fileStampa();
+    qint64 chiamate = 0;
+    const auto fermaDopoLaPrima = [&](qint64, qint64) {
+        return chiamate++ == 0;
+    };
+    for (Tipo t : {Tipo::RC, Tipo::CS}) {
+        chiamate = 0;
+        // Rows enough for the progress to be asked a second time.
+        if (t == Tipo::RC) {
+            db::Transaction tx(a.db());
+            for (int i = 0; i < 300; ++i)
+                ingresso(5, "2024-11-05", "2024-11-06", 100, {{"Numero Pesata", 1000 + i}});
+            tx.commit();
+        }
+        EXPECT_EQ(scrivi(a.db(), t, Dal, Al, {false, 1, 50, {}}, imp, fermaDopoLaPrima).stato,
+                  Scrittura::Stato::Annullata);
+        EXPECT_EQ(a.fileStampa(), prima);
+    }
+    EXPECT_EQ(scrivi(a.db(), Tipo::CS, QDate(2024, 12, 1), QDate(2024, 12, 2), {}, imp).stato,
+              Scrittura::Stato::Vuoto);
+    EXPECT_EQ(a.fileStampa(), prima);
+}
+
 TEST_F(Provvisorio, NumeroProposto)
 {
     const struct
