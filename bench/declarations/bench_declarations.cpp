@@ -137,8 +137,9 @@ void avvioTuttiGrezzo(sqlite3 *h)
         while (q.next())
             produttori.insert(q.intero(0));
         bench::QueryGrezza f(h, "SELECT CodVenditoreOlive FROM Movimenti WHERE Stato <> "
-                                "'CARICATO' AND CodVenditoreOlive IS NOT NULL GROUP BY "
-                                "CodVenditoreOlive HAVING SUM(\"Kg Olive\") <> 0");
+                                "'CARICATO' AND CodVenditoreOlive IN (SELECT CAST(Codice AS TEXT) "
+                                "FROM Fornitori) GROUP BY CodVenditoreOlive HAVING "
+                                "SUM(\"Kg Olive\") <> 0");
         while (f.next())
             f.value(0);
         bench::QueryGrezza c(h, "SELECT CodProdCollegato, MIN(Codice) FROM Fornitori WHERE "

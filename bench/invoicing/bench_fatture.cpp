@@ -161,7 +161,8 @@ int main(int argc, char **argv)
                      " <> 0) AND m.\"NMovimento\" NOT IN (SELECT r.\"NMovimento\" FROM"
                      " \"Movimenti\" r WHERE" +
                      QByteArray(periodo).replace(" m.", " r.") +
-                     " AND IFNULL(r.\"IDRicevutaFiscale\", 0) <> 0)")
+                     " AND IFNULL(r.\"IDRicevutaFiscale\", 0) <> 0)"
+                     " ORDER BY +m.\"ClienteID\", m.\"NMovimento\"")
                         .constData());
                 while (q.next())
                     for (int i = 0; i < q.columnCount(); ++i)

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -209,13 +210,37 @@ int main(int argc, char **argv)
                                        QStringLiteral("31/08/2025"));
             },
             [&] {
-                leggiGrezzo(
-                    h,
-                    QStringLiteral("SELECT i.Data, i.Ora, i.Quantita, p.Cognome, p.Nome"
-                                   " FROM Impegni i LEFT JOIN Produttori p ON"
-                                   " i.IdProduttore = p.Codice WHERE i.Data >= ? AND"
-                                   " i.Data < ? ORDER BY i.Data, i.Ora"),
-                    {FUNZIONI::DataSQL(QDate(2024, 9, 1)), FUNZIONI::DataSQL(QDate(2025, 9, 1))});
+                // The listing's statement, each row laid out as a line of its columns and a
+                // frame line after it, and the total.
+                bench::QueryGrezza q(h, "SELECT i.Data, i.Ora, i.Quantita, p.Cognome, p.Nome FROM"
+                                        " Impegni i LEFT JOIN Produttori p ON i.IdProduttore ="
+                                        " p.Codice WHERE i.Data >= ? AND i.Data < ? ORDER BY"
+                                        " i.Data, i.Ora");
+                lega(q.handle(), 1, FUNZIONI::DataSQL(QDate(2024, 9, 1)));
+                lega(q.handle(), 2, FUNZIONI::DataSQL(QDate(2025, 9, 1)));
+                const QLocale italiano(QLocale::Italian);
+                const QString cornice =
+                    QStringLiteral(" +") + QString(65, QLatin1Char('-')) + QLatin1Char('+');
+                QStringList linee;
+                double totale = 0;
+                while (q.next()) {
+                    const QString data = q.value(0).toString().left(10);
+                    const double quantita = q.value(2).toDouble();
+                    const QString nome =
+                        q.value(3).toString() + QLatin1Char(' ') + q.value(4).toString();
+                    linee << (QStringLiteral("  |") + data.mid(8, 2) + QLatin1Char('/') +
+                              data.mid(5, 2) + QLatin1Char('/') + data.left(4))
+                                     .leftJustified(13) +
+                                 (QStringLiteral("|   ") + q.value(1).toString().left(5))
+                                     .leftJustified(11) +
+                                 (QLatin1Char('|') + nome.left(25)).leftJustified(27) +
+                                 QLatin1Char('|') +
+                                 italiano.toString(qint64(quantita)).rightJustified(14) +
+                                 QStringLiteral("   |")
+                          << cornice;
+                    totale += quantita;
+                }
+                linee << QStringLiteral("   Totale") + italiano.toString(qint64(totale));
             });
         bench::entroObiettivo("impegni della campagna", impegni);
     } catch (const std::exception &e) {

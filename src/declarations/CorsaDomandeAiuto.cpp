@@ -161,10 +161,13 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             m_produttoriConOlive.insert(st.value(0).toLongLong());
     }
     {
+        // Only the registry's suppliers are ever looked up, by their code as text: their lots
+        // alone are summed, each code sought in the sellers' index, instead of grouping every
+        // lot of the season (most carry no seller).
         db::Statement st = db.query(QStringLiteral(
             "SELECT \"CodVenditoreOlive\" FROM \"Movimenti\" WHERE \"Stato\" <> 'CARICATO' AND "
-            "\"CodVenditoreOlive\" IS NOT NULL GROUP BY \"CodVenditoreOlive\" HAVING "
-            "SUM(\"Kg Olive\") <> 0"));
+            "\"CodVenditoreOlive\" IN (SELECT CAST(\"Codice\" AS TEXT) FROM \"Fornitori\") "
+            "GROUP BY \"CodVenditoreOlive\" HAVING SUM(\"Kg Olive\") <> 0"));
         while (st.next())
             m_fornitoriConOlive.insert(st.value(0).toString());
     }

@@ -66,7 +66,7 @@ std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
 }
 
 // Reads the period's producers and suppliers, then its lots, handing `produttore` the lots of
-// each producer in turn (producers in code order, each one's lots in lot-number order).
+// each producer in turn (producers in code order): one producer's lots are held at a time.
 template<typename PerProduttore>
 void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 PerProduttore produttore)
@@ -125,9 +125,9 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                               "COALESCE(m.\"PSF\", 0) = 0");
         break;
     }
-    // The period's lots are read in milling-date order through the invoicing index and put in
-    // producer and lot order here: a sort inside SQLite holds whole rows and, for a busy month
-    // of a large season, spills them to temporary files.
+    // "+" keeps the producer index from serving the order: the period's lots are found through
+    // the milling-date index and sorted, instead of walking every lot of the season by producer.
+    sql += QStringLiteral(" ORDER BY +m.\"ClienteID\", m.\"NMovimento\"");
     anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
         db.query(LettureFattura::selezioneProduttori() +
                      QStringLiteral(" WHERE p.\"Codice\" IN (SELECT m.\"ClienteID\" FROM "
@@ -149,29 +149,13 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                                                   FUNZIONI::TestoNonNullo(st.value(2))};
             });
     constexpr int colonnaFornitore = 18;
-    QVariantList parametriLotti = params;
-    parametriLotti << r.dal << r.al.addDays(1);
-    std::vector<Lotto> letti;
-    std::vector<std::optional<qint64>> fornitori;
-    {
-        db::Statement st = db.query(sql, parametriLotti);
-        while (st.next()) {
-            letti.push_back(LettureFattura::lotto(st));
-            const QVariant f = st.value(colonnaFornitore);
-            fornitori.push_back(f.isNull() ? std::nullopt : std::optional(f.toLongLong()));
-        }
-    }
-    std::vector<std::size_t> ordine(letti.size());
-    for (std::size_t i = 0; i < ordine.size(); ++i)
-        ordine[i] = i;
-    std::sort(ordine.begin(), ordine.end(), [&letti](std::size_t a, std::size_t b) {
-        return std::pair(letti[a].clienteId, letti[a].nMovimento) <
-               std::pair(letti[b].clienteId, letti[b].nMovimento);
-    });
     LottiProduttore corrente;
     qint64 codice = 0;
-    for (std::size_t i : ordine) {
-        Lotto &l = letti[i];
+    QVariantList parametriLotti = params;
+    parametriLotti << r.dal << r.al.addDays(1);
+    db::Statement st = db.query(sql, parametriLotti);
+    while (st.next()) {
+        Lotto l = LettureFattura::lotto(st);
         if (!corrente.lotti.empty() && l.clienteId != codice) {
             produttore(codice, corrente);
             corrente.lotti.clear();
@@ -179,7 +163,8 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         }
         codice = l.clienteId;
         corrente.lotti.push_back(std::move(l));
-        corrente.fornitori.push_back(fornitori[i]);
+        const QVariant f = st.value(colonnaFornitore);
+        corrente.fornitori.push_back(f.isNull() ? std::nullopt : std::optional(f.toLongLong()));
     }
     if (!corrente.lotti.empty())
         produttore(codice, corrente);

@@ -194,6 +194,81 @@ TEST_F(Domande, DiecimilaSoggettiSenzaOliveSenzaRicorsione)
     EXPECT_EQ(c.conteggio(), 4); // the subjects passed over are not counted
 }
 
+// Who has olives, read once for the run by grouped queries, against a sum of each subject's
+// own lots on a generated season: sellers' codes of suppliers in the registry and not, "0",
+// empty, with a leading zero, lots still waiting and lots whose weights cancel out.
+TEST(DomandeGenerate, ChiHaOliveComeLaSommaDiOgniSoggetto)
+{
+    ArchivioProva a;
+    auto db = db::Database::open(a.archivioCampagna());
+    db::Transaction t(*db);
+    for (int p = 1; p <= 40; ++p)
+        db->execute(QStringLiteral("INSERT INTO Produttori (Codice, Cognome) VALUES (?, ?)"),
+                    {p, QStringLiteral("P%1").arg(p)});
+    for (int f = 1; f <= 30; ++f)
+        db->execute(QStringLiteral("INSERT INTO Fornitori (Codice, Cognome, CodProdCollegato) "
+                                   "VALUES (?, ?, ?)"),
+                    {f, QStringLiteral("F%1").arg(f),
+                     f % 3 == 0 ? QVariant(QString::number(f % 40 + 1)) : QVariant()});
+    const QStringList venditori{
+        QString(),           QStringLiteral("0"),  QStringLiteral("07"), QStringLiteral("99"),
+        QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("21"), QStringLiteral("3")};
+    unsigned seme = 12345;
+    auto caso = [&seme](unsigned n) {
+        seme = seme * 1103515245u + 12345u;
+        return (seme >> 16) % n;
+    };
+    for (int n = 1; n <= 400; ++n) {
+        const bool acquistate = caso(3) == 0;
+        const QString venditore = acquistate ? venditori.at(int(caso(8))) : QString();
+        // Some weights cancel: a producer's lots may add up to nothing.
+        const double olive = caso(10) == 0 ? 0 : (caso(2) ? 100.0 : -100.0);
+        db->execute(QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, "
+                                   "OliveAcquistate, CodVenditoreOlive, \"Kg Olive\", Stato, "
+                                   "\"Numero Pesata\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {n, int(caso(45)), acquistate ? 1 : 0,
+                     venditore.isEmpty() ? QVariant() : QVariant(venditore), olive,
+                     caso(4) == 0 ? QStringLiteral("CARICATO") : QStringLiteral("MOLITO"), n});
+    }
+    t.commit();
+
+    auto somma = [&](const char *condizione, const QVariant &codice) {
+        return db
+            ->scalar(QStringLiteral("SELECT COALESCE(SUM(\"Kg Olive\"), 0) <> 0 FROM "
+                                    "Movimenti WHERE Stato <> 'CARICATO' AND ") +
+                         QLatin1String(condizione),
+                     {codice})
+            .toBool();
+    };
+    auto produttore = [&](qint64 p) {
+        return somma("ClienteID = ? AND OliveAcquistate = 0", p);
+    };
+    auto fornitore = [&](qint64 f) {
+        return somma("CodVenditoreOlive = ?", QString::number(f));
+    };
+    QStringList attesi;
+    for (int p = 1; p <= 40; ++p) {
+        const QVariant collegato = db->scalar(
+            QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE CodProdCollegato = ?"),
+            {QString::number(p)});
+        if (produttore(p) || (!collegato.isNull() && fornitore(collegato.toLongLong())))
+            attesi << QStringLiteral("P%1").arg(p);
+    }
+    for (int f = 1; f <= 30; ++f)
+        if (f % 3 != 0 && fornitore(f))
+            attesi << QStringLiteral("F%1").arg(f);
+    ASSERT_GT(attesi.size(), 10);
+
+    CorsaAiuto c(*db, Modo::Tutti);
+    QStringList visti;
+    while (const auto d = c.domanda(*db)) {
+        visti << d->cognome;
+        c.avanti();
+    }
+    EXPECT_EQ(visti, attesi);
+    EXPECT_EQ(c.totale(), attesi.size());
+}
+
 namespace {
 
 Domanda domandaProva()
