@@ -32,7 +32,7 @@ TEST_F(ArchivioFinestra, SfogliaTotaliEStampa)
 {
     FrmArchivioRicevuteFiscali f;
     f.carica();
-    EXPECT_EQ(f.LblCurrentRecord()->text(), QStringLiteral("Ricevuta 1 di 2"));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 2"));
     EXPECT_EQ(f.TxtTotImponibile()->text(), QStringLiteral("82,50"));
     EXPECT_EQ(f.TxtTotIva()->text(), QStringLiteral("16,50"));
     EXPECT_EQ(f.TxtTotRicevuta()->text(), QStringLiteral("99,00"));
@@ -40,7 +40,7 @@ TEST_F(ArchivioFinestra, SfogliaTotaliEStampa)
     EXPECT_FALSE(f.indietro());
     EXPECT_TRUE(f.avanti());
     EXPECT_FALSE(f.avanti());
-    EXPECT_EQ(f.LblCurrentRecord()->text(), QStringLiteral("Ricevuta 2 di 2"));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ricevuta 2 di 2"));
 
     f.stampa(false);
     ASSERT_FALSE(a.stampanti.lavori.isEmpty());
@@ -78,10 +78,10 @@ TEST_F(ArchivioFinestra, EliminaFinoAllArchivioVuoto)
     f.cmdelimina_Click();
     EXPECT_TRUE(a.messaggi.contiene("Eliminare la ricevuta fiscale corrente corrente?"));
     EXPECT_EQ(a.idRicevuta(lotto).toInt(), 0);
-    EXPECT_EQ(f.LblCurrentRecord()->text(), QStringLiteral("Ricevuta 1 di 1"));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ricevuta 1 di 1"));
     a.messaggi.rispondiSi();
     f.cmdelimina_Click();
-    EXPECT_EQ(f.LblCurrentRecord()->text(), QStringLiteral("Ricevuta 0 di 0"));
+    EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Ricevuta 0 di 0"));
     EXPECT_FALSE(f.pulsante("CmdStampa")->isEnabled());
     EXPECT_FALSE(f.pulsante("cmdelimina")->isEnabled());
     a.messaggi.pulisci();

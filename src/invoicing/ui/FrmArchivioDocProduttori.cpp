@@ -9,7 +9,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QGridLayout>
@@ -33,12 +32,33 @@ bool interoPositivo(const QString &testo)
 
 } // namespace
 
+namespace {
+FinestraArchivio::Descrizione descrizioneDocProduttori()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Fattura ");
+    d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("MovScProduttori"), QStringLiteral("NDOC"),
+                                        QStringLiteral("DataDoc")};
+    d.testoGuida = QStringLiteral("Guida in linea non disponibile");
+    d.anteprima = false;
+    d.testi.ricerca = QStringLiteral("Ricerca");
+    d.testi.modifica = QStringLiteral("Modifica");
+    d.testi.elimina = QStringLiteral("Elimina");
+    d.testi.stampa = QStringLiteral("Stampa");
+    d.testi.guida = QStringLiteral("Guida");
+    d.testi.chiudi = QStringLiteral("Chiudi");
+    // Another invoice closes the boxes to corrections again.
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
+} // namespace
+
 FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("MovScProduttori"), QStringLiteral("rowid")),
-                     parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("MovScProduttori"), QStringLiteral("rowid")),
+                       descrizioneDocProduttori(), parent)
     , m_codProduttore(codProduttore)
 {
-    using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmArchivioDocProduttori"));
     setWindowTitle(QStringLiteral(" Archivio Fatture Produttori"));
     GLOBALI::stato().ModoAnteprima = false;
@@ -47,8 +67,6 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     TxtNDoc = Controlli::casella(gruppo1, QStringLiteral("TxtNDoc"));
     TxtData = Controlli::casella(gruppo1, QStringLiteral("TxtData"));
     TxtData->setInputMask(QStringLiteral("99/99/9999;_"));
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     auto *g1 = new QGridLayout(gruppo1);
     g1->addWidget(new QLabel(QStringLiteral("N° Fattura :")), 0, 0);
     g1->addWidget(TxtNDoc, 0, 1);
@@ -125,103 +143,34 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     connect(txtcodice, &QLineEdit::editingFinished, this, [this] { mostraDocumento(); });
     m_gruppi = {gruppo1, gruppo2, gruppo3};
 
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("Chiudi"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"),
-                         QStringLiteral("Stampa il documento corrente (F12)"));
-    CmdIndietro =
-        pulsante(this, "CmdIndietro", QStringLiteral("<"), QStringLiteral("Documento precedente"));
-    CmdAvanti =
-        pulsante(this, "CmdAvanti", QStringLiteral(">"), QStringLiteral("Documento successivo"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("Elimina"),
-                          QStringLiteral("Elimina il documento dall'archivio"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("Ricerca"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("Guida"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("Modifica"),
-                           QStringLiteral("Consente la modifica del documento corrente"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
-                             QStringLiteral("Visualizza l'archivio in formato lista"));
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdStampa, CMBGUIDA, CmdChiudi}) {
-        p->setAutoDefault(false);
-        pulsanti->addWidget(p);
-    }
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
     layout->addWidget(gruppo1);
     layout->addWidget(gruppo2);
     layout->addWidget(gruppo3);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti());
 
     for (QLineEdit *c : findChildren<QLineEdit *>())
         c->installEventFilter(this);
 
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
-    setPulsanteChiudi(CmdChiudi);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this,
-                     &FrmArchivioDocProduttori::CmdModifica_Click);
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this,
-                     &FrmArchivioDocProduttori::cmdelimina_Click);
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this,
-                     &FrmArchivioDocProduttori::CmdRicerca_Click);
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this,
-                     &FrmArchivioDocProduttori::CmdVisualizza_Click);
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
-    connect(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
-    });
-    connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { mostraDocumento(); });
     // Only this producer's invoices, from the first showing on.
-    rileggi(0);
+    rileggi();
 }
 
-void FrmArchivioDocProduttori::rileggi(qint64 riga)
+std::vector<qint64> FrmArchivioDocProduttori::chiavi()
 {
-    ricaricaOrdine(DocProduttori::Elenco(ArchivioAperto::corrente().database(), m_codProduttore),
-                   riga);
-    mostraDocumento();
-    abilitaGruppi(false);
-    abilitaPulsanti();
+    return DocProduttori::Elenco(ArchivioAperto::corrente().database(), m_codProduttore);
 }
 
-bool FrmArchivioDocProduttori::vaiAPosizione(int posizione)
-{
-    if (!FinestraScheda::vaiAPosizione(posizione))
-        return false;
-    abilitaGruppi(false);
-    mostraDocumento();
-    return true;
-}
-
-void FrmArchivioDocProduttori::sposta(OrdineChiavi::Mossa mossa)
-{
-    if (!FinestraScheda::sposta(mossa))
-        return;
-    abilitaGruppi(false);
-    mostraDocumento();
-}
-
-void FrmArchivioDocProduttori::abilitaGruppi(bool abilita)
+void FrmArchivioDocProduttori::abilitaModifica(bool attiva)
 {
     for (QGroupBox *g : m_gruppi)
-        g->setEnabled(abilita);
+        g->setEnabled(attiva);
 }
 
-void FrmArchivioDocProduttori::abilitaPulsanti()
+QWidget *FrmArchivioDocProduttori::primoCampoModifica() const
 {
-    const bool ci = !ordine().vuoto();
-    for (QPushButton *p :
-         {CmdStampa, CmdModifica, cmdelimina, CmdRicerca, CmdVisualizza, CmdAvanti, CmdIndietro})
-        p->setEnabled(ci);
-    if (ci && !ElencoDocumenti::disponibile())
-        CmdVisualizza->setEnabled(false);
+    return TxtNDoc;
 }
 
 DocProduttori::RigheFattura FrmArchivioDocProduttori::righeMostrate() const
@@ -235,7 +184,6 @@ DocProduttori::RigheFattura FrmArchivioDocProduttori::righeMostrate() const
 
 void FrmArchivioDocProduttori::mostraDocumento()
 {
-    LblCurrentRecord->setText(contatore(QStringLiteral("Fattura ")));
     for (QLineEdit *c : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, TxtProv, TxtPiva, TxtCF,
                          TxtTotImponibile, TxtTotIva, TxtTotAutofattura})
         c->clear();
@@ -259,14 +207,6 @@ void FrmArchivioDocProduttori::mostraDocumento()
     TxtTotImponibile->setText(DocProduttori::Importo(t.imponibile));
     TxtTotIva->setText(DocProduttori::Importo(t.iva));
     TxtTotAutofattura->setText(DocProduttori::Importo(t.totale));
-}
-
-void FrmArchivioDocProduttori::CmdModifica_Click()
-{
-    if (!haScheda())
-        return;
-    abilitaGruppi(true);
-    TxtNDoc->setFocus();
 }
 
 bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
@@ -326,42 +266,25 @@ EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
         });
 }
 
-void FrmArchivioDocProduttori::cmdelimina_Click()
+bool FrmArchivioDocProduttori::eliminaDocumento(qint64 chiave)
 {
-    if (posizione() < 0)
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    const qint64 riga = chiaveCorrente().toLongLong();
-    scarta();
-    DocProduttori::Elimina(ArchivioAperto::corrente().database(), riga);
-    rileggi(0);
+    DocProduttori::Elimina(ArchivioAperto::corrente().database(), chiave);
+    return true;
 }
 
-void FrmArchivioDocProduttori::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioDocProduttori::trovaNumero(const QVariant &numero)
 {
-    if (ordine().vuoto() || !assesta())
-        return;
-    const auto numero =
-        FrmArchiviRicerca::Cerca(this, {QStringLiteral("MovScProduttori"), QStringLiteral("NDOC"),
-                                        QStringLiteral("DataDoc")});
-    if (!numero)
-        return;
     db::Statement s = ArchivioAperto::corrente().database().query(
         QStringLiteral("SELECT rowid FROM MovScProduttori WHERE CodMittente = ? AND NDOC = ?"
                        " ORDER BY DataDoc, NDOC, rowid LIMIT 1"),
-        {QString::number(m_codProduttore), *numero});
+        {QString::number(m_codProduttore), numero});
     if (!s.next())
-        return;
-    vaiAPosizione(ordine().posizioneDi(s.value(0).toLongLong()));
+        return {};
+    return {s.value(0).toLongLong()};
 }
 
-void FrmArchivioDocProduttori::CmdVisualizza_Click()
+void FrmArchivioDocProduttori::apriLista()
 {
-    if (ordine().vuoto() || !assesta())
-        return;
     const DocProduttori::Lista l =
         DocProduttori::ListaDocumenti(ArchivioAperto::corrente().database(), m_codProduttore);
     ElencoDocumenti::Apertura a;
@@ -409,16 +332,21 @@ bool FrmArchivioDocProduttori::Controllo(QString &MsgErr)
 
 bool FrmArchivioDocProduttori::CmdStampa_Click()
 {
+    return StampaDocumento(false);
+}
+
+bool FrmArchivioDocProduttori::primaDiStampare()
+{
     QString messaggio;
-    if (!Controllo(messaggio)) {
-        Messaggi::corrente().informazione(messaggio);
-        return false;
-    }
-    if (!CmdStampa->isEnabled() || !haScheda())
-        return false;
-    // What is printed is what is stored: a correction is written (or refused) first.
-    if (!assesta())
-        return false;
+    if (Controllo(messaggio))
+        return true;
+    Messaggi::corrente().informazione(messaggio);
+    return false;
+}
+
+bool FrmArchivioDocProduttori::stampaDocumento(bool)
+{
+    // What is printed is what is stored: a correction was written (or refused) first.
     const auto codice = Formato::leggiNumero(txtcodice->text());
     DocumentoStampa d = DocProduttori::Documento(
         ArchivioAperto::corrente().database(), m_codProduttore,
@@ -445,14 +373,5 @@ bool FrmArchivioDocProduttori::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
-}
-
-void FrmArchivioDocProduttori::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_F12) {
-        Guardia::esegui(objectName(), QStringLiteral("F12"), [this] { CmdStampa_Click(); });
-        return;
-    }
-    FinestraScheda::keyPressEvent(evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "invoicing/DocProduttori.h"
 
 #include <array>
@@ -17,14 +17,13 @@ class QPushButton;
 // frame's check-and-write rule: a corrected number checked in the producer's series, the totals
 // by the archive's rule), deleted, reprinted (F12) and listed in the shared document list. An
 // invoice only looked at is never written. The totals shown are computed from the lines.
-class FrmArchivioDocProduttori : public FinestraScheda
+class FrmArchivioDocProduttori : public FinestraArchivio
 {
     Q_OBJECT
 public:
     FrmArchivioDocProduttori(qint64 codProduttore, QWidget *parent = nullptr);
 
     qint64 CodProduttore() const { return m_codProduttore; }
-    QLabel *LblCurrentRecord = nullptr;
     QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *txtcodice = nullptr;
     QLineEdit *TxtCognome = nullptr, *txtindirizzo = nullptr, *TxtCap = nullptr,
               *TxtCitta = nullptr, *TxtProv = nullptr, *TxtPiva = nullptr, *TxtCF = nullptr;
@@ -32,17 +31,7 @@ public:
         TxtAliquota{};
     QLineEdit *TxtTotImponibile = nullptr, *TxtTotIva = nullptr, *TxtTotAutofattura = nullptr,
               *TxtAnnotazioni = nullptr;
-    QPushButton *CmdChiudi = nullptr, *CmdStampa = nullptr, *CmdIndietro = nullptr,
-                *CmdAvanti = nullptr, *cmdelimina = nullptr, *CmdRicerca = nullptr,
-                *CMBGUIDA = nullptr, *CmdModifica = nullptr, *CmdVisualizza = nullptr;
 
-    // Moves to invoice `posizione` (from 0) after settling edits, the invoice's boxes closed to
-    // corrections again; false when it could not.
-    bool vaiAPosizione(int posizione);
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
     // Checks and prints the current invoice (the corrections written first); false when
     // nothing was printed.
     bool CmdStampa_Click();
@@ -52,19 +41,23 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    // The print's checks (Controllo), told before anything else.
+    bool primaDiStampare() override;
+    bool stampaDocumento(bool anteprima) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    // Only this producer's invoices.
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void rileggi(qint64 riga);
-    void mostraDocumento();
-    void abilitaGruppi(bool abilita);
-    void abilitaPulsanti();
     DocProduttori::RigheFattura righeMostrate() const;
-
-    void sposta(OrdineChiavi::Mossa mossa);
 
     qint64 m_codProduttore;
     std::array<QGroupBox *, 3> m_gruppi{};

@@ -6,7 +6,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/NumerazioneDocVarie.h"
 #include "invoicing/ui/CasellaParte.h"
@@ -19,18 +18,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmArchivioDocVarie::FrmArchivioDocVarie(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("DocVarie"), QStringLiteral("rowid")), parent)
+namespace {
+FinestraArchivio::Descrizione descrizioneDocVarie()
 {
-    using Controlli::pulsante;
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Documento ");
+    d.domandaElimina = QStringLiteral("Eliminare il documento Corrente?");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("DOCVARIE"), QStringLiteral("NDOC"),
+                                        QStringLiteral("DataDOC")};
+    d.guida = false;
+    d.testi.stampa = QStringLiteral("Stampa");
+    d.testi.chiudi = QStringLiteral("&Chiudi");
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
+} // namespace
+
+FrmArchivioDocVarie::FrmArchivioDocVarie(QWidget *parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("DocVarie"), QStringLiteral("rowid")),
+                       descrizioneDocVarie(), parent)
+{
     setObjectName(QStringLiteral("FrmArchivioDocVarie"));
     setWindowTitle(QStringLiteral(" Archivio Documenti Varie"));
     Pannello = new PannelloDocVarie(true, this);
     Pannello->setArrotondaAliquota(false);
     Pannello->Mittente->setFocusDopoOpzione(false);
     Pannello->Destinatario->setFocusDopoOpzione(false);
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
 
     lega(Pannello->Mittente->TxtCodice, QStringLiteral("CodMittente"));
     lega(Pannello->Destinatario->TxtCodice, QStringLiteral("CodDestinatario"));
@@ -46,49 +59,16 @@ FrmArchivioDocVarie::FrmArchivioDocVarie(QWidget *parent)
     }
     lega(Pannello->TxtAnnotazioni, QStringLiteral("Note"));
 
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAnteprima, CmdStampa, CmdChiudi})
-        pulsanti->addWidget(p);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
     layout->addWidget(Pannello, 1);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti());
 
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
-    setPulsanteChiudi(CmdChiudi);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
-        if (!haScheda())
-            return;
-        modifica(true);
-        Pannello->TxtNDOC->setFocus(Qt::OtherFocusReason);
-    });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { StampaDocumento(false); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
     Guardia::collega(Pannello, &PannelloDocVarie::tipoLasciato, this, [this] { proponiNumero(); });
     Guardia::collega(Pannello, &PannelloDocVarie::esc, this, [this] { close(); });
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
     ConvenzioniTastiera::installa(this);
     resize(860, 680);
-    rileggi(std::nullopt);
+    rileggi();
 }
 
 QWidget *FrmArchivioDocVarie::Crea(QWidget *principale, const QString &)
@@ -96,41 +76,23 @@ QWidget *FrmArchivioDocVarie::Crea(QWidget *principale, const QString &)
     return new FrmArchivioDocVarie(principale);
 }
 
-void FrmArchivioDocVarie::rileggi(std::optional<qint64> rowid)
+std::vector<qint64> FrmArchivioDocVarie::chiavi()
 {
-    std::vector<qint64> ids = DocumentiVari::elenco(ArchivioAperto::corrente().database());
-    const bool vuoto = ids.empty();
-    // An empty archive leaves only "&Chiudi" with an action.
-    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAvanti, CmdIndietro})
-        b->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    ricaricaOrdine(std::move(ids), rowid);
+    return DocumentiVari::elenco(ArchivioAperto::corrente().database());
 }
 
-bool FrmArchivioDocVarie::vaiAPosizione(int posizione)
-{
-    const bool stessa = posizione >= 0 && posizione == this->posizione();
-    if (!FinestraScheda::vaiAPosizione(posizione))
-        return false;
-    if (stessa)
-        modifica(false);
-    return true;
-}
-
-void FrmArchivioDocVarie::vaiARiga(qint64 rowid)
-{
-    vaiAPosizione(ordine().posizioneDi(rowid));
-}
-
-void FrmArchivioDocVarie::modifica(bool attiva)
+void FrmArchivioDocVarie::abilitaModifica(bool attiva)
 {
     Pannello->setModificabile(attiva);
 }
 
-void FrmArchivioDocVarie::riposiziona()
+QWidget *FrmArchivioDocVarie::primoCampoModifica() const
 {
-    LblCurrentRecord->setText(contatore(QStringLiteral("Documento ")));
+    return Pannello->TxtNDOC;
+}
+
+void FrmArchivioDocVarie::mostraDocumento()
+{
     if (haScheda()) {
         // The party boxes show the stored codes again; nothing stored changes by looking.
         Pannello->Mittente->mostraCodice(Pannello->Mittente->codice());
@@ -140,7 +102,6 @@ void FrmArchivioDocVarie::riposiziona()
         Pannello->Destinatario->TxtNome->clear();
     }
     Pannello->Calcoli();
-    modifica(false);
 }
 
 void FrmArchivioDocVarie::proponiNumero()
@@ -197,36 +158,22 @@ EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
                           });
 }
 
-void FrmArchivioDocVarie::elimina()
+bool FrmArchivioDocVarie::eliminaDocumento(qint64 chiave)
 {
-    if (!haScheda())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il documento Corrente?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    scarta();
-    DocumentiVari::elimina(ArchivioAperto::corrente().database(), chiaveCorrente().toLongLong());
-    rileggi(std::nullopt);
+    DocumentiVari::elimina(ArchivioAperto::corrente().database(), chiave);
+    return true;
 }
 
-void FrmArchivioDocVarie::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioDocVarie::trovaNumero(const QVariant &numero)
 {
-    if (ordine().vuoto() || !assesta())
-        return;
-    const auto numero = FrmArchiviRicerca::Cerca(
-        this, {QStringLiteral("DOCVARIE"), QStringLiteral("NDOC"), QStringLiteral("DataDOC")});
-    if (!numero)
-        return;
     if (const auto r = DocumentiVari::primoConNumero(ArchivioAperto::corrente().database(),
-                                                     numero->toLongLong()))
-        vaiARiga(*r);
+                                                     numero.toLongLong()))
+        return {*r};
+    return {};
 }
 
-void FrmArchivioDocVarie::lista()
+void FrmArchivioDocVarie::apriLista()
 {
-    if (ordine().vuoto() || !assesta())
-        return;
     ElencoDocumenti::Apertura a;
     a.tipo = 16;
     a.sql = QStringLiteral("SELECT \"NDOC\" AS \"NDoc\", \"DataDoc\", \"TipoDOC\" AS \"TipoDoc\", "
@@ -242,17 +189,15 @@ void FrmArchivioDocVarie::lista()
         if (const auto r = DocumentiVari::trova(
                 ArchivioAperto::corrente().database(), campi.value(QStringLiteral("NDoc")),
                 campi.value(QStringLiteral("DataDoc")), campi.value(QStringLiteral("TipoDoc"))))
-            vaiARiga(*r);
+            vaiADocumento(*r);
     };
     ElencoDocumenti::apri(this, a);
 }
 
-bool FrmArchivioDocVarie::StampaDocumento(bool anteprima)
+bool FrmArchivioDocVarie::stampaDocumento(bool anteprima)
 {
-    // A correction is written first (or refused, and nothing is printed): a number that its
+    // A correction was written first (or refused, and nothing is printed): a number that its
     // series refuses never reaches the paper, and what is printed is what is stored.
-    if (!haScheda() || !assesta())
-        return false;
     db::Database &db = ArchivioAperto::corrente().database();
     const DocumentiVari::Documento d = Pannello->documento();
     QString motivo = DocumentiVari::controlla(db, d);

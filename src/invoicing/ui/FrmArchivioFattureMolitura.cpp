@@ -9,7 +9,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ArchivioFattureMolitura.h"
@@ -39,20 +38,30 @@ QString serieFatture()
     return s == QLatin1String("0") ? QString() : s;
 }
 
+FinestraArchivio::Descrizione descrizioneFatture()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Fattura ");
+    d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
+    d.guida = false;
+    d.testi.stampa = QStringLiteral("Stampa");
+    d.testi.chiudi = QStringLiteral("&Chiudi");
+    // Another invoice ends the corrections of the one left.
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
+
 } // namespace
 
 FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("FattureMolitura"), QStringLiteral("ID")),
-                     parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("FattureMolitura"), QStringLiteral("ID")),
+                       descrizioneFatture(), parent)
 {
-    using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmArchivioFattureMolitura"));
     setWindowTitle(QStringLiteral(" Archivio Fatture di Molitura"));
     TxtNDoc = Controlli::casella(this, QStringLiteral("TxtNDoc"));
     TxtData = Controlli::casella(this, QStringLiteral("TxtData"));
     txtcodice = Controlli::casella(this, QStringLiteral("txtcodice"));
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     LblDestinatario = new QLabel(this);
     LblDestinatario->setObjectName(QStringLiteral("LblDestinatario"));
     LblTotali = new QLabel(this);
@@ -92,25 +101,11 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     lega(TxtRigaDescrittiva, QStringLiteral("Riga_Descrittiva"));
     lega(TxtAnnotazioni, QStringLiteral("Note"));
 
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-
     auto *testa = new QFormLayout;
     testa->addRow(QStringLiteral("N° Fattura :"), TxtNDoc);
     testa->addRow(QStringLiteral("Data :"), TxtData);
     testa->addRow(QStringLiteral("Codice :"), txtcodice);
     testa->addRow(QStringLiteral("DESTINATARIO"), LblDestinatario);
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAnteprima, CmdStampa, CmdChiudi})
-        pulsanti->addWidget(p);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
     layout->addLayout(testa);
@@ -119,28 +114,9 @@ FrmArchivioFattureMolitura::FrmArchivioFattureMolitura(QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Annotazioni"), this));
     layout->addWidget(TxtAnnotazioni);
     layout->addWidget(LblTotali);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti());
 
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
-    setPulsanteChiudi(CmdChiudi);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { modifica(true); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] {
-        if (!assesta())
-            return;
-        FrmArchivioFattureMolituraStampa(this).exec();
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    rileggi({});
+    rileggi();
 }
 
 QWidget *FrmArchivioFattureMolitura::Crea(QWidget *principale, const QString &)
@@ -148,65 +124,31 @@ QWidget *FrmArchivioFattureMolitura::Crea(QWidget *principale, const QString &)
     return new FrmArchivioFattureMolitura(principale);
 }
 
-void FrmArchivioFattureMolitura::rileggi(const QVariant &chiave)
+std::vector<qint64> FrmArchivioFattureMolitura::chiavi()
 {
-    std::vector<qint64> ids =
-        ArchivioFattureMolitura::elenco(ArchivioAperto::corrente().database());
-    const bool vuoto = ids.empty();
-    // An empty archive leaves only "&Chiudi" with an action.
-    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAvanti, CmdIndietro})
-        b->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    if (ricaricaOrdine(std::move(ids), chiave.isValid() ? std::optional<qint64>(chiave.toLongLong())
-                                                        : std::nullopt))
-        modifica(false);
+    return ArchivioFattureMolitura::elenco(ArchivioAperto::corrente().database());
 }
 
-bool FrmArchivioFattureMolitura::vaiAPosizione(int posizione)
+std::optional<qint64>
+FrmArchivioFattureMolitura::trovaAvanzata(const RicercaArchivi::Criteri &criteri)
 {
-    const bool altra = posizione != this->posizione();
-    if (!FinestraScheda::vaiAPosizione(posizione))
-        return false;
-    if (altra)
-        modifica(false);
-    return true;
+    const auto trovata = ArchivioFattureMolitura::cerca(
+        ArchivioAperto::corrente().database(), ordine().chiavi(), posizione(),
+        {criteri.Numero, criteri.Data, criteri.CodiceProduttore});
+    if (!trovata)
+        return std::nullopt;
+    return ordine().chiavi()[static_cast<std::size_t>(*trovata)];
 }
 
-void FrmArchivioFattureMolitura::sposta(OrdineChiavi::Mossa mossa)
-{
-    if (FinestraScheda::sposta(mossa))
-        modifica(false);
-}
-
-void FrmArchivioFattureMolitura::CmdRicerca_Click()
-{
-    if (ordine().vuoto() || !assesta())
-        return;
-    auto *dialogo = FrmArchiviRicercaAvanzata::istanza();
-    if (dialogo->ShowForm(this) != 1)
-        return;
-    const auto &c = dialogo->criteri;
-    const auto trovata =
-        ArchivioFattureMolitura::cerca(ArchivioAperto::corrente().database(), ordine().chiavi(),
-                                       posizione(), {c.Numero, c.Data, c.CodiceProduttore});
-    if (!trovata) {
-        Messaggi::corrente().informazione(QStringLiteral("Non trovato."));
-        return;
-    }
-    vaiAPosizione(*trovata);
-}
-
-void FrmArchivioFattureMolitura::modifica(bool attiva)
+void FrmArchivioFattureMolitura::abilitaModifica(bool attiva)
 {
     for (QLineEdit *c : findChildren<QLineEdit *>())
         c->setReadOnly(!attiva);
     TxtAnnotazioni->setReadOnly(!attiva);
 }
 
-void FrmArchivioFattureMolitura::riposiziona()
+void FrmArchivioFattureMolitura::mostraDocumento()
 {
-    LblCurrentRecord->setText(contatore(QStringLiteral("Fattura ")));
     if (!haScheda()) {
         LblDestinatario->clear();
         LblTotali->clear();
@@ -305,24 +247,14 @@ EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s
         });
 }
 
-void FrmArchivioFattureMolitura::elimina()
+bool FrmArchivioFattureMolitura::eliminaDocumento(qint64 chiave)
 {
-    if (!haScheda() || isNuova())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    scarta();
-    ArchivioFattureMolitura::elimina(ArchivioAperto::corrente().database(),
-                                     chiaveCorrente().toLongLong());
-    rileggi({});
+    ArchivioFattureMolitura::elimina(ArchivioAperto::corrente().database(), chiave);
+    return true;
 }
 
-void FrmArchivioFattureMolitura::lista()
+void FrmArchivioFattureMolitura::apriLista()
 {
-    if (!assesta())
-        return;
     ElencoDocumenti::Apertura a;
     a.tipo = 7;
     a.sql = QStringLiteral(
@@ -347,10 +279,14 @@ void FrmArchivioFattureMolitura::lista()
     ElencoDocumenti::apri(this, a);
 }
 
-bool FrmArchivioFattureMolitura::StampaDocumento(bool anteprima)
+void FrmArchivioFattureMolitura::comandoStampa()
 {
-    if (!haScheda() || isNuova() || !assesta())
-        return false;
+    if (prontaStampa(false))
+        FrmArchivioFattureMolituraStampa(this).exec();
+}
+
+bool FrmArchivioFattureMolitura::stampaDocumento(bool anteprima)
+{
     db::Database &db = ArchivioAperto::corrente().database();
     const auto m = ArchivioFattureMolitura::leggi(db, chiaveCorrente().toLongLong());
     if (!m)
@@ -373,19 +309,6 @@ std::vector<qint32> FrmArchivioFattureMolitura::numeriDaCorrente()
                   {ids[i]})
                 .toLongLong()));
     return numeri;
-}
-
-void FrmArchivioFattureMolitura::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        CmdStampa->click();
-        return;
-    }
-    if (e->key() == Qt::Key_F11) {
-        CmdAnteprima->click();
-        return;
-    }
-    FinestraScheda::keyPressEvent(e);
 }
 
 FrmArchivioFattureMolituraStampa::FrmArchivioFattureMolituraStampa(
@@ -424,7 +347,7 @@ FrmArchivioFattureMolituraStampa::FrmArchivioFattureMolituraStampa(
 void FrmArchivioFattureMolituraStampa::CmdStampa_Click()
 {
     if (OptCorrente->isChecked()) {
-        m_archivio->StampaDocumento();
+        m_archivio->StampaDocumento(false);
         accept();
         return;
     }
@@ -437,7 +360,7 @@ void FrmArchivioFattureMolituraStampa::CmdStampa_Click()
     const int inizio = m_archivio->posizione();
     for (int i = 0; i < r.quante; ++i) {
         m_archivio->vaiAPosizione(inizio + i);
-        if (!m_archivio->StampaDocumento())
+        if (!m_archivio->StampaDocumento(false))
             break;
     }
     accept();

@@ -8,7 +8,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 
 #include <QGridLayout>
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,20 +26,23 @@ const ArchivioSchede &archivioRicevute()
     return a;
 }
 
-const char *const Pulsanti[] = {"CmdStampa",  "CmdAnteprima", "CmdModifica", "cmdelimina",
-                                "CmdRicerca", "CmdAvanti",    "CmdIndietro"};
+FinestraArchivio::Descrizione descrizioneRicevute()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ricevuta ");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta fiscale corrente corrente?");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteFiscali"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")};
+    return d;
+}
 } // namespace
 
 FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
-    : FinestraScheda(archivioRicevute(), parent)
-    , m_etichetta(new QLabel(this))
+    : FinestraArchivio(archivioRicevute(), descrizioneRicevute(), parent)
     , m_frame(new QWidget(this))
 {
     setObjectName(QStringLiteral("FrmArchivioRicevuteFiscali"));
     setWindowTitle(QStringLiteral(" Archivio Ricevute Fiscali"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
-    m_etichetta->setObjectName(QStringLiteral("LblCurrentRecord"));
 
     auto campo = [this](const char *nome, QWidget *padre) {
         auto *c = new QLineEdit(padre);
@@ -57,7 +58,7 @@ FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
     g3->addWidget(m_numero, 0, 1);
     g3->addWidget(new QLabel(QStringLiteral("DATA  :")), 0, 2);
     g3->addWidget(m_data, 0, 3);
-    g3->addWidget(m_etichetta, 0, 4);
+    g3->addWidget(LblCurrentRecord, 0, 4);
 
     auto *frame2 = new QGroupBox(QStringLiteral("DESTINATARIO"), m_frame);
     m_codice = campo("txtcodice", frame2);
@@ -117,58 +118,11 @@ FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
     frameLayout->addWidget(frame1);
     m_frame->setEnabled(false);
 
-    auto *pulsanti = new QHBoxLayout;
-    auto *btnIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
-                                            QStringLiteral("Documento precedente"));
-    auto *btnAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
-                                          QStringLiteral("Documento successivo"));
-    auto *modifica =
-        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
-                            QStringLiteral("Consente la modifica del documento corrente"));
-    auto *elimina_ = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
-                                         QStringLiteral("Elimina il documento dall'archivio"));
-    auto *ricerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    auto *lista = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
-                                      QStringLiteral("Visualizza l'archivio in formato lista"));
-    auto *stampa_ = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
-                                        QStringLiteral("Stampa il documento corrente (F12)"));
-    auto *anteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
-                                          QStringLiteral("Anteprima di stampa (F11)"));
-    auto *guida = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    auto *chiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {btnIndietro, btnAvanti, modifica, elimina_, ricerca, lista, stampa_,
-                           anteprima, guida, chiudi})
-        pulsanti->addWidget(p);
-    lista->setEnabled(ElencoDocumenti::disponibile());
-    Guardia::collega(btnIndietro, &QPushButton::clicked, this, [this] { indietro(); });
-    Guardia::collega(btnAvanti, &QPushButton::clicked, this, [this] { avanti(); });
-    Guardia::collega(modifica, &QPushButton::clicked, this,
-                     &FrmArchivioRicevuteFiscali::CmdModifica_Click);
-    Guardia::collega(elimina_, &QPushButton::clicked, this,
-                     &FrmArchivioRicevuteFiscali::cmdelimina_Click);
-    Guardia::collega(ricerca, &QPushButton::clicked, this,
-                     &FrmArchivioRicevuteFiscali::CmdRicerca_Click);
-    Guardia::collega(lista, &QPushButton::clicked, this,
-                     &FrmArchivioRicevuteFiscali::CmdVisualizza_Click);
-    Guardia::collega(stampa_, &QPushButton::clicked, this, [this] { stampa(false); });
-    Guardia::collega(anteprima, &QPushButton::clicked, this, [this] { stampa(true); });
-    connect(guida, &QPushButton::clicked, this,
-            [] { Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile")); });
-    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
-        Guardia::esegui(objectName(), QStringLiteral("mostra"), [this] { mostraRicevuta(); });
-    });
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti());
     GLOBALI::stato().ModoAnteprima = false;
-    QTimer::singleShot(200, this, [this] {
-        Guardia::esegui(objectName(), QStringLiteral("Timer1"), [this] {
-            if (posizione() < 0)
-                carica();
-        });
-    });
+    rileggi();
 }
 
 QWidget *FrmArchivioRicevuteFiscali::Crea(QWidget *principale, const QString &)
@@ -183,20 +137,17 @@ QPushButton *FrmArchivioRicevuteFiscali::pulsante(const char *nome) const
 
 void FrmArchivioRicevuteFiscali::carica()
 {
+    rileggi();
+}
+
+std::vector<qint64> FrmArchivioRicevuteFiscali::chiavi()
+{
     std::vector<qint64> ids;
     db::Statement s = ArchivioAperto::corrente().database().query(
         QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
     while (s.next())
         ids.push_back(s.value(0).toLongLong());
-    if (!ricaricaOrdine(std::move(ids)) && ordine().vuoto())
-        mostraRicevuta();
-    abilita();
-}
-
-void FrmArchivioRicevuteFiscali::abilita()
-{
-    for (const char *nome : Pulsanti)
-        pulsante(nome)->setEnabled(!ordine().vuoto());
+    return ids;
 }
 
 bool FrmArchivioRicevuteFiscali::avanti()
@@ -214,9 +165,8 @@ bool FrmArchivioRicevuteFiscali::posiziona(qint64 id)
     return ordine().posizioneDi(id) >= 0 && vaiA(id);
 }
 
-void FrmArchivioRicevuteFiscali::mostraRicevuta()
+void FrmArchivioRicevuteFiscali::mostraDocumento()
 {
-    m_etichetta->setText(contatore(QStringLiteral("Ricevuta ")));
     QLineEdit *const destinatario[] = {m_cognome, m_nome, m_indirizzo, m_cap,
                                        m_citta,   m_prov, m_cf,        m_piva};
     for (QLineEdit *c : destinatario)
@@ -286,30 +236,24 @@ EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s
         });
 }
 
-void FrmArchivioRicevuteFiscali::CmdModifica_Click()
+void FrmArchivioRicevuteFiscali::abilitaModifica(bool attiva)
 {
-    m_frame->setEnabled(true);
-    m_data->setFocus();
+    m_frame->setEnabled(attiva);
 }
 
-void FrmArchivioRicevuteFiscali::cmdelimina_Click()
+QWidget *FrmArchivioRicevuteFiscali::primoCampoModifica() const
 {
-    if (posizione() < 0)
-        return;
-    if (!Messaggi::corrente().domanda(
-            QStringLiteral("Eliminare la ricevuta fiscale corrente corrente?"),
-            QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
-        return;
-    const qint64 id = chiaveCorrente().toLongLong();
-    scarta();
+    return m_data;
+}
+
+bool FrmArchivioRicevuteFiscali::eliminaDocumento(qint64 id)
+{
     ArchivioRicevuteFiscali::Elimina(ArchivioAperto::corrente().database(), id);
-    carica();
+    return true;
 }
 
-void FrmArchivioRicevuteFiscali::CmdVisualizza_Click()
+void FrmArchivioRicevuteFiscali::apriLista()
 {
-    if (ordine().vuoto() || !assesta())
-        return;
     ElencoDocumenti::Apertura a;
     a.tipo = 10;
     a.sql = QStringLiteral(
@@ -324,40 +268,26 @@ void FrmArchivioRicevuteFiscali::CmdVisualizza_Click()
     ElencoDocumenti::apri(this, a);
 }
 
-void FrmArchivioRicevuteFiscali::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioRicevuteFiscali::trovaNumero(const QVariant &numero)
 {
-    if (ordine().vuoto() || !assesta())
-        return;
-    const auto numero =
-        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteFiscali"),
-                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
-    if (!numero)
-        return;
     db::Statement s = ArchivioAperto::corrente().database().query(
         QStringLiteral("SELECT ID FROM RicevuteFiscali WHERE NRicevuta = ?"
                        " ORDER BY Data, NRicevuta LIMIT 1"),
-        {*numero});
-    if (s.next())
-        posiziona(s.value(0).toLongLong());
+        {numero});
+    if (!s.next())
+        return {};
+    return {s.value(0).toLongLong()};
 }
 
 void FrmArchivioRicevuteFiscali::stampa(bool anteprima)
 {
-    const char *nome = anteprima ? "CmdAnteprima" : "CmdStampa";
-    if (!pulsante(nome)->isEnabled() || posizione() < 0)
-        return;
+    StampaDocumento(anteprima);
+}
+
+bool FrmArchivioRicevuteFiscali::stampaDocumento(bool anteprima)
+{
     GLOBALI::stato().ModoAnteprima = anteprima;
     ArchivioRicevuteFiscali::StampaRicevuta(ArchivioAperto::corrente().database(),
                                             ricevutaMostrata(), anteprima);
-}
-
-void FrmArchivioRicevuteFiscali::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_F11 || evento->key() == Qt::Key_F12) {
-        const bool anteprima = evento->key() == Qt::Key_F11;
-        Guardia::esegui(objectName(), QStringLiteral("F11F12"),
-                        [this, anteprima] { stampa(anteprima); });
-        return;
-    }
-    FinestraScheda::keyPressEvent(evento);
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "invoicing/ArchivioRicevuteFiscali.h"
 
 #include <array>
@@ -17,7 +17,7 @@ class QWidget;
 // another receipt becomes current or the window closes (the frame's ControllaEScrivi); the
 // number checked free in its series inside the save. The addressee is the producer's registry
 // row, read-only.
-class FrmArchivioRicevuteFiscali : public FinestraScheda
+class FrmArchivioRicevuteFiscali : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
     // Reads the receipts again and shows the first (or the empty state).
     void carica();
     int conteggio() const { return quante(); }
-    QLabel *LblCurrentRecord() const { return m_etichetta; }
     QLineEdit *TxtNddt() const { return m_numero; }
     QLineEdit *TxtData() const { return m_data; }
     QLineEdit *riga(int campo, int i) const { return m_righe[size_t(campo)][size_t(i)]; }
@@ -37,14 +36,12 @@ public:
     QLineEdit *TxtCognome() const { return m_cognome; }
     QPushButton *pulsante(const char *nome) const;
 
+    // The moves; false when no other receipt became current.
     bool avanti();
     bool indietro();
     // Stands on receipt `id` (the document list's pick); false when it is not listed.
     bool posiziona(qint64 id);
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdVisualizza_Click();
-    void CmdRicerca_Click();
+    // Preview or print of the receipt as stored (pending corrections written first).
     void stampa(bool anteprima);
     // The receipt as the boxes show it.
     ArchivioRicevuteFiscali::Ricevuta ricevutaMostrata();
@@ -52,15 +49,18 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    bool stampaDocumento(bool anteprima) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void mostraRicevuta();
-    void abilita();
-
-    QLabel *m_etichetta;
     QWidget *m_frame;
     QLineEdit *m_numero;
     QLineEdit *m_data;

@@ -10,8 +10,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
-#include "foundation/ui/Pulsanti.h"
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/DDTRitiro.h"
 #include "movements/RigheScarico.h"
@@ -38,18 +36,28 @@ db::Database &connessione()
 {
     return ArchivioAperto::corrente().database();
 }
+FinestraArchivio::Descrizione descrizioneDdt()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ddt ");
+    d.domandaElimina = ArchivioDDTScarico::domandaElimina();
+    d.titoloElimina = QStringLiteral("Elimina DDT");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"),
+                                        QStringLiteral("Data")};
+    // Moving to another document always ends editing.
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
 } // namespace
 
 FrmArchivioDDTScaricoOlio::FrmArchivioDDTScaricoOlio(qint64 rowid, QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("DDTSCARICO"), QStringLiteral("rowid")), parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("DDTSCARICO"), QStringLiteral("rowid")),
+                       descrizioneDdt(), parent)
 {
     setObjectName(QStringLiteral("FrmArchivioDDTScaricoOlio"));
     setWindowTitle(QStringLiteral(" Archivio DDT Scarico Olio"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    ricarica(rowid);
+    rileggi(rowid);
 }
 
 QWidget *FrmArchivioDDTScaricoOlio::Crea(QWidget *principale, const QString &argomento)
@@ -82,8 +90,6 @@ void FrmArchivioDDTScaricoOlio::costruisci()
     auto *testa = new QHBoxLayout;
     TxtNddt = casella("TxtNddt", this);
     Txtdata = casella("Txtdata", this);
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     testa->addWidget(new QLabel(QStringLiteral("N° DDT :"), this));
     testa->addWidget(TxtNddt);
     testa->addWidget(new QLabel(QStringLiteral("DATA DDT :"), this));
@@ -154,43 +160,7 @@ void FrmArchivioDDTScaricoOlio::costruisci()
     riga("Aspetto beni            :", txtAspettoBeni);
     radice->addWidget(Frame);
 
-    auto *pulsanti = new QHBoxLayout;
-    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
-                                      QStringLiteral("Documento precedente"));
-    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
-                                    QStringLiteral("Documento successivo"));
-    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("Ricerca"),
-                                     QStringLiteral("Ricerca"));
-    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
-                                        QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica =
-        Controlli::pulsante(this, "CmdModifica", QStringLiteral("Modifica"),
-                            QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("Elimina"),
-                                     QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
-                                       QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"),
-                                    QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
-        pulsanti->addWidget(p);
-    radice->addLayout(pulsanti);
-
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+    radice->addLayout(rigaPulsanti());
 }
 
 qint64 FrmArchivioDDTScaricoOlio::rowidCorrente() const
@@ -198,27 +168,15 @@ qint64 FrmArchivioDDTScaricoOlio::rowidCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : 0;
 }
 
-void FrmArchivioDDTScaricoOlio::ricarica(qint64 rowid)
+std::vector<qint64> FrmArchivioDDTScaricoOlio::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioDDTScarico::elenco(connessione()), rowid))
-        riposiziona();
+    return ArchivioDDTScarico::elenco(connessione());
 }
 
-bool FrmArchivioDDTScaricoOlio::vaiARiga(qint64 rowid)
-{
-    return FinestraScheda::vaiA(rowid);
-}
-
-void FrmArchivioDDTScaricoOlio::riposiziona()
+void FrmArchivioDDTScaricoOlio::mostraDocumento()
 {
     const qint64 corrente = rowidCorrente();
     const bool vuoto = ordine().vuoto() || !haScheda();
-    LblCurrentRecord->setText(contatore(QStringLiteral("Ddt ")));
-    for (QPushButton *p : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAvanti, CmdIndietro})
-        p->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    Frame->setEnabled(false);
     for (QLineEdit *t : {TxtNddt, Txtdata, TxtQta, txtcodice, TxtCognome, TxtNome, txtindirizzo,
                          TxtCitta, TXTCF, TxtPiva})
         t->clear();
@@ -251,64 +209,42 @@ void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool a
     TxtPiva->setText(p.piva);
 }
 
-void FrmArchivioDDTScaricoOlio::Avanti()
+void FrmArchivioDDTScaricoOlio::abilitaModifica(bool attiva)
 {
-    sposta(OrdineChiavi::Mossa::Successivo);
+    Frame->setEnabled(attiva);
 }
 
-void FrmArchivioDDTScaricoOlio::Indietro()
+QWidget *FrmArchivioDDTScaricoOlio::primoCampoModifica() const
 {
-    sposta(OrdineChiavi::Mossa::Precedente);
+    return Txtdata;
 }
 
-void FrmArchivioDDTScaricoOlio::CmdModifica_Click()
+bool FrmArchivioDDTScaricoOlio::eliminaDocumento(qint64 rowid)
 {
-    if (!CmdModifica->isEnabled())
-        return;
-    Frame->setEnabled(true);
-    TxtDescrizione[0]->setFocus();
-}
-
-void FrmArchivioDDTScaricoOlio::cmdelimina_Click()
-{
-    if (!cmdelimina->isEnabled() || !assesta())
-        return;
-    const qint64 rowid = rowidCorrente();
-    if (!Messaggi::corrente().domanda(ArchivioDDTScarico::domandaElimina(),
-                                      QStringLiteral("Elimina DDT"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
     try {
         ArchivioDDTScarico::elimina(connessione(), rowid);
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(e, Modulo, QStringLiteral("cmdelimina_Click")));
-        return;
+        return false;
     }
-    ricarica(0);
+    return true;
 }
 
-void FrmArchivioDDTScaricoOlio::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioDDTScaricoOlio::trovaNumero(const QVariant &numero)
 {
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    const auto numero = FrmArchiviRicerca::Cerca(
-        this, {QStringLiteral("DDTSCARICO"), QStringLiteral("NDDT"), QStringLiteral("Data")});
-    if (!numero)
-        return;
     // The first document with that number in the window's order; a number with decimals
     // names none.
-    const double cercato = FUNZIONI::ValoreNumerico(*numero);
+    const double cercato = FUNZIONI::ValoreNumerico(numero);
     if (cercato != std::floor(cercato))
-        return;
+        return {};
     if (const auto r = ArchivioDDTScarico::perNumero(connessione(), static_cast<qint64>(cercato)))
-        vaiATrovata({*r});
+        return {*r};
+    return {};
 }
 
-void FrmArchivioDDTScaricoOlio::CmdVisualizza_Click()
+void FrmArchivioDDTScaricoOlio::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     const auto d = ArchivioDDTScarico::leggi(connessione(), rowidCorrente());
     const auto t = ArchivioDDTScarico::totali(connessione());
     ElencoDocumenti::Apertura a;
@@ -329,22 +265,19 @@ void FrmArchivioDDTScaricoOlio::CmdVisualizza_Click()
             QDate::fromString(campi.value(QStringLiteral("Data")).toString().left(10), Qt::ISODate);
         if (const auto r = ArchivioDDTScarico::perNumero(
                 connessione(), campi.value(QStringLiteral("N°DDT")).toLongLong(), giorno))
-            vaiARiga(*r);
+            vaiA(*r);
     };
     ElencoDocumenti::apri(this, a);
 }
 
-void FrmArchivioDDTScaricoOlio::stampaDocumento(bool anteprima)
+bool FrmArchivioDDTScaricoOlio::stampaDocumento(bool anteprima)
 {
-    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
-    if (!pulsante->isEnabled() || !assesta())
-        return;
     DocumentoStampa doc;
     if (!StampaDDTScarico::compilaDaArchivio(doc, connessione(), rowidCorrente()))
-        return;
+        return false;
     auto impostazioni = Stampa::ImpostaStampa(QString::fromLatin1(StampaDDTScarico::CodiceStampa));
     impostazioni.ModoAnteprima = anteprima;
-    Stampa::StampaDDT(doc, false, impostazioni);
+    return Stampa::StampaDDT(doc, false, impostazioni);
 }
 
 void FrmArchivioDDTScaricoOlio::cambiaData()
@@ -364,7 +297,7 @@ void FrmArchivioDDTScaricoOlio::cambiaData()
         Messaggi::corrente().avviso(e.messaggio);
     else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
         Messaggi::corrente().errore(e.messaggio);
-    ricarica(rowid);
+    rileggi(rowid);
 }
 
 void FrmArchivioDDTScaricoOlio::cambiaNumero()
@@ -381,7 +314,7 @@ void FrmArchivioDDTScaricoOlio::cambiaNumero()
         Messaggi::corrente().avviso(e.messaggio);
     else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
         Messaggi::corrente().errore(e.messaggio);
-    ricarica(rowid);
+    rileggi(rowid);
 }
 
 void FrmArchivioDDTScaricoOlio::cambiaQuantita()
@@ -404,26 +337,18 @@ void FrmArchivioDDTScaricoOlio::cambiaQuantita()
         Messaggi::corrente().avviso(e.messaggio);
     else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Semplice)
         Messaggi::corrente().mostra({e.messaggio});
-    ricarica(rowid);
+    rileggi(rowid);
 }
 
 void FrmArchivioDDTScaricoOlio::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(Modulo, QStringLiteral("CmdAnteprima_Click"),
-                        [this] { stampaDocumento(true); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(Modulo, QStringLiteral("CmdStampa_Click"),
-                        [this] { stampaDocumento(false); });
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
         return;
     default:
-        FinestraScheda::keyPressEvent(e);
+        FinestraArchivio::keyPressEvent(e);
     }
 }
 
@@ -434,7 +359,7 @@ bool FrmArchivioDDTScaricoOlio::eventFilter(QObject *oggetto, QEvent *evento)
         auto *k = static_cast<QKeyEvent *>(evento);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
             k->key() == Qt::Key_Backtab || k->text().isEmpty())
-            return FinestraScheda::eventFilter(oggetto, evento);
+            return FinestraArchivio::eventFilter(oggetto, evento);
         if (!haScheda() || !Frame->isEnabled())
             return true;
         // These three fields are carried into the rows and the lots: a key asks for the value.
@@ -455,5 +380,5 @@ bool FrmArchivioDDTScaricoOlio::eventFilter(QObject *oggetto, QEvent *evento)
         if (auto *t = qobject_cast<QLineEdit *>(oggetto))
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ class QPushButton;
 // closes; the date, number and quantity change only through their input boxes (any key in the
 // box), which carry the change into the unloading rows and the lots; the delete gives the oil
 // back to custody. Opened with a document's `ID` it starts on that document.
-class FrmArchivioDDTScaricoOlio : public FinestraScheda
+class FrmArchivioDDTScaricoOlio : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -27,13 +27,6 @@ public:
     // associato" when none matches: nothing opens).
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    void Avanti();
-    void Indietro();
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
-    void stampaDocumento(bool anteprima);
     void cambiaData();
     void cambiaNumero();
     void cambiaQuantita();
@@ -43,7 +36,6 @@ public:
 
     QLineEdit *TxtNddt = nullptr;
     QLineEdit *Txtdata = nullptr;
-    QLabel *LblCurrentRecord = nullptr;
     QLineEdit *txtcodice = nullptr;
     QLineEdit *TxtCognome = nullptr;
     QLineEdit *TxtNome = nullptr;
@@ -61,28 +53,22 @@ public:
     QLineEdit *TxtColli = nullptr;
     QLineEdit *txtAspettoBeni = nullptr;
     QFrame *Frame = nullptr;
-    QPushButton *CmdIndietro = nullptr;
-    QPushButton *CmdAvanti = nullptr;
-    QPushButton *CmdRicerca = nullptr;
-    QPushButton *CmdVisualizza = nullptr;
-    QPushButton *CmdModifica = nullptr;
-    QPushButton *cmdelimina = nullptr;
-    QPushButton *CmdAnteprima = nullptr;
-    QPushButton *CmdStampa = nullptr;
-    QPushButton *CMBGUIDA = nullptr;
-    QPushButton *CmdChiudi = nullptr;
 
     qint64 rowidCorrente() const;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    bool stampaDocumento(bool anteprima) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void costruisci();
-    // Reads the order again and shows `rowid` (the first document when it is gone).
-    void ricarica(qint64 rowid);
-    void riposiziona();
-    bool vaiARiga(qint64 rowid);
     void mostraDestinatario(const QString &codice, bool ancheZero);
 };

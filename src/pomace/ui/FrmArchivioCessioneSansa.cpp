@@ -55,18 +55,29 @@ QString suffissoRiga(int i)
     return i == 0 ? QString() : QString::number(i + 1);
 }
 
+FinestraArchivio::Descrizione descrizioneCessione(ArchivioCessioneSansa::Archivio archivio)
+{
+    const auto &c = ArchivioCessioneSansa::configurazione(archivio);
+    FinestraArchivio::Descrizione d;
+    d.parola = c.parola;
+    d.domandaElimina = c.domandaElimina;
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("DocCessioneSansa"), QStringLiteral("NDOC"),
+                                        QStringLiteral("DATADOC")};
+    d.testoGuida = QStringLiteral("Guida in linea non disponibile");
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
+
 } // namespace
 
 FrmArchivioCessioneSansa::FrmArchivioCessioneSansa(Archivio archivio, QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("DocCessioneSansa"), QStringLiteral("rowid")),
-                     parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("DocCessioneSansa"), QStringLiteral("rowid")),
+                       descrizioneCessione(archivio), parent)
     , m_archivio(archivio)
 {
     const auto &c = ArchivioCessioneSansa::configurazione(archivio);
     setObjectName(c.nome);
     setWindowTitle(c.titolo);
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     stampa = [](DocumentoStampa &d, CessioneSansa::Tipo tipo, bool ivaInclusa, bool anteprima) {
         auto imp = Stampa::ImpostaStampa(CessioneSansa::codiceStampa(tipo));
         imp.ModoAnteprima = anteprima;
@@ -76,8 +87,7 @@ FrmArchivioCessioneSansa::FrmArchivioCessioneSansa(Archivio archivio, QWidget *p
                                          tipo == CessioneSansa::Tipo::Ricevuta, imp);
     };
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    ricarica(0);
+    rileggi();
 }
 
 QWidget *FrmArchivioCessioneSansa::CreaAutofatture(QWidget *principale, const QString &)
@@ -114,8 +124,6 @@ void FrmArchivioCessioneSansa::costruisci()
     auto *gDoc = new QGridLayout(documento);
     TxtNDoc = casella(QStringLiteral("TxtNDoc"), documento);
     TxtData = casella(QStringLiteral("TxtData"), documento);
-    LblCurrentRecord = new QLabel(documento);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     gDoc->addWidget(new QLabel(conf.etichettaNumero, documento), 0, 0);
     gDoc->addWidget(TxtNDoc, 0, 1);
     gDoc->addWidget(new QLabel(QStringLiteral("Data :"), documento), 1, 0);
@@ -207,63 +215,16 @@ void FrmArchivioCessioneSansa::costruisci()
     radice->addWidget(Frame, 1);
     Frame->setEnabled(false);
 
-    auto *pulsanti = new QHBoxLayout;
-    using Controlli::pulsante;
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdRicerca->setToolTip(QStringLiteral("Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA})
-        pulsanti->addWidget(p);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdChiudi);
-    radice->addLayout(pulsanti);
-
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { Stampa(); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
-    setPulsanteChiudi(CmdChiudi);
+    radice->addLayout(rigaPulsanti());
 }
 
-void FrmArchivioCessioneSansa::ricarica(qint64 rowid)
+std::vector<qint64> FrmArchivioCessioneSansa::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioCessioneSansa::elenco(archivioCessione(), m_archivio), rowid))
-        riposiziona();
+    return ArchivioCessioneSansa::elenco(archivioCessione(), m_archivio);
 }
 
-void FrmArchivioCessioneSansa::riposiziona()
+void FrmArchivioCessioneSansa::mostraDocumento()
 {
-    const bool vuoto = posizione() < 0;
-    LblCurrentRecord->setText(contatore(ArchivioCessioneSansa::configurazione(m_archivio).parola));
-    for (QPushButton *b :
-         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
-        b->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    Frame->setEnabled(false);
     mostraProduttore();
     CalcolaTotali();
 }
@@ -339,68 +300,42 @@ void FrmArchivioCessioneSansa::CalcolaTotali()
     TxtTotAutofattura->setText(Formato::numero(d.totDoc, MascheraCessione));
 }
 
-void FrmArchivioCessioneSansa::Avanti()
+void FrmArchivioCessioneSansa::abilitaModifica(bool attiva)
 {
-    if (!CmdAvanti->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Successivo);
-    Frame->setEnabled(false);
+    Frame->setEnabled(attiva);
 }
 
-void FrmArchivioCessioneSansa::Indietro()
+QWidget *FrmArchivioCessioneSansa::primoCampoModifica() const
 {
-    if (!CmdIndietro->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Precedente);
-    Frame->setEnabled(false);
+    return TxtNDoc;
 }
 
-void FrmArchivioCessioneSansa::CmdModifica_Click()
+bool FrmArchivioCessioneSansa::confermaEliminazione(qint64 rowid)
 {
-    if (!CmdModifica->isEnabled())
-        return;
-    Frame->setEnabled(true);
-    TxtNDoc->setFocus(Qt::OtherFocusReason);
+    return !ArchivioCessioneSansa::esportato(archivioCessione(), rowid) ||
+           Messaggi::corrente().domanda(
+               QStringLiteral(
+                   "Il documento è già stato esportato in contabilità. Eliminarlo comunque?"),
+               QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true);
 }
 
-void FrmArchivioCessioneSansa::cmdelimina_Click()
+bool FrmArchivioCessioneSansa::eliminaDocumento(qint64 rowid)
 {
-    if (!cmdelimina->isEnabled() || !haScheda())
-        return;
-    Messaggi &m = Messaggi::corrente();
-    if (!m.domanda(ArchivioCessioneSansa::configurazione(m_archivio).domandaElimina,
-                   QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
-        return;
-    const qint64 rowid = chiaveCorrente().toLongLong();
-    if (ArchivioCessioneSansa::esportato(archivioCessione(), rowid) &&
-        !m.domanda(QStringLiteral(
-                       "Il documento è già stato esportato in contabilità. Eliminarlo comunque?"),
-                   QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
-        return;
-    scarta();
     ArchivioCessioneSansa::elimina(archivioCessione(), rowid);
-    ricarica(0);
+    return true;
 }
 
-void FrmArchivioCessioneSansa::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioCessioneSansa::trovaNumero(const QVariant &numero)
 {
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    const auto numero =
-        FrmArchiviRicerca::Cerca(this, {QStringLiteral("DocCessioneSansa"), QStringLiteral("NDOC"),
-                                        QStringLiteral("DATADOC")});
-    // Only this search's find moves, and only to a document of this archive.
-    if (!numero)
-        return;
+    // Only a document of this archive.
     if (const auto r = ArchivioCessioneSansa::perNumero(
-            archivioCessione(), m_archivio, static_cast<qint64>(FUNZIONI::ValoreNumerico(*numero))))
-        vaiATrovata({*r});
+            archivioCessione(), m_archivio, static_cast<qint64>(FUNZIONI::ValoreNumerico(numero))))
+        return {*r};
+    return {};
 }
 
-void FrmArchivioCessioneSansa::CmdVisualizza_Click()
+void FrmArchivioCessioneSansa::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     const auto l = ArchivioCessioneSansa::lista(archivioCessione(), m_archivio);
     ElencoDocumenti::Apertura a;
     a.tipo = ArchivioCessioneSansa::configurazione(m_archivio).tipoLista;
@@ -424,7 +359,7 @@ void FrmArchivioCessioneSansa::CmdVisualizza_Click()
     ElencoDocumenti::apri(this, a);
 }
 
-bool FrmArchivioCessioneSansa::controllaPerStampa()
+bool FrmArchivioCessioneSansa::primaDiStampare()
 {
     const auto rifiuto = ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(),
                                                           campagnaCessione());
@@ -452,27 +387,24 @@ bool FrmArchivioCessioneSansa::stampaCorrente(bool anteprima)
                   anteprima);
 }
 
-void FrmArchivioCessioneSansa::Anteprima()
+bool FrmArchivioCessioneSansa::stampaDocumento(bool anteprima)
 {
-    // Pending corrections are written first (or refused, and nothing shows): what shows is
+    // Pending corrections were written first (or refused, and nothing shows): what shows is
     // what is stored.
-    if (!controllaPerStampa() || !CmdAnteprima->isEnabled() || !assesta())
-        return;
-    stampaCorrente(true);
+    return stampaCorrente(anteprima);
 }
 
-void FrmArchivioCessioneSansa::Stampa()
+void FrmArchivioCessioneSansa::comandoStampa()
 {
-    if (!controllaPerStampa() || !CmdStampa->isEnabled() || !assesta())
+    if (!prontaStampa(false))
         return;
-    if (m_archivio == Archivio::Fatture) {
+    if (m_archivio == Archivio::Fatture)
         stampaCorrente(false);
-        return;
-    }
-    FrmArchivioAutofattureCessioneSansaStampa(this).exec();
+    else
+        FrmArchivioAutofattureCessioneSansaStampa(this).exec();
 }
 
-bool FrmArchivioCessioneSansa::StampaDocumento()
+bool FrmArchivioCessioneSansa::stampaSoloCorrente()
 {
     if (!assesta())
         return false;
@@ -537,20 +469,13 @@ EsitoScheda FrmArchivioCessioneSansa::scriviScheda(db::Database &db, Scheda &s,
 
 void FrmArchivioCessioneSansa::keyPressEvent(QKeyEvent *e)
 {
-    const QString modulo = objectName();
     switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(modulo, QStringLiteral("CmdAnteprima_Click"), [this] { Anteprima(); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(modulo, QStringLiteral("CmdStampa_Click"), [this] { Stampa(); });
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
         return;
     default:
-        FinestraScheda::keyPressEvent(e);
+        FinestraArchivio::keyPressEvent(e);
     }
 }
 
@@ -573,7 +498,7 @@ bool FrmArchivioCessioneSansa::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }
 
 FrmArchivioAutofattureCessioneSansaStampa::FrmArchivioAutofattureCessioneSansaStampa(
@@ -617,7 +542,7 @@ FrmArchivioAutofattureCessioneSansaStampa::FrmArchivioAutofattureCessioneSansaSt
 void FrmArchivioAutofattureCessioneSansaStampa::CmdStampa_Click()
 {
     if (OptStampaSingola->isChecked()) {
-        m_archivio->StampaDocumento();
+        m_archivio->stampaSoloCorrente();
         accept();
         return;
     }
@@ -629,7 +554,7 @@ void FrmArchivioAutofattureCessioneSansaStampa::CmdStampa_Click()
     }
     const int inizio = m_archivio->posizione();
     for (int i = 0; i < r.quante; ++i) {
-        if (!m_archivio->vaiAPosizione(inizio + i) || !m_archivio->StampaDocumento())
+        if (!m_archivio->vaiAPosizione(inizio + i) || !m_archivio->stampaSoloCorrente())
             break;
     }
     accept();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioCessioneSansa.h"
 
 #include <QDialog>
@@ -22,7 +22,7 @@ class QRadioButton;
 // corrected: the correction is checked and written with its totals (a self-invoice's number
 // carried into its series) when the window moves, searches, lists, prints or closes. The print
 // form follows the document's kind.
-class FrmArchivioCessioneSansa : public FinestraScheda
+class FrmArchivioCessioneSansa : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -32,19 +32,12 @@ public:
     static QWidget *CreaFatture(QWidget *principale, const QString &argomento);
 
     Archivio archivio() const { return m_archivio; }
-    void Avanti();
-    void Indietro();
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
-    void Anteprima();
-    void Stampa();
     void mostraProduttore();
     void CalcolaTotali();
 
-    // Prints the current document without preview; false when it did not go out.
-    bool StampaDocumento();
+    // Prints the current document without preview (settled first); false when it did not go
+    // out.
+    bool stampaSoloCorrente();
     // The numbers of the documents from the current one on, in the archive's order.
     std::vector<qint32> numeriDaCorrente();
     // The document as the boxes show it.
@@ -56,7 +49,6 @@ public:
     std::function<bool(DocumentoStampa &, CessioneSansa::Tipo, bool ivaInclusa, bool anteprima)>
         stampa;
 
-    QLabel *LblCurrentRecord = nullptr;
     QFrame *Frame = nullptr;
     QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *txtcodice = nullptr, *TxtCognome = nullptr,
               *TxtNome = nullptr, *txtindirizzo = nullptr, *TxtCap = nullptr, *TxtCitta = nullptr,
@@ -64,12 +56,20 @@ public:
               *TxtTotIva = nullptr, *TxtTotAutofattura = nullptr;
     std::array<QLineEdit *, 3> TxtTipoOlio{}, TxtQta{}, TxtPrezzoU{}, TxtAliquota{};
     std::array<QLineEdit *, 11> TxtDescrizione{}; // lines 4 to 10 at their index
-    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
-                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
-                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CMBGUIDA = nullptr,
-                *CmdChiudi = nullptr;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool confermaEliminazione(qint64 chiave) override;
+    bool eliminaDocumento(qint64 chiave) override;
+    bool primaDiStampare() override;
+    bool stampaDocumento(bool anteprima) override;
+    // A self-invoice opens the range dialog; an invoice prints at once.
+    void comandoStampa() override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
@@ -78,11 +78,8 @@ protected:
 
 private:
     void costruisci();
-    void ricarica(qint64 rowid);
-    void riposiziona();
     ArchivioCessioneSansa::Testi testi();
     CessioneSansa::Tipo tipoCorrente();
-    bool controllaPerStampa();
     bool stampaCorrente(bool anteprima);
 
     Archivio m_archivio;

@@ -10,8 +10,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ComandiFinestre.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
-#include "foundation/ui/Pulsanti.h"
 #include "movements/DDTRitiro.h"
 #include "pomace/DDTSansa.h"
 #include "printing/ImpostazioniStampa.h"
@@ -27,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -54,21 +51,32 @@ ArchivioDDTSansa::Numerazione numerazioneDi(const Scheda &s)
             dataDi(s.valore(QStringLiteral("Data"))),
             static_cast<qint32>(s.valore(QStringLiteral("NDDT")).toLongLong())};
 }
+FinestraArchivio::Descrizione descrizioneDdt()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ddt ");
+    d.domandaElimina = QStringLiteral("Eliminare Il DDT Corrente ?");
+    d.titoloElimina = QStringLiteral("Elimina DDT");
+    d.iconaElimina = Messaggi::Icona::Domanda;
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("DDTScaricoSansa"), QStringLiteral("NDDT"),
+                                        QStringLiteral("Data")};
+    d.testoGuida = QStringLiteral("Guida in linea non disponibile");
+    // Moving to another document always ends editing.
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
 } // namespace
 
 FrmArchivioDdtScaricoSansa::FrmArchivioDdtScaricoSansa(ArchivioDDTSansa::Selezione selezione,
                                                        qint64 rowid, QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("DDTScaricoSansa"), QStringLiteral("rowid")),
-                     parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("DDTScaricoSansa"), QStringLiteral("rowid")),
+                       descrizioneDdt(), parent)
     , m_selezione(selezione)
 {
     setObjectName(ModuloArchivio);
     setWindowTitle(QStringLiteral("Archivio  DDT Scarico Sansa"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    ricarica(rowid);
+    rileggi(rowid);
 }
 
 QWidget *FrmArchivioDdtScaricoSansa::Crea(QWidget *principale, const QString &argomento)
@@ -84,8 +92,6 @@ QWidget *FrmArchivioDdtScaricoSansa::Crea(QWidget *principale, const QString &ar
 void FrmArchivioDdtScaricoSansa::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     radice->addWidget(LblCurrentRecord);
 
     Frame = new QFrame(this);
@@ -223,46 +229,9 @@ void FrmArchivioDdtScaricoSansa::costruisci()
     colonne->addWidget(merce, 1);
     radice->addWidget(Frame, 1);
 
-    auto *pulsanti = new QHBoxLayout;
-    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
-                                      QStringLiteral("Documento precedente"));
-    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
-                                    QStringLiteral("Documento successivo"));
-    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"),
-                                     QStringLiteral("Ricerca"));
-    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
-                                        QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica =
-        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
-                            QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
-                                     QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
-                                       QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
-                                    QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
-        pulsanti->addWidget(p);
-    radice->addLayout(pulsanti);
-
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
+    radice->addLayout(rigaPulsanti());
     for (QLineEdit *t : {TxtPesoRiscontrato, TxtPrezzoUnitario})
         connect(t, &QLineEdit::textChanged, this, [this] { CalcolaTotali(); });
-    setPulsanteChiudi(CmdChiudi);
 }
 
 qint64 FrmArchivioDdtScaricoSansa::rowidCorrente() const
@@ -270,22 +239,18 @@ qint64 FrmArchivioDdtScaricoSansa::rowidCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : 0;
 }
 
-void FrmArchivioDdtScaricoSansa::ricarica(qint64 rowid)
+std::vector<qint64> FrmArchivioDdtScaricoSansa::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioDDTSansa::elenco(archivioSansa(), m_selezione), rowid))
-        riposiziona();
+    return ArchivioDDTSansa::elenco(archivioSansa(), m_selezione);
 }
 
-void FrmArchivioDdtScaricoSansa::riposiziona()
+bool FrmArchivioDdtScaricoSansa::listaDisponibile() const
 {
-    const bool vuoto = posizione() < 0;
-    LblCurrentRecord->setText(contatore(QStringLiteral("Ddt ")));
-    for (QPushButton *p :
-         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
-        p->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ComandiFinestre::disponibile(FinestraElencoSansa));
-    // Moving to another document always ends editing.
-    Frame->setEnabled(false);
+    return ComandiFinestre::disponibile(FinestraElencoSansa);
+}
+
+void FrmArchivioDdtScaricoSansa::mostraDocumento()
+{
     mostraDestinatario();
     CalcolaTotali();
 }
@@ -325,67 +290,39 @@ void FrmArchivioDdtScaricoSansa::CalcolaTotali()
     TxtTotDoc->setText(i.totale);
 }
 
-void FrmArchivioDdtScaricoSansa::Avanti()
+void FrmArchivioDdtScaricoSansa::abilitaModifica(bool attiva)
 {
-    if (!CmdAvanti->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Successivo);
+    Frame->setEnabled(attiva);
 }
 
-void FrmArchivioDdtScaricoSansa::Indietro()
+QWidget *FrmArchivioDdtScaricoSansa::primoCampoModifica() const
 {
-    if (!CmdIndietro->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Precedente);
+    return TxtData;
 }
 
-void FrmArchivioDdtScaricoSansa::CmdModifica_Click()
+bool FrmArchivioDdtScaricoSansa::eliminaDocumento(qint64 rowid)
 {
-    if (!CmdModifica->isEnabled())
-        return;
-    Frame->setEnabled(true);
-    TxtData->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmArchivioDdtScaricoSansa::cmdelimina_Click()
-{
-    if (!cmdelimina->isEnabled())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare Il DDT Corrente ?"),
-                                      QStringLiteral("Elimina DDT"), Messaggi::Icona::Domanda,
-                                      true))
-        return;
-    const qint64 rowid = rowidCorrente();
-    // Pending edits of a document being deleted are dropped with it.
-    scarta();
     try {
         ArchivioDDTSansa::elimina(archivioSansa(), rowid);
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(e, ModuloArchivio, QStringLiteral("cmdelimina_Click")));
-        return;
+        return false;
     }
-    ricarica(0);
+    return true;
 }
 
-void FrmArchivioDdtScaricoSansa::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioDdtScaricoSansa::trovaNumero(const QVariant &numero)
 {
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    const auto numero = FrmArchiviRicerca::Cerca(
-        this, {QStringLiteral("DDTScaricoSansa"), QStringLiteral("NDDT"), QStringLiteral("Data")});
-    // Only this search's find moves, and only to a document of this selection.
-    if (!numero)
-        return;
+    // Only a document of this selection.
     if (const auto r = ArchivioDDTSansa::perNumero(archivioSansa(), m_selezione,
-                                                   FUNZIONI::ValoreNumerico(*numero)))
-        vaiATrovata({*r});
+                                                   FUNZIONI::ValoreNumerico(numero)))
+        return {*r};
+    return {};
 }
 
-void FrmArchivioDdtScaricoSansa::CmdVisualizza_Click()
+void FrmArchivioDdtScaricoSansa::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     // The list opens on the reason of this selection; a pomace plant looks at its other uses.
     QString causale;
     if (m_selezione == ArchivioDDTSansa::Selezione::Restituzione)
@@ -397,19 +334,16 @@ void FrmArchivioDdtScaricoSansa::CmdVisualizza_Click()
     ComandiFinestre::apri(FinestraElencoSansa, padre, causale);
 }
 
-void FrmArchivioDdtScaricoSansa::stampaDocumento(bool anteprima)
+bool FrmArchivioDdtScaricoSansa::stampaDocumento(bool anteprima)
 {
-    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
-    // A correction is written first (or refused, and nothing prints): what prints is stored.
-    if (!pulsante->isEnabled() || !assesta())
-        return;
+    // A correction was written first (or refused, and nothing prints): what prints is stored.
     auto doc =
         DDTSansa::documentoStampa(archivioSansa(), ContestoParametri::corrente(), rowidCorrente());
     if (!doc)
-        return;
+        return false;
     auto impostazioni = Stampa::ImpostaStampa(DDTSansa::CodiceStampa);
     impostazioni.ModoAnteprima = anteprima;
-    Stampa::StampaDDT(*doc, false, impostazioni);
+    return Stampa::StampaDDT(*doc, false, impostazioni);
 }
 
 bool FrmArchivioDdtScaricoSansa::ControlloScheda(const Scheda &, QString &MsgErr)
@@ -462,20 +396,12 @@ EsitoScheda FrmArchivioDdtScaricoSansa::scriviScheda(db::Database &db, Scheda &s
 void FrmArchivioDdtScaricoSansa::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(ModuloArchivio, QStringLiteral("CmdAnteprima_Click"),
-                        [this] { stampaDocumento(true); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloArchivio, QStringLiteral("CmdStampa_Click"),
-                        [this] { stampaDocumento(false); });
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
         return;
     default:
-        FinestraScheda::keyPressEvent(e);
+        FinestraArchivio::keyPressEvent(e);
     }
 }
 
@@ -488,5 +414,5 @@ bool FrmArchivioDdtScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)
         if (auto *t = qobject_cast<QLineEdit *>(oggetto))
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioDDTSansa.h"
 
 #include <vector>
@@ -10,7 +10,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // "Archivio  DDT Scarico Sansa": the stored pomace transport documents of one selection (sale
 // and other use, or return to the producers) one at a time, by date and number. After
@@ -18,7 +17,7 @@ class QPushButton;
 // new document and written when the window moves, searches, prints or closes, its number
 // carried into the document's series. The addressee block shows the registry row of the
 // document's reason and code; the amounts are those of the verified weight.
-class FrmArchivioDdtScaricoSansa : public FinestraScheda
+class FrmArchivioDdtScaricoSansa : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -29,13 +28,6 @@ public:
     // optionally on one document).
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    void Avanti();
-    void Indietro();
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
-    void stampaDocumento(bool anteprima);
     // The addressee block from the reason and code the boxes show now.
     void mostraDestinatario();
     void CalcolaTotali();
@@ -45,7 +37,6 @@ public:
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
-    QLabel *LblCurrentRecord = nullptr;
     QFrame *Frame = nullptr;
     QLineEdit *TxtCausaleScarico = nullptr;
     QLineEdit *TxtNddt = nullptr;
@@ -76,18 +67,18 @@ public:
     QLineEdit *TxtTotDoc = nullptr;
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
-    QPushButton *CmdIndietro = nullptr;
-    QPushButton *CmdAvanti = nullptr;
-    QPushButton *CmdRicerca = nullptr;
-    QPushButton *CmdVisualizza = nullptr;
-    QPushButton *CmdModifica = nullptr;
-    QPushButton *cmdelimina = nullptr;
-    QPushButton *CmdAnteprima = nullptr;
-    QPushButton *CmdStampa = nullptr;
-    QPushButton *CMBGUIDA = nullptr;
-    QPushButton *CmdChiudi = nullptr;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    bool stampaDocumento(bool anteprima) override;
+    // The list is the pomace DDT list window, opened in this window's place.
+    void apriLista() override;
+    bool listaDisponibile() const override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
@@ -96,9 +87,6 @@ protected:
 
 private:
     void costruisci();
-    // Reads the selection again and shows `rowid` (the first document when it is not there).
-    void ricarica(qint64 rowid);
-    void riposiziona();
 
     ArchivioDDTSansa::Selezione m_selezione;
 };

@@ -10,8 +10,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicercaAvanzata.h"
-#include "foundation/ui/Pulsanti.h"
 #include "pomace/DDTSansa.h"
 #include "pomace/FattureSansa.h"
 #include "pomace/ui/FrmStampaDocumenti.h"
@@ -26,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -51,16 +48,24 @@ QString campagnaAperta()
     return FUNZIONI::TestoNonNullo(
         ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia")));
 }
+FinestraArchivio::Descrizione descrizioneFatture()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Fattura ");
+    d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
+    d.testoGuida = QStringLiteral("Guida in linea non disponibile");
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Frecce;
+    return d;
+}
 } // namespace
 
 FrmArchivioFattureSansa::FrmArchivioFattureSansa(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("FatturaScaricoSansa"), QStringLiteral("rowid")),
-                     parent)
+    : FinestraArchivio(
+          ArchivioSchede(QStringLiteral("FatturaScaricoSansa"), QStringLiteral("rowid")),
+          descrizioneFatture(), parent)
 {
     setObjectName(ModuloFattureSansa);
     setWindowTitle(QStringLiteral(" Archivio Fatture Scarico Sansa"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     stampa = [](DocumentoStampa &d, bool anteprima) {
         auto impostazioni = Stampa::ImpostaStampa(FattureSansa::codiceStampa());
         impostazioni.ModoAnteprima = anteprima;
@@ -68,8 +73,7 @@ FrmArchivioFattureSansa::FrmArchivioFattureSansa(QWidget *parent)
     };
     dialogoStampa = new FrmStampaDocumenti(this);
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    ricarica(0);
+    rileggi();
 }
 
 QWidget *FrmArchivioFattureSansa::Crea(QWidget *principale, const QString &)
@@ -82,8 +86,6 @@ QWidget *FrmArchivioFattureSansa::Crea(QWidget *principale, const QString &)
 void FrmArchivioFattureSansa::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     radice->addWidget(LblCurrentRecord);
     Frame = new QFrame(this);
     Frame->setObjectName(QStringLiteral("Frame"));
@@ -198,45 +200,7 @@ void FrmArchivioFattureSansa::costruisci()
     radice->addWidget(Frame, 1);
     Frame->setEnabled(false);
 
-    auto *pulsanti = new QHBoxLayout;
-    using Controlli::pulsante;
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA})
-        pulsanti->addWidget(p);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdChiudi);
-    radice->addLayout(pulsanti);
-
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { Stampa(); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
-    setPulsanteChiudi(CmdChiudi);
+    radice->addLayout(rigaPulsanti());
 }
 
 qint64 FrmArchivioFattureSansa::rowidCorrente() const
@@ -244,21 +208,13 @@ qint64 FrmArchivioFattureSansa::rowidCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : 0;
 }
 
-void FrmArchivioFattureSansa::ricarica(qint64 rowid)
+std::vector<qint64> FrmArchivioFattureSansa::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioFattureSansa::elenco(archivioFatture()), rowid))
-        riposiziona();
+    return ArchivioFattureSansa::elenco(archivioFatture());
 }
 
-void FrmArchivioFattureSansa::riposiziona()
+void FrmArchivioFattureSansa::mostraDocumento()
 {
-    const bool vuoto = posizione() < 0;
-    LblCurrentRecord->setText(contatore(QStringLiteral("Fattura ")));
-    for (QPushButton *p :
-         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
-        p->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    Frame->setEnabled(false);
     mostraDestinatario();
     CalcolaTotali();
 }
@@ -317,68 +273,35 @@ void FrmArchivioFattureSansa::CalcolaTotali()
     TxtTotDocumento->setText(Formato::numero(t.documento, MascheraTotali));
 }
 
-void FrmArchivioFattureSansa::Avanti()
+void FrmArchivioFattureSansa::abilitaModifica(bool attiva)
 {
-    if (!CmdAvanti->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Successivo);
+    Frame->setEnabled(attiva);
 }
 
-void FrmArchivioFattureSansa::Indietro()
+QWidget *FrmArchivioFattureSansa::primoCampoModifica() const
 {
-    if (!CmdIndietro->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Precedente);
+    return TxtNDoc;
 }
 
-void FrmArchivioFattureSansa::CmdModifica_Click()
+bool FrmArchivioFattureSansa::eliminaDocumento(qint64 rowid)
 {
-    if (!CmdModifica->isEnabled())
-        return;
-    Frame->setEnabled(true);
-    TxtNDoc->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmArchivioFattureSansa::cmdelimina_Click()
-{
-    if (!cmdelimina->isEnabled())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    const qint64 rowid = rowidCorrente();
-    scarta();
     try {
         ArchivioFattureSansa::elimina(archivioFatture(), rowid);
     } catch (const db::DbError &e) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(e, ModuloFattureSansa, QStringLiteral("cmdelimina_Click")));
-        return;
+        return false;
     }
-    ricarica(0);
+    return true;
 }
 
-void FrmArchivioFattureSansa::CmdRicerca_Click()
+std::optional<qint64> FrmArchivioFattureSansa::trovaAvanzata(const RicercaArchivi::Criteri &criteri)
 {
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    FrmArchiviRicercaAvanzata *ricerca = FrmArchiviRicercaAvanzata::istanza();
-    if (ricerca->ShowForm(this) != 1)
-        return;
-    const auto trovata =
-        ArchivioFattureSansa::cerca(archivioFatture(), ricerca->criteri, rowidCorrente());
-    if (!trovata) {
-        Messaggi::corrente().informazione(QStringLiteral("Non trovato."));
-        return;
-    }
-    ricaricaOrdine(ArchivioFattureSansa::elenco(archivioFatture()), *trovata);
+    return ArchivioFattureSansa::cerca(archivioFatture(), criteri, rowidCorrente());
 }
 
-void FrmArchivioFattureSansa::CmdVisualizza_Click()
+void FrmArchivioFattureSansa::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     const ArchivioFattureSansa::Lista l = ArchivioFattureSansa::lista(archivioFatture());
     ElencoDocumenti::Apertura a;
     a.tipo = 8;
@@ -398,7 +321,7 @@ void FrmArchivioFattureSansa::CmdVisualizza_Click()
     ElencoDocumenti::apri(this, a);
 }
 
-bool FrmArchivioFattureSansa::controllaPerStampa()
+bool FrmArchivioFattureSansa::primaDiStampare()
 {
     const auto rifiuto = ArchivioFattureSansa::controlla(
         TxtNDoc->text(), TxtData->text(), TxtCausaleScarico->text(), txtcodice->text(),
@@ -416,34 +339,27 @@ bool FrmArchivioFattureSansa::stampaUna(qint64 rowid, bool anteprima)
     return d && stampa(*d, anteprima);
 }
 
-void FrmArchivioFattureSansa::Anteprima()
+bool FrmArchivioFattureSansa::stampaDocumento(bool anteprima)
 {
-    if (!controllaPerStampa() || !CmdAnteprima->isEnabled() || !assesta())
-        return;
-    stampaUna(rowidCorrente(), true);
-}
-
-void FrmArchivioFattureSansa::Stampa()
-{
-    // A correction is written first (or refused, and nothing prints): what prints is stored.
-    if (!controllaPerStampa() || !CmdStampa->isEnabled() || !assesta())
-        return;
+    if (anteprima)
+        return stampaUna(rowidCorrente(), true);
+    // A correction was written first (or refused, and nothing prints): what prints is stored.
     if (dialogoStampa->ShowForm() != 1)
-        return;
-    if (!dialogoStampa->StampaDocumentiDallaDataAllaData) {
-        stampaUna(rowidCorrente(), false);
-        return;
-    }
+        return false;
+    if (!dialogoStampa->StampaDocumentiDallaDataAllaData)
+        return stampaUna(rowidCorrente(), false);
     const auto periodo = ArchivioFattureSansa::nelPeriodo(
         archivioFatture(), Formato::leggiData(dialogoStampa->DallaData),
         Formato::leggiData(dialogoStampa->AllaData));
     if (periodo.empty()) {
         Messaggi::corrente().avviso(QStringLiteral("Nessun documento trovato"));
-        return;
+        return false;
     }
     // Each invoice is its own print job (and its own hand-over when printed graphically).
+    bool stampate = false;
     for (qint64 rowid : periodo)
-        stampaUna(rowid, false);
+        stampate = stampaUna(rowid, false) || stampate;
+    return stampate;
 }
 
 bool FrmArchivioFattureSansa::ControlloScheda(const Scheda &s, QString &MsgErr)
@@ -489,20 +405,12 @@ EsitoScheda FrmArchivioFattureSansa::scriviScheda(db::Database &db, Scheda &s,
 void FrmArchivioFattureSansa::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(ModuloFattureSansa, QStringLiteral("CmdAnteprima_Click"),
-                        [this] { Anteprima(); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloFattureSansa, QStringLiteral("CmdStampa_Click"),
-                        [this] { Stampa(); });
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
         return;
     default:
-        FinestraScheda::keyPressEvent(e);
+        FinestraArchivio::keyPressEvent(e);
     }
 }
 
@@ -516,5 +424,5 @@ bool FrmArchivioFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
         if (auto *t = qobject_cast<QLineEdit *>(oggetto))
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioFattureSansa.h"
 
 #include <array>
@@ -10,7 +10,6 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class FrmStampaDocumenti;
 
 // " Archivio Fatture Scarico Sansa": the stored pomace sale invoices one at a time, by date and
@@ -19,7 +18,7 @@ class FrmStampaDocumenti;
 // "&Modifica" number, date, reason, code and rows can be corrected: a correction is checked and
 // written (its number carried into the invoice series) when the window moves, searches, lists,
 // prints or closes.
-class FrmArchivioFattureSansa : public FinestraScheda
+class FrmArchivioFattureSansa : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -28,14 +27,6 @@ public:
 
     static constexpr int Righe = 12;
 
-    void Avanti();
-    void Indietro();
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
-    void Anteprima();
-    void Stampa();
     void mostraDestinatario();
     void CalcolaTotali();
     qint64 rowidCorrente() const;
@@ -47,7 +38,6 @@ public:
     // The range dialog; tests drive it.
     FrmStampaDocumenti *dialogoStampa = nullptr;
 
-    QLabel *LblCurrentRecord = nullptr;
     QFrame *Frame = nullptr;
     QLineEdit *TxtCausaleScarico = nullptr, *TxtNDoc = nullptr, *TxtData = nullptr,
               *txtcodice = nullptr, *TxtCognome = nullptr, *txtindirizzo = nullptr,
@@ -56,12 +46,17 @@ public:
               *TxtTotDocumento = nullptr;
     std::array<QLineEdit *, Righe> TxtDescrizione{}, TxtQuantita{}, TxtPrezzoUnitario{},
         TxtAliquota{};
-    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
-                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
-                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CMBGUIDA = nullptr,
-                *CmdChiudi = nullptr;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    bool primaDiStampare() override;
+    bool stampaDocumento(bool anteprima) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::optional<qint64> trovaAvanzata(const RicercaArchivi::Criteri &criteri) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
@@ -70,10 +65,6 @@ protected:
 
 private:
     void costruisci();
-    void ricarica(qint64 rowid);
-    void riposiziona();
     std::vector<ArchivioFattureSansa::Riga> righe(const Scheda *scheda) const;
-    // The check of the invoice shown before a preview or print; false after its message.
-    bool controllaPerStampa();
     bool stampaUna(qint64 rowid, bool anteprima);
 };

@@ -8,8 +8,6 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
-#include "foundation/ui/Pulsanti.h"
 #include "invoicing/LettureFattura.h"
 #include "pomace/RicevuteProduttori.h"
 #include "printing/ImpostazioniStampa.h"
@@ -20,10 +18,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -37,6 +33,18 @@ db::Database &archivioRicevute()
     return ArchivioAperto::corrente().database();
 }
 
+FinestraArchivio::Descrizione descrizioneRicevute()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ricevuta ");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta corrente corrente?");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteProduttori"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")};
+    // The list stays at hand on an empty archive: it is where the receipts are looked for.
+    d.listaSuVuoto = true;
+    return d;
+}
+
 QDate dataRicevutaScheda(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
@@ -47,21 +55,18 @@ QDate dataRicevutaScheda(const QVariant &v)
 } // namespace
 
 FrmArchivioRicevuteProduttori::FrmArchivioRicevuteProduttori(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(QStringLiteral("RICEVUTEPRODUTTORI"), QStringLiteral("ID")),
-                     parent)
+    : FinestraArchivio(ArchivioSchede(QStringLiteral("RICEVUTEPRODUTTORI"), QStringLiteral("ID")),
+                       descrizioneRicevute(), parent)
 {
     setObjectName(ModuloRicevuteProduttori);
     setWindowTitle(QStringLiteral(" Archivio Produttori C/Ricevute"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     stampa = [](DocumentoStampa &d, bool stampaNumero, bool anteprima) {
         auto imp = Stampa::ImpostaStampa(RicevuteProduttori::CodiceStampa);
         imp.ModoAnteprima = anteprima;
         return Stampa::StampaRicevutaProduttore(d, stampaNumero, imp);
     };
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    ricarica(0);
+    rileggi();
 }
 
 QWidget *FrmArchivioRicevuteProduttori::Crea(QWidget *principale, const QString &)
@@ -90,8 +95,6 @@ void FrmArchivioRicevuteProduttori::costruisci()
     auto *gDoc = new QGridLayout(documento);
     TxtNddt = casella(QStringLiteral("TxtNddt"), documento);
     TxtData = casella(QStringLiteral("TxtData"), documento);
-    LblCurrentRecord = new QLabel(documento);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     gDoc->addWidget(new QLabel(QStringLiteral("N° RICEVUTA  :"), documento), 0, 0);
     gDoc->addWidget(TxtNddt, 0, 1);
     gDoc->addWidget(new QLabel(QStringLiteral("DATA  :"), documento), 1, 0);
@@ -171,64 +174,16 @@ void FrmArchivioRicevuteProduttori::costruisci()
     radice->addWidget(Frame, 1);
     Frame->setEnabled(false);
 
-    auto *pulsanti = new QHBoxLayout;
-    using Controlli::pulsante;
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdRicerca->setToolTip(QStringLiteral("Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA})
-        pulsanti->addWidget(p);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdChiudi);
-    radice->addLayout(pulsanti);
-
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { Anteprima(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { Stampa(); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
-    setPulsanteChiudi(CmdChiudi);
+    radice->addLayout(rigaPulsanti());
 }
 
-void FrmArchivioRicevuteProduttori::ricarica(qint64 id)
+std::vector<qint64> FrmArchivioRicevuteProduttori::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioRicevuteProduttori::elenco(archivioRicevute()), id))
-        riposiziona();
+    return ArchivioRicevuteProduttori::elenco(archivioRicevute());
 }
 
-void FrmArchivioRicevuteProduttori::riposiziona()
+void FrmArchivioRicevuteProduttori::mostraDocumento()
 {
-    const bool vuoto = posizione() < 0;
-    LblCurrentRecord->setText(contatore(QStringLiteral("Ricevuta ")));
-    for (QPushButton *b :
-         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
-        b->setEnabled(!vuoto);
-    // The list stays at hand on an empty archive: it is where the receipts are looked for.
-    CmdVisualizza->setEnabled(ElencoDocumenti::disponibile());
-    Frame->setEnabled(false);
     mostraProduttore();
     CalcolaTotali();
 }
@@ -275,61 +230,32 @@ void FrmArchivioRicevuteProduttori::CalcolaTotali()
     TxtTotRicevuta->setText(Formato::numero(t.totale, MascheraRicevute));
 }
 
-void FrmArchivioRicevuteProduttori::Avanti()
+void FrmArchivioRicevuteProduttori::abilitaModifica(bool attiva)
 {
-    if (!CmdAvanti->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Successivo);
+    Frame->setEnabled(attiva);
 }
 
-void FrmArchivioRicevuteProduttori::Indietro()
+QWidget *FrmArchivioRicevuteProduttori::primoCampoModifica() const
 {
-    if (!CmdIndietro->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Precedente);
+    return TxtData;
 }
 
-void FrmArchivioRicevuteProduttori::CmdModifica_Click()
+bool FrmArchivioRicevuteProduttori::eliminaDocumento(qint64 chiave)
 {
-    if (!CmdModifica->isEnabled())
-        return;
-    Frame->setEnabled(true);
-    TxtData->setFocus(Qt::OtherFocusReason);
+    ArchivioRicevuteProduttori::elimina(archivioRicevute(), chiave);
+    return true;
 }
 
-void FrmArchivioRicevuteProduttori::cmdelimina_Click()
+std::vector<qint64> FrmArchivioRicevuteProduttori::trovaNumero(const QVariant &numero)
 {
-    if (!cmdelimina->isEnabled() || !haScheda())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta corrente corrente?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    const qint64 id = chiaveCorrente().toLongLong();
-    scarta();
-    ArchivioRicevuteProduttori::elimina(archivioRicevute(), id);
-    ricarica(0);
-}
-
-void FrmArchivioRicevuteProduttori::CmdRicerca_Click()
-{
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    const auto numero =
-        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteProduttori"),
-                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
-    // Only this search's find moves.
-    if (!numero)
-        return;
     if (const auto id = ArchivioRicevuteProduttori::perNumero(
-            archivioRicevute(), static_cast<qint64>(FUNZIONI::ValoreNumerico(*numero))))
-        vaiATrovata({*id});
+            archivioRicevute(), static_cast<qint64>(FUNZIONI::ValoreNumerico(numero))))
+        return {*id};
+    return {};
 }
 
-void FrmArchivioRicevuteProduttori::CmdVisualizza_Click()
+void FrmArchivioRicevuteProduttori::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     ElencoDocumenti::Apertura a;
     a.tipo = 11;
     a.sql = ArchivioRicevuteProduttori::lista();
@@ -343,29 +269,13 @@ void FrmArchivioRicevuteProduttori::CmdVisualizza_Click()
     ElencoDocumenti::apri(this, a);
 }
 
-bool FrmArchivioRicevuteProduttori::stampaCorrente(bool anteprima)
+bool FrmArchivioRicevuteProduttori::stampaDocumento(bool anteprima)
 {
-    if (!haScheda())
-        return false;
     DocumentoStampa d = ArchivioRicevuteProduttori::documento(
         archivioRicevute(), TxtNddt->text(), Formato::leggiData(TxtData->text()),
         static_cast<qint64>(Formato::leggiNumeroIniziale(txtcodice->text())), righe());
     // The archive's reprint never prints the number line.
     return stampa(d, false, anteprima);
-}
-
-void FrmArchivioRicevuteProduttori::Anteprima()
-{
-    if (!CmdAnteprima->isEnabled() || !assesta())
-        return;
-    stampaCorrente(true);
-}
-
-void FrmArchivioRicevuteProduttori::Stampa()
-{
-    if (!CmdStampa->isEnabled() || !assesta())
-        return;
-    stampaCorrente(false);
 }
 
 bool FrmArchivioRicevuteProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
@@ -400,22 +310,6 @@ EsitoScheda FrmArchivioRicevuteProduttori::scriviScheda(db::Database &db, Scheda
         });
 }
 
-void FrmArchivioRicevuteProduttori::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(ModuloRicevuteProduttori, QStringLiteral("CmdAnteprima_Click"),
-                        [this] { Anteprima(); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloRicevuteProduttori, QStringLiteral("CmdStampa_Click"),
-                        [this] { Stampa(); });
-        return;
-    default:
-        FinestraScheda::keyPressEvent(e);
-    }
-}
-
 bool FrmArchivioRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
@@ -428,5 +322,5 @@ bool FrmArchivioRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento
         if (seleziona)
             QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -10,7 +10,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "movements/DDTRitiro.h"
 #include "printing/ImpostazioniStampa.h"
@@ -52,23 +51,32 @@ QDate dataScheda(const QVariant &v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
+FinestraArchivio::Descrizione descrizioneDdt()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ddt ");
+    d.domandaElimina =
+        QStringLiteral("Eliminare il ddt di vendita olio e riportare l'olio in giacenza ?");
+    d.titoloElimina = QStringLiteral("Elimina DDT");
+    d.ricerca = RicercaArchivi::Origine{DDTVenditaOlio::Tabella, QStringLiteral("NDDT"),
+                                        QStringLiteral("Data")};
+    // Landing on a document always ends editing.
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
+
 } // namespace
 
 FrmArchivioDDTVenditaOlio::FrmArchivioDDTVenditaOlio(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(DDTVenditaOlio::Tabella, QStringLiteral("ID")), parent)
+    : FinestraArchivio(ArchivioSchede(DDTVenditaOlio::Tabella, QStringLiteral("ID")),
+                       descrizioneDdt(), parent)
 {
     setObjectName(ModuloArchivioOlio);
     setWindowTitle(QStringLiteral(" Archivio DDT Vendita Olio"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
     m_selettore = m_selettoreFinestra.get();
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
-        atterra();
-        caricaPosture();
-    });
-    ricarica(0);
+    rileggi();
 }
 
 QWidget *FrmArchivioDDTVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -79,8 +87,6 @@ QWidget *FrmArchivioDDTVenditaOlio::Crea(QWidget *principale, const QString &)
 void FrmArchivioDDTVenditaOlio::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     radice->addWidget(LblCurrentRecord);
 
     Frame = new QFrame(this);
@@ -207,47 +213,12 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     lega(Text2, QStringLiteral("LOTTO"));
     lega(Text1, QStringLiteral("IDPOSTURADEST"));
 
-    auto *pulsanti = new QHBoxLayout;
-    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
-                                      QStringLiteral("Documento precedente"));
-    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
-                                    QStringLiteral("Documento successivo"));
-    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"),
-                                     QStringLiteral("Ricerca"));
-    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
-                                        QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica =
-        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
-                            QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
-                                     QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
-                                       QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
-                                    QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
-        pulsanti->addWidget(p);
-    radice->addLayout(pulsanti);
+    radice->addLayout(rigaPulsanti());
 
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
     Guardia::collega(CmdAggiungiPostura, &QPushButton::clicked, this,
                      [this] { CmdAggiungiPostura_Click(); });
     Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
                      [this] { CmdEliminaPostura_Click(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
     // A choice in a list writes its position; typed text writes nothing.
     connect(CmbDescrizione, &QComboBox::activated, this, [this](int i) {
         // The category's id and its name, which the document prints.
@@ -261,7 +232,6 @@ void FrmArchivioDDTVenditaOlio::costruisci()
         TxtCausaleScarico->setText(t.toUpper());
         TxtCausaleScarico->setCursorPosition(pos);
     });
-    setPulsanteChiudi(CmdChiudi);
 }
 
 qint64 FrmArchivioDDTVenditaOlio::idCorrente() const
@@ -269,23 +239,30 @@ qint64 FrmArchivioDDTVenditaOlio::idCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : -1;
 }
 
-void FrmArchivioDDTVenditaOlio::ricarica(qint64 id)
+std::vector<qint64> FrmArchivioDDTVenditaOlio::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioDDTVenditaOlio::elenco(archivioOlio()), id)) {
-        atterra();
-        caricaPosture();
-    }
+    return ArchivioDDTVenditaOlio::elenco(archivioOlio());
+}
+
+void FrmArchivioDDTVenditaOlio::mostraDocumento()
+{
+    atterra();
+    caricaPosture();
+}
+
+void FrmArchivioDDTVenditaOlio::abilitaModifica(bool attiva)
+{
+    Frame->setEnabled(attiva);
+}
+
+QWidget *FrmArchivioDDTVenditaOlio::primoCampoModifica() const
+{
+    return TxtData;
 }
 
 void FrmArchivioDDTVenditaOlio::atterra()
 {
     const bool vuoto = posizione() < 0;
-    LblCurrentRecord->setText(contatore(QStringLiteral("Ddt ")));
-    for (QPushButton *p :
-         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
-        p->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-
     db::Database &db = archivioOlio();
     for (QLineEdit *t : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
         t->clear();
@@ -312,8 +289,6 @@ void FrmArchivioDDTVenditaOlio::atterra()
         CmbDescrizione->addItem(c.descrizione, c.id);
     const qint64 tipo = TxtCodTipoOlio->text().trimmed().toLongLong(&ok);
     CmbDescrizione->setCurrentIndex(ok ? CmbDescrizione->findData(tipo) : -1);
-    // Landing on a document always ends editing.
-    Frame->setEnabled(false);
 }
 
 qint32 FrmArchivioDDTVenditaOlio::codiceTipoOlio() const
@@ -346,68 +321,36 @@ void FrmArchivioDDTVenditaOlio::caricaPosture()
     }
 }
 
-void FrmArchivioDDTVenditaOlio::Avanti()
+bool FrmArchivioDDTVenditaOlio::eliminaDocumento(qint64 id)
 {
-    if (!CmdAvanti->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Successivo);
-}
-
-void FrmArchivioDDTVenditaOlio::Indietro()
-{
-    if (!CmdIndietro->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Precedente);
-}
-
-void FrmArchivioDDTVenditaOlio::CmdModifica_Click()
-{
-    if (!CmdModifica->isEnabled())
-        return;
-    Frame->setEnabled(true);
-    TxtData->setFocus(Qt::OtherFocusReason);
-}
-
-void FrmArchivioDDTVenditaOlio::cmdelimina_Click()
-{
-    if (!cmdelimina->isEnabled())
-        return;
     Messaggi &messaggi = Messaggi::corrente();
-    if (!messaggi.domanda(
-            QStringLiteral("Eliminare il ddt di vendita olio e riportare l'olio in giacenza ?"),
-            QStringLiteral("Elimina DDT"), Messaggi::Icona::Esclamazione, true))
-        return;
-    const qint64 id = idCorrente();
-    scarta(); // pending edits of a document being deleted go with it
     try {
         const auto esito = ArchivioDDTVenditaOlio::elimina(archivioOlio(), id);
-        if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato)
+        if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato) {
+            // An invoiced document stays, shown as it was.
             messaggi.informazione(ArchivioDDTVenditaOlio::MessaggioFatturato);
+            rileggi(id);
+            return false;
+        }
     } catch (const db::DbError &e) {
         messaggi.errore(
             ErroriDatabase::Registra(e, ModuloArchivioOlio, QStringLiteral("cmdelimina_Click")));
+        rileggi(id);
+        return false;
     }
-    ricarica(id);
+    return true;
 }
 
-void FrmArchivioDDTVenditaOlio::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioDDTVenditaOlio::trovaNumero(const QVariant &numero)
 {
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    const auto numero = FrmArchiviRicerca::Cerca(
-        this, {DDTVenditaOlio::Tabella, QStringLiteral("NDDT"), QStringLiteral("Data")});
-    // Only this search's find moves.
-    if (!numero)
-        return;
     if (const auto id =
-            ArchivioDDTVenditaOlio::perNumero(archivioOlio(), FUNZIONI::ValoreNumerico(*numero)))
-        vaiATrovata({*id});
+            ArchivioDDTVenditaOlio::perNumero(archivioOlio(), FUNZIONI::ValoreNumerico(numero)))
+        return {*id};
+    return {};
 }
 
-void FrmArchivioDDTVenditaOlio::CmdVisualizza_Click()
+void FrmArchivioDDTVenditaOlio::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     db::Database &db = archivioOlio();
     auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
     qint64 documenti = 0;
@@ -494,18 +437,15 @@ void FrmArchivioDDTVenditaOlio::CmdEliminaPostura_Click()
     caricaPosture();
 }
 
-void FrmArchivioDDTVenditaOlio::stampaDocumento(bool anteprima)
+bool FrmArchivioDDTVenditaOlio::stampaDocumento(bool anteprima)
 {
-    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
-    // A correction is written first (or refused, and nothing prints): what prints is stored.
-    if (!pulsante->isEnabled() || !assesta())
-        return;
+    // A correction was written first (or refused, and nothing prints): what prints is stored.
     DocumentoStampa doc;
     if (!DDTVenditaOlio::compila(doc, archivioOlio(), qint32(idCorrente())))
-        return;
+        return false;
     auto impostazioni = Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa));
     impostazioni.ModoAnteprima = anteprima;
-    Stampa::StampaDDT(doc, false, impostazioni);
+    return Stampa::StampaDDT(doc, false, impostazioni);
 }
 
 bool FrmArchivioDDTVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
@@ -544,27 +484,19 @@ void FrmArchivioDDTVenditaOlio::changeEvent(QEvent *e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && Frame->isEnabled())
         Guardia::esegui(ModuloArchivioOlio, QStringLiteral("Form_Activate"), [this] {
             if (assesta())
-                atterra();
+                chiudiModifica();
         });
-    FinestraScheda::changeEvent(e);
+    FinestraArchivio::changeEvent(e);
 }
 
 void FrmArchivioDDTVenditaOlio::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(ModuloArchivioOlio, QStringLiteral("CmdAnteprima_Click"),
-                        [this] { stampaDocumento(true); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloArchivioOlio, QStringLiteral("CmdStampa_Click"),
-                        [this] { stampaDocumento(false); });
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
         return;
     default:
-        FinestraScheda::keyPressEvent(e);
+        FinestraArchivio::keyPressEvent(e);
     }
 }

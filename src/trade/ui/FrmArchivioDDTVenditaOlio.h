@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "tanks/SelettorePostura.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ class QTableWidget;
 // checked when the window leaves the document, prints or closes, its number carried into the
 // series; an invoiced document keeps what its invoice took. Draws are added and removed at once,
 // each in one transaction; a delete removes the document with its draws and releases its number.
-class FrmArchivioDDTVenditaOlio : public FinestraScheda
+class FrmArchivioDDTVenditaOlio : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -28,20 +28,12 @@ public:
 
     void impostaSelettore(SelettorePostura *selettore) { m_selettore = selettore; }
 
-    void Avanti();
-    void Indietro();
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
     void CmdAggiungiPostura_Click();
     void CmdEliminaPostura_Click();
-    void stampaDocumento(bool anteprima);
     qint64 idCorrente() const;
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
-    QLabel *LblCurrentRecord = nullptr;
     QFrame *Frame = nullptr;
     QLineEdit *TxtNddt = nullptr, *TxtData = nullptr, *TxtCausaleScarico = nullptr,
               *txtcodice = nullptr, *TxtCognome = nullptr, *txtindirizzo = nullptr,
@@ -54,12 +46,17 @@ public:
     QComboBox *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr, *TxtTrasportoAMezzo = nullptr,
               *TxtVettore = nullptr;
     QTableWidget *TDBGrid1 = nullptr;
-    QPushButton *CmdAggiungiPostura = nullptr, *CmdEliminaPostura = nullptr, *CmdIndietro = nullptr,
-                *CmdAvanti = nullptr, *CmdRicerca = nullptr, *CmdVisualizza = nullptr,
-                *CmdModifica = nullptr, *cmdelimina = nullptr, *CmdAnteprima = nullptr,
-                *CmdStampa = nullptr, *CMBGUIDA = nullptr, *CmdChiudi = nullptr;
+    QPushButton *CmdAggiungiPostura = nullptr, *CmdEliminaPostura = nullptr;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    bool stampaDocumento(bool anteprima) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -67,7 +64,6 @@ protected:
 
 private:
     void costruisci();
-    void ricarica(qint64 id);
     void atterra();
     void caricaPosture();
     // The category id of the document's oil type; -1 when the box holds none.

@@ -11,7 +11,6 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
 #include "movements/DDTRitiro.h"
@@ -45,23 +44,33 @@ db::Database &archivioVendita()
     return ArchivioAperto::corrente().database();
 }
 
+FinestraArchivio::Descrizione descrizioneFatture()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Fattura ");
+    d.contatoreVuoto = QStringLiteral("Archivio vuoto");
+    d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
+    d.ricerca = RicercaArchivi::Origine{DocumentoVenditaOlio::Tabella, QStringLiteral("NFattura"),
+                                        QStringLiteral("Data")};
+    d.testoGuida =
+        QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!");
+    // Landing on a document ends editing.
+    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    return d;
+}
+
 } // namespace
 
 FrmArchivioFattureVenditaOlio::FrmArchivioFattureVenditaOlio(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(DocumentoVenditaOlio::Tabella, QStringLiteral("ID")), parent)
+    : FinestraArchivio(ArchivioSchede(DocumentoVenditaOlio::Tabella, QStringLiteral("ID")),
+                       descrizioneFatture(), parent)
 {
     setObjectName(ModuloArchivioVendita);
     setWindowTitle(QStringLiteral(" Archivio Fatture e Ricevute di Vendita Olio"));
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
     m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
     m_selettore = m_selettoreFinestra.get();
     costruisci();
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] {
-        atterra();
-        caricaRighe();
-    });
-    ricarica(0);
+    rileggi();
 }
 
 QWidget *FrmArchivioFattureVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -97,8 +106,6 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     TxtNFattura = casella(FrameNdoc, "TxtNFattura");
     Txtdata = casella(FrameNdoc, "Txtdata");
     Txtdata->setInputMask(QStringLiteral("99/99/9999"));
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     auto *hn = new QHBoxLayout(FrameNdoc);
     hn->setContentsMargins(0, 0, 0, 0);
     hn->addWidget(CmbTipoDOC);
@@ -254,42 +261,12 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     lega(TxtAnnotazioni, QStringLiteral("Annotazioni"));
     lega(TxtRifDDT, QStringLiteral("RifDDT"));
 
-    auto *pulsanti = new QHBoxLayout;
-    CmdIndietro = Controlli::pulsante(this, "CmdIndietro", QStringLiteral("<"),
-                                      QStringLiteral("Documento precedente"));
-    CmdAvanti = Controlli::pulsante(this, "CmdAvanti", QStringLiteral(">"),
-                                    QStringLiteral("Documento successivo"));
-    CmdRicerca = Controlli::pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Lista"),
-                                        QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica =
-        Controlli::pulsante(this, "CmdModifica", QStringLiteral("&Modifica"),
-                            QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = Controlli::pulsante(this, "cmdelimina", QStringLiteral("&Elimina"),
-                                     QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = Controlli::pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"),
-                                       QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa "),
-                                    QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
-        pulsanti->addWidget(p);
-    radice->addLayout(pulsanti);
+    radice->addLayout(rigaPulsanti());
 
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this, [this] { Avanti(); });
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this, [this] { Indietro(); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] { CmdModifica_Click(); });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { cmdelimina_Click(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { CmdVisualizza_Click(); });
     Guardia::collega(CmdPostura, &QPushButton::clicked, this, [this] { CmdPostura_Click(); });
     Guardia::collega(CmdADD, &QPushButton::clicked, this, [this] { CmdADD_Click(); });
     Guardia::collega(CmdREMOVE, &QPushButton::clicked, this, [this] { CmdREMOVE_Click(); });
     Guardia::collega(CmbTipoOlio, &QComboBox::activated, this, [this] { CmbTipoOlio_Validate(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { stampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { stampaDocumento(false); });
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, [this] { Calcoli(); });
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, [this] { Calcoli(); });
     Guardia::collega(CmbTipoDOC, &QComboBox::activated, this, [this] {
@@ -301,11 +278,6 @@ void FrmArchivioFattureVenditaOlio::costruisci()
         ChkIVAInclusa->setEnabled(!obbligata);
         Calcoli();
     });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(
-            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { close(); });
     Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { atterraCliente(); });
     connect(TxtCausaleScarico, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = TxtCausaleScarico->cursorPosition();
@@ -314,7 +286,6 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     });
     TxtQuantita->installEventFilter(this);
     Cliente->txtcodice()->installEventFilter(this);
-    setPulsanteChiudi(CmdChiudi);
 }
 
 qint64 FrmArchivioFattureVenditaOlio::idCorrente() const
@@ -322,12 +293,15 @@ qint64 FrmArchivioFattureVenditaOlio::idCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : -1;
 }
 
-void FrmArchivioFattureVenditaOlio::ricarica(qint64 id)
+std::vector<qint64> FrmArchivioFattureVenditaOlio::chiavi()
 {
-    if (!ricaricaOrdine(ArchivioVenditaOlio::elenco(archivioVendita()), id)) {
-        atterra();
-        caricaRighe();
-    }
+    return ArchivioVenditaOlio::elenco(archivioVendita());
+}
+
+void FrmArchivioFattureVenditaOlio::mostraDocumento()
+{
+    atterra();
+    caricaRighe();
 }
 
 void FrmArchivioFattureVenditaOlio::abilitaModifica(bool si)
@@ -361,12 +335,6 @@ void FrmArchivioFattureVenditaOlio::atterraCliente()
 void FrmArchivioFattureVenditaOlio::atterra()
 {
     const bool vuoto = posizione() < 0;
-    LblCurrentRecord->setText(vuoto ? QStringLiteral("Archivio vuoto")
-                                    : contatore(QStringLiteral("Fattura ")));
-    for (QPushButton *p :
-         {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca, CmdAvanti, CmdIndietro})
-        p->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
     db::Database &db = archivioVendita();
     // The names of the kinds and types; the row boxes start empty.
     const ContestoParametri &parametri = ContestoParametri::corrente();
@@ -396,7 +364,6 @@ void FrmArchivioFattureVenditaOlio::atterra()
             }
         }
     }
-    abilitaModifica(false);
 }
 
 void FrmArchivioFattureVenditaOlio::caricaRighe()
@@ -450,44 +417,25 @@ void FrmArchivioFattureVenditaOlio::Calcoli()
     TxtTotFattura->setText(Formato::numero(t.documento, MascheraTotaliArchivio));
 }
 
-void FrmArchivioFattureVenditaOlio::Avanti()
+bool FrmArchivioFattureVenditaOlio::modificabile()
 {
-    if (!CmdAvanti->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Successivo);
-}
-
-void FrmArchivioFattureVenditaOlio::Indietro()
-{
-    if (!CmdIndietro->isEnabled())
-        return;
-    sposta(OrdineChiavi::Mossa::Precedente);
-}
-
-void FrmArchivioFattureVenditaOlio::CmdModifica_Click()
-{
-    if (!CmdModifica->isEnabled())
-        return;
     const QVariant esportato = archivioVendita().scalar(
         QStringLiteral("SELECT FLAG_EXPORT FROM FattureVenditaOlio WHERE ID = ?"), {idCorrente()});
     if (esportato.toLongLong() != 0) {
         Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioEsportato);
-        return;
+        return false;
     }
-    abilitaModifica(true);
-    Txtdata->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
-void FrmArchivioFattureVenditaOlio::cmdelimina_Click()
+QWidget *FrmArchivioFattureVenditaOlio::primoCampoModifica() const
 {
-    if (!cmdelimina->isEnabled())
-        return;
+    return Txtdata;
+}
+
+bool FrmArchivioFattureVenditaOlio::eliminaDocumento(qint64 id)
+{
     Messaggi &messaggi = Messaggi::corrente();
-    if (!messaggi.domanda(QStringLiteral("Eliminare la Fattura Corrente ?"),
-                          QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
-        return;
-    const qint64 id = idCorrente();
-    scarta(); // pending edits of a document being deleted go with it
     try {
         const auto esito = ArchivioVenditaOlio::elimina(archivioVendita(), id);
         if (!esito.messaggio.isEmpty())
@@ -496,26 +444,20 @@ void FrmArchivioFattureVenditaOlio::cmdelimina_Click()
         messaggi.errore(
             ErroriDatabase::Registra(e, ModuloArchivioVendita, QStringLiteral("cmdelimina_Click")));
     }
-    ricarica(0);
+    // The archive is read again whatever the outcome.
+    return true;
 }
 
-void FrmArchivioFattureVenditaOlio::CmdRicerca_Click()
+std::vector<qint64> FrmArchivioFattureVenditaOlio::trovaNumero(const QVariant &numero)
 {
-    if (!CmdRicerca->isEnabled() || !assesta())
-        return;
-    const auto numero = FrmArchiviRicerca::Cerca(
-        this, {DocumentoVenditaOlio::Tabella, QStringLiteral("NFattura"), QStringLiteral("Data")});
-    if (!numero)
-        return;
     if (const auto id =
-            ArchivioVenditaOlio::perNumero(archivioVendita(), FUNZIONI::ValoreNumerico(*numero)))
-        vaiATrovata({*id});
+            ArchivioVenditaOlio::perNumero(archivioVendita(), FUNZIONI::ValoreNumerico(numero)))
+        return {*id};
+    return {};
 }
 
-void FrmArchivioFattureVenditaOlio::CmdVisualizza_Click()
+void FrmArchivioFattureVenditaOlio::apriLista()
 {
-    if (!CmdVisualizza->isEnabled() || !assesta())
-        return;
     db::Database &db = archivioVendita();
     ArchivioVenditaOlio::allineaTotOlio(db);
     auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), "
@@ -635,33 +577,32 @@ void FrmArchivioFattureVenditaOlio::CmdREMOVE_Click()
     abilitaModifica(true);
 }
 
-void FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
+bool FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
 {
-    QPushButton *pulsante = anteprima ? CmdAnteprima : CmdStampa;
-    // Pending edits are settled first: a refused edit prints nothing.
-    if (!pulsante->isEnabled() || !assesta())
-        return;
+    // Pending edits were settled first: a refused edit prints nothing.
     Messaggi &messaggi = Messaggi::corrente();
     db::Database &db = archivioVendita();
     const auto d = DocumentoVenditaOlio::leggi(db, idCorrente());
     if (!d)
-        return;
+        return false;
     const QString errore =
         DocumentoVenditaOlio::controllo(db, ArchivioVenditaOlio::bozzaDa(*d), false);
     if (!errore.isEmpty()) {
         messaggi.informazione(errore);
-        return;
+        return false;
     }
     DocumentoStampa doc;
     int mancanti = 0;
     if (!DocumentoVenditaOlio::compila(doc, db, idCorrente(),
                                        DocumentoVenditaOlio::Descrizioni::Archivio, &mancanti))
-        return;
+        return false;
     for (int i = 0; i < mancanti; ++i)
         messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
     QString motivo;
-    if (!DocumentoVenditaOlio::stampa(doc, d->testata, anteprima, &motivo) && !motivo.isEmpty())
+    const bool stampata = DocumentoVenditaOlio::stampa(doc, d->testata, anteprima, &motivo);
+    if (!stampata && !motivo.isEmpty())
         messaggi.informazione(motivo);
+    return stampata;
 }
 
 bool FrmArchivioFattureVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
@@ -711,25 +652,17 @@ bool FrmArchivioFattureVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento
         close();
         return true;
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }
 
 void FrmArchivioFattureVenditaOlio::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
-    case Qt::Key_F11:
-        Guardia::esegui(ModuloArchivioVendita, QStringLiteral("CmdAnteprima_Click"),
-                        [this] { stampaDocumento(true); });
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloArchivioVendita, QStringLiteral("CmdStampa_Click"),
-                        [this] { stampaDocumento(false); });
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
         return;
     default:
-        FinestraScheda::keyPressEvent(e);
+        FinestraArchivio::keyPressEvent(e);
     }
 }

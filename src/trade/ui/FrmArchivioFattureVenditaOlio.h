@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 #include "tanks/SelettorePostura.h"
 #include "trade/DocumentoVenditaOlio.h"
 
@@ -23,7 +23,7 @@ class SceltaCliente;
 // removed at once, each in one transaction; a delete releases the number and frees the transport
 // documents the invoice took. A document exported to the accounts is neither changed nor
 // deleted.
-class FrmArchivioFattureVenditaOlio : public FinestraScheda
+class FrmArchivioFattureVenditaOlio : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -32,25 +32,19 @@ public:
 
     void impostaSelettore(SelettorePostura *selettore) { m_selettore = selettore; }
 
-    void Avanti();
-    void Indietro();
-    void CmdModifica_Click();
-    void cmdelimina_Click();
-    void CmdRicerca_Click();
-    void CmdVisualizza_Click();
     void CmdPostura_Click();
     void CmdADD_Click();
     void CmdREMOVE_Click();
     void CmbTipoOlio_Validate();
     void Calcoli(); // the totals of the header as edited, shown
-    void stampaDocumento(bool anteprima);
+    bool stampaDocumento(bool anteprima) override;
     qint64 idCorrente() const;
     // The header as the boxes hold it, with the stored rows.
     DocumentoVenditaOlio::Bozza bozza();
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
-    QLabel *LblCurrentRecord = nullptr, *LblGiacenza = nullptr;
+    QLabel *LblGiacenza = nullptr;
     QFrame *FrameNdoc = nullptr, *FrameDestinatario = nullptr, *FrameTabellare = nullptr,
            *FrameQuantita = nullptr;
     QComboBox *CmbTipoDOC = nullptr, *TxtCausale = nullptr, *DcmbAMEZZO = nullptr,
@@ -64,13 +58,17 @@ public:
     SceltaCliente *Cliente = nullptr;
     QCheckBox *ChkIVAInclusa = nullptr;
     QTableWidget *TDBGrid1 = nullptr;
-    QPushButton *CmdPostura = nullptr, *CmdADD = nullptr, *CmdREMOVE = nullptr,
-                *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
-                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
-                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CMBGUIDA = nullptr,
-                *CmdChiudi = nullptr;
+    QPushButton *CmdPostura = nullptr, *CmdADD = nullptr, *CmdREMOVE = nullptr;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    bool modificabile() override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
+    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -78,11 +76,9 @@ protected:
 
 private:
     void costruisci();
-    void ricarica(qint64 id);
     void atterra();
     void atterraCliente();
     void caricaRighe();
-    void abilitaModifica(bool si);
     void mostraGiacenza();
 
     std::vector<DocumentoVenditaOlio::Riga> m_righe; // the current document's stored rows

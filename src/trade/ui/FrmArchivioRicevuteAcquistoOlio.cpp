@@ -10,9 +10,7 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/Misure.h"
-#include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "trade/AcquistoOlio.h"
@@ -21,24 +19,32 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString ModuloRicevuteOlio = QStringLiteral("FrmArchivioRicevuteAcquistoOlio");
 
+FinestraArchivio::Descrizione descrizioneRicevuteOlio()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ricevuta ");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta  corrente corrente?");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteAcquistoOlio"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")};
+    return d;
+}
+
 } // namespace
 
 FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent)
-    : FinestraScheda(
-          ArchivioSchede(QStringLiteral("RicevuteAcquistoOlio"), QStringLiteral("rowid")), parent)
+    : FinestraArchivio(
+          ArchivioSchede(QStringLiteral("RicevuteAcquistoOlio"), QStringLiteral("rowid")),
+          descrizioneRicevuteOlio(), parent)
 {
-    using Controlli::pulsante;
     setObjectName(ModuloRicevuteOlio);
     setWindowTitle(QStringLiteral(" Archivio Ricevute Acquisto Olio"));
     TxtNddt = Controlli::casella(this, QStringLiteral("TxtNddt"));
@@ -53,8 +59,6 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
                            QStringLiteral("OLIO EXTRAVERGINE")});
     Check1 = new QCheckBox(QStringLiteral("Fatturata"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     LblProduttore = new QLabel(this);
     LblProduttore->setObjectName(QStringLiteral("LblProduttore"));
     for (QLineEdit *c : {TxtNddt, TxtData, txtcodice, TxtQta, TxtAcidita})
@@ -73,24 +77,6 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
     TxtQta->setReadOnly(true);
     TxtQta->installEventFilter(this);
 
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-
     auto *testa = new QFormLayout;
     testa->addRow(QStringLiteral("N° RICEVUTA  :"), TxtNddt);
     testa->addRow(QStringLiteral("DATA  :"), TxtData);
@@ -102,39 +88,14 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
     merce->addRow(QStringLiteral("Tipo Olio :"), CmbTipoOlio);
     merce->addRow(QStringLiteral("Quantità (Kg ) :"), TxtQta);
     merce->addRow(QStringLiteral("Acidità % :"), TxtAcidita);
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CMBGUIDA, CmdChiudi})
-        pulsanti->addWidget(p);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
     layout->addLayout(testa);
     layout->addLayout(sogg);
     layout->addLayout(merce);
-    layout->addLayout(pulsanti);
+    layout->addLayout(rigaPulsanti());
 
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
-    setPulsanteChiudi(CmdChiudi);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
-        modifica(true);
-        TxtData->setFocus();
-    });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { StampaDocumento(false); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    rileggi({});
+    rileggi();
 }
 
 QWidget *FrmArchivioRicevuteAcquistoOlio::Crea(QWidget *principale, const QString &argomento)
@@ -148,27 +109,13 @@ QWidget *FrmArchivioRicevuteAcquistoOlio::Crea(QWidget *principale, const QStrin
         return nullptr;
     }
     auto *w = new FrmArchivioRicevuteAcquistoOlio(principale);
-    w->vaiARicevuta(*rowid);
+    w->vaiADocumento(*rowid);
     return w;
 }
 
-void FrmArchivioRicevuteAcquistoOlio::rileggi(const QVariant &chiave)
+std::vector<qint64> FrmArchivioRicevuteAcquistoOlio::chiavi()
 {
-    std::vector<qint64> ids = AcquistoOlioArchivi::ricevute(ArchivioAperto::corrente().database());
-    // The buttons follow the window's own receipts.
-    const bool vuoto = ids.empty();
-    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAvanti, CmdIndietro})
-        b->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    ricaricaOrdine(std::move(ids),
-                   chiave.isValid() ? std::optional<qint64>(chiave.toLongLong()) : std::nullopt);
-}
-
-bool FrmArchivioRicevuteAcquistoOlio::vaiARicevuta(qint64 rowid)
-{
-    const int p = ordine().posizioneDi(rowid);
-    return p >= 0 && vaiAPosizione(p);
+    return AcquistoOlioArchivi::ricevute(ArchivioAperto::corrente().database());
 }
 
 qint64 FrmArchivioRicevuteAcquistoOlio::idRicevuta()
@@ -176,20 +123,21 @@ qint64 FrmArchivioRicevuteAcquistoOlio::idRicevuta()
     return scheda().valore(QStringLiteral("ID")).toLongLong();
 }
 
-void FrmArchivioRicevuteAcquistoOlio::modifica(bool attiva)
+void FrmArchivioRicevuteAcquistoOlio::abilitaModifica(bool attiva)
 {
-    m_modifica = attiva;
     for (QLineEdit *c : {TxtNddt, TxtData, TxtAcidita})
         c->setReadOnly(!attiva);
     CmbTipoOlio->setEnabled(attiva);
     Check1->setEnabled(attiva);
 }
 
-void FrmArchivioRicevuteAcquistoOlio::riposiziona()
+QWidget *FrmArchivioRicevuteAcquistoOlio::primoCampoModifica() const
 {
-    LblCurrentRecord->setText(contatore(QStringLiteral("Ricevuta ")));
-    // Once "&Modifica" is pressed the receipts stay open to corrections.
-    modifica(m_modifica);
+    return TxtData;
+}
+
+void FrmArchivioRicevuteAcquistoOlio::mostraDocumento()
+{
     QString testo;
     if (haScheda()) {
         const auto codice = Formato::leggiNumero(txtcodice->text());
@@ -263,28 +211,8 @@ EsitoScheda FrmArchivioRicevuteAcquistoOlio::scriviScheda(db::Database &db, Sche
         });
 }
 
-void FrmArchivioRicevuteAcquistoOlio::CmdRicerca_Click()
+bool FrmArchivioRicevuteAcquistoOlio::eliminaDocumento(qint64)
 {
-    if (ordine().vuoto() || !assesta())
-        return;
-    const auto numero =
-        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteAcquistoOlio"),
-                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
-    if (!numero)
-        return;
-    vaiATrovata(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio WHERE NRicevuta = ?"),
-                {numero->toLongLong()});
-}
-
-void FrmArchivioRicevuteAcquistoOlio::elimina()
-{
-    if (!haScheda() || isNuova())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta  corrente corrente?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    scarta();
     AcquistoOlioArchivi::Esito e;
     try {
         e = AcquistoOlioArchivi::eliminaRicevuta(ArchivioAperto::corrente().database(),
@@ -292,14 +220,15 @@ void FrmArchivioRicevuteAcquistoOlio::elimina()
     } catch (const db::DbError &err) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(err, ModuloRicevuteOlio, QStringLiteral("cmdelimina_Click")));
-        return;
+        return false;
     }
-    if (!e.ok) {
-        if (!e.messaggio.isEmpty())
-            Messaggi::corrente().avviso(e.messaggio);
-        return;
-    }
-    rileggi({});
+    if (!e.ok && !e.messaggio.isEmpty())
+        Messaggi::corrente().avviso(e.messaggio);
+    return e.ok;
+}
+
+void FrmArchivioRicevuteAcquistoOlio::dopoEliminazione()
+{
     // With the lot desk open the archive gives way to it.
     if (ComandiFinestre::aperta(QStringLiteral("FrmMovimenti")))
         close();
@@ -331,10 +260,8 @@ void FrmArchivioRicevuteAcquistoOlio::modificaQuantita()
     vaiA(chiaveCorrente());
 }
 
-bool FrmArchivioRicevuteAcquistoOlio::StampaDocumento(bool anteprima)
+bool FrmArchivioRicevuteAcquistoOlio::stampaDocumento(bool anteprima)
 {
-    if (!haScheda() || isNuova() || ordine().vuoto() || !assesta())
-        return false;
     db::Database &db = ArchivioAperto::corrente().database();
     const auto d = AcquistoOlio::leggiDocumento(db, AcquistoOlio::Ricevuta, idRicevuta());
     if (!d)
@@ -349,10 +276,8 @@ bool FrmArchivioRicevuteAcquistoOlio::StampaDocumento(bool anteprima)
     return Stampa::StampaRicevutaAcquistoOlio(doc, false, imp);
 }
 
-void FrmArchivioRicevuteAcquistoOlio::lista()
+void FrmArchivioRicevuteAcquistoOlio::apriLista()
 {
-    if (ordine().vuoto() || !assesta())
-        return;
     ElencoDocumenti::Apertura a;
     a.tipo = 14;
     a.sql = QStringLiteral(
@@ -370,7 +295,7 @@ void FrmArchivioRicevuteAcquistoOlio::lista()
             {campi.value(QStringLiteral("NRicevuta")),
              campi.value(QStringLiteral("Data")).toString().left(10)});
         if (!id.isNull())
-            vaiARicevuta(id.toLongLong());
+            vaiADocumento(id.toLongLong());
     };
     ElencoDocumenti::apri(this, a);
 }
@@ -393,26 +318,11 @@ bool FrmArchivioRicevuteAcquistoOlio::eventFilter(QObject *oggetto, QEvent *even
             break;
         default:
             // Only once "&Modifica" has opened the receipt to corrections.
-            if (m_modifica)
+            if (inModifica())
                 Guardia::esegui(ModuloRicevuteOlio, QStringLiteral("TxtQta_KeyPress"),
                                 [this] { modificaQuantita(); });
             return true;
         }
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
-}
-
-void FrmArchivioRicevuteAcquistoOlio::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        if (CmdStampa->isEnabled())
-            CmdStampa->click();
-        return;
-    }
-    if (e->key() == Qt::Key_F11) {
-        if (CmdAnteprima->isEnabled())
-            CmdAnteprima->click();
-        return;
-    }
-    FinestraScheda::keyPressEvent(e);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

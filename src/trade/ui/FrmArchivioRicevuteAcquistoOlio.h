@@ -1,12 +1,11 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "foundation/ui/FinestraArchivio.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The custody oil purchase receipts, one at a time ("Ricevuta n di N") by date and number:
 // browsed, searched, listed, previewed and reprinted; after "&Modifica" number, date, oil type,
@@ -14,7 +13,7 @@ class QPushButton;
 // following it, when the user moves or closes). The quantity changes through a question and the
 // receipt is deleted, both moving the oil between the lot's accounts; a receipt listed in a
 // document refuses both. Opened with "<number>;<lot>" (or a number alone) on that receipt.
-class FrmArchivioRicevuteAcquistoOlio : public FinestraScheda
+class FrmArchivioRicevuteAcquistoOlio : public FinestraArchivio
 {
     Q_OBJECT
 public:
@@ -27,33 +26,26 @@ public:
               *TxtAcidita = nullptr;
     QComboBox *CmbTipoOlio = nullptr;
     QCheckBox *Check1 = nullptr;
-    QLabel *LblCurrentRecord = nullptr, *LblProduttore = nullptr;
-    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
-                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
-                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr,
-                *CMBGUIDA = nullptr;
+    QLabel *LblProduttore = nullptr;
 
-    // Moves to receipt `rowid`; false when it is not listed.
-    bool vaiARicevuta(qint64 rowid);
-    void CmdRicerca_Click();
-    void elimina();
     // The quantity question; the key that asked it is never typed in.
     void modificaQuantita();
-    bool StampaDocumento(bool anteprima);
-    void lista();
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
+    std::vector<qint64> chiavi() override;
+    bool eliminaDocumento(qint64 chiave) override;
+    void dopoEliminazione() override;
+    bool stampaDocumento(bool anteprima) override;
+    void apriLista() override;
+    void abilitaModifica(bool attiva) override;
+    QWidget *primoCampoModifica() const override;
+    void mostraDocumento() override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    void rileggi(const QVariant &chiave);
-    void riposiziona();
-    void modifica(bool attiva);
     qint64 idRicevuta();
-    bool m_modifica = false;
 };

@@ -7,32 +7,38 @@
 #include "foundation/db/Database.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/FrmArchiviRicerca.h"
-#include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "trade/AcquistoOliveArchivi.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString ModuloRicevute = QStringLiteral("FrmArchivioRicevuteAcquistoOlive");
 
+FinestraArchivio::Descrizione descrizioneRicevute()
+{
+    FinestraArchivio::Descrizione d;
+    d.parola = QStringLiteral("Ricevuta ");
+    d.domandaElimina = QStringLiteral("Eliminare la ricevuta  corrente corrente?");
+    d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteAcquistoOlive"),
+                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")};
+    return d;
+}
+
 } // namespace
 
 FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *parent)
-    : FinestraScheda(
-          ArchivioSchede(QStringLiteral("RicevuteAcquistoOlive"), QStringLiteral("rowid")), parent)
+    : FinestraArchivio(
+          ArchivioSchede(QStringLiteral("RicevuteAcquistoOlive"), QStringLiteral("rowid")),
+          descrizioneRicevute(), parent)
 {
-    using Controlli::pulsante;
     setObjectName(ModuloRicevute);
     setWindowTitle(QStringLiteral(" Archivio Ricevute Acquisto Olive"));
     TxtNddt = Controlli::casella(this, QStringLiteral("TxtNddt"));
@@ -42,8 +48,6 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
     TxtDescrizione = Controlli::casella(this, QStringLiteral("TxtDescrizione"));
     Check1 = new QCheckBox(QStringLiteral("Fatturata"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    LblCurrentRecord = new QLabel(this);
-    LblCurrentRecord->setObjectName(QStringLiteral("LblCurrentRecord"));
     LblFornitore = new QLabel(this);
     LblFornitore->setObjectName(QStringLiteral("LblFornitore"));
     lega(TxtNddt, QStringLiteral("NRicevuta"));
@@ -57,23 +61,6 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
     TxtQta->setReadOnly(true);
     TxtQta->installEventFilter(this);
 
-    CmdIndietro = pulsante(this, "CmdIndietro", QStringLiteral("<"));
-    CmdIndietro->setToolTip(QStringLiteral("Documento precedente"));
-    CmdAvanti = pulsante(this, "CmdAvanti", QStringLiteral(">"));
-    CmdAvanti->setToolTip(QStringLiteral("Documento successivo"));
-    CmdRicerca = pulsante(this, "CmdRicerca", QStringLiteral("&Ricerca"));
-    CmdVisualizza = pulsante(this, "CmdVisualizza", QStringLiteral("Lista"));
-    CmdVisualizza->setToolTip(QStringLiteral("Visualizza l'archivio in formato lista"));
-    CmdModifica = pulsante(this, "CmdModifica", QStringLiteral("&Modifica"));
-    CmdModifica->setToolTip(QStringLiteral("Consente la modifica del documento corrente"));
-    cmdelimina = pulsante(this, "cmdelimina", QStringLiteral("&Elimina"));
-    cmdelimina->setToolTip(QStringLiteral("Elimina il documento dall'archivio"));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral("Anteprima"));
-    CmdAnteprima->setToolTip(QStringLiteral("Anteprima di stampa (F11)"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdStampa->setToolTip(QStringLiteral("Stampa il documento corrente (F12)"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
-
     auto *testa = new QFormLayout;
     testa->addRow(QStringLiteral("N° RICEVUTA  :"), TxtNddt);
     testa->addRow(QStringLiteral("DATA  :"), TxtData);
@@ -84,37 +71,14 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
     auto *merce = new QFormLayout;
     merce->addRow(QStringLiteral("Quantità (Kg ) :"), TxtQta);
     merce->addRow(QStringLiteral("Descrizione:"), TxtDescrizione);
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdIndietro, CmdAvanti, CmdRicerca, CmdVisualizza, CmdModifica,
-                           cmdelimina, CmdAnteprima, CmdStampa, CmdChiudi})
-        pulsanti->addWidget(p);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
     layout->addLayout(testa);
     layout->addLayout(sogg);
     layout->addWidget(new QLabel(QStringLiteral("TABELLARE"), this));
     layout->addLayout(merce);
-    layout->addLayout(pulsanti);
-
-    setPoliticaSpostamento(Politica::ControllaEScrivi);
-    setPoliticaChiusura(Politica::ControllaEScrivi);
-    setPulsanteChiudi(CmdChiudi);
-    Guardia::collega(CmdIndietro, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Precedente); });
-    Guardia::collega(CmdAvanti, &QPushButton::clicked, this,
-                     [this] { sposta(OrdineChiavi::Mossa::Successivo); });
-    Guardia::collega(CmdModifica, &QPushButton::clicked, this, [this] {
-        modifica(true);
-        TxtData->setFocus();
-    });
-    Guardia::collega(cmdelimina, &QPushButton::clicked, this, [this] { elimina(); });
-    Guardia::collega(CmdRicerca, &QPushButton::clicked, this, [this] { CmdRicerca_Click(); });
-    Guardia::collega(CmdVisualizza, &QPushButton::clicked, this, [this] { lista(); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { StampaDocumento(true); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { StampaDocumento(false); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
-    connect(this, &FinestraScheda::schedaMostrata, this, [this] { riposiziona(); });
-    rileggi({});
+    layout->addLayout(rigaPulsanti());
+    rileggi();
 }
 
 QWidget *FrmArchivioRicevuteAcquistoOlive::Crea(QWidget *principale, const QString &)
@@ -122,31 +86,25 @@ QWidget *FrmArchivioRicevuteAcquistoOlive::Crea(QWidget *principale, const QStri
     return new FrmArchivioRicevuteAcquistoOlive(principale);
 }
 
-void FrmArchivioRicevuteAcquistoOlive::rileggi(const QVariant &chiave)
+std::vector<qint64> FrmArchivioRicevuteAcquistoOlive::chiavi()
 {
-    std::vector<qint64> ids = AcquistoOliveArchivi::ricevute(ArchivioAperto::corrente().database());
-    const bool vuoto = ids.empty();
-    for (QPushButton *b : {CmdStampa, CmdAnteprima, CmdModifica, cmdelimina, CmdRicerca,
-                           CmdVisualizza, CmdAvanti, CmdIndietro})
-        b->setEnabled(!vuoto);
-    CmdVisualizza->setEnabled(!vuoto && ElencoDocumenti::disponibile());
-    ricaricaOrdine(std::move(ids),
-                   chiave.isValid() ? std::optional<qint64>(chiave.toLongLong()) : std::nullopt);
+    return AcquistoOliveArchivi::ricevute(ArchivioAperto::corrente().database());
 }
 
-void FrmArchivioRicevuteAcquistoOlive::modifica(bool attiva)
+void FrmArchivioRicevuteAcquistoOlive::abilitaModifica(bool attiva)
 {
-    m_modifica = attiva;
     for (QLineEdit *c : {TxtNddt, TxtData, TxtDescrizione})
         c->setReadOnly(!attiva);
     Check1->setEnabled(attiva);
 }
 
-void FrmArchivioRicevuteAcquistoOlive::riposiziona()
+QWidget *FrmArchivioRicevuteAcquistoOlive::primoCampoModifica() const
 {
-    LblCurrentRecord->setText(contatore(QStringLiteral("Ricevuta ")));
-    // Once "&Modifica" is pressed the receipts stay open to corrections.
-    modifica(m_modifica);
+    return TxtData;
+}
+
+void FrmArchivioRicevuteAcquistoOlive::mostraDocumento()
+{
     QString testo;
     if (haScheda()) {
         const auto codice = Formato::leggiNumero(txtcodice->text());
@@ -194,35 +152,19 @@ EsitoScheda FrmArchivioRicevuteAcquistoOlive::scriviScheda(db::Database &db, Sch
         });
 }
 
-void FrmArchivioRicevuteAcquistoOlive::CmdRicerca_Click()
+bool FrmArchivioRicevuteAcquistoOlive::eliminaDocumento(qint64 chiave)
 {
-    if (ordine().vuoto() || !assesta())
-        return;
-    const auto numero =
-        FrmArchiviRicerca::Cerca(this, {QStringLiteral("RicevuteAcquistoOlive"),
-                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")});
-    if (!numero)
-        return;
-    vaiATrovata(QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlive WHERE NRicevuta = ?"),
-                {numero->toLongLong()});
-}
-
-void FrmArchivioRicevuteAcquistoOlive::elimina()
-{
-    if (!haScheda() || isNuova())
-        return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare la ricevuta  corrente corrente?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
-    scarta();
-    const QString rifiuto = AcquistoOliveArchivi::eliminaRicevuta(
-        ArchivioAperto::corrente().database(), chiaveCorrente().toLongLong());
+    const QString rifiuto =
+        AcquistoOliveArchivi::eliminaRicevuta(ArchivioAperto::corrente().database(), chiave);
     if (!rifiuto.isEmpty()) {
         Messaggi::corrente().informazione(rifiuto);
-        return;
+        return false;
     }
-    rileggi({});
+    return true;
+}
+
+void FrmArchivioRicevuteAcquistoOlive::dopoEliminazione()
+{
     // With the lot desk open the archive gives way to it.
     if (ComandiFinestre::aperta(QStringLiteral("FrmMovimenti")))
         close();
@@ -249,10 +191,8 @@ void FrmArchivioRicevuteAcquistoOlive::modificaQuantita()
     vaiA(chiave);
 }
 
-bool FrmArchivioRicevuteAcquistoOlive::StampaDocumento(bool anteprima)
+bool FrmArchivioRicevuteAcquistoOlive::stampaDocumento(bool anteprima)
 {
-    if (!haScheda() || isNuova() || ordine().vuoto() || !assesta())
-        return false;
     db::Database &db = ArchivioAperto::corrente().database();
     const auto r = AcquistoOlive::leggiRicevuta(db, chiaveCorrente().toLongLong());
     if (!r)
@@ -265,10 +205,8 @@ bool FrmArchivioRicevuteAcquistoOlive::StampaDocumento(bool anteprima)
     return Stampa::StampaRicevutaAcquistoOlive(doc, false, imp);
 }
 
-void FrmArchivioRicevuteAcquistoOlive::lista()
+void FrmArchivioRicevuteAcquistoOlive::apriLista()
 {
-    if (ordine().vuoto() || !assesta())
-        return;
     ElencoDocumenti::Apertura a;
     a.tipo = 13;
     a.sql = QStringLiteral(
@@ -286,7 +224,7 @@ void FrmArchivioRicevuteAcquistoOlive::lista()
             {campi.value(QStringLiteral("NRicevuta")),
              campi.value(QStringLiteral("Data")).toString().left(10)});
         if (!id.isNull())
-            vaiAPosizione(ordine().posizioneDi(id.toLongLong()));
+            vaiADocumento(id.toLongLong());
     };
     ElencoDocumenti::apri(this, a);
 }
@@ -313,20 +251,5 @@ bool FrmArchivioRicevuteAcquistoOlive::eventFilter(QObject *oggetto, QEvent *eve
             return true;
         }
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
-}
-
-void FrmArchivioRicevuteAcquistoOlive::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        if (CmdStampa->isEnabled())
-            CmdStampa->click();
-        return;
-    }
-    if (e->key() == Qt::Key_F11) {
-        if (CmdAnteprima->isEnabled())
-            CmdAnteprima->click();
-        return;
-    }
-    FinestraScheda::keyPressEvent(e);
+    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "foundation/Messaggi.h"
+#include "foundation/RicercaArchivi.h"
+#include "foundation/ui/FinestraScheda.h"
+
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+// The base of the archive windows: stored documents browsed one at a time over their ordered
+// keys. The frame owns the counter ("<parola>n di N"), the standard button row and its enabled
+// state, the moves, the search, the delete-then-reload and F11/F12; a window describes its
+// archive (table, key, counter word, delete question, search fields) and gives the calls that
+// are its own: the keys in order, the delete, the print, the list, the correction rules (the
+// FinestraScheda check and write) and what it shows beside the bound fields (the subject).
+//
+// A window builds its widgets and binds them, puts LblCurrentRecord and rigaPulsanti() in its
+// layout and calls rileggi() at the end of its constructor.
+class FinestraArchivio : public FinestraScheda
+{
+    Q_OBJECT
+public:
+    struct Descrizione
+    {
+        // The counter's word, blank included: "Ricevuta " gives "Ricevuta 3 di 12".
+        QString parola;
+        // The delete question and its title (asked with the exclamation icon, "No" the default).
+        QString domandaElimina;
+        QString titoloElimina = QStringLiteral("Eliminazione");
+        Messaggi::Icona iconaElimina = Messaggi::Icona::Esclamazione;
+        // The simple search by number or date; without it "Ricerca" opens the advanced search
+        // and the window's trovaAvanzata answers it.
+        std::optional<RicercaArchivi::Origine> ricerca;
+        // The counter of an empty archive, when it says more than "<parola>0 di 0".
+        QString contatoreVuoto;
+        // "&Guida" in the row, and what it says.
+        bool guida = true;
+        QString testoGuida = QStringLiteral("Guida non disponibile");
+        // "Lista" stays enabled on an empty archive (where the documents are looked for).
+        bool listaSuVuoto = false;
+        // Until when the corrections that "&Modifica" opened stay open.
+        enum class FineModifica {
+            Chiusura,  // until the window closes
+            Frecce,    // a move with the arrows ends them (a search or the list does not)
+            Documento, // any other document shown ends them
+        };
+        FineModifica fineModifica = FineModifica::Chiusura;
+        // "Anteprima" (and F11) in the row.
+        bool anteprima = true;
+        // The captions of the row's buttons.
+        struct Testi
+        {
+            QString ricerca = QStringLiteral("&Ricerca");
+            QString modifica = QStringLiteral("&Modifica");
+            QString elimina = QStringLiteral("&Elimina");
+            QString stampa = QStringLiteral("Stampa ");
+            QString guida = QStringLiteral("&Guida");
+            QString chiudi = QStringLiteral("&Chiudi ");
+        } testi;
+    };
+
+    FinestraArchivio(const ArchivioSchede &archivio, Descrizione descrizione,
+                     QWidget *parent = nullptr);
+
+    QLabel *LblCurrentRecord = nullptr;
+    QPushButton *CmdIndietro = nullptr, *CmdAvanti = nullptr, *CmdRicerca = nullptr,
+                *CmdVisualizza = nullptr, *CmdModifica = nullptr, *cmdelimina = nullptr,
+                *CmdAnteprima = nullptr, *CmdStampa = nullptr, *CMBGUIDA = nullptr,
+                *CmdChiudi = nullptr;
+
+    // The commands of the row, each doing nothing while its button is disabled.
+    void Avanti();
+    void Indietro();
+    void CmdModifica_Click();
+    void cmdelimina_Click();
+    void CmdRicerca_Click();
+    void CmdVisualizza_Click();
+    // The print of the document shown (settled first); false when nothing printed.
+    bool StampaDocumento(bool anteprima);
+    // What "Stampa " and F12 do: by default StampaDocumento(false); a window that offers a
+    // range of documents opens its dialog here (after prontaStampa).
+    virtual void comandoStampa();
+
+    // Moves to the document with key `chiave`; false when it is not listed.
+    bool vaiADocumento(qint64 chiave);
+    // Whether "&Modifica" has opened the documents to corrections.
+    bool inModifica() const { return m_modifica; }
+
+protected:
+    const Descrizione &descrizione() const { return m_descrizione; }
+    // The standard row: the moves, Ricerca, Lista, Modifica, Elimina, Anteprima, Stampa,
+    // Guida, then Close at the right. A window may add its own buttons to it.
+    QHBoxLayout *rigaPulsanti();
+    // Reads the keys again and shows `voluta` while listed, else the first document; the
+    // buttons follow the archive (empty or not).
+    void rileggi(std::optional<qint64> voluta = std::nullopt);
+    // The checks before a print or preview: the window's own (primaDiStampare), the button
+    // enabled, a stored document shown, pending edits settled.
+    bool prontaStampa(bool anteprima);
+    // Ends the corrections "&Modifica" opened.
+    void chiudiModifica();
+
+    // --- the window's own calls ---
+    // The archive's keys in the window's order.
+    virtual std::vector<qint64> chiavi() = 0;
+    // A further question of the window before a delete (asked after the frame's); false
+    // keeps the document.
+    virtual bool confermaEliminazione(qint64) { return true; }
+    // Deletes the document shown (the question was answered Yes and pending edits dropped);
+    // false when nothing was deleted (the window told the user why).
+    virtual bool eliminaDocumento(qint64 chiave) = 0;
+    // After a delete and the reload (a window that gives way to another closes here).
+    virtual void dopoEliminazione() {}
+    // The window's check before a print or preview, ahead of everything else; false stops it
+    // (the window told the user why).
+    virtual bool primaDiStampare() { return true; }
+    // Prints or previews the document shown, already settled.
+    virtual bool stampaDocumento(bool anteprima) = 0;
+    // Opens the shared list (ElencoDocumenti) on the archive, already settled.
+    virtual void apriLista() = 0;
+    // Opens (or closes) the fields to corrections.
+    virtual void abilitaModifica(bool attiva) = 0;
+    // Whether the document shown may be corrected; false after telling the user why.
+    virtual bool modificabile() { return true; }
+    // Where the focus goes once "&Modifica" is pressed.
+    virtual QWidget *primoCampoModifica() const { return nullptr; }
+    // What the window shows beside the bound fields once a document (or none) is shown: the
+    // subject read from its registry, computed totals.
+    virtual void mostraDocumento() {}
+    // Whether the list can be opened (the shared list is registered).
+    virtual bool listaDisponibile() const;
+    // The documents the simple search's number finds; by default the rows of the search's
+    // table whose number field equals it.
+    virtual std::vector<qint64> trovaNumero(const QVariant &numero);
+    // The document the advanced search's criteria find from the one shown, or none ("Non
+    // trovato." is told).
+    virtual std::optional<qint64> trovaAvanzata(const RicercaArchivi::Criteri &criteri);
+
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void aggiorna();
+    void spostaConFrecce(OrdineChiavi::Mossa mossa);
+    void abilitaPulsanti();
+
+    Descrizione m_descrizione;
+    bool m_modifica = false;
+    QVariant m_chiaveMostrata; // the document the last refresh showed
+};
