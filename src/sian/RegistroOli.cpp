@@ -692,13 +692,23 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
             .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
 
-    // One day at a time: its rows read, written, numbered, checked and staged, so that the run
-    // holds one day's rows whatever the period. One transaction reads the archive as it stands
-    // at the start and stages the rows: a cancelled or failed run rolls back and leaves the
-    // rows staged before it as they were.
-    db::Transaction tx(db, db::Database::TransactionMode::Deferred);
-    const RecordSian::Anagrafiche anagrafiche = LeggiAnagrafiche(db);
-    db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel"));
+    // One day at a time: its rows read, written, numbered, checked and staged in a transaction of
+    // its own, so that the run holds one day's rows whatever the period and holds no lock on the
+    // archive between days. The rows of the previous run stay until this one ends: a cancelled
+    // or failed run removes the rows it added and leaves them as they were.
+    const qint64 ultimaPrecedente =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM temp.RegistroOliTel"))
+            .toLongLong();
+    const auto togliNuove = [&db, ultimaPrecedente] {
+        db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel WHERE rowid > ?"),
+                   {ultimaPrecedente});
+    };
+    RecordSian::Anagrafiche anagrafiche;
+    {
+        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        anagrafiche = LeggiAnagrafiche(db);
+        lettura.commit();
+    }
     // One statement prepared once and run again for each record.
     std::optional<db::Statement> inserisci;
     QStringList problemi; // the layout problems, given after every writer's messages
@@ -710,49 +720,66 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     const int totale = static_cast<int>(dal.daysTo(al)) + 1;
     qint32 id = 1;
     int n = 0;
-    for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1), ++n) {
-        if (avanzamento && !avanzamento(n, totale)) {
-            e.annullato = true;
-            return e;
-        }
-        movimenti.clear();
-        giorni.clear();
-        leggiMovimenti(db, giorno, giorno, letti, movimenti, giorni);
-        if (scarichi)
-            leggiScarichi(db, giorno, giorno, giorni);
-        if (acquistiTerzi)
-            leggiAcquistiTerzi(db, giorno, giorno, giorni);
-        if (ddt)
-            leggiDdt(db, giorno, giorno, giorni);
-        if (fatture)
-            leggiFatture(db, giorno, giorno, giorni);
-        if (operazioni)
-            leggiOperazioniPosture(db, giorno, giorno, giorni);
-        leggiSansa(db, giorno, giorno, sansa, giorni);
-
-        const auto it = giorni.find(giorno);
-        const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second, anagrafiche,
-                                      o.testata, o.sansificio};
-        records.clear();
-        qint32 numero = 1;
-        Uscita uscita{records, e.messaggi, numero};
-        for (const Causale *c : ordine)
-            c->scrittore(contesto, uscita);
-        numera(records, primo, id);
-        for (const Record &r : records) {
-            problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
-            const TracciatiSian::Riga &valori = r.riga();
-            if (inserisci) {
-                inserisci->esegui(valori.data(), static_cast<qsizetype>(valori.size()));
-            } else {
-                inserisci.emplace(db, inserimento, QVariantList(valori.begin(), valori.end()));
-                inserisci->next();
+    try {
+        for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1), ++n) {
+            if (avanzamento && !avanzamento(n, totale)) {
+                inserisci.reset();
+                togliNuove();
+                e.annullato = true;
+                return e;
             }
+            db::Transaction giornata(db, db::Database::TransactionMode::Deferred);
+            movimenti.clear();
+            giorni.clear();
+            leggiMovimenti(db, giorno, giorno, letti, movimenti, giorni);
+            if (scarichi)
+                leggiScarichi(db, giorno, giorno, giorni);
+            if (acquistiTerzi)
+                leggiAcquistiTerzi(db, giorno, giorno, giorni);
+            if (ddt)
+                leggiDdt(db, giorno, giorno, giorni);
+            if (fatture)
+                leggiFatture(db, giorno, giorno, giorni);
+            if (operazioni)
+                leggiOperazioniPosture(db, giorno, giorno, giorni);
+            leggiSansa(db, giorno, giorno, sansa, giorni);
+
+            const auto it = giorni.find(giorno);
+            const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second,
+                                          anagrafiche, o.testata, o.sansificio};
+            records.clear();
+            qint32 numero = 1;
+            Uscita uscita{records, e.messaggi, numero};
+            for (const Causale *c : ordine)
+                c->scrittore(contesto, uscita);
+            numera(records, primo, id);
+            for (const Record &r : records) {
+                problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
+                const TracciatiSian::Riga &valori = r.riga();
+                if (inserisci) {
+                    inserisci->esegui(valori.data(), static_cast<qsizetype>(valori.size()));
+                } else {
+                    inserisci.emplace(db, inserimento, QVariantList(valori.begin(), valori.end()));
+                    inserisci->next();
+                }
+            }
+            giornata.commit();
         }
+        inserisci.reset();
+        db::Transaction fine(db, db::Database::TransactionMode::Deferred);
+        db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel WHERE rowid <= ?"),
+                   {ultimaPrecedente});
+        SegniIniziali(db);
+        fine.commit();
+    } catch (...) {
+        inserisci.reset();
+        try {
+            togliNuove();
+        } catch (...) {
+            // The error that stopped the run is the one to report.
+        }
+        throw;
     }
-    inserisci.reset();
-    SegniIniziali(db);
-    tx.commit();
     e.messaggi << problemi;
     e.righe = id - 1;
     return e;
