@@ -91,8 +91,9 @@ struct MovimentiLetti
 // its first purchase document and the first receipt of its number, a movement whose oil was
 // bought with its first document or receipt. What no ticked writer uses is not read: the
 // producers' movements, the other kinds of day and the purchase documents, whose columns
-// then read as empty. Each date condition has its own index, so a short period reads only
-// its movements.
+// then read as empty. Each date condition has its own index, so a day reads only its
+// movements: the order by "+rowid" keeps the planner from walking the whole table in rowid
+// order instead of the day's indexes.
 void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
                     const MovimentiLetti &letti, std::deque<Movimento> &movimenti,
                     std::map<QDate, Giornata> &giorni)
@@ -152,7 +153,7 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino, "
-            "m.rowid FROM Movimenti m %4%5WHERE %6 ORDER BY m.rowid, da.rowid, ra.rowid")
+            "m.rowid FROM Movimenti m %4%5WHERE %6 ORDER BY +m.rowid, da.rowid, ra.rowid")
             .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio"),
                  documentiOlive, documentiOlio, dove),
         valori);
@@ -376,13 +377,15 @@ void leggiSansa(db::Database &db, const QDate &dal, const QDate &al, const Sansa
                 std::map<QDate, Giornata> &giorni)
 {
     if (letta.pesate) {
+        // "likely": the day's index on the date, not the one on the producer, which every own
+        // weighing shares.
         db::Statement st(
             db,
             QStringLiteral("SELECT \"Data Entrata\", Nmovimento, %1, \"Kg Olive\", "
                            "OliveAcquistate_CodiceFornitore, OliveAcquistate_NumeroDoc, "
                            "OliveAcquistate_DataDoc FROM Movimenti_Carico "
                            "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ? "
-                           "AND CodProduttore = 0 AND COALESCE(OliveAcquistate, 0) <> 0 "
+                           "AND likely(CodProduttore = 0) AND COALESCE(OliveAcquistate, 0) <> 0 "
                            "ORDER BY substr(\"Data Entrata\", 1, 10), rowid")
                 .arg(oraSql("OraEntrata")),
             intervallo(dal, al));
