@@ -7,6 +7,7 @@
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
 #include "sian/FileSian.h"
+#include "sian/ScrittoriComuni.h"
 #include "tanks/OperazioniPosture.h"
 
 #include <algorithm>
@@ -22,6 +23,10 @@ using TracciatiSian::Tracciato;
 
 namespace {
 
+// Every operation and its writer. The writers live by family: ScrittoriOlive.cpp (AP, A1, B0,
+// B1/B2, T1, T2, T4, T3/T6), ScrittoriCarichi.cpp (C0/C3/T5, C4, C5), ScrittoriVendite.cpp (S0,
+// S1), ScrittoriTrasferimenti.cpp (S4, S5, S8, S9, T9), ScrittoriConfezionamento.cpp (L, TL,
+// T7/T8), ScrittoriPosture.cpp (S7, M1, O0/O1, SP, Q) and ScrittoriSansa.cpp (G1, G3, G8, G9).
 // clang-format off
 const std::vector<Causale> TabellaCausali = {
     {"ChkAP", "AP", &CausaleAP, Modo::Frantoio, 1, 0},
@@ -63,29 +68,6 @@ QVariantList intervallo(const QDate &dal, const QDate &al)
     return {dal, al.addDays(1)};
 }
 
-QDate giornoDi(const QVariant &v)
-{
-    // The stored "yyyy-MM-dd" read digit by digit: the format parser costs more than the row.
-    if (v.typeId() == QMetaType::QString) {
-        const QString &t = *static_cast<const QString *>(v.constData());
-        const auto cifre = [&t](int da, int n, int &valore) {
-            valore = 0;
-            for (int i = da; i < da + n; ++i) {
-                const char16_t c = t.at(i).unicode();
-                if (c < u'0' || c > u'9')
-                    return false;
-                valore = valore * 10 + (c - u'0');
-            }
-            return true;
-        };
-        int a = 0, m = 0, g = 0;
-        if (t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
-            cifre(0, 4, a) && cifre(5, 2, m) && cifre(8, 2, g))
-            return QDate(a, m, g);
-    }
-    return QDate::fromString(FUNZIONI::TestoNonNullo(v).left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 // A stored time as "HH:MM:SS", whether kept alone or on the day of the epoch.
 QString oraSql(const char *campo)
 {
@@ -109,8 +91,9 @@ struct MovimentiLetti
 // its first purchase document and the first receipt of its number, a movement whose oil was
 // bought with its first document or receipt. What no ticked writer uses is not read: the
 // producers' movements, the other kinds of day and the purchase documents, whose columns
-// then read as empty. Each date condition has its own index, so a short period reads only
-// its movements.
+// then read as empty. Each date condition has its own index, so a day reads only its
+// movements: the order by "+rowid" keeps the planner from walking the whole table in rowid
+// order instead of the day's indexes.
 void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
                     const MovimentiLetti &letti, std::deque<Movimento> &movimenti,
                     std::map<QDate, Giornata> &giorni)
@@ -170,7 +153,7 @@ void leggiMovimenti(db::Database &db, const QDate &dal, const QDate &al,
             "CASE WHEN da.rowid IS NOT NULL THEN da.NDOC ELSE ra.NRicevuta END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.DATADOC ELSE ra.Data END, "
             "CASE WHEN da.rowid IS NOT NULL THEN da.IDPostura ELSE ra.IDPostura END, m.Nocciolino, "
-            "m.rowid FROM Movimenti m %4%5WHERE %6 ORDER BY m.rowid, da.rowid, ra.rowid")
+            "m.rowid FROM Movimenti m %4%5WHERE %6 ORDER BY +m.rowid, da.rowid, ra.rowid")
             .arg(oraSql("m.OraEntrata"), oraSql("m.OraMolitura"), oraSql("m.OraAcquistoOlio"),
                  documentiOlive, documentiOlio, dove),
         valori);
@@ -394,13 +377,15 @@ void leggiSansa(db::Database &db, const QDate &dal, const QDate &al, const Sansa
                 std::map<QDate, Giornata> &giorni)
 {
     if (letta.pesate) {
+        // "likely": the day's index on the date, not the one on the producer, which every own
+        // weighing shares.
         db::Statement st(
             db,
             QStringLiteral("SELECT \"Data Entrata\", Nmovimento, %1, \"Kg Olive\", "
                            "OliveAcquistate_CodiceFornitore, OliveAcquistate_NumeroDoc, "
                            "OliveAcquistate_DataDoc FROM Movimenti_Carico "
                            "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ? "
-                           "AND CodProduttore = 0 AND COALESCE(OliveAcquistate, 0) <> 0 "
+                           "AND likely(CodProduttore = 0) AND COALESCE(OliveAcquistate, 0) <> 0 "
                            "ORDER BY substr(\"Data Entrata\", 1, 10), rowid")
                 .arg(oraSql("OraEntrata")),
             intervallo(dal, al));
@@ -487,1100 +472,6 @@ QString testoOra(const QVariant &ora)
 const std::vector<Causale> &Causali()
 {
     return TabellaCausali;
-}
-
-namespace {
-
-// Own olives grouped by quality class, ascending, the group without a class first, as a
-// grouped selection gives them. Empty when the first group's total is not above 0: the whole
-// day then gives nothing.
-std::vector<std::pair<QVariant, double>>
-gruppiPerQualita(const std::vector<const Movimento *> &righe, bool (*scelto)(const Movimento &))
-{
-    std::map<std::pair<bool, double>, std::pair<QVariant, double>> gruppi;
-    for (const Movimento *m : righe) {
-        if (!scelto(*m))
-            continue;
-        const std::pair<bool, double> chiave{
-            !m->qualitaOlive.isNull(),
-            m->qualitaOlive.isNull() ? 0.0 : FUNZIONI::ValoreNumerico(m->qualitaOlive)};
-        auto &g = gruppi[chiave];
-        g.first = m->qualitaOlive;
-        g.second += m->kgOlive;
-    }
-    std::vector<std::pair<QVariant, double>> esito;
-    if (gruppi.empty() || !(Formato::arrotonda(gruppi.begin()->second.second, 2) > 0))
-        return esito;
-    for (const auto &[chiave, gruppo] : gruppi)
-        esito.push_back(gruppo);
-    return esito;
-}
-
-QString testoIntero(const QVariant &v)
-{
-    return QString::number(static_cast<qint64>(FUNZIONI::ValoreNumerico(v)));
-}
-
-// The producer of a movement for the processing writers: its service code (0 when missing
-// or not found) with the check of it; a producer not found is reported with `messaggio` and
-// the movement number.
-void impostaProduttore(const ContestoGiorno &c, Uscita &u, Record &r, const QVariant &cliente,
-                       const QString &messaggio, qint32 nMovimento)
-{
-    const RecordSian::Soggetto *produttore =
-        RecordSian::CercaProduttore(c.anagrafiche, testoIntero(cliente), u.messaggi);
-    if (!produttore)
-        u.messaggi << messaggio + QString::number(nMovimento);
-    r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(produttore));
-    RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
-}
-
-// The tank's fields on a record: identifier, category, origin and flags; none for a tank not
-// found.
-void impostaPostura(const RecordSian::Postura *p, Record &r)
-{
-    if (p)
-        r.imposta(Colonna::id_recipiente, QString::number(p->id));
-    r.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
-    r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-    RecordSian::ImpostaFlagPostura(p, r);
-}
-
-const QString X = QStringLiteral("X");
-
-} // namespace
-
-void CausaleAP(const ContestoGiorno &c, Uscita &u)
-{
-    // Own olives not bought, taken in on the day.
-    for (const auto &[qualita, kg] : gruppiPerQualita(
-             c.righe.entrate, [](const Movimento &m) { return m.proprio() && !m.acquistate; })) {
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente++,
-                                           c.giorno, QStringLiteral("00:00:01"));
-        r.imposta(Colonna::carico_olive_giornaliero, kg);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
-        u.records.push_back(std::move(r));
-    }
-}
-
-void CausaleA1(const ContestoGiorno &c, Uscita &u)
-{
-    for (const Movimento *movimento : c.righe.entrate) {
-        const Movimento &m = *movimento;
-        if (!m.proprio() || !m.acquistate)
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("A1"), u.numeroCorrente,
-                                           c.giorno, QStringLiteral("00:00:01"));
-        const QString venditore =
-            QString::number(static_cast<qint64>(FUNZIONI::ValoreNumerico(m.codVenditore)));
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, venditore, u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("CAUSALE A1: Non è stato trovato il fornitore collegato "
-                                         "al movimento di acquisto olive N.") +
-                              QString::number(m.nMovimento);
-        r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(fornitore));
-        RecordSian::ControllaCodiceSoggetto(r, u.messaggi);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(m.qualitaOlive));
-        if (!m.docNumero.isNull() || !m.docData.isNull()) {
-            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m.docNumero));
-            r.imposta(Colonna::data_doc, m.docData);
-        } else if (!m.ricevutaNumero.isNull()) {
-            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m.ricevutaNumero));
-            r.imposta(Colonna::data_doc, m.ricevutaData);
-        } else {
-            u.messaggi << QStringLiteral("CAUSALE A1: Il documento di acquisto olive collegato al "
-                                         "movimento n.") +
-                              QString::number(m.nMovimento) +
-                              QStringLiteral(" non è stato trovato");
-        }
-        r.imposta(Colonna::carico_olive_giornaliero, m.kgOlive);
-        if (!m.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m.tipoOlive) == 1)
-            r.imposta(Colonna::flag_bio, QStringLiteral("X"));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleB0(const ContestoGiorno &c, Uscita &u)
-{
-    // Own olives milled on the day, bought or not.
-    for (const auto &[qualita, kg] :
-         gruppiPerQualita(c.righe.moliture, [](const Movimento &m) { return m.proprio(); })) {
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente++,
-                                           c.giorno, QStringLiteral("00:00:02"));
-        r.imposta(Colonna::scarico_olive, kg);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
-        u.records.push_back(std::move(r));
-    }
-}
-
-void CausaleB1_B2(const ContestoGiorno &c, Uscita &u)
-{
-    for (const Movimento *m : c.righe.moliture) {
-        if (!m->proprio())
-            continue;
-        const RecordSian::Postura *p = RecordSian::CercaPostura(
-            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("CAUSALE B1/B2: Non è stata trovata la postura collegata "
-                                         "al movimento N.") +
-                              QString::number(m->nMovimento);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(
-            c.testata,
-            RecordSian::IsPosturaNonClassificata(p) ? QStringLiteral("B2") : QStringLiteral("B1"),
-            u.numeroCorrente++, c.giorno, m->oraMolitura);
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->kgOlio));
-        impostaPostura(p, r);
-        u.records.push_back(std::move(r));
-    }
-}
-
-namespace {
-
-// T1 and T2: a producer's olives taken in, or milled, on the day.
-struct OliveTerzi
-{
-    const char *codice;
-    std::vector<const Movimento *> Giornata::*righe;
-    QString Movimento::*ora;
-    Colonna colonnaKg;
-    const char *messaggio;
-};
-
-void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
-{
-    for (const Movimento *m : c.righe.*t.righe) {
-        if (!m->diProduttore())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
-                                           u.numeroCorrente, c.giorno, m->*t.ora);
-        r.imposta(Colonna::origine_macroarea,
-                  RecordSian::GetOrigineMacroareaOlive(m->qualitaOlive));
-        impostaProduttore(c, u, r, m->clienteId, QString::fromUtf8(t.messaggio), m->nMovimento);
-        r.imposta(t.colonnaKg, m->kgOlive);
-        if (!m->tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m->tipoOlive) == 1)
-            r.imposta(Colonna::flag_bio, X);
-        r.imposta(Colonna::flag_conto_terzi, X);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-} // namespace
-
-void CausaleT1(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOliveTerzi({"T1", &Giornata::entrate, &Movimento::oraEntrata,
-                      Colonna::carico_olive_giornaliero,
-                      "Causale T1: Non è stato trovato il produttore collegato al movimento N."},
-                     c, u);
-}
-
-void CausaleT2(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOliveTerzi({"T2", &Giornata::moliture, &Movimento::oraMolitura, Colonna::scarico_olive,
-                      "Causale T2: Non è stato trovato il produttore collegato al movimento N."},
-                     c, u);
-}
-
-void CausaleT4(const ContestoGiorno &c, Uscita &u)
-{
-    for (const Movimento *m : c.righe.moliture) {
-        if (!m->diProduttore() || !(FUNZIONI::ValoreNumerico(m->quantitaBollettaCDeposito) > 0))
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("T4"), u.numeroCorrente,
-                                           c.giorno, m->oraMolitura);
-        r.imposta(Colonna::flag_conto_terzi, X);
-        impostaProduttore(
-            c, u, r, m->clienteId,
-            QStringLiteral(
-                "Causale T4: Non è stato trovato il produttore collegato al movimento N."),
-            m->nMovimento);
-        r.imposta(Colonna::carico_olio_sfuso, m->quantitaBollettaCDeposito);
-        const RecordSian::Postura *p = RecordSian::CercaPostura(
-            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale T4: Non è stata trovata la postura collegata al "
-                                         "movimento N.%1 del produttore con codice %2")
-                              .arg(m->nMovimento)
-                              .arg(testoIntero(m->clienteId));
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        impostaPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
-{
-    for (const Scarico &s : c.righe.scarichi) {
-        const bool t3 = s.ritiroImmediato;
-        if (!s.movimentoTrovato) {
-            u.messaggi << QStringLiteral("Causale T3/T6: Il movimento numero %1 collegato ad un "
-                                         "movimento di scarico, non è stato trovato")
-                              .arg(s.nMovimento);
-            continue;
-        }
-        Record r =
-            RecordSian::NuovoRecord(c.testata, t3 ? QStringLiteral("T3") : QStringLiteral("T6"),
-                                    u.numeroCorrente, c.giorno, s.ora);
-        r.imposta(Colonna::flag_conto_terzi, X);
-        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(s.nddt));
-        r.imposta(Colonna::data_doc, s.dataScarico);
-        impostaProduttore(c, u, r, s.clienteId,
-                          QStringLiteral("Causale T3 o T6: Non è stato trovato il produttore "
-                                         "collegato al movimento N."),
-                          s.nMovimento);
-        if (t3) {
-            // Taken away at once: no tank; the movement describes the oil.
-            r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(s.olio));
-            const QString categoria =
-                RecordSian::CategoriaOlioSian(FUNZIONI::TestoNonNullo(s.tipoOlio));
-            r.imposta(Colonna::categoria_olio, categoria);
-            if (categoria != QLatin1String("4"))
-                r.imposta(Colonna::origine_macroarea,
-                          RecordSian::GetOrigineMacroareaOlive(s.qualitaOlive));
-            if (categoria != QLatin1String("3") && categoria != QLatin1String("4")) {
-                const bool bio =
-                    !s.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(s.tipoOlive) == 1;
-                const struct
-                {
-                    bool acceso;
-                    Colonna colonna, fine;
-                } flag[] = {{bio, Colonna::flag_bio, Colonna::flag_bio_fo},
-                            {s.molituraFreddo, Colonna::flag_EF, Colonna::flag_EF_fo},
-                            {s.psf, Colonna::flag_PSF, Colonna::flag_PSF_fo}};
-                for (const auto &f : flag) {
-                    if (!f.acceso)
-                        continue;
-                    r.imposta(f.colonna, X);
-                    r.imposta(f.fine, X);
-                }
-            }
-            if (categoria == QLatin1String("4") && !RecordSian::IncludiOlioLampante())
-                continue;
-        } else {
-            const QString idPostura = FUNZIONI::TestoNonNullo(s.idPosturaScarico);
-            if (idPostura.isEmpty())
-                continue;
-            const RecordSian::Postura *p =
-                RecordSian::CercaPostura(c.anagrafiche, idPostura, u.messaggi);
-            if (!p) {
-                u.messaggi << QStringLiteral("Causale T6: Non è stata trovata la postura "
-                                             "collegata al movimento N.%1 del produttore con "
-                                             "codice %2")
-                                  .arg(s.nMovimento)
-                                  .arg(testoIntero(s.clienteId));
-                continue;
-            }
-            if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-                continue;
-            impostaPostura(p, r);
-        }
-        r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(s.olio));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-namespace {
-
-// A subject's service code on the record, 0 when missing or not found, and its check.
-void impostaCodiceSoggetto(const RecordSian::Soggetto *s, Record &r, QStringList &messaggi)
-{
-    r.imposta(Colonna::id_fornitore_cliente_terzista, RecordSian::CodiceSoggetto(s));
-    RecordSian::ControllaCodiceSoggetto(r, messaggi);
-}
-
-// A loaded quantity: litres and batch code into a packaged tank, else kilograms and the tank.
-void impostaCarico(const RecordSian::Postura *p, const QVariant &kg, const QVariant &lotto,
-                   Record &r)
-{
-    if (RecordSian::IsPosturaConfezionata(p)) {
-        r.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(kg));
-        r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(lotto));
-    } else {
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(kg));
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-    }
-}
-
-// The tank-derived fields of a load other than the quantity: category, origin and flags.
-void impostaOlioPostura(const RecordSian::Postura *p, Record &r)
-{
-    r.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
-    RecordSian::ImpostaFlagPostura(p, r);
-}
-
-} // namespace
-
-void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
-{
-    // Supplier purchases, except oil received for processing on account.
-    for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
-        if (d.contoLavorazione ||
-            !(d.causale == QLatin1String("C0") || d.causale == QLatin1String("C3") ||
-              d.causale == QLatin1String("T5")))
-            continue;
-        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stata trovata la postura "
-                                         "collegata al documento di acquisto olio terzi N.") +
-                              nDoc;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, d.causale, u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(Colonna::numero_doc, nDoc);
-        r.imposta(Colonna::data_doc, d.data);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stato trovato il fornitore "
-                                         "collegato al documento di acquisto olio terzi N.") +
-                              nDoc;
-        impostaCodiceSoggetto(fornitore, r, u.messaggi);
-        if (RecordSian::IsPosturaConfezionata(p) && d.causale == QLatin1String("T5"))
-            u.messaggi << QStringLiteral(
-                "Errore: La causale T5 non puo' movimentare olio confezionato");
-        impostaCarico(p, d.qta, d.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-
-    // Custody oil bought from producers: always bulk, into the tank of its document. Without
-    // a document the record names no document and no tank.
-    for (const Movimento *m : c.righe.acquistiOlio) {
-        if (!m->diProduttore() || !(FUNZIONI::ValoreNumerico(m->olioAcquistato) > 0))
-            continue;
-        const RecordSian::Postura *p = nullptr;
-        if (m->documentoOlio)
-            p = RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->posturaDocOlio), u.messaggi);
-        else
-            u.messaggi << QStringLiteral("Causale C0/C3/T5: Il documento di acquisto olio "
-                                         "collegato al movimento n.%1 non è stato trovato")
-                              .arg(m->nMovimento);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C0"), u.numeroCorrente,
-                                           c.giorno, m->oraAcquistoOlio);
-        if (m->documentoOlio) {
-            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m->numeroDocOlio));
-            r.imposta(Colonna::data_doc, m->dataDocOlio);
-        }
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        impostaProduttore(c, u, r, m->clienteId,
-                          QStringLiteral("Causale C0/C3/T5: Non è stato trovato il produttore "
-                                         "collegato al movimento n."),
-                          m->nMovimento);
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->olioAcquistato));
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleC4(const ContestoGiorno &c, Uscita &u)
-{
-    // The milling fee kept in oil, whoever the producer: always bulk, into the fee tank.
-    for (const Movimento *m : c.righe.moliture) {
-        if (!(FUNZIONI::ValoreNumerico(m->molenda) > 0))
-            continue;
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->idPosturaMolenda), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale C4: Non è stata trovata la postura molenda "
-                                         "collegata al movimento N.") +
-                              QString::number(m->nMovimento);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C4"), u.numeroCorrente,
-                                           c.giorno, m->oraMolitura);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        impostaProduttore(
-            c, u, r, m->clienteId,
-            QStringLiteral(
-                "Causale C4: Non è stato trovato il produttore collegato al movimento N."),
-            m->nMovimento);
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->molenda));
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleC5(const ContestoGiorno &c, Uscita &u)
-{
-    // Oil from another plant: the supplier's plant stands in for a subject code.
-    for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
-        if (d.causale != QLatin1String("C5"))
-            continue;
-        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale C5: Non è stata trovata la postura collegata "
-                                         "al documento di acquisto olio terzi N.") +
-                              nDoc;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C5"), u.numeroCorrente,
-                                           c.giorno, d.ora);
-        r.imposta(Colonna::numero_doc, nDoc);
-        r.imposta(Colonna::data_doc, d.data);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("Causale C5: Non è stato trovato il fornitore collegato "
-                                         "al documento di acquisto olio terzi N.") +
-                              nDoc;
-        const QString stabilimento = fornitore ? fornitore->stabilimento : QString();
-        if (stabilimento.isEmpty())
-            u.messaggi << QStringLiteral("Causale C5: Non è stato definito lo stabilimento per "
-                                         "il fornitore ") +
-                              RecordSian::DenominazioneFornitore(fornitore);
-        r.imposta(Colonna::id_stabilimento_prov_dest, stabilimento);
-        impostaCarico(p, d.qta, d.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-namespace {
-
-// A drawn quantity: litres and batch code when packaged, else kilograms and the tank.
-void impostaScarico(const RecordSian::Postura *p, bool confezionato, const QVariant &kg,
-                    const QVariant &lotto, Record &r)
-{
-    if (confezionato) {
-        r.imposta(Colonna::scarico_olio_conf, RecordSian::LitriOlioConfezionato(kg));
-        r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(lotto));
-    } else {
-        r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(kg));
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-    }
-}
-
-// A customer code as stored; an empty one matches nothing.
-QString codiceCliente(const QVariant &v)
-{
-    return FUNZIONI::TestoNonNullo(v).trimmed();
-}
-
-} // namespace
-
-void CausaleS0(const ContestoGiorno &c, Uscita &u)
-{
-    // Takings: always packaged oil sold to the final consumer, in litres with its batch.
-    for (const RigaFattura &f : c.righe.fatture) {
-        if (f.tipoDoc != QLatin1String("Corrispettivo"))
-            continue;
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(f.idPostura), u.messaggi);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("S0"), u.numeroCorrente,
-                                           c.giorno, f.ora);
-        const RecordSian::Soggetto *cliente =
-            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(f.idCliente), u.messaggi);
-        if (!cliente)
-            u.messaggi << QStringLiteral("Causale S0: Non è stato trovato il cliente collegato "
-                                         "alla fattura di vendita olio N.") +
-                              FUNZIONI::TestoNonNullo(f.nFattura);
-        impostaCodiceSoggetto(cliente, r, u.messaggi);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        impostaScarico(p, true, f.qta, f.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleS1(const ContestoGiorno &c, Uscita &u)
-{
-    // Sale transport documents: S1 to a customer with any VAT number, else S0.
-    for (const RigaDdt &d : c.righe.ddt) {
-        if (d.causale != QLatin1String("CE"))
-            continue;
-        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale S1: Non è stata trovata la postura collegata "
-                                         "al ddt di vendita olio N.") +
-                              nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        const RecordSian::Soggetto *cliente =
-            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
-        if (!cliente)
-            u.messaggi << QStringLiteral("Causale S1: Non è stato trovato il cliente collegato "
-                                         "al ddt di vendita olio N.") +
-                              nddt;
-        const bool iva = cliente && !FUNZIONI::TestoNonNullo(cliente->piva).isEmpty();
-        Record r =
-            RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
-                                    u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(Colonna::numero_doc, nddt);
-        r.imposta(Colonna::data_doc, d.data);
-        impostaCodiceSoggetto(cliente, r, u.messaggi);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        impostaScarico(p, RecordSian::IsPosturaConfezionata(p), d.quantita, d.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-
-    // Immediate invoices and receipts: S1 only for a VAT number of exactly 11 characters.
-    // A row whose header has no kind is neither these nor takings.
-    for (const RigaFattura &f : c.righe.fatture) {
-        if (f.tipoDoc.isEmpty() || f.tipoDoc == QLatin1String("Corrispettivo"))
-            continue;
-        const QString nFattura = FUNZIONI::TestoNonNullo(f.nFattura);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(f.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale S1: Non è stata trovata la postura collegata "
-                                         "alla fattura immediata di vendita olio N.") +
-                              nFattura;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        const RecordSian::Soggetto *cliente =
-            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(f.idCliente), u.messaggi);
-        if (!cliente)
-            u.messaggi << QStringLiteral("Causale S1: Non è stato trovato il cliente collegato "
-                                         "alla fattura immediata di vendita olio N.") +
-                              nFattura;
-        QString piva = cliente ? FUNZIONI::TestoNonNullo(cliente->piva) : QString();
-        if (piva.isEmpty())
-            piva = QStringLiteral("0");
-        const bool iva = piva.size() == 11;
-        if (!iva)
-            u.messaggi << QStringLiteral(
-                              "Causale S0: Errore. Non è possibile vendere olio sfuso al "
-                              "consumatore finale. Il cliente associato alla fattura di vendita "
-                              "olio numero ") +
-                              testoIntero(f.nFattura) +
-                              QStringLiteral(" non è titolare di partita IVA");
-        Record r =
-            RecordSian::NuovoRecord(c.testata, iva ? QStringLiteral("S1") : QStringLiteral("S0"),
-                                    u.numeroCorrente, c.giorno, f.ora);
-        r.imposta(Colonna::numero_doc, nFattura);
-        r.imposta(Colonna::data_doc, f.data);
-        impostaCodiceSoggetto(cliente, r, u.messaggi);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        impostaScarico(p, RecordSian::IsPosturaConfezionata(p), f.qta, f.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-namespace {
-
-// The transport documents that move oil without selling it: what sets each reason apart.
-struct Trasferimento
-{
-    const char *causaleDdt; // CausaleScarico
-    const char *codice;
-    bool documento; // number and date of the document
-    enum { Stabilimento, Soggetto, Nessuno } destinatario;
-    bool sempreConfezionato;
-    bool contoTerzi;
-    const char *messaggioPostura;
-    const char *messaggioCliente; // nullptr: no customer is looked up
-};
-
-// clang-format off
-const Trasferimento TrasferimentoS4{"S4", "S4", true, Trasferimento::Stabilimento, false, false,
-    "Causale S4: Non è stata trovata la postura associata al ddt scarico olio trasf. verso altro stabilimento N.",
-    "Causale S4: Non è stato trovato il cliente collegato al ddt di vendita olio N."};
-const Trasferimento TrasferimentoS5{"S5", "S5", true, Trasferimento::Soggetto, false, false,
-    "Causale S5: Non è stata trovata la postura associata al ddt scarico olio trasf. verso altro stabilimento N.",
-    "Causale S5: Non è stato trovato il cliente collegato al ddt di vendita olio N."};
-const Trasferimento TrasferimentoS8{"A", "S8", false, Trasferimento::Nessuno, false, false,
-    "Causale S8: Non è stata trovata la postura associata al ddt autoconsumo olio N.", nullptr};
-const Trasferimento TrasferimentoS9{"S9", "S9", true, Trasferimento::Nessuno, true, false,
-    "Causale S9: Non è stata trovata la postura associata al ddt trasferimento olio verso punti aziendali N.",
-    nullptr};
-const Trasferimento TrasferimentoT9{"T9", "T9", true, Trasferimento::Soggetto, true, true,
-    "Causale T9: Non è stata trovata la postura collegata al ddt restituzione olio confezionato N.",
-    "Causale T9: Non è stato trovato il cliente collegato al ddt restituzione olio confezionato N."};
-// clang-format on
-
-void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita &u)
-{
-    for (const RigaDdt &d : c.righe.ddt) {
-        if (d.causale != QLatin1String(t.causaleDdt))
-            continue;
-        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QString::fromUtf8(t.messaggioPostura) + nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
-                                           u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        if (t.documento) {
-            r.imposta(Colonna::numero_doc, nddt);
-            r.imposta(Colonna::data_doc, d.data);
-        }
-        if (t.contoTerzi)
-            r.imposta(Colonna::flag_conto_terzi, X);
-        const RecordSian::Soggetto *cliente = nullptr;
-        if (t.messaggioCliente) {
-            cliente =
-                RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
-            if (!cliente)
-                u.messaggi << QString::fromUtf8(t.messaggioCliente) + nddt;
-        }
-        if (t.destinatario == Trasferimento::Stabilimento) {
-            const QString stabilimento = cliente ? cliente->stabilimento : QString();
-            if (stabilimento.isEmpty())
-                u.messaggi << QStringLiteral("Causale S4: Non è stato definito lo stabilimento "
-                                             "per il cliente ") +
-                                  RecordSian::RagioneSocialeCliente(cliente);
-            r.imposta(Colonna::id_stabilimento_prov_dest, stabilimento);
-        } else if (t.destinatario == Trasferimento::Soggetto) {
-            impostaCodiceSoggetto(cliente, r, u.messaggi);
-        }
-        impostaScarico(p, t.sempreConfezionato || RecordSian::IsPosturaConfezionata(p), d.quantita,
-                       d.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-} // namespace
-
-void CausaleS4(const ContestoGiorno &c, Uscita &u)
-{
-    scriviTrasferimento(TrasferimentoS4, c, u);
-}
-
-void CausaleS5(const ContestoGiorno &c, Uscita &u)
-{
-    scriviTrasferimento(TrasferimentoS5, c, u);
-}
-
-void CausaleS8(const ContestoGiorno &c, Uscita &u)
-{
-    scriviTrasferimento(TrasferimentoS8, c, u);
-}
-
-void CausaleS9(const ContestoGiorno &c, Uscita &u)
-{
-    scriviTrasferimento(TrasferimentoS9, c, u);
-}
-
-void CausaleT9(const ContestoGiorno &c, Uscita &u)
-{
-    scriviTrasferimento(TrasferimentoT9, c, u);
-}
-
-namespace {
-
-// L and TL: the bulk oil drawn from the tank and the packaged oil loaded, in one record with
-// the document's batch code, whole.
-void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
-{
-    const QLatin1String causale = terzi ? QLatin1String("TL") : QLatin1String("L");
-    for (const RigaDdt &d : c.righe.ddt) {
-        if (d.causale != causale)
-            continue;
-        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale %1: Non è stata trovata la postura associata "
-                                         "al ddt confezionamento olio N.")
-                                  .arg(causale) +
-                              nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, causale, u.numeroCorrente, c.giorno, d.ora);
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        r.imposta(Colonna::origine_macroarea_fo, RecordSian::GetOrigineMacroareaPostura(p));
-        r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(d.quantita));
-        r.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
-        r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(d.lottoDocumento));
-        if (terzi) {
-            const RecordSian::Soggetto *cliente =
-                RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi);
-            if (!cliente)
-                u.messaggi << QStringLiteral("Causale TL: Non è stato trovato il cliente "
-                                             "collegato al ddt di confezionamento olio per terzi "
-                                             "N.") +
-                                  nddt;
-            impostaCodiceSoggetto(cliente, r, u.messaggi);
-        }
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-} // namespace
-
-void CausaleL(const ContestoGiorno &c, Uscita &u)
-{
-    scriviConfezionamento(c, u, false);
-}
-
-void CausaleTL(const ContestoGiorno &c, Uscita &u)
-{
-    scriviConfezionamento(c, u, true);
-}
-
-void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
-{
-    // Bulk oil sent to a third party for packaging (T7), then the packaged oil loaded (T8), on
-    // consecutive numbers. The customer is looked up for each record.
-    for (const RigaDdt &d : c.righe.ddt) {
-        if (d.causale != QLatin1String("T7T8"))
-            continue;
-        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale T7 e T8: Non è stata trovata la postura "
-                                         "collegata al ddt scarico olio (commercio) n.") +
-                              nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
-            continue;
-        const QString lotto = FUNZIONI::TestoNonNullo(d.lottoDocumento);
-
-        Record t7 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T7"), u.numeroCorrente,
-                                            c.giorno, d.ora);
-        t7.imposta(Colonna::flag_conto_terzi, X);
-        impostaCodiceSoggetto(
-            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t7,
-            u.messaggi);
-        if (lotto.size() > 12)
-            u.messaggi << QStringLiteral("Causale T7 e T8: Attenzione! Il lotto dell'olio "
-                                         "confezionato non deve superare i 12 caratteri. "
-                                         "Controllare il ddt scarico olio (commercio) n.") +
-                              nddt;
-        if (p)
-            t7.imposta(Colonna::id_recipiente, QString::number(p->id));
-        t7.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        t7.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(d.quantita));
-        impostaOlioPostura(p, t7);
-        u.records.push_back(std::move(t7));
-        ++u.numeroCorrente;
-
-        Record t8 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T8"), u.numeroCorrente,
-                                            c.giorno, d.ora);
-        t8.imposta(Colonna::flag_conto_terzi, X);
-        impostaCodiceSoggetto(
-            RecordSian::CercaCliente(c.anagrafiche, codiceCliente(d.idCliente), u.messaggi), t8,
-            u.messaggi);
-        t8.imposta(Colonna::categoria_olio, RecordSian::CategoriaPostura(p));
-        t8.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        t8.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
-        t8.imposta(Colonna::lotto, lotto);
-        u.records.push_back(std::move(t8));
-        ++u.numeroCorrente;
-    }
-}
-
-namespace {
-
-// What sets each tank operation's record apart.
-struct OperazioneSuPostura
-{
-    int causale;           // OperazioniPosture::Causale
-    const char *codice;    // nullptr: O0 or O1 by the old category
-    const char *messaggio; // source tank not found, followed by the day
-    bool controlloLampante;
-    enum { ConfezionatoOSfuso, Scarico, ScaricoECarico } quantita;
-    bool categorieDallaRiga; // before and after from the row, else the tank's
-    enum { Nessuno, Sorgente, Destinazione } flag;
-};
-
-// clang-format off
-const OperazioneSuPostura OperazioneS7{OperazioniPosture::ConversioneLampante, "S7",
-    "Causale S7: Non è stata trovata la postura sorgente collegata all operazione postura del ",
-    false, OperazioneSuPostura::ConfezionatoOSfuso, false, OperazioneSuPostura::Nessuno};
-const OperazioneSuPostura OperazioneM1{OperazioniPosture::Trasferimento, "M1",
-    "Causale M1: Non è stata trovata la postura sorgente collegata al movimento di trasferimento del ",
-    false, OperazioneSuPostura::ScaricoECarico, true, OperazioneSuPostura::Destinazione};
-const OperazioneSuPostura OperazioneO0O1{OperazioniPosture::CambioCategoria, nullptr,
-    "Causale O0_O1: Non è stata trovata la postura sorgente collegata al movimento di cambio categoria del ",
-    false, OperazioneSuPostura::ScaricoECarico, true, OperazioneSuPostura::Sorgente};
-const OperazioneSuPostura OperazioneSP{OperazioniPosture::PerditeOCali, "SP",
-    "Causale SP: Non è stata trovata la postura collegata al movimento perdite/cali di olio del ",
-    true, OperazioneSuPostura::Scarico, false, OperazioneSuPostura::Sorgente};
-const OperazioneSuPostura OperazioneQ{OperazioniPosture::SeparazioneMorchie, "Q",
-    "Causale Q: Non è stata trovata la postura sorgente collegata al movimento separazione morchie del ",
-    true, OperazioneSuPostura::Scarico, false, OperazioneSuPostura::Sorgente};
-// clang-format on
-
-// A category of the row: empty, or -1 for no selection, gives no category.
-QString categoriaDellaRiga(const QVariant &tipo)
-{
-    if (tipo.isNull() || FUNZIONI::TestoNonNullo(tipo).trimmed().isEmpty() ||
-        FUNZIONI::ValoreNumerico(tipo) < 0)
-        return {};
-    return RecordSian::CategoriaOlioSian(testoIntero(tipo));
-}
-
-void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno &c, Uscita &u)
-{
-    for (const OperazionePostura &o : c.righe.operazioniPosture) {
-        if (o.causale != t.causale)
-            continue;
-        if (!t.codice && !(FUNZIONI::ValoreNumerico(o.quantita) > 0))
-            continue;
-        const QString giorno = Formato::data(giornoDi(o.data));
-        const QString idSorgente = FUNZIONI::TestoNonNullo(o.idPosturaS).trimmed();
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, idSorgente, u.messaggi);
-        if (!p)
-            u.messaggi << QString::fromUtf8(t.messaggio) + giorno;
-        if (t.controlloLampante && RecordSian::IsPosturaLampante(p) &&
-            !RecordSian::IncludiOlioLampante())
-            continue;
-        const RecordSian::Postura *destinazione = nullptr;
-        QString idDestinazione;
-        if (t.flag == OperazioneSuPostura::Destinazione) {
-            idDestinazione = FUNZIONI::TestoNonNullo(o.idPosturaC).trimmed();
-            destinazione = RecordSian::CercaPostura(c.anagrafiche, idDestinazione, u.messaggi);
-            if (!destinazione)
-                u.messaggi << QStringLiteral("Causale M1: Non è stata trovata la postura "
-                                             "destinazione collegata al movimento di "
-                                             "trasferimento del ") +
-                                  giorno;
-        }
-        QString categoria, categoriaFo;
-        if (t.categorieDallaRiga) {
-            categoria = categoriaDellaRiga(o.vecchioTipoOlio);
-            categoriaFo = categoriaDellaRiga(o.nuovoTipoOlio);
-        } else {
-            categoria = RecordSian::CategoriaPostura(p);
-        }
-        QString codice = QString::fromLatin1(t.codice);
-        if (!t.codice)
-            codice = !categoria.isEmpty() && FUNZIONI::ValoreNumerico(categoria) == 3
-                         ? QStringLiteral("O0")
-                         : QStringLiteral("O1");
-        Record r = RecordSian::NuovoRecord(c.testata, codice, u.numeroCorrente, c.giorno, o.ora);
-        r.imposta(Colonna::categoria_olio, categoria);
-        if (t.categorieDallaRiga)
-            r.imposta(Colonna::categoria_olio_fo, categoriaFo);
-        if (!t.codice) {
-            // A change of category: the origins follow from the categories.
-            if (categoria != QLatin1String("4"))
-                r.imposta(Colonna::origine_macroarea, QStringLiteral("1"));
-            if (categoriaFo != QLatin1String("4"))
-                r.imposta(Colonna::origine_macroarea_fo, QStringLiteral("1"));
-        } else {
-            r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-            if (t.flag == OperazioneSuPostura::Destinazione)
-                r.imposta(Colonna::origine_macroarea_fo,
-                          RecordSian::GetOrigineMacroareaPostura(destinazione));
-        }
-        const bool confezionato = t.quantita == OperazioneSuPostura::ConfezionatoOSfuso &&
-                                  RecordSian::IsPosturaConfezionata(p);
-        if (confezionato) {
-            r.imposta(Colonna::scarico_olio_conf, RecordSian::LitriOlioConfezionato(o.quantita));
-            r.imposta(Colonna::lotto, FUNZIONI::TestoNonNullo(o.lotto));
-        } else {
-            r.imposta(Colonna::id_recipiente, idSorgente);
-            r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(o.quantita));
-        }
-        if (t.quantita == OperazioneSuPostura::ScaricoECarico)
-            r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(o.quantita));
-        if (t.flag == OperazioneSuPostura::Destinazione) {
-            r.imposta(Colonna::id_recipiente_dest, idDestinazione);
-            RecordSian::ImpostaFlagPostura(destinazione, r);
-        } else if (t.flag == OperazioneSuPostura::Sorgente) {
-            RecordSian::ImpostaFlagPostura(p, r);
-        }
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-} // namespace
-
-void CausaleS7(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOperazionePostura(OperazioneS7, c, u);
-}
-
-void CausaleM1(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOperazionePostura(OperazioneM1, c, u);
-}
-
-void CausaleO0_O1(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOperazionePostura(OperazioneO0O1, c, u);
-}
-
-void CausaleSP(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOperazionePostura(OperazioneSP, c, u);
-}
-
-void CausaleQ(const ContestoGiorno &c, Uscita &u)
-{
-    scriviOperazionePostura(OperazioneQ, c, u);
-}
-
-void CausaleG1(const ContestoGiorno &c, Uscita &u)
-{
-    for (const PesataAcquistata &p : c.righe.pesateAcquistate) {
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G1"), u.numeroCorrente,
-                                           c.giorno, p.oraEntrata);
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(p.codiceFornitore), u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("CAUSALE G1: Non è stato trovato il fornitore collegato "
-                                         "al movimento di acquisto sansa N.") +
-                              FUNZIONI::TestoNonNullo(p.nMovimento);
-        impostaCodiceSoggetto(fornitore, r, u.messaggi);
-        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(p.numeroDoc));
-        r.imposta(Colonna::data_doc, p.dataDoc);
-        r.imposta(Colonna::carico_sansa, FUNZIONI::ValoreNumerico(p.kg));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleG3(const ContestoGiorno &c, Uscita &u)
-{
-    if (c.sansificio) {
-        // Pomace sold by the plant.
-        for (const VenditaSansa &v : c.righe.venditeSansa) {
-            Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G3"), u.numeroCorrente,
-                                               c.giorno, v.ora);
-            const RecordSian::Soggetto *cliente =
-                RecordSian::CercaCliente(c.anagrafiche, testoIntero(v.idCliente), u.messaggi);
-            if (!cliente)
-                u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il cliente "
-                                             "collegato al documento di acquisto numero") +
-                                  FUNZIONI::TestoNonNullo(v.numero);
-            impostaCodiceSoggetto(cliente, r, u.messaggi);
-            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(v.numero));
-            r.imposta(Colonna::data_doc, v.data);
-            r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(v.quantita));
-            u.records.push_back(std::move(r));
-            ++u.numeroCorrente;
-        }
-        return;
-    }
-    // The mill's pomace transport documents once their weight is confirmed, "AU" aside. The
-    // addressee is a pomace plant, an outside customer or a producer by the reason.
-    for (const DdtSansa &d : c.righe.ddtSansa) {
-        if (d.causale == QLatin1String("AU") ||
-            !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata,
-                                           d.cTerzi ? QStringLiteral("TG3") : QStringLiteral("G3"),
-                                           u.numeroCorrente, c.giorno, d.ora);
-        const QString codice = testoIntero(d.idDestinatario);
-        const RecordSian::Soggetto *destinatario =
-            d.causale == QLatin1String("CE")
-                ? RecordSian::CercaCliente(c.anagrafiche, codice, u.messaggi)
-            : d.causale == QLatin1String("RP")
-                ? RecordSian::CercaProduttore(c.anagrafiche, codice, u.messaggi)
-                : RecordSian::CercaSansificio(c.anagrafiche, codice, u.messaggi);
-        if (!destinatario)
-            u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il sansificio collega "
-                                         "al ddt di scaric numero") +
-                              FUNZIONI::TestoNonNullo(d.nddt);
-        impostaCodiceSoggetto(destinatario, r, u.messaggi);
-        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(d.nddt));
-        r.imposta(Colonna::data_doc, d.data);
-        r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(d.quantitaAccertata));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleG8(const ContestoGiorno &c, Uscita &u)
-{
-    // Own batches of pomace processed: the pomace used and the pomace oil into the tank.
-    for (const Movimento *m : c.righe.moliture) {
-        if (!m->proprio())
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G8"), u.numeroCorrente,
-                                           c.giorno, m->oraMolitura);
-        r.imposta(Colonna::scarico_sansa, m->kgOlive);
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->kgOlio));
-        const RecordSian::Postura *p = RecordSian::CercaPostura(
-            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("CAUSALE G8: Non è stata trovata la postura collegata "
-                                         "al movimento N.") +
-                              QString::number(m->nMovimento);
-        else
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-        r.imposta(Colonna::categoria_olio_fo, RecordSian::CategoriaPostura(p));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
-}
-
-void CausaleG9(const ContestoGiorno &c, Uscita &u)
-{
-    if (c.sansificio) {
-        // The day's pits of own batches not bought, in one record after the day's others.
-        double nocciolino = 0;
-        for (const Movimento *m : c.righe.entrate)
-            if (m->proprio() && !m->acquistate)
-                nocciolino += FUNZIONI::ValoreNumerico(m->nocciolino);
-        if (!(Formato::arrotonda(nocciolino, 2) > 0))
-            return;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G9"), u.numeroCorrente++,
-                                           c.giorno, QStringLiteral("23:59:59"));
-        r.imposta(Colonna::scarico_sansa, nocciolino);
-        u.records.push_back(std::move(r));
-        return;
-    }
-    // The mill's pomace put to other use, once its weight is confirmed.
-    for (const DdtSansa &d : c.righe.ddtSansa) {
-        if (d.causale != QLatin1String("AU") ||
-            !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
-            continue;
-        Record r = RecordSian::NuovoRecord(c.testata,
-                                           d.cTerzi ? QStringLiteral("TG9") : QStringLiteral("G9"),
-                                           u.numeroCorrente, c.giorno, d.ora);
-        if (d.cTerzi) {
-            const RecordSian::Soggetto *cliente =
-                RecordSian::CercaCliente(c.anagrafiche, testoIntero(d.idDestinatario), u.messaggi);
-            if (!cliente)
-                u.messaggi << QStringLiteral("CAUSALE G9: Non è stato trovato il sansificio "
-                                             "collega al ddt di scaric numero") +
-                                  FUNZIONI::TestoNonNullo(d.nddt);
-            impostaCodiceSoggetto(cliente, r, u.messaggi);
-        }
-        r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(d.quantitaAccertata));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
-    }
 }
 
 bool Movimento::proprio() const
@@ -1804,13 +695,23 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
         QStringLiteral("INSERT INTO temp.RegistroOliTel (%1) VALUES (%2)")
             .arg(colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
 
-    // One day at a time: its rows read, written, numbered, checked and staged, so that the run
-    // holds one day's rows whatever the period. One transaction reads the archive as it stands
-    // at the start and stages the rows: a cancelled or failed run rolls back and leaves the
-    // rows staged before it as they were.
-    db::Transaction tx(db, db::Database::TransactionMode::Deferred);
-    const RecordSian::Anagrafiche anagrafiche = LeggiAnagrafiche(db);
-    db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel"));
+    // One day at a time: its rows read, written, numbered, checked and staged in a transaction of
+    // its own, so that the run holds one day's rows whatever the period and holds no lock on the
+    // archive between days. The rows of the previous run stay until this one ends: a cancelled
+    // or failed run removes the rows it added and leaves them as they were.
+    const qint64 ultimaPrecedente =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM temp.RegistroOliTel"))
+            .toLongLong();
+    const auto togliNuove = [&db, ultimaPrecedente] {
+        db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel WHERE rowid > ?"),
+                   {ultimaPrecedente});
+    };
+    RecordSian::Anagrafiche anagrafiche;
+    {
+        db::Transaction lettura(db, db::Database::TransactionMode::Deferred);
+        anagrafiche = LeggiAnagrafiche(db);
+        lettura.commit();
+    }
     // One statement prepared once and run again for each record.
     std::optional<db::Statement> inserisci;
     QStringList problemi; // the layout problems, given after every writer's messages
@@ -1822,49 +723,66 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     const int totale = static_cast<int>(dal.daysTo(al)) + 1;
     qint32 id = 1;
     int n = 0;
-    for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1), ++n) {
-        if (avanzamento && !avanzamento(n, totale)) {
-            e.annullato = true;
-            return e;
-        }
-        movimenti.clear();
-        giorni.clear();
-        leggiMovimenti(db, giorno, giorno, letti, movimenti, giorni);
-        if (scarichi)
-            leggiScarichi(db, giorno, giorno, giorni);
-        if (acquistiTerzi)
-            leggiAcquistiTerzi(db, giorno, giorno, giorni);
-        if (ddt)
-            leggiDdt(db, giorno, giorno, giorni);
-        if (fatture)
-            leggiFatture(db, giorno, giorno, giorni);
-        if (operazioni)
-            leggiOperazioniPosture(db, giorno, giorno, giorni);
-        leggiSansa(db, giorno, giorno, sansa, giorni);
-
-        const auto it = giorni.find(giorno);
-        const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second, anagrafiche,
-                                      o.testata, o.sansificio};
-        records.clear();
-        qint32 numero = 1;
-        Uscita uscita{records, e.messaggi, numero};
-        for (const Causale *c : ordine)
-            c->scrittore(contesto, uscita);
-        numera(records, primo, id);
-        for (const Record &r : records) {
-            problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
-            const TracciatiSian::Riga &valori = r.riga();
-            if (inserisci) {
-                inserisci->esegui(valori.data(), static_cast<qsizetype>(valori.size()));
-            } else {
-                inserisci.emplace(db, inserimento, QVariantList(valori.begin(), valori.end()));
-                inserisci->next();
+    try {
+        for (QDate giorno = dal; giorno <= al; giorno = giorno.addDays(1), ++n) {
+            if (avanzamento && !avanzamento(n, totale)) {
+                inserisci.reset();
+                togliNuove();
+                e.annullato = true;
+                return e;
             }
+            db::Transaction giornata(db, db::Database::TransactionMode::Deferred);
+            movimenti.clear();
+            giorni.clear();
+            leggiMovimenti(db, giorno, giorno, letti, movimenti, giorni);
+            if (scarichi)
+                leggiScarichi(db, giorno, giorno, giorni);
+            if (acquistiTerzi)
+                leggiAcquistiTerzi(db, giorno, giorno, giorni);
+            if (ddt)
+                leggiDdt(db, giorno, giorno, giorni);
+            if (fatture)
+                leggiFatture(db, giorno, giorno, giorni);
+            if (operazioni)
+                leggiOperazioniPosture(db, giorno, giorno, giorni);
+            leggiSansa(db, giorno, giorno, sansa, giorni);
+
+            const auto it = giorni.find(giorno);
+            const ContestoGiorno contesto{giorno, it == giorni.end() ? vuota : it->second,
+                                          anagrafiche, o.testata, o.sansificio};
+            records.clear();
+            qint32 numero = 1;
+            Uscita uscita{records, e.messaggi, numero};
+            for (const Causale *c : ordine)
+                c->scrittore(contesto, uscita);
+            numera(records, primo, id);
+            for (const Record &r : records) {
+                problemi << FileSian::Problemi(Tracciato::Operazioni, r.riga(), nomeRiga);
+                const TracciatiSian::Riga &valori = r.riga();
+                if (inserisci) {
+                    inserisci->esegui(valori.data(), static_cast<qsizetype>(valori.size()));
+                } else {
+                    inserisci.emplace(db, inserimento, QVariantList(valori.begin(), valori.end()));
+                    inserisci->next();
+                }
+            }
+            giornata.commit();
         }
+        inserisci.reset();
+        db::Transaction fine(db, db::Database::TransactionMode::Deferred);
+        db.execute(QStringLiteral("DELETE FROM temp.RegistroOliTel WHERE rowid <= ?"),
+                   {ultimaPrecedente});
+        SegniIniziali(db);
+        fine.commit();
+    } catch (...) {
+        inserisci.reset();
+        try {
+            togliNuove();
+        } catch (...) {
+            // The error that stopped the run is the one to report.
+        }
+        throw;
     }
-    inserisci.reset();
-    SegniIniziali(db);
-    tx.commit();
     e.messaggi << problemi;
     e.righe = id - 1;
     return e;

@@ -14,9 +14,9 @@ namespace db {
 class Database;
 }
 
-// The generation run of the telematic oil register: reads the period's sources once, runs the
-// ticked operation writers day by day in memory, numbers the records and stages them in the
-// connection's TEMP table `RegistroOliTel` (each workstation its own).
+// The generation run of the telematic oil register: one day at a time, reads the day's sources,
+// runs the ticked operation writers, numbers the records and stages them in the connection's
+// TEMP table `RegistroOliTel` (each workstation its own).
 //
 // How to add a writer: see docs/architecture.md, "How to add a SIAN writer".
 namespace RegistroOli {
@@ -197,7 +197,8 @@ struct Causale
 // The 30 check boxes, in the window's order.
 const std::vector<Causale> &Causali();
 
-// The writers, one per check box (some write two or three codes).
+// The writers, one per check box (some write two or three codes), in the files of their family
+// (sian/Scrittori*.cpp).
 void CausaleAP(const ContestoGiorno &c, Uscita &u);
 void CausaleA1(const ContestoGiorno &c, Uscita &u);
 void CausaleB0(const ContestoGiorno &c, Uscita &u);

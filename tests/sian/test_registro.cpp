@@ -244,6 +244,24 @@ TEST_F(RegistroSian, AnnullamentoEPostazioniSeparate)
     EXPECT_EQ(st.value(0).toLongLong(), 0);
 }
 
+// Between two days the run holds no lock on the archive: another workstation saves meanwhile,
+// and the run goes on.
+TEST_F(RegistroSian, AltraPostazioneScriveTraDueGiorni)
+{
+    movimento(*db, 1, "2016-11-02", 300, 1);
+    movimento(*db, 2, "2016-11-03", 300, 2);
+    auto altra =
+        db::Database::open(archivio.archivioCampagna(), db::Database::OpenMode::ReadWrite, 200);
+    const Esito e = Genera(*db, opzioni("02/11/2016", "03/11/2016"), [&](int giorno, int) {
+        if (giorno == 1) {
+            EXPECT_NO_THROW(movimento(*altra, 3, "2016-11-05", 300, 1));
+        }
+        return true;
+    });
+    EXPECT_EQ(e.righe, 2);
+    EXPECT_EQ(staged(*db), QStringList({"2016-11-02|1|1|AP|300|1", "2016-11-03|1|2|AP|300|13"}));
+}
+
 // The send mark through a run of clicks: after each, the rows the export reads are exactly the
 // ticked ones, each with its mark, and the count agrees; a new run ticks every new row, whatever
 // the previous rows' marks were; another connection's marks are its own.
