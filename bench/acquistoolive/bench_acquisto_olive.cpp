@@ -262,7 +262,7 @@ int main(int argc, char **argv)
 
         qint32 inizio = 600000;
         std::size_t documenti = 0;
-        bench::StatementiGrezzi grezzo(h);
+        bench::StatementiGrezzi istruzioni(h);
         bench::esegui(h, bench::RegistroNumeri::Crea);
         bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
         const bench::Confronto memorizza = bench::confronta(
@@ -303,29 +303,31 @@ int main(int argc, char **argv)
                 std::vector<qint64> righe;
                 for (std::size_t i = 0; i < fornitori.size(); ++i) {
                     const qint64 n = qint64(800000 + i);
-                    grezzo.corri("SELECT * FROM Fornitori WHERE Codice = ?", {fornitori[i]});
-                    grezzo.corri(UltimaDataFamiglia, perData);
-                    grezzo.corri(OccupanteFamiglia, perNumero(n));
-                    grezzo.corri(bench::RegistroNumeri::Dimentica, {Serie, 2024, n});
-                    grezzo.corri(bench::RegistroNumeri::Registra, {Serie, 2024, n});
-                    grezzo.corri("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
-                                 "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, "
-                                 "DESCRIZIONE2, QUANTITA2, PREZZOU2, IVA2, TotImponibile, TotIVA, "
-                                 "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?, ?, ?, ?, 0)",
-                                 {tipo, n, data, fornitori[i], QStringLiteral("OLIVE"), 100.0, 0.5,
-                                  QStringLiteral("10"), QVariant(), QVariant(), QVariant(),
-                                  QVariant(), 50.0, 5.0, 55.0, QStringLiteral("*R")});
+                    istruzioni.corri("SELECT * FROM Fornitori WHERE Codice = ?", {fornitori[i]});
+                    istruzioni.corri(UltimaDataFamiglia, perData);
+                    istruzioni.corri(OccupanteFamiglia, perNumero(n));
+                    istruzioni.corri(bench::RegistroNumeri::Dimentica, {Serie, 2024, n});
+                    istruzioni.corri(bench::RegistroNumeri::Registra, {Serie, 2024, n});
+                    istruzioni.corri(
+                        "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                        "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, "
+                        "DESCRIZIONE2, QUANTITA2, PREZZOU2, IVA2, TotImponibile, TotIVA, "
+                        "TotDoc, Note, FLAG_EXPORT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, 0)",
+                        {tipo, n, data, fornitori[i], QStringLiteral("OLIVE"), 100.0, 0.5,
+                         QStringLiteral("10"), QVariant(), QVariant(), QVariant(), QVariant(), 50.0,
+                         5.0, 55.0, QStringLiteral("*R")});
                     righe.push_back(sqlite3_last_insert_rowid(h));
-                    grezzo.corri(OccupanteFamiglia, perNumero(n));
+                    istruzioni.corri(OccupanteFamiglia, perNumero(n));
                 }
                 bench::esegui(h, "COMMIT");
                 bench::esegui(h, "BEGIN IMMEDIATE");
                 for (std::size_t i = 0; i < righe.size(); ++i) {
-                    grezzo.corri("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
-                    grezzo.corri("DELETE FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
-                    grezzo.corri(bench::RegistroNumeri::Dimentica,
-                                 {Serie, 2024, qint64(800000 + i)});
+                    istruzioni.corri("SELECT Note FROM DocAcquistoOlive WHERE rowid = ?",
+                                     {righe[i]});
+                    istruzioni.corri("DELETE FROM DocAcquistoOlive WHERE rowid = ?", {righe[i]});
+                    istruzioni.corri(bench::RegistroNumeri::Dimentica,
+                                     {Serie, 2024, qint64(800000 + i)});
                 }
                 bench::esegui(h, "COMMIT");
             });

@@ -148,10 +148,10 @@ int main(int argc, char **argv)
         // Each round commits, as the office's save does; the round's document, rows and
         // registration are removed untimed before the next round, so that every round saves the
         // same document on the same stock.
-        const auto massimo = [&](const char *tabella) {
+        const auto massimo = [&](const char *nome) {
             return db
                 ->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") +
-                         QLatin1String(tabella))
+                         QLatin1String(nome))
                 .toLongLong();
         };
         const qint64 documentiPrima = massimo("FattureVenditaOlio");

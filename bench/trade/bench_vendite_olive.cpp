@@ -224,10 +224,10 @@ int main(int argc, char **argv)
         // Each round commits, as the office's store does; its invoices, rows, registrations and
         // the marks on the transport documents are undone untimed before the next round, so
         // that every round invoices the same documents.
-        const auto massimo = [&](const char *tabella) {
+        const auto massimo = [&](const char *nome) {
             return db
                 ->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") +
-                         QLatin1String(tabella))
+                         QLatin1String(nome))
                 .toLongLong();
         };
         const qint64 fatturePrima = massimo("FattureVenditaOlio");
