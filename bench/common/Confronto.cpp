@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -173,6 +174,34 @@ long memoriaKb()
         if (riga.startsWith("VmRSS:"))
             return riga.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+namespace {
+
+long statoKb(const char *voce)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(qsizetype(std::strlen(voce))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+long piccoMemoriaKb(const std::function<void()> &passo)
+{
+    // "5" resets the high-water mark of the resident memory to the present figure.
+    QFile azzera(QStringLiteral("/proc/self/clear_refs"));
+    if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+        return -1;
+    azzera.close();
+    const long prima = statoKb("VmRSS:");
+    passo();
+    const long picco = statoKb("VmHWM:");
+    return prima < 0 || picco < 0 ? -1 : picco - prima;
 }
 
 QueryGrezza::QueryGrezza(sqlite3 *db, const char *sql)

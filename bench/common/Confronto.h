@@ -86,6 +86,11 @@ void esegui(sqlite3 *db, const char *sql);
 // The resident memory of this process in kB (-1 where it cannot be read).
 long memoriaKb();
 
+// The memory a step takes at its peak above what the process held before it, in kB: the
+// resident memory's high-water mark is reset to the current figure (Linux), the step runs,
+// and the new mark less the figure before is returned (-1 where it cannot be read).
+long piccoMemoriaKb(const std::function<void()> &passo);
+
 // A query run on the raw SQLite API, for the raw side of a comparison. Converts values to
 // QVariant the way the database layer does (INTEGER qlonglong, REAL double, TEXT QString, BLOB
 // QByteArray, NULL a null QVariant), so that both sides pay for the same result.

@@ -8,7 +8,10 @@
 // - importing a file naming every subject, half of them with a new address (updates), half
 //   with a new VAT number and fiscal code (new subjects); the raw side reads the registers and
 //   makes the same writes, and the registers are put back, untimed, before each import.
-// Targets: within 3x raw each (ratio only: long runs over a whole season).
+// Both exports' raw sides compose their lines from the rows as they read them and write them a
+// block at a time, as the program does.
+// Targets: within 3x raw each (ratio only: long runs over a whole season); the peak memory of
+// each export above the open archive under 300 MB.
 //
 // Usage: bench_export [lots] [folder]
 #include "Confronto.h"
@@ -17,12 +20,14 @@
 
 #include "export/GiornaleContabile.h"
 #include "export/RubricaContabile.h"
+#include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,13 +61,58 @@ void completa(db::Database &db)
 
 volatile qint64 pozzo = 0;
 
-// Writes `dati` to `percorso` as plain C I/O would, for the raw side's files.
-void scriviFile(const QString &percorso, const QByteArray &dati)
+// A file of the raw side, written a block at a time as its lines are composed.
+class FileComposto
 {
-    FILE *f = std::fopen(QFile::encodeName(percorso).constData(), "wb");
-    if (!f || std::fwrite(dati.constData(), 1, size_t(dati.size()), f) != size_t(dati.size()) ||
-        std::fclose(f) != 0)
-        throw std::runtime_error("scrittura non riuscita");
+public:
+    explicit FileComposto(const QString &percorso)
+        : m_f(std::fopen(QFile::encodeName(percorso).constData(), "wb"))
+    {
+        if (!m_f)
+            throw std::runtime_error("scrittura non riuscita");
+    }
+    ~FileComposto()
+    {
+        svuota();
+        std::fclose(m_f);
+    }
+    // One line: the fields joined by ";" in the code page, then CR LF.
+    void linea(const QStringList &campi)
+    {
+        m_dati += Win1252::codifica(campi.join(QLatin1Char(';')));
+        m_dati += "\r\n";
+        if (m_dati.size() >= 256 * 1024)
+            svuota();
+    }
+
+private:
+    void svuota()
+    {
+        if (std::fwrite(m_dati.constData(), 1, size_t(m_dati.size()), m_f) != size_t(m_dati.size()))
+            throw std::runtime_error("scrittura non riuscita");
+        m_dati.clear();
+    }
+    FILE *m_f;
+    QByteArray m_dati;
+};
+
+// Reads every row of `sql`; a document table's rows (`file` given) each become a heads line of
+// its first nine values and three rows lines of seven, as the journal writes for a document.
+void leggiTutto(sqlite3 *h, const char *sql, FileComposto *testate, FileComposto *righe,
+                int campiTestata = 9)
+{
+    bench::QueryGrezza q(h, sql);
+    QStringList valori;
+    while (q.next()) {
+        valori.clear();
+        for (int i = 0; i < q.columnCount(); ++i)
+            valori << q.value(i).toString();
+        if (!testate)
+            continue;
+        testate->linea(valori.mid(0, campiTestata));
+        for (int k = 0; righe && k < 3; ++k)
+            righe->linea(valori.mid(k, 7));
+    }
 }
 
 void leggiTutto(sqlite3 *h, const char *sql)
@@ -304,7 +354,13 @@ int main(int argc, char **argv)
     bench::MessaggiMuti muti;
     Messaggi::installa(&muti);
     try {
+        // The memory figures start from a process that has only opened the season: when this
+        // run had to make it, a fresh run of this program measures.
+        const bool esisteva = QFile::exists(bench::stagioneTenuta(cartella, "export", lotti));
         const QString modello = bench::stagioneInCartella(cartella, "export", lotti, completa);
+        if (!esisteva)
+            return QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QString::number(lotti), cartella});
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
         sqlite3 *h = db->handle();
         const GiornaleContabile::Parametri p = GiornaleContabile::leggiParametri(*db);
@@ -331,36 +387,58 @@ int main(int argc, char **argv)
             bench::esegui(h, "COMMIT");
         };
         int scritti = 0;
-        // The raw side writes the same two files the step writes (composed once here).
-        const GiornaleContabile::Contenuto file = GiornaleContabile::componi(*db, r, p);
+        // The peak memory of each export above the open archive, first of all, so that no
+        // earlier run has left the process holding memory it could reuse.
+        const QString fileRubrica = QDir(cartella).filePath(QStringLiteral("rubrica.csv"));
+        RubricaContabile::Contenuto rubrica;
+        const long memoriaGiornale = bench::piccoMemoriaKb([&] {
+            smarca();
+            GiornaleContabile::esporta(*db, r, p);
+        });
+        smarca();
+        const long memoriaRubrica = bench::piccoMemoriaKb([&] {
+            RubricaContabile::esporta(*db, {true, true, true, true}, p, fileRubrica, rubrica);
+        });
+        std::printf("  picco di memoria: prima nota %ld kB, rubrica %ld kB\n", memoriaGiornale,
+                    memoriaRubrica);
+        // The documents the step marks, for the raw side's marks.
+        const std::vector<std::pair<QString, qint64>> documenti =
+            GiornaleContabile::componi(*db, r, p).documenti;
         const QString testateGrezze = QDir(cartella).filePath(QStringLiteral("pnt_grezzo.csv"));
         const QString righeGrezze = QDir(cartella).filePath(QStringLiteral("pnr_grezzo.csv"));
         const bench::Confronto giornale = bench::confronta(
             "Prima nota, tutta la stagione", Volte,
             [&] { scritti = GiornaleContabile::esporta(*db, r, p).documenti; },
             [&] {
-                for (const char *sql :
-                     {"SELECT * FROM FattureMolitura ORDER BY Data, NFattura",
-                      "SELECT * FROM DocCessioneSansa ORDER BY DATADOC, NDOC",
-                      "SELECT * FROM DocAcquisto ORDER BY DATADOC, NDOC",
-                      "SELECT * FROM DocAcquistoOlioTerzi ORDER BY Data, NDOC",
-                      "SELECT * FROM DocAcquistoOlioTerzi_Tab ORDER BY IDDoc",
-                      "SELECT * FROM DocAcquistoOlive ORDER BY DATADOC, NDoc",
-                      "SELECT * FROM FattureVenditaOlio ORDER BY Data, NFattura",
-                      "SELECT * FROM FattureVenditaOlio_Tab ORDER BY IDFattura",
-                      "SELECT * FROM FatturaScaricoSansa ORDER BY Data, NFattura",
-                      "SELECT Codice, CodPassepartout, CodPassepartout_Fornitore FROM Produttori",
-                      "SELECT Codice, CodPassepartout FROM \"Clienti Esterni\"",
-                      "SELECT Codice, CodPassepartout FROM Fornitori",
-                      "SELECT Codice, CodPassepartout FROM Sansifici"})
-                    leggiTutto(h, sql);
-                scriviFile(testateGrezze, file.testate);
-                scriviFile(righeGrezze, file.righe);
+                {
+                    // Both files composed from the rows as they are read and written as they
+                    // are composed, as the step does.
+                    FileComposto testate(testateGrezze);
+                    FileComposto righe(righeGrezze);
+                    for (const char *sql :
+                         {"SELECT Codice, CodPassepartout, CodPassepartout_Fornitore FROM "
+                          "Produttori",
+                          "SELECT Codice, CodPassepartout FROM \"Clienti Esterni\"",
+                          "SELECT Codice, CodPassepartout FROM Fornitori",
+                          "SELECT Codice, CodPassepartout FROM Sansifici",
+                          "SELECT * FROM DocAcquistoOlioTerzi_Tab ORDER BY IDDoc",
+                          "SELECT * FROM FattureVenditaOlio_Tab ORDER BY IDFattura"})
+                        leggiTutto(h, sql);
+                    for (const char *sql :
+                         {"SELECT * FROM FattureMolitura ORDER BY Data, NFattura",
+                          "SELECT * FROM DocCessioneSansa ORDER BY DATADOC, NDOC",
+                          "SELECT * FROM DocAcquisto ORDER BY DATADOC, NDOC",
+                          "SELECT * FROM DocAcquistoOlioTerzi ORDER BY Data, NDOC",
+                          "SELECT * FROM DocAcquistoOlive ORDER BY DATADOC, NDoc",
+                          "SELECT * FROM FattureVenditaOlio ORDER BY Data, NFattura",
+                          "SELECT * FROM FatturaScaricoSansa ORDER BY Data, NFattura"})
+                        leggiTutto(h, sql, &testate, &righe);
+                }
                 // The same marks, by rowid, in one transaction.
                 bench::esegui(h, "BEGIN IMMEDIATE");
                 QString tabella;
                 std::unique_ptr<bench::QueryGrezza> marca;
-                for (const auto &[t, rowid] : file.documenti) {
+                for (const auto &[t, rowid] : documenti) {
                     if (t != tabella) {
                         tabella = t;
                         marca = std::make_unique<bench::QueryGrezza>(
@@ -381,24 +459,35 @@ int main(int argc, char **argv)
         std::printf("  documenti scritti: %d\n", scritti);
         ok = bench::entroRapporto("Prima nota", giornale) && ok;
 
-        RubricaContabile::Contenuto rubrica;
+        const QString rubricaGrezza = QDir(cartella).filePath(QStringLiteral("rubrica_grezza.csv"));
         const bench::Confronto esporta = bench::confronta(
             "Rubrica, tutti i soggetti", Volte,
             [&] {
-                rubrica = RubricaContabile::componi(*db, {true, true, true, true}, p);
+                if (!RubricaContabile::esporta(*db, {true, true, true, true}, p, fileRubrica,
+                                               rubrica)
+                         .isEmpty())
+                    throw std::runtime_error("rubrica non scritta");
             },
             [&] {
+                // A line per subject composed from its row and written as it is composed.
+                FileComposto file(rubricaGrezza);
                 for (const char *sql : {"SELECT * FROM Produttori ORDER BY Cognome, Nome",
                                         "SELECT * FROM \"Clienti Esterni\"",
                                         "SELECT * FROM Fornitori", "SELECT * FROM Sansifici"})
-                    leggiTutto(h, sql);
+                    leggiTutto(h, sql, &file, nullptr, 17);
             });
         ok = bench::entroRapporto("Rubrica", esporta) && ok;
+        ok = bench::entroMemoria("memoria della prima nota", memoriaGiornale, 300 * 1024) && ok;
+        ok = bench::entroMemoria("memoria della rubrica", memoriaRubrica, 300 * 1024) && ok;
 
         // The file imported: the address book just written, every subject of an odd code
         // with a new address (an update), every one of an even code with a new VAT number and
         // fiscal code (a new subject; a producer's two lines add it, then update it).
-        const QByteArray daImportare = fileDiAggiornamenti(rubrica.testo);
+        QFile scritta(fileRubrica);
+        if (!scritta.open(QIODevice::ReadOnly))
+            throw std::runtime_error("rubrica non letta");
+        const QByteArray daImportare = fileDiAggiornamenti(scritta.readAll());
+        scritta.close();
         const std::vector<Scrittura> piano = pianoGrezzo(h, daImportare, p);
         const Istantanea istantanea(h);
         const std::vector<std::string> lettureImport = lettureRegistri(h);

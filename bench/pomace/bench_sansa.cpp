@@ -2,8 +2,10 @@
 // needs: the stock computation (two grouped reads), the preparation of a month's cumulative
 // invoice run, the discharge register over the whole season (one join read), one reason's
 // document list over the season with its totals and its CSV export, and the opening of the
-// document and invoice archives on their first document with the counter. Targets: each within
-// 3x raw; under 100 ms where a user waits (whole-season runs: the ratio alone).
+// document and invoice archives on their first document with the counter. The CSV export's raw
+// side writes rows read before the timing, as the step writes the list already read. Targets:
+// each within 3x raw; under 100 ms where a user waits (whole-season runs: the ratio alone); the
+// stock's peak memory above the open archive under 300 MB.
 //
 // Usage: bench_sansa [lots] [folder]. Defaults: 50,000 lots, the season kept in the system's
 // temporary folder for later runs.
@@ -22,8 +24,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -95,8 +99,14 @@ int main(int argc, char **argv)
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sansa"));
     try {
+        // The memory figures start from a process that has only opened the season: when this
+        // run had to make it, a fresh run of this program measures.
+        const bool esisteva = QFile::exists(bench::stagioneTenuta(cartella, "sansa", lotti));
         const QString modello = bench::stagioneInCartella(cartella, "sansa", lotti,
                                                           [](db::Database &db) { completa(db); });
+        if (!esisteva)
+            return QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QString::number(lotti), cartella});
         const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         std::printf(
@@ -108,6 +118,12 @@ int main(int argc, char **argv)
         sqlite3 *h = db->handle();
         bool ok = true;
 
+        // The stock's peak memory above the open archive, first of all, so that no earlier run
+        // has left the process holding memory it could reuse.
+        const long memoriaGiacenza = bench::piccoMemoriaKb([&] {
+            GiacenzaSansa::calcola(GiacenzaSansa::leggi(*db), QStringLiteral("2024/2025"), 0,
+                                   QStringLiteral("0"));
+        });
         bench::intestazione("Sansa");
         const auto giacenza = bench::confronta(
             "Giacenza (mesi e situazione)", Volte,
@@ -117,13 +133,18 @@ int main(int argc, char **argv)
             },
             [&] {
                 leggiTutto(h, "SELECT substr(\"Data Molitura\", 1, 7), TOTAL(Sansa) FROM Movimenti "
-                              "GROUP BY substr(\"Data Molitura\", 1, 7)");
-                leggiTutto(h, "SELECT CausaleScarico, substr(Data, 1, 7), IFNULL(NULLIF(NBolletta, "
-                              "''), 0) <> 0, TOTAL(QuantitaAccertata), TOTAL(Quantita) FROM "
-                              "DDTScaricoSansa WHERE CausaleScarico IN ('CS', 'CE', 'AU', 'RP') "
-                              "GROUP BY 1, 2, 3");
+                              "GROUP BY \"Data Molitura\"");
+                leggiTutto(h,
+                           "SELECT CausaleScarico, substr(Data, 1, 7), TOTAL(CASE WHEN "
+                           "IFNULL(NULLIF(NBolletta, ''), 0) <> 0 THEN QuantitaAccertata END), "
+                           "TOTAL(CASE WHEN IFNULL(NULLIF(NBolletta, ''), 0) <> 0 THEN NULL ELSE "
+                           "Quantita END), TOTAL(Quantita), MAX(IFNULL(NULLIF(NBolletta, ''), 0) "
+                           "<> 0), MIN(IFNULL(NULLIF(NBolletta, ''), 0) <> 0) FROM "
+                           "DDTScaricoSansa WHERE CausaleScarico IN ('CS', 'CE', 'AU', 'RP') "
+                           "GROUP BY CausaleScarico, Data");
             });
         ok &= bench::entroObiettivo("Giacenza", giacenza);
+        ok &= bench::entroMemoria("Giacenza, memoria", memoriaGiacenza, 300 * 1024);
 
         FattureSansa::Richiesta r;
         r.dal = QDate(2024, 11, 1);
@@ -183,17 +204,28 @@ int main(int argc, char **argv)
         ok &= bench::entroObiettivo("Elenco", lista);
 
         const QString csv = QDir(cartella).filePath(QStringLiteral("esportazione.csv"));
+        // Both sides write rows already read: the step the list's rows, the raw side the same
+        // rows read once before the timing.
+        std::vector<QVariantList> letti;
+        {
+            bench::QueryGrezza q(h, "SELECT d.NDDT, d.Data, s.RagioneS, d.UM, d.Quantita, "
+                                    "d.NBolletta, d.QuantitaAccertata FROM DDTScaricoSansa d "
+                                    "LEFT JOIN Sansifici s ON s.Codice = d.IdSansificio WHERE "
+                                    "d.CausaleScarico = 'CS' ORDER BY d.Data, d.NDDT");
+            while (q.next()) {
+                QVariantList riga;
+                for (int c = 0; c < 7; ++c)
+                    riga << q.value(c);
+                letti.push_back(std::move(riga));
+            }
+        }
         const auto esportazione = bench::confronta(
             "Esportazione CSV dell'elenco", Volte, [&] { ElencoDDTSansa::esporta(elenco, csv); },
             [&] {
                 QByteArray dati;
-                bench::QueryGrezza q(h, "SELECT d.NDDT, d.Data, s.RagioneS, d.UM, d.Quantita, "
-                                        "d.NBolletta, d.QuantitaAccertata FROM DDTScaricoSansa d "
-                                        "LEFT JOIN Sansifici s ON s.Codice = d.IdSansificio WHERE "
-                                        "d.CausaleScarico = 'CS' ORDER BY d.Data, d.NDDT");
-                while (q.next()) {
-                    for (int c = 0; c < 7; ++c)
-                        dati += q.value(c).toString().toLatin1() + ';';
+                for (const QVariantList &riga : letti) {
+                    for (const QVariant &v : riga)
+                        dati += v.toString().toLatin1() + ';';
                     dati += "\r\n";
                 }
                 QFile f(csv);

@@ -3,8 +3,11 @@
 // oil stock at a mid-season day, the withdrawn-oil listing of the busiest withdrawal day (its
 // rows rebuilt in the connection's TEMP table, then listed), statement P1's save with the
 // producer's totals read again; and 10,000 heading sheets of each kind written into the print
-// file, with the memory they leave behind.
-// Targets: every compared step within 3x raw; the withdrawn-oil listing and P1's save also under
+// file, with the memory they leave behind. The registers' raw side reads the same selections a
+// row at a time, lays each row out to the register's width with the running totals and writes
+// the lines as they are made, as the program does.
+// Targets: every compared step within 3x raw; the peak memory of each register above the open
+// archive under 300 MB; the withdrawn-oil listing and P1's save also under
 // 100 ms; 10,000 register sheets under 2 s and 10,000 sheet headings under 1 s (written into the
 // print file, not sent: a benchmark has no printer), the memory grown from 1,000 to 10,000
 // sheets under 4 MB.
@@ -38,6 +41,7 @@
 #include <QSaveFile>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -120,38 +124,64 @@ void lega(sqlite3_stmt *s, int i, const QVariant &v)
         testo(s, i, v.toString());
 }
 
-// The raw side's print file, written as the print file is: every row read becomes one line of
-// the registers' width, each value in a cell of its own between bars, Windows-1252 with CR LF,
-// the whole file saved at once (a save that replaces the old file only when complete).
+// The raw side's print file, written as the print file is: lines of a register's width, each
+// value in a cell of its own between bars, Windows-1252 with CR LF, passed to a file that
+// replaces the old one only when complete, a block at a time.
 class FileGrezzo
 {
 public:
     static constexpr int Larghezza = 220;
     static constexpr int Cella = 14;
 
-    explicit FileGrezzo(const QString &percorso)
+    // A register's width cuts longer lines; the listings' lines only pad to the default.
+    explicit FileGrezzo(const QString &percorso, int larghezzaRegistro = 0)
         : m_file(percorso)
-    {}
-    ~FileGrezzo()
+        , m_larghezza(larghezzaRegistro > 0 ? larghezzaRegistro : Larghezza)
+        , m_taglia(larghezzaRegistro > 0)
     {
-        if (!m_file.open(QIODevice::WriteOnly) || m_file.write(m_dati) != m_dati.size() ||
-            !m_file.commit())
+        if (!m_file.open(QIODevice::WriteOnly))
             std::fprintf(stderr, "cannot write the raw print file\n");
     }
+    ~FileGrezzo()
+    {
+        svuota();
+        if (!m_file.commit())
+            std::fprintf(stderr, "cannot write the raw print file\n");
+    }
+    // A line of the query's row.
     void riga(const bench::QueryGrezza &q)
     {
         QString r;
-        r.reserve(Larghezza);
-        for (int i = 0; i < q.columnCount(); ++i) {
-            r += QLatin1Char('|');
-            r += q.value(i).toString().leftJustified(Cella, QLatin1Char(' '), true);
-        }
-        m_dati += r.leftJustified(Larghezza, QLatin1Char(' ')).toLatin1();
+        r.reserve(m_larghezza);
+        for (int i = 0; i < q.columnCount(); ++i)
+            cella(r, q.value(i).toString());
+        testo(r);
+    }
+    // The text after a bar, in a cell's room.
+    static void cella(QString &r, const QString &t)
+    {
+        r += QLatin1Char('|');
+        r += t.leftJustified(Cella, QLatin1Char(' '), true);
+    }
+    // A line padded or cut to the register's width.
+    void testo(const QString &r)
+    {
+        m_dati += Win1252::codifica(r.leftJustified(m_larghezza, QLatin1Char(' '), m_taglia));
         m_dati += "\r\n";
+        if (m_dati.size() >= 256 * 1024)
+            svuota();
     }
 
 private:
+    void svuota()
+    {
+        if (m_file.write(m_dati) != m_dati.size())
+            std::fprintf(stderr, "cannot write the raw print file\n");
+        m_dati.clear();
+    }
     QSaveFile m_file;
+    int m_larghezza;
+    bool m_taglia;
     QByteArray m_dati;
 };
 
@@ -174,14 +204,26 @@ void leggiInFile(sqlite3 *h, const QString &sql, const QVariantList &parametri, 
         file.riga(q);
 }
 
-// The four selections of the RC register with their subjects joined, each row written.
+// A query of the raw side with the dates bound.
+std::unique_ptr<bench::QueryGrezza> apri(sqlite3 *h, const QString &sql, const QVariantList &p)
+{
+    auto q = std::make_unique<bench::QueryGrezza>(h, sql.toUtf8().constData());
+    for (int i = 0; i < p.size(); ++i)
+        lega(q->handle(), i + 1, p.at(i));
+    return q;
+}
+
+// The RC register raw: the four selections of the program read side by side a row at a time,
+// each register row laid out as the program lays it (a line of names, a line of values, a line
+// of codes and a rule, the register's width), the running totals kept and written at every
+// page of 50 rows and at the end, the lines written as they are made.
 void rcGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &percorso)
 {
     const QVariantList giorni{FUNZIONI::DataSQL(dal), FUNZIONI::DataSQL(al.addDays(1))};
     const QString m = QStringLiteral("m");
-    FileGrezzo file(percorso);
+    FileGrezzo file(percorso, 219);
     frantoioGrezzo(h);
-    leggiInFile(
+    auto ingressi = apri(
         h,
         QStringLiteral("SELECT m.\"Data Entrata\", %1, m.\"Kg Olive\", p.Codice, p.Cognome, p.Nome,"
                        " p.PIVA, p.CF FROM Movimenti m LEFT JOIN Produttori p ON p.rowid ="
@@ -189,41 +231,107 @@ void rcGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &perc
                        " WHERE m.\"Data Entrata\" >= ? AND m.\"Data Entrata\" < ?"
                        " ORDER BY m.\"Data Entrata\", %2, m.NMovimento")
             .arg(NumeroPesata::testo(m), NumeroPesata::ordine(m)),
-        giorni, file);
-    leggiInFile(h,
-                QStringLiteral("SELECT m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\", m.Sansa"
-                               " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND"
-                               " m.\"Data Molitura\" < ? ORDER BY m.\"Data Entrata\", %1,"
-                               " m.NMovimento")
-                    .arg(NumeroPesata::ordine(m)),
-                giorni, file);
-    leggiInFile(h,
-                QStringLiteral("SELECT d.Data, d.NDDT, d.OLIO, p.Codice, p.Cognome, p.Nome,"
-                               " p.Indirizzo FROM DDTSCARICO d LEFT JOIN Produttori p ON p.rowid ="
-                               " (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
-                               " CAST(NULLIF(TRIM(d.IDPRODUTTORE), '') AS REAL))"
-                               " WHERE d.Data >= ? AND d.Data < ? ORDER BY d.Data, d.NDDT"),
-                giorni, file);
-    leggiInFile(h,
-                QStringLiteral(
-                    "SELECT s.Data, s.NDDT, s.QuantitaAccertata, s.Quantita, s.CausaleScarico,"
-                    " p.Codice, p.Cognome, p.Nome, p.Indirizzo, f.Codice, f.RagioneS, f.Indirizzo,"
-                    " c.Codice, c.RagioneS, c.Indirizzo FROM DDTScaricoSansa s"
-                    " LEFT JOIN Produttori p ON s.CausaleScarico = 'RP' AND p.rowid ="
-                    " (SELECT MIN(rowid) FROM Produttori WHERE Codice = s.IdSansificio)"
-                    " LEFT JOIN Sansifici f ON s.CausaleScarico = 'CS' AND f.rowid ="
-                    " (SELECT MIN(rowid) FROM Sansifici WHERE Codice = s.IdSansificio)"
-                    " LEFT JOIN \"Clienti Esterni\" c ON COALESCE(s.CausaleScarico, '') NOT IN"
-                    " ('RP', 'CS') AND c.rowid = (SELECT MIN(rowid) FROM \"Clienti Esterni\""
-                    " WHERE Codice = s.IdSansificio)"
-                    " WHERE s.Data >= ? AND s.Data < ? ORDER BY s.Data, s.NDDT"),
-                giorni, file);
+        giorni);
+    auto moliture = apri(h,
+                         QStringLiteral("SELECT m.\"Data Molitura\", m.\"Kg Olive\", m.\"Kg Olio\","
+                                        " m.Sansa FROM Movimenti m WHERE m.\"Data Molitura\" >= ?"
+                                        " AND m.\"Data Molitura\" < ? ORDER BY m.\"Data Entrata\","
+                                        " %1, m.NMovimento")
+                             .arg(NumeroPesata::ordine(m)),
+                         giorni);
+    auto olio = apri(h,
+                     QStringLiteral("SELECT d.Data, d.NDDT, d.OLIO, p.Codice, p.Cognome, p.Nome,"
+                                    " p.Indirizzo FROM DDTSCARICO d LEFT JOIN Produttori p ON"
+                                    " p.rowid = (SELECT MIN(rowid) FROM Produttori WHERE Codice ="
+                                    " CAST(NULLIF(TRIM(d.IDPRODUTTORE), '') AS REAL))"
+                                    " WHERE d.Data >= ? AND d.Data < ? ORDER BY d.Data, d.NDDT"),
+                     giorni);
+    auto sansa =
+        apri(h,
+             QStringLiteral(
+                 "SELECT s.Data, s.NDDT, s.QuantitaAccertata, s.Quantita, s.CausaleScarico,"
+                 " p.Codice, p.Cognome, p.Nome, p.Indirizzo, f.Codice, f.RagioneS, f.Indirizzo,"
+                 " c.Codice, c.RagioneS, c.Indirizzo FROM DDTScaricoSansa s"
+                 " LEFT JOIN Produttori p ON s.CausaleScarico = 'RP' AND p.rowid ="
+                 " (SELECT MIN(rowid) FROM Produttori WHERE Codice = s.IdSansificio)"
+                 " LEFT JOIN Sansifici f ON s.CausaleScarico = 'CS' AND f.rowid ="
+                 " (SELECT MIN(rowid) FROM Sansifici WHERE Codice = s.IdSansificio)"
+                 " LEFT JOIN \"Clienti Esterni\" c ON COALESCE(s.CausaleScarico, '') NOT IN"
+                 " ('RP', 'CS') AND c.rowid = (SELECT MIN(rowid) FROM \"Clienti Esterni\""
+                 " WHERE Codice = s.IdSansificio)"
+                 " WHERE s.Data >= ? AND s.Data < ? ORDER BY s.Data, s.NDDT"),
+             giorni);
+    bool finiti[4] = {false, false, false, false};
+    const auto avanti = [&](bench::QueryGrezza &q, int i) {
+        if (!finiti[i])
+            finiti[i] = !q.next();
+        return !finiti[i];
+    };
+    const QString regola = QString(219, QLatin1Char('-'));
+    qint64 totali[6] = {0, 0, 0, 0, 0, 0};
+    const auto righeTotali = [&] {
+        QString r;
+        for (qint64 t : totali)
+            FileGrezzo::cella(r, QString::number(t));
+        file.testo(r);
+        file.testo(regola);
+    };
+    const auto interi = [](const QVariant &v) {
+        return static_cast<qint64>(std::trunc(v.toDouble()));
+    };
+    qint64 numero = 1;
+    for (int sullaPagina = 0;; ++sullaPagina) {
+        const bool e = avanti(*ingressi, 0);
+        const bool mo = avanti(*moliture, 1);
+        const bool o = avanti(*olio, 2);
+        const bool sa = !o && avanti(*sansa, 3);
+        if (!e && !mo && !o && !sa)
+            break;
+        if (sullaPagina == 50) {
+            righeTotali();
+            file.testo(QString(QChar(12)));
+            sullaPagina = 0;
+        }
+        QString nomi, valori, codici;
+        FileGrezzo::cella(valori, QString::number(numero++));
+        if (e) {
+            FileGrezzo::cella(nomi, ingressi->value(4).toString() + QLatin1Char(' ') +
+                                        ingressi->value(5).toString());
+            FileGrezzo::cella(codici, ingressi->value(6).toString());
+            for (int c = 0; c < 3; ++c)
+                FileGrezzo::cella(valori, ingressi->value(c).toString());
+            totali[0] += interi(ingressi->value(2));
+            FileGrezzo::cella(valori, QString::number(totali[0]));
+        }
+        if (mo) {
+            for (int c = 0; c < 4; ++c)
+                FileGrezzo::cella(valori, moliture->value(c).toString());
+            totali[1] += interi(moliture->value(1));
+            totali[2] += interi(moliture->value(2));
+            totali[3] += interi(moliture->value(3));
+            FileGrezzo::cella(valori, QString::number(totali[1]));
+        }
+        bench::QueryGrezza &d = o ? *olio : *sansa;
+        if (o || sa) {
+            for (int c = 0; c < 3; ++c)
+                FileGrezzo::cella(valori, d.value(c).toString());
+            FileGrezzo::cella(nomi, d.value(o ? 4 : 6).toString());
+            FileGrezzo::cella(codici, d.value(o ? 6 : 8).toString());
+            totali[o ? 4 : 5] += interi(d.value(2));
+        }
+        file.testo(nomi);
+        file.testo(valori);
+        file.testo(codici);
+        file.testo(regola);
+    }
+    righeTotali();
 }
 
 // The milled lots of the CS register, producer and seller joined, each row written.
 void csGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &percorso)
 {
-    FileGrezzo file(percorso);
+    // A line of the register's width per lot, as the program's.
+    FileGrezzo file(percorso, 225);
     frantoioGrezzo(h);
     leggiInFile(
         h,
@@ -398,18 +506,11 @@ int main(int argc, char **argv)
                                {giornoRitiro})
                         .toLongLong());
 
+        // The program's print file of the register, read, laid out and written a row at a time.
         auto registro = [&](RegistroProvvisorio::Tipo tipo) {
-            const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(*db);
             const RegistroProvvisorio::Opzioni o{false, 1, 50, {}};
-            std::optional<RegistroProvvisorio::Composizione> c;
-            if (tipo == RegistroProvvisorio::Tipo::CS)
-                c = RegistroProvvisorio::componiCS(RegistroProvvisorio::leggiCS(*db, dal, al),
-                                                   frantoio, o);
-            else
-                c = RegistroProvvisorio::componiRC(RegistroProvvisorio::leggiRC(*db, dal, al),
-                                                   frantoio, o);
-            QString errore;
-            if (!c || !Stampa::ScriviFileStampa(c->righe, imp, false, errore))
+            if (RegistroProvvisorio::scrivi(*db, tipo, dal, al, o, imp).stato !=
+                RegistroProvvisorio::Scrittura::Stato::Scritta)
                 throw std::runtime_error("the provisional register was not written");
         };
         // Where a register's time goes: the reads, the layout, the print file (one run each).
@@ -443,19 +544,27 @@ int main(int argc, char **argv)
                         cs ? "CS" : "RC", lettura, impaginazione, qint64(c->righe.size()),
                         scrittura, codifica, byte);
         };
+        // The peak memory of each register above the open archive, first of all, so that no
+        // earlier run has left the process holding memory it could reuse.
+        const long memoriaRC =
+            bench::piccoMemoriaKb([&] { registro(RegistroProvvisorio::Tipo::RC); });
+        const long memoriaCS =
+            bench::piccoMemoriaKb([&] { registro(RegistroProvvisorio::Tipo::CS); });
+        std::printf("  picco di memoria: RC %ld kB, CS %ld kB\n", memoriaRC, memoriaCS);
         const auto rc = bench::confronta(
             "registro provvisorio RC della campagna", 3,
             [&] { registro(RegistroProvvisorio::Tipo::RC); },
             [&] { rcGrezzo(h, dal, al, fileGrezzo); });
         std::printf("  file %lld byte, grezzo %lld byte\n", QFileInfo(imp.FileTabulato).size(),
                     QFileInfo(fileGrezzo).size());
-        ripartizione(RegistroProvvisorio::Tipo::RC);
         const auto cs = bench::confronta(
             "registro provvisorio CS della campagna", 3,
             [&] { registro(RegistroProvvisorio::Tipo::CS); },
             [&] { csGrezzo(h, dal, al, fileGrezzo); });
         std::printf("  file %lld byte, grezzo %lld byte\n", QFileInfo(imp.FileTabulato).size(),
                     QFileInfo(fileGrezzo).size());
+        // Where the time goes, with the rows held whole (after the memory checks).
+        ripartizione(RegistroProvvisorio::Tipo::RC);
         ripartizione(RegistroProvvisorio::Tipo::CS);
 
         auto giacenza = [&](ElenchiRegistri::Elenco e, const char *nome) {
@@ -561,6 +670,8 @@ int main(int argc, char **argv)
 
         bench::entroRapporto("registro provvisorio RC", rc);
         bench::entroRapporto("registro provvisorio CS", cs);
+        bench::entroMemoria("memoria del registro RC", memoriaRC, 300 * 1024);
+        bench::entroMemoria("memoria del registro CS", memoriaCS, 300 * 1024);
         bench::entroRapporto("giacenza olive", olive);
         bench::entroRapporto("giacenza olio", olio);
         bench::entroObiettivo("olio ritirato", ritirato);

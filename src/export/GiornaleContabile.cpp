@@ -642,11 +642,22 @@ QString messaggioParametriMancanti(const QSet<QString> &campi)
                           "stato scritto e nessun documento è stato contrassegnato.");
 }
 
+namespace {
+
+// Bytes of the two files gathered before they are passed to the files.
+constexpr qsizetype BloccoFile = 256 * 1024;
+
+std::shared_ptr<FileComposti> apriFile(const Richiesta &rq);
+void scarica(Contenuto &c);
+
+} // namespace
+
 Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                   const std::function<bool()> &annullaRichiesto,
                   const std::function<void(Sezione, int, int)> &avanzamento)
 {
     Contenuto c;
+    c.file = apriFile(rq);
     linea(c.testate, {u"PNPRN", u"PNDRE", u"PNOPE", u"PNCAU", u"PNTDE", u"PNRPR", u"PNSPR",
                       u"PNNDO", u"PNDDO"});
     linea(c.righe, {u"PNPRN", u"PNDRE", u"PNCTO", u"PNIMP", u"PNIMB1", u"PNIVA1", u"PNALI1"});
@@ -775,8 +786,11 @@ Contenuto componi(db::Database &db, const Richiesta &rq, const Parametri &p,
                             QStringView(), QStringView()});
             c.documenti.emplace_back(s.tabella, doc.value(0).toLongLong());
             ++c.perSezione[s.sezione];
+            if (c.testate.size() + c.righe.size() >= BloccoFile)
+                scarica(c);
         }
     }
+    scarica(c);
     c.parametriMancanti.unite(p.mancanti);
     return c;
 }
@@ -793,6 +807,58 @@ QString erroreFile(const QString &file, const QString &motivo)
                           "esista e che il file non sia aperto da un altro programma, poi "
                           "ripetere l'esportazione.")
         .arg(QDir::toNativeSeparators(file), motivo);
+}
+
+// The two files of a run, written beside their targets as the lines are composed, with the
+// fingerprints of what was written; the first failure to open or write each is kept as the
+// sentence for the user.
+struct FileDelGiornale
+{
+    std::unique_ptr<QSaveFile> file;
+    QCryptographicHash impronta{QCryptographicHash::Sha256};
+    QString errore;
+};
+
+} // namespace
+
+struct FileComposti
+{
+    std::array<FileDelGiornale, 2> file;
+};
+
+namespace {
+
+std::shared_ptr<FileComposti> apriFile(const Richiesta &rq)
+{
+    auto composti = std::make_shared<FileComposti>();
+    const QString percorsi[2] = {rq.percorsoTestate, rq.percorsoRighe};
+    for (size_t i = 0; i < 2; ++i) {
+        FileDelGiornale &f = composti->file[i];
+        if (QFileInfo(percorsi[i]).isDir()) {
+            f.errore = erroreFile(percorsi[i], QStringLiteral("il percorso indica una cartella"));
+            continue;
+        }
+        f.file = std::make_unique<QSaveFile>(percorsi[i]);
+        if (!f.file->open(QIODevice::WriteOnly))
+            f.errore = erroreFile(percorsi[i], f.file->errorString());
+    }
+    return composti;
+}
+
+// Passes the lines composed so far to their files. A file that failed takes no more bytes: its
+// sentence is told when the run would put it in place.
+void scarica(Contenuto &c)
+{
+    QByteArray *dati[2] = {&c.testate, &c.righe};
+    for (size_t i = 0; i < 2; ++i) {
+        FileDelGiornale &f = c.file->file[i];
+        if (f.errore.isEmpty()) {
+            if (f.file->write(*dati[i]) != dati[i]->size())
+                f.errore = erroreFile(f.file->fileName(), f.file->errorString());
+            f.impronta.addData(*dati[i]);
+        }
+        dati[i]->clear();
+    }
 }
 
 // "pnt1_velgari.csv" with "20261216_045130" gives "pnt1_velgari_20261216_045130.csv".
@@ -919,20 +985,23 @@ public:
             QFile::remove(m_nota);
     }
 
-    // Writes both files beside their targets; the failure sentence, or empty.
-    QString scrivi(const QByteArray &testate, const QByteArray &righe)
+    // Takes over the two files composed beside their targets, with what is left to write;
+    // the failure sentence, or empty.
+    QString prendi(Contenuto &c)
     {
-        const QByteArray *dati[2] = {&testate, &righe};
+        if (!c.file) {
+            Richiesta r;
+            r.percorsoTestate = m_file[0];
+            r.percorsoRighe = m_file[1];
+            c.file = apriFile(r);
+        }
+        scarica(c);
         for (size_t i = 0; i < 2; ++i) {
-            if (QFileInfo(m_file[i]).isDir())
-                return erroreFile(m_file[i], QStringLiteral("il percorso indica una cartella"));
-            m_nuovo[i] = std::make_unique<QSaveFile>(m_file[i]);
-            QSaveFile &f = *m_nuovo[i];
-            if (!f.open(QIODevice::WriteOnly))
-                return erroreFile(m_file[i], f.errorString());
-            if (f.write(*dati[i]) != dati[i]->size())
-                return erroreFile(m_file[i], f.errorString());
-            m_impronta[i] = QCryptographicHash::hash(*dati[i], QCryptographicHash::Sha256).toHex();
+            FileDelGiornale &f = c.file->file[i];
+            if (!f.errore.isEmpty())
+                return f.errore;
+            m_nuovo[i] = std::move(f.file);
+            m_impronta[i] = f.impronta.result().toHex();
         }
         return QString();
     }
@@ -1044,7 +1113,7 @@ Esito registra(db::Database &db, const Richiesta &rq, Contenuto c)
     }
     CoppiaFile file(rq.percorsoTestate, rq.percorsoRighe);
     if (!c.documenti.empty()) {
-        const QString errore = file.scrivi(c.testate, c.righe);
+        const QString errore = file.prendi(c);
         if (!errore.isEmpty()) {
             e.stato = Esito::ErroreFile;
             e.errore = errore;

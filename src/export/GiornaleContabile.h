@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -145,11 +146,17 @@ struct Esito
     QString avviso;
 };
 
+// The two files of a run being written beside their targets (see componi).
+struct FileComposti;
+
 // What the export writes, before the files are put in place.
 struct Contenuto
 {
+    // The lines composed and not yet passed to their files.
     QByteArray testate;
     QByteArray righe;
+    // The two files, written as they are composed; put in place (or dropped) by registra.
+    std::shared_ptr<FileComposti> file;
     // The documents written, as (table, rowid), for their marks.
     std::vector<std::pair<QString, qint64>> documenti;
     std::array<int, NumeroSezioni> perSezione{};
@@ -162,9 +169,12 @@ struct Contenuto
     bool annullato = false;
 };
 
-// Builds the two files' bytes from the documents of the ticked sections. `annullaRichiesto` is
+// Builds the two files from the documents of the ticked sections, writing them as they are
+// composed into temporary files beside r.percorsoTestate and r.percorsoRighe, so that a season's
+// files are never held whole in memory; nothing replaces the targets until registra puts them
+// in place, and a Contenuto dropped unregistered leaves them as they were. `annullaRichiesto` is
 // asked before every document; `avanzamento` gets the section, the 1-based position and the
-// count of its documents. Reads only.
+// count of its documents. Reads only from the archive.
 Contenuto componi(db::Database &db, const Richiesta &r, const Parametri &p,
                   const std::function<bool()> &annullaRichiesto = {},
                   const std::function<void(Sezione, int, int)> &avanzamento = {});

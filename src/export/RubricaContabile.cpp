@@ -40,9 +40,34 @@ struct Registro
 
 } // namespace
 
-Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p)
+namespace {
+
+// Bytes of the file gathered before they are passed to it.
+constexpr qsizetype BloccoFile = 256 * 1024;
+
+// Passes the lines composed so far to `file` (when there is one) and lets them go; a failed
+// write is kept in `guasto` and the file takes no more.
+void scarica(Contenuto &c, QIODevice *file, bool &guasto)
 {
-    Contenuto c;
+    if (!file)
+        return;
+    if (!guasto && file->write(c.testo) != c.testo.size())
+        guasto = true;
+    c.testo.clear();
+}
+
+QString erroreScrittura(const QString &percorso, const QString &motivo)
+{
+    return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "
+                          "esista e che il file non sia aperto da un altro programma, poi "
+                          "ripetere l'esportazione.")
+        .arg(QDir::toNativeSeparators(percorso), motivo);
+}
+
+// The composition; with a file, the lines go to it as they are made.
+void componiIn(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p,
+               Contenuto &c, QIODevice *file, bool &guasto)
+{
     c.testo = Win1252::codifica(QStringLiteral(
                   "_PCCOD;_PCDES;_PCCAL;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCNPI;_PCNAZ;_PCVAL;_PCCFI;"
                   "_PCLON;_PCPRN;_PCTEL;_PCFAX;_PCINT1;_PCLIS")) +
@@ -154,6 +179,8 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
                                           tel, fax, QStringView(), u"1", QStringView()});
                 ++c.righe;
             }
+            if (c.testo.size() >= BloccoFile)
+                scarica(c, file, guasto);
             if (corretto)
                 c.corretti << QStringLiteral("%1 %2: %3")
                                   .arg(r.tabella, FUNZIONI::TestoNonNullo(st.value(iCodice)), nome);
@@ -164,7 +191,31 @@ Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabil
         if (stessi.size() > 1)
             c.codiciDoppi << codice + QStringLiteral(": ") + stessi.join(QStringLiteral(", "));
     }
+    scarica(c, file, guasto);
+}
+
+} // namespace
+
+Contenuto componi(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p)
+{
+    Contenuto c;
+    bool guasto = false;
+    componiIn(db, scelta, p, c, nullptr, guasto);
     return c;
+}
+
+QString esporta(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p,
+                const QString &percorso, Contenuto &c)
+{
+    c = {};
+    QSaveFile f(percorso);
+    bool guasto = !f.open(QIODevice::WriteOnly);
+    componiIn(db, scelta, p, c, &f, guasto);
+    if (const QString r = rifiuto(c); !r.isEmpty())
+        return r; // the temporary file goes, the old file stays
+    if (guasto || !f.commit())
+        return erroreScrittura(percorso, f.errorString());
+    return QString();
 }
 
 QString rifiuto(const Contenuto &c)
@@ -193,10 +244,7 @@ QString scrivi(const QString &percorso, const Contenuto &c)
         return r;
     QSaveFile f(percorso);
     if (!f.open(QIODevice::WriteOnly) || f.write(c.testo) != c.testo.size() || !f.commit())
-        return QStringLiteral("Impossibile scrivere il file %1 (%2): controllare che la cartella "
-                              "esista e che il file non sia aperto da un altro programma, poi "
-                              "ripetere l'esportazione.")
-            .arg(QDir::toNativeSeparators(percorso), f.errorString());
+        return erroreScrittura(percorso, f.errorString());
     return QString();
 }
 

@@ -45,6 +45,13 @@ QString rifiuto(const Contenuto &c);
 // the user, or empty.
 QString scrivi(const QString &percorso, const Contenuto &c);
 
+// Composes the file as componi does and writes it to `percorso` as it is composed, so that the
+// file is never held whole in memory: whole or not at all (a temporary file that takes the
+// old one's place only when complete and not refused by rifiuto). `c` gets what componi gives
+// but the text. The sentence for the user, or empty.
+QString esporta(db::Database &db, const Scelta &scelta, const GiornaleContabile::Parametri &p,
+                const QString &percorso, Contenuto &c);
+
 // A line of an imported file left out: its number (the header is line 1) and why.
 struct RigaScartata
 {

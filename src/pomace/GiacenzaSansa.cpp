@@ -35,11 +35,14 @@ QString testo(double v)
 
 Somme leggi(db::Database &db)
 {
+    // Both reads group by a day in the order of an index that holds every field they add up,
+    // so each walks its index once and keeps one day's sums at a time; the days are then added
+    // into their months here.
     Somme s;
     {
         db::Statement st = db.query(
             QStringLiteral("SELECT substr(\"Data Molitura\", 1, 7), TOTAL(Sansa) FROM Movimenti "
-                           "GROUP BY substr(\"Data Molitura\", 1, 7)"));
+                           "GROUP BY \"Data Molitura\""));
         while (st.next()) {
             const double v = st.value(1).toDouble();
             s.prodottaTotale += v;
@@ -47,35 +50,42 @@ Somme leggi(db::Database &db)
                 s.prodotta[st.value(0).toString()] += v;
         }
     }
-    // A document without a return ticket has `NBolletta` 0, Null or empty.
+    // A document without a return ticket has `NBolletta` 0, Null or empty: its figure is the
+    // quantity, otherwise the assessed quantity; a producer's own pomace ("RP") counts its
+    // quantity either way.
     db::Statement st = db.query(QStringLiteral(
         "SELECT CausaleScarico, substr(Data, 1, 7), "
-        "IFNULL(NULLIF(NBolletta, ''), 0) <> 0 AS ConBolletta, TOTAL(QuantitaAccertata), "
-        "TOTAL(Quantita) FROM DDTScaricoSansa WHERE CausaleScarico IN ('CS', 'CE', 'AU', 'RP') "
-        "GROUP BY 1, 2, 3"));
+        "TOTAL(CASE WHEN IFNULL(NULLIF(NBolletta, ''), 0) <> 0 THEN QuantitaAccertata END), "
+        "TOTAL(CASE WHEN IFNULL(NULLIF(NBolletta, ''), 0) <> 0 THEN NULL ELSE Quantita END), "
+        "TOTAL(Quantita), MAX(IFNULL(NULLIF(NBolletta, ''), 0) <> 0), "
+        "MIN(IFNULL(NULLIF(NBolletta, ''), 0) <> 0) FROM DDTScaricoSansa "
+        "WHERE CausaleScarico IN ('CS', 'CE', 'AU', 'RP') GROUP BY CausaleScarico, Data"));
     while (st.next()) {
         const QString causale = st.value(0).toString();
         const QString mese = st.value(1).toString();
-        const bool conBolletta = st.value(2).toLongLong() != 0;
-        const double accertata = st.value(3).toDouble();
-        const double quantita = st.value(4).toDouble();
+        const bool conMese = !st.value(1).isNull();
+        const double accertata = st.value(2).toDouble();
+        const double senza = st.value(3).toDouble();
         if (causale == QLatin1String("RP")) {
+            const double quantita = st.value(4).toDouble();
             s.restituitaTotale += quantita;
-            if (!st.value(1).isNull())
+            if (conMese)
                 s.restituita[mese] += quantita;
             continue;
         }
         Somme::Scarichi &g = causale == QLatin1String("CS")   ? s.cs
                              : causale == QLatin1String("CE") ? s.ce
                                                               : s.au;
-        if (conBolletta) {
+        // A month appears among the figures only when a document of its kind was there.
+        if (st.value(5).toLongLong() != 0) {
             g.totaleConBolletta += accertata;
-            if (!st.value(1).isNull())
+            if (conMese)
                 g.conBolletta[mese] += accertata;
-        } else {
-            g.totaleSenzaBolletta += quantita;
-            if (!st.value(1).isNull())
-                g.senzaBolletta[mese] += quantita;
+        }
+        if (st.value(6).toLongLong() == 0) {
+            g.totaleSenzaBolletta += senza;
+            if (conMese)
+                g.senzaBolletta[mese] += senza;
         }
     }
     return s;

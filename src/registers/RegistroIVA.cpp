@@ -71,7 +71,11 @@ private:
 class IvaScrittura
 {
 public:
-    IvaScrittura() { m_riga.reserve(IvaLarghezzaRiga); }
+    explicit IvaScrittura(std::function<void(const QString &)> uscita)
+        : m_uscita(std::move(uscita))
+    {
+        m_riga.reserve(IvaLarghezzaRiga);
+    }
 
     // Writes `testo` from column `posizione` (from 1), ending the line after it when `fine`.
     void colonna(int posizione, QStringView testo, bool fine = false)
@@ -96,12 +100,6 @@ public:
     void regola(QChar c, int lunghezza = 150) { linea(QString(lunghezza, c)); }
 
     int pagina() const { return m_pagina; }
-    // Room for `righe` more lines, with their page marks.
-    void riserva(qsizetype righe)
-    {
-        m_righe.reserve(m_righe.size() + righe + righe / IvaRighePagina + 1);
-    }
-    QStringList righe() const { return m_righe; }
 
 private:
     void vai(int posizione)
@@ -112,15 +110,15 @@ private:
     }
     void chiudiRiga()
     {
-        m_righe.append(QString(m_riga.constData(), m_riga.size()));
+        m_uscita(QString(m_riga.constData(), m_riga.size()));
         m_riga.resize(0);
         if (++m_pagina == IvaRighePagina + 1) {
-            m_righe.append(QStringLiteral("$"));
+            m_uscita(QStringLiteral("$"));
             m_pagina = 1;
         }
     }
 
-    QStringList m_righe;
+    std::function<void(const QString &)> m_uscita;
     QString m_riga;
     int m_pagina = 1;
 };
@@ -261,8 +259,12 @@ QString ragioneSociale(db::Database &db)
     return db.scalar(QStringLiteral("SELECT RagioneSociale FROM InfoFrantoio LIMIT 1")).toString();
 }
 
-QStringList righe(db::Database &db, Registro registro, const QString &dal, const QString &al,
-                  const QString &ragioneSociale)
+namespace {
+
+// The register's lines, each passed to `uscita` as it is made: the documents are read, laid out
+// and written one at a time, and only the sums by rate over the period are kept for the summary.
+void componi(db::Database &db, Registro registro, const QString &dal, const QString &al,
+             const QString &ragioneSociale, const std::function<void(const QString &)> &uscita)
 {
     const bool acquisti = registro == Registro::Acquisti;
     const QHash<qint64, QString> produttori = ivaProduttori(db);
@@ -283,43 +285,7 @@ QStringList righe(db::Database &db, Registro registro, const QString &dal, const
     const QDate primo = Formato::leggiData(dal);
     const QDate ultimo = Formato::leggiData(al);
 
-    // The documents are read and grouped first, so that the lines are counted before any is
-    // written. A document without a rate prints no line.
-    struct Documento
-    {
-        QVariant numero, data, codice;
-        IvaDocumento aliquote;
-    };
-    std::vector<Documento> documenti;
-    qsizetype righeDocumenti = 0;
-    IvaPerAliquota periodo;
-    {
-        db::Statement st =
-            db.query(sql, {FUNZIONI::DataSQL(primo), FUNZIONI::DataSQL(ultimo.addDays(1))});
-        while (st.next()) {
-            IvaDocumento documento;
-            for (int r = 0; r < righeAliquota; ++r) {
-                const std::optional<double> aliquota = ivaAliquota(st.value(3 + 3 * r));
-                if (!aliquota)
-                    continue;
-                const double imponibile =
-                    ivaDueDecimali(st.value(5 + 3 * r)) * ivaDueDecimali(st.value(4 + 3 * r));
-                const double imposta = *aliquota * imponibile / 100;
-                documento.aggiungi(*aliquota, imponibile, imposta);
-                IvaSomme &somme = periodo[*aliquota];
-                somme.imponibile += imponibile;
-                somme.imposta += imposta;
-            }
-            if (documento.size() == 0)
-                continue;
-            righeDocumenti += documento.size();
-            documenti.push_back({st.value(0), st.value(1), st.value(2), documento});
-        }
-    }
-
-    IvaScrittura s;
-    // The heading, the documents, the summary and at most a page of diagonal.
-    s.riserva(20 + righeDocumenti + qsizetype(periodo.size()) + IvaRighePagina);
+    IvaScrittura s(uscita);
     s.linea();
     s.linea(acquisti ? QStringLiteral("REGISTRO IVA ACQUISTI")
                      : QStringLiteral("REGISTRO IVA VENDITE"));
@@ -340,11 +306,31 @@ QStringList righe(db::Database &db, Registro registro, const QString &dal, const
             it = testiAliquota.insert(aliquota, Formato::testoNumero(aliquota));
         return *it;
     };
-    for (const Documento &d : documenti) {
-        QString numero = ivaTestoNumero(d.numero);
-        QString data = ivaTestoData(d.data);
-        QString nome = d.codice.isNull() ? QString() : produttori.value(d.codice.toLongLong());
-        for (const auto &[aliquota, somme] : d.aliquote) {
+    // A document without a rate prints no line.
+    IvaPerAliquota periodo;
+    db::Statement st =
+        db.query(sql, {FUNZIONI::DataSQL(primo), FUNZIONI::DataSQL(ultimo.addDays(1))});
+    while (st.next()) {
+        IvaDocumento documento;
+        for (int r = 0; r < righeAliquota; ++r) {
+            const std::optional<double> aliquota = ivaAliquota(st.value(3 + 3 * r));
+            if (!aliquota)
+                continue;
+            const double imponibile =
+                ivaDueDecimali(st.value(5 + 3 * r)) * ivaDueDecimali(st.value(4 + 3 * r));
+            const double imposta = *aliquota * imponibile / 100;
+            documento.aggiungi(*aliquota, imponibile, imposta);
+            IvaSomme &somme = periodo[*aliquota];
+            somme.imponibile += imponibile;
+            somme.imposta += imposta;
+        }
+        if (documento.size() == 0)
+            continue;
+        const QVariant codice = st.value(2);
+        QString numero = ivaTestoNumero(st.value(0));
+        QString data = ivaTestoData(st.value(1));
+        QString nome = codice.isNull() ? QString() : produttori.value(codice.toLongLong());
+        for (const auto &[aliquota, somme] : documento) {
             s.destra(1, numero, 8);
             s.destra(10, numero, 8);
             s.colonna(20, data);
@@ -361,7 +347,16 @@ QStringList righe(db::Database &db, Registro registro, const QString &dal, const
 
     ivaRiepilogo(s, periodo);
     ivaChiudiPagina(s);
-    return s.righe();
+}
+
+} // namespace
+
+QStringList righe(db::Database &db, Registro registro, const QString &dal, const QString &al,
+                  const QString &ragioneSociale)
+{
+    QStringList r;
+    componi(db, registro, dal, al, ragioneSociale, [&r](const QString &riga) { r.append(riga); });
+    return r;
 }
 
 Stampa::ImpostazioniStampa impostazioni(const Stampa::ImpostazioniStampa &base,
@@ -380,8 +375,13 @@ bool stampa(db::Database &db, Registro registro, const QString &dal, const QStri
         Messaggi::corrente().avviso(QStringLiteral("Data non valida"));
         return false;
     }
-    const QStringList testo = righe(db, registro, dal, al, ragioneSociale(db));
-    if (!Stampa::ScriviFileStampa(testo, impostazioni))
+    // Written line by line as the documents are read: a season's register is never held whole.
+    Stampa::FileStampaInScrittura file(impostazioni);
+    if (!file.apri())
+        return false;
+    componi(db, registro, dal, al, ragioneSociale(db),
+            [&file](const QString &riga) { file.riga(riga); });
+    if (!file.chiudi())
         return false;
     return Stampa::StampaTesto(impostazioni);
 }

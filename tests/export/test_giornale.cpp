@@ -607,6 +607,39 @@ TEST_F(Giornale, InterrottoTraFileEContrassegniLoDiceLaVoltaDopo)
     EXPECT_EQ(numeriNeiFile(a.percorso()), (QStringList{"12", "13", "14"}));
 }
 
+// A season's files are written as they are composed, a block at a time: with documents enough
+// for several blocks, every document is in the files once, and the note of the run (read while
+// the files are in place and the marks not yet committed) holds the fingerprints of the files
+// as they stand.
+TEST_F(Giornale, FileGrandiScrittiMentreSiCompongono)
+{
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000)"
+                " INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", \"Data\","
+                " \"ProduttoreID\", \"Quantita1\", \"PrezzoU1\", \"Aliquota1\","
+                " \"Flag_Export\") SELECT i, i, '2016-11-05', 1, 1000, 0.12, 20, 0 FROM n");
+    r.sezioni[G::FattureMolitura] = true;
+    r.contrassegna = true;
+    QByteArray nota;
+    r.dopoFase = [&](G::Fase f) {
+        if (f == G::Fase::FileInPosizione)
+            nota = a.leggi("pnt.csv.in_corso");
+    };
+    const G::Esito e = esporta();
+    ASSERT_EQ(e.stato, G::Esito::Esportato) << e.errore.toStdString();
+    EXPECT_EQ(e.documenti, 4000);
+    const QByteArray testate = a.leggi("pnt.csv");
+    const QByteArray righe = a.leggi("pnr.csv");
+    ASSERT_GT(testate.size() + righe.size(), 512 * 1024);
+    EXPECT_EQ(testate.count("\r\n"), 4001);
+    EXPECT_TRUE(testate.endsWith(";4000;05112016\r\n")) << testate.right(80).toStdString();
+    const auto impronta = [](const QByteArray &b) {
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+    };
+    EXPECT_TRUE(nota.startsWith(impronta(testate) + '\n' + impronta(righe) + '\n'));
+    EXPECT_EQ(marcati("FattureMolitura"), 4000);
+    EXPECT_EQ(QDir(a.percorso()).entryList(QDir::Files).filter("pn").size(), 2);
+}
+
 // Every account and causale the documents use must be set: each missing one is named with where
 // it is set, and nothing is written or marked. One the documents do not use is not asked for.
 TEST_F(Giornale, ParametriMancantiNominati)

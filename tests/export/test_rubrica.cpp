@@ -5,7 +5,9 @@
 #include "export/RubricaContabile.h"
 #include "foundation/db/Database.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,36 @@ TEST_F(Rubrica, FileNonScrivibileSegnalatoSenzaToccareIlPrecedente)
     const QString errore = R::scrivi(a.file("manca/rubr.csv"), c);
     EXPECT_TRUE(errore.contains("rubr.csv")) << errore.toStdString();
     EXPECT_FALSE(QFile::exists(a.file("manca/rubr.csv")));
+}
+
+// The export written as it is composed: with subjects enough for the file to go out in several
+// blocks, the same bytes as the file composed whole; a refused export and a folder that does not
+// exist leave the file before as it was and nothing beside it.
+TEST_F(Rubrica, EsportaScriveMentreCompone)
+{
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 3999)"
+                " INSERT INTO \"Produttori\" (\"Codice\", \"Cognome\", \"Nome\", "
+                "\"CodPassepartout\", \"CodPassepartout_Fornitore\", \"Indirizzo\") "
+                "SELECT i, 'PRODUTTORE ' || i, 'NOME', i, i + 100000, 'VIA DEGLI ULIVI ' || i "
+                "FROM n");
+    const R::Contenuto composto = R::componi(*db, {true, true, true, true}, p);
+    ASSERT_GT(composto.testo.size(), 300 * 1024);
+    R::Contenuto c;
+    EXPECT_TRUE(R::esporta(*db, {true, true, true, true}, p, a.file("rubr.csv"), c).isEmpty());
+    EXPECT_EQ(a.leggi("rubr.csv"), composto.testo);
+    EXPECT_EQ(c.righe, composto.righe);
+    EXPECT_EQ(c.corretti, composto.corretti);
+
+    // Two subjects given the same account: refused, the file before kept.
+    db->execute("UPDATE \"Produttori\" SET \"CodPassepartout\" = '1011' WHERE \"Codice\" = 1012");
+    const QString rifiuto = R::esporta(*db, {true, true, true, true}, p, a.file("rubr.csv"), c);
+    EXPECT_TRUE(rifiuto.contains("40101011")) << rifiuto.toStdString();
+    EXPECT_EQ(a.leggi("rubr.csv"), composto.testo);
+    EXPECT_EQ(QDir(QFileInfo(a.file("rubr.csv")).path()).entryList({"rubr*"}, QDir::Files),
+              QStringList{"rubr.csv"});
+    const QString errore =
+        R::esporta(*db, {false, true, false, false}, p, a.file("manca/rubr.csv"), c);
+    EXPECT_TRUE(errore.contains("rubr.csv")) << errore.toStdString();
 }
 
 // The mill's own code 0 is no subject of its accounts; names go without the blanks they were

@@ -158,12 +158,12 @@ bool FrmPassepartoutAnagrafiche::CmdEsporta_Click()
         return false;
     }
     db::Database &db = ArchivioAperto::corrente().database();
-    const RubricaContabile::Contenuto c =
-        RubricaContabile::componi(db,
-                                  {ChkProduttori->isChecked(), ChkClienti->isChecked(),
-                                   ChkFornitori->isChecked(), ChkSansifici->isChecked()},
-                                  GiornaleContabile::leggiParametri(db));
-    const QString errore = RubricaContabile::scrivi(TxtPercorsoEsporta->text().trimmed(), c);
+    RubricaContabile::Contenuto c;
+    const QString errore = RubricaContabile::esporta(
+        db,
+        {ChkProduttori->isChecked(), ChkClienti->isChecked(), ChkFornitori->isChecked(),
+         ChkSansifici->isChecked()},
+        GiornaleContabile::leggiParametri(db), TxtPercorsoEsporta->text().trimmed(), c);
     if (!errore.isEmpty()) {
         m.avviso(errore);
         return false;

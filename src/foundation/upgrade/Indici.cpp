@@ -300,6 +300,13 @@ const std::vector<DefIndice> &Indici443()
          {"datalavorazione", "KgOlive", "OlioProdotto", "OlioRitirato", "C/PROPRIO", "C/Deposito",
           "C/Molenda", "Acquistato", "TotaleGiacenza", "SansaRicavata", "SansaCeduta",
           "SansaRestituita"}},
+        // The pomace stock: the pomace of the lots summed day by day in milling-date order,
+        // and the pomace documents by reason and day with the fields their sums read, each
+        // from its index alone, holding one day's sums at a time and never the rows.
+        {"IX_Movimenti_DataMolituraSansa", "Movimenti", {"Data Molitura", "Sansa"}},
+        {"IX_DDTScaricoSansa_GiacenzaSansa",
+         "DDTScaricoSansa",
+         {"CausaleScarico", "Data", "NBolletta", "QuantitaAccertata", "Quantita"}},
     };
     return indici;
 }
