@@ -112,9 +112,9 @@ TEST(ControlliAcquistoTest, SupplierNumberAlreadyUsedAsksOnlyInItsNumberingYear)
     MessaggiScriptati m;
     const QDate inizio = Progressivi::inizioNumerazione(a.db());
     const int anno = Progressivi::annoNumerazione(inizio, inizio);
-    a.db().execute(QStringLiteral("INSERT INTO DocAcquistoOlive (ID, TipoDoc, NDoc, DATADOC, "
-                                  "IDPRODUTTORE) VALUES (901, 'FATTURA', 15, ?, 5), "
-                                  "(902, 'FATTURA', 16, ?, 5)"),
+    a.db().execute(QStringLiteral("INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
+                                  "IDPRODUTTORE) VALUES ('FATTURA', 15, ?, 5), "
+                                  "('FATTURA', 16, ?, 5)"),
                    {inizio.addDays(10), inizio.addDays(-10)});
     const QString sql = QStringLiteral("SELECT DATADOC FROM DocAcquistoOlive WHERE TipoDoc = "
                                        "'FATTURA' AND NDoc = ? AND IDPRODUTTORE = ?");
