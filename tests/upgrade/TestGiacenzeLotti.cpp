@@ -28,13 +28,21 @@ const char *const PerTipo =
     " TOTAL(QuantitaBollettaCDeposito),"
     " TOTAL(CASE WHEN QuantitaBollettaCDeposito > 0 THEN QuantitaBollettaCDeposito - CDeposito "
     "END),"
-    " TOTAL(AcqueReflue), TOTAL(Plus)"
+    " TOTAL(AcqueReflue), TOTAL(Plus), TOTAL(\"Kg Olive\"),"
+    " TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END),"
+    " TOTAL(\"Kg Olio\"), TOTAL(Sansa), TOTAL(CAST(\"Kg Olive\" AS INTEGER)),"
+    " TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN CAST(\"Kg Olive\" AS INTEGER) END),"
+    " TOTAL(CAST(\"Kg Olio\" AS INTEGER)), TOTAL(CAST(Sansa AS INTEGER)),"
+    " TOTAL(CAST(CPROPRIO AS INTEGER)), TOTAL(CAST(CDEPOSITO AS INTEGER)),"
+    " TOTAL(CAST(OlioVenduto AS INTEGER)), TOTAL(CAST(OlioRitirato AS INTEGER))"
     " FROM Movimenti GROUP BY TipoOlio, TipoOlive";
 const char *const PerTipoTenute =
     "SELECT quote(TipoOlio) || '/' || quote(TipoOlive), Lotti, Custodia, CustodiaTutti,"
     " CustodiaBollette, CustodiaAcquistata, CustodiaRitirata, Proprio, ProprioOlive,"
     " ProprioOliveAcquistate, OlioAcquistato, Molenda, CustodiaCarico, CustodiaScarico,"
-    " AcqueReflue, Plus FROM GiacenzeLotti WHERE Lotti <> 0";
+    " AcqueReflue, Plus, Olive, OliveMolite, Olio, Sansa, InteriOlive, InteriOliveMolite,"
+    " InteriOlio, InteriSansa, InteriProprio, InteriCustodia, InteriVenduto, InteriRitirato"
+    " FROM GiacenzeLotti WHERE Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
     " SELECT substr(\"Data Molitura\", 1, 7) AS mese, QuantitaBollettaCDeposito AS carico,"
@@ -141,18 +149,19 @@ void stagione(db::Database &d, int lotti)
                     "UPDATE Movimenti SET Stato = 'MOLITO', \"Data Molitura\" = ?, "
                     "\"Kg Olio\" = ?, TipoOlio = ?, QuantitaBollettaCDeposito = ?, "
                     "NBollettaCDeposito = ?, Molenda = ?, OliveAcquistate = ?, AcqueReflue = ?, "
-                    "Plus = ?, CDeposito = ? WHERE NMovimento = ?"),
+                    "Plus = ?, CDeposito = ?, Sansa = ?, CPROPRIO = ? WHERE NMovimento = ?"),
                 {giorno(r), forse(r, kg(r, 500)), forse(r, r.bounded(6)), forse(r, kg(r, 400)),
                  r.bounded(3) == 0 ? 0 : r.bounded(1000), forse(r, kg(r, 40)), r.bounded(2),
-                 forse(r, kg(r, 900)), forse(r, kg(r, 90)), forse(r, kg(r, 400)), lotto});
+                 forse(r, kg(r, 900)), forse(r, kg(r, 90)), forse(r, kg(r, 400)),
+                 forse(r, kg(r, 1500)), forse(r, kg(r, 300)), lotto});
             break;
         case 5:
         case 6:
             d.execute(QStringLiteral("UPDATE Movimenti SET Stato = 'SCARICATO', \"Data Scarico\" "
-                                     "= ?, CDeposito = ?, OlioRitirato = ?, OlioAcquistato = ? "
-                                     "WHERE NMovimento = ?"),
+                                     "= ?, CDeposito = ?, OlioRitirato = ?, OlioAcquistato = ?, "
+                                     "OlioVenduto = ? WHERE NMovimento = ?"),
                       {giorno(r), forse(r, kg(r, 100)), forse(r, kg(r, 200)), forse(r, kg(r, 100)),
-                       lotto});
+                       forse(r, kg(r, 150)), lotto});
             break;
         case 7:
             d.execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = ?, TipoOlive = ?, "

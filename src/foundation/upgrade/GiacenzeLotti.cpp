@@ -35,6 +35,21 @@ const Colonna Colonne[] = {
      "END"},
     {"AcqueReflue", "r.AcqueReflue"},
     {"Plus", "r.Plus"},
+    // The season's column of the lot desk's panel, and the footers of its list of every lot:
+    // each lot adds the whole part of its value.
+    {"Olive", "r.\"Kg Olive\""},
+    {"OliveMolite", "CASE WHEN r.Stato IN ('MOLITO', 'SCARICATO') THEN r.\"Kg Olive\" END"},
+    {"Olio", "r.\"Kg Olio\""},
+    {"Sansa", "r.Sansa"},
+    {"InteriOlive", "CAST(r.\"Kg Olive\" AS INTEGER)"},
+    {"InteriOliveMolite",
+     "CASE WHEN r.Stato IN ('MOLITO', 'SCARICATO') THEN CAST(r.\"Kg Olive\" AS INTEGER) END"},
+    {"InteriOlio", "CAST(r.\"Kg Olio\" AS INTEGER)"},
+    {"InteriSansa", "CAST(r.Sansa AS INTEGER)"},
+    {"InteriProprio", "CAST(r.CPROPRIO AS INTEGER)"},
+    {"InteriCustodia", "CAST(r.CDEPOSITO AS INTEGER)"},
+    {"InteriVenduto", "CAST(r.OlioVenduto AS INTEGER)"},
+    {"InteriRitirato", "CAST(r.OlioRitirato AS INTEGER)"},
 };
 
 // The lots' fields the figures read: a change of any other field leaves them as they are.
@@ -53,7 +68,12 @@ const char *const Campi[] = {"NMovimento",
                              "Data Molitura",
                              "Data Scarico",
                              "AcqueReflue",
-                             "Plus"};
+                             "Plus",
+                             "Kg Olive",
+                             "Stato",
+                             "Sansa",
+                             "CPROPRIO",
+                             "OlioVenduto"};
 
 const char *const Trigger[] = {"TR_Movimenti_GiacenzeInserimento",
                                "TR_Movimenti_GiacenzeEliminazione",
@@ -134,6 +154,23 @@ bool lottiCompleti(db::Database &db)
     return true;
 }
 
+// The statements that make the triggers, as the schema stores them.
+QStringList trigger()
+{
+    QStringList campi;
+    for (const char *c : Campi)
+        if (QString::fromLatin1(c) != QLatin1String("NMovimento"))
+            campi << quota(c);
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Movimenti BEGIN %2 END")
+                .arg(quota(Trigger[0]), passi(QStringLiteral("NEW"), "+")),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON Movimenti BEGIN %2 END")
+                .arg(quota(Trigger[1]), passi(QStringLiteral("OLD"), "-")),
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF NMovimento, %2 ON Movimenti "
+                           "BEGIN %3%4 END")
+                .arg(quota(Trigger[2]), campi.join(QStringLiteral(", ")),
+                     passi(QStringLiteral("OLD"), "-"), passi(QStringLiteral("NEW"), "+"))};
+}
+
 } // namespace
 
 QStringList Tabelle()
@@ -149,9 +186,14 @@ bool DaCompletare(db::Database &db)
     for (const QString &t : Tabelle())
         if (!tabelle.contains(t.toLower()))
             return lottiCompleti(db);
-    const QSet<QString> trigger = nomi(db, "trigger");
-    for (const char *t : Trigger)
-        if (!trigger.contains(QString::fromLatin1(t).toLower()))
+    // Triggers missing or made by another version of the figures: made anew, and the figures
+    // filled again, since older triggers may not have kept every column.
+    const QStringList attesi = trigger();
+    for (int i = 0; i < attesi.size(); ++i)
+        if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                     "name = ?"),
+                      {QString::fromLatin1(Trigger[i])})
+                .toString() != attesi[i])
             return lottiCompleti(db);
     return false;
 }
@@ -198,18 +240,8 @@ void Completa(db::Database &db)
         " WHERE \"Data Scarico\" IS NOT NULL AND QuantitaBollettaCDeposito > 0"
         ") GROUP BY mese"));
 
-    QStringList campi;
-    for (const char *c : Campi)
-        if (QString::fromLatin1(c) != QLatin1String("NMovimento"))
-            campi << quota(c);
-    db.execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Movimenti BEGIN %2 END")
-                   .arg(quota(Trigger[0]), passi(QStringLiteral("NEW"), "+")));
-    db.execute(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON Movimenti BEGIN %2 END")
-                   .arg(quota(Trigger[1]), passi(QStringLiteral("OLD"), "-")));
-    db.execute(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF NMovimento, %2 ON Movimenti "
-                              "BEGIN %3%4 END")
-                   .arg(quota(Trigger[2]), campi.join(QStringLiteral(", ")),
-                        passi(QStringLiteral("OLD"), "-"), passi(QStringLiteral("NEW"), "+")));
+    for (const QString &t : trigger())
+        db.execute(t);
 }
 
 } // namespace GiacenzeLotti
