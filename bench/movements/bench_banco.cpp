@@ -96,11 +96,12 @@ void totaliGrezzi(sqlite3 *h, qint64 produttore)
         "TOTAL(CAST(CPROPRIO AS INTEGER)), TOTAL(CAST(CDEPOSITO AS INTEGER)), "
         "TOTAL(CAST(OlioRitirato AS INTEGER))";
     if (produttore < 0) {
-        // Every lot listed: the season's sums and the footers in one pass, the day's and the
-        // month's sums from the lots of those dates.
-        grezza(h, "SELECT TOTAL(\"Kg Olive\"), TOTAL(CASE WHEN Stato IN ('MOLITO', "
-                  "'SCARICATO') THEN \"Kg Olive\" END), TOTAL(\"Kg Olio\"), TOTAL(Sansa), " +
-                      piedi + " FROM Movimenti");
+        // Every lot listed: the season's sums and the footers from the lots' running figures,
+        // the day's and the month's sums from the lots of those dates.
+        grezza(h, "SELECT TOTAL(Olive), TOTAL(OliveMolite), TOTAL(Olio), TOTAL(Sansa), "
+                  "TOTAL(Lotti), TOTAL(InteriOlive), TOTAL(InteriOliveMolite), TOTAL(InteriOlio), "
+                  "TOTAL(InteriSansa), TOTAL(InteriProprio), TOTAL(InteriCustodia), "
+                  "TOTAL(InteriRitirato) FROM GiacenzeLotti");
         for (const auto &[a, b] : {std::pair{giorno, dopo}, std::pair{dal, al}}) {
             grezza(h, "SELECT TOTAL(\"Kg Olive\") FROM Movimenti WHERE \"Data Entrata\" >= " + a +
                           " AND \"Data Entrata\" < " + b);

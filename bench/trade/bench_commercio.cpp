@@ -170,21 +170,14 @@ void bindTesto(bench::QueryGrezza &q, int i, const QByteArray &testo)
     sqlite3_bind_text(q.handle(), i, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
 }
 
-// The warehouse's sums of the lots, the third-party purchases, the transport documents and the
-// immediate invoices: `tipo` the grouping column ("" or "TipoOlio,"), `filtro` the conditions,
-// `gruppo` the grouping clause.
+// The warehouse's sums of the lots (their running figures by oil type and olive kind), the
+// third-party purchases, the transport documents and the immediate invoices: `tipo` the grouping
+// column ("" or "TipoOlio,"), `filtro` the conditions, `gruppo` the grouping clause.
 const char *const SommeLotti =
-    "SELECT %1 SUM(CASE WHEN NMovimento > 0 THEN QuantitaBollettaCDeposito END),"
-    " SUM(CASE WHEN NMovimento <> 0 THEN QuantitaBollettaCDeposito END),"
-    " SUM(CASE WHEN NBollettaCDeposito <> 0 THEN QuantitaBollettaCDeposito END),"
-    " SUM(CASE WHEN NBollettaCDeposito <> 0 THEN OlioAcquistato END),"
-    " SUM(CASE WHEN NBollettaCDeposito <> 0 THEN OlioRitirato END),"
-    " SUM(CASE WHEN ClienteID = 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) = 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN NMovimento > 0 THEN OlioAcquistato END),"
-    " SUM(CASE WHEN NMovimento > 0 THEN Molenda END)"
-    " FROM Movimenti WHERE 1 = 1%2%3";
+    "SELECT %1 TOTAL(Custodia), TOTAL(CustodiaTutti), TOTAL(CustodiaBollette),"
+    " TOTAL(CustodiaAcquistata), TOTAL(CustodiaRitirata), TOTAL(Proprio), TOTAL(ProprioOlive),"
+    " TOTAL(ProprioOliveAcquistate), TOTAL(OlioAcquistato), TOTAL(Molenda)"
+    " FROM GiacenzeLotti WHERE 1 = 1%2%3";
 const char *const SommeTerzi = "SELECT %1 SUM(Qta) FROM DocAcquistoOlioTerzi_Tab WHERE ID > 0%2%3";
 const char *const SommeDDT = "SELECT %1 SUM(CASE WHEN NDDT > 0 THEN Quantita END), SUM(Quantita)"
                              " FROM \"DDT Vendita Olio\" WHERE CausaleScarico IN ('T9', 'CE', "
@@ -402,24 +395,14 @@ int main(int argc, char **argv)
             },
             [&] {
                 {
-                    bench::QueryGrezza q(
-                        h, "SELECT substr(giorno, 1, 7) AS mese, SUM(carico), SUM(scarico) FROM ("
-                           " SELECT \"Data Molitura\" AS giorno, QuantitaBollettaCDeposito AS "
-                           "carico, NULL AS scarico FROM Movimenti WHERE \"Data Molitura\" >= ? "
-                           "AND \"Data Molitura\" < ? UNION ALL SELECT \"Data Scarico\", NULL, "
-                           "QuantitaBollettaCDeposito - CDeposito FROM Movimenti WHERE \"Data "
-                           "Scarico\" >= ? AND \"Data Scarico\" < ? AND QuantitaBollettaCDeposito "
-                           "> 0) GROUP BY mese");
-                    for (int i = 1; i <= 4; i += 2) {
-                        bindTesto(q, i, "2024-09-01");
-                        bindTesto(q, i + 1, "2025-09-01");
-                    }
+                    bench::QueryGrezza q(h, "SELECT Mese, CustodiaCarico, CustodiaScarico FROM "
+                                            "GiacenzeLottiMesi WHERE Mese >= ? AND Mese < ?");
+                    bindTesto(q, 1, "2024-09");
+                    bindTesto(q, 2, "2025-09");
                     leggiRighe(q);
                 }
                 bench::QueryGrezza q(
-                    h, "SELECT SUM(QuantitaBollettaCDeposito), SUM(CASE WHEN "
-                       "QuantitaBollettaCDeposito > 0 THEN QuantitaBollettaCDeposito - CDeposito "
-                       "END) FROM Movimenti");
+                    h, "SELECT TOTAL(CustodiaCarico), TOTAL(CustodiaScarico) FROM GiacenzeLotti");
                 leggiRighe(q);
             });
 

@@ -164,7 +164,7 @@ int main(int argc, char **argv)
             "Cifre del bilancio", Volte, [&] { AcqueReflue::calcolaBilancio(*db); },
             [&] {
                 leggiTutto(h, "SELECT * FROM Parametri LIMIT 1");
-                leggiTutto(h, "SELECT TOTAL(AcqueReflue), TOTAL(Plus) FROM Movimenti");
+                leggiTutto(h, "SELECT TOTAL(AcqueReflue), TOTAL(Plus) FROM GiacenzeLotti");
                 leggiTutto(h, "SELECT TOTAL(CASE WHEN COALESCE(ScaricoStoccaggio, 0) = 0 THEN "
                               "Quantita END), TOTAL(CASE WHEN COALESCE(InvioVascaStoccaggio, 0) "
                               "<> 0 THEN Quantita END), TOTAL(CASE WHEN "
@@ -177,9 +177,8 @@ int main(int argc, char **argv)
             "Tabella dei mesi", Volte, [&] { AcqueReflue::calcolaMesi(*db, Campagna); },
             [&] {
                 leggiTutto(h, "SELECT * FROM Parametri LIMIT 1");
-                leggiTutto(h, "SELECT substr(\"Data Molitura\", 1, 7), TOTAL(AcqueReflue), "
-                              "TOTAL(Plus) FROM Movimenti WHERE \"Data Molitura\" >= "
-                              "'2024-08-01' AND \"Data Molitura\" < '2025-08-01' GROUP BY 1");
+                leggiTutto(h, "SELECT Mese, AcqueReflue, Plus FROM GiacenzeLottiMesi WHERE Mese >= "
+                              "'2024-08' AND Mese < '2025-08'");
                 leggiTutto(h, "SELECT substr(Data, 1, 7), TOTAL(Quantita) FROM "
                               "DDTScaricoAcqueReflue WHERE COALESCE(ScaricoStoccaggio, 0) = 0 AND "
                               "Data >= '2024-08-01' AND Data < '2025-08-01' GROUP BY 1");

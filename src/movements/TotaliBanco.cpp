@@ -77,6 +77,16 @@ QString stagioneEPiedi(bool venduto, const QString &condizione)
         .arg(sommePiedi(venduto, QStringLiteral("NellElenco")), condizione);
 }
 
+// The same over every lot, from the lots' running figures.
+QString stagioneEPiediTutti(bool venduto)
+{
+    return QStringLiteral("SELECT TOTAL(Olive), TOTAL(OliveMolite), TOTAL(Olio), TOTAL(Sansa), "
+                          "TOTAL(Lotti), TOTAL(InteriOlive), TOTAL(InteriOliveMolite), "
+                          "TOTAL(InteriOlio), TOTAL(InteriSansa), TOTAL(InteriProprio), "
+                          "TOTAL(InteriCustodia), TOTAL(%1) FROM GiacenzeLotti")
+        .arg(venduto ? QStringLiteral("InteriVenduto") : QStringLiteral("InteriRitirato"));
+}
+
 // A day's or a month's column of every lot's panel, from the lots of those dates alone, each
 // read through its date's index instead of testing every lot of the season.
 const QString SommaEntrate = QStringLiteral("SELECT TOTAL(\"Kg Olive\") FROM Movimenti "
@@ -172,8 +182,13 @@ Esito calcola(db::Database &db, const Richiesta &r)
                         letto[riga][p] = Formato::testoNumero(st.value(riga * 3 + p).toDouble());
         } else {
             {
-                db::Statement st =
-                    db.query(stagioneEPiedi(r.venduto, r.elenco.condizione), r.elenco.parametri);
+                // Every lot listed: the season's column and the footers are the lots' running
+                // figures, kept by the archive's triggers, instead of a read of every lot.
+                const bool tutti =
+                    r.elenco.condizione == QLatin1String("1") && r.elenco.parametri.isEmpty();
+                db::Statement st = tutti ? db.query(stagioneEPiediTutti(r.venduto))
+                                         : db.query(stagioneEPiedi(r.venduto, r.elenco.condizione),
+                                                    r.elenco.parametri);
                 if (st.next()) {
                     for (int riga = 0; riga < 4; ++riga)
                         letto[riga][Campagna] = Formato::testoNumero(st.value(riga).toDouble());

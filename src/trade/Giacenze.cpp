@@ -56,19 +56,13 @@ QString filtri(int tipoOlio, int tipoOlive, QVariantList &parametri)
     return sql;
 }
 
+// The lots' sums, from their running figures by oil type and olive kind (kept by the archive's
+// triggers on every change of a lot) rather than from every lot of the season.
 const QString kMovimenti = QStringLiteral(
-    "SELECT %1"
-    " SUM(CASE WHEN NMovimento > 0 THEN QuantitaBollettaCDeposito END),"
-    " SUM(CASE WHEN NMovimento <> 0 THEN QuantitaBollettaCDeposito END),"
-    " SUM(CASE WHEN NBollettaCDeposito <> 0 THEN QuantitaBollettaCDeposito END),"
-    " SUM(CASE WHEN NBollettaCDeposito <> 0 THEN OlioAcquistato END),"
-    " SUM(CASE WHEN NBollettaCDeposito <> 0 THEN OlioRitirato END),"
-    " SUM(CASE WHEN ClienteID = 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) = 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN NMovimento > 0 THEN OlioAcquistato END),"
-    " SUM(CASE WHEN NMovimento > 0 THEN Molenda END)"
-    " FROM Movimenti WHERE 1 = 1%2%3");
+    "SELECT %1 TOTAL(Custodia), TOTAL(CustodiaTutti), TOTAL(CustodiaBollette),"
+    " TOTAL(CustodiaAcquistata), TOTAL(CustodiaRitirata), TOTAL(Proprio), TOTAL(ProprioOlive),"
+    " TOTAL(ProprioOliveAcquistate), TOTAL(OlioAcquistato), TOTAL(Molenda)"
+    " FROM GiacenzeLotti WHERE 1 = 1%2%3");
 
 void movimenti(const db::Statement &st, int primo, Sorgenti &s)
 {

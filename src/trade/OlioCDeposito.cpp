@@ -33,23 +33,14 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
     }
 
     if (anniLetti) {
-        // One read over the span from the first month's first day to the day after the last
-        // month, each lot counted by month of its milling (load) and of its unloading. The
-        // upper bound is exclusive so that a date stored with a time still falls in its month.
-        const QDate dal(primo, 9, 1);
-        const QDate al(secondo, 9, 1);
-        auto st =
-            db.query(QStringLiteral(
-                         "SELECT substr(giorno, 1, 7) AS mese, SUM(carico), SUM(scarico) FROM ("
-                         " SELECT \"Data Molitura\" AS giorno, QuantitaBollettaCDeposito AS carico,"
-                         " NULL AS scarico FROM Movimenti"
-                         " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
-                         " UNION ALL"
-                         " SELECT \"Data Scarico\", NULL, QuantitaBollettaCDeposito - CDeposito"
-                         " FROM Movimenti WHERE \"Data Scarico\" >= ? AND \"Data Scarico\" < ?"
-                         " AND QuantitaBollettaCDeposito > 0"
-                         ") GROUP BY mese"),
-                     {dal, al, dal, al});
+        // The months' running figures (kept by the archive's triggers on every change of a
+        // lot), from the first month to the one after the last: each lot counted in the month of
+        // its milling (load) and of its unloading.
+        const QString dal = QStringLiteral("%1-09").arg(primo, 4, 10, QLatin1Char('0'));
+        const QString al = QStringLiteral("%1-09").arg(secondo, 4, 10, QLatin1Char('0'));
+        auto st = db.query(QStringLiteral("SELECT Mese, CustodiaCarico, CustodiaScarico FROM "
+                                          "GiacenzeLottiMesi WHERE Mese >= ? AND Mese < ?"),
+                           {dal, al});
         while (st.next()) {
             const auto it = rigaDelMese.constFind(st.value(0).toString());
             if (it == rigaDelMese.cend())
@@ -69,9 +60,8 @@ Situazione Calcola(db::Database &db, const QString &campagnaOlearia, const QDate
         }
     }
 
-    auto st = db.query(QStringLiteral(
-        "SELECT SUM(QuantitaBollettaCDeposito), SUM(CASE WHEN QuantitaBollettaCDeposito > 0"
-        " THEN QuantitaBollettaCDeposito - CDeposito END) FROM Movimenti"));
+    auto st = db.query(
+        QStringLiteral("SELECT TOTAL(CustodiaCarico), TOTAL(CustodiaScarico) FROM GiacenzeLotti"));
     if (st.next()) {
         s.carico = FUNZIONI::ValoreNumerico(st.value(0));
         s.scarico = FUNZIONI::ValoreNumerico(st.value(1));

@@ -70,7 +70,7 @@ Bilancio calcolaBilancio(db::Database &db, const Bilancio &precedente)
     double a = 0, plus = 0;
     try {
         db::Statement st =
-            db.query(QStringLiteral("SELECT TOTAL(AcqueReflue), TOTAL(Plus) FROM Movimenti"));
+            db.query(QStringLiteral("SELECT TOTAL(AcqueReflue), TOTAL(Plus) FROM GiacenzeLotti"));
         if (st.next()) {
             a = Formato::arrotonda(vn2(st.value(0)), 2);
             plus = Formato::arrotonda(vn2(st.value(1)), 2);
@@ -143,11 +143,12 @@ TabellaMesi calcolaMesi(db::Database &db, const QString &campagna)
     const QDate inizio = t.mesi.back().dal;
     const QDate fine = inizio.addYears(1);
     QHash<QString, std::pair<double, double>> prodotte;
+    // The lots' water by month of milling, from the months' running figures that the archive's
+    // triggers keep on every change of a lot.
     db::Statement lotti = db.query(
-        QStringLiteral("SELECT substr(\"Data Molitura\", 1, 7), TOTAL(AcqueReflue), TOTAL(Plus) "
-                       "FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ? "
-                       "GROUP BY 1"),
-        {inizio.toString(Qt::ISODate), fine.toString(Qt::ISODate)});
+        QStringLiteral("SELECT Mese, AcqueReflue, Plus FROM GiacenzeLottiMesi "
+                       "WHERE Mese >= ? AND Mese < ?"),
+        {inizio.toString(QStringLiteral("yyyy-MM")), fine.toString(QStringLiteral("yyyy-MM"))});
     while (lotti.next())
         prodotte.insert(lotti.value(0).toString(),
                         {lotti.value(1).toDouble(), lotti.value(2).toDouble()});

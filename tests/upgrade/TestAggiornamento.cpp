@@ -4,6 +4,7 @@
 #include "foundation/db/Schema.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "foundation/upgrade/Archivi.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/ui/FrmAggiornamento.h"
@@ -71,9 +72,11 @@ TEST(Aggiornamento, IlModelloRaggiungeLoSchemaDichiaratoDella443)
             }
         }
     }
-    // Nothing beyond the declared tables but those of the base archive itself.
+    // Nothing beyond the declared tables but those of the base archive itself and the lots'
+    // running figures.
     const int attese = static_cast<int>(SchemaArchivi::TabelleCampagna443().size() +
-                                        SchemaArchivi::TabelleArchivioBase().size());
+                                        SchemaArchivi::TabelleArchivioBase().size() +
+                                        GiacenzeLotti::Tabelle().size());
     EXPECT_EQ(db::Schema::tables(*d).size(), attese);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/CompletamentoSchema.h"
 #include "foundation/upgrade/FunctionDB.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "foundation/upgrade/PassiAggiornamento.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 
@@ -174,6 +175,8 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
             passo(Archivi::VersioneCorrente, [&] {
                 r.note = CompletamentoSchema::Completa(f, SchemaArchivi::TabelleCampagna443(),
                                                        SchemaArchivi::Indici443());
+                if (GiacenzeLotti::DaCompletare(d))
+                    GiacenzeLotti::Completa(d);
             });
     } catch (const db::DbError &e) {
         occupato = e.isBusy();
@@ -216,7 +219,8 @@ Risultato CompletaVersioneCorrente(db::Database &d,
     Risultato r{Esito::GiaAggiornato, versione, versione, {}};
     try {
         // The usual case: a read of the schema, and nothing written.
-        if (!CompletamentoSchema::DaCompletare(d, tabelle, indici))
+        if (!CompletamentoSchema::DaCompletare(d, tabelle, indici) &&
+            !GiacenzeLotti::DaCompletare(d))
             return r;
         d.begin(db::Database::TransactionMode::Exclusive);
     } catch (const db::DbError &e) {
@@ -230,6 +234,10 @@ Risultato CompletaVersioneCorrente(db::Database &d,
         FunctionDB f(d, avanzamento);
         r.note = CompletamentoSchema::Completa(f, tabelle, indici);
         f.ApplicaCampiAggiunti();
+        // The lots' running figures, made and filled once where missing (an archive upgraded
+        // from before them, or whose lots' table was made again).
+        if (GiacenzeLotti::DaCompletare(d))
+            GiacenzeLotti::Completa(d);
         d.commit();
         r.completato = true;
         return r;

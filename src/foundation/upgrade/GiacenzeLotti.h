@@ -1,0 +1,33 @@
+#pragma once
+
+namespace db {
+class Database;
+}
+
+// Running figures of the lots, kept by triggers declared with the schema so that every writer of
+// `Movimenti` (this program on any workstation, older code paths, a repair by hand) keeps them in
+// step inside its own transaction:
+// - `GiacenzeLotti`, one row per oil type and olive kind as the lots hold them (an empty type or
+//   kind included), with the lots counted and the sums that the oil warehouse, the custody oil
+//   and the waste-water balance read over the whole season;
+// - `GiacenzeLottiMesi`, one row per month ("yyyy-MM" of the date), with the custody oil loaded
+//   by month of milling and unloaded by month of withdrawal, and the waste water and its surplus
+//   by month of milling.
+// The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
+// where the lot gives nothing.
+#include <QStringList>
+
+namespace GiacenzeLotti {
+
+// The tables of the running figures.
+QStringList Tabelle();
+
+// Whether the archive holds the lots but lacks a table or trigger of the running figures. Reads
+// the schema only.
+bool DaCompletare(db::Database &db);
+
+// Makes the tables and triggers anew and fills the tables from the lots, inside the caller's
+// transaction. Does nothing on an archive without the lots' table or one of the fields read.
+void Completa(db::Database &db);
+
+} // namespace GiacenzeLotti
