@@ -386,9 +386,11 @@ TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
         ASSERT_TRUE(apritrice);
         // The desk's lot actions wait for a producer: the lot's producer is chosen, as typed.
         if (auto *banco = qobject_cast<FrmMovimenti *>(apritrice.data())) {
-            banco->txtcodice->setFocus();
-            QTest::keyClicks(banco->txtcodice, QStringLiteral("1"));
-            QTest::keyClick(banco->txtcodice, Qt::Key_Return);
+            // After the desk's first reload.
+            QTest::qWait(200);
+            banco->txtcodice->setText(QStringLiteral("1"));
+            Q_EMIT banco->txtcodice->textEdited(banco->txtcodice->text());
+            ASSERT_TRUE(banco->txtcodice_Validate());
             QTest::qWait(50);
             ContestoLotto::corrente()->trova(a.lotto);
         }

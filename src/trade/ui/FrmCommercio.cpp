@@ -279,6 +279,9 @@ FrmCommercio::FrmCommercio(QWidget *parent)
     CmdGrafico = new QPushButton(QStringLiteral("Visualizza Grafico"), this);
     CmdAcquistoOlioTerzi = new QPushButton(QStringLiteral("Carico di Olio"), this);
     CmdPosture = new QPushButton(QStringLiteral("Posture"), this);
+    CmbDDT->setObjectName(QStringLiteral("CmbDDT"));
+    CmdFatturaImmediata->setObjectName(QStringLiteral("CmdFatturaImmediata"));
+    CmdAcquistoOlioTerzi->setObjectName(QStringLiteral("CmdAcquistoOlioTerzi"));
     CmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
     auto *guida = new QPushButton(QStringLiteral("&Guida"), this);
     for (QPushButton *b : {CmbDDT, SSCommand3, CmdFatturaImmediata, CmdGrafico,
