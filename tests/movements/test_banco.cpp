@@ -396,9 +396,15 @@ TEST_F(TotaliTest, PannelloDiTuttiComeUnaPassata)
     const auto e =
         TotaliBanco::calcola(*db, richiesta(QStringLiteral("*"), TotaliBanco::Ambito::Produttore));
     const auto somma = [&](const QString &espressione) {
-        return Formato::testoNumero(
-            db->scalar(QStringLiteral("SELECT TOTAL(%1) FROM Movimenti").arg(espressione))
-                .toDouble());
+        return db->scalar(QStringLiteral("SELECT TOTAL(%1) FROM Movimenti").arg(espressione))
+            .toDouble();
+    };
+    // The season's column is a running figure: it may differ from one pass's sum in the last
+    // bits of a double, never in a digit the panel is read by.
+    const auto uguale = [](const QString &mostrato, double atteso) {
+        const std::optional<double> letto = Formato::leggiNumero(mostrato);
+        ASSERT_TRUE(letto.has_value()) << qPrintable(mostrato);
+        EXPECT_NEAR(*letto, atteso, 1e-6) << qPrintable(mostrato);
     };
     const auto periodo = [](const char *campo, const char *da, const char *a) {
         return QStringLiteral("\"%1\" >= '%2' AND \"%1\" < '%3'")
@@ -411,22 +417,21 @@ TEST_F(TotaliTest, PannelloDiTuttiComeUnaPassata)
         SCOPED_TRACE(da);
         const QString entrata = periodo("Data Entrata", da, a);
         const QString molitura = periodo("Data Molitura", da, a);
-        EXPECT_EQ(e.pannello[OliveEntrate][colonna],
-                  somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(entrata)));
-        EXPECT_EQ(
+        uguale(e.pannello[OliveEntrate][colonna],
+               somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(entrata)));
+        uguale(
             e.pannello[OliveMolite][colonna],
             somma(
                 QStringLiteral("CASE WHEN %1 AND %2 THEN \"Kg Olive\" END").arg(molite, molitura)));
-        EXPECT_EQ(e.pannello[Olio][colonna],
-                  somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olio\" END").arg(molitura)));
-        EXPECT_EQ(e.pannello[Sansa][colonna],
-                  somma(QStringLiteral("CASE WHEN %1 THEN Sansa END").arg(molitura)));
+        uguale(e.pannello[Olio][colonna],
+               somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olio\" END").arg(molitura)));
+        uguale(e.pannello[Sansa][colonna],
+               somma(QStringLiteral("CASE WHEN %1 THEN Sansa END").arg(molitura)));
     }
-    EXPECT_EQ(e.pannello[OliveEntrate][TotaliBanco::Campagna],
-              somma(QStringLiteral("\"Kg Olive\"")));
-    EXPECT_EQ(e.pannello[OliveMolite][TotaliBanco::Campagna],
-              somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(molite)));
-    EXPECT_EQ(e.pannello[Sansa][TotaliBanco::Campagna], somma(QStringLiteral("Sansa")));
+    uguale(e.pannello[OliveEntrate][TotaliBanco::Campagna], somma(QStringLiteral("\"Kg Olive\"")));
+    uguale(e.pannello[OliveMolite][TotaliBanco::Campagna],
+           somma(QStringLiteral("CASE WHEN %1 THEN \"Kg Olive\" END").arg(molite)));
+    uguale(e.pannello[Sansa][TotaliBanco::Campagna], somma(QStringLiteral("Sansa")));
 }
 
 // --- Actions ---
