@@ -11,6 +11,7 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "trade/AcquistoOlio.h"
