@@ -12,18 +12,13 @@
 #include "invoicing/FatturaMolitura.h"
 #include "invoicing/FatturazioneMoliture.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,9 +33,8 @@ QString testoDi(const QVariant &v)
 } // namespace
 
 FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento)
-    : QDialog(parent)
+    : FinestraCorsa({.nomeGuida = QStringLiteral("CMBGUIDA"), .testoGuida = {}}, parent)
 {
-    using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmFatturaMoliture"));
     setWindowTitle(QStringLiteral(" Fatturazione Moliture"));
     TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
@@ -84,17 +78,6 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     TxtPrezzoSansa = Controlli::casella(this, "TxtPrezzoSansa");
     TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
     TxtDescrizioneSansa->setText(QStringLiteral("SANSA VERGINE DI OLIVA"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    FrameProgresso = new QFrame(this);
-    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
-    Bar1 = new QProgressBar(FrameProgresso);
-    Bar1->setObjectName(QStringLiteral("Bar1"));
-    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
-    auto *progresso = new QHBoxLayout(FrameProgresso);
-    progresso->addWidget(Bar1, 1);
-    progresso->addWidget(CmdAnnulla);
 
     auto *date = new QFormLayout;
     date->addRow(QStringLiteral("Stampa Fatture di molitura dalla data"), TxtDataFrom);
@@ -128,27 +111,13 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         prezzi->addWidget(prezzo, r, 1);
         ++r;
     }
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(CMBGUIDA);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdStampa);
-    pulsanti->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(date);
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);
-    layout->addWidget(FrameProgresso);
-    layout->addLayout(pulsanti);
+    chiudiLayout(layout);
 
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmFatturaMoliture::CmdStampa_Click);
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this,
-                     &FrmFatturaMoliture::CmdAnnulla_Click);
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(
-            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
-    });
     Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
                      [this](bool) { sceltaProduttori(); });
     for (QLineEdit *c :
@@ -180,9 +149,6 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         CmbProduttore->setCurrentIndex(i);
         ChkStampaDettaglioMol->setChecked(true);
     }
-    // The progress bar appears only during a run, in a place kept for it.
-    Misure::riservaSpazio(FrameProgresso);
-    FrameProgresso->hide();
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
     });
@@ -273,38 +239,11 @@ CorsaFatture::Ingressi FrmFatturaMoliture::ingressi() const
     return in;
 }
 
-void FrmFatturaMoliture::MostraProgressBar()
-{
-    FrameProgresso->show();
-}
-
-void FrmFatturaMoliture::NascondiProgressBar()
-{
-    FrameProgresso->hide();
-}
-
-void FrmFatturaMoliture::CmdAnnulla_Click()
-{
-    m_annulla = true;
-}
-
-void FrmFatturaMoliture::bloccaIngressi(bool blocca)
-{
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (w == FrameProgresso || w == Bar1 || w == CmdAnnulla || !w->parentWidget() ||
-            w->parentWidget() != this)
-            continue;
-        w->setEnabled(!blocca);
-    }
-    if (!blocca)
-        sceltaProduttori();
-}
-
-void FrmFatturaMoliture::fuoco(CorsaFatture::Campo campo)
+void FrmFatturaMoliture::dopoCorsa()
 {
     using CorsaFatture::Campo;
     QWidget *w = nullptr;
-    switch (campo) {
+    switch (m_campo) {
     case Campo::DataDal:
         w = TxtDataFrom;
         break;
@@ -330,52 +269,16 @@ void FrmFatturaMoliture::fuoco(CorsaFatture::Campo campo)
         w->setFocus();
 }
 
-void FrmFatturaMoliture::CmdStampa_Click()
+bool FrmFatturaMoliture::corsa()
 {
-    if (!CmdStampa->isEnabled())
-        return;
     CorsaFatture::Osservatore o;
-    o.avanzamento = [this](int posizione, int totale) {
-        Bar1->setRange(0, totale);
-        Bar1->setValue(posizione);
-        QApplication::processEvents();
-    };
-    o.annullaRichiesto = [this] {
-        return m_annulla;
-    };
-    o.ritiraAnnulla = [this] {
-        m_annulla = false;
-    };
+    osservatore(o);
     o.stampa = stampa;
-    m_annulla = false;
-    MostraProgressBar();
-    bloccaIngressi(true);
-    CorsaFatture::Risultato r;
-    try {
-        r = CorsaFatture::esegui(ArchivioAperto::corrente().database(), ingressi(),
-                                 ContestoParametri::corrente(), Messaggi::corrente(), o);
-    } catch (...) {
-        bloccaIngressi(false);
-        NascondiProgressBar();
-        throw;
-    }
-    bloccaIngressi(false);
-    NascondiProgressBar();
-    if (r.fine == CorsaFatture::Fine::Memorizzata) {
-        accept();
-        return;
-    }
-    fuoco(r.campo);
-}
-
-void FrmFatturaMoliture::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
-                        [this] { CmdStampa_Click(); });
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    const CorsaFatture::Risultato r =
+        CorsaFatture::esegui(ArchivioAperto::corrente().database(), ingressi(),
+                             ContestoParametri::corrente(), Messaggi::corrente(), o);
+    m_campo = r.campo;
+    return r.fine == CorsaFatture::Fine::Memorizzata;
 }
 
 bool FrmFatturaMoliture::eventFilter(QObject *oggetto, QEvent *evento)
@@ -387,5 +290,5 @@ bool FrmFatturaMoliture::eventFilter(QObject *oggetto, QEvent *evento)
         if (c)
             QTimer::singleShot(0, c, [c] { c->selectAll(); });
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraCorsa::eventFilter(oggetto, evento);
 }

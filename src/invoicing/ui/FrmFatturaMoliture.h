@@ -2,14 +2,11 @@
 
 #include "invoicing/CorsaFatture.h"
 
-#include <QDialog>
+#include "foundation/ui/FinestraCorsa.h"
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
 
 // The milling invoices of a period (" Fatturazione Moliture"): period, invoice date, first
@@ -17,7 +14,7 @@ class QRadioButton;
 // invoice and, once the user says the print came out right, stores them and closes.
 // Argument: empty from the desk; "DDT|<producer code>|<dd/mm/yyyy>" from the withdrawal
 // document, which presets the three dates, that one producer and the detail lines.
-class FrmFatturaMoliture : public QDialog
+class FrmFatturaMoliture : public FinestraCorsa
 {
     Q_OBJECT
 public:
@@ -36,33 +33,25 @@ public:
               *TxtPrezzoOlio = nullptr, *TxtDescrizioneMolenda = nullptr,
               *TxtPrezzoOlioBio = nullptr, *TxtDescrizioneMolendaBio = nullptr,
               *TxtPrezzoSansa = nullptr, *TxtDescrizioneSansa = nullptr;
-    QPushButton *CmdStampa = nullptr, *CmdChiudi = nullptr, *CMBGUIDA = nullptr,
-                *CmdAnnulla = nullptr;
-    QFrame *FrameProgresso = nullptr;
-    QProgressBar *Bar1 = nullptr;
 
     // The deferred proposals (number, invoice date, prices, descriptions); run by the timer
     // after the window shows. A withdrawal preset keeps its dates.
     void Timer1_Timer();
-    void CmdStampa_Click();
-    void CmdAnnulla_Click();
-    void MostraProgressBar();
-    void NascondiProgressBar();
     // The run's inputs as the boxes hold them.
     CorsaFatture::Ingressi ingressi() const;
     // The print of one invoice; tests replace it.
     std::function<bool(DocumentoStampa &)> stampa;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
+    bool corsa() override;
+    void dopoCorsa() override;
+    void sblocca() override { sceltaProduttori(); }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void caricaProduttori();
     void sceltaProduttori();
-    void bloccaIngressi(bool blocca);
-    void fuoco(CorsaFatture::Campo campo);
-    bool m_annulla = false;
+    CorsaFatture::Campo m_campo = CorsaFatture::Campo::Nessuno;
     bool m_dateImpostate = false;
     bool m_proposto = false;
 };

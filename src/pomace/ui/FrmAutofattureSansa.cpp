@@ -7,21 +7,15 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
-#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,9 +30,8 @@ QString testoPrezzo(const QVariant &v)
 } // namespace
 
 FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomento)
-    : QDialog(parent)
+    : FinestraCorsa({}, parent)
 {
-    using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmAutofattureSansa"));
     setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
     TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
@@ -68,18 +61,6 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
         Controlli::siNo(this, "CmdStampaAutoFatture", QStringLiteral("SI"), true);
     CmdStampaFattureTerzi =
         Controlli::siNo(this, "CmdStampaFattureTerzi", QStringLiteral("SI"), true);
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
-    FrameProgresso = new QFrame(this);
-    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
-    Bar1 = new QProgressBar(FrameProgresso);
-    Bar1->setObjectName(QStringLiteral("Bar1"));
-    Bar1->setValue(0);
-    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
-    auto *progresso = new QHBoxLayout(FrameProgresso);
-    progresso->addWidget(Bar1, 1);
-    progresso->addWidget(CmdAnnulla);
 
     auto *date = new QFormLayout;
     date->addRow(QStringLiteral("Stampa Autofatture cessione sansa dalla data:"), TxtDataFrom);
@@ -105,28 +86,14 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     auto *tipi = new QFormLayout;
     tipi->addRow(QStringLiteral("Stampa autofatture :"), CmdStampaAutoFatture);
     tipi->addRow(QStringLiteral("Stampa fatture per terzi :"), CmdStampaFattureTerzi);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(CmdGuida);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdStampa);
-    pulsanti->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(date);
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);
     layout->addLayout(tipi);
-    layout->addWidget(FrameProgresso);
-    layout->addLayout(pulsanti);
+    chiudiLayout(layout);
 
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmAutofattureSansa::CmdStampa_Click);
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this,
-                     &FrmAutofattureSansa::CmdAnnulla_Click);
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(
-            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
-    });
     Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
                      [this](bool) { sceltaProduttori(); });
     for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoMolenda})
@@ -156,9 +123,6 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
         OptSingoloProduttore->setChecked(true);
         CmbProduttore->setCurrentIndex(CmbProduttore->findData(*preset.produttore));
     }
-    // The progress bar appears only during a run, in a place kept for it.
-    Misure::riservaSpazio(FrameProgresso);
-    FrameProgresso->hide();
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
     });
@@ -233,27 +197,11 @@ AutofattureSansa::Ingressi FrmAutofattureSansa::ingressi() const
     return in;
 }
 
-void FrmAutofattureSansa::CmdAnnulla_Click()
-{
-    m_annulla = true;
-}
-
-void FrmAutofattureSansa::bloccaIngressi(bool blocca)
-{
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (w == FrameProgresso || w->parentWidget() != this)
-            continue;
-        w->setEnabled(!blocca);
-    }
-    if (!blocca)
-        sceltaProduttori();
-}
-
-void FrmAutofattureSansa::fuoco(AutofattureSansa::Campo campo)
+void FrmAutofattureSansa::dopoCorsa()
 {
     using AutofattureSansa::Campo;
     QWidget *w = nullptr;
-    switch (campo) {
+    switch (m_campo) {
     case Campo::DataDal:
         w = TxtDataFrom;
         break;
@@ -282,62 +230,16 @@ void FrmAutofattureSansa::fuoco(AutofattureSansa::Campo campo)
         w->setFocus();
 }
 
-void FrmAutofattureSansa::CmdStampa_Click()
+bool FrmAutofattureSansa::corsa()
 {
-    // A run yields between documents: F12 or a click meanwhile must not start another.
-    if (m_inCorso || !CmdStampa->isEnabled())
-        return;
     AutofattureSansa::Osservatore o;
-    o.avanzamento = [this](int posizione, int totale) {
-        Bar1->setRange(0, totale);
-        Bar1->setValue(posizione);
-        QApplication::processEvents();
-    };
-    o.annullaRichiesto = [this] {
-        return m_annulla;
-    };
-    o.ritiraAnnulla = [this] {
-        m_annulla = false;
-    };
+    osservatore(o);
     o.stampa = stampa;
-    m_annulla = false;
-    m_inCorso = true;
-    Bar1->setValue(0);
-    FrameProgresso->show();
-    bloccaIngressi(true);
-    AutofattureSansa::Risultato r;
-    auto fine = [this] {
-        bloccaIngressi(false);
-        FrameProgresso->hide();
-        m_inCorso = false;
-    };
-    try {
-        r = AutofattureSansa::esegui(ArchivioAperto::corrente().database(), ingressi(),
-                                     ContestoParametri::corrente(), Messaggi::corrente(), o);
-    } catch (...) {
-        fine();
-        throw;
-    }
-    fine();
-    if (r.fine == AutofattureSansa::Fine::Memorizzata) {
-        accept();
-        return;
-    }
-    fuoco(r.campo);
-}
-
-void FrmAutofattureSansa::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
-                        [this] { CmdStampa_Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    const AutofattureSansa::Risultato r =
+        AutofattureSansa::esegui(ArchivioAperto::corrente().database(), ingressi(),
+                                 ContestoParametri::corrente(), Messaggi::corrente(), o);
+    m_campo = r.campo;
+    return r.fine == AutofattureSansa::Fine::Memorizzata;
 }
 
 bool FrmAutofattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
@@ -349,5 +251,5 @@ bool FrmAutofattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
         if (c)
             QTimer::singleShot(0, c, [c] { c->selectAll(); });
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraCorsa::eventFilter(oggetto, evento);
 }

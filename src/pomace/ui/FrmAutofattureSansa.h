@@ -2,15 +2,13 @@
 
 #include "pomace/AutofattureSansa.h"
 
-#include <QDialog>
+#include "foundation/ui/FinestraCorsa.h"
+
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
 
 // The batch of pomace self-invoices (" Autofatturazione Cessione Sansa/Olio"): period, document
@@ -19,7 +17,7 @@ class QRadioButton;
 // print final, stores them and closes. Argument: empty from the menu; "DDT|<producer
 // code>|<dd/mm/yyyy>" from the withdrawal document, which presets the three dates and that one
 // producer.
-class FrmAutofattureSansa : public QDialog
+class FrmAutofattureSansa : public FinestraCorsa
 {
     Q_OBJECT
 public:
@@ -35,31 +33,24 @@ public:
     QLineEdit *TxtDescrizione = nullptr, *TxtPrezzoSansa = nullptr,
               *TxtDescrizioneMolenda = nullptr, *TxtPrezzoMolenda = nullptr;
     QComboBox *CmdStampaAutoFatture = nullptr, *CmdStampaFattureTerzi = nullptr;
-    QPushButton *CmdStampa = nullptr, *CmdChiudi = nullptr, *CmdGuida = nullptr,
-                *CmdAnnulla = nullptr;
-    QFrame *FrameProgresso = nullptr;
-    QProgressBar *Bar1 = nullptr;
 
     // The deferred proposals (first number, description, prices); run by the timer after the
     // window shows.
     void Timer1_Timer();
-    void CmdStampa_Click();
-    void CmdAnnulla_Click();
     // The run's inputs as the boxes hold them.
     AutofattureSansa::Ingressi ingressi() const;
     // The print of one document; tests replace it.
     std::function<bool(DocumentoStampa &, CessioneSansa::Tipo, bool)> stampa;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
+    bool corsa() override;
+    void dopoCorsa() override;
+    void sblocca() override { sceltaProduttori(); }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void caricaProduttori();
     void sceltaProduttori();
-    void bloccaIngressi(bool blocca);
-    void fuoco(AutofattureSansa::Campo campo);
-    bool m_annulla = false;
-    bool m_inCorso = false;
+    AutofattureSansa::Campo m_campo = AutofattureSansa::Campo::Nessuno;
     bool m_proposto = false;
 };

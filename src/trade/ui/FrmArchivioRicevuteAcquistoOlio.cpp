@@ -12,6 +12,7 @@
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/Pulsanti.h"
 #include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "trade/AcquistoOlio.h"

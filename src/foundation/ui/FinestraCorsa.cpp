@@ -1,0 +1,141 @@
+#include "foundation/ui/FinestraCorsa.h"
+
+#include "foundation/Guardia.h"
+#include "foundation/Messaggi.h"
+#include "foundation/ui/Misure.h"
+#include "foundation/ui/Pulsanti.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FinestraCorsa::FinestraCorsa(Descrizione descrizione, QWidget *parent)
+    : QDialog(parent)
+    , m_descrizione(std::move(descrizione))
+{
+    using Controlli::pulsante;
+    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
+    CmdGuida->setObjectName(m_descrizione.nomeGuida);
+    FrameProgresso = new QFrame(this);
+    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
+    Bar1 = new QProgressBar(FrameProgresso);
+    Bar1->setObjectName(QStringLiteral("Bar1"));
+    Bar1->setValue(0);
+    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
+    auto *progresso = new QHBoxLayout(FrameProgresso);
+    progresso->addWidget(Bar1, 1);
+    progresso->addWidget(CmdAnnulla);
+
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FinestraCorsa::CmdStampa_Click);
+    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, &FinestraCorsa::CmdAnnulla_Click);
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FinestraCorsa::reject);
+    if (!m_descrizione.testoGuida.isEmpty())
+        Guardia::collega(CmdGuida, &QPushButton::clicked, this,
+                         [this] { Messaggi::corrente().informazione(m_descrizione.testoGuida); });
+}
+
+void FinestraCorsa::chiudiLayout(QVBoxLayout *layout)
+{
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(CmdGuida);
+    pulsanti->addStretch();
+    pulsanti->addWidget(CmdStampa);
+    pulsanti->addWidget(CmdChiudi);
+    layout->addWidget(FrameProgresso);
+    layout->addLayout(pulsanti);
+    // The progress bar appears only during a run, in a place kept for it.
+    Misure::riservaSpazio(FrameProgresso);
+    FrameProgresso->hide();
+}
+
+void FinestraCorsa::avanza(int posizione, int totale)
+{
+    Bar1->setRange(0, totale);
+    Bar1->setValue(posizione);
+    QApplication::processEvents();
+}
+
+void FinestraCorsa::CmdAnnulla_Click()
+{
+    m_annulla = true;
+}
+
+void FinestraCorsa::bloccaIngressi(bool blocca)
+{
+    // Every box and button of the window; the progress frame keeps "Annulla" active.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == FrameProgresso || w->parentWidget() != this)
+            continue;
+        w->setEnabled(!blocca);
+    }
+    if (!blocca)
+        sblocca();
+}
+
+void FinestraCorsa::CmdStampa_Click()
+{
+    // A run yields between documents: F12 or a click meanwhile must not start another.
+    if (m_inCorso || !CmdStampa->isEnabled())
+        return;
+    m_annulla = false;
+    m_inCorso = true;
+    Bar1->setValue(0);
+    FrameProgresso->show();
+    bloccaIngressi(true);
+    auto fine = [this] {
+        bloccaIngressi(false);
+        FrameProgresso->hide();
+        m_inCorso = false;
+    };
+    bool memorizzata = false;
+    try {
+        memorizzata = corsa();
+    } catch (...) {
+        fine();
+        throw;
+    }
+    fine();
+    if (memorizzata) {
+        accept();
+        return;
+    }
+    dopoCorsa();
+}
+
+void FinestraCorsa::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_F12) {
+        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
+                        [this] { CmdStampa_Click(); });
+        return;
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void FinestraCorsa::closeEvent(QCloseEvent *evento)
+{
+    // The run is still printing or asking: the window stays until it ends.
+    if (m_inCorso) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
+}
+
+void FinestraCorsa::reject()
+{
+    if (m_inCorso)
+        return;
+    QDialog::reject();
+}
