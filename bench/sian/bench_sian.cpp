@@ -596,8 +596,8 @@ int main(int argc, char **argv)
         // export of its rows add to the process at their peak.
         const QString file = QDir(cartella).filePath(QStringLiteral("export.txt"));
         const auto esporta = [&] {
-            const QStringList problemi = RegistroOli::ProblemiDaInviare(*db);
-            pozzo = pozzo + problemi.size() + RegistroOli::ScriviDaInviare(*db, file).size();
+            RegistroOli::Invio invio(*db);
+            pozzo = pozzo + invio.problemi().size() + invio.salva(file).size();
         };
         bench::intestazione("Memory (peak resident memory above the open archive)");
         bench::entroMemoria("Run over the season: memory", piccoKb([&] {

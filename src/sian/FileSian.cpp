@@ -76,14 +76,8 @@ QString Scrivi(const QString &percorso, const QStringList &righe)
     });
 }
 
-QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> &righe)
+bool ScriviRighe(QIODevice &file, const std::function<void(const Riga &)> &righe)
 {
-    QSaveFile file(percorso);
-    const auto errore = [&](const QString &causa) {
-        return QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(percorso, causa);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return errore(file.errorString());
     // The lines gathered in a buffer of some tens of kilobytes, written when full.
     constexpr qsizetype Blocco = 64 * 1024;
     QByteArray testo;
@@ -101,12 +95,47 @@ QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> 
             svuota();
     });
     svuota();
+    return scritto;
+}
+
+namespace {
+
+// The file at `percorso` made by `scrivi` on its open device (false on a failed write), put in
+// place only once whole.
+QString salva(const QString &percorso, const std::function<bool(QIODevice &)> &scrivi)
+{
+    QSaveFile file(percorso);
+    const auto errore = [&](const QString &causa) {
+        return QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(percorso, causa);
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return errore(file.errorString());
     // On a failed write the temporary file is dropped: nothing reaches the file's name.
-    if (!scritto)
+    if (!scrivi(file))
         return errore(file.errorString());
     if (!file.commit())
         return errore(file.errorString());
     return {};
+}
+
+} // namespace
+
+QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> &righe)
+{
+    return salva(percorso, [&righe](QIODevice &file) { return ScriviRighe(file, righe); });
+}
+
+QString Scrivi(const QString &percorso, QIODevice &contenuto)
+{
+    return salva(percorso, [&contenuto](QIODevice &file) {
+        if (!contenuto.seek(0))
+            return false;
+        QByteArray blocco;
+        while (!(blocco = contenuto.read(256 * 1024)).isEmpty())
+            if (file.write(blocco) != blocco.size())
+                return false;
+        return contenuto.atEnd();
+    });
 }
 
 QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian::Riga> &righe,

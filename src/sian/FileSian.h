@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class QIODevice;
+
 namespace db {
 class Database;
 }
@@ -51,6 +53,14 @@ QString Scrivi(const QString &percorso, const QStringList &righe);
 // under the file's name when a write fails or `righe` throws.
 using Riga = std::function<void(const QString &riga)>;
 QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> &righe);
+
+// The lines as above written to the open device `file` as they come, in blocks of some tens of
+// kilobytes: false when a write fails.
+bool ScriviRighe(QIODevice &file, const std::function<void(const Riga &)> &righe);
+
+// The bytes of `contenuto`, read from its start (lines already laid out by ScriviRighe), put
+// at `percorso` as Scrivi puts lines: the same message on a failure, nothing under the name.
+QString Scrivi(const QString &percorso, QIODevice &contenuto);
 
 // The problems of the rows against their layout, one message each naming the row by
 // `nomeRiga(row)`; empty when every line may be written.

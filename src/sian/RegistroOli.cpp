@@ -831,6 +831,32 @@ QString ScriviDaInviare(db::Database &db, const QString &percorso)
     });
 }
 
+Invio::Invio(db::Database &db)
+    : m_db(db)
+{
+    const std::function<QString(const TracciatiSian::Riga &)> nomeRiga = &NomeRiga;
+    const bool aperto = m_righe.open();
+    const auto controllaEScrivi = [&](const FileSian::Riga &scrivi) {
+        PerRigaDaInviare(db, [&](const TracciatiSian::Riga &r) {
+            m_problemi << FileSian::Problemi(Tracciato::Operazioni, r, nomeRiga);
+            // Past the first problem no file is saved: its lines are no longer made.
+            if (aperto && m_problemi.isEmpty())
+                scrivi(TracciatiSian::riga(Tracciato::Operazioni, r));
+        });
+    };
+    if (aperto)
+        m_scritte = FileSian::ScriviRighe(m_righe, controllaEScrivi) && m_problemi.isEmpty();
+    else
+        controllaEScrivi([](const QString &) {});
+}
+
+QString Invio::salva(const QString &percorso)
+{
+    if (!m_scritte)
+        return ScriviDaInviare(m_db, percorso);
+    return FileSian::Scrivi(percorso, m_righe);
+}
+
 QString NomeRiga(const TracciatiSian::Riga &r)
 {
     const auto valore = [&](const char *colonna) {

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <functional>
 #include <map>
 #include <vector>
@@ -287,6 +288,27 @@ QStringList ProblemiDaInviare(db::Database &db);
 // The export: the rows to be sent written to `percorso` line by line as they are read
 // (FileSian::Scrivi).
 QString ScriviDaInviare(db::Database &db, const QString &percorso);
+
+// The export in one read of the rows to be sent: each row checked as it is read and, while no
+// row has a problem, its line written to a temporary file, so that the checks come before the
+// save dialog and the file is not read from the archive again after it.
+class Invio
+{
+public:
+    explicit Invio(db::Database &db);
+    // The layout problems, as ProblemiDaInviare gives them: empty when the file may be saved.
+    const QStringList &problemi() const { return m_problemi; }
+    // The lines put at `percorso` (FileSian::Scrivi): empty text when written, else the message.
+    // When the temporary file could not be written (or a row has a problem), the rows are read
+    // and written again.
+    QString salva(const QString &percorso);
+
+private:
+    db::Database &m_db;
+    QStringList m_problemi;
+    QTemporaryFile m_righe;
+    bool m_scritte = false;
+};
 // "giorno 02/11/2016, operazione 3, AP"
 QString NomeRiga(const TracciatiSian::Riga &r);
 

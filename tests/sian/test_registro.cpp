@@ -157,6 +157,26 @@ TEST_F(RegistroSian, OliveProprieEAcquistateGiornoPerGiorno)
 
 // A1: the supplier's code, the document or else the receipt, the organic flag; misses are
 // reported and the record is written all the same, with code 0 and no document.
+// The export written both ways, each checked against the golden file: straight from the
+// staged rows, and from the lines the window's one read checked and laid out before the save
+// dialog (no problem found, so the file may be saved).
+void esportaEConfronta(db::Database &db, const QString &percorso, const QString &golden)
+{
+    ASSERT_EQ(ScriviDaInviare(db, percorso), QString());
+    QFile diretto(percorso);
+    ASSERT_TRUE(diretto.open(QIODevice::ReadOnly));
+    confrontaGolden(golden, diretto.readAll());
+    diretto.close();
+    ASSERT_TRUE(QFile::remove(percorso));
+
+    Invio invio(db);
+    EXPECT_EQ(invio.problemi(), QStringList());
+    ASSERT_EQ(invio.salva(percorso), QString());
+    QFile salvato(percorso);
+    ASSERT_TRUE(salvato.open(QIODevice::ReadOnly));
+    confrontaGolden(golden, salvato.readAll());
+}
+
 TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
 {
     movimento(*db, 1, "2016-11-02", 100, 1, true, 7, 1, 55);   // invoice
@@ -193,11 +213,8 @@ TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
                                   "3|0||||1", "4|0|77|2016-10-31||1"}));
 
     // The staged AP and A1 lines, as the export writes them.
-    const QString percorso = archivio.file(QStringLiteral("a1.txt"));
-    ASSERT_EQ(ScriviDaInviare(*db, percorso), QString());
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    confrontaGolden(QStringLiteral("sian/golden/operazione_a1/OPERREGI.txt"), f.readAll());
+    esportaEConfronta(*db, archivio.file(QStringLiteral("a1.txt")),
+                      QStringLiteral("sian/golden/operazione_a1/OPERREGI.txt"));
 }
 
 TEST_F(RegistroSian, GiornoSenzaOlivePropriePositive)
@@ -209,11 +226,8 @@ TEST_F(RegistroSian, GiornoSenzaOlivePropriePositive)
     movimento(*db, 4, "2016-11-03", 200, 2);
     const Esito e = Genera(*db, opzioni("02/11/2016", "03/11/2016"));
     EXPECT_EQ(staged(*db), QStringList({"2016-11-03|1|1|AP|300|1", "2016-11-03|2|2|AP|200|13"}));
-    const QString percorso = archivio.file(QStringLiteral("ap.txt"));
-    ASSERT_EQ(ScriviDaInviare(*db, percorso), QString());
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    confrontaGolden(QStringLiteral("sian/golden/operazione_ap/OPERREGI.txt"), f.readAll());
+    esportaEConfronta(*db, archivio.file(QStringLiteral("ap.txt")),
+                      QStringLiteral("sian/golden/operazione_ap/OPERREGI.txt"));
 }
 
 // A cancelled run leaves the rows of the previous one; each connection stages its own.

@@ -468,6 +468,7 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
                                  "S0||7001|||55|C"})));
     // The export checks the staged rows the same way and refuses the file.
     EXPECT_EQ(ProblemiDaInviare(*db), QStringList{e.messaggi.last()});
+    EXPECT_EQ(Invio(*db).problemi(), QStringList{e.messaggi.last()});
 }
 
 // Tank operations with empty tanks are tanks not found; an empty or -1 category (no

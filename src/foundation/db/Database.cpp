@@ -467,9 +467,11 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
             db->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        // The undo copies of nested transactions (one per imported line, per saved row) stay in
-        // memory instead of a temporary file written page by page.
-        db->execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        // TEMP tables (a run's staged rows, a season's worth at a time) and large sorts live in
+        // a temporary file behind a small page cache: held in memory they would grow with the
+        // season. The undo copies of nested transactions (one per imported line, per saved
+        // row) stay in memory while small, as the engine keeps them.
+        db->execute(QStringLiteral("PRAGMA temp_store=FILE"));
         if (mode != OpenMode::ReadOnly) {
             if (auto stato = controlloDi(path)) {
                 auto &g = guardie();

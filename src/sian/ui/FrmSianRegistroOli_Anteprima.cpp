@@ -212,9 +212,10 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
         m.avviso(controllo);
         return;
     }
-    const QStringList problemi = RegistroOli::ProblemiDaInviare(db);
-    if (!problemi.isEmpty()) {
-        MessaggiSian::mostra(problemi + QStringList{FileSian::MessaggioFileRifiutato});
+    // The rows are checked and laid out in one read; the lines wait for the chosen name.
+    RegistroOli::Invio invio(db);
+    if (!invio.problemi().isEmpty()) {
+        MessaggiSian::mostra(invio.problemi() + QStringList{FileSian::MessaggioFileRifiutato});
         return;
     }
     QString progressivo = Pannello->TxtProgressivoInvio->text();
@@ -224,7 +225,7 @@ void FrmSianRegistroOli_Anteprima::CmdEsporta_Click()
     Pannello->TxtProgressivoInvio->setText(progressivo);
     if (percorso.isEmpty())
         return;
-    const QString errore = RegistroOli::ScriviDaInviare(db, percorso);
+    const QString errore = invio.salva(percorso);
     if (!errore.isEmpty()) {
         m.errore(errore);
         return;
