@@ -10,7 +10,6 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
-#include "foundation/ui/Pulsanti.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
