@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <span>
 #include <sqlite3.h>
 
 namespace {
@@ -273,6 +274,65 @@ int main(int argc, char **argv)
         if (lotto == 0)
             throw std::runtime_error("nessun lotto con olio in C/Deposito");
 
+        // The number proposal of a receipt as the numbering reads it: the settings for the
+        // series (one counter for every receipt when the season keeps one) and for its start,
+        // whether closed seasons' numbers are kept, then the highest number of each table of
+        // the series (and of its closed numbers) since the start, in one read.
+        bench::StatementiGrezzi numeri(h);
+        const auto proponiRicevutaGrezzo = [&] {
+            numeri.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+            bool unico = false;
+            {
+                bench::QueryGrezza &p = numeri.prepara("SELECT * FROM \"Parametri\" LIMIT 1");
+                if (p.next())
+                    for (int c = 0; c < p.columnCount(); ++c)
+                        if (qstricmp(sqlite3_column_name(p.handle(), c), "NumeratoreUnico") == 0)
+                            unico =
+                                p.value(c).toString().trimmed().toUpper() == QLatin1String("SI") ||
+                                p.value(c).toLongLong() != 0;
+            }
+            const bool chiusi = !numeri
+                                     .corri("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND lower(name) = lower(?)",
+                                            {QStringLiteral("NumeriDocumentoChiusi")})
+                                     .isNull();
+            struct Tabella
+            {
+                const char *nome, *numero, *tipo;
+            };
+            static const Tabella tutte[] = {{"RicevuteAcquistoOlio", "NRicevuta", nullptr},
+                                            {"RicevuteAcquistoOlive", "NRicevuta", nullptr},
+                                            {"RicevuteFiscali", "NRicevuta", nullptr},
+                                            {"RicevuteProduttori", "NRicevuta", nullptr},
+                                            {"FattureVenditaOlio", "NFattura", "Ricevuta"}};
+            const QString dal = QStringLiteral("2024-01-01");
+            QStringList parti;
+            QVariantList valori;
+            for (const Tabella &t : unico ? std::span(tutte) : std::span(tutte, 1)) {
+                QString tipo;
+                if (t.tipo) {
+                    tipo = QStringLiteral(" COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND");
+                    valori << QString::fromLatin1(t.tipo);
+                }
+                parti << QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\" WHERE%3 \"Data\" >= ?")
+                             .arg(QLatin1String(t.numero), QLatin1String(t.nome), tipo);
+                valori << dal;
+                if (chiusi) {
+                    parti << QStringLiteral("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\""
+                                            " WHERE \"Tabella\" = ? AND%1 \"Data\" >= ?")
+                                 .arg(t.tipo ? QStringLiteral(" COALESCE(\"Tipo\", '') COLLATE"
+                                                              " NOCASE IN (?) AND")
+                                             : QString());
+                    valori << QString::fromLatin1(t.nome);
+                    if (t.tipo)
+                        valori << QString::fromLatin1(t.tipo);
+                    valori << dal;
+                }
+            }
+            const QByteArray sql = parti.join(QStringLiteral(" UNION ALL ")).toUtf8();
+            numeri.corri(sql.constData(), valori);
+        };
+
         bench::intestazione("Acquisto olio");
         const auto aperturaAcquisto = bench::confronta(
             "Apertura sul lotto (proposta del numero)", VolteAcquisti,
@@ -305,11 +365,7 @@ int main(int argc, char **argv)
                              "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, CF, PIVA, "
                              "Autofattura, DataNascita FROM Produttori WHERE Codice = ?",
                              {produttore});
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio WHERE Data >= "
-                             "'2025-01-01'",
-                             {});
+                proponiRicevutaGrezzo();
             });
 
         const auto l = AcquistoOlio::leggiLotto(*db, lotto);
