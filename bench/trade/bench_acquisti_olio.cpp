@@ -274,12 +274,29 @@ int main(int argc, char **argv)
         if (lotto == 0)
             throw std::runtime_error("nessun lotto con olio in C/Deposito");
 
-        // The number proposal of a receipt as the numbering reads it: the settings for the
-        // series (one counter for every receipt when the season keeps one) and for its start,
-        // whether closed seasons' numbers are kept, then the highest number of each table of
-        // the series (and of its closed numbers) since the start, in one read.
+        // A number proposal as the numbering reads it: the settings for the series (one
+        // counter for each family of documents when the season keeps one, else the document's
+        // own table) and for its start, whether closed seasons' numbers are kept, then the
+        // highest number of each table of the series (and of its closed numbers) since the
+        // start, in one read.
+        struct Tabella
+        {
+            const char *nome, *numero, *data, *tipo;
+        };
+        static const Tabella serieRicevute[] = {
+            {"RicevuteAcquistoOlio", "NRicevuta", "Data", nullptr},
+            {"RicevuteAcquistoOlive", "NRicevuta", "Data", nullptr},
+            {"RicevuteFiscali", "NRicevuta", "Data", nullptr},
+            {"RicevuteProduttori", "NRicevuta", "Data", nullptr},
+            {"FattureVenditaOlio", "NFattura", "Data", "Ricevuta"}};
+        static const Tabella serieAutofatture[] = {
+            {"DocAcquisto", "NDoc", "DataDoc", "AUTOFATTURA"},
+            {"DocAcquistoOlioTerzi", "NDoc", "Data", "AUTOFATTURA"},
+            {"DocAcquistoOlive", "NDoc", "DataDoc", "AUTOFATTURA"},
+            {"DocCessioneSansa", "NDoc", "DataDoc", "AUTOFATTURA"},
+            {"DocVarie", "NDoc", "DataDoc", "AUTOFATTURA"}};
         bench::StatementiGrezzi numeri(h);
-        const auto proponiRicevutaGrezzo = [&] {
+        const auto proponiGrezzo = [&](std::span<const Tabella> famiglia) {
             numeri.corri("SELECT * FROM \"Parametri\" LIMIT 1");
             bool unico = false;
             {
@@ -296,26 +313,18 @@ int main(int argc, char **argv)
                                             "AND lower(name) = lower(?)",
                                             {QStringLiteral("NumeriDocumentoChiusi")})
                                      .isNull();
-            struct Tabella
-            {
-                const char *nome, *numero, *tipo;
-            };
-            static const Tabella tutte[] = {{"RicevuteAcquistoOlio", "NRicevuta", nullptr},
-                                            {"RicevuteAcquistoOlive", "NRicevuta", nullptr},
-                                            {"RicevuteFiscali", "NRicevuta", nullptr},
-                                            {"RicevuteProduttori", "NRicevuta", nullptr},
-                                            {"FattureVenditaOlio", "NFattura", "Ricevuta"}};
             const QString dal = QStringLiteral("2024-01-01");
             QStringList parti;
             QVariantList valori;
-            for (const Tabella &t : unico ? std::span(tutte) : std::span(tutte, 1)) {
+            for (const Tabella &t : unico ? famiglia : famiglia.first(1)) {
                 QString tipo;
                 if (t.tipo) {
                     tipo = QStringLiteral(" COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND");
                     valori << QString::fromLatin1(t.tipo);
                 }
-                parti << QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\" WHERE%3 \"Data\" >= ?")
-                             .arg(QLatin1String(t.numero), QLatin1String(t.nome), tipo);
+                parti << QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\" WHERE%3 \"%4\" >= ?")
+                             .arg(QLatin1String(t.numero), QLatin1String(t.nome), tipo,
+                                  QLatin1String(t.data));
                 valori << dal;
                 if (chiusi) {
                     parti << QStringLiteral("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\""
@@ -365,7 +374,7 @@ int main(int argc, char **argv)
                              "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, CF, PIVA, "
                              "Autofattura, DataNascita FROM Produttori WHERE Codice = ?",
                              {produttore});
-                proponiRicevutaGrezzo();
+                proponiGrezzo(serieRicevute);
             });
 
         const auto l = AcquistoOlio::leggiLotto(*db, lotto);
@@ -468,11 +477,7 @@ int main(int argc, char **argv)
                              "SELECT COALESCE(Autofattura, '') FROM Produttori WHERE Codice = ? "
                              "ORDER BY rowid LIMIT 1",
                              {ProduttoreFatturazione});
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(NDOC) FROM DocAcquisto WHERE TIPODOC = 'AUTOFATTURA' "
-                             "AND DATADOC >= '2025-01-01'",
-                             {});
+                proponiGrezzo(serieAutofatture);
                 eseguiGrezzo(h, ricevuteSql, {ProduttoreFatturazione});
             });
 
