@@ -11,6 +11,7 @@
 // Usage: bench_acquisti_olio [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
+#include "RegistroNumeri.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -296,7 +297,9 @@ int main(int argc, char **argv)
             {"DocCessioneSansa", "NDoc", "DataDoc", "AUTOFATTURA"},
             {"DocVarie", "NDoc", "DataDoc", "AUTOFATTURA"}};
         bench::StatementiGrezzi numeri(h);
-        const auto proponiGrezzo = [&](std::span<const Tabella> famiglia) {
+        enum class Lettura { Numero, Data, Occupante };
+        const auto serieGrezza = [&](std::span<const Tabella> famiglia, Lettura lettura,
+                                     qint64 numero = 0) {
             numeri.corri("SELECT * FROM \"Parametri\" LIMIT 1");
             bool unico = false;
             {
@@ -316,30 +319,52 @@ int main(int argc, char **argv)
             const QString dal = QStringLiteral("2024-01-01");
             QStringList parti;
             QVariantList valori;
+            // One part per table: its highest number or date, or the row holding `numero`.
+            const auto parte = [&](const QString &campoNumero, const QString &campoData,
+                                   const QString &da) {
+                const int k = int(parti.size());
+                if (lettura == Lettura::Numero)
+                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoNumero) + da;
+                else if (lettura == Lettura::Data)
+                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoData) + da;
+                else {
+                    parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(k).arg(campoData) +
+                                 da + QStringLiteral(" AND %1 = ? LIMIT 1)").arg(campoNumero);
+                    valori << numero;
+                }
+            };
             for (const Tabella &t : unico ? famiglia : famiglia.first(1)) {
                 QString tipo;
                 if (t.tipo) {
                     tipo = QStringLiteral(" COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND");
                     valori << QString::fromLatin1(t.tipo);
                 }
-                parti << QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\" WHERE%3 \"%4\" >= ?")
-                             .arg(QLatin1String(t.numero), QLatin1String(t.nome), tipo,
-                                  QLatin1String(t.data));
                 valori << dal;
+                parte(QStringLiteral("\"%1\"").arg(QLatin1String(t.numero)),
+                      QStringLiteral("\"%1\"").arg(QLatin1String(t.data)),
+                      QStringLiteral(" FROM \"%1\" WHERE%2 \"%3\" >= ?")
+                          .arg(QLatin1String(t.nome), tipo, QLatin1String(t.data)));
                 if (chiusi) {
-                    parti << QStringLiteral("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\""
-                                            " WHERE \"Tabella\" = ? AND%1 \"Data\" >= ?")
-                                 .arg(t.tipo ? QStringLiteral(" COALESCE(\"Tipo\", '') COLLATE"
-                                                              " NOCASE IN (?) AND")
-                                             : QString());
                     valori << QString::fromLatin1(t.nome);
                     if (t.tipo)
                         valori << QString::fromLatin1(t.tipo);
                     valori << dal;
+                    parte(QStringLiteral("\"Numero\""), QStringLiteral("\"Data\""),
+                          QStringLiteral(" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ?"
+                                         " AND%1 \"Data\" >= ?")
+                              .arg(t.tipo ? QStringLiteral(" COALESCE(\"Tipo\", '') COLLATE"
+                                                           " NOCASE IN (?) AND")
+                                          : QString()));
                 }
             }
-            const QByteArray sql = parti.join(QStringLiteral(" UNION ALL ")).toUtf8();
-            numeri.corri(sql.constData(), valori);
+            QString sql = parti.join(QStringLiteral(" UNION ALL "));
+            if (lettura == Lettura::Occupante)
+                sql += QStringLiteral(" LIMIT 1");
+            const QByteArray testo = sql.toUtf8();
+            return numeri.corri(testo.constData(), valori);
+        };
+        const auto proponiGrezzo = [&](std::span<const Tabella> famiglia) {
+            serieGrezza(famiglia, Lettura::Numero);
         };
 
         bench::intestazione("Acquisto olio");
@@ -380,6 +405,15 @@ int main(int argc, char **argv)
         const auto l = AcquistoOlio::leggiLotto(*db, lotto);
         const auto tipi = AcquistoOlio::tipiOlio(*db, false);
         const int voce = std::max(0, AcquistoOlio::voceDi(tipi, l->tipoOlio));
+        // The number each round's store takes (every round is rolled back).
+        const qint64 numeroRicevuta =
+            AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
+        const char *const IndiceChiusiNumero =
+            "CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Numero\" ON "
+            "\"NumeriDocumentoChiusi\" (\"Tabella\", \"Numero\")";
+        const char *const IndiceChiusiData =
+            "CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Data\" ON "
+            "\"NumeriDocumentoChiusi\" (\"Tabella\", \"Data\")";
         const auto salvaAcquisto = bench::confronta(
             "Salva una ricevuta", VolteAcquisti,
             [&] {
@@ -399,11 +433,10 @@ int main(int argc, char **argv)
                     throw std::runtime_error(e.messaggio.toStdString());
             },
             [&] {
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio WHERE Data >= "
-                             "'2025-01-01'",
-                             {});
+                // The proposal, the checks of the lot and producer, then in the store the
+                // numbering's reads and registration around the receipt as the program makes
+                // them.
+                proponiGrezzo(serieRicevute);
                 const char *lettoLotto =
                     "SELECT NMovimento, ClienteID, \"Data Molitura\", TipoOlio, Acidita, "
                     "CDEPOSITO, CPROPRIO, OlioAcquistato, \"Kg Olive\", QualitaOliveID, Stato "
@@ -420,26 +453,26 @@ int main(int argc, char **argv)
                     q.next();
                     id = q.intero(0) + 1;
                 }
-                {
-                    bench::QueryGrezza q(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio "
-                                            "WHERE Data >= '2025-01-01'");
-                    q.next();
-                    numero = q.intero(0) + 1;
-                }
-                eseguiGrezzo(h,
-                             "SELECT MAX(Data) FROM RicevuteAcquistoOlio WHERE Data >= "
-                             "'2025-01-01'",
-                             {});
-                eseguiGrezzo(h,
-                             "INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES "
-                             "('prova', 2025, ?)",
-                             {numero});
+                numero = numeroRicevuta;
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h, bench::RegistroNumeri::Crea, {});
+                eseguiGrezzo(h, bench::RegistroNumeri::CreaChiusi, {});
+                eseguiGrezzo(h, IndiceChiusiNumero, {});
+                eseguiGrezzo(h, IndiceChiusiData, {});
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                serieGrezza(serieRicevute, Lettura::Data);
+                serieGrezza(serieRicevute, Lettura::Occupante, numero);
+                eseguiGrezzo(h, bench::RegistroNumeri::Dimentica,
+                             {QStringLiteral("FAMIGLIA:RICEVUTA"), 2024, numero});
+                eseguiGrezzo(h, bench::RegistroNumeri::Registra,
+                             {QStringLiteral("FAMIGLIA:RICEVUTA"), 2024, numero});
                 eseguiGrezzo(h,
                              "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, Ora, "
                              "IDPRODUTTORE, TIPOOLIO, QUANTITA, ACIDITA, IDPostura, IDMovimento, "
                              "Fatturata) VALUES (?, ?, '2025-01-31', '10:00:00', ?, ?, 10, 0.3, "
                              "1, ?, 0)",
                              {id, numero, l->produttore, tipi[voce].nome, lotto});
+                serieGrezza(serieRicevute, Lettura::Occupante, numero);
                 eseguiGrezzo(h,
                              "UPDATE Movimenti SET NDocAcquisto = ?, NRicevutaAcquistoOlio = ?, "
                              "DataAcquistoOlio = '2025-01-31', \"acquisto olio\" = 'FRANTOIO', "
