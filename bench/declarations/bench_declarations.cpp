@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <algorithm>
@@ -115,10 +116,19 @@ void confermaGrezza(sqlite3 *h, qint64 lotto, qint64 numero)
     bench::esegui(h, "COMMIT");
 }
 
-// The raw side of the start of a run for everybody and its first fill.
-void avvioTuttiGrezzo(sqlite3 *h)
+// Who has olives and who is linked to whom, as the start of a run reads them.
+struct AvvioGrezzo
 {
     QSet<qint64> produttori;
+    QSet<QString> fornitori;
+    QHash<qint64, qint64> collegati;
+};
+
+// The raw side of the start of a run for everybody and its first fill.
+AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
+{
+    AvvioGrezzo a;
+    QSet<qint64> &produttori = a.produttori;
     {
         bench::QueryGrezza q(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
                                 "Telefono, Cap, DataNascita FROM Produttori ORDER BY rowid");
@@ -141,17 +151,18 @@ void avvioTuttiGrezzo(sqlite3 *h)
                                 "FROM Fornitori) GROUP BY CodVenditoreOlive HAVING "
                                 "SUM(\"Kg Olive\") <> 0");
         while (f.next())
-            f.value(0);
+            a.fornitori.insert(f.value(0).toString());
         bench::QueryGrezza c(h, "SELECT CodProdCollegato, MIN(Codice) FROM Fornitori WHERE "
                                 "CodProdCollegato IS NOT NULL AND CodProdCollegato <> '' GROUP BY "
                                 "CodProdCollegato");
         while (c.next())
-            c.value(0);
+            a.collegati.insert(c.value(0).toString().toLongLong(), c.intero(1));
     }
     bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) FROM Movimenti "
                             "WHERE ClienteID = ? AND OliveAcquistate = 0 AND Stato <> 'CARICATO'");
     s.bind(1, produttori.isEmpty() ? 0 : *produttori.begin());
     s.next();
+    return a;
 }
 
 } // namespace
@@ -264,15 +275,42 @@ int main(int argc, char **argv)
                     c.avanti();
             },
             [&] {
-                avvioTuttiGrezzo(h);
-                bench::QueryGrezza p(h, "SELECT Codice FROM Produttori ORDER BY rowid");
+                // The producers are those the start read; as in the run, each application's
+                // sums are statements of their own (none held open between applications), for
+                // each producer with olives and, for one linked to a supplier, the supplier's.
+                const AvvioGrezzo a = avvioTuttiGrezzo(h);
+                QList<qint64> codici;
+                {
+                    bench::QueryGrezza p(h, "SELECT Codice FROM Produttori ORDER BY rowid");
+                    while (p.next())
+                        codici << p.intero(0);
+                }
                 bench::QueryGrezza s(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
                                         "FROM Movimenti WHERE ClienteID = ? AND OliveAcquistate = "
                                         "0 AND Stato <> 'CARICATO'");
-                while (p.next()) {
+                bench::QueryGrezza f(h, "SELECT SUM(\"Kg Olive\"), SUM(\"Kg Olio\"), COUNT(*) "
+                                        "FROM Movimenti WHERE CodVenditoreOlive = ? AND Stato <> "
+                                        "'CARICATO'");
+                for (const qint64 codice : codici) {
+                    const auto collegato = a.collegati.constFind(codice);
+                    const bool conCollegato = collegato != a.collegati.constEnd();
+                    if (!a.produttori.contains(codice) &&
+                        !(conCollegato && a.fornitori.contains(QString::number(*collegato))))
+                        continue;
                     s.reset();
-                    s.bind(1, p.intero(0));
+                    s.bind(1, codice);
                     s.next();
+                    s.value(0);
+                    s.reset();
+                    if (conCollegato) {
+                        const QByteArray t = QByteArray::number(*collegato);
+                        f.reset();
+                        sqlite3_bind_text(f.handle(), 1, t.constData(), int(t.size()),
+                                          SQLITE_TRANSIENT);
+                        f.next();
+                        f.value(0);
+                        f.reset();
+                    }
                 }
             });
         std::printf("\n");

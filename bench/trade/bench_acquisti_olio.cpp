@@ -11,6 +11,7 @@
 // Usage: bench_acquisti_olio [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
 #include "Confronto.h"
+#include "RegistroNumeri.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <span>
 #include <sqlite3.h>
 
 namespace {
@@ -273,6 +275,98 @@ int main(int argc, char **argv)
         if (lotto == 0)
             throw std::runtime_error("nessun lotto con olio in C/Deposito");
 
+        // A number proposal as the numbering reads it: the settings for the series (one
+        // counter for each family of documents when the season keeps one, else the document's
+        // own table) and for its start, whether closed seasons' numbers are kept, then the
+        // highest number of each table of the series (and of its closed numbers) since the
+        // start, in one read.
+        struct Tabella
+        {
+            const char *nome, *numero, *data, *tipo;
+        };
+        static const Tabella serieRicevute[] = {
+            {"RicevuteAcquistoOlio", "NRicevuta", "Data", nullptr},
+            {"RicevuteAcquistoOlive", "NRicevuta", "Data", nullptr},
+            {"RicevuteFiscali", "NRicevuta", "Data", nullptr},
+            {"RicevuteProduttori", "NRicevuta", "Data", nullptr},
+            {"FattureVenditaOlio", "NFattura", "Data", "Ricevuta"}};
+        static const Tabella serieAutofatture[] = {
+            {"DocAcquisto", "NDoc", "DataDoc", "AUTOFATTURA"},
+            {"DocAcquistoOlioTerzi", "NDoc", "Data", "AUTOFATTURA"},
+            {"DocAcquistoOlive", "NDoc", "DataDoc", "AUTOFATTURA"},
+            {"DocCessioneSansa", "NDoc", "DataDoc", "AUTOFATTURA"},
+            {"DocVarie", "NDoc", "DataDoc", "AUTOFATTURA"}};
+        bench::StatementiGrezzi numeri(h);
+        enum class Lettura { Numero, Data, Occupante };
+        const auto serieGrezza = [&](std::span<const Tabella> famiglia, Lettura lettura,
+                                     qint64 numero = 0) {
+            numeri.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+            bool unico = false;
+            {
+                bench::QueryGrezza &p = numeri.prepara("SELECT * FROM \"Parametri\" LIMIT 1");
+                if (p.next())
+                    for (int c = 0; c < p.columnCount(); ++c)
+                        if (qstricmp(sqlite3_column_name(p.handle(), c), "NumeratoreUnico") == 0)
+                            unico =
+                                p.value(c).toString().trimmed().toUpper() == QLatin1String("SI") ||
+                                p.value(c).toLongLong() != 0;
+            }
+            const bool chiusi = !numeri
+                                     .corri("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                            "AND lower(name) = lower(?)",
+                                            {QStringLiteral("NumeriDocumentoChiusi")})
+                                     .isNull();
+            const QString dal = QStringLiteral("2024-01-01");
+            QStringList parti;
+            QVariantList valori;
+            // One part per table: its highest number or date, or the row holding `numero`.
+            const auto parte = [&](const QString &campoNumero, const QString &campoData,
+                                   const QString &da) {
+                const int k = int(parti.size());
+                if (lettura == Lettura::Numero)
+                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoNumero) + da;
+                else if (lettura == Lettura::Data)
+                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoData) + da;
+                else {
+                    parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(k).arg(campoData) +
+                                 da + QStringLiteral(" AND %1 = ? LIMIT 1)").arg(campoNumero);
+                    valori << numero;
+                }
+            };
+            for (const Tabella &t : unico ? famiglia : famiglia.first(1)) {
+                QString tipo;
+                if (t.tipo) {
+                    tipo = QStringLiteral(" COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND");
+                    valori << QString::fromLatin1(t.tipo);
+                }
+                valori << dal;
+                parte(QStringLiteral("\"%1\"").arg(QLatin1String(t.numero)),
+                      QStringLiteral("\"%1\"").arg(QLatin1String(t.data)),
+                      QStringLiteral(" FROM \"%1\" WHERE%2 \"%3\" >= ?")
+                          .arg(QLatin1String(t.nome), tipo, QLatin1String(t.data)));
+                if (chiusi) {
+                    valori << QString::fromLatin1(t.nome);
+                    if (t.tipo)
+                        valori << QString::fromLatin1(t.tipo);
+                    valori << dal;
+                    parte(QStringLiteral("\"Numero\""), QStringLiteral("\"Data\""),
+                          QStringLiteral(" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ?"
+                                         " AND%1 \"Data\" >= ?")
+                              .arg(t.tipo ? QStringLiteral(" COALESCE(\"Tipo\", '') COLLATE"
+                                                           " NOCASE IN (?) AND")
+                                          : QString()));
+                }
+            }
+            QString sql = parti.join(QStringLiteral(" UNION ALL "));
+            if (lettura == Lettura::Occupante)
+                sql += QStringLiteral(" LIMIT 1");
+            const QByteArray testo = sql.toUtf8();
+            return numeri.corri(testo.constData(), valori);
+        };
+        const auto proponiGrezzo = [&](std::span<const Tabella> famiglia) {
+            serieGrezza(famiglia, Lettura::Numero);
+        };
+
         bench::intestazione("Acquisto olio");
         const auto aperturaAcquisto = bench::confronta(
             "Apertura sul lotto (proposta del numero)", VolteAcquisti,
@@ -305,16 +399,21 @@ int main(int argc, char **argv)
                              "SELECT Codice, Cognome, Nome, Indirizzo, Cap, Citta, CF, PIVA, "
                              "Autofattura, DataNascita FROM Produttori WHERE Codice = ?",
                              {produttore});
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio WHERE Data >= "
-                             "'2025-01-01'",
-                             {});
+                proponiGrezzo(serieRicevute);
             });
 
         const auto l = AcquistoOlio::leggiLotto(*db, lotto);
         const auto tipi = AcquistoOlio::tipiOlio(*db, false);
         const int voce = std::max(0, AcquistoOlio::voceDi(tipi, l->tipoOlio));
+        // The number each round's store takes (every round is rolled back).
+        const qint64 numeroRicevuta =
+            AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
+        const char *const IndiceChiusiNumero =
+            "CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Numero\" ON "
+            "\"NumeriDocumentoChiusi\" (\"Tabella\", \"Numero\")";
+        const char *const IndiceChiusiData =
+            "CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Data\" ON "
+            "\"NumeriDocumentoChiusi\" (\"Tabella\", \"Data\")";
         const auto salvaAcquisto = bench::confronta(
             "Salva una ricevuta", VolteAcquisti,
             [&] {
@@ -334,11 +433,10 @@ int main(int argc, char **argv)
                     throw std::runtime_error(e.messaggio.toStdString());
             },
             [&] {
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio WHERE Data >= "
-                             "'2025-01-01'",
-                             {});
+                // The proposal, the checks of the lot and producer, then in the store the
+                // numbering's reads and registration around the receipt as the program makes
+                // them.
+                proponiGrezzo(serieRicevute);
                 const char *lettoLotto =
                     "SELECT NMovimento, ClienteID, \"Data Molitura\", TipoOlio, Acidita, "
                     "CDEPOSITO, CPROPRIO, OlioAcquistato, \"Kg Olive\", QualitaOliveID, Stato "
@@ -355,26 +453,26 @@ int main(int argc, char **argv)
                     q.next();
                     id = q.intero(0) + 1;
                 }
-                {
-                    bench::QueryGrezza q(h, "SELECT MAX(NRicevuta) FROM RicevuteAcquistoOlio "
-                                            "WHERE Data >= '2025-01-01'");
-                    q.next();
-                    numero = q.intero(0) + 1;
-                }
-                eseguiGrezzo(h,
-                             "SELECT MAX(Data) FROM RicevuteAcquistoOlio WHERE Data >= "
-                             "'2025-01-01'",
-                             {});
-                eseguiGrezzo(h,
-                             "INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES "
-                             "('prova', 2025, ?)",
-                             {numero});
+                numero = numeroRicevuta;
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h, bench::RegistroNumeri::Crea, {});
+                eseguiGrezzo(h, bench::RegistroNumeri::CreaChiusi, {});
+                eseguiGrezzo(h, IndiceChiusiNumero, {});
+                eseguiGrezzo(h, IndiceChiusiData, {});
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                serieGrezza(serieRicevute, Lettura::Data);
+                serieGrezza(serieRicevute, Lettura::Occupante, numero);
+                eseguiGrezzo(h, bench::RegistroNumeri::Dimentica,
+                             {QStringLiteral("FAMIGLIA:RICEVUTA"), 2024, numero});
+                eseguiGrezzo(h, bench::RegistroNumeri::Registra,
+                             {QStringLiteral("FAMIGLIA:RICEVUTA"), 2024, numero});
                 eseguiGrezzo(h,
                              "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, Ora, "
                              "IDPRODUTTORE, TIPOOLIO, QUANTITA, ACIDITA, IDPostura, IDMovimento, "
                              "Fatturata) VALUES (?, ?, '2025-01-31', '10:00:00', ?, ?, 10, 0.3, "
                              "1, ?, 0)",
                              {id, numero, l->produttore, tipi[voce].nome, lotto});
+                serieGrezza(serieRicevute, Lettura::Occupante, numero);
                 eseguiGrezzo(h,
                              "UPDATE Movimenti SET NDocAcquisto = ?, NRicevutaAcquistoOlio = ?, "
                              "DataAcquistoOlio = '2025-01-31', \"acquisto olio\" = 'FRANTOIO', "
@@ -412,11 +510,7 @@ int main(int argc, char **argv)
                              "SELECT COALESCE(Autofattura, '') FROM Produttori WHERE Codice = ? "
                              "ORDER BY rowid LIMIT 1",
                              {ProduttoreFatturazione});
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(NDOC) FROM DocAcquisto WHERE TIPODOC = 'AUTOFATTURA' "
-                             "AND DATADOC >= '2025-01-01'",
-                             {});
+                proponiGrezzo(serieAutofatture);
                 eseguiGrezzo(h, ricevuteSql, {ProduttoreFatturazione});
             });
 

@@ -62,6 +62,22 @@ void completaVendite(db::Database &db)
             "SELECT (SELECT MAX(ID) FROM \"DDT Vendita Olio\") + i, 800000 + i, '2025-02-20',"
             " CAST(1000 + i AS TEXT), 'CE', 2, 0, 100, 0 FROM n"));
     }
+    // The sale prices an office sets in the settings (Olio page) before invoicing, for each oil
+    // category of either olive kind, and the kinds' names, where the season has none.
+    for (int t = 0; t < 6; ++t)
+        for (const char *lato : {"A", "B"}) {
+            const QString colonna =
+                QStringLiteral("\"%1PrezzoV%2\"").arg(QLatin1String(lato)).arg(t);
+            db.execute(QStringLiteral("UPDATE TipoOlio SET %1 = ? WHERE rowid = (SELECT rowid FROM"
+                                      " TipoOlio ORDER BY rowid LIMIT 1) AND TRIM(COALESCE(%1,"
+                                      " '')) = ''")
+                           .arg(colonna),
+                       {6.5 + t * 0.25});
+        }
+    db.execute(QStringLiteral("UPDATE Parametri SET TipoOliveA = 'PROPRIE' WHERE"
+                              " TRIM(COALESCE(TipoOliveA, '')) = ''"));
+    db.execute(QStringLiteral("UPDATE Parametri SET TipoOliveB = 'ACQUISTATE' WHERE"
+                              " TRIM(COALESCE(TipoOliveB, '')) = ''"));
     const qint64 olive =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM DocVenditaOlive")).toLongLong();
     if (olive < 5000)

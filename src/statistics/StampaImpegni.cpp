@@ -8,8 +8,6 @@
 #include "printing/Uscita.h"
 #include "statistics/RiepilogoFatturato.h"
 
-#include <QRegularExpression>
-
 namespace StampaImpegni {
 
 namespace {
@@ -26,10 +24,14 @@ QString dataImpegno(const QVariant &v)
 // Hours and minutes of a time stored as "HH:MM:SS" (or as a date with its time).
 QString oraImpegno(const QVariant &v)
 {
-    QString t = v.toString();
-    const qsizetype separatore = t.indexOf(QRegularExpression(QStringLiteral("[ T]")));
-    if (t.size() > 8 && separatore >= 0)
-        t = t.mid(separatore + 1);
+    const QString t = v.toString();
+    if (t.size() > 8) {
+        // The first blank or 'T' parts the date from the time: a plain scan, since the
+        // listing runs it on every appointment of the season.
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t.at(i) == QLatin1Char(' ') || t.at(i) == QLatin1Char('T'))
+                return t.mid(i + 1, 5);
+    }
     return t.left(5);
 }
 

@@ -24,16 +24,17 @@ protected:
 // Days in date order and one day's appointments in time order, both ends of the period
 // included; a producer without a registry row, one without a name, a name cut to 25; 1.500
 // ending on column 65; a zero quantity printing no digit; an empty period with only the
-// heading and the total.
+// heading and the total. A time stored with a date before it (a blank or a 'T' between)
+// prints its hours and minutes only.
 TEST_F(ImpegniProva, Golden)
 {
     a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
     a.produttore(6, QStringLiteral("BIANCHI"), QString());
     a.produttore(7, QStringLiteral("DELLA ROVERE CASTIGLIONI"), QStringLiteral("MARIA LUISA"));
-    impegno(QStringLiteral("2024-11-21"), QStringLiteral("08:30:00"), 5, 1500);
+    impegno(QStringLiteral("2024-11-21"), QStringLiteral("1899-12-30 08:30:00"), 5, 1500);
     impegno(QStringLiteral("2024-11-20"), QStringLiteral("15:00:00"), 6, 0);
     impegno(QStringLiteral("2024-11-20"), QStringLiteral("09:15:00"), 99, 250);
-    impegno(QStringLiteral("2024-11-25 00:00:00"), QStringLiteral("10:00:00"), 7, 12000);
+    impegno(QStringLiteral("2024-11-25 00:00:00"), QStringLiteral("1899-12-30T10:00:00"), 7, 12000);
     impegno(QStringLiteral("2024-11-26"), QStringLiteral("10:00:00"), 5, 999);
     impegno(QStringLiteral("2024-11-19"), QStringLiteral("10:00:00"), 5, 999);
     struct Caso
