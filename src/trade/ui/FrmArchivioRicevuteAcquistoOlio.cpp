@@ -10,6 +10,7 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
 #include "foundation/ui/Misure.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevuteAcquisto.h"

@@ -7,6 +7,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/ElencoDocumenti.h"
+#include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevuteAcquisto.h"
 #include "trade/AcquistoOliveArchivi.h"
