@@ -85,14 +85,22 @@ void tutteGrezze(sqlite3 *h, bool una, qint64 id, std::map<qint64, Grezzo> &somm
         }
     }
     for (int s = 0; s < N; ++s) {
+        // Every tank at once: the lots' sources come from their running figures by tank, as
+        // the program reads them.
+        const bool tenute = !una && s < 3;
         const QByteArray sql =
-            QString::fromLatin1(Sorgenti[s])
-                .arg(una ? QStringLiteral("WHERE %1 = ?").arg(QLatin1String(CampiPostura[s]))
-                         : QString())
-                .toUtf8();
+            tenute
+                ? QByteArray("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture"
+                             " WHERE Fonte = ?")
+                : QString::fromLatin1(Sorgenti[s])
+                      .arg(una ? QStringLiteral("WHERE %1 = ?").arg(QLatin1String(CampiPostura[s]))
+                               : QString())
+                      .toUtf8();
         bench::QueryGrezza q(h, sql.constData());
         if (una)
             q.bind(1, id);
+        if (tenute)
+            q.bind(1, qint64(s));
         while (q.next()) {
             if (q.value(0).isNull())
                 continue;

@@ -120,17 +120,35 @@ struct Somme
     double v[NumeroSorgenti][3] = {};
 };
 
+// The lots' sources (the first three) as running figures by tank, kept by the lots' triggers:
+// every tank at once then reads a few hundred rows instead of the season's lots three times.
+constexpr int SorgentiLotti = 3;
+
+bool figureLotti(db::Database &db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                               "'GiacenzeLottiPosture'"))
+        .isValid();
+}
+
 // Runs every source, for one tank (`id`) or all, adding the sums to `somme` by tank.
 void leggiSorgenti(db::Database &db, const qint32 *id, std::map<qint32, Somme> &somme)
 {
+    const bool tenute = !id && figureLotti(db);
     for (int s = 0; s < NumeroSorgenti; ++s) {
         QString sql = QString::fromLatin1(Sorgenti[s].select);
         QVariantList parametri;
-        if (id) {
+        if (tenute && s < SorgentiLotti) {
+            sql = QStringLiteral("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture WHERE "
+                                 "Fonte = ?");
+            parametri << s;
+        } else if (id) {
             sql += QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(Sorgenti[s].campo));
             parametri << *id;
         }
-        sql += QStringLiteral(" GROUP BY %1").arg(QLatin1String(Sorgenti[s].campo));
+        if (!tenute || s >= SorgentiLotti)
+            sql += QStringLiteral(" GROUP BY %1").arg(QLatin1String(Sorgenti[s].campo));
         db::Statement st = db.query(sql, parametri);
         const int colonne = st.columnCount() - 1;
         while (st.next()) {

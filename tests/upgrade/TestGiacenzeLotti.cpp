@@ -1,6 +1,6 @@
-// The lots' running figures (by oil type and olive kind, and by month) stay equal to a full read
-// of the lots through a season of intakes, millings, type changes, withdrawals and deletions,
-// and an archive made before them gets them, filled from its lots, when it is opened.
+// The lots' running figures (by oil type and olive kind, by month, and by tank) stay equal to a
+// full read of the lots through a season of intakes, millings, type changes, withdrawals and
+// deletions, and an archive made before them gets them, filled from its lots, when it is opened.
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "support/ArchivioProva.h"
@@ -55,6 +55,24 @@ const char *const PerMese =
 const char *const PerMeseTenute =
     "SELECT Mese, CustodiaCarico, CustodiaScarico, AcqueReflue, Plus FROM GiacenzeLottiMesi";
 
+// The tanks' sums of the lots, by source and tank.
+const char *const PerPostura =
+    "SELECT '0/' || quote(IDPostura),"
+    " TOTAL(CASE WHEN OliveAcquistate = 0 AND ClienteID = 0 THEN \"Kg Olio\" END),"
+    " TOTAL(CASE WHEN OliveAcquistate <> 0 AND ClienteID = 0 THEN \"Kg Olio\" END),"
+    " TOTAL(CASE WHEN ClienteID > 0 THEN QuantitaBollettaCDeposito END)"
+    " FROM Movimenti GROUP BY IDPostura"
+    " UNION ALL SELECT '1/' || quote(IDPosturaScarico),"
+    " TOTAL(CASE WHEN QuantitaBollettaCDeposito >= 0 AND CDeposito >= 0 AND ClienteID > 0"
+    " THEN QuantitaBollettaCDeposito END),"
+    " TOTAL(CASE WHEN QuantitaBollettaCDeposito >= 0 AND CDeposito >= 0 AND ClienteID > 0"
+    " THEN CDeposito END), 0 FROM Movimenti GROUP BY IDPosturaScarico"
+    " UNION ALL SELECT '2/' || quote(IDPosturaMolenda),"
+    " TOTAL(CASE WHEN Pagamento = 'NATURA' THEN Molenda END), 0, 0"
+    " FROM Movimenti GROUP BY IDPosturaMolenda";
+const char *const PerPosturaTenute =
+    "SELECT Fonte || '/' || quote(Postura), S1, S2, S3 FROM GiacenzeLottiPosture";
+
 using Figure = std::map<QString, std::vector<double>>;
 
 // The rows of `sql` by their first column; rows whose figures are all zero are left out, since
@@ -97,6 +115,7 @@ void confrontaTutto(db::Database &d, const char *dove)
     // Only the months of the season: the running figures keep every month, the full read above
     // covers the season's span.
     confronta(d, PerMese, PerMeseTenute, dove);
+    confronta(d, PerPostura, PerPosturaTenute, dove);
 }
 
 QVariant forse(QRandomGenerator &r, const QVariant &v)
@@ -154,14 +173,19 @@ void stagione(db::Database &d, int lotti)
                  r.bounded(3) == 0 ? 0 : r.bounded(1000), forse(r, kg(r, 40)), r.bounded(2),
                  forse(r, kg(r, 900)), forse(r, kg(r, 90)), forse(r, kg(r, 400)),
                  forse(r, kg(r, 1500)), forse(r, kg(r, 300)), lotto});
+            d.execute(QStringLiteral("UPDATE Movimenti SET IDPostura = ?, IDPosturaMolenda = ?, "
+                                     "Pagamento = ? WHERE NMovimento = ?"),
+                      {forse(r, 1 + r.bounded(5)), forse(r, 1 + r.bounded(5)),
+                       r.bounded(2) ? QStringLiteral("NATURA") : QStringLiteral("CONTANTI"),
+                       lotto});
             break;
         case 5:
         case 6:
             d.execute(QStringLiteral("UPDATE Movimenti SET Stato = 'SCARICATO', \"Data Scarico\" "
                                      "= ?, CDeposito = ?, OlioRitirato = ?, OlioAcquistato = ?, "
-                                     "OlioVenduto = ? WHERE NMovimento = ?"),
+                                     "OlioVenduto = ?, IDPosturaScarico = ? WHERE NMovimento = ?"),
                       {giorno(r), forse(r, kg(r, 100)), forse(r, kg(r, 200)), forse(r, kg(r, 100)),
-                       forse(r, kg(r, 150)), lotto});
+                       forse(r, kg(r, 150)), forse(r, 1 + r.bounded(5)), lotto});
             break;
         case 7:
             d.execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = ?, TipoOlive = ?, "
@@ -218,7 +242,9 @@ TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
             d->execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(t)));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLotti"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiMesi"));
-        d->execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = 1 WHERE NMovimento % 4 = 1"));
+        d->execute(QStringLiteral("DROP TABLE GiacenzeLottiPosture"));
+        d->execute(QStringLiteral(
+            "UPDATE Movimenti SET TipoOlio = 1, IDPostura = 3 WHERE NMovimento % 4 = 1"));
     }
     const auto r = AggiornamentoDB::AggiornaFrantoio(a.archivioCampagna());
     ASSERT_EQ(r.esito, AggiornamentoDB::Esito::GiaAggiornato) << qPrintable(r.messaggio);

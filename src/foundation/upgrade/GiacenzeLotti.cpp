@@ -3,6 +3,7 @@
 #include "foundation/db/Database.h"
 
 #include <QSet>
+#include <iterator>
 
 namespace GiacenzeLotti {
 
@@ -73,7 +74,35 @@ const char *const Campi[] = {"NMovimento",
                              "Stato",
                              "Sansa",
                              "CPROPRIO",
-                             "OlioVenduto"};
+                             "OlioVenduto",
+                             "IDPostura",
+                             "IDPosturaScarico",
+                             "IDPosturaMolenda",
+                             "Pagamento"};
+
+// The tanks' sums that the lots give, one source per tank field: the tank that received the oil
+// (own olives, bought olives, custody oil), the tank custody oil is drawn from (what the receipt
+// put in custody and what is still held), and the tank of the fee paid in oil. Each source adds
+// up to three sums by tank.
+struct FontePostura
+{
+    const char *campo;
+    const char *valori[3];
+};
+
+const FontePostura FontiPosture[] = {
+    {"IDPostura",
+     {"CASE WHEN r.OliveAcquistate = 0 AND r.ClienteID = 0 THEN r.\"Kg Olio\" END",
+      "CASE WHEN r.OliveAcquistate <> 0 AND r.ClienteID = 0 THEN r.\"Kg Olio\" END",
+      "CASE WHEN r.ClienteID > 0 THEN r.QuantitaBollettaCDeposito END"}},
+    {"IDPosturaScarico",
+     {"CASE WHEN r.QuantitaBollettaCDeposito >= 0 AND r.CDeposito >= 0 AND r.ClienteID > 0 THEN "
+      "r.QuantitaBollettaCDeposito END",
+      "CASE WHEN r.QuantitaBollettaCDeposito >= 0 AND r.CDeposito >= 0 AND r.ClienteID > 0 THEN "
+      "r.CDeposito END",
+      "NULL"}},
+    {"IDPosturaMolenda", {"CASE WHEN r.Pagamento = 'NATURA' THEN r.Molenda END", "NULL", "NULL"}},
+};
 
 const char *const Trigger[] = {"TR_Movimenti_GiacenzeInserimento",
                                "TR_Movimenti_GiacenzeEliminazione",
@@ -128,6 +157,21 @@ QString passi(const QString &r, const char *segno)
                 QStringLiteral("CustodiaScarico = CustodiaScarico %2 "
                                "COALESCE(%1.QuantitaBollettaCDeposito - %1.CDeposito, 0)")
                     .arg(r, s));
+    // The tanks, one row per source and tank.
+    for (int f = 0; f < int(std::size(FontiPosture)); ++f) {
+        const FontePostura &fp = FontiPosture[f];
+        const QString postura = QStringLiteral("%1.%2").arg(r, quota(fp.campo));
+        const QString dove = QStringLiteral("Fonte = %1 AND Postura IS %2").arg(f).arg(postura);
+        QStringList valori;
+        for (int c = 0; c < 3; ++c)
+            valori << QStringLiteral("S%1 = S%1 %2 COALESCE(%3, 0)")
+                          .arg(c + 1)
+                          .arg(s, riga(fp.valori[c], r));
+        sql += QStringLiteral("INSERT INTO GiacenzeLottiPosture (Fonte, Postura) SELECT %1, %2 "
+                              "WHERE NOT EXISTS (SELECT 1 FROM GiacenzeLottiPosture WHERE %3); "
+                              "UPDATE GiacenzeLottiPosture SET %4 WHERE %3; ")
+                   .arg(QString::number(f), postura, dove, valori.join(QStringLiteral(", ")));
+    }
     return sql;
 }
 
@@ -175,7 +219,8 @@ QStringList trigger()
 
 QStringList Tabelle()
 {
-    return {QStringLiteral("GiacenzeLotti"), QStringLiteral("GiacenzeLottiMesi")};
+    return {QStringLiteral("GiacenzeLotti"), QStringLiteral("GiacenzeLottiMesi"),
+            QStringLiteral("GiacenzeLottiPosture")};
 }
 
 bool DaCompletare(db::Database &db)
@@ -239,6 +284,20 @@ void Completa(db::Database &db)
         " NULL, NULL FROM Movimenti"
         " WHERE \"Data Scarico\" IS NOT NULL AND QuantitaBollettaCDeposito > 0"
         ") GROUP BY mese"));
+
+    db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiPosture (Fonte INTEGER NOT NULL, Postura "
+                              "INTEGER, S1 DOUBLE NOT NULL DEFAULT 0, S2 DOUBLE NOT NULL DEFAULT "
+                              "0, S3 DOUBLE NOT NULL DEFAULT 0)"));
+    db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiPosture_Postura ON "
+                              "GiacenzeLottiPosture (Fonte, Postura)"));
+    for (int f = 0; f < int(std::size(FontiPosture)); ++f) {
+        const FontePostura &fp = FontiPosture[f];
+        db.execute(QStringLiteral("INSERT INTO GiacenzeLottiPosture (Fonte, Postura, S1, S2, S3) "
+                                  "SELECT %1, r.%2, TOTAL(%3), TOTAL(%4), TOTAL(%5) FROM "
+                                  "Movimenti AS r GROUP BY r.%2")
+                       .arg(QString::number(f), quota(fp.campo), QString::fromLatin1(fp.valori[0]),
+                            QString::fromLatin1(fp.valori[1]), QString::fromLatin1(fp.valori[2])));
+    }
 
     for (const QString &t : trigger())
         db.execute(t);

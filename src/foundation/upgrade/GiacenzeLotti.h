@@ -12,7 +12,12 @@ class Database;
 //   and the waste-water balance read over the whole season;
 // - `GiacenzeLottiMesi`, one row per month ("yyyy-MM" of the date), with the custody oil loaded
 //   by month of milling and unloaded by month of withdrawal, and the waste water and its surplus
-//   by month of milling.
+//   by month of milling;
+// - `GiacenzeLottiPosture`, one row per source (`Fonte`) and tank (`Postura`, an empty one
+//   included) with up to three sums (`S1`..`S3`) that the tanks' content reads over the whole
+//   season: source 0 by the tank that received the oil (own olives, bought olives, custody oil),
+//   1 by the tank custody oil is drawn from (custody put in, custody still held), 2 by the tank
+//   of the fee paid in oil.
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
