@@ -97,19 +97,15 @@ void totaliGrezzi(sqlite3 *h, qint64 produttore)
         "TOTAL(CAST(OlioRitirato AS INTEGER))";
     if (produttore < 0) {
         // Every lot listed: the season's sums and the footers from the lots' running figures,
-        // the day's and the month's sums from the lots of those dates.
+        // the day's and the month's sums from their running figures by day.
         grezza(h, "SELECT TOTAL(Olive), TOTAL(OliveMolite), TOTAL(Olio), TOTAL(Sansa), "
                   "TOTAL(Lotti), TOTAL(InteriOlive), TOTAL(InteriOliveMolite), TOTAL(InteriOlio), "
                   "TOTAL(InteriSansa), TOTAL(InteriProprio), TOTAL(InteriCustodia), "
                   "TOTAL(InteriRitirato) FROM GiacenzeLotti");
-        for (const auto &[a, b] : {std::pair{giorno, dopo}, std::pair{dal, al}}) {
-            grezza(h, "SELECT TOTAL(\"Kg Olive\") FROM Movimenti WHERE \"Data Entrata\" >= " + a +
-                          " AND \"Data Entrata\" < " + b);
-            grezza(h, "SELECT TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg "
-                      "Olive\" END), TOTAL(\"Kg Olio\"), TOTAL(Sansa) FROM Movimenti WHERE "
-                      "\"Data Molitura\" >= " +
-                          a + " AND \"Data Molitura\" < " + b);
-        }
+        for (const auto &[a, b] : {std::pair{giorno, dopo}, std::pair{dal, al}})
+            grezza(h, "SELECT TOTAL(Entrate), TOTAL(Molite), TOTAL(Olio), TOTAL(Sansa) FROM "
+                      "GiacenzeLottiGiorni WHERE Giorno >= " +
+                          a + " AND Giorno < " + b);
     } else {
         grezza(h, sql + " WHERE ClienteID = ?", {produttore});
         grezza(h, "SELECT " + piedi + " FROM Movimenti WHERE ClienteID = ?", {produttore});

@@ -1,6 +1,7 @@
 // Times the daily quantities of the season's busiest month (`AggiornaMese`), for all lines and
-// for one line, beside raw SQLite reading the same rows in the same run: the month's lots, the
-// discharges by day and the fees by day. Targets: each within 3x raw and under 100 ms.
+// for one line, beside raw SQLite reading the same rows in the same run: the days' running
+// figures of the month's lots, the discharges by day and the fees by day. Targets: each within 3x
+// raw and under 100 ms.
 //
 // Usage: bench_quantita [lots] [folder]. Defaults: 50,000 lots, the season kept in the system's
 // temporary folder for later runs.
@@ -34,7 +35,7 @@ QDate mesePiuPieno(db::Database &db)
 }
 
 // The raw side: the three reads of the month, every value converted as the layer does and the
-// lots' figures added up.
+// figures added up.
 double grezzo(sqlite3 *h, const QDate &primo, const char *linea)
 {
     const QByteArray dal = primo.toString(Qt::ISODate).toUtf8();
@@ -68,18 +69,19 @@ double grezzo(sqlite3 *h, const QDate &primo, const char *linea)
             somma += q.value(2).toDouble();
     }
     {
+        // The days of the month from the lots' running figures by day and line (the season has
+        // no diesel line, so no lot is read).
         const QByteArray sql =
-            "SELECT Stato, \"Data Entrata\", \"Data Molitura\", LINEA, \"Kg Olive\", \"Kg Olio\","
-            " Sansa, AcqueReflue, Plus, ModelloF, Consumo FROM Movimenti"
-            " WHERE ((\"Data Molitura\" >= ? AND \"Data Molitura\" < ?)"
-            " OR (\"Data Entrata\" >= ? AND \"Data Entrata\" < ?))" +
-            condizione + " ORDER BY NMovimento";
+            "SELECT Giorno, TOTAL(EntrateIrregolari) + TOTAL(Irregolari), TOTAL(LottiEntrati),"
+            " TOTAL(EntrateIntere), TOTAL(LottiMoliti), TOTAL(OliveIntere), TOTAL(OlioIntero),"
+            " TOTAL(SansaIntera), TOTAL(AcquaCentesimi), TOTAL(ModelliFC), TOTAL(ModelliFS),"
+            " TOTAL(ConsumoCentesimi) FROM GiacenzeLottiGiorni WHERE Giorno >= ? AND Giorno < ?" +
+            condizione + " GROUP BY Giorno";
         bench::QueryGrezza q(h, sql.constData());
-        lega(q, 4);
+        lega(q, 2);
         while (q.next())
-            for (int c = 4; c <= 10; ++c)
-                if (c != 9)
-                    somma += q.value(c).toDouble();
+            for (int c = 1; c <= 11; ++c)
+                somma += q.value(c).toDouble();
     }
     return somma;
 }

@@ -85,9 +85,9 @@ void tutteGrezze(sqlite3 *h, bool una, qint64 id, std::map<qint64, Grezzo> &somm
         }
     }
     for (int s = 0; s < N; ++s) {
-        // Every tank at once: the lots' sources come from their running figures by tank, as
-        // the program reads them.
-        const bool tenute = !una && s < 3;
+        // Every tank at once: every source comes from its running figures by tank, as the
+        // program reads them.
+        const bool tenute = !una;
         const QByteArray sql =
             tenute
                 ? QByteArray("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture"

@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <tuple>
 
 namespace QuantitaLavorazione {
 
@@ -57,6 +59,210 @@ lineeGasolio(db::Database &db)
     } catch (const LineeLavorazione::RigaMancante &) {
         return std::nullopt;
     }
+}
+
+// The running values of one day, each kept as the number its masked text would show.
+struct SommeGiorno
+{
+    std::array<double, NumeroCampi> v{};
+    std::array<bool, NumeroCampi> usato{};
+    bool molito = false;
+};
+
+using Linee =
+    std::optional<std::array<LineeLavorazione::ImpostazioniLinea, LineeLavorazione::NumeroLinee>>;
+
+// The days' sums of the month read lot by lot, in the lots' order, every addition rounded as
+// the mask rounds: the result of adding text to text, without formatting and reading back a
+// text per lot.
+void leggiLotti(db::Database &db, const QString &dal, const QString &finoA,
+                const QString &condizioneLinea, const QVariantList &parametriLinea,
+                const Linee &linee, const std::function<int(const QDate &)> &indice,
+                std::vector<SommeGiorno> &somme)
+{
+    using Somme = SommeGiorno;
+    const auto somma = [](Somme &s, Campo c, double valore) {
+        s.v[size_t(c)] = valore;
+        s.usato[size_t(c)] = true;
+    };
+    // A number kept as a plain text (fifteen significant digits) and read back.
+    const auto comeTesto = [](double x) {
+        char buf[32];
+        const auto fine = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+        double letto = 0;
+        std::from_chars(buf, fine.ptr, letto);
+        return letto;
+    };
+    db::Statement st = db.query(
+        QStringLiteral("SELECT Stato, \"Data Entrata\", \"Data Molitura\", LINEA, \"Kg Olive\","
+                       " \"Kg Olio\", Sansa, AcqueReflue, Plus, ModelloF, Consumo FROM Movimenti"
+                       " WHERE ((\"Data Molitura\" >= ? AND \"Data Molitura\" < ?)"
+                       " OR (\"Data Entrata\" >= ? AND \"Data Entrata\" < ?))") +
+            condizioneLinea + QStringLiteral(" ORDER BY NMovimento"),
+        QVariantList{dal, finoA, dal, finoA} + parametriLinea);
+    while (st.next()) {
+        const double kgOlive = FUNZIONI::ValoreNumerico(st.value(4));
+        const QString stato = FUNZIONI::TestoNonNullo(st.value(0));
+        if (stato == QLatin1String("MOLITO") || stato == QLatin1String("SCARICATO")) {
+            const int i = indice(dataCampo(st.value(2)));
+            if (i >= 0) {
+                Somme &s = somme[size_t(i)];
+                const auto &v = s.v;
+                s.molito = true;
+                somma(s, KgOliveMolite,
+                      Formato::arrotondaComeFormato(
+                          v[KgOliveMolite] + Formato::arrotonda(kgOlive, 2), 0));
+                somma(s, OlioProdotto,
+                      Formato::arrotondaComeFormato(
+                          v[OlioProdotto] + FUNZIONI::ValoreNumerico2(st.value(5)), 0));
+                somma(s, SansaProdotta,
+                      Formato::arrotondaComeFormato(
+                          v[SansaProdotta] + FUNZIONI::ValoreNumerico2(st.value(6)), 0));
+                somma(s, AcquaProdotta,
+                      Formato::arrotondaComeFormato(v[AcquaProdotta] +
+                                                        FUNZIONI::ValoreNumerico(st.value(7)) +
+                                                        FUNZIONI::ValoreNumerico(st.value(8)),
+                                                    2));
+                const QString modelloF = FUNZIONI::TestoNonNullo(st.value(9));
+                if (modelloF == QLatin1String("COMPILATO") || modelloF == QLatin1String("STAMPATO"))
+                    somma(s, ModelliFC, Formato::arrotondaComeFormato(v[ModelliFC] + 1, 0));
+                if (modelloF == QLatin1String("STAMPATO"))
+                    somma(s, ModelliFS, Formato::arrotondaComeFormato(v[ModelliFS] + 1, 0));
+                somma(s, KWConsumati,
+                      comeTesto(v[KWConsumati] + FUNZIONI::ValoreNumerico(st.value(10))));
+                const int n = NumeroLinea(FUNZIONI::TestoNonNullo(st.value(3)));
+                if (n > 0 && linee && (*linee)[size_t(n - 1)].gasolio()) {
+                    const double litriQuintale = (*linee)[size_t(n - 1)].consumoLTQL;
+                    const double litri = Formato::arrotonda(
+                        Formato::arrotonda(std::trunc(kgOlive) * litriQuintale, 2) / 100.0, 2);
+                    somma(s, GasolioConsumato,
+                          comeTesto(Formato::arrotonda(litri + v[GasolioConsumato], 2)));
+                }
+            }
+        }
+        const int i = indice(dataCampo(st.value(1)));
+        if (i >= 0) {
+            Somme &s = somme[size_t(i)];
+            somma(s, KgOliveEntrate,
+                  Formato::arrotondaComeFormato(
+                      s.v[KgOliveEntrate] + Formato::arrotonda(kgOlive, 2), 0));
+        }
+    }
+}
+
+// The days' sums of the month from the lots' running figures by day and line, kept by the
+// archive's triggers: the days of the month instead of its lots. Each lot adds the same to its
+// day as the lot-by-lot reading above, whatever the order: for values of at least 0 with at most
+// two decimals, adding a value to a whole sum and rounding the result to a whole, a half away
+// from zero, adds the value rounded alone; the two-decimal sums (water, energy, diesel) are exact
+// in hundredths. The diesel depends on the line's settings, so it is summed from the month's
+// lots of the diesel lines alone: each lot's whole kilograms times the line's hundredths of
+// litres per quintal, divided by 100 and rounded, a half to even, as the two roundings of the
+// lot-by-lot reading give it. Returns false, with nothing added, when the figures are not in the
+// archive, a lot of the month holds a value outside that form (a negative quantity, a third
+// decimal, a text) or a diesel line's litres per quintal is negative or has a third decimal:
+// those months are read lot by lot.
+bool sommeDelMese(db::Database &db, const QString &dal, const QString &finoA,
+                  const QString &condizioneLinea, const QVariantList &parametriLinea,
+                  const Linee &linee, const std::function<int(const QDate &)> &indice,
+                  std::vector<SommeGiorno> &somme)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                  "'GiacenzeLottiGiorni'"))
+             .isValid())
+        return false;
+    // The hundredths of litres per quintal of each diesel line.
+    QStringList casi;
+    QVariantList parametriGasolio;
+    for (int i = 0; linee && i < LineeLavorazione::NumeroLinee; ++i) {
+        const auto &l = (*linee)[size_t(i)];
+        if (!l.gasolio())
+            continue;
+        const double c = l.consumoLTQL * 100;
+        if (!std::isfinite(c) || c < 0 || c > 1e9 || std::abs(c - std::round(c)) > 1e-9)
+            return false;
+        casi << QStringLiteral("WHEN ? THEN ?");
+        parametriGasolio << LineeLavorazione::letteraDaIndice(i) << qint64(std::llround(c));
+    }
+
+    struct Giorno
+    {
+        QVariant data;
+        double v[11];
+    };
+    std::vector<Giorno> giorni;
+    {
+        db::Statement st = db.query(
+            QStringLiteral("SELECT Giorno, TOTAL(EntrateIrregolari) + TOTAL(Irregolari), "
+                           "TOTAL(LottiEntrati), TOTAL(EntrateIntere), TOTAL(LottiMoliti), "
+                           "TOTAL(OliveIntere), TOTAL(OlioIntero), TOTAL(SansaIntera), "
+                           "TOTAL(AcquaCentesimi), TOTAL(ModelliFC), TOTAL(ModelliFS), "
+                           "TOTAL(ConsumoCentesimi) FROM GiacenzeLottiGiorni WHERE Giorno >= ? "
+                           "AND Giorno < ?") +
+                condizioneLinea + QStringLiteral(" GROUP BY Giorno"),
+            QVariantList{dal, finoA} + parametriLinea);
+        while (st.next()) {
+            if (st.value(1).toDouble() != 0)
+                return false;
+            Giorno g{st.value(0), {}};
+            for (int c = 0; c < 10; ++c)
+                g.v[c] = st.value(c + 2).toDouble();
+            giorni.push_back(g);
+        }
+    }
+    // The diesel: hundredths of litres and lots, by day.
+    std::vector<std::tuple<QVariant, double, double>> gasolio;
+    if (!casi.isEmpty()) {
+        const QString litri = QStringLiteral("CASE LINEA %1 END").arg(casi.join(QLatin1Char(' ')));
+        db::Statement st = db.query(
+            QStringLiteral("SELECT g, TOTAL(p / 100 + (p % 100 > 50 OR (p % 100 = 50 AND (p / 100) "
+                           "% 2 = 1))), COUNT(*) FROM (SELECT substr(\"Data Molitura\", 1, 10) AS "
+                           "g, CAST(COALESCE(\"Kg Olive\", 0) AS INTEGER) * (%1) AS p FROM "
+                           "Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ? AND "
+                           "Stato IN ('MOLITO', 'SCARICATO')%2) WHERE p IS NOT NULL GROUP BY g")
+                .arg(litri, condizioneLinea),
+            parametriGasolio + QVariantList{dal, finoA} + parametriLinea);
+        while (st.next())
+            gasolio.emplace_back(st.value(0), st.value(1).toDouble(), st.value(2).toDouble());
+    }
+
+    const auto usa = [](SommeGiorno &s, Campo c, double valore) {
+        s.v[size_t(c)] += valore;
+        s.usato[size_t(c)] = true;
+    };
+    // Hundredths added to a value kept as the number its text shows: the nearest double to the
+    // decimal.
+    const auto centesimi = [](SommeGiorno &s, Campo c, double aggiunti) {
+        s.v[size_t(c)] = (std::round(s.v[size_t(c)] * 100) + aggiunti) / 100;
+        s.usato[size_t(c)] = true;
+    };
+    for (const Giorno &g : giorni) {
+        const int i = indice(dataCampo(g.data));
+        if (i < 0)
+            continue;
+        SommeGiorno &s = somme[size_t(i)];
+        const double *v = g.v;
+        if (v[0] > 0)
+            usa(s, KgOliveEntrate, v[1]);
+        if (v[2] > 0) {
+            s.molito = true;
+            usa(s, KgOliveMolite, v[3]);
+            usa(s, OlioProdotto, v[4]);
+            usa(s, SansaProdotta, v[5]);
+            centesimi(s, AcquaProdotta, v[6]);
+            if (v[7] > 0)
+                usa(s, ModelliFC, v[7]);
+            if (v[8] > 0)
+                usa(s, ModelliFS, v[8]);
+            centesimi(s, KWConsumati, v[9]);
+        }
+    }
+    for (const auto &[data, litri, lotti] : gasolio) {
+        const int i = indice(dataCampo(data));
+        if (i >= 0 && lotti > 0)
+            centesimi(somme[size_t(i)], GasolioConsumato, litri);
+    }
+    return true;
 }
 
 } // namespace
@@ -179,88 +385,18 @@ QVector<RigaGiorno> AggiornaMese(db::Database &db, const QString &nomeMese,
 
     const auto linee = lineeGasolio(db);
 
-    // The running values of each day, kept as the numbers their masked texts would show: every
-    // addition is rounded as the mask rounds, so the result is the one of adding text to text,
-    // without formatting and reading back a text per lot.
-    struct Somme
-    {
-        std::array<double, NumeroCampi> v{};
-        std::array<bool, NumeroCampi> usato{};
-        bool molito = false;
-    };
+    // The running values of each day: summed by the archive day by day when every lot of the
+    // month allows it, read lot by lot otherwise; both give the same figures.
+    using Somme = SommeGiorno;
     std::vector<Somme> somme(size_t(righe.size()));
-    const auto somma = [](Somme &s, Campo c, double valore) {
-        s.v[size_t(c)] = valore;
-        s.usato[size_t(c)] = true;
-    };
-    // A number kept as a plain text (fifteen significant digits) and read back.
-    const auto comeTesto = [](double x) {
-        char buf[32];
-        const auto fine = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-        double letto = 0;
-        std::from_chars(buf, fine.ptr, letto);
-        return letto;
-    };
-
-    db::Statement st = db.query(
-        QStringLiteral("SELECT Stato, \"Data Entrata\", \"Data Molitura\", LINEA, \"Kg Olive\","
-                       " \"Kg Olio\", Sansa, AcqueReflue, Plus, ModelloF, Consumo FROM Movimenti"
-                       " WHERE ((\"Data Molitura\" >= ? AND \"Data Molitura\" < ?)"
-                       " OR (\"Data Entrata\" >= ? AND \"Data Entrata\" < ?))") +
-            condizioneLinea + QStringLiteral(" ORDER BY NMovimento"),
-        QVariantList{dal, finoA, dal, finoA} + parametriLinea);
     const auto indice = [&](const QDate &d) -> int {
         if (!d.isValid() || d.month() != *mese || d.day() > righe.size())
             return -1;
         return d.day() - 1;
     };
-    while (st.next()) {
-        const double kgOlive = FUNZIONI::ValoreNumerico(st.value(4));
-        const QString stato = FUNZIONI::TestoNonNullo(st.value(0));
-        if (stato == QLatin1String("MOLITO") || stato == QLatin1String("SCARICATO")) {
-            const int i = indice(dataCampo(st.value(2)));
-            if (i >= 0) {
-                Somme &s = somme[size_t(i)];
-                const auto &v = s.v;
-                s.molito = true;
-                somma(s, KgOliveMolite,
-                      Formato::arrotondaComeFormato(
-                          v[KgOliveMolite] + Formato::arrotonda(kgOlive, 2), 0));
-                somma(s, OlioProdotto,
-                      Formato::arrotondaComeFormato(
-                          v[OlioProdotto] + FUNZIONI::ValoreNumerico2(st.value(5)), 0));
-                somma(s, SansaProdotta,
-                      Formato::arrotondaComeFormato(
-                          v[SansaProdotta] + FUNZIONI::ValoreNumerico2(st.value(6)), 0));
-                somma(s, AcquaProdotta,
-                      Formato::arrotondaComeFormato(v[AcquaProdotta] +
-                                                        FUNZIONI::ValoreNumerico(st.value(7)) +
-                                                        FUNZIONI::ValoreNumerico(st.value(8)),
-                                                    2));
-                const QString modelloF = FUNZIONI::TestoNonNullo(st.value(9));
-                if (modelloF == QLatin1String("COMPILATO") || modelloF == QLatin1String("STAMPATO"))
-                    somma(s, ModelliFC, Formato::arrotondaComeFormato(v[ModelliFC] + 1, 0));
-                if (modelloF == QLatin1String("STAMPATO"))
-                    somma(s, ModelliFS, Formato::arrotondaComeFormato(v[ModelliFS] + 1, 0));
-                somma(s, KWConsumati,
-                      comeTesto(v[KWConsumati] + FUNZIONI::ValoreNumerico(st.value(10))));
-                const int n = NumeroLinea(FUNZIONI::TestoNonNullo(st.value(3)));
-                if (n > 0 && linee && (*linee)[size_t(n - 1)].gasolio()) {
-                    const double litriQuintale = (*linee)[size_t(n - 1)].consumoLTQL;
-                    const double litri = Formato::arrotonda(
-                        Formato::arrotonda(std::trunc(kgOlive) * litriQuintale, 2) / 100.0, 2);
-                    somma(s, GasolioConsumato,
-                          comeTesto(Formato::arrotonda(litri + v[GasolioConsumato], 2)));
-                }
-            }
-        }
-        const int i = indice(dataCampo(st.value(1)));
-        if (i >= 0) {
-            Somme &s = somme[size_t(i)];
-            somma(s, KgOliveEntrate,
-                  Formato::arrotondaComeFormato(
-                      s.v[KgOliveEntrate] + Formato::arrotonda(kgOlive, 2), 0));
-        }
+    if (!sommeDelMese(db, dal, finoA, condizioneLinea, parametriLinea, linee, indice, somme)) {
+        somme.assign(size_t(righe.size()), Somme{});
+        leggiLotti(db, dal, finoA, condizioneLinea, parametriLinea, linee, indice, somme);
     }
 
     // The texts, once per day: the masked columns with their masks, the meters as plain numbers;

@@ -87,26 +87,19 @@ QString stagioneEPiediTutti(bool venduto)
         .arg(venduto ? QStringLiteral("InteriVenduto") : QStringLiteral("InteriRitirato"));
 }
 
-// A day's or a month's column of every lot's panel, from the lots of those dates alone, each
-// read through its date's index instead of testing every lot of the season.
-const QString SommaEntrate = QStringLiteral("SELECT TOTAL(\"Kg Olive\") FROM Movimenti "
-                                            "WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ?");
-const QString SommeMolite = QStringLiteral(
-    "SELECT TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END), "
-    "TOTAL(\"Kg Olio\"), TOTAL(Sansa) FROM Movimenti "
-    "WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?");
+// A day's or a month's column of every lot's panel, from the lots' running figures by day: the
+// days of the period instead of its lots. A day's key is the first ten characters of the date, so
+// the period's bounds select the same lots as a comparison of the dates themselves.
+const QString SommeGiorni =
+    QStringLiteral("SELECT TOTAL(Entrate), TOTAL(Molite), TOTAL(Olio), TOTAL(Sansa) FROM "
+                   "GiacenzeLottiGiorni WHERE Giorno >= ? AND Giorno < ?");
 
 void periodo(db::Database &db, Pannello &p, Periodo colonna, const QVariant &da, const QVariant &a)
 {
-    {
-        db::Statement st = db.query(SommaEntrate, {da, a});
-        if (st.next())
-            p[OliveEntrate][colonna] = Formato::testoNumero(st.value(0).toDouble());
-    }
-    db::Statement st = db.query(SommeMolite, {da, a});
+    db::Statement st = db.query(SommeGiorni, {da, a});
     if (st.next())
-        for (int riga = OliveMolite; riga <= Sansa; ++riga)
-            p[riga][colonna] = Formato::testoNumero(st.value(riga - OliveMolite).toDouble());
+        for (int riga = OliveEntrate; riga <= Sansa; ++riga)
+            p[riga][colonna] = Formato::testoNumero(st.value(riga - OliveEntrate).toDouble());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -120,37 +122,37 @@ struct Somme
     double v[NumeroSorgenti][3] = {};
 };
 
-// The lots' sources (the first three) as running figures by tank, kept by the lots' triggers:
-// every tank at once then reads a few hundred rows instead of the season's lots three times.
+// The sources as running figures by tank, kept by the archive's triggers: every tank at once
+// then reads a few hundred rows instead of the season's lots and documents. The lots' sources
+// (the first three) are kept whenever the figures' table is there, the documents' when the
+// archive held every document table as the figures were made.
 constexpr int SorgentiLotti = 3;
-
-bool figureLotti(db::Database &db)
-{
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                               "'GiacenzeLottiPosture'"))
-        .isValid();
-}
 
 // Runs every source, for one tank (`id`) or all, adding the sums to `somme` by tank.
 void leggiSorgenti(db::Database &db, const qint32 *id, std::map<qint32, Somme> &somme)
 {
-    const bool tenute = !id && figureLotti(db);
+    const bool lotti =
+        !id && db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                        "name = 'GiacenzeLottiPosture'"))
+                   .isValid();
+    const bool documenti = lotti && GiacenzeLotti::FigureDocumenti(db);
     for (int s = 0; s < NumeroSorgenti; ++s) {
+        const bool tenute = s < SorgentiLotti ? lotti : documenti;
         QString sql = QString::fromLatin1(Sorgenti[s].select);
         QVariantList parametri;
-        if (tenute && s < SorgentiLotti) {
+        if (tenute) {
             sql = QStringLiteral("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture WHERE "
                                  "Fonte = ?");
             parametri << s;
-        } else if (id) {
-            sql += QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(Sorgenti[s].campo));
-            parametri << *id;
-        }
-        if (!tenute || s >= SorgentiLotti)
+        } else {
+            if (id) {
+                sql += QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(Sorgenti[s].campo));
+                parametri << *id;
+            }
             sql += QStringLiteral(" GROUP BY %1").arg(QLatin1String(Sorgenti[s].campo));
+        }
         db::Statement st = db.query(sql, parametri);
-        const int colonne = st.columnCount() - 1;
+        const int colonne = std::min(st.columnCount() - 1, 3);
         while (st.next()) {
             const QVariant tank = st.value(0);
             if (tank.isNull())

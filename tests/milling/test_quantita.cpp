@@ -5,6 +5,7 @@
 #include "lots/ContestoLotto.h"
 #include "milling/QuantitaLavorazione.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace QuantitaLavorazione;
@@ -234,6 +235,76 @@ TEST_F(MeseCalcolato, DateConOraEImpostazioniLette)
     a.lotto({{QStringLiteral("Data Molitura"), QStringLiteral("2023-11-30 18:45:00")}});
     EXPECT_EQ(giorno(novembre(), 30).valori[KgOliveMolite], QStringLiteral("1.000"));
     EXPECT_EQ(LeggiImpostazioni(a.db()).campagnaOlearia, QStringLiteral("2023/2024"));
+}
+
+// A generated month of lots with the values the desk writes (whole or two-decimal quantities,
+// some missing, times on some dates, every state, declaration and line, two diesel lines): the
+// days' sums as the archive adds them day by day are the ones of reading the lots one by one.
+// One lot more with a third decimal, which adds nothing to any figure, makes the month read
+// lot by lot.
+TEST_F(MeseCalcolato, SommeDelGiornoComeLaLetturaLottoPerLotto)
+{
+    a.db().execute(QStringLiteral("UPDATE ContaKW SET TIPOLINEA1 = 'GASOLIO', ConsumoLTQL1 = 0.85, "
+                                  "TIPOLINEA3 = 'GASOLIO', ConsumoLTQL3 = 1.2"));
+    QRandomGenerator caso(20231102);
+    const QString stati[] = {"MOLITO", "SCARICATO", "CARICATO", "PESATO"};
+    const QString modelli[] = {"COMPILATO", "STAMPATO", "NESSUNO"};
+    const QString linee[] = {"A", "B", "C", "D", "E"};
+    const auto forse = [&](const QVariant &v) {
+        return caso.bounded(10) == 0 ? QVariant() : v;
+    };
+    const auto centesimi = [&](int massimo) {
+        return caso.bounded(massimo * 100) / 100.0;
+    };
+    const auto data = [&](const QDate &d) {
+        return caso.bounded(4) == 0
+                   ? QVariant(d.toString(Qt::ISODate) + QStringLiteral(" 09:15:00"))
+                   : QVariant(d);
+    };
+    {
+        db::Transaction tx(a.db());
+        for (int i = 0; i < 3000; ++i) {
+            const QDate entrata = QDate(2023, 10, 25).addDays(caso.bounded(40));
+            a.lotto(
+                {{QStringLiteral("Stato"), stati[caso.bounded(4)]},
+                 {QStringLiteral("ModelloF"), forse(modelli[caso.bounded(3)])},
+                 {QStringLiteral("LINEA"), forse(linee[caso.bounded(5)])},
+                 {QStringLiteral("Data Entrata"), data(entrata)},
+                 {QStringLiteral("Data Molitura"), forse(data(entrata.addDays(caso.bounded(3))))},
+                 {QStringLiteral("Kg Olive"),
+                  caso.bounded(3) ? QVariant(centesimi(5000)) : QVariant(caso.bounded(5000))},
+                 {QStringLiteral("Kg Olio"), forse(centesimi(900))},
+                 {QStringLiteral("Sansa"), forse(centesimi(2500))},
+                 {QStringLiteral("AcqueReflue"), forse(centesimi(400))},
+                 {QStringLiteral("Plus"), forse(centesimi(50))},
+                 {QStringLiteral("Consumo"), forse(centesimi(300))}});
+        }
+        tx.commit();
+    }
+    const auto perGiorno = novembre();
+    const auto lineaA = novembre(QStringLiteral("A"));
+    a.lotto({{QStringLiteral("Kg Olive"), 0.001},
+             {QStringLiteral("LINEA"), QVariant()},
+             {QStringLiteral("ModelloF"), QVariant()},
+             {QStringLiteral("Data Entrata"), QDate(2023, 10, 30)},
+             {QStringLiteral("Data Molitura"), QDate(2023, 11, 15)}});
+    a.lotto({{QStringLiteral("Kg Olive"), 0.001},
+             {QStringLiteral("ModelloF"), QVariant()},
+             {QStringLiteral("Data Entrata"), QDate(2023, 10, 30)},
+             {QStringLiteral("Data Molitura"), QDate(2023, 11, 15)}});
+    const auto perLotto = novembre();
+    const auto perLottoA = novembre(QStringLiteral("A"));
+    for (const auto &[giorni, lotti] : {std::pair{&perGiorno, &perLotto}, {&lineaA, &perLottoA}}) {
+        ASSERT_EQ(giorni->size(), lotti->size());
+        for (qsizetype g = 0; g < giorni->size(); ++g)
+            for (size_t c = 0; c < size_t(NumeroCampi); ++c)
+                EXPECT_EQ((*giorni)[g].valori[c], (*lotti)[g].valori[c])
+                    << "giorno " << g + 1 << ", colonna " << c;
+    }
+    // Not an empty comparison: the month has its figures.
+    EXPECT_NE(giorno(perGiorno, 15).valori[KgOliveMolite], QString());
+    EXPECT_NE(giorno(perGiorno, 15).valori[GasolioConsumato], QString());
+    EXPECT_NE(giorno(lineaA, 15).valori[GasolioConsumato], QString());
 }
 
 // --- Footers ---

@@ -399,8 +399,9 @@ TEST_F(TotaliTest, PannelloDiTuttiComeUnaPassata)
         return db->scalar(QStringLiteral("SELECT TOTAL(%1) FROM Movimenti").arg(espressione))
             .toDouble();
     };
-    // The season's column is a running figure: it may differ from one pass's sum in the last
-    // bits of a double, never in a digit the panel is read by.
+    // The columns are running figures (the season's, and the days' that make the day and the
+    // month): they may differ from one pass's sum in the last bits of a double, never in a digit
+    // the panel is read by.
     const auto uguale = [](const QString &mostrato, double atteso) {
         const std::optional<double> letto = Formato::leggiNumero(mostrato);
         ASSERT_TRUE(letto.has_value()) << qPrintable(mostrato);

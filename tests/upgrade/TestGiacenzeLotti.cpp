@@ -1,12 +1,14 @@
-// The lots' running figures (by oil type and olive kind, by month, and by tank) stay equal to a
-// full read of the lots through a season of intakes, millings, type changes, withdrawals and
+// The lots' running figures (by oil type and olive kind, by month, by day and by tank) stay equal
+// to a full read of the lots through a season of intakes, millings, type changes, withdrawals and
 // deletions, and an archive made before them gets them, filled from its lots, when it is opened.
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 #include "support/ArchivioProva.h"
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -55,6 +57,22 @@ const char *const PerMese =
 const char *const PerMeseTenute =
     "SELECT Mese, CustodiaCarico, CustodiaScarico, AcqueReflue, Plus FROM GiacenzeLottiMesi";
 
+const char *const PerGiorno =
+    "SELECT giorno || '/' || quote(linea), TOTAL(entrate), TOTAL(molite), TOTAL(olio),"
+    " TOTAL(sansa) FROM ("
+    " SELECT substr(\"Data Entrata\", 1, 10) AS giorno, LINEA AS linea, \"Kg Olive\" AS entrate,"
+    " NULL AS molite, NULL AS olio, NULL AS sansa FROM Movimenti"
+    " WHERE \"Data Entrata\" >= '2024-08-01' AND \"Data Entrata\" < '2025-09-01'"
+    " UNION ALL SELECT substr(\"Data Molitura\", 1, 10), LINEA, NULL,"
+    " CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN \"Kg Olive\" END, \"Kg Olio\", Sansa"
+    " FROM Movimenti"
+    " WHERE \"Data Molitura\" >= '2024-08-01' AND \"Data Molitura\" < '2025-09-01')"
+    " GROUP BY giorno, linea";
+const char *const PerGiornoTenute = "SELECT Giorno || '/' || quote(Linea), Entrate, Molite, Olio,"
+                                    " Sansa FROM GiacenzeLottiGiorni";
+// Every column of the days' figures, to compare with the figures made again from the lots.
+const char *const GiorniTenuti = "SELECT Giorno || '/' || quote(Linea), * FROM GiacenzeLottiGiorni";
+
 // The tanks' sums of the lots, by source and tank.
 const char *const PerPostura =
     "SELECT '0/' || quote(IDPostura),"
@@ -73,10 +91,36 @@ const char *const PerPostura =
 const char *const PerPosturaTenute =
     "SELECT Fonte || '/' || quote(Postura), S1, S2, S3 FROM GiacenzeLottiPosture";
 
+// The tanks' sums of the documents, by source and tank, as the tanks' content reads them.
+const char *const PerPosturaDocumenti =
+    "SELECT '3/' || quote(IDPostura), TOTAL(Quantita), 0 FROM DocAcquisto GROUP BY IDPostura"
+    " UNION ALL SELECT '4/' || quote(IDPostura), TOTAL(Quantita), 0 FROM RicevuteAcquistoOlio"
+    " GROUP BY IDPostura"
+    " UNION ALL SELECT '5/' || quote(IDPostura), TOTAL(Qta), 0 FROM DocAcquistoOlioTerzi_Tab"
+    " GROUP BY IDPostura"
+    " UNION ALL SELECT '6/' || quote(p.IDPostura),"
+    " TOTAL(CASE WHEN d.CausaleScarico <> 'L' THEN p.Quantita END),"
+    " TOTAL(CASE WHEN d.CausaleScarico = 'L' THEN p.Quantita END)"
+    " FROM DDTVenditaOlioPosture AS p LEFT JOIN \"DDT Vendita Olio\" AS d ON p.IDDDT = d.ID"
+    " GROUP BY p.IDPostura"
+    " UNION ALL SELECT '7/' || quote(IDPosturaDest), TOTAL(Quantita), 0"
+    " FROM \"DDT Vendita Olio\" GROUP BY IDPosturaDest"
+    " UNION ALL SELECT '8/' || quote(IDPostura), TOTAL(Qta), 0 FROM FattureVenditaOlio_Tab"
+    " GROUP BY IDPostura"
+    " UNION ALL SELECT '9/' || quote(IDPosturaC),"
+    " TOTAL(CASE WHEN Causale <> 'Perdite o cali di olio' THEN Quantita END), 0"
+    " FROM TrasferimentoOlio GROUP BY IDPosturaC"
+    " UNION ALL SELECT '10/' || quote(IDPosturaS),"
+    " TOTAL(CASE WHEN Causale <> 'Cambio Categoria' THEN Quantita END), 0"
+    " FROM TrasferimentoOlio GROUP BY IDPosturaS";
+const char *const PerPosturaDocumentiTenute =
+    "SELECT Fonte || '/' || quote(Postura), S1, S2 FROM GiacenzeLottiPosture WHERE Fonte >= 3";
+
 using Figure = std::map<QString, std::vector<double>>;
 
 // The rows of `sql` by their first column; rows whose figures are all zero are left out, since
-// a running row whose lots are all gone (or a month with nothing) reads as no row.
+// a running row whose lots are all gone (or a month with nothing) reads as no row: zero within
+// what additions and subtractions of the same values leave in a double.
 Figure leggi(db::Database &d, const char *sql)
 {
     Figure f;
@@ -86,7 +130,7 @@ Figure leggi(db::Database &d, const char *sql)
         bool qualcosa = false;
         for (int c = 1; c < st.columnCount(); ++c) {
             v.push_back(st.value(c).toDouble());
-            qualcosa = qualcosa || v.back() != 0;
+            qualcosa = qualcosa || std::abs(v.back()) > 1e-6;
         }
         if (qualcosa)
             f[st.value(0).toString()] = v;
@@ -115,6 +159,20 @@ void confrontaTutto(db::Database &d, const char *dove)
     // Only the months of the season: the running figures keep every month, the full read above
     // covers the season's span.
     confronta(d, PerMese, PerMeseTenute, dove);
+    confronta(d, PerGiorno, PerGiornoTenute, dove);
+    // The days' other columns (the daily quantities' whole kilograms, hundredths and counts) as
+    // the figures made again from the lots give them.
+    const Figure tenute = leggi(d, GiorniTenuti);
+    GiacenzeLotti::Completa(d);
+    const Figure rifatte = leggi(d, GiorniTenuti);
+    ASSERT_EQ(tenute.size(), rifatte.size()) << dove;
+    for (const auto &[chiave, valori] : rifatte) {
+        const auto it = tenute.find(chiave);
+        ASSERT_NE(it, tenute.end()) << dove << ": " << qPrintable(chiave);
+        for (size_t c = 2; c < valori.size(); ++c)
+            EXPECT_NEAR(it->second[c], valori[c], 1e-6)
+                << dove << ": " << qPrintable(chiave) << ", colonna " << c + 1;
+    }
     confronta(d, PerPostura, PerPosturaTenute, dove);
 }
 
@@ -123,9 +181,11 @@ QVariant forse(QRandomGenerator &r, const QVariant &v)
     return r.bounded(8) == 0 ? QVariant() : v;
 }
 
+// A day of the season, now and then with a time of day.
 QString giorno(QRandomGenerator &r)
 {
-    return QDate(2024, 10, 1).addDays(r.bounded(150)).toString(Qt::ISODate);
+    return QDate(2024, 10, 1).addDays(r.bounded(150)).toString(Qt::ISODate) +
+           (r.bounded(5) == 0 ? QStringLiteral(" 10:30:00") : QString());
 }
 
 double kg(QRandomGenerator &r, int massimo)
@@ -173,11 +233,14 @@ void stagione(db::Database &d, int lotti)
                  r.bounded(3) == 0 ? 0 : r.bounded(1000), forse(r, kg(r, 40)), r.bounded(2),
                  forse(r, kg(r, 900)), forse(r, kg(r, 90)), forse(r, kg(r, 400)),
                  forse(r, kg(r, 1500)), forse(r, kg(r, 300)), lotto});
-            d.execute(QStringLiteral("UPDATE Movimenti SET IDPostura = ?, IDPosturaMolenda = ?, "
-                                     "Pagamento = ? WHERE NMovimento = ?"),
-                      {forse(r, 1 + r.bounded(5)), forse(r, 1 + r.bounded(5)),
-                       r.bounded(2) ? QStringLiteral("NATURA") : QStringLiteral("CONTANTI"),
-                       lotto});
+            d.execute(
+                QStringLiteral("UPDATE Movimenti SET IDPostura = ?, IDPosturaMolenda = ?, "
+                               "Pagamento = ?, ModelloF = ?, Consumo = ? WHERE NMovimento = ?"),
+                {forse(r, 1 + r.bounded(5)), forse(r, 1 + r.bounded(5)),
+                 r.bounded(2) ? QStringLiteral("NATURA") : QStringLiteral("CONTANTI"),
+                 forse(r, r.bounded(2) ? QStringLiteral("STAMPATO") : QStringLiteral("COMPILATO")),
+                 // Now and then a third decimal.
+                 forse(r, r.bounded(4) ? kg(r, 60) : r.bounded(60000) / 1000.0), lotto});
             break;
         case 5:
         case 6:
@@ -188,9 +251,10 @@ void stagione(db::Database &d, int lotti)
                        forse(r, kg(r, 150)), forse(r, 1 + r.bounded(5)), lotto});
             break;
         case 7:
-            d.execute(QStringLiteral("UPDATE Movimenti SET TipoOlio = ?, TipoOlive = ?, "
-                                     "ClienteID = ? WHERE NMovimento = ?"),
-                      {forse(r, r.bounded(6)), r.bounded(2), r.bounded(3), lotto});
+            d.execute(
+                QStringLiteral("UPDATE Movimenti SET TipoOlio = ?, TipoOlive = ?, "
+                               "ClienteID = ?, \"Data Entrata\" = ? WHERE NMovimento = ?"),
+                {forse(r, r.bounded(6)), r.bounded(2), r.bounded(3), forse(r, giorno(r)), lotto});
             break;
         case 8:
             // A change of fields the figures do not read.
@@ -206,7 +270,124 @@ void stagione(db::Database &d, int lotti)
     }
 }
 
+// A season's worth of writes on the documents that load and unload the tanks: purchases, sales,
+// transport documents with their tank rows (reasons changed, documents renumbered or deleted
+// under their rows), and tank operations of every reason, in a fixed random order.
+void documenti(db::Database &d, int scritture)
+{
+    QRandomGenerator r(20252026);
+    const auto postura = [&] {
+        return forse(r, 1 + r.bounded(5));
+    };
+    const QString causali[] = {QStringLiteral("L"), QStringLiteral("V"), QString()};
+    const QString operazioni[] = {QStringLiteral("Perdite o cali di olio"),
+                                  QStringLiteral("Cambio Categoria"), QStringLiteral("Travaso")};
+    // The single-quantity tables: table, quantity field.
+    const std::pair<const char *, const char *> semplici[] = {{"DocAcquisto", "Quantita"},
+                                                              {"RicevuteAcquistoOlio", "Quantita"},
+                                                              {"DocAcquistoOlioTerzi_Tab", "Qta"},
+                                                              {"FattureVenditaOlio_Tab", "Qta"}};
+    int ddt = 0;
+    for (int i = 0; i < scritture; ++i) {
+        const int mossa = int(r.bounded(12));
+        const auto [tabella, campo] = semplici[r.bounded(4)];
+        const QString t = QLatin1String(tabella), q = QLatin1String(campo);
+        switch (mossa) {
+        case 0:
+        case 1:
+            d.execute(QStringLiteral("INSERT INTO %1 (IDPostura, %2) VALUES (?, ?)").arg(t, q),
+                      {postura(), forse(r, kg(r, 900))});
+            break;
+        case 2:
+            d.execute(QStringLiteral("UPDATE %1 SET IDPostura = ?, %2 = ? WHERE rowid IN "
+                                     "(SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ? % "
+                                     "MAX(1, (SELECT COUNT(*) FROM %1)))")
+                          .arg(t, q),
+                      {postura(), forse(r, kg(r, 900)), r.bounded(1000)});
+            break;
+        case 3:
+            d.execute(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 "
+                                     "ORDER BY rowid LIMIT 1 OFFSET ? % MAX(1, (SELECT "
+                                     "COUNT(*) FROM %1)))")
+                          .arg(t),
+                      {r.bounded(1000)});
+            break;
+        case 4:
+            d.execute(QStringLiteral("INSERT INTO \"DDT Vendita Olio\" (ID, IDPosturaDest, "
+                                     "Quantita, CausaleScarico) VALUES (?, ?, ?, ?)"),
+                      {++ddt, postura(), forse(r, kg(r, 500)), forse(r, causali[r.bounded(3)])});
+            break;
+        case 5:
+        case 6:
+            // A tank row, now and then of a document that does not exist (yet).
+            d.execute(QStringLiteral("INSERT INTO DDTVenditaOlioPosture (IDDDT, IDPostura, "
+                                     "Quantita) VALUES (?, ?, ?)"),
+                      {forse(r, 1 + r.bounded(ddt + 2)), postura(), forse(r, kg(r, 300))});
+            break;
+        case 7:
+            d.execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET CausaleScarico = ?, "
+                                     "IDPosturaDest = ? WHERE ID = ?"),
+                      {forse(r, causali[r.bounded(3)]), postura(), 1 + r.bounded(ddt + 1)});
+            break;
+        case 8:
+            // A document renumbered onto a free number, or deleted under its rows.
+            if (r.bounded(2))
+                d.execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET ID = ? WHERE ID = ?"),
+                          {++ddt, 1 + r.bounded(ddt)});
+            else
+                d.execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\" WHERE ID = ?"),
+                          {1 + r.bounded(ddt + 1)});
+            break;
+        case 9:
+            d.execute(QStringLiteral("UPDATE DDTVenditaOlioPosture SET IDDDT = ?, Quantita = ? "
+                                     "WHERE rowid IN (SELECT rowid FROM DDTVenditaOlioPosture "
+                                     "ORDER BY rowid LIMIT 1 OFFSET ? % MAX(1, (SELECT COUNT(*) "
+                                     "FROM DDTVenditaOlioPosture)))"),
+                      {1 + r.bounded(ddt + 1), forse(r, kg(r, 300)), r.bounded(1000)});
+            break;
+        case 10:
+            d.execute(
+                QStringLiteral("INSERT INTO TrasferimentoOlio (IDPosturaS, IDPosturaC, "
+                               "Causale, Quantita) VALUES (?, ?, ?, ?)"),
+                {postura(), postura(), forse(r, operazioni[r.bounded(3)]), forse(r, kg(r, 400))});
+            break;
+        default:
+            d.execute(QStringLiteral("UPDATE TrasferimentoOlio SET Causale = ?, IDPosturaC = ? "
+                                     "WHERE rowid IN (SELECT rowid FROM TrasferimentoOlio ORDER "
+                                     "BY rowid LIMIT 1 OFFSET ? % MAX(1, (SELECT COUNT(*) FROM "
+                                     "TrasferimentoOlio)))"),
+                      {forse(r, operazioni[r.bounded(3)]), postura(), r.bounded(1000)});
+            break;
+        }
+    }
+}
+
 } // namespace
+
+TEST(GiacenzeLotti, LePostureDeiDocumentiRestanoUgualiAllaLetturaDiTuttiIDocumenti)
+{
+    ArchivioProva a;
+    auto d = db::Database::open(a.archivioCampagna());
+    ASSERT_TRUE(GiacenzeLotti::FigureDocumenti(*d));
+    {
+        // One transaction: the triggers run as for single writes, without a commit for each.
+        db::Transaction tx(*d);
+        documenti(*d, 1500);
+        tx.commit();
+    }
+    confronta(*d, PerPosturaDocumenti, PerPosturaDocumentiTenute, "dopo i documenti");
+    // Several rows changed by one statement, and the documents deleted before their rows.
+    d->execute(
+        QStringLiteral("UPDATE DDTVenditaOlioPosture SET IDPostura = 2 WHERE rowid % 3 = 0"));
+    d->execute(QStringLiteral("UPDATE \"DDT Vendita Olio\" SET CausaleScarico = 'L'"));
+    confronta(*d, PerPosturaDocumenti, PerPosturaDocumentiTenute, "dopo un cambio di molti");
+    d->execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\""));
+    confronta(*d, PerPosturaDocumenti, PerPosturaDocumentiTenute, "senza i documenti di trasporto");
+    // An archive whose figures are made again from its documents reads the same.
+    d->execute(QStringLiteral("DELETE FROM GiacenzeLottiPosture WHERE Fonte >= 3"));
+    GiacenzeLotti::Completa(*d);
+    confronta(*d, PerPosturaDocumenti, PerPosturaDocumentiTenute, "rifatte dai documenti");
+}
 
 TEST(GiacenzeLotti, RestanoUgualiAllaLetturaDiTuttiILottiDopoOgniGenereDiScrittura)
 {
@@ -222,12 +403,17 @@ TEST(GiacenzeLotti, RestanoUgualiAllaLetturaDiTuttiILottiDopoOgniGenereDiScrittu
     EXPECT_EQ(
         d->scalar(QStringLiteral("SELECT COUNT(*) FROM GiacenzeLotti WHERE Lotti <> 0")).toInt(),
         0);
-    for (const char *colonna : {"CustodiaCarico", "CustodiaScarico", "AcqueReflue", "Plus"})
-        EXPECT_NEAR(d->scalar(QStringLiteral("SELECT TOTAL(ABS(%1)) FROM GiacenzeLottiMesi")
-                                  .arg(QLatin1String(colonna)))
+    for (const auto &[tabella, colonna] :
+         {std::pair{"GiacenzeLottiMesi", "CustodiaCarico"},
+          std::pair{"GiacenzeLottiMesi", "CustodiaScarico"},
+          std::pair{"GiacenzeLottiMesi", "AcqueReflue"}, std::pair{"GiacenzeLottiMesi", "Plus"},
+          std::pair{"GiacenzeLottiGiorni", "Entrate"}, std::pair{"GiacenzeLottiGiorni", "Molite"},
+          std::pair{"GiacenzeLottiGiorni", "Olio"}, std::pair{"GiacenzeLottiGiorni", "Sansa"}})
+        EXPECT_NEAR(d->scalar(QStringLiteral("SELECT TOTAL(ABS(%1)) FROM %2")
+                                  .arg(QLatin1String(colonna), QLatin1String(tabella)))
                         .toDouble(),
                     0, 1e-6)
-            << colonna;
+            << tabella << "." << colonna;
 }
 
 TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
@@ -242,6 +428,7 @@ TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
             d->execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(t)));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLotti"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiMesi"));
+        d->execute(QStringLiteral("DROP TABLE GiacenzeLottiGiorni"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiPosture"));
         d->execute(QStringLiteral(
             "UPDATE Movimenti SET TipoOlio = 1, IDPostura = 3 WHERE NMovimento % 4 = 1"));

@@ -4,6 +4,8 @@
 
 #include <QSet>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace GiacenzeLotti {
 
@@ -53,6 +55,62 @@ const Colonna Colonne[] = {
     {"InteriRitirato", "CAST(r.OlioRitirato AS INTEGER)"},
 };
 
+// clang-format off
+// A value the daily quantities can add in whole hundredths: Null, or a number with at most two
+// decimals (the error of its binary form left aside) and below 10^11; POSITIVO asks for one of
+// at least 0 as well.
+#define REGOLARE(x)                                                                                \
+    "(" x " IS NULL OR (typeof(" x ") IN ('integer', 'real') AND abs(" x ") < 1e11 AND abs(" x     \
+    " * 100 - round(" x " * 100)) < 1e-6))"
+#define POSITIVO(x) "(" REGOLARE(x) " AND COALESCE(" x ", 0) >= 0)"
+// A value in whole hundredths, Null as 0; and the whole kilograms that a value of at least 0
+// adds to a masked sum that is kept whole (its hundredths rounded, a half away from zero).
+#define CENTESIMI(x) "CAST(round(COALESCE(" x ", 0) * 100) AS INTEGER)"
+#define INTERI(x) "((" CENTESIMI(x) " + 50) / 100)"
+#define MOLITO "r.Stato IN ('MOLITO', 'SCARICATO')"
+
+// The days' figures, by day ("yyyy-MM-dd" of the date) and line (`LINEA` as the lot holds it):
+// by day of intake, and by day of milling.
+const Colonna ColonneEntrata[] = {
+    // The lot desk's day and month columns: the olives taken in.
+    {"Entrate", "r.\"Kg Olive\""},
+    {"LottiEntrati", "1"},
+    // The daily quantities: the lots taken in, their olives as whole kilograms added one lot at
+    // a time, and the lots whose olives are not a quantity of that form.
+    {"EntrateIntere", INTERI("r.\"Kg Olive\"")},
+    {"EntrateIrregolari", "NOT " POSITIVO("r.\"Kg Olive\"")},
+};
+const Colonna ColonneMolitura[] = {
+    // The lot desk's: the milled olives, the oil and the pomace.
+    {"Molite", "CASE WHEN " MOLITO " THEN r.\"Kg Olive\" END"},
+    {"Olio", "r.\"Kg Olio\""},
+    {"Sansa", "r.Sansa"},
+    // The daily quantities of the milled lots: their number, olives, oil and pomace as whole
+    // kilograms added one lot at a time, waste water (with its surplus) and energy in
+    // hundredths, the declarations filled in and printed, and the lots with a value not of that
+    // form (these months are read lot by lot).
+    {"LottiMoliti", "CASE WHEN " MOLITO " THEN 1 END"},
+    {"OliveIntere", "CASE WHEN " MOLITO " THEN " INTERI("r.\"Kg Olive\"") " END"},
+    {"OlioIntero", "CASE WHEN " MOLITO " THEN " INTERI("r.\"Kg Olio\"") " END"},
+    {"SansaIntera", "CASE WHEN " MOLITO " THEN " INTERI("r.Sansa") " END"},
+    {"AcquaCentesimi",
+     "CASE WHEN " MOLITO " THEN " CENTESIMI("r.AcqueReflue") " + " CENTESIMI("r.Plus") " END"},
+    {"ModelliFC", "CASE WHEN " MOLITO " AND r.ModelloF IN ('COMPILATO', 'STAMPATO') THEN 1 END"},
+    {"ModelliFS", "CASE WHEN " MOLITO " AND r.ModelloF = 'STAMPATO' THEN 1 END"},
+    {"ConsumoCentesimi", "CASE WHEN " MOLITO " THEN " CENTESIMI("r.Consumo") " END"},
+    {"Irregolari",
+     "CASE WHEN " MOLITO " AND NOT (" POSITIVO("r.\"Kg Olive\"") " AND "
+     POSITIVO("r.\"Kg Olio\"") " AND " POSITIVO("r.Sansa") " AND " REGOLARE("r.AcqueReflue")
+     " AND " REGOLARE("r.Plus") " AND " REGOLARE("r.Consumo") ") THEN 1 END"},
+};
+
+#undef REGOLARE
+#undef POSITIVO
+#undef CENTESIMI
+#undef INTERI
+#undef MOLITO
+// clang-format on
+
 // The lots' fields the figures read: a change of any other field leaves them as they are.
 const char *const Campi[] = {"NMovimento",
                              "TipoOlio",
@@ -68,6 +126,10 @@ const char *const Campi[] = {"NMovimento",
                              "CDeposito",
                              "Data Molitura",
                              "Data Scarico",
+                             "Data Entrata",
+                             "LINEA",
+                             "ModelloF",
+                             "Consumo",
                              "AcqueReflue",
                              "Plus",
                              "Kg Olive",
@@ -107,6 +169,65 @@ const FontePostura FontiPosture[] = {
 const char *const Trigger[] = {"TR_Movimenti_GiacenzeInserimento",
                                "TR_Movimenti_GiacenzeEliminazione",
                                "TR_Movimenti_GiacenzeModifica"};
+
+// The tanks' sums that the documents give, numbered after the lots' sources: oil bought from
+// producers (invoices, receipts) and from third parties, the transport documents' tank rows
+// (sold, or packaged when the document's reason is "L"; a row without its document counts in
+// neither), the tank a transport document's oil goes into, the sale-invoice rows, and the tank
+// operations into and out of a tank (a loss never loads, a category change never unloads). Each
+// adds up to two sums by tank.
+struct FonteDocumenti
+{
+    int fonte;
+    const char *tabella;
+    const char *campo;
+    const char *valori[2];
+};
+
+// The reason of a tank row's transport document, Null when the document is missing.
+#define CAUSALE_DDT "(SELECT d.CausaleScarico FROM \"DDT Vendita Olio\" AS d WHERE d.ID = r.IDDDT)"
+
+const FonteDocumenti FontiDocumenti[] = {
+    {3, "DocAcquisto", "IDPostura", {"r.Quantita", "NULL"}},
+    {4, "RicevuteAcquistoOlio", "IDPostura", {"r.Quantita", "NULL"}},
+    {5, "DocAcquistoOlioTerzi_Tab", "IDPostura", {"r.Qta", "NULL"}},
+    {6,
+     "DDTVenditaOlioPosture",
+     "IDPostura",
+     {"CASE WHEN " CAUSALE_DDT " <> 'L' THEN r.Quantita END",
+      "CASE WHEN " CAUSALE_DDT " = 'L' THEN r.Quantita END"}},
+    {7, "DDT Vendita Olio", "IDPosturaDest", {"r.Quantita", "NULL"}},
+    {8, "FattureVenditaOlio_Tab", "IDPostura", {"r.Qta", "NULL"}},
+    {9,
+     "TrasferimentoOlio",
+     "IDPosturaC",
+     {"CASE WHEN r.Causale <> 'Perdite o cali di olio' THEN r.Quantita END", "NULL"}},
+    {10,
+     "TrasferimentoOlio",
+     "IDPosturaS",
+     {"CASE WHEN r.Causale <> 'Cambio Categoria' THEN r.Quantita END", "NULL"}},
+};
+
+#undef CAUSALE_DDT
+
+// The documents' tables with the fields their sums read (a change of any other field leaves the
+// sums as they are), and the name part of their triggers.
+struct TabellaDocumenti
+{
+    const char *tabella;
+    const char *nome;
+    QStringList campi;
+};
+
+const TabellaDocumenti TabelleDocumenti[] = {
+    {"DocAcquisto", "DocAcquisto", {"IDPostura", "Quantita"}},
+    {"RicevuteAcquistoOlio", "RicevuteAcquistoOlio", {"IDPostura", "Quantita"}},
+    {"DocAcquistoOlioTerzi_Tab", "DocAcquistoOlioTerzi_Tab", {"IDPostura", "Qta"}},
+    {"DDTVenditaOlioPosture", "DDTVenditaOlioPosture", {"IDPostura", "IDDDT", "Quantita"}},
+    {"DDT Vendita Olio", "DDTVenditaOlio", {"ID", "IDPosturaDest", "Quantita", "CausaleScarico"}},
+    {"FattureVenditaOlio_Tab", "FattureVenditaOlio_Tab", {"IDPostura", "Qta"}},
+    {"TrasferimentoOlio", "TrasferimentoOlio", {"IDPosturaC", "IDPosturaS", "Causale", "Quantita"}},
+};
 
 QString quota(const char *nome)
 {
@@ -157,6 +278,23 @@ QString passi(const QString &r, const char *segno)
                 QStringLiteral("CustodiaScarico = CustodiaScarico %2 "
                                "COALESCE(%1.QuantitaBollettaCDeposito - %1.CDeposito, 0)")
                     .arg(r, s));
+    // The days, by day of intake and by day of milling, and line.
+    const auto giorno = [&](const QString &data, const Colonna *colonne, size_t n) {
+        const QString g = QStringLiteral("substr(%1.\"%2\", 1, 10)").arg(r, data);
+        const QString condizione = QStringLiteral("%1.\"%2\" IS NOT NULL").arg(r, data);
+        const QString chiaveGiorno = QStringLiteral("Giorno = %1 AND Linea IS %2.LINEA").arg(g, r);
+        QStringList valori;
+        for (size_t c = 0; c < n; ++c)
+            valori << QStringLiteral("%1 = %1 %2 COALESCE(%3, 0)")
+                          .arg(QString::fromLatin1(colonne[c].nome), s, riga(colonne[c].valore, r));
+        return QStringLiteral("INSERT INTO GiacenzeLottiGiorni (Giorno, Linea) SELECT %1, "
+                              "%2.LINEA WHERE %3 AND NOT EXISTS (SELECT 1 FROM "
+                              "GiacenzeLottiGiorni WHERE %4); UPDATE GiacenzeLottiGiorni SET %5 "
+                              "WHERE %3 AND %4; ")
+            .arg(g, r, condizione, chiaveGiorno, valori.join(QStringLiteral(", ")));
+    };
+    sql += giorno(QStringLiteral("Data Entrata"), ColonneEntrata, std::size(ColonneEntrata));
+    sql += giorno(QStringLiteral("Data Molitura"), ColonneMolitura, std::size(ColonneMolitura));
     // The tanks, one row per source and tank.
     for (int f = 0; f < int(std::size(FontiPosture)); ++f) {
         const FontePostura &fp = FontiPosture[f];
@@ -171,6 +309,46 @@ QString passi(const QString &r, const char *segno)
                               "WHERE NOT EXISTS (SELECT 1 FROM GiacenzeLottiPosture WHERE %3); "
                               "UPDATE GiacenzeLottiPosture SET %4 WHERE %3; ")
                    .arg(QString::number(f), postura, dove, valori.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+
+// The statements that add (`segno` "+") or take away ("-") the row `r` ("NEW" or "OLD") of the
+// documents' table `tabella`.
+QString passiDocumenti(const char *tabella, const QString &r, const char *segno)
+{
+    const QString s = QString::fromLatin1(segno);
+    QString sql;
+    for (const FonteDocumenti &fd : FontiDocumenti) {
+        if (qstrcmp(fd.tabella, tabella) != 0)
+            continue;
+        const QString postura = QStringLiteral("%1.%2").arg(r, quota(fd.campo));
+        const QString dove =
+            QStringLiteral("Fonte = %1 AND Postura IS %2").arg(fd.fonte).arg(postura);
+        sql += QStringLiteral("INSERT INTO GiacenzeLottiPosture (Fonte, Postura) SELECT %1, %2 "
+                              "WHERE NOT EXISTS (SELECT 1 FROM GiacenzeLottiPosture WHERE %3); "
+                              "UPDATE GiacenzeLottiPosture SET S1 = S1 %4 COALESCE(%5, 0), S2 = "
+                              "S2 %4 COALESCE(%6, 0) WHERE %3; ")
+                   .arg(QString::number(fd.fonte), postura, dove, s, riga(fd.valori[0], r),
+                        riga(fd.valori[1], r));
+    }
+    // A transport document's reason decides where each of its tank rows counts: the rows of the
+    // document (by its identifier) are taken away with the old reason and added with the new.
+    if (qstrcmp(tabella, "DDT Vendita Olio") == 0) {
+        const QString righe = QStringLiteral("FROM DDTVenditaOlioPosture AS p WHERE p.IDDDT = "
+                                             "%1.ID")
+                                  .arg(r);
+        sql += QStringLiteral(
+                   "INSERT INTO GiacenzeLottiPosture (Fonte, Postura) SELECT DISTINCT 6, "
+                   "p.IDPostura %1 AND NOT EXISTS (SELECT 1 FROM GiacenzeLottiPosture AS g WHERE "
+                   "g.Fonte = 6 AND g.Postura IS p.IDPostura); "
+                   "UPDATE GiacenzeLottiPosture SET S1 = S1 %3 (SELECT TOTAL(CASE WHEN "
+                   "%2.CausaleScarico <> 'L' THEN p.Quantita END) %1 AND p.IDPostura IS "
+                   "GiacenzeLottiPosture.Postura), S2 = S2 %3 (SELECT TOTAL(CASE WHEN "
+                   "%2.CausaleScarico = 'L' THEN p.Quantita END) %1 AND p.IDPostura IS "
+                   "GiacenzeLottiPosture.Postura) WHERE Fonte = 6 AND EXISTS (SELECT 1 %1 AND "
+                   "p.IDPostura IS GiacenzeLottiPosture.Postura); ")
+                   .arg(righe, r, s);
     }
     return sql;
 }
@@ -198,6 +376,54 @@ bool lottiCompleti(db::Database &db)
     return true;
 }
 
+// Whether every documents' table is there with the fields its sums read: the documents' sums
+// are kept only then, all of them.
+bool documentiCompleti(db::Database &db)
+{
+    for (const TabellaDocumenti &t : TabelleDocumenti) {
+        QSet<QString> campi;
+        auto st = db.query(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"),
+                           {QString::fromLatin1(t.tabella)});
+        while (st.next())
+            campi.insert(st.value(0).toString());
+        if (campi.isEmpty())
+            return false;
+        for (const QString &c : t.campi)
+            if (!campi.contains(c.toLower()))
+                return false;
+    }
+    return true;
+}
+
+// The names and statements of the documents' triggers, as the schema stores them.
+std::vector<std::pair<QString, QString>> triggerDocumenti()
+{
+    std::vector<std::pair<QString, QString>> t;
+    for (const TabellaDocumenti &d : TabelleDocumenti) {
+        const QString tabella = quota(d.tabella);
+        const QString nome = QStringLiteral("TR_%1_Giacenze").arg(QString::fromLatin1(d.nome));
+        QStringList campi;
+        for (const QString &c : d.campi)
+            campi << db::Database::quoteIdentifier(c);
+        t.emplace_back(nome + QStringLiteral("Inserimento"),
+                       QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
+                           .arg(db::Database::quoteIdentifier(nome + QStringLiteral("Inserimento")),
+                                tabella, passiDocumenti(d.tabella, QStringLiteral("NEW"), "+")));
+        t.emplace_back(
+            nome + QStringLiteral("Eliminazione"),
+            QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
+                .arg(db::Database::quoteIdentifier(nome + QStringLiteral("Eliminazione")), tabella,
+                     passiDocumenti(d.tabella, QStringLiteral("OLD"), "-")));
+        t.emplace_back(nome + QStringLiteral("Modifica"),
+                       QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4%5 END")
+                           .arg(db::Database::quoteIdentifier(nome + QStringLiteral("Modifica")),
+                                campi.join(QStringLiteral(", ")), tabella,
+                                passiDocumenti(d.tabella, QStringLiteral("OLD"), "-"),
+                                passiDocumenti(d.tabella, QStringLiteral("NEW"), "+")));
+    }
+    return t;
+}
+
 // The statements that make the triggers, as the schema stores them.
 QStringList trigger()
 {
@@ -220,7 +446,7 @@ QStringList trigger()
 QStringList Tabelle()
 {
     return {QStringLiteral("GiacenzeLotti"), QStringLiteral("GiacenzeLottiMesi"),
-            QStringLiteral("GiacenzeLottiPosture")};
+            QStringLiteral("GiacenzeLottiGiorni"), QStringLiteral("GiacenzeLottiPosture")};
 }
 
 bool DaCompletare(db::Database &db)
@@ -240,6 +466,13 @@ bool DaCompletare(db::Database &db)
                       {QString::fromLatin1(Trigger[i])})
                 .toString() != attesi[i])
             return lottiCompleti(db);
+    if (documentiCompleti(db))
+        for (const auto &[nome, sql] : triggerDocumenti())
+            if (db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                         "AND name = ?"),
+                          {nome})
+                    .toString() != sql)
+                return lottiCompleti(db);
     return false;
 }
 
@@ -249,6 +482,9 @@ void Completa(db::Database &db)
         return;
     for (const char *t : Trigger)
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quota(t)));
+    for (const auto &[nome, sql] : triggerDocumenti())
+        db.execute(
+            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(db::Database::quoteIdentifier(nome)));
     for (const QString &t : Tabelle())
         db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
 
@@ -285,6 +521,40 @@ void Completa(db::Database &db)
         " WHERE \"Data Scarico\" IS NOT NULL AND QuantitaBollettaCDeposito > 0"
         ") GROUP BY mese"));
 
+    {
+        // Every column of both dates, each date's rows giving Null to the other's columns.
+        QStringList definizioni, nomiGiorni, entrata, molitura, totali;
+        for (const Colonna &c : ColonneEntrata) {
+            nomiGiorni << QString::fromLatin1(c.nome);
+            entrata << QString::fromLatin1(c.valore);
+            molitura << QStringLiteral("NULL");
+        }
+        for (const Colonna &c : ColonneMolitura) {
+            nomiGiorni << QString::fromLatin1(c.nome);
+            entrata << QStringLiteral("NULL");
+            molitura << QString::fromLatin1(c.valore);
+        }
+        for (int i = 0; i < nomiGiorni.size(); ++i) {
+            definizioni << QStringLiteral("%1 DOUBLE NOT NULL DEFAULT 0").arg(nomiGiorni[i]);
+            totali << QStringLiteral("TOTAL(v%1)").arg(i);
+            entrata[i] += QStringLiteral(" AS v%1").arg(i);
+        }
+        db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiGiorni (Giorno TEXT NOT NULL, Linea, "
+                                  "%1)")
+                       .arg(definizioni.join(QStringLiteral(", "))));
+        db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiGiorni_Giorno ON "
+                                  "GiacenzeLottiGiorni (Giorno, Linea)"));
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO GiacenzeLottiGiorni (Giorno, Linea, %1) SELECT giorno, linea, %2 "
+                "FROM (SELECT substr(r.\"Data Entrata\", 1, 10) AS giorno, r.LINEA AS linea, "
+                "%3 FROM Movimenti AS r WHERE r.\"Data Entrata\" IS NOT NULL UNION ALL "
+                "SELECT substr(r.\"Data Molitura\", 1, 10), r.LINEA, %4 FROM Movimenti AS r "
+                "WHERE r.\"Data Molitura\" IS NOT NULL) GROUP BY giorno, linea")
+                .arg(nomiGiorni.join(QStringLiteral(", ")), totali.join(QStringLiteral(", ")),
+                     entrata.join(QStringLiteral(", ")), molitura.join(QStringLiteral(", "))));
+    }
+
     db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiPosture (Fonte INTEGER NOT NULL, Postura "
                               "INTEGER, S1 DOUBLE NOT NULL DEFAULT 0, S2 DOUBLE NOT NULL DEFAULT "
                               "0, S3 DOUBLE NOT NULL DEFAULT 0)"));
@@ -301,6 +571,26 @@ void Completa(db::Database &db)
 
     for (const QString &t : trigger())
         db.execute(t);
+
+    if (!documentiCompleti(db))
+        return;
+    for (const FonteDocumenti &fd : FontiDocumenti)
+        db.execute(QStringLiteral("INSERT INTO GiacenzeLottiPosture (Fonte, Postura, S1, S2, S3) "
+                                  "SELECT %1, r.%2, TOTAL(%3), TOTAL(%4), 0 FROM %5 AS r GROUP BY "
+                                  "r.%2")
+                       .arg(QString::number(fd.fonte), quota(fd.campo),
+                            QString::fromLatin1(fd.valori[0]), QString::fromLatin1(fd.valori[1]),
+                            quota(fd.tabella)));
+    for (const auto &[nome, sql] : triggerDocumenti())
+        db.execute(sql);
+}
+
+bool FigureDocumenti(db::Database &db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                {triggerDocumenti().back().first})
+        .isValid();
 }
 
 } // namespace GiacenzeLotti

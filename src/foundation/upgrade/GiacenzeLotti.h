@@ -4,7 +4,8 @@ namespace db {
 class Database;
 }
 
-// Running figures of the lots, kept by triggers declared with the schema so that every writer of
+// Running figures of the lots (and of the documents that load and unload the tanks), kept by
+// triggers declared with the schema so that every writer of
 // `Movimenti` (this program on any workstation, older code paths, a repair by hand) keeps them in
 // step inside its own transaction:
 // - `GiacenzeLotti`, one row per oil type and olive kind as the lots hold them (an empty type or
@@ -13,11 +14,19 @@ class Database;
 // - `GiacenzeLottiMesi`, one row per month ("yyyy-MM" of the date), with the custody oil loaded
 //   by month of milling and unloaded by month of withdrawal, and the waste water and its surplus
 //   by month of milling;
+// - `GiacenzeLottiGiorni`, one row per day ("yyyy-MM-dd" of the date), with the olives taken in
+//   by day of intake and the milled olives (state milled or unloaded), oil and pomace by day of
+//   milling, that the lot desk's day and month columns read;
 // - `GiacenzeLottiPosture`, one row per source (`Fonte`) and tank (`Postura`, an empty one
 //   included) with up to three sums (`S1`..`S3`) that the tanks' content reads over the whole
 //   season: source 0 by the tank that received the oil (own olives, bought olives, custody oil),
 //   1 by the tank custody oil is drawn from (custody put in, custody still held), 2 by the tank
-//   of the fee paid in oil.
+//   of the fee paid in oil; and, when the archive holds every document table, the documents'
+//   sources by their tank field: 3 oil bought on producers' invoices, 4 on their receipts, 5
+//   from third parties, 6 the transport documents' tank rows (S1 sold, S2 packaged: reason
+//   "L"; a row without its document in neither), 7 the tank a transport document's oil goes
+//   into, 8 the sale-invoice rows, 9 the tank operations into a tank (losses left out), 10 out
+//   of it (category changes left out).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
@@ -34,5 +43,9 @@ bool DaCompletare(db::Database &db);
 // Makes the tables and triggers anew and fills the tables from the lots, inside the caller's
 // transaction. Does nothing on an archive without the lots' table or one of the fields read.
 void Completa(db::Database &db);
+
+// Whether the documents' sources are kept in `GiacenzeLottiPosture` (every document table was
+// there when the figures were made).
+bool FigureDocumenti(db::Database &db);
 
 } // namespace GiacenzeLotti
