@@ -23,35 +23,9 @@ namespace {
 
 constexpr int Volte = 9;
 
-// The raw side: the same grouped queries the content runs, summed in plain doubles.
-const char *const Sorgenti[] = {
-    "SELECT IDPostura, SUM(CASE WHEN OliveAcquistate = 0 AND ClienteID = 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN OliveAcquistate <> 0 AND ClienteID = 0 THEN \"Kg Olio\" END),"
-    " SUM(CASE WHEN ClienteID > 0 THEN QuantitaBollettaCDeposito END) FROM Movimenti %1"
-    " GROUP BY IDPostura",
-    "SELECT IDPosturaScarico, SUM(CASE WHEN QuantitaBollettaCDeposito >= 0 AND CDeposito >= 0"
-    " AND ClienteID > 0 THEN QuantitaBollettaCDeposito END), SUM(CASE WHEN"
-    " QuantitaBollettaCDeposito >= 0 AND CDeposito >= 0 AND ClienteID > 0 THEN CDeposito END)"
-    " FROM Movimenti %1 GROUP BY IDPosturaScarico",
-    "SELECT IDPosturaMolenda, SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END)"
-    " FROM Movimenti %1 GROUP BY IDPosturaMolenda",
-    "SELECT IDPostura, SUM(Quantita) FROM DocAcquisto %1 GROUP BY IDPostura",
-    "SELECT IDPostura, SUM(Quantita) FROM RicevuteAcquistoOlio %1 GROUP BY IDPostura",
-    "SELECT IDPostura, SUM(Qta) FROM DocAcquistoOlioTerzi_Tab %1 GROUP BY IDPostura",
-    "SELECT p.IDPostura, SUM(CASE WHEN d.CausaleScarico <> 'L' THEN p.Quantita END),"
-    " SUM(CASE WHEN d.CausaleScarico = 'L' THEN p.Quantita END) FROM DDTVenditaOlioPosture AS p"
-    " LEFT JOIN \"DDT Vendita Olio\" AS d ON p.IDDDT = d.ID %1 GROUP BY p.IDPostura",
-    "SELECT IDPosturaDest, SUM(Quantita) FROM \"DDT Vendita Olio\" %1 GROUP BY IDPosturaDest",
-    "SELECT IDPostura, SUM(Qta) FROM FattureVenditaOlio_Tab %1 GROUP BY IDPostura",
-    "SELECT IDPosturaC, SUM(CASE WHEN Causale <> 'Perdite o cali di olio' THEN Quantita END)"
-    " FROM TrasferimentoOlio %1 GROUP BY IDPosturaC",
-    "SELECT IDPosturaS, SUM(CASE WHEN Causale <> 'Cambio Categoria' THEN Quantita END)"
-    " FROM TrasferimentoOlio %1 GROUP BY IDPosturaS",
-};
-const char *const CampiPostura[] = {
-    "IDPostura",   "IDPosturaScarico", "IDPosturaMolenda", "IDPostura",  "IDPostura", "IDPostura",
-    "p.IDPostura", "IDPosturaDest",    "IDPostura",        "IDPosturaC", "IDPosturaS"};
-constexpr int N = int(std::size(Sorgenti));
+// The raw side: the sources' running figures by tank that the content reads (eleven sources,
+// up to three sums each), summed in plain doubles.
+constexpr int N = 11;
 
 struct Grezzo
 {
@@ -85,22 +59,14 @@ void tutteGrezze(sqlite3 *h, bool una, qint64 id, std::map<qint64, Grezzo> &somm
         }
     }
     for (int s = 0; s < N; ++s) {
-        // Every tank at once: every source comes from its running figures by tank, as the
-        // program reads them.
-        const bool tenute = !una;
+        // Every source comes from its running figures by tank, as the program reads them.
         const QByteArray sql =
-            tenute
-                ? QByteArray("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture"
-                             " WHERE Fonte = ?")
-                : QString::fromLatin1(Sorgenti[s])
-                      .arg(una ? QStringLiteral("WHERE %1 = ?").arg(QLatin1String(CampiPostura[s]))
-                               : QString())
-                      .toUtf8();
+            QByteArray("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture WHERE Fonte = ?") +
+            (una ? QByteArray(" AND Postura = ?") : QByteArray());
         bench::QueryGrezza q(h, sql.constData());
+        q.bind(1, qint64(s));
         if (una)
-            q.bind(1, id);
-        if (tenute)
-            q.bind(1, qint64(s));
+            q.bind(2, id);
         while (q.next()) {
             if (q.value(0).isNull())
                 continue;

@@ -122,8 +122,9 @@ struct Somme
     double v[NumeroSorgenti][3] = {};
 };
 
-// The sources as running figures by tank, kept by the archive's triggers: every tank at once
-// then reads a few hundred rows instead of the season's lots and documents. The lots' sources
+// The sources as running figures by tank, kept by the archive's triggers in the transaction that
+// writes a lot or a document: every tank at once then reads a few hundred rows, and one tank a
+// row per source, instead of the season's lots and documents. The lots' sources
 // (the first three) are kept whenever the figures' table is there, the documents' when the
 // archive held every document table as the figures were made.
 constexpr int SorgentiLotti = 3;
@@ -131,10 +132,9 @@ constexpr int SorgentiLotti = 3;
 // Runs every source, for one tank (`id`) or all, adding the sums to `somme` by tank.
 void leggiSorgenti(db::Database &db, const qint32 *id, std::map<qint32, Somme> &somme)
 {
-    const bool lotti =
-        !id && db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                        "name = 'GiacenzeLottiPosture'"))
-                   .isValid();
+    const bool lotti = db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = "
+                                                "'table' AND name = 'GiacenzeLottiPosture'"))
+                           .isValid();
     const bool documenti = lotti && GiacenzeLotti::FigureDocumenti(db);
     for (int s = 0; s < NumeroSorgenti; ++s) {
         const bool tenute = s < SorgentiLotti ? lotti : documenti;
@@ -144,6 +144,10 @@ void leggiSorgenti(db::Database &db, const qint32 *id, std::map<qint32, Somme> &
             sql = QStringLiteral("SELECT Postura, S1, S2, S3 FROM GiacenzeLottiPosture WHERE "
                                  "Fonte = ?");
             parametri << s;
+            if (id) {
+                sql += QStringLiteral(" AND Postura = ?");
+                parametri << *id;
+            }
         } else {
             if (id) {
                 sql += QStringLiteral(" WHERE %1 = ?").arg(QLatin1String(Sorgenti[s].campo));
