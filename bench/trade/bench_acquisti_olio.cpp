@@ -12,6 +12,7 @@
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "SerieGrezza.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -325,52 +326,23 @@ int main(int argc, char **argv)
                                      {QStringLiteral("NumeriDocumentoChiusi")})
                               .isNull();
             }
-            const QString dal = QStringLiteral("2024-01-01");
-            QStringList parti;
-            QVariantList valori;
-            // One part per table: its highest number or date, or the row holding `numero`.
-            const auto parte = [&](const QString &campoNumero, const QString &campoData,
-                                   const QString &da) {
-                const int k = int(parti.size());
-                if (lettura == Lettura::Numero)
-                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoNumero) + da;
-                else if (lettura == Lettura::Data)
-                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoData) + da;
-                else {
-                    parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(k).arg(campoData) +
-                                 da + QStringLiteral(" AND %1 = ? LIMIT 1)").arg(campoNumero);
-                    valori << numero;
-                }
-            };
-            for (const Tabella &t : unico ? famiglia : famiglia.first(1)) {
-                QString tipo;
-                if (t.tipo) {
-                    tipo = QStringLiteral(" COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND");
-                    valori << QString::fromLatin1(t.tipo);
-                }
-                valori << dal;
-                parte(QStringLiteral("\"%1\"").arg(QLatin1String(t.numero)),
-                      QStringLiteral("\"%1\"").arg(QLatin1String(t.data)),
-                      QStringLiteral(" FROM \"%1\" WHERE%2 \"%3\" >= ?")
-                          .arg(QLatin1String(t.nome), tipo, QLatin1String(t.data)));
-                if (chiusi) {
-                    valori << QString::fromLatin1(t.nome);
-                    if (t.tipo)
-                        valori << QString::fromLatin1(t.tipo);
-                    valori << dal;
-                    parte(QStringLiteral("\"Numero\""), QStringLiteral("\"Data\""),
-                          QStringLiteral(" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ?"
-                                         " AND%1 \"Data\" >= ?")
-                              .arg(t.tipo ? QStringLiteral(" COALESCE(\"Tipo\", '') COLLATE"
-                                                           " NOCASE IN (?) AND")
-                                          : QString()));
-                }
+            std::vector<bench::TabellaSerie> tabelle;
+            for (const Tabella &t : unico ? famiglia : famiglia.first(1))
+                tabelle.push_back(
+                    {t.nome, t.numero, t.data,
+                     t.tipo ? QStringList{QString::fromLatin1(t.tipo)} : QStringList()});
+            bench::SerieGrezza serie(numeri, std::move(tabelle), QStringLiteral("2024-01-01"));
+            switch (lettura) {
+            case Lettura::Numero:
+                serie.massimo(chiusi);
+                break;
+            case Lettura::Data:
+                serie.ultimaData(chiusi);
+                break;
+            case Lettura::Occupante:
+                serie.occupato(chiusi, numero);
+                break;
             }
-            QString sql = parti.join(QStringLiteral(" UNION ALL "));
-            if (lettura == Lettura::Occupante)
-                sql += QStringLiteral(" LIMIT 1");
-            const QByteArray testo = sql.toUtf8();
-            return numeri.corri(testo.constData(), valori);
         };
         const auto proponiGrezzo = [&](std::span<const Tabella> famiglia) {
             serieGrezza(famiglia, Lettura::Numero);
