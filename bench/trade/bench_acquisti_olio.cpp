@@ -12,6 +12,7 @@
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "SerieGrezza.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -262,9 +263,12 @@ int main(int argc, char **argv)
         bench::esegui(h, "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" VARCHAR(60) "
                          "NOT NULL COLLATE NOCASE, \"Anno\" INTEGER NOT NULL, \"Numero\" INTEGER "
                          "NOT NULL, PRIMARY KEY (\"Serie\", \"Anno\", \"Numero\"))");
-        // The closed seasons' numbers, as the first numbering in an archive in use leaves it:
-        // made inside a store that is rolled back, it would change the schema at every round.
+        // The closed seasons' numbers and their indexes, as the first numbering in an archive
+        // in use leaves them: made inside a store that is rolled back, they would change the
+        // schema at every round (and make every prepared statement compile again).
         bench::esegui(h, TabellaNumeriChiusi);
+        bench::esegui(h, bench::RegistroNumeri::IndiceChiusiNumero);
+        bench::esegui(h, bench::RegistroNumeri::IndiceChiusiData);
 
         // A milled lot of a producer in the registry with custody oil to buy.
         const qint64 lotto =
@@ -298,73 +302,60 @@ int main(int argc, char **argv)
             {"DocVarie", "NDoc", "DataDoc", "AUTOFATTURA"}};
         bench::StatementiGrezzi numeri(h);
         enum class Lettura { Numero, Data, Occupante };
+        // The settings read by the last full read, for the check the store makes after writing
+        // (the numbering reads them once per store).
+        bool unico = false, chiusi = false;
         const auto serieGrezza = [&](std::span<const Tabella> famiglia, Lettura lettura,
-                                     qint64 numero = 0) {
-            numeri.corri("SELECT * FROM \"Parametri\" LIMIT 1");
-            bool unico = false;
-            {
-                bench::QueryGrezza &p = numeri.prepara("SELECT * FROM \"Parametri\" LIMIT 1");
-                if (p.next())
-                    for (int c = 0; c < p.columnCount(); ++c)
-                        if (qstricmp(sqlite3_column_name(p.handle(), c), "NumeratoreUnico") == 0)
-                            unico =
-                                p.value(c).toString().trimmed().toUpper() == QLatin1String("SI") ||
-                                p.value(c).toLongLong() != 0;
+                                     qint64 numero = 0, bool rileggi = true) {
+            if (rileggi) {
+                numeri.corri("SELECT * FROM \"Parametri\" LIMIT 1");
+                unico = false;
+                {
+                    bench::QueryGrezza &p = numeri.prepara("SELECT * FROM \"Parametri\" LIMIT 1");
+                    if (p.next())
+                        for (int c = 0; c < p.columnCount(); ++c)
+                            if (qstricmp(sqlite3_column_name(p.handle(), c), "NumeratoreUnico") ==
+                                0)
+                                unico = p.value(c).toString().trimmed().toUpper() ==
+                                            QLatin1String("SI") ||
+                                        p.value(c).toLongLong() != 0;
+                }
+                chiusi = !numeri
+                              .corri("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "AND lower(name) = lower(?)",
+                                     {QStringLiteral("NumeriDocumentoChiusi")})
+                              .isNull();
             }
-            const bool chiusi = !numeri
-                                     .corri("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                            "AND lower(name) = lower(?)",
-                                            {QStringLiteral("NumeriDocumentoChiusi")})
-                                     .isNull();
-            const QString dal = QStringLiteral("2024-01-01");
-            QStringList parti;
-            QVariantList valori;
-            // One part per table: its highest number or date, or the row holding `numero`.
-            const auto parte = [&](const QString &campoNumero, const QString &campoData,
-                                   const QString &da) {
-                const int k = int(parti.size());
-                if (lettura == Lettura::Numero)
-                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoNumero) + da;
-                else if (lettura == Lettura::Data)
-                    parti << QStringLiteral("SELECT MAX(%1)").arg(campoData) + da;
-                else {
-                    parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(k).arg(campoData) +
-                                 da + QStringLiteral(" AND %1 = ? LIMIT 1)").arg(campoNumero);
-                    valori << numero;
-                }
-            };
-            for (const Tabella &t : unico ? famiglia : famiglia.first(1)) {
-                QString tipo;
-                if (t.tipo) {
-                    tipo = QStringLiteral(" COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND");
-                    valori << QString::fromLatin1(t.tipo);
-                }
-                valori << dal;
-                parte(QStringLiteral("\"%1\"").arg(QLatin1String(t.numero)),
-                      QStringLiteral("\"%1\"").arg(QLatin1String(t.data)),
-                      QStringLiteral(" FROM \"%1\" WHERE%2 \"%3\" >= ?")
-                          .arg(QLatin1String(t.nome), tipo, QLatin1String(t.data)));
-                if (chiusi) {
-                    valori << QString::fromLatin1(t.nome);
-                    if (t.tipo)
-                        valori << QString::fromLatin1(t.tipo);
-                    valori << dal;
-                    parte(QStringLiteral("\"Numero\""), QStringLiteral("\"Data\""),
-                          QStringLiteral(" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ?"
-                                         " AND%1 \"Data\" >= ?")
-                              .arg(t.tipo ? QStringLiteral(" COALESCE(\"Tipo\", '') COLLATE"
-                                                           " NOCASE IN (?) AND")
-                                          : QString()));
-                }
+            std::vector<bench::TabellaSerie> tabelle;
+            for (const Tabella &t : unico ? famiglia : famiglia.first(1))
+                tabelle.push_back(
+                    {t.nome, t.numero, t.data,
+                     t.tipo ? QStringList{QString::fromLatin1(t.tipo)} : QStringList()});
+            bench::SerieGrezza serie(numeri, std::move(tabelle), QStringLiteral("2024-01-01"));
+            switch (lettura) {
+            case Lettura::Numero:
+                serie.massimo(chiusi);
+                break;
+            case Lettura::Data:
+                serie.ultimaData(chiusi);
+                break;
+            case Lettura::Occupante:
+                serie.occupato(chiusi, numero);
+                break;
             }
-            QString sql = parti.join(QStringLiteral(" UNION ALL "));
-            if (lettura == Lettura::Occupante)
-                sql += QStringLiteral(" LIMIT 1");
-            const QByteArray testo = sql.toUtf8();
-            return numeri.corri(testo.constData(), valori);
         };
         const auto proponiGrezzo = [&](std::span<const Tabella> famiglia) {
             serieGrezza(famiglia, Lettura::Numero);
+        };
+        // The register's key of a series as the season's settings give it: the family's when
+        // one counter numbers the family (a fresh archive's default), else its first table's.
+        const bool numeratoreUnico = [&] {
+            const QVariant v = db->scalar(QStringLiteral("SELECT \"NumeratoreUnico\" FROM "
+                                                         "\"Parametri\" LIMIT 1"));
+            return v.toString().trimmed().toUpper() == QLatin1String("SI") || v.toLongLong() != 0;
+        }();
+        const auto chiaveSerie = [&](const char *famiglia, const char *tabella) {
+            return QString::fromLatin1(numeratoreUnico ? famiglia : tabella);
         };
 
         bench::intestazione("Acquisto olio");
@@ -408,12 +399,8 @@ int main(int argc, char **argv)
         // The number each round's store takes (every round is rolled back).
         const qint64 numeroRicevuta =
             AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
-        const char *const IndiceChiusiNumero =
-            "CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Numero\" ON "
-            "\"NumeriDocumentoChiusi\" (\"Tabella\", \"Numero\")";
-        const char *const IndiceChiusiData =
-            "CREATE INDEX IF NOT EXISTS \"IX_NumeriDocumentoChiusi_Data\" ON "
-            "\"NumeriDocumentoChiusi\" (\"Tabella\", \"Data\")";
+        const char *const IndiceChiusiNumero = bench::RegistroNumeri::IndiceChiusiNumero;
+        const char *const IndiceChiusiData = bench::RegistroNumeri::IndiceChiusiData;
         const auto salvaAcquisto = bench::confronta(
             "Salva una ricevuta", VolteAcquisti,
             [&] {
@@ -459,20 +446,19 @@ int main(int argc, char **argv)
                 eseguiGrezzo(h, bench::RegistroNumeri::CreaChiusi, {});
                 eseguiGrezzo(h, IndiceChiusiNumero, {});
                 eseguiGrezzo(h, IndiceChiusiData, {});
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
                 serieGrezza(serieRicevute, Lettura::Data);
-                serieGrezza(serieRicevute, Lettura::Occupante, numero);
-                eseguiGrezzo(h, bench::RegistroNumeri::Dimentica,
-                             {QStringLiteral("FAMIGLIA:RICEVUTA"), 2024, numero});
-                eseguiGrezzo(h, bench::RegistroNumeri::Registra,
-                             {QStringLiteral("FAMIGLIA:RICEVUTA"), 2024, numero});
+                serieGrezza(serieRicevute, Lettura::Occupante, numero, false);
+                const QString chiave =
+                    chiaveSerie("FAMIGLIA:RICEVUTA", "TABELLA:RicevuteAcquistoOlio");
+                eseguiGrezzo(h, bench::RegistroNumeri::Dimentica, {chiave, 2024, numero});
+                eseguiGrezzo(h, bench::RegistroNumeri::Registra, {chiave, 2024, numero});
                 eseguiGrezzo(h,
                              "INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data, Ora, "
                              "IDPRODUTTORE, TIPOOLIO, QUANTITA, ACIDITA, IDPostura, IDMovimento, "
                              "Fatturata) VALUES (?, ?, '2025-01-31', '10:00:00', ?, ?, 10, 0.3, "
                              "1, ?, 0)",
                              {id, numero, l->produttore, tipi[voce].nome, lotto});
-                serieGrezza(serieRicevute, Lettura::Occupante, numero);
+                serieGrezza(serieRicevute, Lettura::Occupante, numero, false);
                 eseguiGrezzo(h,
                              "UPDATE Movimenti SET NDocAcquisto = ?, NRicevutaAcquistoOlio = ?, "
                              "DataAcquistoOlio = '2025-01-31', \"acquisto olio\" = 'FRANTOIO', "
@@ -641,11 +627,18 @@ int main(int argc, char **argv)
                              "LIMIT 1",
                              {nLotto, numero});
                 eseguiGrezzo(h, "DELETE FROM RicevuteAcquistoOlio WHERE ID = ?", {daEliminare});
+                // The number let go in the register of the receipts' series, as the numbering
+                // does: the series from the settings, the register made sure of, the settings
+                // read again for the series' start.
                 eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                eseguiGrezzo(h,
-                             "DELETE FROM NumeriDocumento WHERE Serie = 'prova' AND Anno = 2025 "
-                             "AND Numero = ?",
-                             {numero});
+                eseguiGrezzo(h, bench::RegistroNumeri::Crea, {});
+                eseguiGrezzo(h, bench::RegistroNumeri::CreaChiusi, {});
+                eseguiGrezzo(h, IndiceChiusiNumero, {});
+                eseguiGrezzo(h, IndiceChiusiData, {});
+                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
+                eseguiGrezzo(h, bench::RegistroNumeri::Dimentica,
+                             {chiaveSerie("FAMIGLIA:RICEVUTA", "TABELLA:RicevuteAcquistoOlio"),
+                              2024, numero});
                 bench::esegui(h, "ROLLBACK");
             });
 
@@ -837,43 +830,20 @@ int main(int argc, char **argv)
                     q.next();
                     id = q.intero(0) + 1;
                 }
+                // The numbering as it runs in the store: the series from the settings, the
+                // register made sure of, the series' latest date and whether the number is
+                // taken (in every table of the family when one counter numbers it), the number
+                // registered, then checked written after the document.
                 eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                bench::esegui(h, "CREATE TABLE IF NOT EXISTS \"NumeriDocumento\" (\"Serie\" "
-                                 "VARCHAR(60) NOT NULL COLLATE NOCASE, \"Anno\" INTEGER NOT "
-                                 "NULL, \"Numero\" INTEGER NOT NULL, PRIMARY KEY (\"Serie\", "
-                                 "\"Anno\", \"Numero\"))");
-                bench::esegui(h, TabellaNumeriChiusi);
-                eseguiGrezzo(h, "SELECT * FROM Parametri LIMIT 1", {});
-                const char *chiusi = "SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                     "lower(name) = lower('NumeriDocumentoChiusi')";
-                eseguiGrezzo(h, chiusi, {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(Data) FROM DocAcquistoOlioTerzi WHERE "
-                             "COALESCE(TipoDoc, '') COLLATE NOCASE IN ('AUTOFATTURA') AND Data "
-                             ">= '2024-01-01'",
-                             {});
-                eseguiGrezzo(h,
-                             "SELECT MAX(Data) FROM NumeriDocumentoChiusi WHERE Tabella = "
-                             "'DocAcquistoOlioTerzi' AND COALESCE(Tipo, '') COLLATE NOCASE IN "
-                             "('AUTOFATTURA') AND Data >= '2024-01-01'",
-                             {});
-                eseguiGrezzo(h, chiusi, {});
-                const char *numeroPreso =
-                    "SELECT Data FROM DocAcquistoOlioTerzi WHERE COALESCE(TipoDoc, '') COLLATE "
-                    "NOCASE IN ('AUTOFATTURA') AND Data >= '2024-01-01' AND NDoc = ? LIMIT 1";
-                eseguiGrezzo(h, numeroPreso, {numeroTerzi});
-                eseguiGrezzo(h,
-                             "SELECT Data FROM NumeriDocumentoChiusi WHERE Tabella = "
-                             "'DocAcquistoOlioTerzi' AND COALESCE(Tipo, '') COLLATE NOCASE IN "
-                             "('AUTOFATTURA') AND Data >= '2024-01-01' AND Numero = ? LIMIT 1",
-                             {numeroTerzi});
-                eseguiGrezzo(h,
-                             "DELETE FROM NumeriDocumento WHERE Serie = ? AND Anno = ? AND "
-                             "Numero = ?",
-                             {QString::fromLatin1(serieTerzi), annoTerzi, numeroTerzi});
-                eseguiGrezzo(h,
-                             "INSERT INTO NumeriDocumento (Serie, Anno, Numero) VALUES (?, ?, ?)",
-                             {QString::fromLatin1(serieTerzi), annoTerzi, numeroTerzi});
+                eseguiGrezzo(h, bench::RegistroNumeri::Crea, {});
+                eseguiGrezzo(h, bench::RegistroNumeri::CreaChiusi, {});
+                eseguiGrezzo(h, IndiceChiusiNumero, {});
+                eseguiGrezzo(h, IndiceChiusiData, {});
+                serieGrezza(serieAutofatture, Lettura::Data);
+                serieGrezza(serieAutofatture, Lettura::Occupante, numeroTerzi, false);
+                const QString chiave = chiaveSerie("FAMIGLIA:AUTOFATTURA", serieTerzi);
+                eseguiGrezzo(h, bench::RegistroNumeri::Dimentica, {chiave, annoTerzi, numeroTerzi});
+                eseguiGrezzo(h, bench::RegistroNumeri::Registra, {chiave, annoTerzi, numeroTerzi});
                 eseguiGrezzo(h,
                              "INSERT INTO DocAcquistoOlioTerzi (ID, NDOC, Data, Ora, TipoDoc, "
                              "Causale, IDClienteEsterno, DestinazioneMerci, Annotazioni, Aliq, "
@@ -884,8 +854,7 @@ int main(int argc, char **argv)
                              {id, numeroTerzi, QString::number(fornitoreTerzi),
                               totaliTerzi.totImponibile, totaliTerzi.totIva,
                               totaliTerzi.totDocumento});
-                eseguiGrezzo(h, chiusi, {});
-                eseguiGrezzo(h, numeroPreso, {numeroTerzi});
+                serieGrezza(serieAutofatture, Lettura::Occupante, numeroTerzi, false);
                 eseguiGrezzo(h, "DELETE FROM DocAcquistoOlioTerzi_Tab WHERE IDDoc = ?", {id});
                 for (const auto &g : terzi.righe) {
                     qint64 idRiga = 0;

@@ -10,6 +10,7 @@
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "SerieGrezza.h"
 #include "Stagione.h"
 
 #include "foundation/Formato.h"
@@ -100,24 +101,6 @@ void completaVendite(db::Database &db)
 const char *const ParametriSerie = "SELECT * FROM \"Parametri\" LIMIT 1";
 const char *const TabellaChiusi =
     "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)";
-const char *const UltimaData =
-    "SELECT MAX(\"Data\") FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
-    "NOCASE IN (?, ?) AND \"Data\" >= ?";
-const char *const UltimaDataChiusi =
-    "SELECT MAX(\"Data\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
-    "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
-const char *const Occupante =
-    "SELECT \"Data\" FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
-    "IN (?, ?) AND \"Data\" >= ? AND \"NFattura\" = ? LIMIT 1";
-const char *const OccupanteChiusi =
-    "SELECT \"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", "
-    "'') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ? AND \"Numero\" = ? LIMIT 1";
-const char *const Massimo =
-    "SELECT MAX(\"NFattura\") FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') "
-    "COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
-const char *const MassimoChiusi =
-    "SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND "
-    "COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?";
 const char *const SavepointApri = "SAVEPOINT annidata_1";
 const char *const SavepointChiudi = "RELEASE SAVEPOINT annidata_1";
 const char *const InserisciFattura =
@@ -233,10 +216,25 @@ int main(int argc, char **argv)
         const qint64 annoSerie = 2024;
         const QString tipo = QStringLiteral("Fattura");
         const QString nessunTipo = QString();
-        const QString tabella = QStringLiteral("FattureVenditaOlio");
         const QString giorno = QStringLiteral("2025-02-20");
         const QString giornoDopo = QStringLiteral("2025-02-21");
         bench::StatementiGrezzi grezzo(h);
+        // The tables the invoices' numbers are checked in: every invoice of the family when
+        // one counter numbers it, else the oil sale invoices alone.
+        const QVariant unico =
+            db->scalar(QStringLiteral("SELECT \"NumeratoreUnico\" FROM \"Parametri\" LIMIT 1"));
+        const bool famiglia =
+            unico.toString().trimmed().toUpper() == QLatin1String("SI") || unico.toLongLong() != 0;
+        std::vector<bench::TabellaSerie> tabelleSerie;
+        if (famiglia)
+            tabelleSerie = {{"FattureMolitura", "NFattura", "Data", {}},
+                            {"FatturaScaricoSansa", "NFattura", "Data", {}},
+                            {"FattureVenditaOlio", "NFattura", "Data", {tipo, nessunTipo}},
+                            {"DocVarie", "NDoc", "DataDoc", {QStringLiteral("FATTURA")}},
+                            {"DocVenditaOlive", "Numero", "Data", {}}};
+        else
+            tabelleSerie = {{"FattureVenditaOlio", "NFattura", "Data", {tipo, nessunTipo}}};
+        bench::SerieGrezza serie(grezzo, tabelleSerie, inizio);
         // Each round commits, as the office's store does; its invoices, rows, registrations and
         // the marks on the transport documents are undone untimed before the next round, so
         // that every round invoices the same documents.
@@ -343,8 +341,9 @@ int main(int argc, char **argv)
                         throw std::runtime_error("cliente mancante");
                 grezzo.corri(ParametriSerie);
                 grezzo.corri(ParametriSerie);
-                grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")});
-                grezzo.corri(UltimaData, {tipo, nessunTipo, inizio});
+                serie.ultimaData(
+                    !grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")})
+                         .isNull());
                 const qint64 base =
                     grezzo.corri("SELECT MAX(ID) FROM FattureVenditaOlio").toLongLong() + 1;
                 grezzo.corri("SELECT MAX(IDFattura) FROM FattureVenditaOlio_Tab");
@@ -353,28 +352,21 @@ int main(int argc, char **argv)
                 grezzo.corri(bench::RegistroNumeri::Crea);
                 grezzo.corri(bench::RegistroNumeri::CreaChiusi);
                 grezzo.corri(ParametriSerie);
-                grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")});
+                const bool chiusi =
+                    !grezzo.corri(TabellaChiusi, {QStringLiteral("NumeriDocumentoChiusi")})
+                         .isNull();
                 auto occupato = [&](qint64 n) {
-                    if (!grezzo.corri(Occupante, {tipo, nessunTipo, inizio, n}).isNull())
-                        return true;
-                    if (!grezzo.corri(OccupanteChiusi, {tabella, tipo, nessunTipo, inizio, n})
-                             .isNull())
+                    if (serie.occupato(chiusi, n))
                         return true;
                     grezzo.corri(bench::RegistroNumeri::Dimentica, {chiave, annoSerie, n});
                     return false;
                 };
                 for (std::size_t i = 0; i < gruppi.size(); ++i) {
                     const Gruppo &g = gruppi[i];
-                    grezzo.corri(UltimaData, {tipo, nessunTipo, inizio});
-                    grezzo.corri(UltimaDataChiusi, {tabella, tipo, nessunTipo, inizio});
+                    serie.ultimaData(chiusi);
                     qint64 numero = qint64(i) + 1;
                     if (occupato(numero)) {
-                        qint64 libero = std::max(
-                            {grezzo.corri(Massimo, {tipo, nessunTipo, inizio}).toLongLong() + 1,
-                             grezzo.corri(MassimoChiusi, {tabella, tipo, nessunTipo, inizio})
-                                     .toLongLong() +
-                                 1,
-                             numero + 1});
+                        qint64 libero = std::max(serie.massimo(chiusi) + 1, numero + 1);
                         while (occupato(libero))
                             ++libero;
                         numero = libero;
@@ -408,7 +400,7 @@ int main(int argc, char **argv)
                                  "WHERE Data >= ? AND Data < ? AND COALESCE(Fatturato, 0) = 0 AND "
                                  "CausaleScarico = 'CE' AND IdClienteEsterno IS ?",
                                  {id, giorno, giornoDopo, g.cliente});
-                    if (grezzo.corri(Occupante, {tipo, nessunTipo, inizio, numero}).isNull())
+                    if (!serie.occupato(chiusi, numero))
                         throw std::runtime_error("fattura non scritta");
                 }
                 grezzo.corri(SavepointChiudi);
