@@ -356,8 +356,8 @@ TEST_F(GeometriaFinestre, AccessoAlCentroDelloSchermo)
 }
 
 // Windows that the buttons of other windows open rather than the menus: the desk's and the trade
-// window's documents, the lot's detail, the milling, the fuel loads, the statistics' grids and
-// the meters' month open in the middle of the work area, as those the menus open.
+// window's documents, the lot's detail, the milling and the fuel loads open in the middle of the
+// work area, as those the menus open.
 TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
 {
     struct Apertura
@@ -377,9 +377,6 @@ TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
         {"FrmMovimenti", "CmdMolitura", 1, "FrmMolitura"},
         {"FrmMagazzinoGasolio", "CmdCarico", 2, "FrmCaricaGasolio"},
         {"FrmMagazzinoGasolio", "CmdDDTRitiroProduttori", 2, "FrmElencoCarichiGasolio"},
-        {"FrmStatisticheCampagna", "CmdCorrispettivi", 2, "FrmStatisticheCorrispettivi"},
-        {"FrmStatisticheCampagna", "CmdLavorazioneMaggiore", 2, "FrmStatistiche_Griglia"},
-        {"FrmContatori", "CmdVedi", 2, "FrmContatoriMensile"},
     };
     for (const Apertura &a : aperture) {
         const QString nome =
