@@ -121,17 +121,20 @@ ColonneGriglia ColonneStampa(int tipo)
     ColonneGriglia c;
     if (DocumentiDiTrasporto(tipo)) {
         // The list's own fields, quantities in whole kilograms; the rooms add up to a line of
-        // LarghezzaPaginaTrasporti columns, the width of the other A4 portrait text prints.
+        // LarghezzaPaginaTrasporti columns, the width of the other A4 portrait text prints. The
+        // subject and the goods' description are printed whole, going on over the lines of
+        // their row as they need.
+        const QString nulla;
         c.aggiungi(QStringLiteral("N. DDT"), 6);
         c.aggiungi(QStringLiteral("DATA"), 10);
         if (tipo == 0) {
-            c.aggiungi(QStringLiteral("PRODUTTORE"), 21);
+            c.aggiungi(QStringLiteral("PRODUTTORE"), 21, nulla, false, true);
             c.aggiungi(QStringLiteral("TRASPORTO"), 12);
         } else {
             c.aggiungi(QStringLiteral("CAUSALE"), 12);
-            c.aggiungi(QStringLiteral("ACQUIRENTE"), 21);
+            c.aggiungi(QStringLiteral("ACQUIRENTE"), 21, nulla, false, true);
         }
-        c.aggiungi(QStringLiteral("DESCRIZIONE"), 12);
+        c.aggiungi(QStringLiteral("DESCRIZIONE"), 12, nulla, false, true);
         c.aggiungi(QStringLiteral("QUANTITA'"), 9, QStringLiteral("###,###,##0"), true);
         return c;
     }

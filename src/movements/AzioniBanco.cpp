@@ -142,10 +142,14 @@ Esito valuta(Azione azione, const Dati &d)
                            Icona::Esclamazione, TitoloBanco);
         if (d.oliveAcquistate)
             return rifiuta(QStringLiteral("Olive già acquistate"), Icona::Esclamazione, Titolo);
-        return apri(azione,
-                    d.codiceRicerca.trimmed() == QLatin1String("0") ? QStringLiteral("DOCUMENTO")
-                                                                    : QString(),
-                    true);
+        {
+            // In the list of all lots the code box is empty: the lot's own producer counts.
+            const QString codice = d.codiceRicerca.isEmpty() ? d.codiceProduttore : d.codiceRicerca;
+            return apri(azione,
+                        codice.trimmed() == QLatin1String("0") ? QStringLiteral("DOCUMENTO")
+                                                               : QString(),
+                        true);
+        }
     case Azione::Fatturazione:
         return apri(azione, {}, false);
     case Azione::MagazzinoProd:

@@ -17,7 +17,7 @@
 #include <memory>
 
 void ColonneGriglia::aggiungi(const QString &titolo, int larghezza, const QString &formato,
-                              bool totalizza)
+                              bool totalizza, bool aCapo)
 {
     const int j = ++NumeroColonne;
     // Lists a caller filled by hand may be shorter: pad them up to this column.
@@ -31,6 +31,7 @@ void ColonneGriglia::aggiungi(const QString &titolo, int larghezza, const QStrin
     poni(Larghezza, larghezza);
     poni(Formato, formato);
     poni(Totalizza, totalizza);
+    poni(ACapo, aCapo);
 }
 
 namespace StampaGriglia {
@@ -224,6 +225,29 @@ private:
 
 } // namespace
 
+QStringList RigheACapo(const QString &testo, int larghezza)
+{
+    QStringList righe;
+    const int room = std::max(1, larghezza);
+    QString riga;
+    for (QString parola : testo.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!riga.isEmpty() && riga.size() + 1 + parola.size() <= room) {
+            riga += QLatin1Char(' ') + parola;
+            continue;
+        }
+        if (!riga.isEmpty())
+            righe << riga;
+        while (parola.size() > room) {
+            righe << parola.left(room);
+            parola.remove(0, room);
+        }
+        riga = parola;
+    }
+    if (!riga.isEmpty() || righe.isEmpty())
+        righe << riga;
+    return righe;
+}
+
 void CalcolaPosizioni(ColonneGriglia &c)
 {
     c.Posizione.clear();
@@ -289,19 +313,30 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
         f.vai(chiusura).riga(Stampa::Barra);
         f.riga(regola);
 
+        std::vector<QStringList> celle(static_cast<std::size_t>(N));
         do {
+            qsizetype altezza = 1;
             for (int c = 0; c < N; ++c) {
                 const int j = c + 1;
                 const QVariant valore = c < campi ? righe.value(c) : QVariant();
-                f.vai(g.barra(c))
-                    .testo(Stampa::Barra)
-                    .testo(cella(valore, Elenchi::GenereValore(generi, c, valore),
-                                 colonne.Larghezza.value(j), colonne.Formato.value(j)));
+                const Genere genere = Elenchi::GenereValore(generi, c, valore);
+                QStringList &testo = celle[std::size_t(c)];
+                if (colonne.ACapo.value(j) && genere != Genere::Numerico && genere != Genere::SiNo)
+                    testo = RigheACapo(Elenchi::TestoValore(valore, genere),
+                                       colonne.Larghezza.value(j));
+                else
+                    testo = QStringList{cella(valore, genere, colonne.Larghezza.value(j),
+                                              colonne.Formato.value(j))};
+                altezza = std::max(altezza, testo.size());
                 // The totals come from the rows listed, in the same reading.
                 if (conTotali && colonne.Totalizza.value(j))
                     totali[j].aggiungi(valore);
             }
-            f.vai(chiusura).riga(Stampa::Barra);
+            for (qsizetype k = 0; k < altezza; ++k) {
+                for (int c = 0; c < N; ++c)
+                    f.vai(g.barra(c)).testo(Stampa::Barra).testo(celle[std::size_t(c)].value(k));
+                f.vai(chiusura).riga(Stampa::Barra);
+            }
             f.riga(regola);
         } while (f.ok() && righe.next());
 

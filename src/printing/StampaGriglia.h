@@ -19,6 +19,9 @@ struct ColonneGriglia
     // Mask of a numeric column ("###,###,##0.00"); empty: no mask.
     QStringList Formato{QString()};
     QList<bool> Totalizza{false};
+    // A text column whose whole text is printed, word by word on as many lines of its row as it
+    // needs, rather than cut at its room.
+    QList<bool> ACapo{false};
     // Filled by the listing when totals are asked for: entries 1 to NumeroColonne.
     QList<double> Totale;
     // Filled by the listing: start columns as text, entry 0 is 2 and entry j is entry j - 1
@@ -27,13 +30,14 @@ struct ColonneGriglia
 
     // Adds the next column.
     void aggiungi(const QString &titolo, int larghezza, const QString &formato = QString(),
-                  bool totalizza = false);
+                  bool totalizza = false, bool aCapo = false);
 };
 
 namespace StampaGriglia {
 
 // Prints the rows of `sql` on the open season archive as a boxed grid into the job's print
-// file: the mill line and the title, the headings, one ruled line per row, with `conTotali` a
+// file: the mill line and the title, the headings, one ruled line per row (more when a column
+// that goes on over lines, `ACapo`, needs them), with `conTotali` a
 // totals line of the totalled columns, the closing rule and, with `saltoPagina`, a form feed.
 // No page breaks: the heading is written once however many rows there are. The file is
 // appended to when `modo` is 1, rewritten otherwise; with `stampaAlTermine` it is sent
@@ -49,6 +53,10 @@ bool StampaElenco(const QString &percorsoDb, const QString &sql, ColonneGriglia 
                   const QString &titolo, bool conTotali, int modo, bool stampaAlTermine,
                   bool avvisaSeVuoto, bool saltoPagina,
                   const Stampa::ImpostazioniStampa &impostazioni, const QVariantList &valori = {});
+
+// `testo` in lines of at most `larghezza` characters, broken between words (a word longer than
+// the room is cut); one empty line for an empty text.
+QStringList RigheACapo(const QString &testo, int larghezza);
 
 // Fills colonne.Posizione from the rooms.
 void CalcolaPosizioni(ColonneGriglia &colonne);

@@ -216,7 +216,8 @@ TEST_F(ElencoFinestra, FiltroRifiutaDataNonValidaESenzaCliente)
 
 // The printed list of the withdrawal documents shows their own columns (number, date,
 // producer, transport, description, kilograms of oil with their total), no invoice heading or
-// amount, and every line fits the 78 columns of an A4 portrait page.
+// amount, and every line fits the 78 columns of an A4 portrait page: a long producer name or
+// description goes on over the lines of its row, whole.
 TEST_F(ElencoFinestra, StampaDocumentiDiTrasporto)
 {
     archivio.db().executeScript(QStringLiteral(

@@ -468,6 +468,13 @@ AzioniBanco::Dati lotto(const char *stato, double cdeposito = 0, qint64 cliente 
     return d;
 }
 
+// The list of all lots: the code box is empty and the producer is the current lot's.
+AzioniBanco::Dati inTutti(AzioniBanco::Dati d)
+{
+    d.codiceRicerca.clear();
+    return d;
+}
+
 AzioniBanco::Dati nessunLotto()
 {
     AzioniBanco::Dati d = lotto("");
@@ -550,6 +557,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "FrmOliveAcquistate", ""},
         CasoAzione{"AcquistoOliveDelFrantoio", A::AcquistoOlive, lotto("CARICATO", 0, 0), nullptr,
                    I::Nessuna, "", "FrmOliveAcquistate", "DOCUMENTO"},
+        CasoAzione{"AcquistoOliveDelFrantoioDaTuttiILotti", A::AcquistoOlive,
+                   inTutti(lotto("CARICATO", 0, 0)), nullptr, I::Nessuna, "", "FrmOliveAcquistate",
+                   "DOCUMENTO"},
+        CasoAzione{"AcquistoOliveDaTuttiILotti", A::AcquistoOlive, inTutti(lotto("CARICATO")),
+                   nullptr, I::Nessuna, "", "FrmOliveAcquistate", ""},
         CasoAzione{"FatturazioneSenzaLotti", A::Fatturazione, nessunLotto(), nullptr, I::Nessuna,
                    "", "FrmFatturaMoliture", ""},
         CasoAzione{"MagazzinoDelProduttore", A::MagazzinoProd, lotto("MOLITO"), nullptr, I::Nessuna,

@@ -70,7 +70,7 @@ protected:
             {QStringLiteral("TORCHIVAR"), QStringLiteral("torchivar.tvr")});
         ASSERT_NE(ContestoLotto::corrente(), nullptr);
         // Openers that only record what the desk hands them.
-        for (const char *f : {"FrmMolitura", "FrmCarico"})
+        for (const char *f : {"FrmMolitura", "FrmCarico", "FrmAcquistoOlio", "FrmOliveAcquistate"})
             ComandiFinestre::registra(QString::fromLatin1(f),
                                       [this, f](QWidget *, const QString &a) {
                                           aperture << QString::fromLatin1(f) + QLatin1Char('|') + a;
@@ -79,8 +79,8 @@ protected:
     void TearDown() override
     {
         delete banco.data();
-        for (const char *f :
-             {"FrmMolitura", "FrmCarico", "FrmDDTRitiro", "FrmMovimenti.CmdVedi_Click"})
+        for (const char *f : {"FrmMolitura", "FrmCarico", "FrmAcquistoOlio", "FrmOliveAcquistate",
+                              "FrmDDTRitiro", "FrmMovimenti.CmdVedi_Click"})
             ComandiFinestre::rimuovi(QString::fromLatin1(f));
         ArchivioAperto::corrente().chiudi();
         GLOBALI::reimposta();
@@ -281,13 +281,39 @@ TEST_F(BancoFinestra, ClicSceglieIlProduttoreEF4MostraTuttiILotti)
     EXPECT_EQ(c.conteggio(), 4);
     EXPECT_TRUE(w.txtcodice->text().isEmpty());
     EXPECT_EQ(w.TxtRagioneS2->text(), QStringLiteral("ROSSI MARIO"));
-    EXPECT_FALSE(w.CmdMolitura->isEnabled());
+    // The actions on a lot act on the current one; the intake waits for a producer chosen.
+    EXPECT_TRUE(w.CmdMolitura->isEnabled());
+    EXPECT_FALSE(w.CmdCarico->isEnabled());
+}
+
+// On a new installation's settings (no access chosen) with lots already taken in, opening the
+// desk again shows every producer at once, before anything is typed, as the producers access
+// does.
+TEST_F(BancoFinestra, RiaprendoMostraIProduttori)
+{
+    ArchivioAperto::corrente().database().execute(
+        QStringLiteral("UPDATE Parametri SET AccessoMovimenti = NULL"));
+    ContestoLotto::corrente()->parametri().ricarica();
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        FrmMovimenti &w = apri();
+        ASSERT_TRUE(w.FrameRicerca->isVisible());
+        EXPECT_EQ(w.DBGrid2->model()->rowCount(), 4);
+        EXPECT_EQ(w.txtcodice->text(), QStringLiteral("*"));
+        // A search typed and left running when the desk closes.
+        QTest::keyClicks(w.txtcodice, QStringLiteral("ross"));
+        EXPECT_EQ(w.DBGrid2->model()->rowCount(), 2);
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(banco.isNull());
+    }
 }
 
 TEST_F(BancoFinestra, TuttiILottiFiltriEOrdine)
 {
     ArchivioAperto::corrente().database().execute(
         QStringLiteral("UPDATE Parametri SET AccessoMovimenti = 'MOLITURE'"));
+    ComandiFinestre::registra(Dettaglio, [](QWidget *, const QString &) {});
     ContestoLotto &c = *ContestoLotto::corrente();
     FrmMovimenti &w = apri();
     // Newest first; the row boxes show the current lot's producer.
@@ -297,10 +323,30 @@ TEST_F(BancoFinestra, TuttiILottiFiltriEOrdine)
     EXPECT_EQ(c.nMovimento(), 2);
     EXPECT_TRUE(w.TxtCodice2->isVisible());
     EXPECT_EQ(w.TxtRagioneS2->text(), QStringLiteral("ROSSI MARIO"));
-    EXPECT_FALSE(w.CmdMolitura->isEnabled());
+    // The lot actions apply to the lot current in the list, on its producer: the oil purchase
+    // not on the mill's own lot; the intake waits for a producer chosen.
+    struct Stato
+    {
+        QPushButton *pulsante;
+        bool lottoProduttore, lottoFrantoio;
+    };
+    const Stato attesi[] = {{w.CmdMolitura, true, true},
+                            {w.CmdAcquistoOlio, true, false},
+                            {w.CmdAcquistoOlive, true, true},
+                            {w.CmdVedi, true, true},
+                            {w.CmdCarico, false, false}};
+    for (const Stato &s : attesi)
+        EXPECT_EQ(s.pulsante->isEnabled(), s.lottoProduttore)
+            << s.pulsante->objectName().toStdString();
+    // F8 buys the current lot's oil for its producer.
+    QTest::keyClick(w.DBGrid1, Qt::Key_F8);
+    EXPECT_EQ(aperture, QStringList{QStringLiteral("FrmAcquistoOlio|")});
     w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(1, 0));
     EXPECT_EQ(c.nMovimento(), 4);
     EXPECT_TRUE(w.FrameFrantOio->isVisible());
+    for (const Stato &s : attesi)
+        EXPECT_EQ(s.pulsante->isEnabled(), s.lottoFrantoio)
+            << s.pulsante->objectName().toStdString();
 
     // "Da scaricare" leaves out the mill's lots and the lots to mill; the current lot, gone,
     // gives way to the first.

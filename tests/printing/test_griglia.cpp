@@ -104,6 +104,59 @@ TEST_F(Griglia, PrimaColonnaTotalizzataVaARigaNuova)
                     fileStampa());
 }
 
+// A column that goes on over lines prints its whole text, broken between words, on the lines
+// of its own row; the other columns of the row are blank on those lines, bars in place, and the
+// totals count the row once.
+TEST_F(Griglia, ColonnaACapoSuPiuRigheDellaSuaRiga)
+{
+    ColonneGriglia c;
+    c.aggiungi(QStringLiteral("N."), 4);
+    c.aggiungi(QStringLiteral("CLIENTE"), 12, QString(), false, true);
+    c.aggiungi(QStringLiteral("KG"), 8, QString(), true);
+    colonne = c;
+    documento(
+        {1, QVariant(), QVariant(), QStringLiteral("OLIO EXTRAVERGINE DI OLIVA"), 0, 1500, 0});
+    documento({2, QVariant(), QVariant(), QStringLiteral("ROSSI"), 0, 250, 0});
+    ASSERT_TRUE(stampa(QStringLiteral("SELECT NDoc, Cliente, Imponibile FROM Documenti")));
+    const QStringList righe = Stampa::RigheFile(fileStampa());
+    const QStringList attese = {
+        QStringLiteral(" +----+------------+--------+"),
+        QStringLiteral(" |  1 |OLIO        |   1500 |"),
+        QStringLiteral(" |    |EXTRAVERGINE|        |"),
+        QStringLiteral(" |    |DI OLIVA    |        |"),
+        QStringLiteral(" +----+------------+--------+"),
+        QStringLiteral(" |  2 |ROSSI       |    250 |"),
+        QStringLiteral(" +----+------------+--------+"),
+        QStringLiteral(" | TOTALI          |   1750 |"),
+    };
+    const qsizetype inizio = righe.indexOf(attese[0], 5);
+    ASSERT_GE(inizio, 0) << righe.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < attese.size(); ++i)
+        EXPECT_EQ(righe.value(inizio + i), attese[i]) << i;
+}
+
+TEST(RigheACapo, TraLeParole)
+{
+    struct Caso
+    {
+        const char *testo;
+        int larghezza;
+        QStringList righe;
+    };
+    const Caso casi[] = {
+        {"", 12, {QString()}},
+        {"LAMPANTE", 12, {"LAMPANTE"}},
+        {"OLIO DI OLIVA", 12, {"OLIO DI", "OLIVA"}},
+        {"OLIO EXTRAVERGINE DI OLIVA", 12, {"OLIO", "EXTRAVERGINE", "DI OLIVA"}},
+        // A word longer than the room is cut; blanks in a row count as one.
+        {"AZIENDA  AGRICOLA-COLLE VERDE", 8, {"AZIENDA", "AGRICOLA", "-COLLE", "VERDE"}},
+        {"ABCDEFGHIJ", 4, {"ABCD", "EFGH", "IJ"}},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(StampaGriglia::RigheACapo(QString::fromLatin1(c.testo), c.larghezza), c.righe)
+            << c.testo;
+}
+
 TEST_F(Griglia, TrecentoRigheSenzaSaltoPagina)
 {
     db().begin();

@@ -355,8 +355,9 @@ TEST_F(GeometriaFinestre, AccessoAlCentroDelloSchermo)
     controllaPosizione(QStringLiteral("accesso"), posizioneLogin);
 }
 
-// Windows that the buttons of other windows open: the desk's and the trade window's documents
-// and the lot's detail open in the middle of the work area, as those the menus open.
+// Windows that the buttons of other windows open rather than the menus: the desk's and the trade
+// window's documents, the lot's detail, the milling and the fuel loads open in the middle of the
+// work area, as those the menus open.
 TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
 {
     struct Apertura
@@ -373,6 +374,9 @@ TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
         {"FrmCommercio", "CmbDDT", 2, "FrmDDTVenditaOlio"},
         {"FrmCommercio", "CmdFatturaImmediata", 2, "FrmFatturaVenditaOlio"},
         {"FrmCommercio", "CmdAcquistoOlioTerzi", 2, "FrmArchivioDocAcquistoOlioTerzi"},
+        {"FrmMovimenti", "CmdMolitura", 1, "FrmMolitura"},
+        {"FrmMagazzinoGasolio", "CmdCarico", 2, "FrmCaricaGasolio"},
+        {"FrmMagazzinoGasolio", "CmdDDTRitiroProduttori", 2, "FrmElencoCarichiGasolio"},
     };
     for (const Apertura &a : aperture) {
         const QString nome =

@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/ControlloArchivi.h"
+#include "foundation/FUNZIONI.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
@@ -477,18 +478,33 @@ void FrmMovimenti::Pulsantiera_Enable(bool stato)
     aggiornaPulsanti();
 }
 
+bool FrmMovimenti::vistaTutti() const
+{
+    return !m_produttoreScelto && txtcodice->text().isEmpty() && FrameRicerca->isHidden() &&
+           m_contesto.haLotto();
+}
+
 void FrmMovimenti::aggiornaPulsanti()
 {
-    // A button is enabled when the view allows it and its window is there to open.
-    const bool frantoio = m_contesto.intestazione().codice.trimmed() == QLatin1String("0");
+    // A button is enabled when the view allows it and its window is there to open. In the
+    // list of all lots the actions on a lot act on the lot listed as current, for its producer;
+    // the intake starts a new lot and waits for a producer chosen.
+    const bool tutti = vistaTutti();
+    const bool frantoio =
+        tutti ? m_contesto.haProduttore() &&
+                    FUNZIONI::TestoNonNullo(m_contesto.produttore(QStringLiteral("Codice")))
+                            .trimmed() == QLatin1String("0")
+              : m_contesto.intestazione().codice.trimmed() == QLatin1String("0");
     const auto registrata = [](Azione a) {
         return ComandiFinestre::disponibile(AzioniBanco::finestra(a));
     };
     for (Azione a : {Azione::Carico, Azione::Molitura, Azione::DDT, Azione::AcquistoOlio,
-                     Azione::AcquistoOlive})
-        pulsanteAzione(a)->setEnabled(m_lottiAbilitati && registrata(a) &&
+                     Azione::AcquistoOlive}) {
+        const bool vista = m_lottiAbilitati || (tutti && a != Azione::Carico);
+        pulsanteAzione(a)->setEnabled(vista && registrata(a) &&
                                       !(a == Azione::AcquistoOlio && frantoio));
-    CmdVedi->setEnabled(m_lottiAbilitati &&
+    }
+    CmdVedi->setEnabled((m_lottiAbilitati || tutti) &&
                         ComandiFinestre::disponibile(QStringLiteral("FrmMovimenti.CmdVedi_Click")));
     CmdElimina->setEnabled(
         ComandiFinestre::disponibile(QStringLiteral("FrmMovimenti.EliminaMovimento")));

@@ -140,6 +140,8 @@ private:
     void Form_Load();
     QPushButton *pulsanteAzione(AzioniBanco::Azione azione) const;
     void aggiornaPulsanti();
+    // The list of all lots with a lot current (the code box empty, no producer chosen).
+    bool vistaTutti() const;
 
     // FrmMovimenti_Elenco.cpp: list, search, choice, header.
     void caricaRicerca(const RicercaProduttori::Interrogazione &interrogazione);

@@ -62,14 +62,17 @@ void FrmMovimenti::RicaricaElenco()
         FrameRicerca->hide();
         AggiornaIntestazioneRiga();
         DBGrid1->setFocus();
-    } else if (accesso == QLatin1String("PRODUTTORI") ||
+    } else if (accesso != QLatin1String("MOLITURE") ||
                (!righe && m_filtroStato == ElencoLotti::Stato::Tutti)) {
+        // Producers access, and an archive whose access was never set (a new installation's):
+        // the desk is worked producer by producer, starting from the whole producer list.
         mostraRigaProduttore(false);
         AvviaRicerca();
         txtcodice->setFocus();
     } else {
         for (QLineEdit *t : {TxtCodice2, TxtRagioneS2, TxtCF2, TxtProvProduzione2})
             t->clear();
+        FrameRicerca->hide();
         LblMovimenti->setText(QStringLiteral("Nessun movimento"));
     }
     Timer1->start();
@@ -276,6 +279,8 @@ void FrmMovimenti::AggiornaIntestazioneRiga()
             TxtCF2->setText(r->codiceFiscale);
             TxtProvProduzione2->setText(r->provProduzione);
         }
+        // The lot actions follow the lot now current and its producer.
+        aggiornaPulsanti();
     }
     IntestazioneFornitore();
 }

@@ -1,7 +1,9 @@
 #include "trade/ui/FinestraVenditaOlio.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/Formato.h"
 #include "foundation/Guardia.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/Pulsanti.h"
@@ -138,6 +140,39 @@ void FinestraVenditaOlio::CmdNuovo_Click()
     if (codice)
         Cliente->imposta(*codice);
     Cliente->conferma();
+}
+
+bool FinestraVenditaOlio::cmdSalva_Click()
+{
+    return salvaDocumento(false);
+}
+
+void FinestraVenditaOlio::CmdStampa_Click()
+{
+    salvaDocumento(true);
+}
+
+bool FinestraVenditaOlio::salvaDocumento(bool stampa)
+{
+    Messaggi &messaggi = Messaggi::corrente();
+    db::Database &db = ArchivioAperto::corrente().database();
+    QString dataDoc;
+    const QString errore = controllaBozza(db, dataDoc);
+    if (!errore.isEmpty()) {
+        messaggi.informazione(errore);
+        return false;
+    }
+    if (!Campagna::confermaDataDocumento(Formato::leggiData(dataDoc), ContestoParametri::corrente(),
+                                         messaggi))
+        return false;
+    if (!primaDiMemorizzare(db) || !memorizzaBozza(db))
+        return false;
+    if (stampa && !stampaSalvato(db))
+        messaggi.avviso(nonStampato());
+    accept();
+    if (tornaDopoIlSalvataggio())
+        tornaAlMagazzino();
+    return true;
 }
 
 void FinestraVenditaOlio::CmdChiudi_Click()

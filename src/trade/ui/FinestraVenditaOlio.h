@@ -15,6 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SceltaCliente;
+namespace db {
+class Database;
+}
 
 // What the two oil sale entries opened from the warehouse share (the transport document and the
 // invoice): the reason box with its chooser, the buyer's block, the stock shown beside the
@@ -34,9 +37,9 @@ public:
     // The customers' window, standing on the code it returns.
     void CmdNuovo_Click();
     // Checks and stores; true when stored (the window then closes).
-    virtual bool cmdSalva_Click() = 0;
+    bool cmdSalva_Click();
     // Stores, then prints the stored document.
-    virtual void CmdStampa_Click() = 0;
+    void CmdStampa_Click();
     // Discards the draft: nothing is written.
     void CmdChiudi_Click();
     qint32 idSalvato() const { return m_idSalvato; }
@@ -92,6 +95,23 @@ protected:
         m_idSalvato = esito.id;
         return true;
     }
+
+    // The save of both buttons: the window's check (its message shown, nothing stored), the
+    // question on a date outside the season, the window's own questions, the store; with
+    // `stampa` the stored document printed, a print that did not go out told as the window's
+    // `nonStampato`. Stored, the window closes. True when stored.
+    bool salvaDocumento(bool stampa);
+    // What each window supplies to it: the draft taken from the boxes and checked (an empty
+    // message when it may be stored; `dataDoc` its date as typed), the questions asked before the
+    // store (false: not stored), the store through `memorizza`, the print of the stored
+    // document (false when it did not go out) and the message then shown.
+    virtual QString controllaBozza(db::Database &db, QString &dataDoc) = 0;
+    virtual bool primaDiMemorizzare(db::Database &) { return true; }
+    virtual bool memorizzaBozza(db::Database &db) = 0;
+    virtual bool stampaSalvato(db::Database &db) = 0;
+    virtual QString nonStampato() const = 0;
+    // Whether the warehouse is shown again once the document is stored.
+    virtual bool tornaDopoIlSalvataggio() const { return false; }
 
     void keyPressEvent(QKeyEvent *e) override;
     void reject() override; // the title bar and Esc discard as "&Chiudi"

@@ -152,7 +152,7 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdEliminaPostura_Click);
     Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdStampa_Click);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdChiudi_Click);
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
         Messaggi::corrente().informazione(
@@ -298,60 +298,52 @@ void FrmDDTVenditaOlio::CmdEliminaPostura_Click()
     mostraPrelievi();
 }
 
-bool FrmDDTVenditaOlio::cmdSalva_Click()
+QString FrmDDTVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc)
 {
-    return salva(false);
+    m_daSalvare = bozza();
+    dataDoc = m_daSalvare.data;
+    return DDTVenditaOlio::controllo(db, m_daSalvare);
 }
 
-void FrmDDTVenditaOlio::CmdStampa_Click()
+bool FrmDDTVenditaOlio::primaDiMemorizzare(db::Database &)
 {
-    salva(true);
-}
-
-bool FrmDDTVenditaOlio::salva(bool stampa)
-{
-    Messaggi &messaggi = Messaggi::corrente();
-    db::Database &db = ArchivioAperto::corrente().database();
-    DDTVenditaOlio::Bozza b = bozza();
-    const QString errore = DDTVenditaOlio::controllo(db, b);
-    if (!errore.isEmpty()) {
-        messaggi.informazione(errore);
-        return false;
-    }
-    const QDate dataDoc = QDate::fromString(b.data, QStringLiteral("dd/MM/yyyy"));
-    if (!Campagna::confermaDataDocumento(dataDoc, ContestoParametri::corrente(), messaggi))
-        return false;
-    const CausaliOlio::CausaleScarico *causale = CausaliOlio::causaleScarico(b.causaleScarico);
-    if (causale && causale->confezionamento) {
-        // A packaging document must name the tank that receives the oil.
-        QString scelta;
-        do {
-            qint32 quantita =
-                qint32(Formato::arrotonda(Formato::leggiNumero(b.quantita).value_or(0), 0));
-            scelta =
-                m_selettore->seleziona(quantita, ElencoPosture::Carico,
-                                       QStringLiteral("Seleziona postura per confezionamento"));
-        } while (scelta.toInt() <= 0);
-        b.posturaDestinazione = scelta.toInt();
-        b.lottoConfezionato =
-            messaggi.input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), QString())
-                .value_or(QString());
-    }
-    if (!memorizza([&] { return DDTVenditaOlio::salva(db, b); }))
-        return false;
-    if (stampa) {
-        DocumentoStampa doc;
-        const bool stampato =
-            DDTVenditaOlio::compila(doc, db, idSalvato()) &&
-            Stampa::StampaDDT(
-                doc, false,
-                Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
-        if (!stampato)
-            messaggi.avviso(QStringLiteral(
-                "DDT salvato in archivio ma non stampato: ristamparlo dall'archivio."));
-    }
-    accept();
+    const CausaliOlio::CausaleScarico *causale =
+        CausaliOlio::causaleScarico(m_daSalvare.causaleScarico);
+    if (!causale || !causale->confezionamento)
+        return true;
+    // A packaging document must name the tank that receives the oil.
+    QString scelta;
+    do {
+        qint32 quantita =
+            qint32(Formato::arrotonda(Formato::leggiNumero(m_daSalvare.quantita).value_or(0), 0));
+        scelta = m_selettore->seleziona(quantita, ElencoPosture::Carico,
+                                        QStringLiteral("Seleziona postura per confezionamento"));
+    } while (scelta.toInt() <= 0);
+    m_daSalvare.posturaDestinazione = scelta.toInt();
+    m_daSalvare.lottoConfezionato =
+        Messaggi::corrente()
+            .input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), QString())
+            .value_or(QString());
     return true;
+}
+
+bool FrmDDTVenditaOlio::memorizzaBozza(db::Database &db)
+{
+    return memorizza([&] { return DDTVenditaOlio::salva(db, m_daSalvare); });
+}
+
+bool FrmDDTVenditaOlio::stampaSalvato(db::Database &db)
+{
+    DocumentoStampa doc;
+    return DDTVenditaOlio::compila(doc, db, idSalvato()) &&
+           Stampa::StampaDDT(
+               doc, false,
+               Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
+}
+
+QString FrmDDTVenditaOlio::nonStampato() const
+{
+    return QStringLiteral("DDT salvato in archivio ma non stampato: ristamparlo dall'archivio.");
 }
 
 void FrmDDTVenditaOlio::mostraPrelievi()

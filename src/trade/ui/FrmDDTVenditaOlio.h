@@ -31,8 +31,6 @@ public:
     void CmdConvertiLitriToKg_Click();
     void CmdAggiungiPostura_Click();
     void CmdEliminaPostura_Click();
-    bool cmdSalva_Click() override;
-    void CmdStampa_Click() override;
 
     QLineEdit *TxtNddt = nullptr, *Txtdata = nullptr, *TxtQta = nullptr, *txtAspettoBeni = nullptr,
               *TxtNColli = nullptr, *TxtAnnotazioni = nullptr;
@@ -46,11 +44,17 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    QString controllaBozza(db::Database &db, QString &dataDoc) override;
+    // A packaging reason asks for the tank that receives the oil and its lot.
+    bool primaDiMemorizzare(db::Database &db) override;
+    bool memorizzaBozza(db::Database &db) override;
+    bool stampaSalvato(db::Database &db) override;
+    QString nonStampato() const override;
 
 private:
-    bool salva(bool stampa);
     void mostraPrelievi();
     void mostraGiacenza();
 
-    DDTVenditaOlio::Bozza m_bozza; // the draws and what the boxes do not show
+    DDTVenditaOlio::Bozza m_bozza;     // the draws and what the boxes do not show
+    DDTVenditaOlio::Bozza m_daSalvare; // the draft being saved, as checked
 };

@@ -57,9 +57,9 @@ QString testoNumeroCampo(const QVariant &v)
 } // namespace
 
 FrmDocVenditaOlive::FrmDocVenditaOlive(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(DocVenditaOlive::Tabella, QStringLiteral("Id")), parent)
+    : FinestraDocumentoCliente(ArchivioSchede(DocVenditaOlive::Tabella, QStringLiteral("Id")),
+                               ModuloOlive, parent)
 {
-    setObjectName(ModuloOlive);
     setModal(true);
     setWindowTitle(GLOBALI::ModoSansificio() ? QStringLiteral("Vendita Sansa")
                                              : QStringLiteral("Vendita Olive"));
@@ -118,11 +118,13 @@ void FrmDocVenditaOlive::costruisci()
     Cliente = new SceltaCliente(frameDest);
     Cliente->setObjectName(QStringLiteral("Cliente"));
     Cliente->txtcodice()->setObjectName(QStringLiteral("TxtCodice"));
-    TxtCitta = Controlli::casella(this, "TxtCitta", true);
-    TxtCap = Controlli::casella(this, "TxtCap", true);
-    txtprov = Controlli::casella(this, "txtprov", true);
-    TXTCF = Controlli::casella(this, "TXTCF", true);
-    TxtPiva = Controlli::casella(this, "TxtPiva", true);
+    const CaselleIndirizzo indirizzo =
+        creaIndirizzo("TxtCitta", "TxtCap", "txtprov", "TXTCF", "TxtPiva");
+    TxtCitta = indirizzo.citta;
+    TxtCap = indirizzo.cap;
+    txtprov = indirizzo.prov;
+    TXTCF = indirizzo.cf;
+    TxtPiva = indirizzo.piva;
     TxtDestinazioneMerci = Controlli::casella(this, "TxtDestinazioneMerci");
     CmdNuovoCliente =
         Controlli::pulsante(frameDest, "CmdNuovoCliente", QStringLiteral("Nuovo Cliente "));
@@ -170,28 +172,19 @@ void FrmDocVenditaOlive::costruisci()
     TxtAspettoBeni = Controlli::casella(this, "TxtAspettoBeni");
     TxtNote = Controlli::casella(this, "TxtNote");
     int r = 0;
-    const auto riga = [&](const QString &t1, QWidget *w1, const QString &t2, QWidget *w2) {
-        gt->addWidget(etichetta(t1), r, 0);
-        gt->addWidget(w1, r, 1);
-        if (w2) {
-            gt->addWidget(etichetta(t2), r, 2);
-            gt->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
-    riga(QStringLiteral("Quantità (Kg) "), TxtQuantita, QStringLiteral("Imponibile"),
-         TxtTotaleImponibile);
-    riga(QStringLiteral("Prezzo Unitario"), TxtPrezzoUnitario, QStringLiteral("Totale IVA"),
-         TxtTotaleIVA);
-    riga(QStringLiteral("Aliquota IVA"), TxtAliquotaIVA, QStringLiteral("Totale Documento"),
-         TxtTotaleDocumento);
+    coppia(gt, r, QStringLiteral("Quantità (Kg) "), TxtQuantita, QStringLiteral("Imponibile"),
+           TxtTotaleImponibile);
+    coppia(gt, r, QStringLiteral("Prezzo Unitario"), TxtPrezzoUnitario,
+           QStringLiteral("Totale IVA"), TxtTotaleIVA);
+    coppia(gt, r, QStringLiteral("Aliquota IVA"), TxtAliquotaIVA,
+           QStringLiteral("Totale Documento"), TxtTotaleDocumento);
     gt->addWidget(etichetta(QStringLiteral("Descrizione")), r, 0);
     gt->addWidget(TxtDescrizione, r, 1, 1, 3);
     ++r;
     gt->addWidget(etichetta(QStringLiteral("TRASPORTO E NOTE")), r++, 0, 1, 4);
-    riga(QStringLiteral("Trasporto"), CmbTrasporto, QStringLiteral("Vettore"), CmbVettore);
-    riga(QStringLiteral("N.Colli:"), TxtNumeroColli, QStringLiteral("Aspetto Beni"),
-         TxtAspettoBeni);
+    coppia(gt, r, QStringLiteral("Trasporto"), CmbTrasporto, QStringLiteral("Vettore"), CmbVettore);
+    coppia(gt, r, QStringLiteral("N.Colli:"), TxtNumeroColli, QStringLiteral("Aspetto Beni"),
+           TxtAspettoBeni);
     gt->addWidget(etichetta(QStringLiteral("Note")), r, 0);
     gt->addWidget(TxtNote, r, 1, 1, 3);
     dati->addWidget(frameTab);
@@ -243,8 +236,8 @@ void FrmDocVenditaOlive::costruisci()
     azione(CmdSuccessivo, "CmdSuccessivo_Click",
            [](FrmDocVenditaOlive *f) { f->CmdSuccessivo_Click(); });
     azione(CmdStampa, "CmdStampa_Click", [](FrmDocVenditaOlive *f) { f->CmdStampa_Click(); });
-    azione(CmdNuovoCliente, "CmdNuovoCliente_Click",
-           [](FrmDocVenditaOlive *f) { f->CmdNuovoCliente_Click(); });
+    collegaNuovoCliente(Cliente->txtcodice(), CmdNuovoCliente,
+                        [this](qint64 codice) { Cliente->imposta(codice); });
     connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
     connect(Cliente, &SceltaCliente::confermato, this, [this] {
         Guardia::esegui(ModuloOlive, QStringLiteral("TxtCodice_LostFocus"),
@@ -256,7 +249,6 @@ void FrmDocVenditaOlive::costruisci()
                             [this] { CalcolaTotali(); });
         });
     CmbTrasporto->installEventFilter(this);
-    Cliente->txtcodice()->installEventFilter(this);
 }
 
 std::optional<qint32> FrmDocVenditaOlive::corrente() const
@@ -327,13 +319,9 @@ void FrmDocVenditaOlive::mostraCliente()
     bool ok = false;
     const qint64 codice = Cliente->txtcodice()->text().trimmed().toLongLong(&ok);
     const auto c = ok ? DocVenditaOlive::cliente(archivioOlive(), codice) : std::nullopt;
-    const DocVenditaOlive::Cliente vuoto;
-    const DocVenditaOlive::Cliente &d = c ? *c : vuoto;
-    TxtCitta->setText(d.citta);
-    TxtCap->setText(d.cap);
-    txtprov->setText(d.prov);
-    TXTCF->setText(d.cf);
-    TxtPiva->setText(d.piva);
+    mostraIndirizzo(
+        c ? std::optional<Indirizzo>(Indirizzo{c->citta, c->cap, c->prov, c->cf, c->piva})
+          : std::nullopt);
 }
 
 void FrmDocVenditaOlive::prendiCliente()
@@ -460,45 +448,19 @@ EsitoScheda FrmDocVenditaOlive::scriviScheda(db::Database &db, Scheda &scheda,
 {
     if (!confermaDataDocumento(scheda, QStringLiteral("Data")))
         return {};
-    const QString assente = QStringLiteral("Il documento non è più in archivio.");
-    try {
-        if (scheda.isNuova()) {
+    return scriviDocumento(
+        db, scheda, opzioni, QStringLiteral("Numero"),
+        [&] {
             const DocVenditaOlive::Esito e =
                 DocVenditaOlive::salva(db, documento(), m_numeroProposto);
-            EsitoScheda esito;
-            if (!e.salvato) {
-                esito.messaggio = e.messaggio;
-                esito.icona = Messaggi::Icona::Esclamazione;
-                esito.campo = QStringLiteral("Numero");
-                return esito;
-            }
-            const auto letta = archivio().leggi(db, e.id);
-            if (!letta) {
-                esito.messaggio = assente;
-                return esito;
-            }
-            scheda = *letta;
-            esito.ok = true;
-            esito.chiave = e.id;
-            if (!e.messaggio.isEmpty())
-                esito.avvisi << e.messaggio;
-            return esito;
-        }
-        const Progressivi::Serie serie = DocVenditaOlive::serie(db);
-        return scriviNumerata(db, scheda, opzioni, QStringLiteral("Numero"), assente,
-                              [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {
-                                  return Progressivi::correggi(db, serie,
-                                                               correzione(letta, scheda,
-                                                                          QStringLiteral("Data"),
-                                                                          QStringLiteral("Numero")),
-                                                               scrivi);
-                              });
-    } catch (const db::DbError &e) {
-        EsitoScheda rifiuto;
-        rifiuto.messaggio = ErroriDatabase::Registra(e, ModuloOlive, QStringLiteral("Salva"));
-        rifiuto.icona = Messaggi::Icona::Critico;
-        return rifiuto;
-    }
+            return Memorizzato{e.salvato, e.id, e.messaggio};
+        },
+        [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {
+            return Progressivi::correggi(
+                db, DocVenditaOlive::serie(db),
+                correzione(letta, scheda, QStringLiteral("Data"), QStringLiteral("Numero")),
+                scrivi);
+        });
 }
 
 bool FrmDocVenditaOlive::CmdSalva_Click()
@@ -593,10 +555,7 @@ void FrmDocVenditaOlive::CmdStampa_Click()
 
 void FrmDocVenditaOlive::CmdNuovoCliente_Click()
 {
-    const auto codice = Anagrafiche::ClientiEsterni(this);
-    if (!codice)
-        return;
-    Cliente->imposta(*codice);
+    nuovoCliente();
 }
 
 void FrmDocVenditaOlive::CmbTrasporto_LostFocus()
@@ -628,7 +587,7 @@ void FrmDocVenditaOlive::keyPressEvent(QKeyEvent *evento)
     default:
         break;
     }
-    FinestraScheda::keyPressEvent(evento);
+    FinestraDocumentoCliente::keyPressEvent(evento);
 }
 
 bool FrmDocVenditaOlive::eventFilter(QObject *oggetto, QEvent *evento)
@@ -636,11 +595,5 @@ bool FrmDocVenditaOlive::eventFilter(QObject *oggetto, QEvent *evento)
     if (oggetto == CmbTrasporto && evento->type() == QEvent::FocusOut)
         Guardia::esegui(ModuloOlive, QStringLiteral("CmbTrasporto_LostFocus"),
                         [this] { CmbTrasporto_LostFocus(); });
-    if (oggetto == Cliente->txtcodice() && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
-        Guardia::esegui(ModuloOlive, QStringLiteral("CmdNuovoCliente_Click"),
-                        [this] { CmdNuovoCliente_Click(); });
-        return true;
-    }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraDocumentoCliente::eventFilter(oggetto, evento);
 }

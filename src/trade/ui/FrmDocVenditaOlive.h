@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "invoicing/ui/FinestraDocumentoCliente.h"
 #include "trade/DocVenditaOlive.h"
 
 class QComboBox;
@@ -16,7 +16,7 @@ class SceltaCliente;
 // stores (a new document's number registered in its series, an edited one's corrected there),
 // "&Annulla" drops the edit. "Stampa" stores first in insert or edit mode, then previews the
 // stored document. The logic is DocVenditaOlive's; the window copies texts in and out.
-class FrmDocVenditaOlive : public FinestraScheda
+class FrmDocVenditaOlive : public FinestraDocumentoCliente
 {
     Q_OBJECT
 public:

@@ -210,8 +210,7 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this,
-                     &FrmFatturaVenditaOlio::CmdStampa_Click);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this,
                      &FrmFatturaVenditaOlio::CmdChiudi_Click);
     // The customer's stored destination as it stands, empty when he has none.
@@ -473,51 +472,42 @@ void FrmFatturaVenditaOlio::Calcoli()
     TxtTotFattura->setText(Formato::numero(t.documento, MascheraImportiVendita));
 }
 
-bool FrmFatturaVenditaOlio::cmdSalva_Click()
+QString FrmFatturaVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc)
 {
-    return salva(false);
+    m_daSalvare = bozza();
+    dataDoc = m_daSalvare.data;
+    return DocumentoVenditaOlio::controllo(db, m_daSalvare);
 }
 
-void FrmFatturaVenditaOlio::CmdStampa_Click()
+bool FrmFatturaVenditaOlio::primaDiMemorizzare(db::Database &)
 {
-    salva(true);
-}
-
-bool FrmFatturaVenditaOlio::salva(bool stampa)
-{
-    Messaggi &messaggi = Messaggi::corrente();
-    db::Database &db = ArchivioAperto::corrente().database();
-    const DocumentoVenditaOlio::Bozza b = bozza();
-    const QString errore = DocumentoVenditaOlio::controllo(db, b);
-    if (!errore.isEmpty()) {
-        messaggi.informazione(errore);
-        return false;
-    }
-    if (!Campagna::confermaDataDocumento(Formato::leggiData(b.data), ContestoParametri::corrente(),
-                                         messaggi))
-        return false;
-    if (b.righe.empty() &&
-        !messaggi.domanda(QStringLiteral("Il corpo della fattura è vuoto. Continuare?")))
+    if (m_daSalvare.righe.empty() && !Messaggi::corrente().domanda(QStringLiteral(
+                                         "Il corpo della fattura è vuoto. Continuare?")))
         return false;
     Calcoli();
-    if (!memorizza([&] { return DocumentoVenditaOlio::salva(db, b); }))
-        return false;
-    if (stampa) {
-        DocumentoStampa doc;
-        int mancanti = 0;
-        bool stampato = DocumentoVenditaOlio::compila(
-            doc, db, idSalvato(), DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
-        for (int i = 0; i < mancanti; ++i)
-            messaggi.informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
-        const auto salvato = DocumentoVenditaOlio::leggi(db, idSalvato());
-        stampato =
-            stampato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
-        if (!stampato)
-            messaggi.avviso(DocumentoVenditaOlio::MessaggioNonStampato);
-    }
-    accept();
-    tornaAlMagazzino();
     return true;
+}
+
+bool FrmFatturaVenditaOlio::memorizzaBozza(db::Database &db)
+{
+    return memorizza([&] { return DocumentoVenditaOlio::salva(db, m_daSalvare); });
+}
+
+bool FrmFatturaVenditaOlio::stampaSalvato(db::Database &db)
+{
+    DocumentoStampa doc;
+    int mancanti = 0;
+    const bool compilato = DocumentoVenditaOlio::compila(
+        doc, db, idSalvato(), DocumentoVenditaOlio::Descrizioni::Entrata, &mancanti);
+    for (int i = 0; i < mancanti; ++i)
+        Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
+    const auto salvato = DocumentoVenditaOlio::leggi(db, idSalvato());
+    return compilato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
+}
+
+QString FrmFatturaVenditaOlio::nonStampato() const
+{
+    return DocumentoVenditaOlio::MessaggioNonStampato;
 }
 
 void FrmFatturaVenditaOlio::mostraRighe()

@@ -38,8 +38,6 @@ public:
     void CmdADD_Click();
     void CmdREMOVE_Click();
     void Calcoli();
-    bool cmdSalva_Click() override;
-    void CmdStampa_Click() override;
 
     QComboBox *CmbTipoDOC = nullptr, *TxtCausale = nullptr, *CmbAnnotazioni = nullptr,
               *DcmbAMEZZO = nullptr, *DCMBVettore = nullptr, *CmbTipoOlive = nullptr,
@@ -56,12 +54,19 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    QString controllaBozza(db::Database &db, QString &dataDoc) override;
+    // An empty body is stored only when the user confirms it.
+    bool primaDiMemorizzare(db::Database &db) override;
+    bool memorizzaBozza(db::Database &db) override;
+    bool stampaSalvato(db::Database &db) override;
+    QString nonStampato() const override;
+    bool tornaDopoIlSalvataggio() const override { return true; }
 
 private:
-    bool salva(bool stampa);
     void mostraRighe();
     void mostraGiacenza();
     void aggiornaTipo(bool proponiNumero);
 
-    DocumentoVenditaOlio::Bozza m_bozza; // the rows and what the boxes do not show
+    DocumentoVenditaOlio::Bozza m_bozza;     // the rows and what the boxes do not show
+    DocumentoVenditaOlio::Bozza m_daSalvare; // the draft being saved, as checked
 };

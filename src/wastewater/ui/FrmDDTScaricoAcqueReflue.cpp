@@ -44,9 +44,8 @@ const QString Modulo = QStringLiteral("FrmDDTScaricoAcqueReflue");
 } // namespace
 
 FrmDDTScaricoAcqueReflue::FrmDDTScaricoAcqueReflue(QWidget *parent)
-    : FinestraScheda(ArchivioSchede(Tabella, QStringLiteral("ID")), parent)
+    : FinestraDocumentoCliente(ArchivioSchede(Tabella, QStringLiteral("ID")), Modulo, parent)
 {
-    setObjectName(Modulo);
     setWindowTitle(QStringLiteral(" Nuovo DDT scarico acque reflue di vegetazione"));
     setModal(true);
     setPoliticaChiusura(Politica::Scarta);
@@ -89,11 +88,13 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
     CmdNuovo = Controlli::pulsante(this, "CmdNuovo", QStringLiteral("Nuovo Cliente Esterno"));
     TxtRagioneS = Controlli::casella(this, "TxtRagioneS", true);
-    TxtCitta = Controlli::casella(this, "TxtCitta", true);
-    TxtProv = Controlli::casella(this, "TxtProv", true);
-    TxtCap = Controlli::casella(this, "TxtCap", true);
-    TxtPIVA = Controlli::casella(this, "TxtPIVA", true);
-    TXTCF = Controlli::casella(this, "TXTCF", true);
+    const CaselleIndirizzo indirizzo =
+        creaIndirizzo("TxtCitta", "TxtCap", "TxtProv", "TXTCF", "TxtPIVA");
+    TxtCitta = indirizzo.citta;
+    TxtProv = indirizzo.prov;
+    TxtCap = indirizzo.cap;
+    TxtPIVA = indirizzo.piva;
+    TXTCF = indirizzo.cf;
     testa->addWidget(etichetta(QStringLiteral("N° DDT :")), 0, 0);
     testa->addWidget(TxtNddt, 0, 1);
     testa->addWidget(etichetta(QStringLiteral("Data DDT :")), 0, 2);
@@ -179,27 +180,19 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     txtEstremiComunicazione->setMaxLength(50);
     TxtAnnotazioni = Controlli::casella(this, "TxtAnnotazioni");
     int r = 0;
-    const auto coppia = [&](const QString &t1, QWidget *w1, const QString &t2, QWidget *w2) {
-        g->addWidget(etichetta(t1), r, 0);
-        g->addWidget(w1, r, 1);
-        if (w2) {
-            g->addWidget(etichetta(t2), r, 2);
-            g->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
-    coppia(QStringLiteral("Descrizione Merci :"), txtdescrizionemerci, QStringLiteral("UM :"),
+    coppia(g, r, QStringLiteral("Descrizione Merci :"), txtdescrizionemerci, QStringLiteral("UM :"),
            TxtUm);
-    coppia(QStringLiteral("Quantita :"), TxtQta, QStringLiteral("Acqua Resid. (hl) :"),
+    coppia(g, r, QStringLiteral("Quantita :"), TxtQta, QStringLiteral("Acqua Resid. (hl) :"),
            LblGiacenza);
-    coppia(QStringLiteral("Causale :"), TxtCausale, QStringLiteral("Destinazion. Merci :"),
+    coppia(g, r, QStringLiteral("Causale :"), TxtCausale, QStringLiteral("Destinazion. Merci :"),
            TxtDestinazioneMerci);
-    coppia(QStringLiteral("Trasporto :"), CMBAMezzo, QStringLiteral("Vettore :"), DCMBVettore);
-    coppia(QStringLiteral("Targa :"), CmbTarga, QStringLiteral("Mezzo di Trasporto:"),
+    coppia(g, r, QStringLiteral("Trasporto :"), CMBAMezzo, QStringLiteral("Vettore :"),
+           DCMBVettore);
+    coppia(g, r, QStringLiteral("Targa :"), CmbTarga, QStringLiteral("Mezzo di Trasporto:"),
            txtMezzoTrasporto);
-    coppia(QStringLiteral("Data Spandimento:"), txtDataSpandimento,
+    coppia(g, r, QStringLiteral("Data Spandimento:"), txtDataSpandimento,
            QStringLiteral("Quantità applicata al terreno (hl):"), txtQtaApplicata);
-    coppia(QStringLiteral("Estremi Comunicazione:"), txtEstremiComunicazione,
+    coppia(g, r, QStringLiteral("Estremi Comunicazione:"), txtEstremiComunicazione,
            QStringLiteral("Annotazioni :"), TxtAnnotazioni);
     radice->addLayout(g);
 
@@ -230,8 +223,10 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
         Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile!"));
     });
-    Guardia::collega(CmdNuovo, &QPushButton::clicked, this,
-                     &FrmDDTScaricoAcqueReflue::CmdNuovo_Click);
+    collegaNuovoCliente(txtcodice, CmdNuovo, [this](qint64 codice) {
+        txtcodice->setText(QString::number(codice));
+        txtcodice_Validate();
+    });
     Guardia::collega(ChkVascaStoccaggio, &QCheckBox::clicked, this,
                      &FrmDDTScaricoAcqueReflue::ChkVascaStoccaggio_Click);
     Guardia::collega(CMBAMezzo, &QComboBox::currentTextChanged, this,
@@ -383,14 +378,10 @@ void FrmDDTScaricoAcqueReflue::txtcodice_Validate()
     const auto c = ok ? cliente(aperto(), codice) : std::nullopt;
     if (ChkVascaStoccaggio->isChecked())
         return;
-    const Destinatario vuoto;
-    const Destinatario &d = c ? *c : vuoto;
-    TxtRagioneS->setText(d.ragioneS);
-    TxtCitta->setText(d.citta);
-    TxtProv->setText(d.prov);
-    TxtCap->setText(d.cap);
-    TxtPIVA->setText(d.piva);
-    TXTCF->setText(d.cf);
+    TxtRagioneS->setText(c ? c->ragioneS : QString());
+    mostraIndirizzo(
+        c ? std::optional<Indirizzo>(Indirizzo{c->citta, c->cap, c->prov, c->cf, c->piva})
+          : std::nullopt);
     caricaTerreni();
 }
 
@@ -470,11 +461,7 @@ void FrmDDTScaricoAcqueReflue::CmbTarga_Change()
 
 void FrmDDTScaricoAcqueReflue::CmdNuovo_Click()
 {
-    const auto codice = Anagrafiche::ClientiEsterni(this);
-    if (!codice)
-        return;
-    txtcodice->setText(QString::number(*codice));
-    txtcodice_Validate();
+    nuovoCliente();
 }
 
 void FrmDDTScaricoAcqueReflue::TxtQta_Validate()
@@ -521,50 +508,26 @@ EsitoScheda FrmDDTScaricoAcqueReflue::scriviScheda(db::Database &db, Scheda &sch
                                           Messaggi::Icona::Domanda))
             return {};
     }
-    EsitoScheda esito;
     bool estremiScritti = true;
-    try {
-        if (scheda.isNuova()) {
+    const bool nuovo = scheda.isNuova();
+    EsitoScheda esito = scriviDocumento(
+        db, scheda, opzioni, QStringLiteral("NDDT"),
+        [&] {
             // A new document: its number checked again and its ID drawn inside the store.
             const EsitoSalva e = DDTAcqueReflue::salva(db, d, m_numeroProposto);
-            if (!e.salvato) {
-                esito.messaggio = e.messaggio;
-                esito.icona = Messaggi::Icona::Esclamazione;
-                esito.campo = QStringLiteral("NDDT");
-                return esito;
-            }
-            const auto letta = FinestraScheda::archivio().leggi(db, e.id);
-            if (!letta) {
-                esito.messaggio = QStringLiteral("Il documento non è più in archivio.");
-                return esito;
-            }
-            scheda = *letta;
-            esito.ok = true;
-            esito.chiave = e.id;
-            if (!e.messaggio.isEmpty())
-                esito.avvisi << e.messaggio;
             estremiScritti = !e.avvisoIni;
-        } else {
-            // A stored document: its number corrected in its tank's series with the row.
-            esito =
-                scriviNumerata(db, scheda, opzioni, QStringLiteral("NDDT"),
-                               QStringLiteral("Il documento non è più in archivio."),
-                               [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {
-                                   return correggi(db, d,
-                                                   correzione(letta, scheda, QStringLiteral("Data"),
-                                                              QStringLiteral("NDDT")),
-                                                   scrivi);
-                               });
-            if (!esito.ok)
-                return esito;
-            estremiScritti = scriviEstremi(d.estremiComunicazione);
-        }
-    } catch (const db::DbError &e) {
-        EsitoScheda rifiuto;
-        rifiuto.messaggio = ErroriDatabase::Registra(e, Modulo, QStringLiteral("Salva"));
-        rifiuto.icona = Messaggi::Icona::Critico;
-        return rifiuto;
-    }
+            return Memorizzato{e.salvato, e.id, e.messaggio};
+        },
+        // A stored document: its number corrected in its tank's series with the row.
+        [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {
+            return correggi(
+                db, d, correzione(letta, scheda, QStringLiteral("Data"), QStringLiteral("NDDT")),
+                scrivi);
+        });
+    if (!esito.ok)
+        return esito;
+    if (!nuovo)
+        estremiScritti = scriviEstremi(d.estremiComunicazione);
     if (!estremiScritti)
         esito.avvisi << QStringLiteral(
             "Gli estremi della comunicazione non sono stati scritti in Config.ini: controllare "
@@ -633,7 +596,7 @@ void FrmDDTScaricoAcqueReflue::keyPressEvent(QKeyEvent *evento)
         Guardia::esegui(Modulo, QStringLiteral("CmbDDT_Click"), [this] { CmbDDT_Click(); });
         return;
     }
-    FinestraScheda::keyPressEvent(evento);
+    FinestraDocumentoCliente::keyPressEvent(evento);
 }
 
 bool FrmDDTScaricoAcqueReflue::eventFilter(QObject *oggetto, QEvent *evento)
@@ -642,14 +605,10 @@ bool FrmDDTScaricoAcqueReflue::eventFilter(QObject *oggetto, QEvent *evento)
         Guardia::esegui(Modulo, QStringLiteral("txtcodice_Validate"), [this] { prendiCliente(); });
     if (evento->type() == QEvent::KeyPress) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
-        if (oggetto == txtcodice && tasto->key() == Qt::Key_F2) {
-            Guardia::esegui(Modulo, QStringLiteral("CmdNuovo_Click"), [this] { CmdNuovo_Click(); });
-            return true;
-        }
         if (oggetto == txtTerreno && tasto->key() == Qt::Key_Escape) {
             reject();
             return true;
         }
     }
-    return FinestraScheda::eventFilter(oggetto, evento);
+    return FinestraDocumentoCliente::eventFilter(oggetto, evento);
 }

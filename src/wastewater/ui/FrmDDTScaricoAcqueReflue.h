@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/FinestraScheda.h"
+#include "invoicing/ui/FinestraDocumentoCliente.h"
 #include "wastewater/DDTAcqueReflue.h"
 
 #include <optional>
@@ -20,7 +20,7 @@ class ElencoRicerca;
 // document; "&Chiudi" and the close box discard it. The customer box searches the outside
 // customers (a code, or the start of a name) and leaving it takes the listed customer; the
 // parcel box lists the addressee's waste-water parcels whose alias begins with what is typed.
-class FrmDDTScaricoAcqueReflue : public FinestraScheda
+class FrmDDTScaricoAcqueReflue : public FinestraDocumentoCliente
 {
     Q_OBJECT
 public:

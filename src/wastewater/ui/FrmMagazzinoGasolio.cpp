@@ -122,9 +122,9 @@ void FrmMagazzinoGasolio::CmdDDTRitiroProduttori_Click()
     auto *elenco = new FrmElencoCarichiGasolio(this);
     elenco->setAttribute(Qt::WA_DeleteOnClose);
     elenco->setWindowFlag(Qt::Window);
-    // Left edges aligned, 2200 twips below the stock window's top.
-    const QPoint angolo = mapToGlobal(QPoint(0, 0));
-    elenco->move(angolo.x(), angolo.y() + FUNZIONI::TwipInPixel(this, 2200));
+    // Centred in the work area: placed below the stock window it ran past the bottom of a
+    // 1366x768 screen.
+    FUNZIONI::CentraForm(elenco);
     elenco->show();
 }
 
