@@ -15,6 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SceltaCliente;
+namespace db {
+class Database;
+}
 
 // What the two oil sale entries opened from the warehouse share (the transport document and the
 // invoice): the reason box with its chooser, the buyer's block, the stock shown beside the
@@ -40,6 +43,16 @@ public:
     // Discards the draft: nothing is written.
     void CmdChiudi_Click();
     qint32 idSalvato() const { return m_idSalvato; }
+
+    // What every oil sale window does with a row's tank and type (the entries and the sale
+    // archive alike). Choosing a tank: `tipoOlio` selects that tank's category when the text of
+    // `postura` names a tank that has one (true then); otherwise nothing changes.
+    static bool tipoDaPostura(db::Database &db, const QLineEdit *postura, QComboBox *tipoOlio);
+    // The sale price of the category chosen in `tipoOlio` for the olive kind chosen in
+    // `tipoOlive` into `prezzo` (empty when the settings hold none); nothing when no category
+    // is chosen.
+    static void proponiPrezzo(db::Database &db, const QComboBox *tipoOlio,
+                              const QComboBox *tipoOlive, QLineEdit *prezzo);
 
     QLineEdit *TxtCausaleScarico = nullptr, *TxtCitta = nullptr, *txtprov = nullptr,
               *TxtCap = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr,
