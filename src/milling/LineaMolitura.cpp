@@ -53,7 +53,8 @@ Linea Gestisci(db::Database &db, const QString &lettera, int lineeInUso, const Q
     l.caricoGiorno = CaricoGiorno(db, giorno, l.lettera);
     const double conQuestoLotto =
         Formato::arrotonda(l.caricoGiorno + Formato::leggiNumeroIniziale(kgOlive), 0);
-    l.sopraCapacita = l.capacita < conQuestoLotto;
+    // A capacity not set (0) is no limit: the day's total is not shown as over it.
+    l.sopraCapacita = l.capacita > 0 && l.capacita < conQuestoLotto;
     return l;
 }
 

@@ -30,7 +30,7 @@ struct Linea
     double consumoMin = 0;
     double consumoMax = 0;
     double caricoGiorno = 0;    // kg already milled on the line on the day
-    bool sopraCapacita = false; // the day's load with this lot exceeds the capacity (red)
+    bool sopraCapacita = false; // the day's load with this lot exceeds a set capacity (red)
 };
 
 // The kilograms milled on `giorno` on line `lettera` (one bound query; 0 when none).

@@ -74,7 +74,8 @@ bool ControlloCapacita(db::Database &db, const Dati &d, Messaggi &messaggi)
     const double gia = LineaMolitura::CaricoGiorno(db, giorno, d.linea.lettera);
     const qint64 totale = static_cast<qint64>(Formato::arrotonda(gia + valore(d.kgOlive), 0));
     const qint64 capacita = static_cast<qint64>(Formato::arrotonda(d.linea.capacita, 0));
-    if (capacita >= totale)
+    // A line whose daily capacity is not set (0, as in a new archive) has nothing to exceed.
+    if (capacita <= 0 || capacita >= totale)
         return true;
     Messaggi::Messaggio m;
     m.testo = QStringLiteral("Attenzione è stata superatala capacita lavorativa della linea ") +

@@ -95,7 +95,8 @@ enum class EsitoControllo {
 };
 
 // The capacity question: the day's load on the milling date plus this lot against the line's
-// capacity; over it, asks whether to go on. True to go on.
+// capacity; over it, asks whether to go on. True to go on. A line whose capacity is not set
+// (0 or less) is never over it.
 bool ControlloCapacita(db::Database &db, const Dati &d, Messaggi &messaggi);
 
 // The input checks in order, then the added bounds; the first failure's message in `msgErr`.

@@ -5,7 +5,59 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 
+#include <optional>
+
 namespace RegistroOli {
+
+namespace {
+
+// A row of a third-party purchase document read for the writer `causale` ("Causale C5"...):
+// its tank (reported when missing) and supplier (reported when missing, after the record is
+// started), and the record started with operation `codice`, the document and the tank's
+// origin. Nothing when the tank's oil stays out of the register.
+struct AcquistoTerzi
+{
+    const RecordSian::Postura *postura = nullptr;
+    const RecordSian::Soggetto *fornitore = nullptr;
+    Record record;
+};
+std::optional<AcquistoTerzi> leggiAcquistoTerzi(const ContestoGiorno &c, Uscita &u,
+                                                const RigaAcquistoTerzi &d, const QString &codice,
+                                                const QString &causale)
+{
+    const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
+    const RecordSian::Postura *p =
+        cercaPostura(c, u, testoIntero(d.idPostura),
+                     causale +
+                         QStringLiteral(": Non è stata trovata la postura collegata al documento "
+                                        "di acquisto olio terzi N.") +
+                         nDoc);
+    if (fuoriRegistro(p))
+        return std::nullopt;
+    Record r = RecordSian::NuovoRecord(c.testata, codice, u.numeroCorrente, c.giorno, d.ora);
+    impostaDocumento(r, nDoc, d.data);
+    r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
+    const auto *fornitore =
+        cercaSoggetto(c, u, RecordSian::CercaFornitore, testoIntero(d.idFornitore),
+                      causale +
+                          QStringLiteral(": Non è stato trovato il fornitore collegato al "
+                                         "documento di acquisto olio terzi N.") +
+                          nDoc);
+    return AcquistoTerzi{p, fornitore, std::move(r)};
+}
+
+// Bulk oil loaded into tank `p` (none for a tank not found), with the tank's oil fields; the
+// record is then staged.
+void accodaCaricoSfuso(Uscita &u, Record &&r, const RecordSian::Postura *p, const QVariant &kg)
+{
+    r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(kg));
+    if (p)
+        r.imposta(Colonna::id_recipiente, QString::number(p->id));
+    impostaOlioPostura(p, r);
+    accoda(u, std::move(r));
+}
+
+} // namespace
 
 void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
 {
@@ -15,33 +67,16 @@ void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
             !(d.causale == QLatin1String("C0") || d.causale == QLatin1String("C3") ||
               d.causale == QLatin1String("T5")))
             continue;
-        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stata trovata la postura "
-                                         "collegata al documento di acquisto olio terzi N.") +
-                              nDoc;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        auto a = leggiAcquistoTerzi(c, u, d, d.causale, QStringLiteral("Causale C0/C3/T5"));
+        if (!a)
             continue;
-        Record r = RecordSian::NuovoRecord(c.testata, d.causale, u.numeroCorrente, c.giorno, d.ora);
-        r.imposta(Colonna::numero_doc, nDoc);
-        r.imposta(Colonna::data_doc, d.data);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("Causale C0/C3/T5: Non è stato trovato il fornitore "
-                                         "collegato al documento di acquisto olio terzi N.") +
-                              nDoc;
-        impostaCodiceSoggetto(fornitore, r, u.messaggi);
-        if (RecordSian::IsPosturaConfezionata(p) && d.causale == QLatin1String("T5"))
+        impostaCodiceSoggetto(a->fornitore, a->record, u.messaggi);
+        if (RecordSian::IsPosturaConfezionata(a->postura) && d.causale == QLatin1String("T5"))
             u.messaggi << QStringLiteral(
                 "Errore: La causale T5 non puo' movimentare olio confezionato");
-        impostaCarico(p, d.qta, d.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        impostaCarico(a->postura, d.qta, d.lotto, a->record);
+        impostaOlioPostura(a->postura, a->record);
+        accoda(u, std::move(a->record));
     }
 
     // Custody oil bought from producers: always bulk, into the tank of its document. Without
@@ -51,30 +86,23 @@ void CausaleC0_C3_T5(const ContestoGiorno &c, Uscita &u)
             continue;
         const RecordSian::Postura *p = nullptr;
         if (m->documentoOlio)
-            p = RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->posturaDocOlio), u.messaggi);
+            p = cercaPostura(c, u, testoIntero(m->posturaDocOlio));
         else
             u.messaggi << QStringLiteral("Causale C0/C3/T5: Il documento di acquisto olio "
                                          "collegato al movimento n.%1 non è stato trovato")
                               .arg(m->nMovimento);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        if (fuoriRegistro(p))
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C0"), u.numeroCorrente,
                                            c.giorno, m->oraAcquistoOlio);
-        if (m->documentoOlio) {
-            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(m->numeroDocOlio));
-            r.imposta(Colonna::data_doc, m->dataDocOlio);
-        }
+        if (m->documentoOlio)
+            impostaDocumento(r, FUNZIONI::TestoNonNullo(m->numeroDocOlio), m->dataDocOlio);
         r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         impostaProduttore(c, u, r, m->clienteId,
                           QStringLiteral("Causale C0/C3/T5: Non è stato trovato il produttore "
                                          "collegato al movimento n."),
                           m->nMovimento);
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->olioAcquistato));
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accodaCaricoSfuso(u, std::move(r), p, m->olioAcquistato);
     }
 }
 
@@ -85,12 +113,11 @@ void CausaleC4(const ContestoGiorno &c, Uscita &u)
         if (!(FUNZIONI::ValoreNumerico(m->molenda) > 0))
             continue;
         const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(m->idPosturaMolenda), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale C4: Non è stata trovata la postura molenda "
-                                         "collegata al movimento N.") +
-                              QString::number(m->nMovimento);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            cercaPostura(c, u, testoIntero(m->idPosturaMolenda),
+                         QStringLiteral("Causale C4: Non è stata trovata la postura molenda "
+                                        "collegata al movimento N.") +
+                             QString::number(m->nMovimento));
+        if (fuoriRegistro(p))
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C4"), u.numeroCorrente,
                                            c.giorno, m->oraMolitura);
@@ -100,12 +127,7 @@ void CausaleC4(const ContestoGiorno &c, Uscita &u)
             QStringLiteral(
                 "Causale C4: Non è stato trovato il produttore collegato al movimento N."),
             m->nMovimento);
-        r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->molenda));
-        if (p)
-            r.imposta(Colonna::id_recipiente, QString::number(p->id));
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accodaCaricoSfuso(u, std::move(r), p, m->molenda);
     }
 }
 
@@ -115,36 +137,18 @@ void CausaleC5(const ContestoGiorno &c, Uscita &u)
     for (const RigaAcquistoTerzi &d : c.righe.acquistiTerzi) {
         if (d.causale != QLatin1String("C5"))
             continue;
-        const QString nDoc = FUNZIONI::TestoNonNullo(d.nDoc);
-        const RecordSian::Postura *p =
-            RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("Causale C5: Non è stata trovata la postura collegata "
-                                         "al documento di acquisto olio terzi N.") +
-                              nDoc;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        auto a = leggiAcquistoTerzi(c, u, d, QStringLiteral("C5"), QStringLiteral("Causale C5"));
+        if (!a)
             continue;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("C5"), u.numeroCorrente,
-                                           c.giorno, d.ora);
-        r.imposta(Colonna::numero_doc, nDoc);
-        r.imposta(Colonna::data_doc, d.data);
-        r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(d.idFornitore), u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("Causale C5: Non è stato trovato il fornitore collegato "
-                                         "al documento di acquisto olio terzi N.") +
-                              nDoc;
-        const QString stabilimento = fornitore ? fornitore->stabilimento : QString();
+        const QString stabilimento = a->fornitore ? a->fornitore->stabilimento : QString();
         if (stabilimento.isEmpty())
             u.messaggi << QStringLiteral("Causale C5: Non è stato definito lo stabilimento per "
                                          "il fornitore ") +
-                              RecordSian::DenominazioneFornitore(fornitore);
-        r.imposta(Colonna::id_stabilimento_prov_dest, stabilimento);
-        impostaCarico(p, d.qta, d.lotto, r);
-        impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+                              RecordSian::DenominazioneFornitore(a->fornitore);
+        a->record.imposta(Colonna::id_stabilimento_prov_dest, stabilimento);
+        impostaCarico(a->postura, d.qta, d.lotto, a->record);
+        impostaOlioPostura(a->postura, a->record);
+        accoda(u, std::move(a->record));
     }
 }
 

@@ -99,6 +99,41 @@ void impostaScarico(const RecordSian::Postura *p, bool confezionato, const QVari
     }
 }
 
+const RecordSian::Soggetto *cercaSoggetto(const ContestoGiorno &c, Uscita &u, RicercaSoggetto cerca,
+                                          const QString &codice, const QString &mancante)
+{
+    const RecordSian::Soggetto *s = cerca(c.anagrafiche, codice, u.messaggi);
+    if (!s)
+        u.messaggi << mancante;
+    return s;
+}
+
+const RecordSian::Postura *cercaPostura(const ContestoGiorno &c, Uscita &u, const QString &id,
+                                        const QString &mancante)
+{
+    const RecordSian::Postura *p = RecordSian::CercaPostura(c.anagrafiche, id, u.messaggi);
+    if (!p && !mancante.isEmpty())
+        u.messaggi << mancante;
+    return p;
+}
+
+bool fuoriRegistro(const RecordSian::Postura *p)
+{
+    return RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante();
+}
+
+void impostaDocumento(Record &r, const QString &numero, const QVariant &data)
+{
+    r.imposta(Colonna::numero_doc, numero);
+    r.imposta(Colonna::data_doc, data);
+}
+
+void accoda(Uscita &u, Record &&r)
+{
+    u.records.push_back(std::move(r));
+    ++u.numeroCorrente;
+}
+
 // A customer code as stored; an empty one matches nothing.
 QString codiceCliente(const QVariant &v)
 {

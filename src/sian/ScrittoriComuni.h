@@ -44,6 +44,29 @@ void impostaOlioPostura(const RecordSian::Postura *p, Record &r);
 void impostaScarico(const RecordSian::Postura *p, bool confezionato, const QVariant &kg,
                     const QVariant &lotto, Record &r);
 
+// How every writer reads the rows of a day and stages their records.
+
+// A subject looked up with `cerca` (RecordSian::CercaCliente, CercaFornitore...) by its code;
+// one not found is reported after the lookup's own line with `mancante`.
+using RicercaSoggetto = const RecordSian::Soggetto *(*)(const RecordSian::Anagrafiche &,
+                                                        const QString &, QStringList &);
+const RecordSian::Soggetto *cercaSoggetto(const ContestoGiorno &c, Uscita &u, RicercaSoggetto cerca,
+                                          const QString &codice, const QString &mancante);
+
+// The tank of a row by its code; one not found is reported after the lookup's own line with
+// `mancante`, when there is one.
+const RecordSian::Postura *cercaPostura(const ContestoGiorno &c, Uscita &u, const QString &id,
+                                        const QString &mancante = {});
+
+// True when the oil of tank `p` stays out of the register: lampante oil while it is left out.
+bool fuoriRegistro(const RecordSian::Postura *p);
+
+// The document a record reports: its number and date.
+void impostaDocumento(Record &r, const QString &numero, const QVariant &data);
+
+// Stages the record; the next one takes the next operation number.
+void accoda(Uscita &u, Record &&r);
+
 // A customer code as stored; an empty one matches nothing.
 QString codiceCliente(const QVariant &v);
 

@@ -24,7 +24,7 @@ void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
                                          "al ddt confezionamento olio N.")
                                   .arg(causale) +
                               nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        if (fuoriRegistro(p))
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, causale, u.numeroCorrente, c.giorno, d.ora);
         if (p)
@@ -45,8 +45,7 @@ void scriviConfezionamento(const ContestoGiorno &c, Uscita &u, bool terzi)
             impostaCodiceSoggetto(cliente, r, u.messaggi);
         }
         impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 
@@ -76,7 +75,7 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
             u.messaggi << QStringLiteral("Causale T7 e T8: Non è stata trovata la postura "
                                          "collegata al ddt scarico olio (commercio) n.") +
                               nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        if (fuoriRegistro(p))
             continue;
         const QString lotto = FUNZIONI::TestoNonNullo(d.lottoDocumento);
 
@@ -96,8 +95,7 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
         t7.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         t7.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(d.quantita));
         impostaOlioPostura(p, t7);
-        u.records.push_back(std::move(t7));
-        ++u.numeroCorrente;
+        accoda(u, std::move(t7));
 
         Record t8 = RecordSian::NuovoRecord(c.testata, QStringLiteral("T8"), u.numeroCorrente,
                                             c.giorno, d.ora);
@@ -109,8 +107,7 @@ void CausaleT7T8(const ContestoGiorno &c, Uscita &u)
         t8.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaPostura(p));
         t8.imposta(Colonna::carico_olio_conf, RecordSian::LitriOlioConfezionato(d.quantita));
         t8.imposta(Colonna::lotto, lotto);
-        u.records.push_back(std::move(t8));
-        ++u.numeroCorrente;
+        accoda(u, std::move(t8));
     }
 }
 

@@ -44,11 +44,11 @@ void CausaleAP(const ContestoGiorno &c, Uscita &u)
     // Own olives not bought, taken in on the day.
     for (const auto &[qualita, kg] : gruppiPerQualita(
              c.righe.entrate, [](const Movimento &m) { return m.proprio() && !m.acquistate; })) {
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente++,
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("AP"), u.numeroCorrente,
                                            c.giorno, QStringLiteral("00:00:01"));
         r.imposta(Colonna::carico_olive_giornaliero, kg);
         r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
-        u.records.push_back(std::move(r));
+        accoda(u, std::move(r));
     }
 }
 
@@ -86,8 +86,7 @@ void CausaleA1(const ContestoGiorno &c, Uscita &u)
         r.imposta(Colonna::carico_olive_giornaliero, m.kgOlive);
         if (!m.tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m.tipoOlive) == 1)
             r.imposta(Colonna::flag_bio, QStringLiteral("X"));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 
@@ -96,11 +95,11 @@ void CausaleB0(const ContestoGiorno &c, Uscita &u)
     // Own olives milled on the day, bought or not.
     for (const auto &[qualita, kg] :
          gruppiPerQualita(c.righe.moliture, [](const Movimento &m) { return m.proprio(); })) {
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente++,
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("B0"), u.numeroCorrente,
                                            c.giorno, QStringLiteral("00:00:02"));
         r.imposta(Colonna::scarico_olive, kg);
         r.imposta(Colonna::origine_macroarea, RecordSian::GetOrigineMacroareaOlive(qualita));
-        u.records.push_back(std::move(r));
+        accoda(u, std::move(r));
     }
 }
 
@@ -109,21 +108,20 @@ void CausaleB1_B2(const ContestoGiorno &c, Uscita &u)
     for (const Movimento *m : c.righe.moliture) {
         if (!m->proprio())
             continue;
-        const RecordSian::Postura *p = RecordSian::CercaPostura(
-            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("CAUSALE B1/B2: Non è stata trovata la postura collegata "
-                                         "al movimento N.") +
-                              QString::number(m->nMovimento);
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        const RecordSian::Postura *p =
+            cercaPostura(c, u, FUNZIONI::TestoNonNullo(m->idPostura),
+                         QStringLiteral("CAUSALE B1/B2: Non è stata trovata la postura collegata "
+                                        "al movimento N.") +
+                             QString::number(m->nMovimento));
+        if (fuoriRegistro(p))
             continue;
         Record r = RecordSian::NuovoRecord(
             c.testata,
             RecordSian::IsPosturaNonClassificata(p) ? QStringLiteral("B2") : QStringLiteral("B1"),
-            u.numeroCorrente++, c.giorno, m->oraMolitura);
+            u.numeroCorrente, c.giorno, m->oraMolitura);
         r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->kgOlio));
         impostaPostura(p, r);
-        u.records.push_back(std::move(r));
+        accoda(u, std::move(r));
     }
 }
 
@@ -153,8 +151,7 @@ void scriviOliveTerzi(const OliveTerzi &t, const ContestoGiorno &c, Uscita &u)
         if (!m->tipoOlive.isNull() && FUNZIONI::ValoreNumerico(m->tipoOlive) == 1)
             r.imposta(Colonna::flag_bio, X);
         r.imposta(Colonna::flag_conto_terzi, X);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 
@@ -196,11 +193,10 @@ void CausaleT4(const ContestoGiorno &c, Uscita &u)
                                          "movimento N.%1 del produttore con codice %2")
                               .arg(m->nMovimento)
                               .arg(testoIntero(m->clienteId));
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        if (fuoriRegistro(p))
             continue;
         impostaPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 
@@ -266,13 +262,12 @@ void CausaleT3_T6(const ContestoGiorno &c, Uscita &u)
                                   .arg(testoIntero(s.clienteId));
                 continue;
             }
-            if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+            if (fuoriRegistro(p))
                 continue;
             impostaPostura(p, r);
         }
         r.imposta(Colonna::scarico_olio_sfuso, FUNZIONI::ValoreNumerico(s.olio));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 

@@ -120,8 +120,7 @@ void scriviOperazionePostura(const OperazioneSuPostura &t, const ContestoGiorno 
         } else if (t.flag == OperazioneSuPostura::Sorgente) {
             RecordSian::ImpostaFlagPostura(p, r);
         }
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 

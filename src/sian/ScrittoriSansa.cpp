@@ -6,23 +6,43 @@
 
 namespace RegistroOli {
 
+namespace {
+
+// A pomace document of the day, as the writers read it: who it is with (looked up already),
+// its number and date, and the kilograms in or out.
+struct DocumentoSansa
+{
+    QString codice, ora;
+    const RecordSian::Soggetto *soggetto = nullptr;
+    QString numero;
+    QVariant data;
+    Colonna colonna = Colonna::scarico_sansa;
+    double kg = 0;
+};
+
+void scriviSansa(const ContestoGiorno &c, Uscita &u, const DocumentoSansa &d)
+{
+    Record r = RecordSian::NuovoRecord(c.testata, d.codice, u.numeroCorrente, c.giorno, d.ora);
+    impostaCodiceSoggetto(d.soggetto, r, u.messaggi);
+    impostaDocumento(r, d.numero, d.data);
+    r.imposta(d.colonna, d.kg);
+    accoda(u, std::move(r));
+}
+
+} // namespace
+
 void CausaleG1(const ContestoGiorno &c, Uscita &u)
 {
     for (const PesataAcquistata &p : c.righe.pesateAcquistate) {
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G1"), u.numeroCorrente,
-                                           c.giorno, p.oraEntrata);
-        const RecordSian::Soggetto *fornitore =
-            RecordSian::CercaFornitore(c.anagrafiche, testoIntero(p.codiceFornitore), u.messaggi);
-        if (!fornitore)
-            u.messaggi << QStringLiteral("CAUSALE G1: Non è stato trovato il fornitore collegato "
-                                         "al movimento di acquisto sansa N.") +
-                              FUNZIONI::TestoNonNullo(p.nMovimento);
-        impostaCodiceSoggetto(fornitore, r, u.messaggi);
-        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(p.numeroDoc));
-        r.imposta(Colonna::data_doc, p.dataDoc);
-        r.imposta(Colonna::carico_sansa, FUNZIONI::ValoreNumerico(p.kg));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        const auto *fornitore = cercaSoggetto(
+            c, u, RecordSian::CercaFornitore, testoIntero(p.codiceFornitore),
+            QStringLiteral("CAUSALE G1: Non è stato trovato il fornitore collegato al movimento "
+                           "di acquisto sansa N.") +
+                FUNZIONI::TestoNonNullo(p.nMovimento));
+        scriviSansa(c, u,
+                    {QStringLiteral("G1"), p.oraEntrata, fornitore,
+                     FUNZIONI::TestoNonNullo(p.numeroDoc), p.dataDoc, Colonna::carico_sansa,
+                     FUNZIONI::ValoreNumerico(p.kg)});
     }
 }
 
@@ -31,20 +51,15 @@ void CausaleG3(const ContestoGiorno &c, Uscita &u)
     if (c.sansificio) {
         // Pomace sold by the plant.
         for (const VenditaSansa &v : c.righe.venditeSansa) {
-            Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G3"), u.numeroCorrente,
-                                               c.giorno, v.ora);
-            const RecordSian::Soggetto *cliente =
-                RecordSian::CercaCliente(c.anagrafiche, testoIntero(v.idCliente), u.messaggi);
-            if (!cliente)
-                u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il cliente "
+            const QString numero = FUNZIONI::TestoNonNullo(v.numero);
+            const auto *cliente =
+                cercaSoggetto(c, u, RecordSian::CercaCliente, testoIntero(v.idCliente),
+                              QStringLiteral("CAUSALE G3: Non è stato trovato il cliente "
                                              "collegato al documento di acquisto numero") +
-                                  FUNZIONI::TestoNonNullo(v.numero);
-            impostaCodiceSoggetto(cliente, r, u.messaggi);
-            r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(v.numero));
-            r.imposta(Colonna::data_doc, v.data);
-            r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(v.quantita));
-            u.records.push_back(std::move(r));
-            ++u.numeroCorrente;
+                                  numero);
+            scriviSansa(c, u,
+                        {QStringLiteral("G3"), v.ora, cliente, numero, v.data,
+                         Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(v.quantita)});
         }
         return;
     }
@@ -54,26 +69,20 @@ void CausaleG3(const ContestoGiorno &c, Uscita &u)
         if (d.causale == QLatin1String("AU") ||
             !(FUNZIONI::ValoreNumerico(d.quantitaAccertata) > 0))
             continue;
-        Record r = RecordSian::NuovoRecord(c.testata,
-                                           d.cTerzi ? QStringLiteral("TG3") : QStringLiteral("G3"),
-                                           u.numeroCorrente, c.giorno, d.ora);
-        const QString codice = testoIntero(d.idDestinatario);
-        const RecordSian::Soggetto *destinatario =
-            d.causale == QLatin1String("CE")
-                ? RecordSian::CercaCliente(c.anagrafiche, codice, u.messaggi)
-            : d.causale == QLatin1String("RP")
-                ? RecordSian::CercaProduttore(c.anagrafiche, codice, u.messaggi)
-                : RecordSian::CercaSansificio(c.anagrafiche, codice, u.messaggi);
-        if (!destinatario)
-            u.messaggi << QStringLiteral("CAUSALE G3: Non è stato trovato il sansificio collega "
+        const QString nddt = FUNZIONI::TestoNonNullo(d.nddt);
+        const RicercaSoggetto cerca = d.causale == QLatin1String("CE") ? RecordSian::CercaCliente
+                                      : d.causale == QLatin1String("RP")
+                                          ? RecordSian::CercaProduttore
+                                          : RecordSian::CercaSansificio;
+        const auto *destinatario =
+            cercaSoggetto(c, u, cerca, testoIntero(d.idDestinatario),
+                          QStringLiteral("CAUSALE G3: Non è stato trovato il sansificio collega "
                                          "al ddt di scaric numero") +
-                              FUNZIONI::TestoNonNullo(d.nddt);
-        impostaCodiceSoggetto(destinatario, r, u.messaggi);
-        r.imposta(Colonna::numero_doc, FUNZIONI::TestoNonNullo(d.nddt));
-        r.imposta(Colonna::data_doc, d.data);
-        r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(d.quantitaAccertata));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+                              nddt);
+        scriviSansa(c, u,
+                    {d.cTerzi ? QStringLiteral("TG3") : QStringLiteral("G3"), d.ora, destinatario,
+                     nddt, d.data, Colonna::scarico_sansa,
+                     FUNZIONI::ValoreNumerico(d.quantitaAccertata)});
     }
 }
 
@@ -87,17 +96,15 @@ void CausaleG8(const ContestoGiorno &c, Uscita &u)
                                            c.giorno, m->oraMolitura);
         r.imposta(Colonna::scarico_sansa, m->kgOlive);
         r.imposta(Colonna::carico_olio_sfuso, FUNZIONI::ValoreNumerico(m->kgOlio));
-        const RecordSian::Postura *p = RecordSian::CercaPostura(
-            c.anagrafiche, FUNZIONI::TestoNonNullo(m->idPostura), u.messaggi);
-        if (!p)
-            u.messaggi << QStringLiteral("CAUSALE G8: Non è stata trovata la postura collegata "
-                                         "al movimento N.") +
-                              QString::number(m->nMovimento);
-        else
+        const RecordSian::Postura *p =
+            cercaPostura(c, u, FUNZIONI::TestoNonNullo(m->idPostura),
+                         QStringLiteral("CAUSALE G8: Non è stata trovata la postura collegata "
+                                        "al movimento N.") +
+                             QString::number(m->nMovimento));
+        if (p)
             r.imposta(Colonna::id_recipiente, QString::number(p->id));
         r.imposta(Colonna::categoria_olio_fo, RecordSian::CategoriaPostura(p));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 
@@ -111,10 +118,10 @@ void CausaleG9(const ContestoGiorno &c, Uscita &u)
                 nocciolino += FUNZIONI::ValoreNumerico(m->nocciolino);
         if (!(Formato::arrotonda(nocciolino, 2) > 0))
             return;
-        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G9"), u.numeroCorrente++,
+        Record r = RecordSian::NuovoRecord(c.testata, QStringLiteral("G9"), u.numeroCorrente,
                                            c.giorno, QStringLiteral("23:59:59"));
         r.imposta(Colonna::scarico_sansa, nocciolino);
-        u.records.push_back(std::move(r));
+        accoda(u, std::move(r));
         return;
     }
     // The mill's pomace put to other use, once its weight is confirmed.
@@ -125,18 +132,15 @@ void CausaleG9(const ContestoGiorno &c, Uscita &u)
         Record r = RecordSian::NuovoRecord(c.testata,
                                            d.cTerzi ? QStringLiteral("TG9") : QStringLiteral("G9"),
                                            u.numeroCorrente, c.giorno, d.ora);
-        if (d.cTerzi) {
-            const RecordSian::Soggetto *cliente =
-                RecordSian::CercaCliente(c.anagrafiche, testoIntero(d.idDestinatario), u.messaggi);
-            if (!cliente)
-                u.messaggi << QStringLiteral("CAUSALE G9: Non è stato trovato il sansificio "
+        if (d.cTerzi)
+            impostaCodiceSoggetto(
+                cercaSoggetto(c, u, RecordSian::CercaCliente, testoIntero(d.idDestinatario),
+                              QStringLiteral("CAUSALE G9: Non è stato trovato il sansificio "
                                              "collega al ddt di scaric numero") +
-                                  FUNZIONI::TestoNonNullo(d.nddt);
-            impostaCodiceSoggetto(cliente, r, u.messaggi);
-        }
+                                  FUNZIONI::TestoNonNullo(d.nddt)),
+                r, u.messaggi);
         r.imposta(Colonna::scarico_sansa, FUNZIONI::ValoreNumerico(d.quantitaAccertata));
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 

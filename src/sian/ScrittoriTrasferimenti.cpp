@@ -49,7 +49,7 @@ void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita
             RecordSian::CercaPostura(c.anagrafiche, testoIntero(d.idPostura), u.messaggi);
         if (!p)
             u.messaggi << QString::fromUtf8(t.messaggioPostura) + nddt;
-        if (RecordSian::IsPosturaLampante(p) && !RecordSian::IncludiOlioLampante())
+        if (fuoriRegistro(p))
             continue;
         Record r = RecordSian::NuovoRecord(c.testata, QString::fromLatin1(t.codice),
                                            u.numeroCorrente, c.giorno, d.ora);
@@ -80,8 +80,7 @@ void scriviTrasferimento(const Trasferimento &t, const ContestoGiorno &c, Uscita
         impostaScarico(p, t.sempreConfezionato || RecordSian::IsPosturaConfezionata(p), d.quantita,
                        d.lotto, r);
         impostaOlioPostura(p, r);
-        u.records.push_back(std::move(r));
-        ++u.numeroCorrente;
+        accoda(u, std::move(r));
     }
 }
 

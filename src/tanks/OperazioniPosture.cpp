@@ -7,6 +7,7 @@
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "tanks/ElencoPosture.h"
+#include "tanks/Postura.h"
 
 #include <limits>
 
@@ -245,8 +246,9 @@ Esito Salva(db::Database &db, const Operazione &op, const QTime &ora, Messaggi &
             avvisa(messaggi, QStringLiteral("Specificare la postura"));
             return {};
         }
+        // Only a category the installation offers may hold oil.
         const QVariant descrizione =
-            op.NuovoTipoOlio < 0
+            op.NuovoTipoOlio < 0 || !Postura::offerta(db, op.NuovoTipoOlio)
                 ? QVariant()
                 : db.scalar(QStringLiteral("SELECT Descrizione FROM CategorieOlio WHERE Id = ?"),
                             {op.NuovoTipoOlio});

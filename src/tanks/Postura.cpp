@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "tanks/ElencoPosture.h"
 
@@ -98,6 +99,18 @@ std::vector<Categoria> Categorie(db::Database &db, bool sansificio)
     return c;
 }
 
+bool offerta(db::Database &db, const QVariant &id)
+{
+    bool ok = false;
+    const qint64 cercata = id.toLongLong(&ok);
+    if (!ok || id.toString().trimmed().isEmpty())
+        return false;
+    for (const Categoria &c : Categorie(db, GLOBALI::ModoSansificio()))
+        if (c.Id == cercata)
+            return true;
+    return false;
+}
+
 EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova)
 {
     if (dati.ID.trimmed().isEmpty())
@@ -109,6 +122,8 @@ EsitoSalvataggio Salva(db::Database &db, const DatiPostura &dati, bool nuova)
         return rifiuto(QStringLiteral("Inserire descrizione"));
     if (dati.TipoOlio.trimmed().isEmpty())
         return rifiuto(QStringLiteral("Inserire tipo olio"));
+    if (!dati.IDTipoOlio.isNull() && !offerta(db, dati.IDTipoOlio))
+        return rifiuto(CategoriaNonOfferta);
     if (!FUNZIONI::CampoValido(dati.Capacita, -1))
         return rifiuto(QStringLiteral("Inserire Capacità della postura"));
     if (!id)

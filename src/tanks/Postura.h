@@ -45,6 +45,12 @@ struct Categoria
     QString Descrizione;
 };
 std::vector<Categoria> Categorie(db::Database &db, bool sansificio);
+// True when category `id` is one the installation's mode offers (Categorie): only those may
+// hold oil. A category offered to no installation (5, 6, 7, 9 of the template) never does.
+bool offerta(db::Database &db, const QVariant &id);
+inline const QString CategoriaNonOfferta =
+    QStringLiteral("Scegliere la categoria dell'olio dall'elenco: la categoria indicata non è "
+                   "tra quelle che il frantoio può tenere in postura.");
 
 struct EsitoSalvataggio
 {
@@ -55,8 +61,9 @@ struct EsitoSalvataggio
 
 // Checks and saves a tank. In order: an empty ID ("Inserire un ID per la postura"); for a new
 // tank, an ID already in `Posture` ("ID Postura già esistente"); an empty description
-// ("Inserire descrizione"); an empty oil type ("Inserire tipo olio"); a capacity that is not a
-// number ("Inserire Capacità della postura"); an ID that is not a whole number above 0 ("ID non
+// ("Inserire descrizione"); an empty oil type ("Inserire tipo olio"); a category the
+// installation is not offered (CategoriaNonOfferta; no category is allowed); a capacity that is not
+// a number ("Inserire Capacità della postura"); an ID that is not a whole number above 0 ("ID non
 // valido"); an opening stock that is not a number ("Esistenza iniziale non valida"). Then, in
 // one BEGIN IMMEDIATE transaction, a new tank's ID is checked again against `Posture` and every
 // field that names a tank ("ID Postura già esistente"), and the row is written (a tank edited

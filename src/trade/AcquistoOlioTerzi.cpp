@@ -9,8 +9,11 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaAutofattura.h"
 #include "printing/StampaFattura.h"
+#include "tanks/ElencoPosture.h"
 #include "trade/ControlliAcquisto.h"
 #include "trade/TipiOlio.h"
+
+#include <map>
 
 namespace AcquistoOlioTerzi {
 
@@ -243,6 +246,19 @@ QString controlloSalva(db::Database &db, const Documento &d, const ContestoParam
     return controlloStampa(db, d, parametri);
 }
 
+QString controlloGiacenze(db::Database &db, const std::vector<Riga> &prima,
+                          const std::vector<Riga> &dopo)
+{
+    // Kilograms each tank loses: what the stored rows loaded there less what the new ones do.
+    std::map<qint32, double> tolti;
+    for (const Riga &r : prima)
+        tolti[r.idPostura] += r.qta;
+    for (const Riga &r : dopo)
+        tolti[r.idPostura] -= r.qta;
+    std::erase_if(tolti, [](const auto &t) { return !(t.second > 0); });
+    return ElencoPosture::ControllaScarichi(db, tolti);
+}
+
 Esito salva(db::Database &db, const Documento &d, const ContestoParametri &parametri,
             Messaggi &messaggi)
 {
@@ -282,6 +298,9 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
                                          "finestra.");
             return e;
         }
+        e.messaggio = controlloGiacenze(db, precedente->righe, d.righe);
+        if (!e.messaggio.isEmpty())
+            return e;
     } else {
         id = DatabaseUtil::GetNuovoID(tx, Tabella, QStringLiteral("ID"));
     }
@@ -355,12 +374,22 @@ Esito salva(db::Database &db, const Documento &d, const ContestoParametri &param
     return e;
 }
 
-bool elimina(db::Database &db, qint64 id)
+QString controlloElimina(db::Database &db, qint64 id)
 {
+    const auto d = leggi(db, id);
+    return d ? controlloGiacenze(db, d->righe, {}) : QString();
+}
+
+EsitoEliminazione elimina(db::Database &db, qint64 id)
+{
+    EsitoEliminazione e;
     db::Transaction tx(db);
     const auto d = leggi(db, id);
     if (!d)
-        return false;
+        return e;
+    e.messaggio = controlloGiacenze(db, d->righe, {});
+    if (!e.messaggio.isEmpty())
+        return e;
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi_Tab WHERE IDDoc = ?"), {id});
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlioTerzi WHERE ID = ?"), {id});
     if (d->tipo == Autofattura) {
@@ -368,7 +397,8 @@ bool elimina(db::Database &db, qint64 id)
             Progressivi::libera(db, serieTerzi(db), Formato::leggiData(d->data), *n);
     }
     tx.commit();
-    return true;
+    e.eliminato = true;
+    return e;
 }
 
 std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)

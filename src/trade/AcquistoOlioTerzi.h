@@ -85,6 +85,7 @@ struct Documento
     QString aliquota; // as typed, decimal comma
     bool ivaInclusa = false;
     std::vector<Riga> righe;
+    bool operator==(const Documento &) const = default;
 };
 
 // The proposed self-invoice number: the family's when numbering is unified, else this table's.
@@ -142,17 +143,37 @@ struct Esito
     QString messaggio; // why nothing was stored, or that the number moved on
 };
 
+// The refusal of a change of rows from `prima` to `dopo` that takes from a tank more than it
+// now holds (its loads lowered, moved to another tank or removed after the oil was drawn from
+// it): "La postura 2 (SILOS 2) ha una giacenza di 88 kg: non se ne possono scaricare 150 kg.",
+// naming the first such tank; empty when every tank keeps its stock at 0 or above. Reads
+// inside the caller's transaction when there is one.
+QString controlloGiacenze(db::Database &db, const std::vector<Riga> &prima,
+                          const std::vector<Riga> &dopo);
+
 // Stores the document in one transaction: the checks, the season date question and, for a
 // supplier's number already stored for him in the numbering year, the question (default No);
 // then the header (its `ID` drawn inside for a new document, the self-invoice number
 // registered, corrected or released as the kind and number change), its rows replaced, each
-// row `ID` drawn inside, and the totals. A database error rolls back and reaches the caller.
+// row `ID` drawn inside, and the totals. The stock of every tank whose load the edit lowers is
+// checked inside the transaction (controlloGiacenze), so an edit cannot leave a tank below 0
+// even when another workstation drew from it meanwhile. A database error rolls back and
+// reaches the caller.
 Esito salva(db::Database &db, const Documento &d, const ContestoParametri &parametri,
             Messaggi &messaggi);
 
 // Deletes document `id` and its rows in one transaction, releasing a self-invoice's number.
-// False when it is no longer there.
-bool elimina(db::Database &db, qint64 id);
+// Refused (nothing deleted, `messaggio` set) when a tank it loaded no longer holds the oil
+// (controlloGiacenze, checked inside the transaction); `eliminato` false with no message when
+// the document is no longer there.
+struct EsitoEliminazione
+{
+    bool eliminato = false;
+    QString messaggio;
+};
+EsitoEliminazione elimina(db::Database &db, qint64 id);
+// The stock check of a delete, for the window to refuse before it asks; empty when allowed.
+QString controlloElimina(db::Database &db, qint64 id);
 
 // The supplier's registry data shown and printed.
 struct Fornitore

@@ -66,12 +66,18 @@ TEST_F(ArchivioMolitura, CaricoDelGiornoControCapacita)
     l = LineaMolitura::Gestisci(*db, QStringLiteral("A"), 2, QStringLiteral("501"), giorno);
     EXPECT_TRUE(l.sopraCapacita);
 
-    // Settings that cannot be read: a diesel line of capacity 0, red with any olives.
+    // A capacity not set, as a new archive has it, is no limit.
+    db->execute(QStringLiteral("UPDATE ContaKW SET Potenzialita1 = 0"));
+    l = LineaMolitura::Gestisci(*db, QStringLiteral("A"), 2, QStringLiteral("90000"), giorno);
+    EXPECT_EQ(l.capacita, 0);
+    EXPECT_FALSE(l.sopraCapacita);
+
+    // Settings that cannot be read: a diesel line of no capacity, not red either.
     db->execute(QStringLiteral("DELETE FROM ContaKW"));
     l = LineaMolitura::Gestisci(*db, QStringLiteral("A"), 2, QStringLiteral("1"), giorno);
     EXPECT_EQ(l.lineaGasolio, 1);
     EXPECT_EQ(l.capacita, 0);
-    EXPECT_TRUE(l.sopraCapacita);
+    EXPECT_FALSE(l.sopraCapacita);
 }
 
 TEST_F(ArchivioMolitura, ConsumoConSorteggioFisso)
@@ -229,6 +235,18 @@ TEST_F(ArchivioMolitura, CapacitaSuperataChiedeENoAnnulla)
     EXPECT_EQ(Molitura::Controllo(*db, d, parametri, messaggi, msg),
               Molitura::EsitoControllo::Superato);
     messaggi.pulisci();
+
+    // A line whose capacity is not set asks nothing, however much is milled.
+    for (const double capacita : {0.0, -5.0}) {
+        SCOPED_TRACE(capacita);
+        d.linea.capacita = capacita;
+        d.kgOlive = QStringLiteral("90000");
+        // No answer queued: a question would fail the test at once.
+        EXPECT_EQ(Molitura::Controllo(*db, d, parametri, messaggi, msg),
+                  Molitura::EsitoControllo::Superato)
+            << msg.toStdString();
+        EXPECT_TRUE(messaggi.testi_mostrati().isEmpty());
+    }
 }
 
 // --- The oil category proposed ---

@@ -465,7 +465,8 @@ TEST_F(ScrittoriSian, VenditeSenzaClienteELottoTroppoLungo)
                                "id_recipiente, scarico_olio_sfuso, scarico_olio_conf, lotto")),
               righe(QStringList({"S0|410|0|1|10||", "T9|411|0|||22|T9",
                                  "S9|412||||33|123456789012345678901", "S0|320|0|1|40||",
-                                 "S0||7001|||55|C"})));
+                                 // takings from a tank not found: bulk, as every sale
+                                 "S0||7001||50||"})));
     // The export checks the staged rows the same way and refuses the file.
     EXPECT_EQ(ProblemiDaInviare(*db), QStringList{e.messaggi.last()});
     EXPECT_EQ(Invio(*db).problemi(), QStringList{e.messaggi.last()});

@@ -775,10 +775,18 @@ std::vector<Invariante> Stagione::invarianti()
              const auto kg = [](const QString &t) {
                  return t.trimmed().toDouble() / 1000.0;
              };
+             // Every tank of the season holds bulk oil: no operation may move packaged oil.
+             const bool confezionate =
+                 valore(QStringLiteral("SELECT COUNT(*) FROM Posture WHERE Confezionato <> 0"))
+                     .toInt() > 0;
              const QString testo = QString::fromLatin1(f.readAll());
              for (const QString &linea : testo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
                  const QStringList v = linea.split(QLatin1Char(';'));
                  const QDate g = QDate::fromString(v.value(cData), QStringLiteral("ddMMyyyy"));
+                 if (!confezionate && (kg(v.value(cConfC)) != 0 || kg(v.value(cConfS)) != 0))
+                     guasti << QStringLiteral("%1, operazione %2: olio confezionato da posture "
+                                              "sfuse")
+                                   .arg(data(g), v.value(cCodice).trimmed());
                  Somme &s = file[g];
                  s.oliveEntrate += kg(v.value(cOliveC));
                  s.oliveMolite += kg(v.value(cOliveS));
@@ -1171,32 +1179,39 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
             guasto(QStringLiteral("autofattura non memorizzata: ") + f.messaggio);
     });
 
-    passo(QStringLiteral("acquisto di olio da terzi"), [&] {
+    // A third-party purchase of `kg` of Extravergine into tank `postura`, as the clerk types
+    // it: the document's ID, 0 when it was refused.
+    const auto acquistoTerzi = [&](qint32 postura, const QString &kg) -> qint64 {
         AcquistoOlioTerzi::Documento d = AcquistoOlioTerzi::nuovo(
             db(), oggi, parametri().valore(QStringLiteral("IVA Olio")).toString());
         d.fornitore = QString::number(fornitore);
         d.numero = QString::number(d.proposto.value_or(1));
         d.acidita = QStringLiteral("0,4");
         AcquistoOlioTerzi::NuovaRiga r;
-        r.postura = QStringLiteral("1");
+        r.postura = QString::number(postura);
         r.tipoOlio = extravergine;
         r.descTipoOlio = QStringLiteral("Extravergine");
         r.tipoOlive = 0;
         r.descTipoOlive = parametri().valore(QStringLiteral("TipoOliveA")).toString();
         r.prezzo = QStringLiteral("6,50");
-        r.quantita = QStringLiteral("300");
+        r.quantita = kg;
         const auto riga = AcquistoOlioTerzi::preparaRiga(db(), d, r);
         if (!riga.riga) {
             guasto(QStringLiteral("riga rifiutata: ") + riga.messaggio);
-            return;
+            return 0;
         }
         d.righe.push_back(*riga.riga);
         const auto e = AcquistoOlioTerzi::salva(db(), d, parametri(), impiegato);
-        if (!e.salvato)
+        if (!e.salvato) {
             guasto(QStringLiteral("documento non salvato: ") + e.messaggio);
-        else
-            libro.carica(1, 300, oggi);
-    });
+            return 0;
+        }
+        libro.carica(postura, riga.riga->qta, oggi);
+        return e.id;
+    };
+
+    passo(QStringLiteral("acquisto di olio da terzi"),
+          [&] { acquistoTerzi(1, QStringLiteral("300")); });
 
     passo(QStringLiteral("DDT di vendita olio e sua fattura differita"), [&] {
         DDTVenditaOlio::Bozza b = DDTVenditaOlio::nuova(db(), oggi);
@@ -1274,6 +1289,39 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
         if (vendi(QStringLiteral("Fattura"), 2, 150, rifiuto))
             guasto(QStringLiteral("venduti 150 kg dalla postura 2, che ne tiene %1")
                        .arg(libro.posture[2]));
+    });
+
+    passo(QStringLiteral("acquisto da terzi venduto, poi ridotto o eliminato: rifiutato"), [&] {
+        // 100 kg bought into tank 2, which held 20, and 110 kg sold from it at once: lowering
+        // the purchase to 50 kg, or deleting it, would leave tank 2 below 0. Both must be
+        // refused, naming the tank and its stock, and leave the document as it was.
+        const qint64 id = acquistoTerzi(2, QStringLiteral("100"));
+        QString rifiuto;
+        if (id == 0)
+            return;
+        if (!vendi(QStringLiteral("Fattura"), 2, 110, rifiuto)) {
+            guasto(rifiuto);
+            return;
+        }
+        libro.scarica(2, 110, oggi);
+        const auto d = AcquistoOlioTerzi::leggi(db(), id);
+        const QString giacenza = QStringLiteral("La postura 2 (SILOS 2) ha una giacenza di %1 kg: "
+                                                "non se ne possono scaricare %2 kg.")
+                                     .arg(libro.posture[2]);
+        AcquistoOlioTerzi::Documento ridotto = *d;
+        ridotto.righe[0].qta = 50;
+        const auto e = AcquistoOlioTerzi::salva(db(), ridotto, parametri(), impiegato);
+        if (e.salvato)
+            libro.scarica(2, 50, oggi);
+        else if (e.messaggio != giacenza.arg(50))
+            guasto(QStringLiteral("riduzione a 50 kg rifiutata con: ") + e.messaggio);
+        const auto el = AcquistoOlioTerzi::elimina(db(), id);
+        if (el.eliminato)
+            libro.scarica(2, e.salvato ? 50 : 100, oggi);
+        else if (el.messaggio != giacenza.arg(e.salvato ? 50 : 100))
+            guasto(QStringLiteral("eliminazione rifiutata con: ") + el.messaggio);
+        if (!e.salvato && !el.eliminato && AcquistoOlioTerzi::leggi(db(), id) != d)
+            guasto(QStringLiteral("il documento rifiutato è cambiato"));
     });
 
     passo(QStringLiteral("DDT della sansa, una per causale"), [&] {

@@ -6,6 +6,8 @@
 
 #include "tanks/OperazioniPosture.h"
 
+#include "foundation/Parametri.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,12 +136,16 @@ TEST_F(OperazioniPostureTest, CambioCategoriaScriveIdENomeSuPosturaEOperazione)
 
 TEST_F(OperazioniPostureTest, CambioCategoriaInSansificioUsaLaCategoriaOtto)
 {
+    archivio.db().execute(QStringLiteral("UPDATE Parametri SET Sansificio = 1"));
+    ContestoParametri::corrente().ricarica();
     Operazione op = trasferimento("8", "");
     op.Causale = CambioCategoria;
     op.VecchioTipoOlio = -1; // the old category is not in the pomace plant's list
     op.NuovoTipoOlio = 8;
     archivio.messaggi.rispondiSi();
     const Esito e = Salva(archivio.db(), op, Ora, archivio.messaggi);
+    archivio.db().execute(QStringLiteral("UPDATE Parametri SET Sansificio = 0"));
+    ContestoParametri::corrente().ricarica();
     ASSERT_EQ(e.stato, Esito::Stato::Salvata);
     archivio.messaggi.pulisci();
     EXPECT_EQ(postura(8), (QVariantList{8, QStringLiteral("Olio di sansa greggio")}));
@@ -233,6 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRifiuto{"CambioSenzaPostura", CambioCategoria, "99", "", Data, "1", 1,
                     "Specificare la postura"},
         CasoRifiuto{"CambioSenzaCategoria", CambioCategoria, "3", "", Data, "1", -1,
+                    "Specificare la nuova tipologia di olio per la postura"},
+        // A category offered to no installation, or to pomace plants only, holds no mill's oil.
+        CasoRifiuto{"CambioVersoCategoriaDiNessuno", CambioCategoria, "3", "", Data, "1", 5,
+                    "Specificare la nuova tipologia di olio per la postura"},
+        CasoRifiuto{"CambioVersoCategoriaDelSansificio", CambioCategoria, "3", "", Data, "1", 8,
                     "Specificare la nuova tipologia di olio per la postura"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 

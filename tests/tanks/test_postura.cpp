@@ -2,6 +2,7 @@
 // stored and read back.
 #include "ArchivioPosture.h"
 
+#include "foundation/Parametri.h"
 #include "tanks/Postura.h"
 
 #include <functional>
@@ -62,6 +63,24 @@ const CasoRifiuto Casi[] = {
          d.Capacita = QStringLiteral("x");
      },
      true, "Inserire tipo olio"},
+    // Only a category the installation is offered may hold oil: not one offered to nobody
+    // (5), nor a pomace plant's at a mill (8), nor an id with no category (4).
+    {"CategoriaDiNessuno",
+     [](auto &d) {
+         d.IDTipoOlio = 5;
+         d.Capacita = QStringLiteral("x");
+     },
+     true,
+     "Scegliere la categoria dell'olio dall'elenco: la categoria indicata non è tra quelle "
+     "che il frantoio può tenere in postura."},
+    {"CategoriaDelSansificio", [](auto &d) { d.IDTipoOlio = 8; }, true,
+     "Scegliere la categoria dell'olio dall'elenco: la categoria indicata non è tra quelle "
+     "che il frantoio può tenere in postura."},
+    {"CategoriaInesistente", [](auto &d) { d.IDTipoOlio = 4; }, true,
+     "Scegliere la categoria dell'olio dall'elenco: la categoria indicata non è tra quelle "
+     "che il frantoio può tenere in postura."},
+    {"CategoriaLampante", [](auto &d) { d.IDTipoOlio = 0; }, true, ""},
+    {"SenzaCategoria", [](auto &d) { d.IDTipoOlio = QVariant(); }, true, ""},
     {"CapacitaNonNumerica",
      [](auto &d) {
          d.Capacita = QStringLiteral("mille");
@@ -180,6 +199,29 @@ TEST(SalvaPostura, CategorieDelModo)
         sansificio << QString::number(c.Id);
     EXPECT_EQ(frantoio.join(QLatin1Char(',')), QStringLiteral("0,1,2,3"));
     EXPECT_EQ(sansificio.join(QLatin1Char(',')), QStringLiteral("8"));
+
+    // What a tank may hold follows the installation's mode.
+    struct Caso
+    {
+        bool sansificio;
+        int categoria;
+        bool offerta;
+    };
+    for (const Caso &c : {Caso{false, 2, true}, Caso{false, 5, false}, Caso{false, 8, false},
+                          Caso{true, 8, true}, Caso{true, 2, false}, Caso{true, 5, false}}) {
+        SCOPED_TRACE(QStringLiteral("sansificio %1, categoria %2")
+                         .arg(c.sansificio)
+                         .arg(c.categoria)
+                         .toStdString());
+        a.db().execute(QStringLiteral("UPDATE Parametri SET Sansificio = ?"), {c.sansificio});
+        ContestoParametri::corrente().ricarica();
+        EXPECT_EQ(Postura::offerta(a.db(), c.categoria), c.offerta);
+        Postura::DatiPostura d = valida(QString::number(20 + c.categoria + 10 * c.sansificio));
+        d.IDTipoOlio = c.categoria;
+        EXPECT_EQ(Postura::Salva(a.db(), d, true).ok, c.offerta);
+    }
+    a.db().execute(QStringLiteral("UPDATE Parametri SET Sansificio = 0"));
+    ContestoParametri::corrente().ricarica();
 }
 
 } // namespace

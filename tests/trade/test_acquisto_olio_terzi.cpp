@@ -287,10 +287,77 @@ TEST_F(AcquistoOlioTerziTest, SelfInvoiceNumbersFollowTheSeries)
     e = salva(w);
     ASSERT_TRUE(e.salvato);
     EXPECT_EQ(e.numero, 22);
-    EXPECT_TRUE(elimina(a.db(), e.id));
+    EXPECT_TRUE(elimina(a.db(), e.id).eliminato);
     EXPECT_EQ(proponi(a.db()), 22);
     EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlioTerzi_Tab WHERE IDDoc = ?"), {e.id}), 0);
-    EXPECT_FALSE(elimina(a.db(), e.id));
+    const auto ancora = elimina(a.db(), e.id);
+    EXPECT_FALSE(ancora.eliminato);
+    EXPECT_EQ(ancora.messaggio, QString());
+}
+
+// 100 kg loaded into tank 3 and 80 kg of them sold: the load may lose at most 20 kg, whether
+// the row is lowered, moved to another tank, removed or the document deleted.
+TEST_F(AcquistoOlioTerziTest, LoweringOrDeletingALoadAlreadySoldIsRefused)
+{
+    Documento x = documento();
+    aggiungi(x, riga(QStringLiteral("3"), 1, QStringLiteral("100")));
+    const Esito salvato = salva(x);
+    ASSERT_TRUE(salvato.salvato);
+    a.db().execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, "
+                                  "Qta, Immediata) VALUES (900, 900, 3, 80, 'SI')"));
+    const QString rifiuto20 = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 20 kg: "
+                                             "non se ne possono scaricare %1 kg.");
+
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Documento &)> modifica;
+        QString messaggio; // empty: stored
+    };
+    const Caso casi[] = {
+        {"lowered by 50", [](Documento &d) { d.righe[0].qta = 50; }, rifiuto20.arg(50)},
+        {"moved to tank 1", [](Documento &d) { d.righe[0].idPostura = 1; }, rifiuto20.arg(100)},
+        {"split, 30 left in tank 3",
+         [](Documento &d) {
+             d.righe[0].qta = 30;
+             d.righe.push_back(d.righe[0]);
+             d.righe[1].idPostura = 1;
+             d.righe[1].qta = 70;
+         },
+         rifiuto20.arg(70)},
+        {"lowered by 20 to the stock", [](Documento &d) { d.righe[0].qta = 80; }, QString()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Documento prima = *leggi(a.db(), salvato.id);
+        Documento y = prima;
+        c.modifica(y);
+        const Esito e = salva(y);
+        EXPECT_EQ(e.salvato, c.messaggio.isEmpty());
+        EXPECT_EQ(e.messaggio, c.messaggio);
+        if (!e.salvato) {
+            EXPECT_EQ(*leggi(a.db(), salvato.id), prima) << "a refused edit changed the document";
+        }
+    }
+
+    // Now 80 loaded and 80 sold: nothing may go, the delete is refused before and inside.
+    const QString vuota = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 0 kg: non se "
+                                         "ne possono scaricare 80 kg.");
+    EXPECT_EQ(controlloElimina(a.db(), salvato.id), vuota);
+    const auto rifiutata = elimina(a.db(), salvato.id);
+    EXPECT_FALSE(rifiutata.eliminato);
+    EXPECT_EQ(rifiutata.messaggio, vuota);
+    EXPECT_EQ(documenti(), 1);
+    EXPECT_EQ(righe(), 1);
+
+    // Raising a load is always allowed; once the sale is gone the delete goes through.
+    Documento z = *leggi(a.db(), salvato.id);
+    z.righe[0].qta = 500;
+    EXPECT_TRUE(salva(z).salvato);
+    a.db().execute(QStringLiteral("DELETE FROM FattureVenditaOlio_Tab WHERE ID = 900"));
+    EXPECT_EQ(controlloElimina(a.db(), salvato.id), QString());
+    EXPECT_TRUE(elimina(a.db(), salvato.id).eliminato);
+    EXPECT_EQ(documenti(), 0);
 }
 
 TEST_F(AcquistoOlioTerziTest, SuppliersNumberRepeatedAsksAndNoStoresNothing)

@@ -157,3 +157,48 @@ TEST_F(FinestraOlioTerzi, CancelAndEscLeaveTheTablesAsTheyWere)
     EXPECT_FALSE(f.CmdElimina->isEnabled());
     EXPECT_EQ(conta(QStringLiteral("DocAcquistoOlioTerzi_Tab")), 0);
 }
+
+// 100 kg loaded into tank 3, 80 of them sold since: removing the load, or deleting the
+// document, is refused with the tank's stock, and the stored document stays as it was.
+TEST_F(FinestraOlioTerzi, ALoadAlreadySoldCannotBeRemovedNorDeleted)
+{
+    a.db().execute(QStringLiteral("INSERT INTO Posture (ID, Descrizione, Capacita) VALUES "
+                                  "(3, 'SILOS 3', 5000)"));
+    FrmArchivioDocAcquistoOlioTerzi f;
+    f.impostaSelettore(&selettore);
+    f.show();
+    f.CmdNuovo->click();
+    f.txtcodice->setText(QStringLiteral("5"));
+    selettore.risposte << QStringLiteral("3");
+    f.CmdPostura->click();
+    // Tank 3 has no category: the clerk picks the one of tank 1, where the oil moves later.
+    f.CmbTipoOlio->setCurrentIndex(f.CmbTipoOlio->findData(1));
+    f.TxtPrezzoU->setText(QStringLiteral("4"));
+    f.TxtQuantita->setText(QStringLiteral("100"));
+    f.CmdADD->click();
+    ASSERT_TRUE(f.CmdSalva_Click());
+    a.db().execute(QStringLiteral("INSERT INTO FattureVenditaOlio_Tab (ID, IDFattura, IDPostura, "
+                                  "Qta, Immediata) VALUES (900, 900, 3, 80, 'SI')"));
+    const QString rifiuto = QStringLiteral("La postura 3 (SILOS 3) ha una giacenza di 20 kg: non "
+                                           "se ne possono scaricare 100 kg.");
+
+    f.CmdModifica->click();
+    f.TDBGrid1->setCurrentCell(0, 0);
+    m.rispondiSi();
+    f.CmdREMOVE->click();
+    riga(f, QStringLiteral("10")); // the oil bought moved to tank 1
+    EXPECT_FALSE(f.CmdSalva_Click());
+    EXPECT_TRUE(m.contiene(rifiuto));
+    EXPECT_TRUE(f.inModifica());
+    fotografa(&f, QStringLiteral("FrmArchivioDocAcquistoOlioTerzi_rifiuto"));
+    f.CmdAnnulla->click();
+
+    // The delete is refused before its question (none is queued: one would fail the test).
+    f.CmdElimina->click();
+    EXPECT_TRUE(m.contiene(rifiuto));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Eliminare la riga selezionata?")));
+    EXPECT_EQ(conta(QStringLiteral("DocAcquistoOlioTerzi")), 1);
+    EXPECT_EQ(conta(QStringLiteral("DocAcquistoOlioTerzi_Tab WHERE IDPostura = 3 AND Qta = 100")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("DocAcquistoOlioTerzi_Tab")), 1);
+}

@@ -17,6 +17,8 @@
 #include "support/SchermoUfficio.h"
 #include "support/StampaFinta.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -353,6 +355,78 @@ TEST_F(FinestreVenditaOlio, ArchivioSfogliaCorreggeEStampa)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 1);
     EXPECT_EQ(f.LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 1"));
     f.close();
+}
+
+// Choosing or typing a tank selects its category and proposes that category's price for the
+// olive kind chosen, in the entry and in the sale archive alike; a tank without a category
+// leaves the row's type and price as they were.
+TEST_F(FinestreVenditaOlio, LaPosturaSceglieIlTipoEProponeIlPrezzoInEntrambeLeFinestre)
+{
+    a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 6, BPrezzoV1 = 7"));
+    a.db().execute(QStringLiteral("UPDATE Posture SET IDTipoOlio = 1 WHERE ID = 2"));
+    a.postura(3, 5000, 0);
+    a.db().execute(QStringLiteral("UPDATE Posture SET IDTipoOlio = NULL WHERE ID = 3"));
+    FrmFatturaVenditaOlio entrata;
+    entrata.impostaSelettore(&selettore);
+    entrata.Nuovo();
+    FrmArchivioFattureVenditaOlio archivio;
+    archivio.impostaSelettore(&selettore);
+    archivio.show();
+
+    struct Finestra
+    {
+        const char *nome;
+        QLineEdit *postura, *prezzo;
+        QComboBox *tipoOlio, *tipoOlive;
+        std::function<void()> scegli, digita;
+    };
+    const Finestra finestre[] = {
+        {"entry", entrata.TxtIDPostura, entrata.TxtPrezzoU, entrata.CmbTipoOlio,
+         entrata.CmbTipoOlive, [&] { entrata.CmdPostura_Click(); },
+         [&] {
+             entrata.TxtIDPostura_Validate();
+         }},
+        {"archive", archivio.TxtIDPostura, archivio.TxtPrezzoU, archivio.CmbTipoOlio,
+         archivio.CmbTipoOlive, [&] { archivio.CmdPostura_Click(); },
+         [&] {
+             emit archivio.TxtIDPostura->editingFinished();
+         }},
+    };
+    struct Caso
+    {
+        const char *nome;
+        qint32 postura;
+        bool scelta; // through the chooser, else typed
+        int tipoOlive;
+        QString tipo, prezzo; // what the row shows afterwards
+    };
+    const Caso casi[] = {
+        {"Extravergine tank chosen, kind A", 1, true, 0, QStringLiteral("Extravergine"),
+         QStringLiteral("8,5")},
+        {"Vergine tank typed, kind B", 2, false, 1, QStringLiteral("Vergine"), QStringLiteral("7")},
+        {"tank without a category", 3, true, 0, QStringLiteral("(none)"), QStringLiteral("left")},
+    };
+    for (const Finestra &f : finestre) {
+        for (const Caso &c : casi) {
+            SCOPED_TRACE(std::string(f.nome) + ": " + c.nome);
+            f.tipoOlio->setCurrentIndex(-1);
+            f.prezzo->setText(QStringLiteral("left"));
+            f.tipoOlive->setCurrentIndex(c.tipoOlive);
+            if (c.scelta) {
+                selettore.risposte = {c.postura};
+                f.scegli();
+            } else {
+                f.postura->setText(QString::number(c.postura));
+                f.digita();
+            }
+            EXPECT_EQ(f.postura->text(), QString::number(c.postura));
+            EXPECT_EQ(f.tipoOlio->currentIndex() < 0 ? QStringLiteral("(none)")
+                                                     : f.tipoOlio->currentText(),
+                      c.tipo);
+            EXPECT_EQ(f.prezzo->text(), c.prezzo);
+        }
+    }
+    archivio.close();
 }
 
 // A print that fails leaves the document stored, and the user is told to reprint it; a refused

@@ -10,6 +10,7 @@
 #include "invoicing/ui/SceltaCliente.h"
 #include "registries/ui/Anagrafiche.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/TipiOlio.h"
 #include "trade/ui/FrmCausaliOlio.h"
 
 #include <QComboBox>
@@ -31,6 +32,32 @@ FinestraVenditaOlio::FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags,
     m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
     m_selettore = m_selettoreFinestra.get();
     connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
+}
+
+bool FinestraVenditaOlio::tipoDaPostura(db::Database &db, const QLineEdit *postura,
+                                        QComboBox *tipoOlio)
+{
+    bool ok = false;
+    const qint64 id = postura->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    const QVariant tipo =
+        db.scalar(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {id});
+    if (tipo.isNull())
+        return false;
+    // The entry whose value is the tank's category; none when no entry has it.
+    tipoOlio->setCurrentIndex(tipoOlio->findData(tipo.toLongLong()));
+    return true;
+}
+
+void FinestraVenditaOlio::proponiPrezzo(db::Database &db, const QComboBox *tipoOlio,
+                                        const QComboBox *tipoOlive, QLineEdit *prezzo)
+{
+    if (tipoOlio->currentIndex() < 0)
+        return;
+    const auto p = TipiOlio::prezzoVendita(db, tipoOlio->currentData().toLongLong(),
+                                           tipoOlive->currentIndex() == 1);
+    prezzo->setText(p ? Formato::testoNumero(*p) : QString());
 }
 
 void FinestraVenditaOlio::creaCausaleScarico()

@@ -44,6 +44,16 @@ public:
     void CmdChiudi_Click();
     qint32 idSalvato() const { return m_idSalvato; }
 
+    // What every oil sale window does with a row's tank and type (the entries and the sale
+    // archive alike). Choosing a tank: `tipoOlio` selects that tank's category when the text of
+    // `postura` names a tank that has one (true then); otherwise nothing changes.
+    static bool tipoDaPostura(db::Database &db, const QLineEdit *postura, QComboBox *tipoOlio);
+    // The sale price of the category chosen in `tipoOlio` for the olive kind chosen in
+    // `tipoOlive` into `prezzo` (empty when the settings hold none); nothing when no category
+    // is chosen.
+    static void proponiPrezzo(db::Database &db, const QComboBox *tipoOlio,
+                              const QComboBox *tipoOlive, QLineEdit *prezzo);
+
     QLineEdit *TxtCausaleScarico = nullptr, *TxtCitta = nullptr, *txtprov = nullptr,
               *TxtCap = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr,
               *TxtDestinazioneMerci = nullptr;

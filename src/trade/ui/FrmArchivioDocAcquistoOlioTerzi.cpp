@@ -548,15 +548,23 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdElimina_Click()
     const qint64 id = idCorrente();
     if (m_modifica || id == 0)
         return;
-    if (!Messaggi::corrente().domanda(QStringLiteral("Eliminare il Doc Corrente ?"),
-                                      QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione,
-                                      true))
-        return;
+    Messaggi &messaggi = Messaggi::corrente();
     try {
-        elimina(archivioTerzi(), id);
+        // Oil already drawn from a tank it loaded: refused before the question, and again
+        // inside the delete.
+        if (const QString m = controlloElimina(archivioTerzi(), id); !m.isEmpty()) {
+            messaggi.avviso(m);
+            return;
+        }
+        if (!messaggi.domanda(QStringLiteral("Eliminare il Doc Corrente ?"),
+                              QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true))
+            return;
+        if (const auto e = elimina(archivioTerzi(), id); !e.messaggio.isEmpty()) {
+            messaggi.avviso(e.messaggio);
+            return;
+        }
     } catch (const db::DbError &err) {
-        Messaggi::corrente().errore(
-            ErroriDatabase::Registra(err, ModuloTerzi, QStringLiteral("CmdElimina")));
+        messaggi.errore(ErroriDatabase::Registra(err, ModuloTerzi, QStringLiteral("CmdElimina")));
         return;
     }
     rileggi(0);

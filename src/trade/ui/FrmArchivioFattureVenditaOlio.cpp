@@ -18,6 +18,7 @@
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/ArchivioVenditaOlio.h"
 #include "trade/TipiOlio.h"
+#include "trade/ui/FinestraVenditaOlio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,6 +268,8 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     Guardia::collega(CmdADD, &QPushButton::clicked, this, [this] { CmdADD_Click(); });
     Guardia::collega(CmdREMOVE, &QPushButton::clicked, this, [this] { CmdREMOVE_Click(); });
     Guardia::collega(CmbTipoOlio, &QComboBox::activated, this, [this] { CmbTipoOlio_Validate(); });
+    Guardia::collega(TxtIDPostura, &QLineEdit::editingFinished, this,
+                     [this] { TxtIDPostura_Validate(); });
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, [this] { Calcoli(); });
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, [this] { Calcoli(); });
     Guardia::collega(CmbTipoDOC, &QComboBox::activated, this, [this] {
@@ -502,18 +505,22 @@ void FrmArchivioFattureVenditaOlio::CmdPostura_Click()
         std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
                    0.0, 2147483647.0));
     const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString());
-    if (scelta.toInt() > 0)
-        TxtIDPostura->setText(scelta);
+    if (scelta.toInt() <= 0)
+        return; // cancelled: the box stays as it was
+    TxtIDPostura->setText(scelta);
+    TxtIDPostura_Validate();
+    CmbTipoOlive->setFocus();
+}
+
+void FrmArchivioFattureVenditaOlio::TxtIDPostura_Validate()
+{
+    if (FinestraVenditaOlio::tipoDaPostura(archivioVendita(), TxtIDPostura, CmbTipoOlio))
+        CmbTipoOlio_Validate();
 }
 
 void FrmArchivioFattureVenditaOlio::CmbTipoOlio_Validate()
 {
-    if (CmbTipoOlio->currentIndex() < 0)
-        return;
-    const auto prezzo =
-        TipiOlio::prezzoVendita(archivioVendita(), CmbTipoOlio->currentData().toLongLong(),
-                                CmbTipoOlive->currentIndex() == 1);
-    TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
+    FinestraVenditaOlio::proponiPrezzo(archivioVendita(), CmbTipoOlio, CmbTipoOlive, TxtPrezzoU);
 }
 
 void FrmArchivioFattureVenditaOlio::CmdADD_Click()

@@ -35,6 +35,8 @@ public:
     void CmdPostura_Click();
     void CmdADD_Click();
     void CmdREMOVE_Click();
+    // The typed or chosen tank selects its category and proposes its price, as in the entry.
+    void TxtIDPostura_Validate();
     void CmbTipoOlio_Validate();
     void Calcoli(); // the totals of the header as edited, shown
     bool stampaDocumento(bool anteprima) override;

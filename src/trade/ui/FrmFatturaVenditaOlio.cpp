@@ -359,17 +359,8 @@ void FrmFatturaVenditaOlio::CmdPostura_Click()
 
 void FrmFatturaVenditaOlio::TxtIDPostura_Validate()
 {
-    bool ok = false;
-    const qint64 id = TxtIDPostura->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        return;
-    const QVariant tipo = ArchivioAperto::corrente().database().scalar(
-        QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {id});
-    if (tipo.isNull())
-        return;
-    // The entry whose value is the tank's category, with its price; none when no entry has it.
-    CmbTipoOlio->setCurrentIndex(CmbTipoOlio->findData(tipo.toLongLong()));
-    CmbTipoOlio_Validate();
+    if (tipoDaPostura(ArchivioAperto::corrente().database(), TxtIDPostura, CmbTipoOlio))
+        CmbTipoOlio_Validate();
 }
 
 void FrmFatturaVenditaOlio::CmdLotto_Click()
@@ -385,12 +376,8 @@ void FrmFatturaVenditaOlio::CmdLotto_Click()
 
 void FrmFatturaVenditaOlio::CmbTipoOlio_Validate()
 {
-    if (GLOBALI::ModoSansificio() || CmbTipoOlio->currentIndex() < 0)
-        return;
-    const auto prezzo = TipiOlio::prezzoVendita(ArchivioAperto::corrente().database(),
-                                                CmbTipoOlio->currentData().toLongLong(),
-                                                CmbTipoOlive->currentIndex() == 1);
-    TxtPrezzoU->setText(prezzo ? Formato::testoNumero(*prezzo) : QString());
+    if (!GLOBALI::ModoSansificio())
+        proponiPrezzo(ArchivioAperto::corrente().database(), CmbTipoOlio, CmbTipoOlive, TxtPrezzoU);
 }
 
 void FrmFatturaVenditaOlio::CmdConverti_Click()

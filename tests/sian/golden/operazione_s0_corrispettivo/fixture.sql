@@ -1,8 +1,8 @@
 -- periodo: 01/11/2016 01/11/2016
 -- caselle: ChkS0
 -- sansificio: no
--- Takings: litres with the batch code even from a bulk tank; a deferred row and a row whose
--- header has no kind give nothing.
+-- Takings: kilograms and the tank from a bulk tank, litres with the batch code from a packaged
+-- one; a deferred row and a row whose header has no kind give nothing.
 INSERT INTO "Clienti Esterni" (Codice, RagioneS, PIVA, CodiceSoggettoSIAN, Stabilimento) VALUES (21, 'OLEARIA SRL', '01234567891', 7001, '88001'), (22, 'MARIO PRIVATO', NULL, 7002, NULL), (23, 'DITTA CORTA', '12345', NULL, NULL);
 INSERT INTO Posture (ID, IDTipoOlio, IDOrigine, PSF, MF, BIO, CONFEZIONATO) VALUES (1, 2, 1, 0, 0, 1, 0), (2, 2, 0, 1, 0, 0, 1);
 INSERT INTO FattureVenditaOlio (ID, NFattura, Data, Ora, TipoDoc, IDClienteEsterno) VALUES
