@@ -139,8 +139,8 @@ int main(int argc, char **argv)
                     "FROM Fornitori ORDER BY Cognome, Nome LIMIT 40"));
                 while (st.next())
                     pozzo = pozzo + 1;
-                pozzo = pozzo + *AcquistoOlive::proponi(*db, AcquistoOlive::Ricevuta) +
-                        *AcquistoOlive::proponi(*db, AcquistoOlive::Autofattura);
+                pozzo = pozzo + *AcquistoOlive::numerazione.proponi(*db, AcquistoOlive::Ricevuta) +
+                        *AcquistoOlive::numerazione.proponi(*db, AcquistoOlive::Autofattura);
             },
             [&] {
                 bench::QueryGrezza f(h, "SELECT IFNULL(Cognome,'') || ' ' || IFNULL(Nome,'') AS "
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
                 a.fornitore = fornitore;
                 a.documento = true;
                 a.tipo = AcquistoOlive::Ricevuta;
-                a.proposto = AcquistoOlive::proponi(*db, a.tipo);
+                a.proposto = AcquistoOlive::numerazione.proponi(*db, a.tipo);
                 a.numero = QString::number(*a.proposto);
                 a.data = QDate(2024, 12, 31);
                 a.kg = 1000;

@@ -366,7 +366,8 @@ int main(int argc, char **argv)
                 const auto tipi = AcquistoOlio::tipiOlio(*db, false);
                 const auto p = AcquistoOlio::leggiProduttore(*db, l->produttore);
                 g_valori += AcquistoOlio::voceDi(tipi, l->tipoOlio) + (p ? 1 : 0);
-                g_valori += AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta).value_or(0);
+                g_valori +=
+                    AcquistoOlio::numerazione.proponi(*db, AcquistoOlio::Ricevuta).value_or(0);
             },
             [&] {
                 qint64 produttore = 0;
@@ -398,7 +399,7 @@ int main(int argc, char **argv)
         const int voce = std::max(0, AcquistoOlio::voceDi(tipi, l->tipoOlio));
         // The number each round's store takes (every round is rolled back).
         const qint64 numeroRicevuta =
-            AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
+            AcquistoOlio::numerazione.proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
         const char *const IndiceChiusiNumero = bench::RegistroNumeri::IndiceChiusiNumero;
         const char *const IndiceChiusiData = bench::RegistroNumeri::IndiceChiusiData;
         const auto salvaAcquisto = bench::confronta(
@@ -408,7 +409,7 @@ int main(int argc, char **argv)
                 AcquistoOlio::Acquisto a;
                 a.nMovimento = lotto;
                 a.tipo = AcquistoOlio::Ricevuta;
-                a.proposto = AcquistoOlio::proponi(*db, AcquistoOlio::Ricevuta);
+                a.proposto = AcquistoOlio::numerazione.proponi(*db, AcquistoOlio::Ricevuta);
                 a.numero = QString::number(a.proposto.value_or(1));
                 a.data = QStringLiteral("31/01/2025");
                 a.quantita = QStringLiteral("10");

@@ -44,38 +44,6 @@ const ControlliAcquisto::Regole &regole()
 
 } // namespace
 
-const Progressivi::TabellaSerie &tabellaRicevute()
-{
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta,
-                                        QStringLiteral("RicevuteAcquistoOlio"));
-}
-
-const Progressivi::TabellaSerie &tabellaAutofatture()
-{
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Autofattura,
-                                        QStringLiteral("DocAcquisto"));
-}
-
-Progressivi::Serie serieRicevute(db::Database &db)
-{
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, tabellaRicevute());
-}
-
-Progressivi::Serie serieAutofatture(db::Database &db)
-{
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Autofattura,
-                                       tabellaAutofatture());
-}
-
-std::optional<qint32> proponi(db::Database &db, const QString &tipo)
-{
-    if (tipo == Ricevuta)
-        return Progressivi::proponi(db, Progressivi::Famiglia::Ricevuta, tabellaRicevute());
-    if (tipo == Autofattura)
-        return Progressivi::proponi(db, Progressivi::Famiglia::Autofattura, tabellaAutofatture());
-    return std::nullopt;
-}
-
 QString secondoTipo(const QString &autofatturaProduttore)
 {
     return autofatturaProduttore == QLatin1String("SI") ? Autofattura : Fattura;
@@ -266,19 +234,11 @@ Esito salva(db::Database &db, const Acquisto &a, qint64 idPostura,
                         a.immediato});
         }
     };
-    qint32 numero = numeroScelto;
-    if (a.tipo == Fattura) {
-        scrivi(numero);
-    } else {
-        Progressivi::Documento d{data, numeroScelto, a.proposto && *a.proposto == numeroScelto,
-                                 false};
-        const auto reg = Progressivi::memorizza(
-            db, a.tipo == Ricevuta ? serieRicevute(db) : serieAutofatture(db), d, scrivi);
-        if (!reg.memorizzato())
-            return rifiuta(reg.messaggio(), Messaggi::Icona::Esclamazione);
-        numero = reg.numero;
-        e.messaggio = reg.messaggio();
-    }
+    const auto reg = numerazione.memorizza(db, a.tipo, data, numeroScelto, a.proposto, scrivi);
+    if (!reg.memorizzato())
+        return rifiuta(reg.messaggio(), Messaggi::Icona::Esclamazione);
+    const qint32 numero = reg.numero;
+    e.messaggio = reg.messaggio();
 
     // The lot: custody to the mill's account, the purchase added to what was bought before.
     const double deposito = Formato::arrotonda(lotto->cDeposito - olio, 2);

@@ -4,6 +4,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "printing/DocumentoStampa.h"
 #include "printing/RiepilogoIVA.h"
+#include "trade/ControlliAcquisto.h"
 
 #include <QDate>
 #include <QList>
@@ -38,13 +39,8 @@ inline const QString MessaggioNonStampato =
     QStringLiteral("Documento salvato in archivio ma non stampato: ristamparlo dall'archivio.");
 
 // --- numbering ---
-const Progressivi::TabellaSerie &tabellaRicevute();
-const Progressivi::TabellaSerie &tabellaAutofatture();
-Progressivi::Serie serieRicevute(db::Database &db);
-Progressivi::Serie serieAutofatture(db::Database &db);
-// The number proposed for a new document of `tipo`; nothing for the producer's invoice, whose
-// number the user types.
-std::optional<qint32> proponi(db::Database &db, const QString &tipo);
+inline const ControlliAcquisto::Numerazione numerazione{QStringLiteral("RicevuteAcquistoOlio"),
+                                                        QStringLiteral("DocAcquisto")};
 
 // The second kind a producer may be paid with: "AUTOFATTURA" when his mark is exactly "SI",
 // else "FATTURA".

@@ -113,7 +113,7 @@ Esito eliminaRicevuta(db::Database &db, qint64 idRicevuta)
         return e;
     restituisci(db, AcquistoOlio::Ricevuta, r->id, r->numero, r->lotto, r->quantita);
     db.execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlio WHERE ID = ?"), {r->id});
-    Progressivi::libera(db, AcquistoOlio::serieRicevute(db), r->data, r->numero);
+    Progressivi::libera(db, AcquistoOlio::numerazione.serieRicevute(db), r->data, r->numero);
     tx.commit();
     e.ok = true;
     e.messaggio.clear();
@@ -279,7 +279,7 @@ void eliminaDocumento(db::Database &db, qint64 rowid)
     restituisci(db, tipo, id, numero, lotto, quantita);
     db.execute(QStringLiteral("DELETE FROM DocAcquisto WHERE rowid = ?"), {rowid});
     if (tipo == AcquistoOlio::Autofattura)
-        Progressivi::libera(db, AcquistoOlio::serieAutofatture(db), data, numero);
+        Progressivi::libera(db, AcquistoOlio::numerazione.serieAutofatture(db), data, numero);
     tx.commit();
 }
 

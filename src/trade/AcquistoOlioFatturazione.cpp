@@ -50,7 +50,7 @@ Esposizione visualizza(db::Database &db, const Selezione &s, const ContestoParam
     e.produttore = produttore;
     e.tipo = AcquistoOlio::secondoTipo(autofattura.toString());
     if (e.tipo == AcquistoOlio::Autofattura)
-        e.numero = AcquistoOlio::proponi(db, AcquistoOlio::Autofattura);
+        e.numero = AcquistoOlio::numerazione.proponi(db, AcquistoOlio::Autofattura);
 
     auto st = db.query(
         QStringLiteral("SELECT ID, NRicevuta, Data, QUANTITA, ACIDITA, IDPRODUTTORE, "
@@ -215,7 +215,8 @@ Esito conferma(db::Database &db, const Conferma &c, const ContestoParametri &par
     } else {
         Progressivi::Documento d{data, numeroScelto, c.proposto && *c.proposto == numeroScelto,
                                  false};
-        const auto reg = Progressivi::memorizza(db, AcquistoOlio::serieAutofatture(db), d, scrivi);
+        const auto reg =
+            Progressivi::memorizza(db, AcquistoOlio::numerazione.serieAutofatture(db), d, scrivi);
         if (!reg.memorizzato())
             return rifiuta(reg.messaggio());
         numero = reg.numero;

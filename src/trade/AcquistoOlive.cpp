@@ -54,38 +54,6 @@ std::optional<double> numeroRiga(const QVariant &v)
 
 } // namespace
 
-const Progressivi::TabellaSerie &tabellaRicevute()
-{
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta,
-                                        QStringLiteral("RicevuteAcquistoOlive"));
-}
-
-const Progressivi::TabellaSerie &tabellaAutofatture()
-{
-    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Autofattura,
-                                        QStringLiteral("DocAcquistoOlive"));
-}
-
-Progressivi::Serie serieRicevute(db::Database &db)
-{
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, tabellaRicevute());
-}
-
-Progressivi::Serie serieAutofatture(db::Database &db)
-{
-    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Autofattura,
-                                       tabellaAutofatture());
-}
-
-std::optional<qint32> proponi(db::Database &db, const QString &tipo)
-{
-    if (tipo == Ricevuta)
-        return Progressivi::proponi(db, Progressivi::Famiglia::Ricevuta, tabellaRicevute());
-    if (tipo == Autofattura)
-        return Progressivi::proponi(db, Progressivi::Famiglia::Autofattura, tabellaAutofatture());
-    return std::nullopt;
-}
-
 QString Fornitore::provinciaProposta() const
 {
     const QString p = provinceProduzione.value(0).trimmed();
@@ -286,22 +254,16 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
     const bool tipoA = !tipoVuoto && tipoOlive == 0;
     if (a.documento) {
         const auto t = totali(a.kg, a.prezzo, a.iva);
-        Progressivi::Esito reg;
-        if (a.tipo == Ricevuta) {
-            const QString descrizione =
-                QStringLiteral("OLIVE ") +
-                testo(parametri.valore(tipoA ? QStringLiteral("TipoOliveA")
-                                             : QStringLiteral("TipoOliveB")));
-            Progressivi::Documento d{a.data, numero, a.proposto && *a.proposto == numero, false};
-            reg = Progressivi::memorizza(db, serieRicevute(db), d, [&](qint32 n) {
+        const QString descrizione = QStringLiteral("OLIVE ") +
+                                    testo(parametri.valore(tipoA ? QStringLiteral("TipoOliveA")
+                                                                 : QStringLiteral("TipoOliveB")));
+        const auto scrivi = [&](qint32 n) {
+            if (a.tipo == Ricevuta)
                 db.execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
                                           "CodFornitore, Quantita, TipoOlive, Descrizione, "
                                           "Fatturata) VALUES (?, ?, ?, ?, ?, ?, 0)"),
                            {n, a.data, a.fornitore, a.kg, tipoA ? 0 : 1, descrizione});
-                e.idDocumento = db.lastInsertRowId();
-            });
-        } else {
-            const auto scrivi = [&](qint32 n) {
+            else
                 db.execute(QStringLiteral(
                                "INSERT INTO DocAcquistoOlive (TipoDoc, NDoc, DATADOC, "
                                "IDPRODUTTORE, DESCRIZIONE, QUANTITA, PREZZOU, IVA, TotImponibile, "
@@ -310,19 +272,9 @@ Esito salva(db::Database &db, const Acquisto &a, const ContestoParametri &parame
                            {a.tipo, n, a.data, a.fornitore, DescrizioneDocumento, a.kg, a.prezzo,
                             Formato::testoNumero(a.iva), t.totImponibile, t.totIva, t.totDocumento,
                             a.nMovimento});
-                e.idDocumento = db.lastInsertRowId();
-            };
-            if (a.tipo == Autofattura) {
-                Progressivi::Documento d{a.data, numero, a.proposto && *a.proposto == numero,
-                                         false};
-                reg = Progressivi::memorizza(db, serieAutofatture(db), d, scrivi);
-            } else {
-                scrivi(numero);
-                reg.stato = Progressivi::Esito::Stato::Memorizzato;
-                reg.numero = numero;
-                reg.numeroRichiesto = numero;
-            }
-        }
+            e.idDocumento = db.lastInsertRowId();
+        };
+        const auto reg = numerazione.memorizza(db, a.tipo, a.data, numero, a.proposto, scrivi);
         if (!reg.memorizzato())
             return rifiuta(reg.messaggio(), Messaggi::Icona::Esclamazione);
         numero = reg.numero;

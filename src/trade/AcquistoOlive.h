@@ -5,6 +5,7 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "printing/DocumentoStampa.h"
 #include "printing/RiepilogoIVA.h"
+#include "trade/ControlliAcquisto.h"
 
 #include <QDate>
 #include <QString>
@@ -45,13 +46,8 @@ inline const QString MessaggioNonStampato =
     QStringLiteral("Documento salvato in archivio ma non stampato: ristamparlo dall'archivio.");
 
 // --- numbering ---
-const Progressivi::TabellaSerie &tabellaRicevute();
-const Progressivi::TabellaSerie &tabellaAutofatture();
-Progressivi::Serie serieRicevute(db::Database &db);
-Progressivi::Serie serieAutofatture(db::Database &db);
-// The number proposed for a new document of `tipo`: the next receipt or self-invoice number;
-// nothing for a supplier's invoice (the user types it).
-std::optional<qint32> proponi(db::Database &db, const QString &tipo);
+inline const ControlliAcquisto::Numerazione numerazione{QStringLiteral("RicevuteAcquistoOlive"),
+                                                        QStringLiteral("DocAcquistoOlive")};
 
 // --- the supplier ---
 struct Fornitore

@@ -69,7 +69,7 @@ QString eliminaRicevuta(db::Database &db, qint64 id)
         return MessaggioFatturata;
     db.execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlive WHERE rowid = ?"), {id});
     if (r->data.isValid() && r->numero > 0)
-        Progressivi::libera(db, AcquistoOlive::serieRicevute(db), r->data, r->numero);
+        Progressivi::libera(db, AcquistoOlive::numerazione.serieRicevute(db), r->data, r->numero);
     liberaLotti(db, AcquistoOlive::Ricevuta, r->numero, r->data, r->fornitore);
     tx.commit();
     return {};
@@ -106,7 +106,8 @@ void eliminaDocumento(db::Database &db, qint64 id)
         return;
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlive WHERE rowid = ?"), {id});
     if (d->tipo == AcquistoOlive::Autofattura && d->data.isValid() && d->numero > 0)
-        Progressivi::libera(db, AcquistoOlive::serieAutofatture(db), d->data, d->numero);
+        Progressivi::libera(db, AcquistoOlive::numerazione.serieAutofatture(db), d->data,
+                            d->numero);
     if (d->nMovimento != 0)
         liberaLotti(db, d->tipo, d->numero, d->data, d->fornitore, d->nMovimento);
     tx.commit();

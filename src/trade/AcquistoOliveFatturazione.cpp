@@ -76,7 +76,7 @@ EsitoFornitore controllaFornitore(db::Database &db, const QString &testo)
 
 qint32 proponiInizio(db::Database &db)
 {
-    return *AcquistoOlive::proponi(db, AcquistoOlive::Autofattura);
+    return *AcquistoOlive::numerazione.proponi(db, AcquistoOlive::Autofattura);
 }
 
 QString marca()
@@ -176,7 +176,7 @@ QString controllaNumeri(db::Database &db, const Preparazione &p)
             Progressivi::controllaIntervallo(auto_.front()->numero, qint64(auto_.size()));
         !fuori.isEmpty())
         return fuori;
-    const Progressivi::Serie s = AcquistoOlive::serieAutofatture(db);
+    const Progressivi::Serie s = AcquistoOlive::numerazione.serieAutofatture(db);
     if (auto u = Progressivi::ultimoDocumento(db, s, data); u && data < u->data)
         return QStringLiteral("La data di fatturazione non può essere anteriore al %1: "
                               "l'autofattura n. %2 (%3) è del %1.")
@@ -231,7 +231,7 @@ QString memorizza(db::Database &db, Preparazione &p, const QString &marca)
     }
     if (!auto_.empty()) {
         const auto esiti = Progressivi::memorizzaLotto(
-            db, AcquistoOlive::serieAutofatture(db), numerati,
+            db, AcquistoOlive::numerazione.serieAutofatture(db), numerati,
             [&](std::size_t i, qint32 numero) { scrivi(*auto_[i], numero); });
         const QString rapporto = Progressivi::rapportoNonMemorizzati(esiti);
         if (!rapporto.isEmpty()) {
@@ -310,7 +310,7 @@ void eliminaDocumento(db::Database &db, qint64 id, const QString &tipo, qint32 n
 {
     db.execute(QStringLiteral("DELETE FROM DocAcquistoOlive WHERE rowid = ?"), {id});
     if (tipo == AcquistoOlive::Autofattura)
-        Progressivi::libera(db, AcquistoOlive::serieAutofatture(db), data, numero);
+        Progressivi::libera(db, AcquistoOlive::numerazione.serieAutofatture(db), data, numero);
 }
 
 } // namespace

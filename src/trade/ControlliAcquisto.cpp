@@ -80,4 +80,51 @@ bool confermaNumeroLibero(db::Database &db, const QString &sqlDate, const QVaria
         QStringLiteral("Torchivar"), Messaggi::Icona::Domanda, true);
 }
 
+const Progressivi::TabellaSerie &Numerazione::ricevute() const
+{
+    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Ricevuta, tabellaRicevute);
+}
+
+const Progressivi::TabellaSerie &Numerazione::autofatture() const
+{
+    return Progressivi::tabellaFamiglia(Progressivi::Famiglia::Autofattura, tabellaDocumenti);
+}
+
+Progressivi::Serie Numerazione::serieRicevute(db::Database &db) const
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta, ricevute());
+}
+
+Progressivi::Serie Numerazione::serieAutofatture(db::Database &db) const
+{
+    return Progressivi::serieDocumento(db, Progressivi::Famiglia::Autofattura, autofatture());
+}
+
+std::optional<qint32> Numerazione::proponi(db::Database &db, const QString &tipo) const
+{
+    if (tipo == QLatin1String("RICEVUTA"))
+        return Progressivi::proponi(db, Progressivi::Famiglia::Ricevuta, ricevute());
+    if (tipo == QLatin1String("AUTOFATTURA"))
+        return Progressivi::proponi(db, Progressivi::Famiglia::Autofattura, autofatture());
+    return std::nullopt;
+}
+
+Progressivi::Esito Numerazione::memorizza(db::Database &db, const QString &tipo, const QDate &data,
+                                          qint32 numero, std::optional<qint32> proposto,
+                                          const std::function<void(qint32)> &scrivi) const
+{
+    const bool ricevuta = tipo == QLatin1String("RICEVUTA");
+    if (!ricevuta && tipo != QLatin1String("AUTOFATTURA")) {
+        scrivi(numero);
+        Progressivi::Esito e;
+        e.stato = Progressivi::Esito::Stato::Memorizzato;
+        e.numero = numero;
+        e.numeroRichiesto = numero;
+        return e;
+    }
+    const Progressivi::Documento d{data, numero, proposto && *proposto == numero, false};
+    return Progressivi::memorizza(db, ricevuta ? serieRicevute(db) : serieAutofatture(db), d,
+                                  scrivi);
+}
+
 } // namespace ControlliAcquisto

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/Messaggi.h"
+#include "foundation/numbering/Progressivi.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -55,5 +57,29 @@ QString controllaValori(double quantita, double prezzo, double aliquota, const R
 // nell'anno <anno>: continuare?", default No). True when the store may go on.
 bool confermaNumeroLibero(db::Database &db, const QString &sqlDate, const QVariantList &valori,
                           qint32 numero, const QDate &data, const QString &chi, Messaggi &messaggi);
+
+// The numbering of a purchase's documents: receipts ("RICEVUTA") in the receipts family over
+// the purchase's receipts table, self-invoices ("AUTOFATTURA") in the self-invoice family over
+// its documents table; an invoice ("FATTURA") carries the number its issuer gave it.
+struct Numerazione
+{
+    QString tabellaRicevute;
+    QString tabellaDocumenti;
+
+    const Progressivi::TabellaSerie &ricevute() const;
+    const Progressivi::TabellaSerie &autofatture() const;
+    Progressivi::Serie serieRicevute(db::Database &db) const;
+    Progressivi::Serie serieAutofatture(db::Database &db) const;
+    // The number proposed for a new document of `tipo`: the next receipt or self-invoice
+    // number; nothing for an invoice (the user types it).
+    std::optional<qint32> proponi(db::Database &db, const QString &tipo) const;
+    // Stores a new document of `tipo` through `scrivi(numero)` (Progressivi::memorizza, inside
+    // the caller's transaction): a receipt or self-invoice in its series, the number checked
+    // free again and registered (a proposed one taken meanwhile moves on); an invoice under
+    // its own number.
+    Progressivi::Esito memorizza(db::Database &db, const QString &tipo, const QDate &data,
+                                 qint32 numero, std::optional<qint32> proposto,
+                                 const std::function<void(qint32)> &scrivi) const;
+};
 
 } // namespace ControlliAcquisto

@@ -584,7 +584,7 @@ TEST_F(FinestreSansa, FatturaCumulativaConfermata)
         d->stampa = [&, d, stampa](DocumentoStampa &doc) {
             bloccati = !d->CmdStampa->isEnabled() && !d->CmdChiudi->isEnabled() &&
                        !d->TxtUltimo->isEnabled() && d->CmdAnnulla->isEnabled() &&
-                       d->FrameProgressBar->isVisible();
+                       d->FrameProgresso->isVisible();
             return stampa(doc);
         };
         messaggi.rispondiSi();

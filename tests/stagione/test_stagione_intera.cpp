@@ -448,7 +448,7 @@ protected:
         AcquistoOlio::Acquisto a;
         a.nMovimento = lotto;
         a.tipo = AcquistoOlio::Ricevuta;
-        a.proposto = AcquistoOlio::proponi(db(), a.tipo);
+        a.proposto = AcquistoOlio::numerazione.proponi(db(), a.tipo);
         a.numero = QString::number(a.proposto.value_or(1));
         a.data = data(oggi);
         a.quantita = QString::number(kg);

@@ -48,7 +48,7 @@ protected:
         AcquistoOlio::Acquisto a;
         a.nMovimento = n;
         a.tipo = AcquistoOlio::Ricevuta;
-        a.proposto = AcquistoOlio::proponi(*db, a.tipo);
+        a.proposto = AcquistoOlio::numerazione.proponi(*db, a.tipo);
         a.numero = QString::number(*a.proposto);
         a.data = QStringLiteral("15/11/2024");
         a.quantita = QString::fromUtf8(quantita);

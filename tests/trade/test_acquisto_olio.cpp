@@ -26,7 +26,7 @@ protected:
         Acquisto x;
         x.nMovimento = lotto;
         x.tipo = tipo;
-        x.proposto = proponi(a.db(), tipo);
+        x.proposto = numerazione.proponi(a.db(), tipo);
         x.numero = x.proposto ? QString::number(*x.proposto) : QStringLiteral("15");
         x.data = QStringLiteral("18/11/2024");
         x.quantita = quantita;
@@ -304,11 +304,11 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
                                   "(40, '2024-11-10')"));
     a.db().execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, NRicevuta, Data) VALUES "
                                   "(7, 9, '2024-11-01')"));
-    EXPECT_EQ(proponi(a.db(), Ricevuta), 10);
-    EXPECT_EQ(proponi(a.db(), Autofattura), 1);
-    EXPECT_EQ(proponi(a.db(), Fattura), std::nullopt);
+    EXPECT_EQ(numerazione.proponi(a.db(), Ricevuta), 10);
+    EXPECT_EQ(numerazione.proponi(a.db(), Autofattura), 1);
+    EXPECT_EQ(numerazione.proponi(a.db(), Fattura), std::nullopt);
     a.imposta(QStringLiteral("NumeratoreUnico"), true);
-    EXPECT_EQ(proponi(a.db(), Ricevuta), 41);
+    EXPECT_EQ(numerazione.proponi(a.db(), Ricevuta), 41);
 
     // A proposed number taken meanwhile moves on and says so.
     a.imposta(QStringLiteral("NumeratoreUnico"), false);
@@ -317,7 +317,7 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
     {
         auto altra = db::Database::open(a.archivioCampagna());
         Progressivi::memorizza(
-            *altra, serieRicevute(*altra), {QDate(2024, 11, 18), 10}, [&](qint32 n) {
+            *altra, numerazione.serieRicevute(*altra), {QDate(2024, 11, 18), 10}, [&](qint32 n) {
                 altra->execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlio (ID, "
                                               "NRicevuta, Data) VALUES (8, ?, "
                                               "'2024-11-18')"),

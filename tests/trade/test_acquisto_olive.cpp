@@ -29,7 +29,7 @@ protected:
         x.provincia = QStringLiteral("BR");
         x.documento = true;
         x.tipo = tipo;
-        x.proposto = proponi(a.db(), tipo);
+        x.proposto = numerazione.proponi(a.db(), tipo);
         x.numero = x.proposto ? QString::number(*x.proposto) : QStringLiteral("15");
         x.data = QDate(2024, 11, 20);
         x.kg = 1500; // the lot's 1500,5 kg, whole, half to even
@@ -128,7 +128,7 @@ TEST_F(AcquistoOliveTest, ProposalsFollowTheirSeriesUnifiedOrNot)
     for (const auto &c : casi) {
         SCOPED_TRACE(std::string(c.tipo) + (c.unificata ? " unified" : " own series"));
         a.imposta(QStringLiteral("NumeratoreUnico"), c.unificata ? 1 : 0);
-        EXPECT_EQ(proponi(a.db(), QString::fromUtf8(c.tipo)), c.atteso);
+        EXPECT_EQ(numerazione.proponi(a.db(), QString::fromUtf8(c.tipo)), c.atteso);
     }
 }
 
@@ -277,11 +277,11 @@ TEST_F(AcquistoOliveTest, RefusalsStoreNothing)
         SCOPED_TRACE(c.nome);
         Acquisto x = acquisto(Autofattura);
         c.prepara(x);
-        const auto proposta = proponi(a.db(), x.tipo);
+        const auto proposta = numerazione.proponi(a.db(), x.tipo);
         const Esito e = salva(x);
         EXPECT_FALSE(e.ok);
         // No number was taken: the next proposal is still the one made before.
-        EXPECT_EQ(proponi(a.db(), x.tipo), proposta);
+        EXPECT_EQ(numerazione.proponi(a.db(), x.tipo), proposta);
         EXPECT_TRUE(e.messaggio.contains(QString::fromUtf8(c.messaggio)))
             << e.messaggio.toStdString();
         EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
@@ -306,7 +306,7 @@ TEST_F(AcquistoOliveTest, NumbersTakenOrTypedTwice)
     {
         auto altra = db::Database::open(a.archivioCampagna());
         Progressivi::memorizza(
-            *altra, serieRicevute(*altra), {QDate(2024, 11, 19), 1}, [&](qint32 n) {
+            *altra, numerazione.serieRicevute(*altra), {QDate(2024, 11, 19), 1}, [&](qint32 n) {
                 altra->execute(QStringLiteral("INSERT INTO RicevuteAcquistoOlive (NRicevuta, Data, "
                                               "CodFornitore) VALUES (?, '2024-11-19', 5)"),
                                {n});

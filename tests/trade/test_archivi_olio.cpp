@@ -63,7 +63,7 @@ TEST_F(ArchiviOlioTest, DeletionGivesTheOilBackAndRemovesOnlyItsRow)
         a.db().execute(QStringLiteral("DELETE FROM RicevuteAcquistoOlio"));
         a.db().execute(QStringLiteral("DELETE FROM Movimenti_Scarico"));
         lotto(c.kgOlio, c.molenda, 100, 0, 100 + c.molenda, "SCARICATO", 100);
-        Progressivi::memorizza(a.db(), AcquistoOlio::serieRicevute(a.db()),
+        Progressivi::memorizza(a.db(), AcquistoOlio::numerazione.serieRicevute(a.db()),
                                {QDate(2024, 11, 18), 3, false}, [](qint32) {});
         const auto e = AcquistoOlioArchivi::eliminaRicevuta(a.db(), 1);
         ASSERT_TRUE(e.ok) << e.messaggio.toStdString();
@@ -79,8 +79,8 @@ TEST_F(ArchiviOlioTest, DeletionGivesTheOilBackAndRemovesOnlyItsRow)
         EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico WHERE TipoDocumento = 'DDT'")), 1);
         EXPECT_EQ(a.conta(QStringLiteral("Movimenti_Scarico")), 1);
         // The number is free again.
-        EXPECT_FALSE(Progressivi::documentoConNumero(a.db(), AcquistoOlio::serieRicevute(a.db()),
-                                                     QDate(2024, 11, 18), 3));
+        EXPECT_FALSE(Progressivi::documentoConNumero(
+            a.db(), AcquistoOlio::numerazione.serieRicevute(a.db()), QDate(2024, 11, 18), 3));
     }
 }
 
@@ -246,7 +246,7 @@ TEST_F(ArchiviOlioTest, DocumentDeletionFreesItsReceiptsAndGivesTheLotsOilBack)
     a.db().execute(QStringLiteral(
         "INSERT INTO DocAcquisto_Allegato (ID_DOC, NRicevuta, DataRicevuta, IDProduttore) VALUES "
         "(6, 3, '2024-11-18', 12), (6, 4, '2024-11-19', 12), (5, 5, '2024-11-20', 12)"));
-    Progressivi::memorizza(a.db(), AcquistoOlio::serieAutofatture(a.db()),
+    Progressivi::memorizza(a.db(), AcquistoOlio::numerazione.serieAutofatture(a.db()),
                            {QDate(2024, 11, 25), 2, false}, [](qint32) {});
     AcquistoOlioArchivi::eliminaDocumento(
         a.db(),
@@ -256,15 +256,15 @@ TEST_F(ArchiviOlioTest, DocumentDeletionFreesItsReceiptsAndGivesTheLotsOilBack)
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 0")), 2);
     EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlio WHERE Fatturata = 0 AND ID IN (1, 2)")),
               2);
-    EXPECT_FALSE(Progressivi::documentoConNumero(a.db(), AcquistoOlio::serieAutofatture(a.db()),
-                                                 QDate(2024, 11, 25), 2));
+    EXPECT_FALSE(Progressivi::documentoConNumero(
+        a.db(), AcquistoOlio::numerazione.serieAutofatture(a.db()), QDate(2024, 11, 25), 2));
 
     // A self-invoice of 300 kg bought on lot 1, beside a withdrawal row sharing its ID.
     MessaggiScriptati m;
     AcquistoOlio::Acquisto x;
     x.nMovimento = 1;
     x.tipo = AcquistoOlio::Autofattura;
-    x.proposto = AcquistoOlio::proponi(a.db(), x.tipo);
+    x.proposto = AcquistoOlio::numerazione.proponi(a.db(), x.tipo);
     x.numero = QString::number(*x.proposto);
     x.data = QStringLiteral("18/11/2024");
     x.quantita = QStringLiteral("300");

@@ -33,7 +33,7 @@ protected:
         x.fornitore = fornitore;
         x.documento = true;
         x.tipo = tipo;
-        x.proposto = AcquistoOlive::proponi(a.db(), tipo);
+        x.proposto = AcquistoOlive::numerazione.proponi(a.db(), tipo);
         x.numero = x.proposto ? QString::number(*x.proposto) : QStringLiteral("44");
         x.data = QDate(2024, 11, 20);
         x.kg = 1500;
@@ -79,7 +79,7 @@ TEST_F(ArchiviOliveTest, DeletionReleasesTheNumberAndClearsTheLotsReferences)
                                          "OliveAcquistate_CodiceFornitore IS NOT NULL")),
                   1);
         if (tipo != AcquistoOlive::Fattura) {
-            EXPECT_EQ(AcquistoOlive::proponi(a.db(), tipo), 1);
+            EXPECT_EQ(AcquistoOlive::numerazione.proponi(a.db(), tipo), 1);
         }
     }
 }
@@ -168,6 +168,12 @@ TEST_F(ArchivioRicevuteFinestraTest, CorrectionsAreCheckedAndTheQuantityAsked)
 {
     FrmArchivioRicevuteAcquistoOlive w;
     w.show();
+    // Before "&Modifica" a key in the quantity asks nothing and changes nothing.
+    const QString quantita = w.TxtQta->text();
+    w.TxtQta->setFocus();
+    QTest::keyClick(w.TxtQta, Qt::Key_5);
+    EXPECT_TRUE(m.messaggi.empty());
+    EXPECT_EQ(w.TxtQta->text(), quantita);
     w.CmdModifica->click();
     EXPECT_FALSE(w.TxtNddt->isReadOnly());
     EXPECT_TRUE(w.txtcodice->isReadOnly());
@@ -370,14 +376,14 @@ TEST_F(ArchiviOliveTest, LotDeletionReleasesThePurchaseNumbers)
         a.db().execute(
             QStringLiteral("INSERT INTO Movimenti_Carico (NMovimento, NPesata) VALUES (1, 1)"));
         acquista(tipo, 5);
-        ASSERT_EQ(AcquistoOlive::proponi(a.db(), tipo), 2);
+        ASSERT_EQ(AcquistoOlive::numerazione.proponi(a.db(), tipo), 2);
         db::Transaction tx(a.db());
         const auto e = EliminazioneLotto::Elimina(tx, 1);
         tx.commit();
         EXPECT_TRUE(e.avvisi.isEmpty());
         EXPECT_EQ(a.conta(QStringLiteral("RicevuteAcquistoOlive")), 0);
         EXPECT_EQ(a.conta(QStringLiteral("DocAcquistoOlive")), 0);
-        EXPECT_EQ(AcquistoOlive::proponi(a.db(), tipo), 1);
+        EXPECT_EQ(AcquistoOlive::numerazione.proponi(a.db(), tipo), 1);
         // The freed number is taken again without a refusal.
         a.db().execute(
             QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, Stato, "

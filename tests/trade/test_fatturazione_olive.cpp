@@ -223,7 +223,7 @@ TEST_F(FatturazioneOliveTest, ReceiptBilledMeanwhileDropsItsDocument)
     EXPECT_EQ(a.conta(QStringLiteral(
                   "RicevuteAcquistoOlive WHERE Fatturata = 1 AND NRicevuta IN (1, 3)")),
               0);
-    EXPECT_EQ(*AcquistoOlive::proponi(a.db(), QStringLiteral("AUTOFATTURA")), 1);
+    EXPECT_EQ(*AcquistoOlive::numerazione.proponi(a.db(), QStringLiteral("AUTOFATTURA")), 1);
 }
 
 TEST_F(FatturazioneOliveTest, InterruptedRunIsRemovedAtOpening)

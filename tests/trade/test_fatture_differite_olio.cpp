@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -440,6 +441,50 @@ TEST_F(Differite, FinestraNoPoiSi)
                                    " Fatturato <> 0 AND IDFattura IS NOT NULL")),
               2);
     Stampa::servizi().stampanti = nullptr;
+}
+
+// While the stored invoices print, the boxes and buttons are locked, the bar says which invoice
+// prints and the window does not close; afterwards everything unlocks.
+TEST_F(Differite, FinestraBloccataMentreStampa)
+{
+    struct StampantiOsservate : StampantiFinte
+    {
+        FrmCumulaFattureOlio *f = nullptr;
+        QStringList barre;
+        bool attivi = false, chiusa = false;
+        bool stampaTesto(const QString &stampante, const Stampa::ImpostazioniTesto &imp,
+                         const QList<QStringList> &pagine, QString &errore) override
+        {
+            attivi = attivi || f->CmbStampa->isEnabled() || f->CmdChiudi->isEnabled() ||
+                     f->TxtDataDal->isEnabled() || f->TxtNotaTesta->isEnabled();
+            barre << f->Bar1->text();
+            f->reject();
+            chiusa = chiusa || !f->isVisible();
+            return StampantiFinte::stampaTesto(stampante, imp, pagine, errore);
+        }
+    } stampanti;
+    Stampa::servizi().stampanti = &stampanti;
+    ddt(QStringLiteral("7"), 0, 2, 200);
+    ddt(QStringLiteral("3"), 0, 2, 10);
+    FrmCumulaFattureOlio f;
+    stampanti.f = &f;
+    f.show();
+    f.TxtDataDal->setText(QStringLiteral("01/11/2024"));
+    f.TxtDataAl->setText(QStringLiteral("30/11/2024"));
+    f.TxtDataFattura->setText(QStringLiteral("30/11/2024"));
+    a.messaggi.rispondiNo();
+    f.CmbStampa_Click();
+    Stampa::servizi().stampanti = nullptr;
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("Fattura/e mandata/e in stampa")));
+    EXPECT_FALSE(stampanti.attivi);
+    EXPECT_FALSE(stampanti.chiusa);
+    EXPECT_EQ(stampanti.barre, (QStringList{QStringLiteral("Stampa fattura 1 di 2"),
+                                            QStringLiteral("Stampa fattura 2 di 2")}));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.CmbStampa->isEnabled());
+    EXPECT_TRUE(f.TxtDataDal->isEnabled());
+    EXPECT_FALSE(f.FrameProgresso->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FattureVenditaOlio")), 0);
 }
 
 // In graphic mode each invoice is its own hand-over, taken by the tool before the next one is

@@ -1,5 +1,7 @@
 #include "foundation/ui/FinestraCorsa.h"
 
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/Misure.h"
@@ -19,7 +21,8 @@ FinestraCorsa::FinestraCorsa(Descrizione descrizione, QWidget *parent)
     , m_descrizione(std::move(descrizione))
 {
     using Controlli::pulsante;
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
+    CmdStampa = pulsante(this, "CmdStampa", m_descrizione.testoStampa);
+    CmdStampa->setObjectName(m_descrizione.nomeStampa);
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
     CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
     CmdGuida->setObjectName(m_descrizione.nomeGuida);
@@ -32,8 +35,9 @@ FinestraCorsa::FinestraCorsa(Descrizione descrizione, QWidget *parent)
     auto *progresso = new QHBoxLayout(FrameProgresso);
     progresso->addWidget(Bar1, 1);
     progresso->addWidget(CmdAnnulla);
+    CmdAnnulla->setVisible(m_descrizione.progresso == Progresso::Annullabile);
 
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, &FinestraCorsa::CmdStampa_Click);
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, &FinestraCorsa::CmdAnnulla_Click);
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FinestraCorsa::reject);
     if (!m_descrizione.testoGuida.isEmpty())
@@ -41,17 +45,30 @@ FinestraCorsa::FinestraCorsa(Descrizione descrizione, QWidget *parent)
                          [this] { Messaggi::corrente().informazione(m_descrizione.testoGuida); });
 }
 
-void FinestraCorsa::chiudiLayout(QVBoxLayout *layout)
+QString FinestraCorsa::prezzoProposto(const QString &parametro)
+{
+    const QVariant v = ContestoParametri::corrente().valore(parametro);
+    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
+}
+
+void FinestraCorsa::chiudiLayout(QVBoxLayout *layout, std::initializer_list<QPushButton *> propri)
 {
     auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(CmdGuida);
+    if (m_descrizione.guida == Guida::APrimo)
+        pulsanti->addWidget(CmdGuida);
     pulsanti->addStretch();
+    for (QPushButton *p : propri)
+        pulsanti->addWidget(p);
     pulsanti->addWidget(CmdStampa);
     pulsanti->addWidget(CmdChiudi);
-    layout->addWidget(FrameProgresso);
+    if (m_descrizione.guida == Guida::InFondo)
+        pulsanti->addWidget(CmdGuida);
+    if (m_descrizione.progresso != Progresso::Nessuno) {
+        layout->addWidget(FrameProgresso);
+        // The progress bar appears only during a run, in a place kept for it.
+        Misure::riservaSpazio(FrameProgresso);
+    }
     layout->addLayout(pulsanti);
-    // The progress bar appears only during a run, in a place kept for it.
-    Misure::riservaSpazio(FrameProgresso);
     FrameProgresso->hide();
 }
 
@@ -79,15 +96,16 @@ void FinestraCorsa::bloccaIngressi(bool blocca)
         sblocca();
 }
 
-void FinestraCorsa::CmdStampa_Click()
+bool FinestraCorsa::CmdStampa_Click()
 {
-    // A run yields between documents: F12 or a click meanwhile must not start another.
+    // A run yields between documents: its key or a click meanwhile must not start another.
     if (m_inCorso || !CmdStampa->isEnabled())
-        return;
+        return false;
     m_annulla = false;
     m_inCorso = true;
     Bar1->setValue(0);
-    FrameProgresso->show();
+    if (m_descrizione.progresso != Progresso::Nessuno)
+        FrameProgresso->show();
     bloccaIngressi(true);
     auto fine = [this] {
         bloccaIngressi(false);
@@ -102,16 +120,17 @@ void FinestraCorsa::CmdStampa_Click()
         throw;
     }
     fine();
-    if (memorizzata) {
+    if (memorizzata && m_descrizione.chiudeDopo) {
         accept();
-        return;
+        return true;
     }
     dopoCorsa();
+    return memorizzata;
 }
 
 void FinestraCorsa::keyPressEvent(QKeyEvent *evento)
 {
-    if (evento->key() == Qt::Key_F12) {
+    if (evento->key() == m_descrizione.tastoCorsa) {
         Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
                         [this] { CmdStampa_Click(); });
         return;

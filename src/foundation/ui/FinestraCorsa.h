@@ -1,7 +1,13 @@
 #pragma once
 
+#include "foundation/ArchivioAperto.h"
+#include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <initializer_list>
 
 class QFrame;
 class QHBoxLayout;
@@ -24,12 +30,33 @@ class FinestraCorsa : public QDialog
 {
     Q_OBJECT
 public:
+    // How the run's progress shows.
+    enum class Progresso {
+        Annullabile, // the bar and "Annulla"
+        SoloBarra,   // the bar alone: a run that cannot stop halfway
+        Nessuno,     // nothing: a run of one document
+    };
+    // Where the help button stands in the button row.
+    enum class Guida {
+        APrimo,  // "&Guida", then the run's buttons and "&Chiudi" on the right
+        InFondo, // the run's buttons, "&Chiudi", "&Guida", all on the right
+    };
+
     struct Descrizione
     {
         // The help button's object name, and what it says (blank: it does nothing).
         QString nomeGuida = QStringLiteral("CmdGuida");
         QString testoGuida =
             QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!");
+        // The run button's object name and caption, and the key that presses it.
+        QString nomeStampa = QStringLiteral("CmdStampa");
+        QString testoStampa = QStringLiteral("Stampa ");
+        int tastoCorsa = Qt::Key_F12;
+        Progresso progresso = Progresso::Annullabile;
+        Guida guida = Guida::APrimo;
+        // Whether a run that stored its documents closes the window; a window that issues one
+        // document after the other stays open for the next.
+        bool chiudeDopo = true;
     };
 
     explicit FinestraCorsa(Descrizione descrizione, QWidget *parent = nullptr);
@@ -39,8 +66,9 @@ public:
     QFrame *FrameProgresso = nullptr;
     QProgressBar *Bar1 = nullptr;
 
-    // Starts a run; nothing while one runs or while "Stampa " is disabled.
-    void CmdStampa_Click();
+    // Starts a run; nothing while one runs or while the run button is disabled. True when the
+    // run stored its documents.
+    bool CmdStampa_Click();
     // Asks the run to stop at the next document (the logic asks the user to confirm).
     void CmdAnnulla_Click();
     bool inCorso() const { return m_inCorso; }
@@ -48,6 +76,8 @@ public:
     void reject() override;
 
 protected:
+    // A price of the settings as its box proposes it: 0 when the setting is empty.
+    static QString prezzoProposto(const QString &parametro);
     // Fills the observer's progress and cancel calls; the window adds its print.
     template<class Osservatore>
     void osservatore(Osservatore &o)
@@ -62,15 +92,34 @@ protected:
             m_annulla = false;
         };
     }
+    // Runs a module's batch, esegui(archive, inputs, settings, messages, observer), with the
+    // observer filled and the window's print put in; keeps in campo the box the run found wrong.
+    // True when the run stored its documents.
+    template<class Risultato, class Ingressi, class Osservatore, class Stampa, class Campo>
+    bool corri(Risultato (*esegui)(db::Database &, const Ingressi &, const ContestoParametri &,
+                                   Messaggi &, const Osservatore &),
+               const Ingressi &in, const Stampa &stampa, Campo &campo)
+    {
+        Osservatore o;
+        osservatore(o);
+        o.stampa = stampa;
+        const Risultato r = esegui(ArchivioAperto::corrente().database(), in,
+                                   ContestoParametri::corrente(), Messaggi::corrente(), o);
+        campo = r.campo;
+        return r.fine == decltype(r.fine)::Memorizzata;
+    }
     // Adds the progress frame and the button row under the window's boxes, keeps the frame's
-    // place and hides it.
-    void chiudiLayout(QVBoxLayout *layout);
+    // place and hides it. Buttons of the window's own go in the row before the run button.
+    void chiudiLayout(QVBoxLayout *layout, std::initializer_list<QPushButton *> propri = {});
+    // Shows the run at document posizione of totale (the observer's progress call).
+    void avanza(int posizione, int totale);
 
     // --- the window's own calls ---
     // Runs the batch (observer from osservatore()); true when its documents were stored.
     virtual bool corsa() = 0;
-    // After a run that stored nothing, with the inputs unlocked: the focus to the box the run
-    // found wrong.
+    // After a run, with the inputs unlocked, when the window stays open (a run that stored
+    // nothing, or any run of a window that stays open): the focus to the box the run found
+    // wrong, or to the first box for the next document.
     virtual void dopoCorsa() {}
     // After the inputs unlock: what the window's own choices keep disabled.
     virtual void sblocca() {}
@@ -79,7 +128,6 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
-    void avanza(int posizione, int totale);
     void bloccaIngressi(bool blocca);
 
     Descrizione m_descrizione;

@@ -23,15 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString testoDi(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
-}
-
-} // namespace
-
 FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento)
     : FinestraCorsa({.nomeGuida = QStringLiteral("CMBGUIDA"), .testoGuida = {}}, parent)
 {
@@ -198,11 +189,11 @@ void FrmFatturaMoliture::Timer1_Timer()
     TxtUltimo->setText(QString::number(FatturazioneMoliture::proponiNumero(db)));
     if (!m_dateImpostate)
         TxtDataFattura->setText(Formato::data(GLOBALI::stato().DataLavoro));
-    TxtPrezzoMolituraOlive0->setText(testoDi(p.valore(QStringLiteral("PrezzoMolituraOliveA"))));
-    TxtPrezzoMolituraOlive1->setText(testoDi(p.valore(QStringLiteral("PrezzoMolituraOliveB"))));
-    TxtPrezzoOlio->setText(testoDi(p.valore(QStringLiteral("Prezzo Molenda"))));
-    TxtPrezzoOlioBio->setText(testoDi(p.valore(QStringLiteral("Prezzo Molenda"))));
-    TxtPrezzoSansa->setText(testoDi(p.valore(QStringLiteral("PrezzoFatturazioneSansa"))));
+    TxtPrezzoMolituraOlive0->setText(prezzoProposto(QStringLiteral("PrezzoMolituraOliveA")));
+    TxtPrezzoMolituraOlive1->setText(prezzoProposto(QStringLiteral("PrezzoMolituraOliveB")));
+    TxtPrezzoOlio->setText(prezzoProposto(QStringLiteral("Prezzo Molenda")));
+    TxtPrezzoOlioBio->setText(prezzoProposto(QStringLiteral("Prezzo Molenda")));
+    TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoFatturazioneSansa")));
     TxtTipoOliveA->setText(FatturaMolitura::descrizioneTipo(
         FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("TipoOliveA")))));
     TxtTipoOliveB->setText(FatturaMolitura::descrizioneTipo(
@@ -271,14 +262,7 @@ void FrmFatturaMoliture::dopoCorsa()
 
 bool FrmFatturaMoliture::corsa()
 {
-    CorsaFatture::Osservatore o;
-    osservatore(o);
-    o.stampa = stampa;
-    const CorsaFatture::Risultato r =
-        CorsaFatture::esegui(ArchivioAperto::corrente().database(), ingressi(),
-                             ContestoParametri::corrente(), Messaggi::corrente(), o);
-    m_campo = r.campo;
-    return r.fine == CorsaFatture::Fine::Memorizzata;
+    return corri(CorsaFatture::esegui, ingressi(), stampa, m_campo);
 }
 
 bool FrmFatturaMoliture::eventFilter(QObject *oggetto, QEvent *evento)

@@ -20,15 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString testoPrezzo(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
-}
-
-} // namespace
-
 FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomento)
     : FinestraCorsa({}, parent)
 {
@@ -167,11 +158,10 @@ void FrmAutofattureSansa::Timer1_Timer()
     if (m_proposto)
         return;
     m_proposto = true;
-    const ContestoParametri &p = ContestoParametri::corrente();
     TxtUltimo->setText(AutofattureSansa::primoNumero(ArchivioAperto::corrente().database()));
     TxtDescrizione->setText(CessioneSansa::DescrizioneSansa);
-    TxtPrezzoSansa->setText(testoPrezzo(p.valore(QStringLiteral("PrezzoFatturazioneSansa"))));
-    TxtPrezzoMolenda->setText(testoPrezzo(p.valore(QStringLiteral("Prezzo Molenda"))));
+    TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoFatturazioneSansa")));
+    TxtPrezzoMolenda->setText(prezzoProposto(QStringLiteral("Prezzo Molenda")));
     TxtDataFrom->setFocus();
     TxtDataFrom->selectAll();
 }
@@ -232,14 +222,7 @@ void FrmAutofattureSansa::dopoCorsa()
 
 bool FrmAutofattureSansa::corsa()
 {
-    AutofattureSansa::Osservatore o;
-    osservatore(o);
-    o.stampa = stampa;
-    const AutofattureSansa::Risultato r =
-        AutofattureSansa::esegui(ArchivioAperto::corrente().database(), ingressi(),
-                                 ContestoParametri::corrente(), Messaggi::corrente(), o);
-    m_campo = r.campo;
-    return r.fine == AutofattureSansa::Fine::Memorizzata;
+    return corri(AutofattureSansa::esegui, ingressi(), stampa, m_campo);
 }
 
 bool FrmAutofattureSansa::eventFilter(QObject *oggetto, QEvent *evento)

@@ -11,34 +11,18 @@
 #include "foundation/ui/Pulsanti.h"
 #include "pomace/DDTSansa.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString testoParametro(const QString &campo)
-{
-    const QVariant v = ContestoParametri::corrente().valore(campo);
-    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
-}
-
-} // namespace
-
 FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
-    : QDialog(parent)
+    : FinestraCorsa({.testoGuida = {}}, parent)
 {
-    using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmCumulaFattureSansa"));
     setWindowTitle(QStringLiteral("Fatture Sansa"));
     TxtDataFrom = Controlli::casellaData(this, "TxtDataFrom");
@@ -64,19 +48,7 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     // A deferred invoice cites every transport document it covers: the list is printed unless
     // the office says otherwise.
     ChKElencoDDT->setChecked(true);
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral("Stampa "));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
     CmdChiudi->setToolTip(QStringLiteral("Chiude la schermata corrente"));
-    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
-    FrameProgressBar = new QFrame(this);
-    FrameProgressBar->setObjectName(QStringLiteral("FrameProgressBar"));
-    Bar1 = new QProgressBar(FrameProgressBar);
-    Bar1->setObjectName(QStringLiteral("Bar1"));
-    CmdAnnulla = pulsante(FrameProgressBar, "CmdAnnulla", QStringLiteral("Annulla"));
-    auto *progresso = new QHBoxLayout(FrameProgressBar);
-    progresso->addWidget(Bar1, 1);
-    progresso->addWidget(CmdAnnulla);
-    FrameProgressBar->hide();
 
     auto *griglia = new QGridLayout;
     int r = 0;
@@ -96,19 +68,10 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     griglia->addWidget(ChKElencoDDT, r++, 1);
     TxtSansificio->setMinimumWidth(
         Misure::larghezzaTesto(TxtSansificio, QString(30, QLatin1Char('M'))));
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(CmdGuida);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdStampa);
-    pulsanti->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(griglia);
-    layout->addWidget(FrameProgressBar);
-    layout->addLayout(pulsanti);
+    chiudiLayout(layout);
 
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { CmdAnnulla_Click(); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     Guardia::collega(ChkUsaPrezzoDDT, &QCheckBox::toggled, this, [this] { prezziAbilitati(); });
     for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoNocciolino})
         connect(c, &QLineEdit::textEdited, c, [c](const QString &t) {
@@ -123,8 +86,8 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
         c->installEventFilter(this);
 
     // The prices of the settings and the first number proposed.
-    TxtPrezzoSansa->setText(testoParametro(QStringLiteral("PrezzoSansaContinuo")));
-    TxtPrezzoNocciolino->setText(testoParametro(QStringLiteral("PrezzoSansaTradizionale")));
+    TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoSansaContinuo")));
+    TxtPrezzoNocciolino->setText(prezzoProposto(QStringLiteral("PrezzoSansaTradizionale")));
     TxtUltimo->setText(
         QString::number(FattureSansa::proponiNumero(ArchivioAperto::corrente().database())));
 }
@@ -178,27 +141,11 @@ bool FrmCumulaFattureSansa::TxtSansificio_Uscita()
     return true;
 }
 
-void FrmCumulaFattureSansa::CmdAnnulla_Click()
-{
-    m_annulla = true;
-}
-
-void FrmCumulaFattureSansa::bloccaIngressi(bool blocca)
-{
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (w->parentWidget() != this || w == FrameProgressBar)
-            continue;
-        w->setEnabled(!blocca);
-    }
-    if (!blocca)
-        prezziAbilitati();
-}
-
-void FrmCumulaFattureSansa::fuoco(FattureSansa::Campo campo)
+void FrmCumulaFattureSansa::dopoCorsa()
 {
     using FattureSansa::Campo;
     QLineEdit *w = nullptr;
-    switch (campo) {
+    switch (m_campo) {
     case Campo::DataDal:
         w = TxtDataFrom;
         break;
@@ -221,56 +168,9 @@ void FrmCumulaFattureSansa::fuoco(FattureSansa::Campo campo)
         w->setFocus();
 }
 
-void FrmCumulaFattureSansa::CmdStampa_Click()
+bool FrmCumulaFattureSansa::corsa()
 {
-    if (!CmdStampa->isEnabled())
-        return;
-    FattureSansa::Osservatore o;
-    o.avanzamento = [this](int posizione, int totale) {
-        Bar1->setRange(0, totale);
-        Bar1->setValue(posizione);
-        QApplication::processEvents();
-    };
-    o.annullaRichiesto = [this] {
-        return m_annulla;
-    };
-    o.ritiraAnnulla = [this] {
-        m_annulla = false;
-    };
-    o.stampa = stampa;
-    m_annulla = false;
-    FrameProgressBar->show();
-    bloccaIngressi(true);
-    FattureSansa::Risultato r;
-    try {
-        r = FattureSansa::esegui(ArchivioAperto::corrente().database(), ingressi(),
-                                 ContestoParametri::corrente(), Messaggi::corrente(), o);
-    } catch (...) {
-        bloccaIngressi(false);
-        FrameProgressBar->hide();
-        throw;
-    }
-    bloccaIngressi(false);
-    FrameProgressBar->hide();
-    if (r.fine == FattureSansa::Fine::Memorizzata) {
-        accept();
-        return;
-    }
-    fuoco(r.campo);
-}
-
-void FrmCumulaFattureSansa::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
-                        [this] { CmdStampa_Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    return corri(FattureSansa::esegui, ingressi(), stampa, m_campo);
 }
 
 bool FrmCumulaFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
@@ -294,5 +194,5 @@ bool FrmCumulaFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
         if (resta)
             QTimer::singleShot(0, c, [c] { c->setFocus(); });
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraCorsa::eventFilter(oggetto, evento);
 }

@@ -11,34 +11,17 @@
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/RicevuteFiscali.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString testoPrezzoRicevute(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("0") : Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
-}
-
-} // namespace
-
 FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &argomento)
-    : QDialog(parent)
+    : FinestraCorsa({.testoStampa = QStringLiteral(" Stampa ")}, parent)
 {
-    using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmRicevuteProduttori"));
     setWindowTitle(QStringLiteral("Produttori C/Ricevute"));
     TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
@@ -56,17 +39,6 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     ChkStampaNumeroRicevuta =
         new QCheckBox(QStringLiteral("Stampa Numero e Descrizione Documento"), this);
     ChkStampaNumeroRicevuta->setObjectName(QStringLiteral("ChkStampaNumeroRicevuta"));
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
-    FrameProgresso = new QFrame(this);
-    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
-    Bar1 = new QProgressBar(FrameProgresso);
-    Bar1->setObjectName(QStringLiteral("Bar1"));
-    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
-    auto *progresso = new QHBoxLayout(FrameProgresso);
-    progresso->addWidget(Bar1, 1);
-    progresso->addWidget(CmdAnnulla);
 
     auto *campi = new QFormLayout;
     campi->addRow(QStringLiteral("Stampa Ricevute  dalla data:"), TxtDataFrom);
@@ -86,26 +58,12 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     prezzi->addWidget(TxtPrezzoMolenda, 2, 1);
     prezzi->setColumnStretch(0, 3);
     prezzi->setColumnStretch(1, 1);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(CmdGuida);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdStampa);
-    pulsanti->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campi);
     layout->addLayout(prezzi);
     layout->addWidget(ChkStampaNumeroRicevuta);
-    layout->addWidget(FrameProgresso);
-    layout->addLayout(pulsanti);
+    chiudiLayout(layout);
 
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this,
-                     &FrmRicevuteProduttori::CmdStampa_Click);
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { m_annulla = true; });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(
-            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
-    });
     for (QLineEdit *c :
          {TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo, txtDalProduttore, txtAlProduttore,
           TxtDescrizioneSansa, TxtPrezzoSansa, TxtDescrizioneMolenda, TxtPrezzoMolenda})
@@ -124,8 +82,6 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
         txtDalProduttore->setText(parti[1].trimmed());
         txtAlProduttore->setText(parti[1].trimmed());
     }
-    Misure::riservaSpazio(FrameProgresso);
-    FrameProgresso->hide();
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
     });
@@ -141,11 +97,9 @@ void FrmRicevuteProduttori::Timer1_Timer()
     if (m_avviato)
         return;
     m_avviato = true;
-    const ContestoParametri &p = ContestoParametri::corrente();
     TxtUltimo->setText(RicevuteProduttori::primoNumero(ArchivioAperto::corrente().database()));
-    TxtPrezzoSansa->setText(
-        testoPrezzoRicevute(p.valore(QStringLiteral("PrezzoFatturazioneSansa"))));
-    TxtPrezzoMolenda->setText(testoPrezzoRicevute(p.valore(QStringLiteral("Prezzo Molenda"))));
+    TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoFatturazioneSansa")));
+    TxtPrezzoMolenda->setText(prezzoProposto(QStringLiteral("Prezzo Molenda")));
     validaProduttore(txtDalProduttore, true);
     validaProduttore(txtAlProduttore, false);
 }
@@ -179,56 +133,15 @@ RicevuteProduttori::Ingressi FrmRicevuteProduttori::ingressi() const
     return in;
 }
 
-void FrmRicevuteProduttori::bloccaIngressi(bool blocca)
+bool FrmRicevuteProduttori::corsa()
 {
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w != FrameProgresso && w->parentWidget() == this)
-            w->setEnabled(!blocca);
+    return corri(RicevuteProduttori::esegui, ingressi(), stampa, m_campo);
 }
 
-void FrmRicevuteProduttori::CmdStampa_Click()
+void FrmRicevuteProduttori::dopoCorsa()
 {
-    // A run is never re-entered while it yields.
-    if (m_inCorso)
-        return;
-    RicevuteProduttori::Osservatore o;
-    o.avanzamento = [this](int posizione, int totale) {
-        Bar1->setRange(0, totale);
-        Bar1->setValue(posizione);
-        QApplication::processEvents();
-    };
-    o.annullaRichiesto = [this] {
-        return m_annulla;
-    };
-    o.ritiraAnnulla = [this] {
-        m_annulla = false;
-    };
-    o.stampa = stampa;
-    m_annulla = false;
-    m_inCorso = true;
-    Bar1->setValue(0);
-    FrameProgresso->show();
-    bloccaIngressi(true);
-    auto fine = [this] {
-        bloccaIngressi(false);
-        FrameProgresso->hide();
-        m_inCorso = false;
-    };
-    RicevuteProduttori::Risultato r;
-    try {
-        r = RicevuteProduttori::esegui(ArchivioAperto::corrente().database(), ingressi(),
-                                       ContestoParametri::corrente(), Messaggi::corrente(), o);
-    } catch (...) {
-        fine();
-        throw;
-    }
-    fine();
-    if (r.fine == RicevuteProduttori::Fine::Memorizzata) {
-        accept();
-        return;
-    }
     using RicevuteProduttori::Campo;
-    switch (r.campo) {
+    switch (m_campo) {
     case Campo::DataDal:
         TxtDataFrom->setFocus();
         break;
@@ -252,20 +165,6 @@ void FrmRicevuteProduttori::CmdStampa_Click()
     }
 }
 
-void FrmRicevuteProduttori::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F12) {
-        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
-                        [this] { CmdStampa_Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 bool FrmRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento)
 {
     auto *campo = qobject_cast<QLineEdit *>(oggetto);
@@ -281,21 +180,12 @@ bool FrmRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento)
             QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
         }
     } else if (campo && evento->type() == QEvent::FocusOut &&
-               (campo == txtDalProduttore || campo == txtAlProduttore) && !m_inCorso) {
+               (campo == txtDalProduttore || campo == txtAlProduttore) && !inCorso()) {
         Guardia::esegui(objectName(), campo->objectName() + QStringLiteral("_LostFocus"),
                         [this, campo] {
                             if (!validaProduttore(campo, campo == txtDalProduttore))
                                 QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
                         });
     }
-    return QDialog::eventFilter(oggetto, evento);
-}
-
-void FrmRicevuteProduttori::closeEvent(QCloseEvent *evento)
-{
-    if (m_inCorso) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
+    return FinestraCorsa::eventFilter(oggetto, evento);
 }

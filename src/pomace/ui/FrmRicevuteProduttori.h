@@ -2,21 +2,19 @@
 
 #include "pomace/RicevuteProduttori.h"
 
-#include <QDialog>
+#include "foundation/ui/FinestraCorsa.h"
+
 #include <functional>
 
 class QCheckBox;
-class QFrame;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 // The producers' receipts ("Produttori C/Ricevute"): milling period, receipt date, first
 // number, producer range, descriptions and prices; " Stampa " (or F12) prints one receipt per
 // occasional producer with something to be paid and, after the user's Yes, stores them and
 // closes. Argument: empty from the menu; "DDT|<producer code>|<dd/mm/yyyy>" from the withdrawal
 // document, which presets the three dates and both range boxes on that producer.
-class FrmRicevuteProduttori : public QDialog
+class FrmRicevuteProduttori : public FinestraCorsa
 {
     Q_OBJECT
 public:
@@ -28,27 +26,20 @@ public:
               *TxtDescrizioneSansa = nullptr, *TxtPrezzoSansa = nullptr,
               *TxtDescrizioneMolenda = nullptr, *TxtPrezzoMolenda = nullptr;
     QCheckBox *ChkStampaNumeroRicevuta = nullptr;
-    QPushButton *CmdStampa = nullptr, *CmdChiudi = nullptr, *CmdGuida = nullptr,
-                *CmdAnnulla = nullptr;
-    QFrame *FrameProgresso = nullptr;
-    QProgressBar *Bar1 = nullptr;
 
     // The deferred start: first number, prices, the range boxes checked.
     void Timer1_Timer();
-    void CmdStampa_Click();
     RicevuteProduttori::Ingressi ingressi() const;
     // The print of one receipt; tests replace it.
     std::function<bool(DocumentoStampa &, bool)> stampa;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
+    bool corsa() override;
+    void dopoCorsa() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     bool validaProduttore(QLineEdit *campo, bool primo);
-    void bloccaIngressi(bool blocca);
-    bool m_annulla = false;
-    bool m_inCorso = false;
+    RicevuteProduttori::Campo m_campo = RicevuteProduttori::Campo::Nessuno;
     bool m_avviato = false;
 };

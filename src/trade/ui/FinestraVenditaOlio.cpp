@@ -12,6 +12,7 @@
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/TipiOlio.h"
 #include "trade/ui/FrmCausaliOlio.h"
+#include "trade/ui/RiquadroGiacenza.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -131,18 +132,9 @@ void FinestraVenditaOlio::mostraCliente(bool destinazioneCliente)
 
 QFrame *FinestraVenditaOlio::riquadroGiacenza(QWidget *padre)
 {
-    FrameQuantita = new QFrame(padre);
-    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
-    LblGiacenza = new QLabel(FrameQuantita);
-    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
-    auto *l = new QHBoxLayout(FrameQuantita);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
-    l->addWidget(LblGiacenza);
-    QSizePolicy tieni = FrameQuantita->sizePolicy();
-    tieni.setRetainSizeWhenHidden(true);
-    FrameQuantita->setSizePolicy(tieni);
-    FrameQuantita->setVisible(false);
+    const RiquadroGiacenza r = RiquadroGiacenza::crea(padre);
+    FrameQuantita = r.frame;
+    LblGiacenza = r.giacenza;
     return FrameQuantita;
 }
 

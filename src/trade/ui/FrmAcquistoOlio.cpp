@@ -211,7 +211,7 @@ void FrmAcquistoOlio::impostaTipo(const QString &tipo)
     FrameAutofattura->setVisible(tipo == AcquistoOlio::Autofattura);
     FrameFattura->setVisible(tipo == AcquistoOlio::Fattura);
     const QString dataMolitura = Formato::data(m_lotto.dataMolitura);
-    const auto proposto = AcquistoOlio::proponi(m_contesto.database(), tipo);
+    const auto proposto = AcquistoOlio::numerazione.proponi(m_contesto.database(), tipo);
     if (proposto)
         m_proposti[tipo] = *proposto;
     if (tipo == AcquistoOlio::Ricevuta) {

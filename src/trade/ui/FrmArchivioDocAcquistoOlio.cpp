@@ -103,7 +103,9 @@ FrmArchivioDocAcquisto::Descrizione FrmArchivioDocAcquistoOlio::descrizioneOlio(
     d.totali = [](const Scheda &s) {
         return AcquistoOlioArchivi::totaliDocumento(righeOlioDi(s));
     };
-    d.serieAutofatture = &AcquistoOlio::serieAutofatture;
+    d.serieAutofatture = [](db::Database &db) {
+        return AcquistoOlio::numerazione.serieAutofatture(db);
+    };
     // The lot's references and the purchase's oil-out row follow a corrected number.
     d.numeroCorretto = [](db::Database &db, const Scheda &letta, qint32 vecchio, qint32 nuovo) {
         AcquistoOlioArchivi::numeroCorretto(

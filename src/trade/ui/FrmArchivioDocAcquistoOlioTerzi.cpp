@@ -23,6 +23,7 @@
 #include "trade/Giacenze.h"
 #include "trade/TipiOlio.h"
 #include "trade/ui/FrmCausaliOlio.h"
+#include "trade/ui/RiquadroGiacenza.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,18 +133,9 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     TxtLotto->setMaxLength(50);
     TxtPrezzoU = Controlli::casella(FrameTabellare, "TxtPrezzoU");
     TxtQuantita = Controlli::casella(FrameTabellare, "TxtQuantita");
-    FrameQuantita = new QFrame(FrameTabellare);
-    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
-    LblGiacenza = new QLabel(FrameQuantita);
-    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
-    auto *giac = new QHBoxLayout(FrameQuantita);
-    giac->setContentsMargins(0, 0, 0, 0);
-    giac->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
-    giac->addWidget(LblGiacenza);
-    QSizePolicy tieni = FrameQuantita->sizePolicy();
-    tieni.setRetainSizeWhenHidden(true);
-    FrameQuantita->setSizePolicy(tieni);
-    FrameQuantita->setVisible(false);
+    const RiquadroGiacenza giacenza = RiquadroGiacenza::crea(FrameTabellare);
+    FrameQuantita = giacenza.frame;
+    LblGiacenza = giacenza.giacenza;
     CmdADD = Controlli::pulsante(FrameTabellare, "CmdADD", QStringLiteral("+"));
     CmdREMOVE = Controlli::pulsante(FrameTabellare, "CmdREMOVE", QStringLiteral("-"));
     TDBGrid1 = new QTableWidget(0, 6, FrameTabellare);

@@ -117,7 +117,9 @@ FrmArchivioDocAcquisto::Descrizione FrmArchivioDocAcquistoOlive::descrizioneOliv
     d.totali = [](const Scheda &s) {
         return AcquistoOlive::totali(documentoOliveDi(s));
     };
-    d.serieAutofatture = &AcquistoOlive::serieAutofatture;
+    d.serieAutofatture = [](db::Database &db) {
+        return AcquistoOlive::numerazione.serieAutofatture(db);
+    };
     d.elimina = [](db::Database &db, qint64 rowid, const QString &) {
         AcquistoOliveArchivi::eliminaDocumento(db, rowid);
         return true;

@@ -8,8 +8,6 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
-#include "foundation/ui/ComandiFinestre.h"
-#include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
@@ -17,10 +15,8 @@
 #include "trade/AcquistoOlio.h"
 #include "trade/AcquistoOlioArchivi.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -29,70 +25,43 @@ namespace {
 
 const QString ModuloRicevuteOlio = QStringLiteral("FrmArchivioRicevuteAcquistoOlio");
 
-FinestraArchivio::Descrizione descrizioneRicevuteOlio()
-{
-    FinestraArchivio::Descrizione d;
-    d.parola = QStringLiteral("Ricevuta ");
-    d.domandaElimina = QStringLiteral("Eliminare la ricevuta  corrente corrente?");
-    d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteAcquistoOlio"),
-                                        QStringLiteral("NRicevuta"), QStringLiteral("Data")};
-    return d;
-}
-
 } // namespace
 
 FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent)
-    : FinestraArchivio(
-          ArchivioSchede(QStringLiteral("RicevuteAcquistoOlio"), QStringLiteral("rowid")),
-          descrizioneRicevuteOlio(), parent)
+    : FinestraRicevuteAcquisto(
+          {.tabella = QStringLiteral("RicevuteAcquistoOlio"),
+           .campoSoggetto = QStringLiteral("IDPRODUTTORE"),
+           .campoQuantita = QStringLiteral("QUANTITA"),
+           .tipoLista = 14,
+           .sqlLista = QStringLiteral(
+               "SELECT r.NRicevuta, r.Data, COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, "
+               "'') AS Produttore, r.QUANTITA AS Quantita FROM RicevuteAcquistoOlio r LEFT JOIN "
+               "Produttori p ON p.Codice = r.IDPRODUTTORE ORDER BY r.Data, r.NRicevuta")},
+          parent)
 {
     setObjectName(ModuloRicevuteOlio);
     setWindowTitle(QStringLiteral(" Archivio Ricevute Acquisto Olio"));
-    TxtNddt = Controlli::casella(this, QStringLiteral("TxtNddt"));
-    TxtData = Controlli::casella(this, QStringLiteral("TxtData"));
-    txtcodice = Controlli::casella(this, QStringLiteral("txtcodice"));
-    TxtQta = Controlli::casella(this, QStringLiteral("TxtQta"));
     TxtAcidita = Controlli::casella(this, QStringLiteral("TxtAcidita"));
+    Misure::adattaCasella(TxtAcidita, QStringLiteral("00/00/00000"));
     CmbTipoOlio = new QComboBox(this);
     CmbTipoOlio->setObjectName(QStringLiteral("CmbTipoOlio"));
     CmbTipoOlio->setEditable(true);
     CmbTipoOlio->addItems({QStringLiteral("OLIO LAMPANTE"), QStringLiteral("OLIO VERGINE"),
                            QStringLiteral("OLIO EXTRAVERGINE")});
-    Check1 = new QCheckBox(QStringLiteral("Fatturata"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    CmbTipoOlio->setMinimumContentsLength(24);
     LblProduttore = new QLabel(this);
     LblProduttore->setObjectName(QStringLiteral("LblProduttore"));
-    for (QLineEdit *c : {TxtNddt, TxtData, txtcodice, TxtQta, TxtAcidita})
-        Misure::adattaCasella(c, QStringLiteral("00/00/00000"));
-    CmbTipoOlio->setMinimumContentsLength(24);
-    lega(TxtNddt, QStringLiteral("NRicevuta"));
-    legaData(TxtData, QStringLiteral("Data"));
-    lega(txtcodice, QStringLiteral("IDPRODUTTORE"));
-    lega(TxtQta, QStringLiteral("QUANTITA"));
     lega(TxtAcidita, QStringLiteral("ACIDITA"));
     lega(CmbTipoOlio, QStringLiteral("TIPOOLIO"));
-    lega(Check1, QStringLiteral("Fatturata"));
-    // The producer and the quantity are never typed: the quantity changes through its question,
-    // which moves the lot's oil with it.
-    txtcodice->setReadOnly(true);
-    TxtQta->setReadOnly(true);
-    TxtQta->installEventFilter(this);
 
-    auto *testa = new QFormLayout;
-    testa->addRow(QStringLiteral("N° RICEVUTA  :"), TxtNddt);
-    testa->addRow(QStringLiteral("DATA  :"), TxtData);
-    testa->addRow(QString(), Check1);
-    auto *sogg = new QFormLayout;
-    sogg->addRow(QStringLiteral("Codice :"), txtcodice);
-    sogg->addRow(QStringLiteral("DESTINATARIO"), LblProduttore);
     auto *merce = new QFormLayout;
     merce->addRow(QStringLiteral("Tipo Olio :"), CmbTipoOlio);
     merce->addRow(QStringLiteral("Quantità (Kg ) :"), TxtQta);
     merce->addRow(QStringLiteral("Acidità % :"), TxtAcidita);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
-    layout->addLayout(testa);
-    layout->addLayout(sogg);
+    layout->addLayout(rigaTesta());
+    layout->addLayout(rigaSoggetto(LblProduttore));
     layout->addLayout(merce);
     layout->addLayout(rigaPulsanti());
 
@@ -132,11 +101,6 @@ void FrmArchivioRicevuteAcquistoOlio::abilitaModifica(bool attiva)
     Check1->setEnabled(attiva);
 }
 
-QWidget *FrmArchivioRicevuteAcquistoOlio::primoCampoModifica() const
-{
-    return TxtData;
-}
-
 void FrmArchivioRicevuteAcquistoOlio::mostraDocumento()
 {
     QString testo;
@@ -152,21 +116,8 @@ void FrmArchivioRicevuteAcquistoOlio::mostraDocumento()
     LblProduttore->setText(testo);
 }
 
-bool FrmArchivioRicevuteAcquistoOlio::ControlloScheda(const Scheda &s, QString &MsgErr)
+bool FrmArchivioRicevuteAcquistoOlio::controlloProprio(const Scheda &, QString &MsgErr)
 {
-    if (!s.valore(QStringLiteral("Data")).toDate().isValid()) {
-        MsgErr = QStringLiteral("La data della ricevuta non è valida: scriverla come gg/mm/aaaa.");
-        segnalaCampo(TxtData);
-        return false;
-    }
-    const auto lettura = Formato::leggiCasella(
-        TxtNddt->text(), QStringLiteral("N° RICEVUTA"),
-        {true, true, {}, 1.0, static_cast<double>(Progressivi::NumeroMassimo)});
-    if (!lettura.ok()) {
-        MsgErr = lettura.messaggio;
-        segnalaCampo(TxtNddt);
-        return false;
-    }
     if (!TxtAcidita->text().trimmed().isEmpty() && !Formato::leggiNumero(TxtAcidita->text())) {
         MsgErr = QStringLiteral("Valore non numerico: %1. Scrivere un numero o lasciare vuoto.")
                      .arg(TxtAcidita->text());
@@ -201,7 +152,7 @@ EsitoScheda FrmArchivioRicevuteAcquistoOlio::scriviScheda(db::Database &db, Sche
             const auto vecchio =
                 static_cast<qint32>(letta.valore(QStringLiteral("NRicevuta")).toLongLong());
             return Progressivi::correggi(
-                db, AcquistoOlio::serieRicevute(db),
+                db, AcquistoOlio::numerazione.serieRicevute(db),
                 correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")),
                 [&](qint32 numero) {
                     scrivi(numero);
@@ -226,13 +177,6 @@ bool FrmArchivioRicevuteAcquistoOlio::eliminaDocumento(qint64)
     if (!e.ok && !e.messaggio.isEmpty())
         Messaggi::corrente().avviso(e.messaggio);
     return e.ok;
-}
-
-void FrmArchivioRicevuteAcquistoOlio::dopoEliminazione()
-{
-    // With the lot desk open the archive gives way to it.
-    if (ComandiFinestre::aperta(QStringLiteral("FrmMovimenti")))
-        close();
 }
 
 void FrmArchivioRicevuteAcquistoOlio::modificaQuantita()
@@ -275,55 +219,4 @@ bool FrmArchivioRicevuteAcquistoOlio::stampaDocumento(bool anteprima)
     auto imp = Stampa::ImpostaStampa(AcquistoOlio::CodiceStampaRicevuta);
     imp.ModoAnteprima = anteprima;
     return Stampa::StampaRicevutaAcquistoOlio(doc, false, imp);
-}
-
-void FrmArchivioRicevuteAcquistoOlio::apriLista()
-{
-    ElencoDocumenti::Apertura a;
-    a.tipo = 14;
-    a.sql = QStringLiteral(
-        "SELECT r.NRicevuta, r.Data, COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, '') AS "
-        "Produttore, r.QUANTITA AS Quantita FROM RicevuteAcquistoOlio r LEFT JOIN Produttori p ON "
-        "p.Codice = r.IDPRODUTTORE ORDER BY r.Data, r.NRicevuta");
-    if (haScheda())
-        a.chiave = {{QStringLiteral("NRicevuta"), scheda().valore(QStringLiteral("NRicevuta"))},
-                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
-    a.colonne = {{}, {945, {}, {}}, {3915, {}, {}}};
-    a.vaiA = [this](const QVariantMap &campi) {
-        const QVariant id = ArchivioAperto::corrente().database().scalar(
-            QStringLiteral("SELECT rowid FROM RicevuteAcquistoOlio WHERE NRicevuta = ? AND "
-                           "substr(Data, 1, 10) = ? ORDER BY Data, NRicevuta LIMIT 1"),
-            {campi.value(QStringLiteral("NRicevuta")),
-             campi.value(QStringLiteral("Data")).toString().left(10)});
-        if (!id.isNull())
-            vaiADocumento(id.toLongLong());
-    };
-    ElencoDocumenti::apri(this, a);
-}
-
-bool FrmArchivioRicevuteAcquistoOlio::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (oggetto == TxtQta && evento->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        switch (k->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_F11:
-        case Qt::Key_F12:
-            break;
-        default:
-            // Only once "&Modifica" has opened the receipt to corrections.
-            if (inModifica())
-                Guardia::esegui(ModuloRicevuteOlio, QStringLiteral("TxtQta_KeyPress"),
-                                [this] { modificaQuantita(); });
-            return true;
-        }
-    }
-    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "foundation/ui/FinestraArchivio.h"
+#include "trade/ui/FinestraRicevuteAcquisto.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,7 +12,7 @@ class QLineEdit;
 // following it, when the user moves or closes). The quantity changes through a question and the
 // receipt is deleted, both moving the oil between the lot's accounts; a receipt listed in a
 // document refuses both. Opened with "<number>;<lot>" (or a number alone) on that receipt.
-class FrmArchivioRicevuteAcquistoOlio : public FinestraArchivio
+class FrmArchivioRicevuteAcquistoOlio : public FinestraRicevuteAcquisto
 {
     Q_OBJECT
 public:
@@ -22,29 +21,21 @@ public:
     // (the user told) when none matches.
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    QLineEdit *TxtNddt = nullptr, *TxtData = nullptr, *txtcodice = nullptr, *TxtQta = nullptr,
-              *TxtAcidita = nullptr;
+    QLineEdit *TxtAcidita = nullptr;
     QComboBox *CmbTipoOlio = nullptr;
-    QCheckBox *Check1 = nullptr;
     QLabel *LblProduttore = nullptr;
 
-    // The quantity question; the key that asked it is never typed in.
-    void modificaQuantita();
-
-    bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
+    void modificaQuantita() override;
 
 protected:
+    bool controlloProprio(const Scheda &scheda, QString &MsgErr) override;
     std::vector<qint64> chiavi() override;
     bool eliminaDocumento(qint64 chiave) override;
-    void dopoEliminazione() override;
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     qint64 idRicevuta();

@@ -55,9 +55,14 @@ const StatementiRicerca &ricercaProduttoriOlio()
 } // namespace
 
 FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
-    : QDialog(parent)
+    : FinestraCorsa({.nomeStampa = QStringLiteral("CmdOk"),
+                     .testoStampa = QStringLiteral("Conferma"),
+                     .tastoCorsa = Qt::Key_F10,
+                     .progresso = Progresso::Nessuno,
+                     .guida = Guida::InFondo,
+                     .chiudeDopo = false},
+                    parent)
 {
-    using Controlli::pulsante;
     setObjectName(ModuloAutofattureOlio);
     setWindowTitle(QStringLiteral(" Autofatture/Fatture Acquisto Olio"));
 
@@ -146,19 +151,13 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
     fl->addLayout(piede);
 
     CmdVisualizzaRicevute =
-        pulsante(this, "CmdVisualizzaRicevute", QStringLiteral("&Visualizza Ricevute"));
-    CmdOk = pulsante(this, "CmdOk", QStringLiteral("Conferma"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
-    CmdOk->setEnabled(false);
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {CmdVisualizzaRicevute, CmdOk, CmdChiudi, CmdGuida})
-        pulsanti->addWidget(p);
+        Controlli::pulsante(this, "CmdVisualizzaRicevute", QStringLiteral("&Visualizza Ricevute"));
+    confermabile(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(testa);
     layout->addWidget(frame, 1);
-    layout->addLayout(pulsanti);
+    chiudiLayout(layout, {CmdVisualizzaRicevute});
 
     TxtAliquotaIVA->setText(
         FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(QStringLiteral("IVA OLIO"))));
@@ -171,12 +170,6 @@ FrmAutofattureAcquistoOlio::FrmAutofattureAcquistoOlio(QWidget *parent)
         c->installEventFilter(this);
     Guardia::collega(CmdVisualizzaRicevute, &QPushButton::clicked, this,
                      [this] { CmdVisualizzaRicevute_Click(); });
-    Guardia::collega(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
-    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(
-            QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
-    });
     Guardia::collega(TDBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *i) {
         if (m_riempimento || i->column() != 0 || i->row() >= int(m_righe.size()))
             return;
@@ -197,7 +190,7 @@ void FrmAutofattureAcquistoOlio::svuota()
     m_riempimento = true;
     TDBGrid1->setRowCount(0);
     m_riempimento = false;
-    CmdOk->setEnabled(false);
+    confermabile(false);
     CalcolaFooters();
 }
 
@@ -259,7 +252,7 @@ bool FrmAutofattureAcquistoOlio::CmdVisualizzaRicevute_Click()
     }
     m_riempimento = false;
     CalcolaFooters();
-    CmdOk->setEnabled(!m_righe.empty());
+    confermabile(!m_righe.empty());
     if (!e.senzaAcidita.isEmpty())
         Messaggi::corrente().avviso(e.senzaAcidita.join(QLatin1Char('\n')));
     return !m_righe.empty();
@@ -273,10 +266,20 @@ void FrmAutofattureAcquistoOlio::CalcolaFooters()
     LblTotale->setText(Formato::numero(t.importo, MascheraFooter));
 }
 
-bool FrmAutofattureAcquistoOlio::CmdOk_Click()
+void FrmAutofattureAcquistoOlio::confermabile(bool si)
 {
-    if (!CmdOk->isEnabled())
-        return false;
+    m_confermabile = si;
+    CmdOk->setEnabled(si);
+}
+
+void FrmAutofattureAcquistoOlio::sblocca()
+{
+    CmdOk->setEnabled(m_confermabile);
+}
+
+bool FrmAutofattureAcquistoOlio::corsa()
+{
+    m_memorizzato = false;
     FO::Conferma c;
     c.produttore = m_produttore;
     c.tipo = CmbTipoDOC->currentText();
@@ -305,30 +308,30 @@ bool FrmAutofattureAcquistoOlio::CmdOk_Click()
     // Ready for the next producer: the list empties and the confirmation waits for a display;
     // meanwhile the stored document goes to its print window.
     svuota();
+    m_memorizzato = true;
     FrmStampaDocAcquistoOlio::Apri(this, e.id);
-    TxtCodice->setFocus();
     return true;
+}
+
+void FrmAutofattureAcquistoOlio::dopoCorsa()
+{
+    if (m_memorizzato)
+        TxtCodice->setFocus();
 }
 
 void FrmAutofattureAcquistoOlio::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_F10) {
-        Guardia::esegui(ModuloAutofattureOlio, QStringLiteral("CmdOk_Click"),
-                        [this] { CmdOk_Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (TxtCodice->hasFocus())
-            scegliProduttore();
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && TxtCodice->hasFocus())
+        scegliProduttore();
+    FinestraCorsa::keyPressEvent(e);
 }
 
 bool FrmAutofattureAcquistoOlio::eventFilter(QObject *oggetto, QEvent *evento)
 {
     auto *c = qobject_cast<QLineEdit *>(oggetto);
+    // While the confirmation runs the boxes lock and the focus wanders: nothing is emptied.
+    if (c == TxtCodice && inCorso())
+        return FinestraCorsa::eventFilter(oggetto, evento);
     if (c == TxtCodice && evento->type() == QEvent::FocusIn) {
         elenco->setVisible(true);
         svuota();
@@ -350,5 +353,5 @@ bool FrmAutofattureAcquistoOlio::eventFilter(QObject *oggetto, QEvent *evento)
             !k->text().at(0).isDigit())
             return true;
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraCorsa::eventFilter(oggetto, evento);
 }

@@ -12,15 +12,13 @@
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaFattura.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,7 +35,13 @@ db::Database &archivioCumula()
 } // namespace
 
 FrmCumulaFattureOlio::FrmCumulaFattureOlio(QWidget *parent)
-    : QDialog(parent)
+    : FinestraCorsa({.nomeGuida = QStringLiteral("CMBGUIDA"),
+                     .testoGuida = {},
+                     .nomeStampa = QStringLiteral("CmbStampa"),
+                     .testoStampa = QStringLiteral("Stampa"),
+                     .progresso = Progresso::SoloBarra,
+                     .guida = Guida::InFondo},
+                    parent)
 {
     setObjectName(ModuloCumula);
     setWindowTitle(QStringLiteral("Fatture Differite Vendita Olio"));
@@ -66,8 +70,6 @@ FrmCumulaFattureOlio::FrmCumulaFattureOlio(QWidget *parent)
     LblNota = new QLabel(
         QStringLiteral("NOTA: Verranno utilizzati i prezzi  impostati in parametri."), this);
     LblNota->setObjectName(QStringLiteral("LblNota"));
-    LblAvanzamento = new QLabel(this);
-    LblAvanzamento->setObjectName(QStringLiteral("LblAvanzamento"));
 
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Stampa Fatture differite dalla data :"), this), 0, 0);
@@ -85,21 +87,8 @@ FrmCumulaFattureOlio::FrmCumulaFattureOlio(QWidget *parent)
     auto *radice = new QVBoxLayout(this);
     radice->addLayout(g);
     radice->addWidget(LblNota);
-    radice->addWidget(LblAvanzamento);
-    auto *piede = new QHBoxLayout;
-    CmbStampa = Controlli::pulsante(this, "CmbStampa", QStringLiteral("Stampa"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    piede->addStretch();
-    for (QPushButton *p : {CmbStampa, CmdChiudi, CMBGUIDA})
-        piede->addWidget(p);
-    radice->addLayout(piede);
-
-    connect(CmbStampa, &QPushButton::clicked, this, [this] {
-        Guardia::esegui(ModuloCumula, QStringLiteral("CmbStampa_Click"),
-                        [this] { CmbStampa_Click(); });
-    });
-    connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::close);
+    chiudiLayout(radice);
+    Bar1->setFormat(QStringLiteral("Stampa fattura %v di %m"));
 
     m_numeroProposto = FattureDifferiteOlio::proponiNumero(archivioCumula());
     TxtNProssimaFattura->setText(QString::number(m_numeroProposto));
@@ -120,36 +109,23 @@ FattureDifferiteOlio::Richiesta FrmCumulaFattureOlio::richiesta() const
     return r;
 }
 
-void FrmCumulaFattureOlio::blocca(bool bloccata)
+bool FrmCumulaFattureOlio::corsa()
 {
-    m_inCorsa = bloccata;
-    for (QWidget *w : std::initializer_list<QWidget *>{TxtDataDal, TxtDataAl, TxtNProssimaFattura,
-                                                       TxtDataFattura, TxtNotaTesta, TxtNotaRiga,
-                                                       CmbStampa, CmdChiudi, CMBGUIDA})
-        w->setEnabled(!bloccata);
-    if (!bloccata)
-        LblAvanzamento->clear();
-}
-
-void FrmCumulaFattureOlio::CmbStampa_Click()
-{
-    if (m_inCorsa)
-        return;
     Messaggi &m = Messaggi::corrente();
     db::Database &db = archivioCumula();
     const FattureDifferiteOlio::Richiesta r = richiesta();
     if (const QString msg = FattureDifferiteOlio::controllo(db, r); !msg.isEmpty()) {
         m.informazione(msg);
-        return;
+        return false;
     }
     const FattureDifferiteOlio::Piano piano = FattureDifferiteOlio::prepara(db, r);
     if (piano.fatture.empty()) {
         m.informazione(FattureDifferiteOlio::MessaggioNessuno);
-        return;
+        return false;
     }
     if (!piano.errore.isEmpty()) {
         m.mostra({piano.errore, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
-        return;
+        return false;
     }
     const Stampa::ImpostazioniStampa imp =
         Stampa::ImpostaStampa(QString::fromLatin1(FattureDifferiteOlio::CodiceStampa));
@@ -159,26 +135,22 @@ void FrmCumulaFattureOlio::CmbStampa_Click()
     } catch (const db::DbError &e) {
         m.mostra({ErroriDatabase::Registra(e, ModuloCumula, QStringLiteral("CmbStampa_Click")),
                   QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
-        return;
+        return false;
     }
     if (!esito.salvato) {
         m.mostra({esito.messaggio, QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
-        return;
+        return false;
     }
     if (!esito.avviso.isEmpty())
         m.informazione(esito.avviso);
 
-    // Each stored invoice printed in number order, the boxes locked meanwhile.
+    // Each stored invoice printed in number order.
     QStringList nonStampate;
-    blocca(true);
     const QString notaTesta = TxtNotaTesta->toPlainText();
     const QString notaRiga = TxtNotaRiga->text();
     int k = 0;
     for (const qint32 id : esito.ids) {
-        ++k;
-        LblAvanzamento->setText(
-            QStringLiteral("Stampa fattura %1 di %2").arg(k).arg(esito.ids.size()));
-        LblAvanzamento->repaint();
+        avanza(++k, int(esito.ids.size()));
         DocumentoStampa doc;
         bool ok = false;
         Guardia::esegui(ModuloCumula, QStringLiteral("StampaFattura"), [&] {
@@ -188,43 +160,20 @@ void FrmCumulaFattureOlio::CmbStampa_Click()
         if (!ok)
             nonStampate << (doc.NDOC.isEmpty() ? QString::number(id) : doc.NDOC);
     }
-    blocca(false);
     if (!nonStampate.isEmpty())
         m.mostra({QStringLiteral("Non sono state stampate le fatture n. %1.")
                       .arg(nonStampate.join(QStringLiteral(", "))),
                   QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione});
     if (m.domanda(QStringLiteral("Fattura/e mandata/e in stampa, Salvare in archivio?"),
-                  QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
-        accept();
-        return;
-    }
+                  QStringLiteral("Torchivar"), Messaggi::Icona::Informazione))
+        return true;
     try {
         FattureDifferiteOlio::annulla(db, esito.ids);
     } catch (const db::DbError &e) {
         m.mostra({ErroriDatabase::Registra(e, ModuloCumula, QStringLiteral("Annulla")),
                   QStringLiteral("Torchivar"), Messaggi::Icona::Critico});
     }
-}
-
-void FrmCumulaFattureOlio::keyPressEvent(QKeyEvent *evento)
-{
-    switch (evento->key()) {
-    case Qt::Key_F12:
-        Guardia::esegui(ModuloCumula, QStringLiteral("CmbStampa_Click"),
-                        [this] { CmbStampa_Click(); });
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    case Qt::Key_Escape:
-        if (m_inCorsa)
-            return;
-        break;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(evento);
+    return false;
 }
 
 bool FrmCumulaFattureOlio::eventFilter(QObject *oggetto, QEvent *evento)
@@ -244,14 +193,5 @@ bool FrmCumulaFattureOlio::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return QDialog::eventFilter(oggetto, evento);
-}
-
-void FrmCumulaFattureOlio::closeEvent(QCloseEvent *evento)
-{
-    if (m_inCorsa) {
-        evento->ignore();
-        return;
-    }
-    QDialog::closeEvent(evento);
+    return FinestraCorsa::eventFilter(oggetto, evento);
 }

@@ -2,18 +2,18 @@
 
 #include "trade/FattureDifferiteOlio.h"
 
-#include <QDialog>
+#include "foundation/ui/FinestraCorsa.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 // "Fatture Differite Vendita Olio": invoices the sale transport documents of a period, one
 // invoice per customer. "Stampa" (F12) checks the boxes and the whole run, stores it in one
 // transaction with the documents marked, prints each stored invoice with the boxes locked, then
 // asks whether to keep them: Yes closes, No undoes the run and leaves the boxes as they were.
-class FrmCumulaFattureOlio : public QDialog
+// The invoices are stored before they print, so the run has no "Annulla".
+class FrmCumulaFattureOlio : public FinestraCorsa
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
     FattureDifferiteOlio::Richiesta richiesta() const;
-    void CmbStampa_Click();
+    void CmbStampa_Click() { CmdStampa_Click(); }
 
     QLineEdit *TxtDataDal = nullptr;
     QLineEdit *TxtDataAl = nullptr;
@@ -30,19 +30,14 @@ public:
     QPlainTextEdit *TxtNotaTesta = nullptr;
     QLineEdit *TxtNotaRiga = nullptr;
     QLabel *LblNota = nullptr;
-    QLabel *LblAvanzamento = nullptr;
-    QPushButton *CmbStampa = nullptr;
-    QPushButton *CmdChiudi = nullptr;
-    QPushButton *CMBGUIDA = nullptr;
+    // The run button and the help button under their names in this window.
+    QPushButton *const &CmbStampa = CmdStampa;
+    QPushButton *const &CMBGUIDA = CmdGuida;
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
+    bool corsa() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
-    void blocca(bool bloccata);
-
     qint32 m_numeroProposto = 0;
-    bool m_inCorsa = false;
 };

@@ -372,7 +372,7 @@ void FrmOliveAcquistate::nuovoTerreno()
 void FrmOliveAcquistate::impostaTipo(const QString &tipo)
 {
     CmbTipoDoc->setCurrentText(tipo);
-    m_proposto = AcquistoOlive::proponi(m_contesto.database(), tipo);
+    m_proposto = AcquistoOlive::numerazione.proponi(m_contesto.database(), tipo);
     TxtNdoc->setText(m_proposto ? QString::number(*m_proposto) : QString());
     FramePrezzo->setVisible(tipo != AcquistoOlive::Ricevuta);
 }
