@@ -356,8 +356,8 @@ TEST_F(GeometriaFinestre, AccessoAlCentroDelloSchermo)
 }
 
 // Windows that the buttons of other windows open rather than the menus: the desk's and the trade
-// window's documents, the lot's detail, the milling and the fuel loads open in the middle of the
-// work area, as those the menus open.
+// window's documents, the lot's detail, the milling, the fuel loads and the meters' month open
+// in the middle of the work area, as those the menus open.
 TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
 {
     struct Apertura
@@ -377,6 +377,7 @@ TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
         {"FrmMovimenti", "CmdMolitura", 1, "FrmMolitura"},
         {"FrmMagazzinoGasolio", "CmdCarico", 2, "FrmCaricaGasolio"},
         {"FrmMagazzinoGasolio", "CmdDDTRitiroProduttori", 2, "FrmElencoCarichiGasolio"},
+        {"FrmContatori", "CmdVedi", 2, "FrmContatoriMensile"},
     };
     for (const Apertura &a : aperture) {
         const QString nome =
@@ -419,6 +420,41 @@ TEST_F(GeometriaFinestre, FinestreAperteDaiPulsantiAlCentro)
                            qobject_cast<QMdiSubWindow *>(apritrice->parentWidget())
                        ? apritrice->parentWidget()
                        : apritrice.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(principale) << "the main window went";
+    }
+}
+
+// The season statistics is a modal window: the grids and the takings figures its buttons open,
+// modal over it, open in the middle of the work area too.
+TEST_F(GeometriaFinestre, FinestreDelleStatisticheAlCentro)
+{
+    const struct
+    {
+        const char *pulsante;
+        const char *finestra;
+    } aperture[] = {
+        {"CmdLavorazioneMaggiore", "FrmStatistiche_Griglia"},
+        {"CmdCorrispettivi", "FrmStatisticheCorrispettivi"},
+    };
+    const QString statistiche = QStringLiteral("FrmStatisticheCampagna");
+    for (const auto &a : aperture) {
+        const QString nome = statistiche + QLatin1Char('.') + QLatin1String(a.pulsante);
+        SCOPED_TRACE(nome.toStdString());
+        std::vector<Posizione> viste;
+        QStringList aperte;
+        auto attesa = AttesaModale::su<QDialog>([&](QDialog *finestra) {
+            if (auto *pulsante = finestra->findChild<QPushButton *>(QLatin1String(a.pulsante)))
+                viste = misura(
+                    nome, [&] { pulsante->click(); },
+                    [&](QWidget *w) { aperte << w->objectName(); });
+            finestra->reject();
+        });
+        ComandiFinestre::apri(statistiche, principale, argomentoDi(statistiche));
+        ASSERT_TRUE(attesa->aspetta());
+        EXPECT_TRUE(aperte.contains(QLatin1String(a.finestra))) << aperte.join(", ").toStdString();
+        for (const Posizione &v : viste)
+            controllaPosizione(nome, v);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(principale) << "the main window went";
     }
