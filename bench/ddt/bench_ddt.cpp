@@ -10,12 +10,15 @@
 #include "Confronto.h"
 #include "Stagione.h"
 
+#include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/DDTRitiro.h"
 #include "movements/SalvataggioDDT.h"
 #include "movements/StampaDDTScarico.h"
 #include "movements/StampaDifferitaDDT.h"
+#include "printing/DocumentoStampa.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -373,8 +376,32 @@ int main(int argc, char **argv)
                                            [](DocumentoStampa &) { return true; });
             },
             [&] {
-                // The month's documents with their producers, prepared once: the fields the
-                // records are made of.
+                // The mill and the series once, then the month's documents with their
+                // producers in one read, each made into the record the program hands to the
+                // print: the same fields converted as it converts them.
+                bench::QueryGrezza f(h, "SELECT * FROM InfoFrantoio ORDER BY rowid LIMIT 1");
+                QString mittente[5];
+                if (f.next()) {
+                    QString campo[9];
+                    for (int i = 0; i < f.columnCount(); ++i) {
+                        static const char *const nomi[] = {
+                            "RagioneSociale", "Indirizzo",   "Cap",    "Sede", "Prov", "CF",
+                            "PIVA",           "EnteCertBio", "CertBio"};
+                        const QVariant v = f.value(i);
+                        for (int k = 0; k < 9; ++k)
+                            if (qstricmp(sqlite3_column_name(f.handle(), i), nomi[k]) == 0)
+                                campo[k] = FUNZIONI::TestoNonNullo(v);
+                    }
+                    mittente[0] = campo[0];
+                    mittente[1] = campo[1];
+                    mittente[2] =
+                        campo[2] + QLatin1Char(' ') + campo[3] + QLatin1Char(' ') + campo[4];
+                    mittente[3] = campo[6];
+                    mittente[4] = campo[5];
+                }
+                bench::QueryGrezza s(
+                    h, "SELECT Serie_DDTSCARICOOLIO FROM Parametri ORDER BY rowid LIMIT 1");
+                const QString serie = s.next() ? StampaDDTScarico::serie(s.value(0)) : QString();
                 bench::QueryGrezza a(
                     h, "SELECT d.rowid, d.NDDT, d.Data, d.DESTINAZIONE, d.OLIO, d.CAUSALE, "
                        "d.TRASPORTO, d.VETTORE, d.Colli, d.AspettoBeni, d.ANNOTAZIONI, "
@@ -383,9 +410,46 @@ int main(int argc, char **argv)
                        "p.CertBio FROM DDTSCARICO d LEFT JOIN Produttori p ON p.Codice = "
                        "CAST(d.IDPRODUTTORE AS INTEGER) WHERE d.Data >= '2024-11-01' AND "
                        "d.Data < '2024-12-01' ORDER BY d.Data, d.NDDT");
-                while (a.next())
+                DocumentoStampa doc;
+                const auto numero = [](const QVariant &v) {
+                    return v.isNull() ? QString() : Formato::testoNumero(v.toDouble());
+                };
+                while (a.next()) {
+                    QVariant v[24];
                     for (int i = 0; i < a.columnCount(); ++i)
-                        a.value(i);
+                        v[i] = a.value(i);
+                    const auto t = [&](int i) {
+                        return FUNZIONI::TestoNonNullo(v[i]);
+                    };
+                    doc = DocumentoStampa{};
+                    doc.Mittente_Riga1 = mittente[0];
+                    doc.Mittente_Riga2 = mittente[1];
+                    doc.Mittente_Riga3 = mittente[2];
+                    doc.Mittente_Riga4 = mittente[3];
+                    doc.Mittente_Riga5 = mittente[4];
+                    if (!v[13].isNull()) {
+                        doc.Destinatario_Riga1 =
+                            numero(v[13]) + QLatin1Char(' ') + t(14) + QLatin1Char(' ') + t(15);
+                        doc.Destinatario_Riga2 = t(16);
+                        doc.Destinatario_Riga3 =
+                            t(17) + QStringLiteral(" - ") + t(18) + QLatin1Char(' ') + t(19);
+                        doc.Destinatario_Riga4 = t(20);
+                        doc.Destinatario_Riga5 = t(21);
+                    }
+                    doc.NDOC = numero(v[1]);
+                    doc.DataDoc = Formato::data(Formato::giornoIso(v[2].toString()));
+                    doc.SERIEDOC = serie;
+                    doc.DestinazioneMerci = t(3);
+                    doc.Quantita[1] = numero(v[4]);
+                    doc.UM[1] = QStringLiteral("K.G.");
+                    doc.CAUSALE = t(5);
+                    doc.Trasporto = t(6);
+                    doc.Vettore = t(7);
+                    doc.NColli = t(8);
+                    doc.AspettoBeni = t(9);
+                    doc.Annotazioni = t(10);
+                    doc.DESCRIZIONE[1] = t(11);
+                }
             });
         int giro = 0;
         const auto data = bench::confronta(

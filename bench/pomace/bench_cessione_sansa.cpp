@@ -10,6 +10,7 @@
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "SerieGrezza.h"
 #include "Stagione.h"
 
 #include "foundation/Messaggi.h"
@@ -168,12 +169,13 @@ const char *const Occupante =
 const char *const OccupanteChiusi =
     "SELECT \"Data\" FROM \"NumeriDocumentoChiusi\" WHERE \"Tabella\" = ? AND COALESCE(\"Tipo\", "
     "'') COLLATE NOCASE IN (?) AND \"Data\" >= ? AND \"Numero\" = ? LIMIT 1";
+// The producer of a lot, as the lot's document reads it: the first row of the code.
 const char *const LeggiProduttore =
     "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, p.\"Nome\" AS p_Nome, "
     "p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS p_Cap, p.\"Citta\" AS p_Citta, p.\"Prov\" AS "
     "p_Prov, p.\"CF\" AS p_CF, p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" "
     "AS p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS p_EnteCertBio FROM "
-    "\"Produttori\" p WHERE p.\"Codice\" = ?";
+    "\"Produttori\" p WHERE p.\"Codice\" = ? ORDER BY p.rowid LIMIT 1";
 
 // What the numbering reads and writes to store one self-invoice of the series `chiave`, counted
 // from `inizio`, in the registration year `anno`, then `scrivi`, then the check that the
@@ -227,11 +229,14 @@ int main(int argc, char **argv)
         const QString percorso = bench::copiaDiLavoro(modello);
         auto db = db::Database::open(percorso);
         sqlite3 *h = db->handle();
-        // The numbering's registries are there before any step, as in an archive that has
-        // stored a numbered document: both sides of each step read them, and neither makes them
-        // inside a transaction that a round rolls back.
+        // The numbering's registries and the closed numbers' indexes are there before any
+        // step, as in an archive that has stored a numbered document: both sides of each step
+        // read them, and neither makes them inside a transaction that a round rolls back (a
+        // schema change there would make every prepared statement compile again at each round).
         bench::esegui(h, bench::RegistroNumeri::Crea);
         bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
+        bench::esegui(h, bench::RegistroNumeri::IndiceChiusiNumero);
+        bench::esegui(h, bench::RegistroNumeri::IndiceChiusiData);
         ContestoParametri parametri;
         parametri.carica(*db);
         parametri.imposta(QStringLiteral("CampagnaOlearia"), QStringLiteral("2024/2025"));
@@ -417,74 +422,113 @@ int main(int argc, char **argv)
             if (e.risultato != AutofatturaLotto::Risultato::Emessa)
                 throw std::runtime_error("documento del lotto non emesso");
         };
-        const auto perLotto = bench::confronta(
-            "Documento di un lotto (proposta, memorizza, segno)", Volte, emetti, [&] {
-                const QString tipo = QStringLiteral("AUTOFATTURA");
-                const QString tabella = QStringLiteral("DocCessioneSansa");
-                const QString chiusi = QStringLiteral("NumeriDocumentoChiusi");
-                const QString giorno = ultima.toString(Qt::ISODate);
-                bench::esegui(h, "BEGIN IMMEDIATE");
-                const qint64 produttore =
-                    grezzo
-                        .corri("SELECT ClienteID, \"Data Molitura\", Sansa, Molenda, \"Sansa "
-                               "Ritirata\", Pagamento, (\"FATTURACESSIONESANSA\" = 'NO' AND "
-                               "COALESCE(\"IDRICEVUTAPRODUTTORE\", 0) = 0) FROM Movimenti WHERE "
-                               "NMovimento = ?",
-                               {lotto})
-                        .toLongLong();
-                grezzo.corri(LeggiProduttore, {produttore});
-                grezzo.corri(Parametri);
-                grezzo.corri(Parametri);
-                grezzo.corri(Tabella, {chiusi});
-                grezzo.corri(UltimaData, {tipo, inizioSerie});
-                grezzo.corri(UltimaDataChiusi, {tabella, tipo, inizioSerie});
-                grezzo.corri(Tabella, {chiusi});
-                grezzo.corri("SELECT MAX(\"NDoc\") FROM \"DocCessioneSansa\" WHERE "
-                             "COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND \"DataDoc\" >= "
-                             "? AND substr(\"DataDoc\", 1, 10) = ?",
-                             {tipo, inizioSerie, giorno});
-                grezzo.corri("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
-                             "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?) "
-                             "AND \"Data\" >= ? AND substr(\"Data\", 1, 10) = ?",
-                             {tabella, tipo, inizioSerie, giorno});
-                grezzo.corri(Parametri);
-                grezzo.corri(Parametri);
-                grezzo.corri(Tabella, {chiusi});
-                const qint32 numero =
-                    qint32(grezzo
-                               .corri("SELECT MAX(\"NDoc\") FROM \"DocCessioneSansa\" WHERE "
-                                      "COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN (?) AND "
-                                      "\"DataDoc\" >= ?",
-                                      {tipo, inizioSerie})
-                               .toLongLong() +
-                           1);
-                grezzo.corri("SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
-                             "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN (?) "
-                             "AND \"Data\" >= ?",
-                             {tabella, tipo, inizioSerie});
-                if (grezzo.corri(AncoraDaPagare, {lotto}).toLongLong() != 1)
-                    throw std::runtime_error("lotto già pagato");
-                grezzo.corri(bench::RegistroNumeri::Crea);
-                grezzo.corri(bench::RegistroNumeri::CreaChiusi);
-                grezzo.corri(Parametri);
-                CessioneSansa::Documento d;
-                d.tipo = CessioneSansa::Tipo::Autofattura;
-                d.numero = numero;
-                d.data = ultima;
-                d.produttore = produttore;
-                d.righe[0] = {true, 1000, CessioneSansa::DescrizioneSansa, 0.01, 10.0};
-                d.righe[1] = {true, 10, CessioneSansa::DescrizioneMolenda, 7.0, 4.0};
-                d.righe[2].descrizione = CessioneSansa::rigaCampagna(QStringLiteral("2024/2025"));
-                CessioneSansa::aggiornaTotali(d, false);
-                memorizzaNumerato(grezzo, chiave, inizioSerie, annoSerie, numero, [&] {
-                    grezzo.corri(InserisciDocumento, valoriDocumento(d));
-                    grezzo.corri("UPDATE Movimenti SET FATTURACESSIONESANSA = ? WHERE "
-                                 "NMovimento = ?",
-                                 {QString::number(numero), lotto});
-                });
-                grezzo.corri("SELECT * FROM \"InfoFrantoio\" LIMIT 1");
-                bench::esegui(h, "ROLLBACK");
-            });
+        // The raw side reads the numbering's settings and series as the program does: the
+        // whole self-invoice family when one counter numbers it (a fresh archive's default), the
+        // hand-over table alone otherwise, each table with its closed numbers.
+        static const bench::TabellaSerie famiglia[] = {
+            {"DocAcquisto", "NDoc", "DataDoc", {QStringLiteral("AUTOFATTURA")}},
+            {"DocAcquistoOlioTerzi", "NDoc", "Data", {QStringLiteral("AUTOFATTURA")}},
+            {"DocAcquistoOlive", "NDoc", "DataDoc", {QStringLiteral("AUTOFATTURA")}},
+            {"DocCessioneSansa", "NDoc", "DataDoc", {QStringLiteral("AUTOFATTURA")}},
+            {"DocVarie", "NDoc", "DataDoc", {QStringLiteral("AUTOFATTURA")}}};
+        const QString chiusi = QStringLiteral("NumeriDocumentoChiusi");
+        // The settings' row read whole; whether one counter numbers the family.
+        const auto numeratoreUnico = [&] {
+            bench::QueryGrezza &p = grezzo.prepara(Parametri);
+            bool unico = false;
+            if (p.next())
+                for (int c = 0; c < p.columnCount(); ++c) {
+                    const QVariant v = p.value(c);
+                    if (qstricmp(sqlite3_column_name(p.handle(), c), "NumeratoreUnico") == 0)
+                        unico = v.toString().trimmed().toUpper() == QLatin1String("SI") ||
+                                v.toLongLong() != 0;
+                }
+            return unico;
+        };
+        // The series as the numbering reads it after its settings: the tables, and whether the
+        // closed numbers are there.
+        const auto serieGrezza = [&](bool &conChiusi) {
+            grezzo.corri(Parametri);
+            const bool unico = numeratoreUnico();
+            conChiusi = !grezzo.corri(Tabella, {chiusi}).isNull();
+            std::vector<bench::TabellaSerie> tabelle;
+            for (const bench::TabellaSerie &t : famiglia)
+                if (unico || qstrcmp(t.nome, "DocCessioneSansa") == 0)
+                    tabelle.push_back(t);
+            return tabelle;
+        };
+        auto emettiGrezzo = [&] {
+            const QString giorno = ultima.toString(Qt::ISODate);
+            bench::esegui(h, "BEGIN IMMEDIATE");
+            const qint64 produttore =
+                grezzo
+                    .corri("SELECT ClienteID, \"Data Molitura\", Sansa, Molenda, \"Sansa "
+                           "Ritirata\", Pagamento, (\"FATTURACESSIONESANSA\" = 'NO' AND "
+                           "COALESCE(\"IDRICEVUTAPRODUTTORE\", 0) = 0) FROM Movimenti WHERE "
+                           "NMovimento = ?",
+                           {lotto})
+                    .toLongLong();
+            grezzo.corri(LeggiProduttore, {produttore});
+            // The proposal: the series' latest date, then the highest number of that day in
+            // each table (and its closed numbers), then the series' highest number.
+            bool conChiusi = false;
+            std::vector<bench::TabellaSerie> tabelle = serieGrezza(conChiusi);
+            bench::SerieGrezza(grezzo, tabelle, inizioSerie).ultimaData(conChiusi);
+            grezzo.corri(Tabella, {chiusi});
+            for (const bench::TabellaSerie &t : tabelle) {
+                const QByteArray delGiorno =
+                    QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\" WHERE COALESCE(\"TipoDoc\", "
+                                   "'') COLLATE NOCASE IN (?) AND \"%3\" >= ? AND substr(\"%3\", "
+                                   "1, 10) = ?")
+                        .arg(QLatin1String(t.numero), QLatin1String(t.nome), QLatin1String(t.data))
+                        .toUtf8();
+                grezzo.corri(delGiorno.constData(), {t.tipi.first(), inizioSerie, giorno});
+                if (conChiusi)
+                    grezzo.corri(
+                        "SELECT MAX(\"Numero\") FROM \"NumeriDocumentoChiusi\" WHERE "
+                        "\"Tabella\" = ? AND COALESCE(\"Tipo\", '') COLLATE NOCASE IN "
+                        "(?) AND \"Data\" >= ? AND substr(\"Data\", 1, 10) = ?",
+                        {QString::fromLatin1(t.nome), t.tipi.first(), inizioSerie, giorno});
+            }
+            tabelle = serieGrezza(conChiusi);
+            const qint32 numero =
+                qint32(bench::SerieGrezza(grezzo, tabelle, inizioSerie).massimo(conChiusi) + 1);
+            // The store: the lot still unpaid, the registries, the series' latest date and the
+            // number free, the number registered, the document written and the lot marked,
+            // then the number checked held.
+            if (grezzo.corri(AncoraDaPagare, {lotto}).toLongLong() != 1)
+                throw std::runtime_error("lotto già pagato");
+            grezzo.corri(bench::RegistroNumeri::Crea);
+            grezzo.corri(bench::RegistroNumeri::CreaChiusi);
+            grezzo.corri(bench::RegistroNumeri::IndiceChiusiNumero);
+            grezzo.corri(bench::RegistroNumeri::IndiceChiusiData);
+            numeratoreUnico();
+            conChiusi = !grezzo.corri(Tabella, {chiusi}).isNull();
+            bench::SerieGrezza numeri(grezzo, tabelle, inizioSerie);
+            numeri.ultimaData(conChiusi);
+            if (numeri.occupato(conChiusi, numero))
+                throw std::runtime_error("numero occupato");
+            CessioneSansa::Documento d;
+            d.tipo = CessioneSansa::Tipo::Autofattura;
+            d.numero = numero;
+            d.data = ultima;
+            d.produttore = produttore;
+            d.righe[0] = {true, 1000, CessioneSansa::DescrizioneSansa, 0.01, 10.0};
+            d.righe[1] = {true, 10, CessioneSansa::DescrizioneMolenda, 7.0, 4.0};
+            d.righe[2].descrizione = CessioneSansa::rigaCampagna(QStringLiteral("2024/2025"));
+            CessioneSansa::aggiornaTotali(d, false);
+            grezzo.corri(bench::RegistroNumeri::Dimentica, {chiave, annoSerie, numero});
+            grezzo.corri(bench::RegistroNumeri::Registra, {chiave, annoSerie, numero});
+            grezzo.corri(InserisciDocumento, valoriDocumento(d));
+            grezzo.corri("UPDATE Movimenti SET FATTURACESSIONESANSA = ? WHERE NMovimento = ?",
+                         {QString::number(numero), lotto});
+            if (!numeri.occupato(conChiusi, numero))
+                throw std::runtime_error("numero non memorizzato");
+            grezzo.corri("SELECT * FROM \"InfoFrantoio\" LIMIT 1");
+            bench::esegui(h, "ROLLBACK");
+        };
+        const auto perLotto = bench::confronta("Documento di un lotto (proposta, memorizza, segno)",
+                                               Volte, emetti, emettiGrezzo);
         bench::entroObiettivo("Documento di un lotto (proposta, memorizza, segno)", perLotto);
 
         // The producers' receipts over the season for every occasional producer.

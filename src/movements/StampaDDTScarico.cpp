@@ -209,24 +209,42 @@ QVariant RigaDocumento::value(QAnyStringView nome) const
     return i >= 0 ? valori[std::size_t(i)] : QVariant();
 }
 
-QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids)
+std::vector<RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids)
 {
-    QHash<qint64, RigaDocumento> righe;
-    righe.reserve(qsizetype(rowids.size()));
+    // Each row is made in its place in the run, found through its first position: the rows
+    // themselves are large, and are neither hashed nor moved.
+    std::vector<RigaDocumento> righe(rowids.size());
+    QHash<qint64, std::size_t> posizioni;
+    posizioni.reserve(qsizetype(rowids.size()));
+    QList<qint64> chiavi;
+    chiavi.reserve(qsizetype(rowids.size()));
+    for (std::size_t i = 0; i < rowids.size(); ++i) {
+        const qsizetype prima = posizioni.size();
+        std::size_t &posizione = posizioni[rowids[i]];
+        if (posizioni.size() != prima) {
+            posizione = i;
+            chiavi << rowids[i];
+        }
+    }
     QStringList campi;
     for (const char *c : CampiDocumento)
         campi << db::Database::quoteIdentifier(QString::fromLatin1(c));
     perLotti(db,
              QStringLiteral("SELECT rowid, ") + campi.join(QStringLiteral(", ")) +
                  QStringLiteral(" FROM DDTSCARICO WHERE rowid IN (%1)"),
-             QList<qint64>(rowids.begin(), rowids.end()), [&](const db::Statement &st) {
-                 // Each row is made in its place in the table, its fields moved in.
-                 RigaDocumento &r = righe[st.value(0).toLongLong()];
+             chiavi, [&](const db::Statement &st) {
+                 RigaDocumento &r = righe[posizioni.value(st.value(0).toLongLong())];
                  for (int i = 0; i < RigaDocumento::Campi; ++i)
                      r.valori[std::size_t(i)] = st.value(i + 1);
                  r.produttore = codiceProduttore(
                      FUNZIONI::TestoNonNullo(r.valori[std::size_t(CampoProduttore)]));
+                 r.trovata = true;
              });
+    // A document named twice in the run is read once and printed each time.
+    if (std::size_t(chiavi.size()) != rowids.size())
+        for (std::size_t i = 0; i < rowids.size(); ++i)
+            if (const std::size_t primo = posizioni.value(rowids[i]); primo != i)
+                righe[i] = righe[primo];
     return righe;
 }
 
@@ -311,14 +329,14 @@ bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,
                       const Frantoio &frantoio, const QString &serieTesto)
 {
     const auto righe = leggiDocumenti(db, {rowid});
-    const auto r = righe.constFind(rowid);
-    if (r == righe.constEnd()) {
+    const RigaDocumento &r = righe.front();
+    if (!r.trovata) {
         doc = DocumentoStampa{};
         return false;
     }
     compilaDifferita(
-        doc, frantoio, serieTesto, *r,
-        leggiProduttore(db, FUNZIONI::TestoNonNullo(r->value(QStringLiteral("IDPRODUTTORE")))));
+        doc, frantoio, serieTesto, r,
+        leggiProduttore(db, FUNZIONI::TestoNonNullo(r.value(QStringLiteral("IDPRODUTTORE")))));
     return true;
 }
 

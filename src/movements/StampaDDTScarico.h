@@ -56,11 +56,13 @@ struct RigaDocumento
     static constexpr int Campi = 12;
     std::array<QVariant, Campi> valori; // in the order of the fields the record reads
     qint64 produttore = 0;              // codiceProduttore of its IDPRODUTTORE
+    bool trovata = false;               // false when the document is not in the archive
     // A field by name, without regard to case; Null for a field the record does not read.
     QVariant value(QAnyStringView nome) const;
 };
-// The rows of the documents `rowids` that exist, by rowid, read a batch of keys at a time.
-QHash<qint64, RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids);
+// The rows of the documents `rowids`, one for each in its order (not `trovata` for a rowid that
+// is not in the archive), read a batch of keys at a time.
+std::vector<RigaDocumento> leggiDocumenti(db::Database &db, const std::vector<qint64> &rowids);
 
 // "/" followed by the series, or empty when the series is empty or reads as the number zero.
 QString serie(const QVariant &serie);

@@ -71,19 +71,19 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
             codici.insert(riga.produttore);
     const auto produttori = StampaDDTScarico::leggiProduttori(db, codici.values());
     const StampaDDTScarico::Produttore nessuno;
-    for (qint64 r : documenti) {
-        const auto riga = righe.constFind(r);
-        if (riga == righe.constEnd())
+    for (std::size_t i = 0; i < documenti.size(); ++i) {
+        const StampaDDTScarico::RigaDocumento &riga = righe[i];
+        if (!riga.trovata)
             continue;
         // The producer is handed over where it is kept, not copied for each document.
         const auto p =
-            riga->produttore != 0 ? produttori.constFind(riga->produttore) : produttori.constEnd();
-        StampaDDTScarico::compilaDifferita(doc, frantoio, serie, *riga,
+            riga.produttore != 0 ? produttori.constFind(riga.produttore) : produttori.constEnd();
+        StampaDDTScarico::compilaDifferita(doc, frantoio, serie, riga,
                                            p != produttori.constEnd() ? *p : nessuno);
         if (!invia(doc))
             continue;
         ++e.stampati;
-        e.ultimo = r;
+        e.ultimo = documenti[i];
     }
     return e;
 }

@@ -132,7 +132,9 @@ TEST_F(StampaDDTTest, ProduttoreZeroOMancante)
 
 // A deferred run reads its documents and producers in batches: each record must be the one the
 // one-document fill gives, whatever the document names as its producer (one of two rows with
-// the same code, the mill's code 0, a code that is not there, text after the number).
+// the same code, the mill's code 0, a code that is not there, text after the number), in the
+// order of the run whatever the order of the rows in the table; a document named twice prints
+// twice and one no longer in the archive is passed over.
 TEST_F(StampaDDTTest, DifferitaAGruppiComeUnDocumentoAllaVolta)
 {
     auto &db = archivio.db();
@@ -145,18 +147,34 @@ TEST_F(StampaDDTTest, DifferitaAGruppiComeUnDocumentoAllaVolta)
                    {int(documenti.size()) + 20, QString::fromLatin1(produttore)});
         documenti.push_back(db.lastInsertRowId());
     }
-    QList<QByteArray> insieme;
-    StampaDifferitaDDT::stampa(db, documenti, [&](DocumentoStampa &doc) {
-        insieme << testo(doc);
-        return true;
-    });
-    ASSERT_EQ(insieme.size(), qsizetype(documenti.size()));
-    for (size_t i = 0; i < documenti.size(); ++i) {
-        DocumentoStampa doc;
-        ASSERT_TRUE(StampaDDTScarico::compilaDifferita(doc, db, documenti[i]));
-        EXPECT_EQ(QString::fromLatin1(insieme[qsizetype(i)]), QString::fromLatin1(testo(doc))) << i;
+    const qint64 mancante = documenti.back() + 100;
+    const std::vector<std::vector<qint64>> corse{
+        documenti,
+        {documenti[3], documenti[0], mancante, documenti[4], documenti[0], documenti[1]}};
+    for (const auto &corsa : corse) {
+        QList<QByteArray> insieme;
+        const auto esito = StampaDifferitaDDT::stampa(db, corsa, [&](DocumentoStampa &doc) {
+            insieme << testo(doc);
+            return true;
+        });
+        std::vector<qint64> attesi;
+        for (qint64 r : corsa)
+            if (r != mancante)
+                attesi.push_back(r);
+        ASSERT_EQ(insieme.size(), qsizetype(attesi.size()));
+        EXPECT_EQ(esito.stampati, int(attesi.size()));
+        EXPECT_EQ(esito.ultimo, attesi.back());
+        for (size_t i = 0; i < attesi.size(); ++i) {
+            DocumentoStampa doc;
+            ASSERT_TRUE(StampaDDTScarico::compilaDifferita(doc, db, attesi[i]));
+            EXPECT_EQ(QString::fromLatin1(insieme[qsizetype(i)]), QString::fromLatin1(testo(doc)))
+                << i;
+        }
     }
-    EXPECT_TRUE(insieme.last().contains("ROSSI")) << insieme.last().constData();
+    DocumentoStampa doc;
+    ASSERT_TRUE(StampaDDTScarico::compilaDifferita(doc, db, documenti.back()));
+    EXPECT_TRUE(testo(doc).contains("ROSSI")) << testo(doc).constData();
+    EXPECT_FALSE(StampaDDTScarico::compilaDifferita(doc, db, mancante));
 }
 
 struct CasoSerie
