@@ -289,28 +289,6 @@ std::optional<Produttore> leggiProduttore(db::Database &db, qint64 codice)
     return p;
 }
 
-QString Frantoio::riga3() const
-{
-    return cap + QLatin1Char(' ') + sede + QLatin1Char(' ') + prov;
-}
-
-Frantoio leggiFrantoio(db::Database &db)
-{
-    Frantoio f;
-    auto st = db.query(QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF "
-                                      "FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
-    if (st.next()) {
-        f.ragioneSociale = testoOlio(st.value(0));
-        f.indirizzo = testoOlio(st.value(1));
-        f.cap = testoOlio(st.value(2));
-        f.sede = testoOlio(st.value(3));
-        f.prov = testoOlio(st.value(4));
-        f.piva = testoOlio(st.value(5));
-        f.cf = testoOlio(st.value(6));
-    }
-    return f;
-}
-
 std::optional<Documento> leggiDocumento(db::Database &db, const QString &tipo, qint64 id)
 {
     const bool ricevuta = tipo == Ricevuta;

@@ -146,12 +146,8 @@ struct Produttore
 };
 std::optional<Produttore> leggiProduttore(db::Database &db, qint64 codice);
 
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, piva, cf;
-    QString riga3() const;
-};
-Frantoio leggiFrantoio(db::Database &db);
+using ControlliAcquisto::Frantoio;
+using ControlliAcquisto::leggiFrantoio;
 
 // A stored purchase: a receipt (`tipo` "RICEVUTA") or a self-invoice or invoice.
 struct Documento

@@ -434,23 +434,6 @@ StatementiRicerca ricercaFornitori()
     return s;
 }
 
-Frantoio leggiFrantoio(db::Database &db)
-{
-    Frantoio f;
-    auto st = db.query(QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF "
-                                      "FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
-    if (st.next()) {
-        f.ragioneSociale = testoTerzi(st.value(0));
-        f.indirizzo = testoTerzi(st.value(1));
-        f.cap = testoTerzi(st.value(2));
-        f.sede = testoTerzi(st.value(3));
-        f.prov = testoTerzi(st.value(4));
-        f.piva = testoTerzi(st.value(5));
-        f.cf = testoTerzi(st.value(6));
-    }
-    return f;
-}
-
 DocumentoStampa documentoStampa(const Documento &d, const Frantoio &frantoio,
                                 const Fornitore &fornitore)
 {

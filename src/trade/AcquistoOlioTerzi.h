@@ -5,6 +5,7 @@
 #include "foundation/schede/ArchivioSchede.h"
 #include "printing/DocumentoStampa.h"
 #include "printing/RiepilogoIVA.h"
+#include "trade/ControlliAcquisto.h"
 
 #include <QDate>
 #include <QString>
@@ -184,11 +185,8 @@ std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)
 // The supplier search of the code box: a number is the code, other text a surname prefix.
 StatementiRicerca ricercaFornitori();
 
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, piva, cf;
-};
-Frantoio leggiFrantoio(db::Database &db);
+using ControlliAcquisto::Frantoio;
+using ControlliAcquisto::leggiFrantoio;
 
 // The print record: a self-invoice from the mill to the supplier, an invoice or transport
 // document from the supplier to the mill; rows 1 to 20.

@@ -103,28 +103,6 @@ std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice)
     return f;
 }
 
-QString Frantoio::riga3() const
-{
-    return cap + QLatin1Char(' ') + sede + QLatin1Char(' ') + prov;
-}
-
-Frantoio leggiFrantoio(db::Database &db)
-{
-    Frantoio f;
-    auto st = db.query(QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF "
-                                      "FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
-    if (st.next()) {
-        f.ragioneSociale = testo(st.value(0));
-        f.indirizzo = testo(st.value(1));
-        f.cap = testo(st.value(2));
-        f.sede = testo(st.value(3));
-        f.prov = testo(st.value(4));
-        f.piva = testo(st.value(5));
-        f.cf = testo(st.value(6));
-    }
-    return f;
-}
-
 QString tipoPerScelta(const Fornitore &fornitore, bool doppioClic)
 {
     if (fornitore.emetteAutofattura())

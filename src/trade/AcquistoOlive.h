@@ -62,13 +62,8 @@ struct Fornitore
 };
 std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice);
 
-// The mill's own lines, from InfoFrantoio.
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, piva, cf;
-    QString riga3() const;
-};
-Frantoio leggiFrantoio(db::Database &db);
+using ControlliAcquisto::Frantoio;
+using ControlliAcquisto::leggiFrantoio;
 
 // The kind the choice of a supplier sets: "AUTOFATTURA" for a self-invoicing supplier, else
 // "RICEVUTA" when chosen with Enter or Tab and "FATTURA" with a double click.

@@ -82,4 +82,13 @@ struct Numerazione
                                  const std::function<void(qint32)> &scrivi) const;
 };
 
+// The mill's own lines on a purchase document, from InfoFrantoio (empty when not filled in).
+struct Frantoio
+{
+    QString ragioneSociale, indirizzo, cap, sede, prov, piva, cf;
+    // Postcode, town and province on one line.
+    QString riga3() const;
+};
+Frantoio leggiFrantoio(db::Database &db);
+
 } // namespace ControlliAcquisto

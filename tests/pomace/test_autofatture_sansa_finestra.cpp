@@ -135,6 +135,21 @@ TEST_F(FinestraAutofattureSansa, GraficaUnaConsegnaPerDocumento)
 // answered Yes that closes the window with the receipt stored and its lot linked.
 namespace {
 
+// An argument that is not a withdrawal's "DDT|<code>|<date>" presets nothing: the boxes keep
+// what a window opened from the menu shows, instead of carrying a wrong code or date.
+TEST_F(FinestraAutofattureSansa, RicevuteProduttoriArgomentoNonValido)
+{
+    const FrmRicevuteProduttori menu(nullptr, QString());
+    for (const char *argomento :
+         {"DDT|X4|20/11/2024", "DDT|4|31/02/2024", "DDT|4", "BOLLA|4|20/11/2024"}) {
+        const FrmRicevuteProduttori f(nullptr, QString::fromLatin1(argomento));
+        EXPECT_EQ(f.txtDalProduttore->text(), menu.txtDalProduttore->text()) << argomento;
+        EXPECT_EQ(f.txtAlProduttore->text(), menu.txtAlProduttore->text()) << argomento;
+        EXPECT_EQ(f.TxtDataFrom->text(), menu.TxtDataFrom->text()) << argomento;
+        EXPECT_EQ(f.Txtdata->text(), menu.Txtdata->text()) << argomento;
+    }
+}
+
 TEST_F(FinestraAutofattureSansa, RicevuteProduttoriConfermate)
 {
     db().execute(QStringLiteral("UPDATE Produttori SET Occasionale = 1 WHERE Codice = 4"));

@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 FinestraCorsa::FinestraCorsa(Descrizione descrizione, QWidget *parent)
@@ -92,8 +94,76 @@ void FinestraCorsa::bloccaIngressi(bool blocca)
             continue;
         w->setEnabled(!blocca);
     }
-    if (!blocca)
+    if (!blocca) {
+        aggiornaSceltaProduttori();
         sblocca();
+    }
+}
+
+QHBoxLayout *FinestraCorsa::sceltaProduttori(bool tuttiPrima)
+{
+    OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
+    OptSingoloProduttore->setObjectName(QStringLiteral("OptSingoloProduttore"));
+    OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
+    OptTuttiProduttori->setObjectName(QStringLiteral("OptTuttiProduttori"));
+    CmbProduttore = new QComboBox(this);
+    CmbProduttore->setObjectName(QStringLiteral("CmbProduttore"));
+    auto *riga = new QHBoxLayout;
+    if (tuttiPrima) {
+        riga->addWidget(OptTuttiProduttori);
+        riga->addWidget(OptSingoloProduttore);
+    } else {
+        riga->addWidget(OptSingoloProduttore);
+        riga->addWidget(OptTuttiProduttori);
+    }
+    riga->addWidget(CmbProduttore, 1);
+
+    db::Statement st = ArchivioAperto::corrente().database().query(QStringLiteral(
+        "SELECT \"Codice\", COALESCE(\"Cognome\", '') || ' ' || COALESCE(\"Nome\", ''), "
+        "\"DataNascita\" FROM \"Produttori\" ORDER BY \"Cognome\", \"Nome\", \"Codice\""));
+    while (st.next()) {
+        QString testo = st.value(1).toString();
+        // Stored as a date or as a date and time: the day is the first ten characters.
+        const QDate nascita = QDate::fromString(st.value(2).toString().left(10), Qt::ISODate);
+        if (nascita.isValid())
+            testo += QStringLiteral("  ") + Formato::data(nascita);
+        CmbProduttore->addItem(testo, st.value(0).toLongLong());
+    }
+    CmbProduttore->setCurrentIndex(-1);
+
+    Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
+                     [this](bool) { aggiornaSceltaProduttori(); });
+    OptTuttiProduttori->setChecked(true);
+    aggiornaSceltaProduttori();
+    return riga;
+}
+
+void FinestraCorsa::scegliProduttore(qint64 codice)
+{
+    OptSingoloProduttore->setChecked(true);
+    CmbProduttore->setCurrentIndex(CmbProduttore->findData(codice));
+}
+
+std::optional<qint64> FinestraCorsa::produttoreScelto() const
+{
+    if (!CmbProduttore || CmbProduttore->currentIndex() < 0)
+        return std::nullopt;
+    return CmbProduttore->currentData().toLongLong();
+}
+
+void FinestraCorsa::aggiornaSceltaProduttori()
+{
+    if (!CmbProduttore)
+        return;
+    const bool uno = OptSingoloProduttore->isChecked();
+    QFont grassetto = OptSingoloProduttore->font();
+    grassetto.setBold(uno);
+    OptSingoloProduttore->setFont(grassetto);
+    grassetto.setBold(!uno);
+    OptTuttiProduttori->setFont(grassetto);
+    CmbProduttore->setEnabled(uno);
+    if (!uno)
+        CmbProduttore->setCurrentIndex(-1);
 }
 
 bool FinestraCorsa::CmdStampa_Click()

@@ -8,11 +8,14 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 // The base of the batch-run windows: a selection of documents printed one after the other
@@ -65,6 +68,10 @@ public:
                 *CmdAnnulla = nullptr;
     QFrame *FrameProgresso = nullptr;
     QProgressBar *Bar1 = nullptr;
+    // The producer choice of a run for one producer or for all of them; null in a window
+    // that does not build it (sceltaProduttori()).
+    QRadioButton *OptSingoloProduttore = nullptr, *OptTuttiProduttori = nullptr;
+    QComboBox *CmbProduttore = nullptr;
 
     // Starts a run; nothing while one runs or while the run button is disabled. True when the
     // run stored its documents.
@@ -113,6 +120,15 @@ protected:
     void chiudiLayout(QVBoxLayout *layout, std::initializer_list<QPushButton *> propri = {});
     // Shows the run at document posizione of totale (the observer's progress call).
     void avanza(int posizione, int totale);
+    // Builds the producer choice: "Un solo produttore", "Tutti i produttori" (in that order
+    // unless tuttiPrima) and the list of producers (name and date of birth, by surname). The
+    // chosen button shows in bold; the list is enabled only for one producer and emptied
+    // for all. Starts on all producers. Returns the row to place in the window's layout.
+    QHBoxLayout *sceltaProduttori(bool tuttiPrima);
+    // Presets one producer (a document's argument); an unknown code leaves the list empty.
+    void scegliProduttore(qint64 codice);
+    // The producer chosen in the list, if any.
+    std::optional<qint64> produttoreScelto() const;
 
     // --- the window's own calls ---
     // Runs the batch (observer from osservatore()); true when its documents were stored.
@@ -129,6 +145,7 @@ protected:
 
 private:
     void bloccaIngressi(bool blocca);
+    void aggiornaSceltaProduttori();
 
     Descrizione m_descrizione;
     bool m_annulla = false;

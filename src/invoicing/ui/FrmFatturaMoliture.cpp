@@ -32,12 +32,7 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     TxtDataTo = Controlli::casella(this, "TxtDataTo");
     TxtDataFattura = Controlli::casella(this, "TxtDataFattura");
     TxtUltimo = Controlli::casella(this, "TxtUltimo");
-    OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
-    OptSingoloProduttore->setObjectName(QStringLiteral("OptSingoloProduttore"));
-    OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
-    OptTuttiProduttori->setObjectName(QStringLiteral("OptTuttiProduttori"));
-    CmbProduttore = new QComboBox(this);
-    CmbProduttore->setObjectName(QStringLiteral("CmbProduttore"));
+    QHBoxLayout *produttori = sceltaProduttori(false);
     ChkProvProduzione =
         new QCheckBox(QStringLiteral("Stampa Fattura di Molitura  x Prov. di Produzione"), this);
     ChkProvProduzione->setObjectName(QStringLiteral("ChkProvProduzione"));
@@ -75,10 +70,6 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     date->addRow(QStringLiteral("alla data "), TxtDataTo);
     date->addRow(QStringLiteral("Data Fatturazione "), TxtDataFattura);
     date->addRow(QStringLiteral("Inizio numerazione fatturazione "), TxtUltimo);
-    auto *produttori = new QHBoxLayout;
-    produttori->addWidget(OptSingoloProduttore);
-    produttori->addWidget(OptTuttiProduttori);
-    produttori->addWidget(CmbProduttore, 1);
     auto *opzioni = new QFormLayout;
     opzioni->addRow(ChkProvProduzione);
     opzioni->addRow(ChkFatturaFornitore);
@@ -109,8 +100,6 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     layout->addLayout(prezzi);
     chiudiLayout(layout);
 
-    Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
-                     [this](bool) { sceltaProduttori(); });
     for (QLineEdit *c :
          {TxtPrezzoMolituraOlive0, TxtPrezzoMolituraOlive1, TxtPrezzoOlio, TxtPrezzoSansa})
         connect(c, &QLineEdit::textEdited, this, [c](const QString &t) {
@@ -123,21 +112,16 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     for (QLineEdit *c : {TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo})
         c->installEventFilter(this);
 
-    caricaProduttori();
     const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
     TxtDataFrom->setText(oggi);
     TxtDataTo->setText(oggi);
-    OptTuttiProduttori->setChecked(true);
-    sceltaProduttori();
     const QStringList parti = argomento.split(QLatin1Char('|'));
     if (parti.size() == 3 && parti[0] == QLatin1String("DDT")) {
         TxtDataFrom->setText(parti[2]);
         TxtDataTo->setText(parti[2]);
         TxtDataFattura->setText(parti[2]);
         m_dateImpostate = true;
-        OptSingoloProduttore->setChecked(true);
-        const int i = CmbProduttore->findData(parti[1].toLongLong());
-        CmbProduttore->setCurrentIndex(i);
+        scegliProduttore(parti[1].toLongLong());
         ChkStampaDettaglioMol->setChecked(true);
     }
     QTimer::singleShot(200, this, [this] {
@@ -148,35 +132,6 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
 QWidget *FrmFatturaMoliture::Crea(QWidget *principale, const QString &argomento)
 {
     return new FrmFatturaMoliture(principale, argomento);
-}
-
-void FrmFatturaMoliture::caricaProduttori()
-{
-    db::Database &db = ArchivioAperto::corrente().database();
-    db::Statement st = db.query(QStringLiteral(
-        "SELECT \"Codice\", COALESCE(\"Cognome\", '') || ' ' || COALESCE(\"Nome\", ''), "
-        "\"DataNascita\" FROM \"Produttori\" ORDER BY \"Cognome\", \"Nome\", \"Codice\""));
-    while (st.next()) {
-        QString testo = st.value(1).toString();
-        const QString nascita = st.value(2).toString().left(10);
-        if (!nascita.isEmpty())
-            testo += QStringLiteral("  ") + Formato::data(QDate::fromString(nascita, Qt::ISODate));
-        CmbProduttore->addItem(testo, st.value(0).toLongLong());
-    }
-    CmbProduttore->setCurrentIndex(-1);
-}
-
-void FrmFatturaMoliture::sceltaProduttori()
-{
-    const bool uno = OptSingoloProduttore->isChecked();
-    QFont grassetto = OptSingoloProduttore->font();
-    grassetto.setBold(uno);
-    OptSingoloProduttore->setFont(grassetto);
-    grassetto.setBold(!uno);
-    OptTuttiProduttori->setFont(grassetto);
-    CmbProduttore->setEnabled(uno);
-    if (!uno)
-        CmbProduttore->setCurrentIndex(-1);
 }
 
 void FrmFatturaMoliture::Timer1_Timer()
@@ -210,8 +165,7 @@ CorsaFatture::Ingressi FrmFatturaMoliture::ingressi() const
     in.dataFattura = TxtDataFattura->text();
     in.ultimo = TxtUltimo->text();
     in.unSoloProduttore = OptSingoloProduttore->isChecked();
-    if (CmbProduttore->currentIndex() >= 0 && !CmbProduttore->currentText().isEmpty())
-        in.produttore = CmbProduttore->currentData().toLongLong();
+    in.produttore = produttoreScelto();
     in.perProvincia = ChkProvProduzione->isChecked();
     in.perFornitore = ChkFatturaFornitore->isChecked();
     in.dettaglio = ChkStampaDettaglioMol->isChecked();

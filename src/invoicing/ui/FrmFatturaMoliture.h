@@ -7,7 +7,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QRadioButton;
 
 // The milling invoices of a period (" Fatturazione Moliture"): period, invoice date, first
 // number, producers, split options, prices and descriptions; "Stampa " (or F12) prints every
@@ -23,8 +22,6 @@ public:
 
     QLineEdit *TxtDataFrom = nullptr, *TxtDataTo = nullptr, *TxtDataFattura = nullptr,
               *TxtUltimo = nullptr;
-    QRadioButton *OptSingoloProduttore = nullptr, *OptTuttiProduttori = nullptr;
-    QComboBox *CmbProduttore = nullptr;
     QCheckBox *ChkProvProduzione = nullptr, *ChkFatturaFornitore = nullptr,
               *ChkStampaDettaglioMol = nullptr;
     QComboBox *CmbTipoMoliture = nullptr, *CmbRifDocOrigine = nullptr;
@@ -45,12 +42,9 @@ public:
 protected:
     bool corsa() override;
     void dopoCorsa() override;
-    void sblocca() override { sceltaProduttori(); }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    void caricaProduttori();
-    void sceltaProduttori();
     CorsaFatture::Campo m_campo = CorsaFatture::Campo::Nessuno;
     bool m_dateImpostate = false;
     bool m_proposto = false;

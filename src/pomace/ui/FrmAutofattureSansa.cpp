@@ -29,12 +29,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     TxtDataTo = Controlli::casella(this, "TxtDataTo");
     TxtDataAutoFattura = Controlli::casella(this, "TxtDataAutoFattura");
     TxtUltimo = Controlli::casella(this, "TxtUltimo");
-    OptTuttiProduttori = new QRadioButton(QStringLiteral("Tutti i produttori"), this);
-    OptTuttiProduttori->setObjectName(QStringLiteral("OptTuttiProduttori"));
-    OptSingoloProduttore = new QRadioButton(QStringLiteral("Un solo produttore"), this);
-    OptSingoloProduttore->setObjectName(QStringLiteral("OptSingoloProduttore"));
-    CmbProduttore = new QComboBox(this);
-    CmbProduttore->setObjectName(QStringLiteral("CmbProduttore"));
+    QHBoxLayout *produttori = sceltaProduttori(true);
     CmbProduttore->setMinimumWidth(280);
     ChkBIO = new QCheckBox(QStringLiteral("Olive Biologiche"), this);
     ChkBIO->setObjectName(QStringLiteral("ChkBIO"));
@@ -58,10 +53,6 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     date->addRow(QStringLiteral("alla data:"), TxtDataTo);
     date->addRow(QStringLiteral("Data Autofatturazione :"), TxtDataAutoFattura);
     date->addRow(QStringLiteral("Inizio numerazione autofatture :"), TxtUltimo);
-    auto *produttori = new QHBoxLayout;
-    produttori->addWidget(OptTuttiProduttori);
-    produttori->addWidget(OptSingoloProduttore);
-    produttori->addWidget(CmbProduttore, 1);
     auto *opzioni = new QFormLayout;
     opzioni->addRow(ChkBIO);
     opzioni->addRow(QStringLiteral("Tipo Moliture da fatturare"), CmbTipoMoliture);
@@ -85,8 +76,6 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     layout->addLayout(tipi);
     chiudiLayout(layout);
 
-    Guardia::collega(OptSingoloProduttore, &QRadioButton::toggled, this,
-                     [this](bool) { sceltaProduttori(); });
     for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoMolenda})
         connect(c, &QLineEdit::textEdited, this, [c](const QString &t) {
             if (t.contains(QLatin1Char('.'))) {
@@ -99,20 +88,16 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
          {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo, TxtDescrizione, TxtPrezzoSansa})
         c->installEventFilter(this);
 
-    caricaProduttori();
     const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
     TxtDataFrom->setText(oggi);
     TxtDataTo->setText(oggi);
     TxtDataAutoFattura->setText(oggi);
-    OptTuttiProduttori->setChecked(true);
-    sceltaProduttori();
     AutofattureSansa::Ingressi preset;
     if (AutofattureSansa::applicaArgomento(preset, argomento)) {
         TxtDataFrom->setText(preset.dal);
         TxtDataTo->setText(preset.al);
         TxtDataAutoFattura->setText(preset.dataAutofattura);
-        OptSingoloProduttore->setChecked(true);
-        CmbProduttore->setCurrentIndex(CmbProduttore->findData(*preset.produttore));
+        scegliProduttore(*preset.produttore);
     }
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
@@ -122,35 +107,6 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
 QWidget *FrmAutofattureSansa::Crea(QWidget *principale, const QString &argomento)
 {
     return new FrmAutofattureSansa(principale, argomento);
-}
-
-void FrmAutofattureSansa::caricaProduttori()
-{
-    db::Database &db = ArchivioAperto::corrente().database();
-    db::Statement st = db.query(QStringLiteral(
-        "SELECT \"Codice\", COALESCE(\"Cognome\", '') || ' ' || COALESCE(\"Nome\", ''), "
-        "\"DataNascita\" FROM \"Produttori\" ORDER BY \"Cognome\", \"Nome\", \"Codice\""));
-    while (st.next()) {
-        QString testo = st.value(1).toString();
-        const QDate nascita = st.value(2).toDate();
-        if (nascita.isValid())
-            testo += QStringLiteral("  ") + Formato::data(nascita);
-        CmbProduttore->addItem(testo, st.value(0).toLongLong());
-    }
-    CmbProduttore->setCurrentIndex(-1);
-}
-
-void FrmAutofattureSansa::sceltaProduttori()
-{
-    const bool uno = OptSingoloProduttore->isChecked();
-    QFont grassetto = OptSingoloProduttore->font();
-    grassetto.setBold(uno);
-    OptSingoloProduttore->setFont(grassetto);
-    grassetto.setBold(!uno);
-    OptTuttiProduttori->setFont(grassetto);
-    CmbProduttore->setEnabled(uno);
-    if (!uno)
-        CmbProduttore->setCurrentIndex(-1);
 }
 
 void FrmAutofattureSansa::Timer1_Timer()
@@ -174,8 +130,7 @@ AutofattureSansa::Ingressi FrmAutofattureSansa::ingressi() const
     in.dataAutofattura = TxtDataAutoFattura->text();
     in.ultimo = TxtUltimo->text();
     in.unSoloProduttore = OptSingoloProduttore->isChecked();
-    if (CmbProduttore->currentIndex() >= 0)
-        in.produttore = CmbProduttore->currentData().toLongLong();
+    in.produttore = produttoreScelto();
     in.biologiche = ChkBIO->isChecked();
     in.tipoMoliture = CmbTipoMoliture->currentIndex();
     in.descrizioneSansa = TxtDescrizione->text();

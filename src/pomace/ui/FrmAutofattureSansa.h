@@ -9,7 +9,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QRadioButton;
 
 // The batch of pomace self-invoices (" Autofatturazione Cessione Sansa/Olio"): period, document
 // date, first number, producers, organic lots and kind of milling, descriptions and prices, and
@@ -26,8 +25,6 @@ public:
 
     QLineEdit *TxtDataFrom = nullptr, *TxtDataTo = nullptr, *TxtDataAutoFattura = nullptr,
               *TxtUltimo = nullptr;
-    QRadioButton *OptTuttiProduttori = nullptr, *OptSingoloProduttore = nullptr;
-    QComboBox *CmbProduttore = nullptr;
     QCheckBox *ChkBIO = nullptr;
     QComboBox *CmbTipoMoliture = nullptr;
     QLineEdit *TxtDescrizione = nullptr, *TxtPrezzoSansa = nullptr,
@@ -45,12 +42,9 @@ public:
 protected:
     bool corsa() override;
     void dopoCorsa() override;
-    void sblocca() override { sceltaProduttori(); }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    void caricaProduttori();
-    void sceltaProduttori();
     AutofattureSansa::Campo m_campo = AutofattureSansa::Campo::Nessuno;
     bool m_proposto = false;
 };

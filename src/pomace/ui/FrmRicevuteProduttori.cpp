@@ -10,6 +10,7 @@
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/RicevuteFiscali.h"
+#include "pomace/AutofattureSansa.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -75,12 +76,15 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     Txtdata->setText(oggi);
     txtDalProduttore->setText(QStringLiteral("0"));
     txtAlProduttore->setText(QStringLiteral("0"));
-    const QStringList parti = argomento.split(QLatin1Char('|'));
-    if (parti.size() == 3 && parti[0] == QLatin1String("DDT")) {
+    // The withdrawal document's "DDT|<producer code>|<dd/mm/yyyy>", read as the self-invoices
+    // read it: that day and that one producer.
+    AutofattureSansa::Ingressi preset;
+    if (AutofattureSansa::applicaArgomento(preset, argomento)) {
         for (QLineEdit *c : {TxtDataFrom, TxtDataTo, Txtdata})
-            c->setText(parti[2].trimmed());
-        txtDalProduttore->setText(parti[1].trimmed());
-        txtAlProduttore->setText(parti[1].trimmed());
+            c->setText(preset.dal);
+        const QString codice = QString::number(*preset.produttore);
+        txtDalProduttore->setText(codice);
+        txtAlProduttore->setText(codice);
     }
     QTimer::singleShot(200, this, [this] {
         Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
