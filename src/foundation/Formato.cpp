@@ -463,6 +463,13 @@ QString data(const QDate &d)
     return QString(reinterpret_cast<const QChar *>(t), 10);
 }
 
+QDate giorno(const QVariant &valore)
+{
+    if (valore.typeId() == QMetaType::QDate || valore.typeId() == QMetaType::QDateTime)
+        return valore.toDate();
+    return giornoIso(valore.toString());
+}
+
 QDate giornoIso(QStringView testo)
 {
     const auto cifre = [testo](qsizetype da, qsizetype quante) {

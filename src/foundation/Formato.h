@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The one formatting and rounding helper: numbers and dates as the program shows them
@@ -87,6 +88,9 @@ QString data(const QDate &d);
 // The day of a text as the archive stores dates ("yyyy-mm-dd", perhaps followed by a time): its
 // first ten characters read as an ISO date, the usual shape by hand; invalid when they are none.
 QDate giornoIso(QStringView testo);
+// The day of a stored value: a date (or date and time) as it is, a text as giornoIso reads it;
+// invalid for Null.
+QDate giorno(const QVariant &valore);
 
 // Reads "dd/mm/yyyy" (day and month may have one digit, the year has four); an invalid QDate
 // when the text is not a real calendar date.

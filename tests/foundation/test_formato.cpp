@@ -1,8 +1,11 @@
 #include "foundation/Formato.h"
 #include "foundation/Win1252.h"
 
+#include <QDateTime>
+
 #include <cctype>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -303,6 +306,15 @@ TEST(Date, FormaEGiorniDelCalendario)
                                                      {"20161105xx", QDate()}};
     for (const auto &[testo, giorno] : giorni)
         EXPECT_EQ(Formato::giornoIso(QString::fromLatin1(testo)), giorno) << testo;
+    // A stored value: a date as it is, a date and time by its day, a text as above.
+    const std::pair<QVariant, QDate> valori[] = {
+        {QVariant(QDate(2016, 11, 5)), QDate(2016, 11, 5)},
+        {QVariant(QDateTime(QDate(2016, 11, 5), QTime(23, 59))), QDate(2016, 11, 5)},
+        {QVariant(QStringLiteral("2016-11-05 10:00:00")), QDate(2016, 11, 5)},
+        {QVariant(QStringLiteral("05/11/2016")), QDate()},
+        {QVariant(), QDate()}};
+    for (const auto &[valore, giorno] : valori)
+        EXPECT_EQ(Formato::giorno(valore), giorno) << valore.toString().toStdString();
 
     EXPECT_EQ(Formato::leggiData(QStringLiteral("05/03/2017")), QDate(2017, 3, 5));
     EXPECT_EQ(Formato::leggiData(QStringLiteral("5/3/2017")), QDate(2017, 3, 5));

@@ -1,6 +1,7 @@
 // The archive window base on the carriers' table: the buttons of an empty archive, until when
-// "&Modifica" keeps the fields open, the delete (question, reload from the first, a refusal),
-// and a print that writes a correction first and prints nothing when it is refused.
+// "&Modifica" keeps the fields open, the delete (question, reload from the first, a refusal,
+// a database failure), a print that writes a correction first and prints nothing when it is
+// refused, and Enter moving to the next field where the window asks for it.
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -8,6 +9,7 @@
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/FinestraArchivio.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,7 @@ public:
     }
     QLineEdit *ragione;
     bool rifiutaEliminazione = false;
+    bool guastoEliminazione = false;
     std::vector<QString> stampate;
 
 protected:
@@ -56,6 +59,12 @@ protected:
     {
         if (rifiutaEliminazione)
             return false;
+        if (guastoEliminazione)
+            // A statement the engine refuses: the error reaches the user, the row stays.
+            return eliminaSegnalando(QStringLiteral("ArchivioVettoriSchede"), [] {
+                ArchivioAperto::corrente().database().execute(
+                    QStringLiteral("DELETE FROM VettoriAssenti"));
+            });
         ArchivioAperto::corrente().database().execute(
             QStringLiteral("DELETE FROM Vettori WHERE Codice = ?"), {chiave});
         return true;
@@ -192,7 +201,17 @@ TEST_F(FinestraArchivioBase, EliminaChiedeERileggeDalPrimo)
     EXPECT_FALSE(w.modificata());
     EXPECT_EQ(ragioneDi(2), QStringLiteral("BETA"));
 
+    // A database failure is told in the user's words and keeps the document too.
     w.rifiutaEliminazione = false;
+    w.guastoEliminazione = true;
+    archivio.messaggi.pulisci();
+    archivio.messaggi.rispondiSi();
+    w.cmdelimina->click();
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("VettoriAssenti")));
+    EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Vettori")).toInt(), 3);
+    EXPECT_EQ(w.chiaveCorrente(), QVariant(qlonglong(2)));
+
+    w.guastoEliminazione = false;
     archivio.messaggi.rispondiSi();
     w.cmdelimina->click();
     EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Vettori")).toInt(), 2);
@@ -219,6 +238,28 @@ TEST_F(FinestraArchivioBase, StampaScriveLaCorrezionePrima)
     QCoreApplication::sendEvent(&w, &f11);
     ASSERT_EQ(w.stampate.size(), 1u);
     EXPECT_EQ(w.stampate[0], QStringLiteral("ALFA SPA"));
+}
+
+TEST_F(FinestraArchivioBase, InvioPassaAlCampoSuccessivo)
+{
+    inserisci();
+    DescrizioneArchivio d = descrizione();
+    d.invioAvanza = true;
+    ArchivioVettoriSchede w(d);
+    auto *seguente = new QLineEdit(&w);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.CmdModifica->click();
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+        w.ragione->setFocus();
+        QTest::keyClick(w.ragione, tasto);
+        EXPECT_EQ(QApplication::focusWidget(), seguente) << int(tasto);
+    }
+    // Enter pressed no button: nothing printed, nothing deleted, the window still open.
+    EXPECT_TRUE(w.stampate.empty());
+    EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Vettori")).toInt(), 3);
+    EXPECT_TRUE(w.isVisible());
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "foundation/ui/FinestraArchivio.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/FrmArchiviRicerca.h"
 #include "foundation/ui/FrmArchiviRicercaAvanzata.h"
@@ -154,6 +156,19 @@ void FinestraArchivio::CmdModifica_Click()
         campo->setFocus(Qt::OtherFocusReason);
 }
 
+bool FinestraArchivio::eliminaSegnalando(const QString &modulo,
+                                         const std::function<void()> &elimina)
+{
+    try {
+        elimina();
+    } catch (const db::DbError &e) {
+        Messaggi::corrente().errore(
+            ErroriDatabase::Registra(e, modulo, QStringLiteral("cmdelimina_Click")));
+        return false;
+    }
+    return true;
+}
+
 void FinestraArchivio::cmdelimina_Click()
 {
     if (!cmdelimina->isEnabled() || !haScheda() || isNuova())
@@ -251,6 +266,11 @@ void FinestraArchivio::keyPressEvent(QKeyEvent *evento)
                             else
                                 comandoStampa();
                         });
+        return;
+    }
+    if (m_descrizione.invioAvanza &&
+        (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)) {
+        focusNextChild();
         return;
     }
     FinestraScheda::keyPressEvent(evento);

@@ -4,6 +4,7 @@
 #include "foundation/RicercaArchivi.h"
 #include "foundation/ui/FinestraScheda.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
         FineModifica fineModifica = FineModifica::Chiusura;
         // "Anteprima" (and F11) in the row.
         bool anteprima = true;
+        // Enter moves to the next field, as Tab does, and never presses a button.
+        bool invioAvanza = false;
         // The captions of the row's buttons.
         struct Testi
         {
@@ -103,6 +106,9 @@ protected:
     bool prontaStampa(bool anteprima);
     // Ends the corrections "&Modifica" opened.
     void chiudiModifica();
+    // Runs the module's delete of the document shown; a database failure is told to the user
+    // (its engine text written to Error.log under `modulo`) and answers false.
+    bool eliminaSegnalando(const QString &modulo, const std::function<void()> &elimina);
 
     // --- the window's own calls ---
     // The archive's keys in the window's order.

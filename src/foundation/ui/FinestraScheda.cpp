@@ -505,6 +505,17 @@ Progressivi::Correzione FinestraScheda::correzione(const Scheda &letta, const Sc
             corretta.valore(campoData).toDate(), qint32(corretta.valore(campoNumero).toLongLong())};
 }
 
+bool FinestraScheda::campiNumerici(const std::vector<QLineEdit *> &campi, QString &MsgErr)
+{
+    for (QLineEdit *c : campi)
+        if (!c->text().trimmed().isEmpty() && !Formato::leggiNumero(c->text())) {
+            MsgErr = QStringLiteral("Valore non numerico: ") + c->text();
+            segnalaCampo(c);
+            return false;
+        }
+    return true;
+}
+
 bool FinestraScheda::confermaDataDocumento(const Scheda &scheda, const QString &campoData)
 {
     const bool cambiata =

@@ -207,6 +207,9 @@ protected:
     static bool confermaDataDocumento(const Scheda &scheda, const QString &campoData);
     // Inside ControlloScheda: the widget of the field that failed, focused after the message.
     void segnalaCampo(QWidget *campo) { m_campoSegnalato = campo; }
+    // Inside ControlloScheda: true when each of `campi` is blank or a number; else MsgErr says
+    // "Valore non numerico: <text>" for the first that is not, and that field is signalled.
+    bool campiNumerici(const std::vector<QLineEdit *> &campi, QString &MsgErr);
 
     // Close: the close policy, then the window closes. The close box hands back nothing.
     void closeEvent(QCloseEvent *evento) override;

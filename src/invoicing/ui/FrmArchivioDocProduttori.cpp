@@ -237,14 +237,10 @@ bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
         segnalaCampo(txtcodice);
         return false;
     }
+    std::vector<QLineEdit *> importi;
     for (size_t i = 0; i < TxtQta.size(); ++i)
-        for (QLineEdit *c : {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]})
-            if (!c->text().trimmed().isEmpty() && !Formato::leggiNumero(c->text())) {
-                MsgErr = QStringLiteral("Valore non numerico: ") + c->text();
-                segnalaCampo(c);
-                return false;
-            }
-    return true;
+        importi.insert(importi.end(), {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]});
+    return campiNumerici(importi, MsgErr);
 }
 
 EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,

@@ -209,14 +209,10 @@ bool FrmArchivioFattureMolitura::ControlloScheda(const Scheda &s, QString &MsgEr
         segnalaCampo(txtcodice);
         return false;
     }
+    std::vector<QLineEdit *> importi;
     for (int i = 0; i < 4; ++i)
-        for (QLineEdit *c : {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]})
-            if (!c->text().trimmed().isEmpty() && !Formato::leggiNumero(c->text())) {
-                MsgErr = QStringLiteral("Valore non numerico: ") + c->text();
-                segnalaCampo(c);
-                return false;
-            }
-    return true;
+        importi.insert(importi.end(), {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]});
+    return campiNumerici(importi, MsgErr);
 }
 
 EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s,

@@ -1,14 +1,12 @@
 #include "movements/ui/FrmArchivioDDTScaricoOlio.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/DDTRitiro.h"
@@ -39,6 +37,7 @@ db::Database &connessione()
 FinestraArchivio::Descrizione descrizioneDdt()
 {
     FinestraArchivio::Descrizione d;
+    d.invioAvanza = true;
     d.parola = QStringLiteral("Ddt ");
     d.domandaElimina = ArchivioDDTScarico::domandaElimina();
     d.titoloElimina = QStringLiteral("Elimina DDT");
@@ -221,14 +220,7 @@ QWidget *FrmArchivioDDTScaricoOlio::primoCampoModifica() const
 
 bool FrmArchivioDDTScaricoOlio::eliminaDocumento(qint64 rowid)
 {
-    try {
-        ArchivioDDTScarico::elimina(connessione(), rowid);
-    } catch (const db::DbError &e) {
-        Messaggi::corrente().errore(
-            ErroriDatabase::Registra(e, Modulo, QStringLiteral("cmdelimina_Click")));
-        return false;
-    }
-    return true;
+    return eliminaSegnalando(Modulo, [&] { ArchivioDDTScarico::elimina(connessione(), rowid); });
 }
 
 std::vector<qint64> FrmArchivioDDTScaricoOlio::trovaNumero(const QVariant &numero)
@@ -338,18 +330,6 @@ void FrmArchivioDDTScaricoOlio::cambiaQuantita()
     else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Semplice)
         Messaggi::corrente().mostra({e.messaggio});
     rileggi(rowid);
-}
-
-void FrmArchivioDDTScaricoOlio::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        FinestraArchivio::keyPressEvent(e);
-    }
 }
 
 bool FrmArchivioDDTScaricoOlio::eventFilter(QObject *oggetto, QEvent *evento)

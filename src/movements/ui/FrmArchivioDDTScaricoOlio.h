@@ -65,7 +65,6 @@ protected:
     QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:

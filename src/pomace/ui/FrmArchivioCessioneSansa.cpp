@@ -1,4 +1,5 @@
 #include "pomace/ui/FrmArchivioCessioneSansa.h"
+#include "pomace/ui/CampiArchivioSansa.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
@@ -37,13 +38,6 @@ db::Database &archivioCessione()
     return ArchivioAperto::corrente().database();
 }
 
-QDate dataCessione(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 QString campagnaCessione()
 {
     return FUNZIONI::TestoNonNullo(
@@ -59,6 +53,7 @@ FinestraArchivio::Descrizione descrizioneCessione(ArchivioCessioneSansa::Archivi
 {
     const auto &c = ArchivioCessioneSansa::configurazione(archivio);
     FinestraArchivio::Descrizione d;
+    d.invioAvanza = true;
     d.parola = c.parola;
     d.domandaElimina = c.domandaElimina;
     d.ricerca = RicercaArchivi::Origine{QStringLiteral("DocCessioneSansa"), QStringLiteral("NDOC"),
@@ -148,16 +143,8 @@ void FrmArchivioCessioneSansa::costruisci()
         {"Codice :", txtcodice},       {"Cognome :", TxtCognome}, {"Nome :", TxtNome},
         {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},         {"Città :", TxtCitta},
         {"Prov :", txtprov},           {"C.F. :", TXTCF},         {"P.iva :", TxtPiva}};
-    int r = 0;
-    for (const auto &[etichetta, w] : campiDest) {
-        gDest->addWidget(new QLabel(QString::fromUtf8(etichetta), destinatario), r / 2,
-                         (r % 2) * 2);
-        gDest->addWidget(w, r / 2, (r % 2) * 2 + 1);
-        ++r;
-        // The producer as the registry holds him: shown, never edited here.
-        if (w != txtcodice)
-            w->setReadOnly(true);
-    }
+    // The producer as the registry holds him: shown, never edited here.
+    CampiArchivioSansa::disponiCoppie(gDest, destinatario, campiDest, txtcodice);
     lega(txtcodice, QStringLiteral("ProduttoreID"));
     testa->addWidget(destinatario, 1);
     corpo->addLayout(testa);
@@ -231,26 +218,13 @@ void FrmArchivioCessioneSansa::mostraDocumento()
 
 void FrmArchivioCessioneSansa::mostraProduttore()
 {
-    for (QLineEdit *t :
-         {TxtCognome, TxtNome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
-        t->clear();
-    if (!haScheda())
-        return;
+    const CampiArchivioSansa::Produttore campi{TxtCognome, TxtNome, txtindirizzo, TxtCap,
+                                               TxtCitta,   txtprov, TXTCF,        TxtPiva};
     // Code 0 is the mill itself: no producer is shown for it.
-    const qint64 codice = static_cast<qint64>(Formato::leggiNumeroIniziale(txtcodice->text()));
-    if (codice == 0)
-        return;
-    const auto p = LettureFattura::produttore(archivioCessione(), codice);
-    if (!p)
-        return;
-    TxtCognome->setText(p->cognome);
-    TxtNome->setText(p->nome);
-    txtindirizzo->setText(p->indirizzo);
-    TxtCap->setText(p->cap);
-    TxtCitta->setText(p->citta);
-    txtprov->setText(p->prov);
-    TXTCF->setText(p->cf);
-    TxtPiva->setText(p->piva);
+    if (haScheda())
+        campi.mostra(archivioCessione(), txtcodice->text());
+    else
+        campi.pulisci();
 }
 
 CessioneSansa::Tipo FrmArchivioCessioneSansa::tipoCorrente()
@@ -353,7 +327,7 @@ void FrmArchivioCessioneSansa::apriLista()
             if (const auto r = ArchivioCessioneSansa::perNumero(
                     archivioCessione(), m_archivio,
                     campi.value(QStringLiteral("NDoc")).toLongLong(),
-                    dataCessione(campi.value(QStringLiteral("DataDoc")))))
+                    Formato::giorno(campi.value(QStringLiteral("DataDoc")))))
                 FinestraScheda::vaiA(*r);
         };
     ElencoDocumenti::apri(this, a);
@@ -459,24 +433,12 @@ EsitoScheda FrmArchivioCessioneSansa::scriviScheda(db::Database &db, Scheda &s,
         QStringLiteral("Il documento non è più in archivio: chiudere e riaprire l'archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
             const Progressivi::Correzione c{
-                dataCessione(letta.valore(QStringLiteral("DATADOC"))),
+                Formato::giorno(letta.valore(QStringLiteral("DATADOC"))),
                 static_cast<qint32>(letta.valore(QStringLiteral("NDOC")).toLongLong()),
-                dataCessione(s.valore(QStringLiteral("DATADOC"))),
+                Formato::giorno(s.valore(QStringLiteral("DATADOC"))),
                 static_cast<qint32>(s.valore(QStringLiteral("NDOC")).toLongLong())};
             return ArchivioCessioneSansa::registraCorrezione(db, tipo, c, scrivi);
         });
-}
-
-void FrmArchivioCessioneSansa::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        FinestraArchivio::keyPressEvent(e);
-    }
 }
 
 bool FrmArchivioCessioneSansa::eventFilter(QObject *oggetto, QEvent *evento)

@@ -1,14 +1,12 @@
 #include "pomace/ui/FrmArchivioDdtScaricoSansa.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/DbError.h"
 #include "foundation/ui/ComandiFinestre.h"
 #include "movements/DDTRitiro.h"
 #include "pomace/DDTSansa.h"
@@ -38,22 +36,16 @@ db::Database &archivioSansa()
 }
 
 // A stored date as the row holds it (a date, a date and time, or their ISO text).
-QDate dataDi(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 ArchivioDDTSansa::Numerazione numerazioneDi(const Scheda &s)
 {
     return {s.valore(QStringLiteral("CausaleScarico")).toString().trimmed().toUpper(),
-            dataDi(s.valore(QStringLiteral("Data"))),
+            Formato::giorno(s.valore(QStringLiteral("Data"))),
             static_cast<qint32>(s.valore(QStringLiteral("NDDT")).toLongLong())};
 }
 FinestraArchivio::Descrizione descrizioneDdt()
 {
     FinestraArchivio::Descrizione d;
+    d.invioAvanza = true;
     d.parola = QStringLiteral("Ddt ");
     d.domandaElimina = QStringLiteral("Eliminare Il DDT Corrente ?");
     d.titoloElimina = QStringLiteral("Elimina DDT");
@@ -302,14 +294,8 @@ QWidget *FrmArchivioDdtScaricoSansa::primoCampoModifica() const
 
 bool FrmArchivioDdtScaricoSansa::eliminaDocumento(qint64 rowid)
 {
-    try {
-        ArchivioDDTSansa::elimina(archivioSansa(), rowid);
-    } catch (const db::DbError &e) {
-        Messaggi::corrente().errore(
-            ErroriDatabase::Registra(e, ModuloArchivio, QStringLiteral("cmdelimina_Click")));
-        return false;
-    }
-    return true;
+    return eliminaSegnalando(ModuloArchivio,
+                             [&] { ArchivioDDTSansa::elimina(archivioSansa(), rowid); });
 }
 
 std::vector<qint64> FrmArchivioDdtScaricoSansa::trovaNumero(const QVariant &numero)
@@ -391,18 +377,6 @@ EsitoScheda FrmArchivioDdtScaricoSansa::scriviScheda(db::Database &db, Scheda &s
                               return ArchivioDDTSansa::registraCorrezione(
                                   db, numerazioneDi(letta), numerazioneDi(scheda), scrivi);
                           });
-}
-
-void FrmArchivioDdtScaricoSansa::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        FinestraArchivio::keyPressEvent(e);
-    }
 }
 
 bool FrmArchivioDdtScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)

@@ -82,7 +82,6 @@ protected:
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:

@@ -1,14 +1,13 @@
 #include "pomace/ui/FrmArchivioFattureSansa.h"
+#include "pomace/ui/CampiArchivioSansa.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/DbError.h"
 #include "foundation/ui/ElencoDocumenti.h"
 #include "pomace/DDTSansa.h"
 #include "pomace/FattureSansa.h"
@@ -36,13 +35,6 @@ db::Database &archivioFatture()
     return ArchivioAperto::corrente().database();
 }
 
-QDate dataFattura(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 QString campagnaAperta()
 {
     return FUNZIONI::TestoNonNullo(
@@ -51,6 +43,7 @@ QString campagnaAperta()
 FinestraArchivio::Descrizione descrizioneFatture()
 {
     FinestraArchivio::Descrizione d;
+    d.invioAvanza = true;
     d.parola = QStringLiteral("Fattura ");
     d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
     d.testoGuida = QStringLiteral("Guida in linea non disponibile");
@@ -134,16 +127,8 @@ void FrmArchivioFattureSansa::costruisci()
                                                               {"Prov :", txtprov},
                                                               {"C.F. :", TXTCF},
                                                               {"P.iva :", TxtPiva}};
-    r = 0;
-    for (const auto &[etichetta, w] : campiDest) {
-        gDest->addWidget(new QLabel(QString::fromUtf8(etichetta), destinatario), r / 2,
-                         (r % 2) * 2);
-        gDest->addWidget(w, r / 2, (r % 2) * 2 + 1);
-        ++r;
-        // The addressee is the registry's row: shown, never edited here.
-        if (w != txtcodice)
-            w->setReadOnly(true);
-    }
+    // The addressee is the registry's row: shown, never edited here.
+    CampiArchivioSansa::disponiCoppie(gDest, destinatario, campiDest, txtcodice);
     lega(txtcodice, QStringLiteral("IdSansificio"));
     testa->addWidget(destinatario, 1);
     corpo->addLayout(testa);
@@ -188,14 +173,7 @@ void FrmArchivioFattureSansa::costruisci()
         {"Tot. Imponibile :", TxtTotImponibile},
         {"Tot. Iva :", TxtTotIva},
         {"Tot. Fattura :", TxtTotDocumento}};
-    totali->addStretch();
-    for (const auto &[etichetta, w] : campiTot) {
-        // The printed figures of the rows: computed, stored with a correction.
-        w->setReadOnly(true);
-        w->setAlignment(Qt::AlignRight);
-        totali->addWidget(new QLabel(QString::fromUtf8(etichetta), Frame));
-        totali->addWidget(w);
-    }
+    CampiArchivioSansa::disponiTotali(totali, Frame, campiTot);
     corpo->addLayout(totali);
     radice->addWidget(Frame, 1);
     Frame->setEnabled(false);
@@ -285,14 +263,8 @@ QWidget *FrmArchivioFattureSansa::primoCampoModifica() const
 
 bool FrmArchivioFattureSansa::eliminaDocumento(qint64 rowid)
 {
-    try {
-        ArchivioFattureSansa::elimina(archivioFatture(), rowid);
-    } catch (const db::DbError &e) {
-        Messaggi::corrente().errore(
-            ErroriDatabase::Registra(e, ModuloFattureSansa, QStringLiteral("cmdelimina_Click")));
-        return false;
-    }
-    return true;
+    return eliminaSegnalando(ModuloFattureSansa,
+                             [&] { ArchivioFattureSansa::elimina(archivioFatture(), rowid); });
 }
 
 std::optional<qint64> FrmArchivioFattureSansa::trovaAvanzata(const RicercaArchivi::Criteri &criteri)
@@ -315,7 +287,7 @@ void FrmArchivioFattureSansa::apriLista()
     a.vaiA = [this](const QVariantMap &campi) {
         if (const auto r = ArchivioFattureSansa::perNumero(
                 archivioFatture(), campi.value(QStringLiteral("NFattura")).toLongLong(),
-                dataFattura(campi.value(QStringLiteral("Data")))))
+                Formato::giorno(campi.value(QStringLiteral("Data")))))
             FinestraScheda::vaiA(*r);
     };
     ElencoDocumenti::apri(this, a);
@@ -395,23 +367,11 @@ EsitoScheda FrmArchivioFattureSansa::scriviScheda(db::Database &db, Scheda &s,
         QStringLiteral("La fattura non è più in archivio: chiudere e riaprire l'archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
             return ArchivioFattureSansa::registraCorrezione(
-                db, dataFattura(letta.valore(QStringLiteral("Data"))),
+                db, Formato::giorno(letta.valore(QStringLiteral("Data"))),
                 static_cast<qint32>(letta.valore(QStringLiteral("NFattura")).toLongLong()),
-                dataFattura(s.valore(QStringLiteral("Data"))),
+                Formato::giorno(s.valore(QStringLiteral("Data"))),
                 static_cast<qint32>(s.valore(QStringLiteral("NFattura")).toLongLong()), scrivi);
         });
-}
-
-void FrmArchivioFattureSansa::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        FinestraArchivio::keyPressEvent(e);
-    }
 }
 
 bool FrmArchivioFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)

@@ -1,4 +1,5 @@
 #include "pomace/ui/FrmArchivioRicevuteProduttori.h"
+#include "pomace/ui/CampiArchivioSansa.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
@@ -43,13 +44,6 @@ FinestraArchivio::Descrizione descrizioneRicevute()
     // The list stays at hand on an empty archive: it is where the receipts are looked for.
     d.listaSuVuoto = true;
     return d;
-}
-
-QDate dataRicevutaScheda(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
 } // namespace
@@ -119,14 +113,8 @@ void FrmArchivioRicevuteProduttori::costruisci()
         {"Codice :", txtcodice},       {"Cognome :", TxtCognome}, {"Nome :", TxtNome},
         {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},         {"Città :", TxtCitta},
         {"Prov :", txtprov},           {"C.F. :", TXTCF},         {"P.iva :", TxtPiva}};
-    int r = 0;
-    for (const auto &[etichetta, w] : campi) {
-        gProd->addWidget(new QLabel(QString::fromUtf8(etichetta), produttore), r / 2, (r % 2) * 2);
-        gProd->addWidget(w, r / 2, (r % 2) * 2 + 1);
-        ++r;
-        // The producer of a receipt is the one it paid; his data are the registry's.
-        w->setReadOnly(true);
-    }
+    // The producer of a receipt is the one it paid; his data are the registry's.
+    CampiArchivioSansa::disponiCoppie(gProd, produttore, campi, nullptr);
     lega(txtcodice, QStringLiteral("CodProduttore"));
     testa->addWidget(produttore, 1);
     corpo->addLayout(testa);
@@ -163,13 +151,7 @@ void FrmArchivioRicevuteProduttori::costruisci()
         {"Tot. Imponibile :", TxtTotImponibile},
         {"Tot. Iva :", TxtTotIva},
         {"Tot. Fattura :", TxtTotRicevuta}};
-    totali->addStretch();
-    for (const auto &[etichetta, w] : campiTot) {
-        w->setReadOnly(true);
-        w->setAlignment(Qt::AlignRight);
-        totali->addWidget(new QLabel(QString::fromUtf8(etichetta), Frame));
-        totali->addWidget(w);
-    }
+    CampiArchivioSansa::disponiTotali(totali, Frame, campiTot);
     corpo->addLayout(totali);
     radice->addWidget(Frame, 1);
     Frame->setEnabled(false);
@@ -190,26 +172,13 @@ void FrmArchivioRicevuteProduttori::mostraDocumento()
 
 void FrmArchivioRicevuteProduttori::mostraProduttore()
 {
-    for (QLineEdit *t :
-         {TxtCognome, TxtNome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
-        t->clear();
-    if (!haScheda())
-        return;
+    const CampiArchivioSansa::Produttore campi{TxtCognome, TxtNome, txtindirizzo, TxtCap,
+                                               TxtCitta,   txtprov, TXTCF,        TxtPiva};
     // Code 0 is the mill itself: no producer is shown for it.
-    const qint64 codice = static_cast<qint64>(Formato::leggiNumeroIniziale(txtcodice->text()));
-    if (codice == 0)
-        return;
-    const auto p = LettureFattura::produttore(archivioRicevute(), codice);
-    if (!p)
-        return;
-    TxtCognome->setText(p->cognome);
-    TxtNome->setText(p->nome);
-    txtindirizzo->setText(p->indirizzo);
-    TxtCap->setText(p->cap);
-    TxtCitta->setText(p->citta);
-    txtprov->setText(p->prov);
-    TXTCF->setText(p->cf);
-    TxtPiva->setText(p->piva);
+    if (haScheda())
+        campi.mostra(archivioRicevute(), txtcodice->text());
+    else
+        campi.pulisci();
 }
 
 std::array<ArchivioRicevuteProduttori::Riga, 4> FrmArchivioRicevuteProduttori::righe() const
@@ -302,9 +271,9 @@ EsitoScheda FrmArchivioRicevuteProduttori::scriviScheda(db::Database &db, Scheda
         QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
             const Progressivi::Correzione c{
-                dataRicevutaScheda(letta.valore(QStringLiteral("Data"))),
+                Formato::giorno(letta.valore(QStringLiteral("Data"))),
                 static_cast<qint32>(letta.valore(QStringLiteral("NRicevuta")).toLongLong()),
-                dataRicevutaScheda(s.valore(QStringLiteral("Data"))),
+                Formato::giorno(s.valore(QStringLiteral("Data"))),
                 static_cast<qint32>(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
             return ArchivioRicevuteProduttori::registraCorrezione(db, c, scrivi);
         });

@@ -44,16 +44,10 @@ db::Database &archivioOlio()
     return ArchivioAperto::corrente().database();
 }
 
-QDate dataScheda(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 FinestraArchivio::Descrizione descrizioneDdt()
 {
     FinestraArchivio::Descrizione d;
+    d.invioAvanza = true;
     d.parola = QStringLiteral("Ddt ");
     d.domandaElimina =
         QStringLiteral("Eliminare il ddt di vendita olio e riportare l'olio in giacenza ?");
@@ -471,9 +465,9 @@ EsitoScheda FrmArchivioDDTVenditaOlio::scriviScheda(db::Database &db, Scheda &sc
         QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
             return ArchivioDDTVenditaOlio::registraCorrezione(
-                db, dataScheda(letta.valore(QStringLiteral("Data"))),
+                db, Formato::giorno(letta.valore(QStringLiteral("Data"))),
                 qint32(letta.valore(QStringLiteral("NDDT")).toLongLong()),
-                dataScheda(scheda.valore(QStringLiteral("Data"))),
+                Formato::giorno(scheda.valore(QStringLiteral("Data"))),
                 qint32(scheda.valore(QStringLiteral("NDDT")).toLongLong()), scrivi);
         });
 }
@@ -487,16 +481,4 @@ void FrmArchivioDDTVenditaOlio::changeEvent(QEvent *e)
                 chiudiModifica();
         });
     FinestraArchivio::changeEvent(e);
-}
-
-void FrmArchivioDDTVenditaOlio::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        FinestraArchivio::keyPressEvent(e);
-    }
 }

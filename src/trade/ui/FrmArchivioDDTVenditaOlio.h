@@ -59,7 +59,6 @@ protected:
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
-    void keyPressEvent(QKeyEvent *e) override;
     void changeEvent(QEvent *e) override;
 
 private:

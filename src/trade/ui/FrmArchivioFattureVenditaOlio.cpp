@@ -48,6 +48,7 @@ db::Database &archivioVendita()
 FinestraArchivio::Descrizione descrizioneFatture()
 {
     FinestraArchivio::Descrizione d;
+    d.invioAvanza = true;
     d.parola = QStringLiteral("Fattura ");
     d.contatoreVuoto = QStringLiteral("Archivio vuoto");
     d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
@@ -660,16 +661,4 @@ bool FrmArchivioFattureVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento
         return true;
     }
     return FinestraArchivio::eventFilter(oggetto, evento);
-}
-
-void FrmArchivioFattureVenditaOlio::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        FinestraArchivio::keyPressEvent(e);
-    }
 }

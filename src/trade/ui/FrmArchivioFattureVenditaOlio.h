@@ -73,7 +73,6 @@ protected:
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
