@@ -337,8 +337,11 @@ TEST_F(GeometriaFinestre, OgniFinestraStaNellAreaDiLavoroEApreAlCentro)
         if (azioni().contains(nome))
             continue;
         SCOPED_TRACE(nome.toStdString());
-        // The milling works on a lot waiting for the mill, the rest on the milled one.
-        ContestoLotto::corrente()->trova(nome == QLatin1String("FrmMolitura") ? 1 : 2);
+        // The milling works on a lot waiting for the mill, the rest on the milled one. A window
+        // opened before (the desk) may have left the lots' list on another view: each window
+        // starts from the producer's lots.
+        ContestoLotto::corrente()->scegliProduttore(1);
+        ASSERT_TRUE(ContestoLotto::corrente()->trova(nome == QLatin1String("FrmMolitura") ? 1 : 2));
         const std::vector<Posizione> viste = apri(nome);
         if (viste.empty())
             senzaFinestra << nome;
