@@ -36,11 +36,10 @@ EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)
         return rifiuta("Data Errata!", Campo::DataAl);
     if (Formato::leggiData(in.al) < Formato::leggiData(in.dal))
         return rifiuta("Data Iniziale Maggiore Di Quella Finale!", Campo::DataDal);
-    const auto ultimo = numeroDi(in.ultimo);
-    if (ultimo && std::floor(*ultimo) == *ultimo && *ultimo > double(Progressivi::NumeroMassimo))
-        return EsitoControllo{false, Progressivi::controllaIntervallo(*ultimo), Campo::Ultimo};
-    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo)
-        return rifiuta("Inizio Numerazione Errato!", Campo::Ultimo);
+    if (const QString numero = CorsaStampa::controllaPrimoNumero(
+            in.ultimo, QStringLiteral("Inizio Numerazione Errato!"));
+        !numero.isEmpty())
+        return EsitoControllo{false, numero, Campo::Ultimo};
     if (!FUNZIONI::DataInCampagna(in.dataFattura, p))
         return rifiuta("Data Fattura Errata!", Campo::DataFattura);
     if (!numeroDi(in.prezzoA) && !numeroDi(in.prezzoB) && in.prezzoOlio.trimmed().isEmpty() &&
@@ -147,29 +146,20 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         return ris;
     }
 
-    const int totale = static_cast<int>(prep.fatture.size());
-    for (int i = 0; i < totale; ++i) {
-        if (o.avanzamento)
-            o.avanzamento(i + 1, totale);
-        if (o.annullaRichiesto && o.annullaRichiesto()) {
-            if (o.ritiraAnnulla)
-                o.ritiraAnnulla();
-            if (messaggi.domanda(QStringLiteral("Annullare l'operazione di stampa delle fatture "
-                                                "di molitura?"),
-                                 QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione)) {
-                ris.fine = Fine::Annullata;
-                return ris;
-            }
-        }
-        DocumentoStampa d = prep.documento(static_cast<std::size_t>(i));
-        const bool stampata = o.stampa ? o.stampa(d) : stampaFattura(d);
-        if (!stampata) {
-            // The print engine has told the user; nothing of the run is stored, so the numbers
-            // are offered again by the next run.
-            ris.fine = Fine::Annullata;
-            return ris;
-        }
-        ++ris.stampate;
+    // A cancel or a failed print (the print engine has told the user) stores nothing of the
+    // run, so the numbers are offered again by the next run.
+    if (!CorsaStampa::stampaTutti(
+            static_cast<int>(prep.fatture.size()), o, messaggi,
+            QStringLiteral("Annullare l'operazione di stampa delle fatture di molitura?"),
+            [&](int i) {
+                DocumentoStampa d = prep.documento(static_cast<std::size_t>(i));
+                if (!(o.stampa ? o.stampa(d) : stampaFattura(d)))
+                    return false;
+                ++ris.stampate;
+                return true;
+            })) {
+        ris.fine = Fine::Annullata;
+        return ris;
     }
     if (ris.stampate == 0) {
         messaggi.avviso(QStringLiteral("Nessuna Fattura da stampare"));

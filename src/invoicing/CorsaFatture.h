@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "invoicing/FatturazioneMoliture.h"
 
 #include <QString>
@@ -67,11 +68,8 @@ struct Risultato
 
 // What the window lends the run: the progress (position, total; events are processed there
 // once per invoice), the cancel request and its withdrawal, and the print of one invoice.
-struct Osservatore
+struct Osservatore : CorsaStampa::Avanzamento
 {
-    std::function<void(int posizione, int totale)> avanzamento;
-    std::function<bool()> annullaRichiesto;
-    std::function<void()> ritiraAnnulla;
     std::function<bool(DocumentoStampa &)> stampa;
 };
 

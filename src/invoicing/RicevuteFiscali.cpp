@@ -289,6 +289,17 @@ CampoProduttore ValidaProduttore(db::Database &db, const QString &testo, bool pr
     return c;
 }
 
+std::optional<QString> TestoProduttore(db::Database &db, const QString &testo, bool primo,
+                                       Messaggi &messaggi)
+{
+    const CampoProduttore c = ValidaProduttore(db, testo, primo);
+    if (!c.trovato) {
+        messaggi.avviso(QStringLiteral("Codice produttore inesistente!"));
+        return std::nullopt;
+    }
+    return c.testo;
+}
+
 bool StampaRicevuta(db::Database &db, const Ricevuta &r, const QString &data)
 {
     DocumentoStampa d = Documento(db, r, data);

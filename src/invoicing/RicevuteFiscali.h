@@ -5,7 +5,10 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
+
+class Messaggi;
 
 namespace db {
 class Database;
@@ -95,6 +98,10 @@ struct CampoProduttore
     bool trovato = true; // false: no producer has the code (the text is left as typed)
 };
 CampoProduttore ValidaProduttore(db::Database &db, const QString &testo, bool primo);
+// A bound box left by the user: the text it shows from now on, or nothing after warning
+// "Codice produttore inesistente!" (the box keeps what was typed).
+std::optional<QString> TestoProduttore(db::Database &db, const QString &testo, bool primo,
+                                       Messaggi &messaggi);
 // The code of a bound field: the value of its first word (0 when it is not a number).
 qint64 CodiceCampo(const QString &testo);
 

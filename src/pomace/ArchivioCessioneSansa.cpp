@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
 #include "invoicing/ArchivioFattureMolitura.h"
 #include "invoicing/LettureFattura.h"
@@ -18,22 +19,7 @@ const QString MascheraTotali = QStringLiteral("###,###,##0.00");
 bool interoDa(const QString &testo, double minimo)
 {
     const auto n = Formato::leggiNumero(testo);
-    return n && std::floor(*n) == *n && *n >= minimo && *n <= 2147483647.0;
-}
-
-QDate dataDi(const QVariant &v)
-{
-    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d : v.toDate();
-}
-
-std::vector<qint64> rowids(db::Database &db, const QString &sql, const QVariantList &valori)
-{
-    std::vector<qint64> r;
-    db::Statement st = db.query(sql, valori);
-    while (st.next())
-        r.push_back(st.value(0).toLongLong());
-    return r;
+    return n && std::floor(*n) == *n && *n >= minimo && *n <= double(Progressivi::NumeroMassimo);
 }
 
 } // namespace
@@ -67,11 +53,12 @@ QString condizione(Archivio archivio)
 
 std::vector<qint64> elenco(db::Database &db, Archivio archivio)
 {
-    return rowids(db,
-                  QStringLiteral("SELECT rowid FROM DocCessioneSansa WHERE %1 ORDER BY DATADOC, "
-                                 "NDOC, rowid")
-                      .arg(condizione(archivio)),
-                  {});
+    return db::chiavi(
+        db,
+        QStringLiteral("SELECT rowid FROM DocCessioneSansa WHERE %1 ORDER BY DATADOC, "
+                       "NDOC, rowid")
+            .arg(condizione(archivio)),
+        {});
 }
 
 std::optional<qint64> perNumero(db::Database &db, Archivio archivio, qint64 numero,
@@ -85,7 +72,7 @@ std::optional<qint64> perNumero(db::Database &db, Archivio archivio, qint64 nume
         valori << data << data.addDays(1);
     }
     sql += QStringLiteral(" ORDER BY DATADOC, NDOC, rowid LIMIT 1");
-    const auto r = rowids(db, sql, valori);
+    const auto r = db::chiavi(db, sql, valori);
     if (r.empty())
         return std::nullopt;
     return r.front();
@@ -192,7 +179,7 @@ bool elimina(db::Database &db, qint64 rowid)
             {rowid});
         if (!st.next())
             return false;
-        data = dataDi(st.value(0));
+        data = Formato::giorno(st.value(0));
         numero = st.value(1).toLongLong();
         tipo = st.value(2).toString();
     }

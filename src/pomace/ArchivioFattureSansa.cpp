@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
 #include "invoicing/LettureFattura.h"
 #include "pomace/DDTSansa.h"
@@ -15,16 +16,10 @@ namespace ArchivioFattureSansa {
 
 namespace {
 
-QDate dataDi(const QVariant &v)
-{
-    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d : v.toDate();
-}
-
 bool interoDa(const QString &testo, double minimo)
 {
     const auto n = Formato::leggiNumero(testo);
-    return n && std::floor(*n) == *n && *n >= minimo;
+    return n && std::floor(*n) == *n && *n >= minimo && *n <= double(Progressivi::NumeroMassimo);
 }
 
 Progressivi::Serie serieFatture(db::Database &db)
@@ -32,29 +27,20 @@ Progressivi::Serie serieFatture(db::Database &db)
     return FattureSansa::serie(db);
 }
 
-std::vector<qint64> rowids(db::Database &db, const QString &sql, const QVariantList &valori)
-{
-    std::vector<qint64> r;
-    db::Statement st = db.query(sql, valori);
-    while (st.next())
-        r.push_back(st.value(0).toLongLong());
-    return r;
-}
-
 } // namespace
 
 std::vector<qint64> elenco(db::Database &db)
 {
-    return rowids(
+    return db::chiavi(
         db, QStringLiteral("SELECT rowid FROM FatturaScaricoSansa ORDER BY Data, NFattura"), {});
 }
 
 std::vector<qint64> nelPeriodo(db::Database &db, const QDate &dal, const QDate &al)
 {
-    return rowids(db,
-                  QStringLiteral("SELECT rowid FROM FatturaScaricoSansa WHERE Data >= ? AND "
-                                 "Data < ? ORDER BY Data, NFattura"),
-                  {dal, al.addDays(1)});
+    return db::chiavi(db,
+                      QStringLiteral("SELECT rowid FROM FatturaScaricoSansa WHERE Data >= ? AND "
+                                     "Data < ? ORDER BY Data, NFattura"),
+                      {dal, al.addDays(1)});
 }
 
 std::optional<qint64> perNumero(db::Database &db, qint64 numero, const QDate &data)
@@ -66,7 +52,7 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero, const QDate &da
         valori << data << data.addDays(1);
     }
     sql += QStringLiteral(" ORDER BY Data, NFattura LIMIT 1");
-    const auto r = rowids(db, sql, valori);
+    const auto r = db::chiavi(db, sql, valori);
     if (r.empty())
         return std::nullopt;
     return r.front();
@@ -148,7 +134,7 @@ bool elimina(db::Database &db, qint64 rowid)
             {rowid});
         if (!st.next())
             return false;
-        data = dataDi(st.value(0));
+        data = Formato::giorno(st.value(0));
         numero = st.value(1).toLongLong();
     }
     db.execute(QStringLiteral("DELETE FROM FatturaScaricoSansa WHERE rowid = ?"), {rowid});
@@ -178,10 +164,10 @@ std::optional<qint64> cerca(db::Database &db, const RicercaArchivi::Criteri &c, 
         condizione += QStringLiteral(" AND IdSansificio = ? AND CausaleScarico = 'CS'");
         valori << Formato::leggiNumero(c.CodiceSansificio).value_or(-1);
     }
-    const auto trovate = rowids(db,
-                                QStringLiteral("SELECT rowid FROM FatturaScaricoSansa WHERE ") +
-                                    condizione + QStringLiteral(" ORDER BY Data, NFattura"),
-                                valori);
+    const auto trovate = db::chiavi(db,
+                                    QStringLiteral("SELECT rowid FROM FatturaScaricoSansa WHERE ") +
+                                        condizione + QStringLiteral(" ORDER BY Data, NFattura"),
+                                    valori);
     if (trovate.empty())
         return std::nullopt;
     // Forward from the invoice shown, in the archive's order; then again from the first.
@@ -251,7 +237,7 @@ std::optional<DocumentoStampa> documento(db::Database &db, const ContestoParamet
     d.SERIEDOC =
         serie.isEmpty() || serie == QLatin1String("0") ? QString() : QStringLiteral("/") + serie;
     d.NDOC = QString::number(st.value(0).toLongLong());
-    d.DataDoc = Formato::data(dataDi(st.value(1)));
+    d.DataDoc = Formato::data(Formato::giorno(st.value(1)));
     for (int n = 1; n <= FattureSansa::RigheMassime; ++n) {
         const int c = 4 + (n - 1) * 4;
         d.DESCRIZIONE[n] = st.value(c).toString();

@@ -62,11 +62,10 @@ EsitoControllo controllo(const Ingressi &in, const ContestoParametri &p)
         return rifiuta(QStringLiteral("Data Iniziale non valida!"), Campo::DataDal);
     if (!FUNZIONI::DataInCampagna(in.al, p))
         return rifiuta(QStringLiteral("Data Finale non Valida!"), Campo::DataAl);
-    const auto ultimo = Formato::leggiNumero(in.ultimo.trimmed());
-    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo)
-        return rifiuta(QStringLiteral("Inserire inizio numerazione Autofatture!"), Campo::Ultimo);
-    if (const QString fuori = Progressivi::controllaIntervallo(*ultimo); !fuori.isEmpty())
-        return rifiuta(fuori, Campo::Ultimo);
+    if (const QString numero = CorsaStampa::controllaPrimoNumero(
+            in.ultimo, QStringLiteral("Inserire inizio numerazione Autofatture!"));
+        !numero.isEmpty())
+        return rifiuta(numero, Campo::Ultimo);
     if (!FUNZIONI::DataInCampagna(in.dataAutofattura, p))
         return rifiuta(QStringLiteral("Data Autofattura non Valida!"), Campo::DataAutofattura);
     if (!prezzo(in.prezzoSansa))
@@ -370,59 +369,40 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     }
 
     const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
-    const int totale = int(prep.documenti.size());
     std::vector<std::size_t> stampati;
-    for (int i = 0; i < totale; ++i) {
-        if (o.avanzamento)
-            o.avanzamento(i + 1, totale);
-        if (o.annullaRichiesto && o.annullaRichiesto()) {
-            if (o.ritiraAnnulla)
-                o.ritiraAnnulla();
-            if (messaggi.domanda(
-                    QStringLiteral("Annullare l'operazione di stampa delle autofatture?"),
-                    QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione)) {
-                ris.fine = Fine::Annullata;
-                return ris;
-            }
-        }
-        Pronto &d = prep.documenti[std::size_t(i)];
-        if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore)
-            d.documento.numero = numeroFatturaProduttore(messaggi);
-        DocumentoStampa s =
-            CessioneSansa::documentoStampa(d.documento, LettureFattura::frantoio(db), d.produttore);
-        const bool inclusa = CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
-        const bool stampata = o.stampa ? o.stampa(s, d.documento.tipo, inclusa)
-                                       : CessioneSansa::stampa(s, d.documento.tipo, inclusa);
-        if (!stampata) {
-            // The print engine has told the user; nothing of the run is stored.
-            ris.fine = Fine::Annullata;
-            return ris;
-        }
-        stampati.push_back(std::size_t(i));
-        ++ris.stampate;
-    }
-    if (!messaggi.domanda(
-            QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?"),
-            QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
-        ris.fine = Fine::NonConfermata;
+    // A cancel or a failed print (the print engine has told the user) stores nothing of the run.
+    if (!CorsaStampa::stampaTutti(
+            int(prep.documenti.size()), o, messaggi,
+            QStringLiteral("Annullare l'operazione di stampa delle autofatture?"), [&](int i) {
+                Pronto &d = prep.documenti[std::size_t(i)];
+                if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore)
+                    d.documento.numero = numeroFatturaProduttore(messaggi);
+                DocumentoStampa s = CessioneSansa::documentoStampa(
+                    d.documento, LettureFattura::frantoio(db), d.produttore);
+                const bool inclusa =
+                    CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
+                if (!(o.stampa ? o.stampa(s, d.documento.tipo, inclusa)
+                               : CessioneSansa::stampa(s, d.documento.tipo, inclusa)))
+                    return false;
+                stampati.push_back(std::size_t(i));
+                ++ris.stampate;
+                return true;
+            })) {
+        ris.fine = Fine::Annullata;
         return ris;
     }
-    try {
-        ris.nonMemorizzati = memorizza(db, prep, stampati);
-    } catch (const db::DbError &e) {
-        messaggi.errore(Messaggi::conMotivo(
-            QStringLiteral("I documenti stampati non sono stati salvati e i lotti restano da "
-                           "pagare"),
-            ErroriDatabase::Registra(e, QStringLiteral("AutofattureSansa"),
-                                     QStringLiteral("memorizza"))));
-        ris.fine = Fine::NonConfermata;
-        return ris;
-    }
-    ris.fine = Fine::Memorizzata;
-    if (!ris.nonMemorizzati.isEmpty())
-        messaggi.avviso(QStringLiteral("Documenti stampati e non salvati, i cui lotti restano da "
-                                       "pagare:\n") +
-                        ris.nonMemorizzati.join(QLatin1Char('\n')));
+    ris.fine =
+        CorsaStampa::confermaEMemorizza(
+            messaggi, QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?"),
+            [&] { return memorizza(db, prep, stampati); },
+            QStringLiteral("I documenti stampati non sono stati salvati e i lotti restano "
+                           "da pagare"),
+            QStringLiteral("AutofattureSansa"),
+            QStringLiteral("Documenti stampati e non salvati, i cui lotti restano da "
+                           "pagare:\n"),
+            ris.nonMemorizzati)
+            ? Fine::Memorizzata
+            : Fine::NonConfermata;
     return ris;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "pomace/CessioneSansa.h"
 
 #include <QString>
@@ -109,11 +110,8 @@ struct Risultato
 
 // What the window lends the run: the progress (events processed there once per document), the
 // cancel request and its withdrawal, and the print of one document.
-struct Osservatore
+struct Osservatore : CorsaStampa::Avanzamento
 {
-    std::function<void(int posizione, int totale)> avanzamento;
-    std::function<bool()> annullaRichiesto;
-    std::function<void()> ritiraAnnulla;
     std::function<bool(DocumentoStampa &, CessioneSansa::Tipo, bool ivaInclusa)> stampa;
 };
 

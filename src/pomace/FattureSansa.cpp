@@ -88,11 +88,10 @@ EsitoControllo Controllo(const Ingressi &in, const ContestoParametri &p)
         return rifiuta("Data Iniziale Maggiore di quella Finale!", Campo::DataDal);
     if (!FUNZIONI::DataInCampagna(in.dataFattura, p))
         return rifiuta("Data Fattura non Valida!", Campo::DataFattura);
-    const auto ultimo = Formato::leggiNumero(in.ultimo);
-    if (ultimo && std::floor(*ultimo) == *ultimo && *ultimo > double(Progressivi::NumeroMassimo))
-        return EsitoControllo{false, Progressivi::controllaIntervallo(*ultimo), Campo::Ultimo};
-    if (!ultimo || *ultimo < 1 || std::floor(*ultimo) != *ultimo)
-        return rifiuta("Inserire inizio Numerazione fatturazione!", Campo::Ultimo);
+    if (const QString numero = CorsaStampa::controllaPrimoNumero(
+            in.ultimo, QStringLiteral("Inserire inizio Numerazione fatturazione!"));
+        !numero.isEmpty())
+        return EsitoControllo{false, numero, Campo::Ultimo};
     if (!Formato::leggiNumero(in.prezzoSansa))
         return rifiuta("Inserire Prezzo Unitario Sansa Continuo!", Campo::PrezzoSansa);
     return {};
@@ -400,26 +399,19 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     for (const QString &a : prep.avvisi)
         messaggi.avviso(a);
 
-    const int totale = static_cast<int>(prep.fatture.size());
-    for (int i = 0; i < totale; ++i) {
-        if (o.avanzamento)
-            o.avanzamento(i + 1, totale);
-        if (o.annullaRichiesto && o.annullaRichiesto()) {
-            if (o.ritiraAnnulla)
-                o.ritiraAnnulla();
-            if (messaggi.domanda(QStringLiteral("Annullare l'operazione di stampa?"),
-                                 QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione)) {
-                ris.fine = Fine::Annullata;
-                return ris;
-            }
-        }
-        DocumentoStampa d = prep.documento(static_cast<std::size_t>(i));
-        if (!(o.stampa ? o.stampa(d) : stampaFattura(d))) {
-            // The print engine has told the user; nothing is stored, the numbers stay free.
-            ris.fine = Fine::Annullata;
-            return ris;
-        }
-        ++ris.stampate;
+    // A cancel or a failed print (the print engine has told the user) stores nothing: the
+    // numbers stay free.
+    if (!CorsaStampa::stampaTutti(static_cast<int>(prep.fatture.size()), o, messaggi,
+                                  QStringLiteral("Annullare l'operazione di stampa?"), [&](int i) {
+                                      DocumentoStampa d =
+                                          prep.documento(static_cast<std::size_t>(i));
+                                      if (!(o.stampa ? o.stampa(d) : stampaFattura(d)))
+                                          return false;
+                                      ++ris.stampate;
+                                      return true;
+                                  })) {
+        ris.fine = Fine::Annullata;
+        return ris;
     }
     if (!messaggi.domanda(QStringLiteral("La stampa è stata eseguita correttamente, salvare i "
                                          "documenti in archivio?"),

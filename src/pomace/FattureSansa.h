@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CorsaStampa.h"
 #include "invoicing/FatturaMolitura.h"
 #include "pomace/DDTSansa.h"
 #include "printing/DocumentoStampa.h"
@@ -159,11 +160,8 @@ struct Risultato
 
 // What the window lends the run: the progress (events processed there once per invoice), the
 // cancel request and its withdrawal, and the print of one invoice.
-struct Osservatore
+struct Osservatore : CorsaStampa::Avanzamento
 {
-    std::function<void(int posizione, int totale)> avanzamento;
-    std::function<bool()> annullaRichiesto;
-    std::function<void()> ritiraAnnulla;
     std::function<bool(DocumentoStampa &)> stampa;
 };
 

@@ -307,52 +307,33 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
             return ris;
         }
 
-    const int totale = int(ricevute.size());
-    for (int i = 0; i < totale; ++i) {
-        if (o.avanzamento)
-            o.avanzamento(i + 1, totale);
-        if (o.annullaRichiesto && o.annullaRichiesto()) {
-            if (o.ritiraAnnulla)
-                o.ritiraAnnulla();
-            if (messaggi.domanda(QStringLiteral("Annullare l'operazione di stampa delle ricevute?"),
-                                 QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione)) {
-                ris.fine = Fine::Annullata;
-                return ris;
-            }
-        }
-        DocumentoStampa d = documento(db, ricevute[std::size_t(i)]);
-        const bool stampata =
-            o.stampa ? o.stampa(d, in.stampaNumero)
-                     : Stampa::StampaRicevutaProduttore(d, in.stampaNumero,
-                                                        Stampa::ImpostaStampa(CodiceStampa));
-        if (!stampata) {
-            ris.fine = Fine::Annullata;
-            return ris;
-        }
-        ++ris.stampate;
+    if (!CorsaStampa::stampaTutti(
+            int(ricevute.size()), o, messaggi,
+            QStringLiteral("Annullare l'operazione di stampa delle ricevute?"), [&](int i) {
+                DocumentoStampa d = documento(db, ricevute[std::size_t(i)]);
+                if (!(o.stampa ? o.stampa(d, in.stampaNumero)
+                               : Stampa::StampaRicevutaProduttore(
+                                     d, in.stampaNumero, Stampa::ImpostaStampa(CodiceStampa))))
+                    return false;
+                ++ris.stampate;
+                return true;
+            })) {
+        ris.fine = Fine::Annullata;
+        return ris;
     }
-    if (!messaggi.domanda(
+    ris.fine =
+        CorsaStampa::confermaEMemorizza(
+            messaggi,
             QStringLiteral("Le ricevute sono state inviate alla stampa, salvare in archivio? "),
-            QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
-        ris.fine = Fine::NonConfermata;
-        return ris;
-    }
-    try {
-        ris.nonMemorizzate = memorizza(db, ricevute);
-    } catch (const db::DbError &e) {
-        messaggi.errore(Messaggi::conMotivo(
-            QStringLiteral("Le ricevute stampate non sono state salvate e i lotti restano da "
-                           "pagare"),
-            ErroriDatabase::Registra(e, QStringLiteral("RicevuteProduttori"),
-                                     QStringLiteral("memorizza"))));
-        ris.fine = Fine::NonConfermata;
-        return ris;
-    }
-    ris.fine = Fine::Memorizzata;
-    if (!ris.nonMemorizzate.isEmpty())
-        messaggi.avviso(QStringLiteral("Ricevute stampate e non salvate, i cui lotti restano da "
-                                       "pagare:\n") +
-                        ris.nonMemorizzate.join(QLatin1Char('\n')));
+            [&] { return memorizza(db, ricevute); },
+            QStringLiteral("Le ricevute stampate non sono state salvate e i lotti restano "
+                           "da pagare"),
+            QStringLiteral("RicevuteProduttori"),
+            QStringLiteral("Ricevute stampate e non salvate, i cui lotti restano da "
+                           "pagare:\n"),
+            ris.nonMemorizzate)
+            ? Fine::Memorizzata
+            : Fine::NonConfermata;
     return ris;
 }
 

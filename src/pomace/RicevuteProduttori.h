@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "printing/DocumentoStampa.h"
 
 #include <QDate>
@@ -99,11 +100,8 @@ struct Risultato
     QStringList nonMemorizzate;
 };
 
-struct Osservatore
+struct Osservatore : CorsaStampa::Avanzamento
 {
-    std::function<void(int posizione, int totale)> avanzamento;
-    std::function<bool()> annullaRichiesto;
-    std::function<void()> ritiraAnnulla;
     std::function<bool(DocumentoStampa &, bool stampaNumero)> stampa;
 };
 

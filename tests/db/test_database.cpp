@@ -1,3 +1,4 @@
+#include "foundation/db/Chiavi.h"
 #include "foundation/db/ControlloDanni.h"
 #include "foundation/db/Database.h"
 #include "support/CartellaProva.h"
@@ -118,6 +119,23 @@ TEST(Database, ABatchRunStoresWhatABoundStatementStores)
     EXPECT_THROW(lotto.esegui(corta, 1), db::DbError);
     const QVariant lunga[] = {1, 2, 3};
     EXPECT_THROW(lotto.esegui(lunga, 3), db::DbError);
+}
+
+TEST(Database, ChiaviListTheFirstColumnInTheQuerysOrder)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    db->execute(QStringLiteral("CREATE TABLE t (n INTEGER, d TEXT)"));
+    const std::pair<qint64, const char *> righe[] = {
+        {3, "b"}, {1, "c"}, {2, "a"}, {4000000000LL, "c"}};
+    for (const auto &[n, d] : righe)
+        db->execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {n, QString::fromLatin1(d)});
+    EXPECT_EQ(db::chiavi(*db, QStringLiteral("SELECT n FROM t ORDER BY d, n")),
+              (std::vector<qint64>{2, 3, 1, 4000000000LL}));
+    EXPECT_EQ(db::chiavi(*db, QStringLiteral("SELECT n FROM t WHERE d = ? ORDER BY n"),
+                         {QStringLiteral("c")}),
+              (std::vector<qint64>{1, 4000000000LL}));
+    EXPECT_TRUE(db::chiavi(*db, QStringLiteral("SELECT n FROM t WHERE d = 'z'")).empty());
 }
 
 TEST(Database, TransactionRollsBackUnlessCommitted)

@@ -113,8 +113,8 @@ TEST_F(FinestreCessione, AutofattureSfoglioEStampaIntervallo)
             return true;
         };
         EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Autofattura 1 di 4"));
-        EXPECT_EQ(f->TxtCognome->text(), QStringLiteral("ROSSI"));
-        EXPECT_TRUE(f->TxtCognome->isReadOnly());
+        EXPECT_EQ(f->Destinatario->TxtCognome->text(), QStringLiteral("ROSSI"));
+        EXPECT_TRUE(f->Destinatario->TxtCognome->isReadOnly());
         EXPECT_EQ(f->TxtTotImponibile->text(), QStringLiteral("52,50"));
         EXPECT_EQ(f->TxtTotIva->text(), QStringLiteral("11,55"));
         EXPECT_EQ(f->TxtTotAutofattura->text(), QStringLiteral("64,05"));
@@ -171,11 +171,11 @@ TEST_F(FinestreCessione, FattureCorrezioneEdEliminazione)
         };
         EXPECT_EQ(f->LblCurrentRecord->text(), QStringLiteral("Fattura 1 di 1"));
         QTest::mouseClick(f->CmdModifica, Qt::LeftButton);
-        f->txtcodice->setText(QStringLiteral("99"));
+        f->Destinatario->txtcodice->setText(QStringLiteral("99"));
         QTest::keyClick(f, Qt::Key_F12);
         EXPECT_TRUE(messaggi.contiene(QStringLiteral("Il produttore 99 non è in archivio")));
         EXPECT_TRUE(stampate.isEmpty());
-        f->txtcodice->setText(QStringLiteral("7"));
+        f->Destinatario->txtcodice->setText(QStringLiteral("7"));
         for (auto [casella, testo] :
              {std::pair{f->TxtQta[0], "1000"}, std::pair{f->TxtPrezzoU[0], "0.038"},
               std::pair{f->TxtAliquota[0], "10"}}) {

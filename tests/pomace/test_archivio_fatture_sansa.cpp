@@ -108,6 +108,10 @@ TEST_F(ArchivioFattureProva, ControlloDellaCorrezione)
         {"valida", n, d, cs, k, una, QString()},
         {"numero testo", QStringLiteral("x"), d, cs, k, una, QStringLiteral("NFattura")},
         {"numero zero", QStringLiteral("0"), d, cs, k, una, QStringLiteral("NFattura")},
+        // Past the highest number a series holds (it would be stored cut to another number).
+        {"numero oltre il massimo", QStringLiteral("2147483648"), d, cs, k, una,
+         QStringLiteral("NFattura")},
+        {"numero massimo", QStringLiteral("2147483647"), d, cs, k, una, QString()},
         {"data non data", n, QStringLiteral("31/02/2024"), cs, k, una, QStringLiteral("Data")},
         {"data fuori campagna", n, QStringLiteral("01/01/2026"), cs, k, una,
          QStringLiteral("Data")},

@@ -12,10 +12,12 @@
 #include "pomace/ui/FrmRicevuteProduttori.h"
 #include "printing/Uscita.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,6 +179,79 @@ TEST_F(FinestraAutofattureSansa, RicevuteProduttoriConfermate)
                                          "NMovimento = 40"))
                   .toInt(),
               db().scalar(QStringLiteral("SELECT ID FROM RicevuteProduttori")).toInt());
+}
+
+// A run the inputs refuse leaves the window open, the focus on the box the refusal names.
+TEST_F(FinestraAutofattureSansa, CorsaRifiutataMetteIlFuocoSullaCasella)
+{
+    FrmAutofattureSansa a;
+    FrmRicevuteProduttori r;
+    struct Caso
+    {
+        const char *nome;
+        QDialog *finestra;
+        QLineEdit *guasta;
+        const char *testo;
+        const char *messaggio;
+        QWidget *fuoco;
+    } casi[] = {
+        {"self-invoices: first number", &a, a.TxtUltimo, "0",
+         "Inserire inizio numerazione Autofatture!", a.TxtUltimo},
+        {"self-invoices: invoice date", &a, a.TxtDataAutoFattura, "01/01/1990",
+         "Data Autofattura non Valida!", a.TxtDataAutoFattura},
+        {"self-invoices: pomace price", &a, a.TxtPrezzoSansa, "x",
+         "Inserire il prezzo della Sansa Ciclo Continuo!", a.TxtPrezzoSansa},
+        {"receipts: date", &r, r.Txtdata, "01/01/1990", "Data non valida", r.Txtdata},
+        {"receipts: first number", &r, r.TxtUltimo, "0",
+         "Il numero della prima ricevuta deve essere maggiore di 0", r.TxtUltimo},
+        {"receipts: oil price", &r, r.TxtPrezzoMolenda, "x",
+         "I prezzi devono essere numeri: correggerli.", r.TxtPrezzoSansa},
+    };
+    a.Timer1_Timer();
+    r.Timer1_Timer();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString prima = c.guasta->text();
+        c.guasta->setText(QString::fromLatin1(c.testo));
+        c.finestra->show();
+        QApplication::setActiveWindow(c.finestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.finestra));
+        c.finestra->findChild<QPushButton *>(QStringLiteral("CmdStampa"))->click();
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)));
+        EXPECT_TRUE(c.finestra->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), c.fuoco);
+        c.guasta->setText(prima);
+        c.finestra->hide();
+    }
+}
+
+// The producers' receipts: a date box entered without a valid date takes the working date; a
+// producer box left shows the producer's name, or warns and takes the focus back.
+TEST_F(FinestraAutofattureSansa, RicevuteProduttoriCaselleDelPeriodoEDelProduttore)
+{
+    FrmRicevuteProduttori f;
+    f.Timer1_Timer();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.TxtUltimo->setFocus();
+    f.TxtDataFrom->setText(QStringLiteral("31/02/2024"));
+    f.TxtDataFrom->setFocus();
+    EXPECT_EQ(f.TxtDataFrom->text(), QStringLiteral("30/11/2024"));
+
+    f.txtDalProduttore->setText(QStringLiteral("4"));
+    f.txtDalProduttore->setFocus();
+    f.TxtUltimo->setFocus();
+    EXPECT_EQ(f.txtDalProduttore->text(), QStringLiteral("4 ROSSI P4"));
+    EXPECT_TRUE(m.messaggi.empty());
+
+    f.txtAlProduttore->setText(QStringLiteral("999"));
+    f.txtAlProduttore->setFocus();
+    f.TxtUltimo->setFocus();
+    EXPECT_TRUE(m.contiene(QStringLiteral("Codice produttore inesistente!")));
+    EXPECT_EQ(f.txtAlProduttore->text(), QStringLiteral("999"));
+    QTest::qWait(20);
+    EXPECT_TRUE(f.txtAlProduttore->hasFocus());
 }
 
 } // namespace

@@ -84,6 +84,23 @@ protected:
     void abilitaModifica(bool attiva) override { ragione->setReadOnly(!attiva); }
 };
 
+// The same archive with its field in a frame that "&Modifica" opens: the base's own rule.
+class ArchivioVettoriCornice : public ArchivioVettoriSchede
+{
+public:
+    explicit ArchivioVettoriCornice(DescrizioneArchivio d)
+        : ArchivioVettoriSchede(std::move(d))
+    {
+        cornice = new QWidget(this);
+        ragione->setParent(cornice);
+        setCorniceModifica(cornice, ragione);
+    }
+    QWidget *cornice;
+
+protected:
+    void abilitaModifica(bool attiva) override { FinestraArchivio::abilitaModifica(attiva); }
+};
+
 class FinestraArchivioBase : public ::testing::Test
 {
 protected:
@@ -178,6 +195,25 @@ TEST_F(FinestraArchivioBase, FineDellaModificaSecondoLaDescrizione)
         archivio.db().execute(QStringLiteral("UPDATE Vettori SET RagioneS = 'ALFA'"
                                              " WHERE Codice = 1"));
     }
+}
+
+TEST_F(FinestraArchivioBase, LaCorniceSiApreConModificaSulPrimoCampo)
+{
+    inserisci();
+    DescrizioneArchivio d = descrizione();
+    d.fineModifica = DescrizioneArchivio::FineModifica::Documento;
+    ArchivioVettoriCornice w(d);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(w.cornice->isEnabled());
+    w.CmdModifica->click();
+    EXPECT_TRUE(w.cornice->isEnabled());
+    EXPECT_TRUE(w.ragione->hasFocus());
+    // Another document shown closes the frame again.
+    w.CmdAvanti->click();
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Vettore 2 di 3"));
+    EXPECT_FALSE(w.cornice->isEnabled());
 }
 
 TEST_F(FinestraArchivioBase, EliminaChiedeERileggeDalPrimo)

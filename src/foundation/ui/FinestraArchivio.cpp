@@ -146,6 +146,20 @@ void FinestraArchivio::chiudiModifica()
     abilitaModifica(false);
 }
 
+void FinestraArchivio::setCorniceModifica(QWidget *cornice, QWidget *primoCampo)
+{
+    m_cornice = cornice;
+    m_primoCampo = primoCampo;
+    if (m_cornice)
+        m_cornice->setEnabled(m_modifica);
+}
+
+void FinestraArchivio::abilitaModifica(bool attiva)
+{
+    if (m_cornice)
+        m_cornice->setEnabled(attiva);
+}
+
 void FinestraArchivio::CmdModifica_Click()
 {
     if (!CmdModifica->isEnabled() || !modificabile())

@@ -106,6 +106,9 @@ protected:
     bool prontaStampa(bool anteprima);
     // Ends the corrections "&Modifica" opened.
     void chiudiModifica();
+    // The frame holding the fields "&Modifica" opens (disabled until then) and the field the
+    // focus goes to: what most windows' abilitaModifica and primoCampoModifica do.
+    void setCorniceModifica(QWidget *cornice, QWidget *primoCampo);
     // Runs the module's delete of the document shown; a database failure is told to the user
     // (its engine text written to Error.log under `modulo`) and answers false.
     bool eliminaSegnalando(const QString &modulo, const std::function<void()> &elimina);
@@ -128,12 +131,14 @@ protected:
     virtual bool stampaDocumento(bool anteprima) = 0;
     // Opens the shared list (ElencoDocumenti) on the archive, already settled.
     virtual void apriLista() = 0;
-    // Opens (or closes) the fields to corrections.
-    virtual void abilitaModifica(bool attiva) = 0;
+    // Opens (or closes) the fields to corrections; by default enables the frame given to
+    // setCorniceModifica.
+    virtual void abilitaModifica(bool attiva);
     // Whether the document shown may be corrected; false after telling the user why.
     virtual bool modificabile() { return true; }
-    // Where the focus goes once "&Modifica" is pressed.
-    virtual QWidget *primoCampoModifica() const { return nullptr; }
+    // Where the focus goes once "&Modifica" is pressed; by default the field given to
+    // setCorniceModifica.
+    virtual QWidget *primoCampoModifica() const { return m_primoCampo; }
     // What the window shows beside the bound fields once a document (or none) is shown: the
     // subject read from its registry, computed totals.
     virtual void mostraDocumento() {}
@@ -154,6 +159,8 @@ private:
     void abilitaPulsanti();
 
     Descrizione m_descrizione;
+    QWidget *m_cornice = nullptr;
+    QWidget *m_primoCampo = nullptr;
     bool m_modifica = false;
     QVariant m_chiaveMostrata; // the document the last refresh showed
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/Misure.h"
@@ -11,11 +12,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FinestraCorsa::FinestraCorsa(Descrizione descrizione, QWidget *parent)
@@ -72,6 +77,90 @@ void FinestraCorsa::chiudiLayout(QVBoxLayout *layout, std::initializer_list<QPus
     }
     layout->addLayout(pulsanti);
     FrameProgresso->hide();
+}
+
+void FinestraCorsa::dataDiLavoroAlFuoco(std::initializer_list<QLineEdit *> caselle)
+{
+    for (QLineEdit *c : caselle) {
+        m_date.insert(c);
+        c->installEventFilter(this);
+    }
+}
+
+void FinestraCorsa::selezionaAlFuoco(std::initializer_list<QLineEdit *> caselle)
+{
+    for (QLineEdit *c : caselle) {
+        m_selezione.insert(c);
+        c->installEventFilter(this);
+    }
+}
+
+void FinestraCorsa::casellaCodice(QLineEdit *casella, std::function<bool()> verifica)
+{
+    m_codici.insert(casella, std::move(verifica));
+    casella->installEventFilter(this);
+}
+
+void FinestraCorsa::virgolaDecimale(std::initializer_list<QLineEdit *> caselle)
+{
+    for (QLineEdit *c : caselle)
+        connect(c, &QLineEdit::textEdited, c, [c](const QString &t) {
+            if (t.contains(QLatin1Char('.'))) {
+                const int pos = c->cursorPosition();
+                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+                c->setCursorPosition(pos);
+            }
+        });
+}
+
+void FinestraCorsa::proponiAllApertura(std::function<void()> proposte)
+{
+    QTimer::singleShot(200, this, [this, proposte = std::move(proposte)] {
+        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), proposte);
+    });
+}
+
+QGridLayout *
+FinestraCorsa::grigliaPrezzi(std::initializer_list<std::pair<QLineEdit *, QLineEdit *>> righe)
+{
+    auto *griglia = new QGridLayout;
+    griglia->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
+    griglia->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
+    int r = 1;
+    for (const auto &[descrizione, prezzo] : righe) {
+        griglia->addWidget(descrizione, r, 0);
+        griglia->addWidget(prezzo, r++, 1);
+    }
+    return griglia;
+}
+
+void FinestraCorsa::dopoCorsa()
+{
+    QWidget *campo = m_campi.value(m_campoCorsa);
+    if (campo && campo->isEnabled())
+        campo->setFocus();
+}
+
+bool FinestraCorsa::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    auto *c = qobject_cast<QLineEdit *>(oggetto);
+    if (c && evento->type() == QEvent::FocusIn) {
+        if (m_date.contains(c) && !FUNZIONI::DataValida(c->text()))
+            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
+        if (m_codici.contains(c)) {
+            const int codice = int(c->text().section(QLatin1Char(' '), 0, 0).size());
+            QTimer::singleShot(0, c, [c, codice] { c->setSelection(0, codice); });
+        } else if (m_selezione.contains(c)) {
+            QTimer::singleShot(0, c, [c] { c->selectAll(); });
+        }
+    } else if (c && evento->type() == QEvent::FocusOut && m_codici.contains(c) && !m_inCorso) {
+        bool resta = false;
+        Guardia::esegui(objectName(), c->objectName() + QStringLiteral("_LostFocus"),
+                        [&] { resta = !m_codici.value(c)(); });
+        if (resta)
+            QTimer::singleShot(0, c, [c] { c->setFocus(); });
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void FinestraCorsa::avanza(int posizione, int totale)

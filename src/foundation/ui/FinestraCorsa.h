@@ -7,11 +7,18 @@
 #include <QDialog>
 #include <QString>
 
+#include <QHash>
+#include <QSet>
+
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QLineEdit;
 class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
@@ -100,21 +107,46 @@ protected:
         };
     }
     // Runs a module's batch, esegui(archive, inputs, settings, messages, observer), with the
-    // observer filled and the window's print put in; keeps in campo the box the run found wrong.
-    // True when the run stored its documents.
-    template<class Risultato, class Ingressi, class Osservatore, class Stampa, class Campo>
+    // observer filled and the window's print put in; keeps the field the run found wrong, for
+    // dopoCorsa. True when the run stored its documents.
+    template<class Risultato, class Ingressi, class Osservatore, class Stampa>
     bool corri(Risultato (*esegui)(db::Database &, const Ingressi &, const ContestoParametri &,
                                    Messaggi &, const Osservatore &),
-               const Ingressi &in, const Stampa &stampa, Campo &campo)
+               const Ingressi &in, const Stampa &stampa)
     {
         Osservatore o;
         osservatore(o);
         o.stampa = stampa;
         const Risultato r = esegui(ArchivioAperto::corrente().database(), in,
                                    ContestoParametri::corrente(), Messaggi::corrente(), o);
-        campo = r.campo;
+        m_campoCorsa = static_cast<int>(r.campo);
         return r.fine == decltype(r.fine)::Memorizzata;
     }
+    // The box of each field of the run's logic (its Campo) that the run may find wrong: after
+    // a run dopoCorsa puts the focus there.
+    template<class Campo>
+    void campiCorsa(std::initializer_list<std::pair<Campo, QWidget *>> campi)
+    {
+        for (const auto &[campo, box] : campi)
+            m_campi.insert(static_cast<int>(campo), box);
+    }
+
+    // --- the boxes' rules (each installs the frame's filter on its boxes) ---
+    // A box that takes the focus holding no valid date gets the working date.
+    void dataDiLavoroAlFuoco(std::initializer_list<QLineEdit *> caselle);
+    // A box selects its whole text when it takes the focus.
+    void selezionaAlFuoco(std::initializer_list<QLineEdit *> caselle);
+    // A box holding a code and its name ("4 OLEARIA SUD"): it selects the code when it takes
+    // the focus; when the focus leaves it outside a run, `verifica` runs (under the guard) and
+    // false brings the focus back.
+    void casellaCodice(QLineEdit *casella, std::function<bool()> verifica);
+    // A typed point becomes the decimal comma (prices).
+    void virgolaDecimale(std::initializer_list<QLineEdit *> caselle);
+    // The window's proposals (first number, prices), made 200 ms after it opens, once.
+    void proponiAllApertura(std::function<void()> proposte);
+    // The price grid: "Descirizione" and "Prezzo (Kg)" over a row of description and price
+    // boxes each.
+    QGridLayout *grigliaPrezzi(std::initializer_list<std::pair<QLineEdit *, QLineEdit *>> righe);
     // Adds the progress frame and the button row under the window's boxes, keeps the frame's
     // place and hides it. Buttons of the window's own go in the row before the run button.
     void chiudiLayout(QVBoxLayout *layout, std::initializer_list<QPushButton *> propri = {});
@@ -135,19 +167,25 @@ protected:
     virtual bool corsa() = 0;
     // After a run, with the inputs unlocked, when the window stays open (a run that stored
     // nothing, or any run of a window that stays open): the focus to the box the run found
-    // wrong, or to the first box for the next document.
-    virtual void dopoCorsa() {}
+    // wrong (by default the one campiCorsa gives, when enabled), or to the first box for the
+    // next document.
+    virtual void dopoCorsa();
     // After the inputs unlock: what the window's own choices keep disabled.
     virtual void sblocca() {}
 
     void keyPressEvent(QKeyEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void bloccaIngressi(bool blocca);
     void aggiornaSceltaProduttori();
 
     Descrizione m_descrizione;
+    QHash<int, QWidget *> m_campi;
+    int m_campoCorsa = 0;
+    QSet<const QObject *> m_date, m_selezione;
+    QHash<const QObject *, std::function<bool()>> m_codici;
     bool m_annulla = false;
     bool m_inCorso = false;
 };

@@ -501,8 +501,21 @@ Progressivi::Correzione FinestraScheda::correzione(const Scheda &letta, const Sc
                                                    const QString &campoData,
                                                    const QString &campoNumero)
 {
-    return {letta.valore(campoData).toDate(), qint32(letta.valore(campoNumero).toLongLong()),
-            corretta.valore(campoData).toDate(), qint32(corretta.valore(campoNumero).toLongLong())};
+    // A stored day may be held as a date, a date and time or their text.
+    return {Formato::giorno(letta.valore(campoData)),
+            qint32(letta.valore(campoNumero).toLongLong()),
+            Formato::giorno(corretta.valore(campoData)),
+            qint32(corretta.valore(campoNumero).toLongLong())};
+}
+
+bool FinestraScheda::esitoControllo(const QString &messaggio, const QString &campo, QString &MsgErr)
+{
+    if (messaggio.isEmpty())
+        return true;
+    MsgErr = messaggio;
+    if (QWidget *w = widgetDi(campo))
+        segnalaCampo(w);
+    return false;
 }
 
 bool FinestraScheda::campiNumerici(const std::vector<QLineEdit *> &campi, QString &MsgErr)

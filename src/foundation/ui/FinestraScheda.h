@@ -207,6 +207,10 @@ protected:
     static bool confermaDataDocumento(const Scheda &scheda, const QString &campoData);
     // Inside ControlloScheda: the widget of the field that failed, focused after the message.
     void segnalaCampo(QWidget *campo) { m_campoSegnalato = campo; }
+    // Inside ControlloScheda, the outcome of a check of the module's logic: its message (empty
+    // when it passed) and the field it failed on. True when it passed; else MsgErr takes the
+    // message and the field's widget is signalled.
+    bool esitoControllo(const QString &messaggio, const QString &campo, QString &MsgErr);
     // Inside ControlloScheda: true when each of `campi` is blank or a number; else MsgErr says
     // "Valore non numerico: <text>" for the first that is not, and that field is signalled.
     bool campiNumerici(const std::vector<QLineEdit *> &campi, QString &MsgErr);

@@ -4,6 +4,8 @@
 #include "foundation/ui/Misure.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -63,6 +65,32 @@ QComboBox *siNo(QWidget *padre, const QString &nome, const QString &proposto, bo
     QComboBox *c = elenco(padre, nome, {QStringLiteral("SI"), QStringLiteral("NO")}, modificabile);
     c->setCurrentIndex(c->findText(proposto));
     return c;
+}
+
+void coppie(QGridLayout *griglia, std::span<const std::pair<const char *, QWidget *>> campi,
+            int primaRiga)
+{
+    int n = 0;
+    for (const auto &[etichetta, campo] : campi) {
+        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta)), primaRiga + n / 2,
+                           (n % 2) * 2);
+        griglia->addWidget(campo, primaRiga + n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+}
+
+void righe(QGridLayout *griglia, std::initializer_list<Colonna> colonne, int primo,
+           const std::function<QLineEdit *(const QString &nome)> &crea)
+{
+    int c = 0;
+    for (const Colonna &colonna : colonne) {
+        griglia->addWidget(new QLabel(QString::fromUtf8(colonna.titolo)), 0, c);
+        for (std::size_t r = 0; r < colonna.caselle.size(); ++r) {
+            colonna.caselle[r] = crea(colonna.nome + QString::number(primo + int(r)));
+            griglia->addWidget(colonna.caselle[r], int(r) + 1, c);
+        }
+        ++c;
+    }
 }
 
 } // namespace Controlli

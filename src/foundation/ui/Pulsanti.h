@@ -3,7 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -33,5 +39,23 @@ QComboBox *elenco(QWidget *padre, const QString &nome, const QStringList &voci =
 // A "SI"/"NO" list showing `proposto`.
 QComboBox *siNo(QWidget *padre, const QString &nome, const QString &proposto,
                 bool modificabile = false);
+
+// Places labelled fields two to a row of `griglia` from row `primaRiga`: label, field, label,
+// field.
+void coppie(QGridLayout *griglia, std::span<const std::pair<const char *, QWidget *>> campi,
+            int primaRiga = 0);
+
+// A column of a document's lines: its heading, the name its boxes take before the line's
+// number, and the boxes, one a line.
+struct Colonna
+{
+    const char *titolo;
+    QString nome;
+    std::span<QLineEdit *> caselle;
+};
+// The lines of a document in `griglia`: the headings in row 0, then a row of boxes a line, the
+// boxes numbered from `primo` and made by `crea` (given each box's name).
+void righe(QGridLayout *griglia, std::initializer_list<Colonna> colonne, int primo,
+           const std::function<QLineEdit *(const QString &nome)> &crea);
 
 } // namespace Controlli

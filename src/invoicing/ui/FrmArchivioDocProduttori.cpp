@@ -83,35 +83,25 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     TxtPiva = Controlli::casella(gruppo2, QStringLiteral("TxtPiva"), true);
     TxtCF = Controlli::casella(gruppo2, QStringLiteral("TxtCF"), true);
     auto *g2 = new QGridLayout(gruppo2);
-    const std::pair<const char *, QLineEdit *> destinatario[] = {
+    const std::pair<const char *, QWidget *> destinatario[] = {
         {"Codice :", txtcodice},       {"Ragione Sociale :", TxtCognome},
         {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},
         {"Città :", TxtCitta},         {"Prov :", TxtProv},
         {"P.iva :", TxtPiva},          {"C.F. :", TxtCF}};
-    int n = 0;
-    for (const auto &[etichetta, c] : destinatario) {
-        g2->addWidget(new QLabel(QString::fromUtf8(etichetta)), n / 2, (n % 2) * 2);
-        g2->addWidget(c, n / 2, (n % 2) * 2 + 1);
-        ++n;
-    }
+    Controlli::coppie(g2, destinatario);
 
     auto *gruppo3 = new QGroupBox(QStringLiteral("TABELLARE"), this);
     auto *g3 = new QGridLayout(gruppo3);
-    const char *titoli[] = {"Descrizione", "Quantità (Kg)", "Prezzo Unitario", "IVA"};
-    for (int c = 0; c < 4; ++c)
-        g3->addWidget(new QLabel(QString::fromUtf8(titoli[c])), 0, c);
+    Controlli::righe(g3,
+                     {{"Descrizione", QStringLiteral("TxtTipoOlio"), TxtTipoOlio},
+                      {"Quantità (Kg)", QStringLiteral("TxtQta"), TxtQta},
+                      {"Prezzo Unitario", QStringLiteral("TxtPrezzoU"), TxtPrezzoU},
+                      {"IVA", QStringLiteral("TxtAliquota"), TxtAliquota}},
+                     1,
+                     [gruppo3](const QString &nome) { return Controlli::casella(gruppo3, nome); });
     for (int i = 0; i < DocProduttori::Righe; ++i) {
-        const QString k = QString::number(i + 1);
         const QString campo = QString::number(i);
         const size_t r = size_t(i);
-        TxtTipoOlio[r] = Controlli::casella(gruppo3, QStringLiteral("TxtTipoOlio") + k);
-        TxtQta[r] = Controlli::casella(gruppo3, QStringLiteral("TxtQta") + k);
-        TxtPrezzoU[r] = Controlli::casella(gruppo3, QStringLiteral("TxtPrezzoU") + k);
-        TxtAliquota[r] = Controlli::casella(gruppo3, QStringLiteral("TxtAliquota") + k);
-        g3->addWidget(TxtTipoOlio[r], i + 1, 0);
-        g3->addWidget(TxtQta[r], i + 1, 1);
-        g3->addWidget(TxtPrezzoU[r], i + 1, 2);
-        g3->addWidget(TxtAliquota[r], i + 1, 3);
         lega(TxtTipoOlio[r], QStringLiteral("DESCRIZIONE") + campo);
         lega(TxtQta[r], QStringLiteral("QUANTITA") + campo);
         lega(TxtPrezzoU[r], QStringLiteral("PREZZOU") + campo);
@@ -128,7 +118,7 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
                                                            {"Tot. Iva :", TxtTotIva},
                                                            {"Tot. Fattura :", TxtTotAutofattura}};
-    n = 0;
+    int n = 0;
     for (const auto &[etichetta, c] : totali) {
         g3->addWidget(new QLabel(QString::fromLatin1(etichetta)), 4 + n, 2);
         g3->addWidget(c, 4 + n, 3);

@@ -116,7 +116,7 @@ FrmArchivioRicevuteFiscali::FrmArchivioRicevuteFiscali(QWidget *parent)
     frameLayout->addWidget(frame3);
     frameLayout->addWidget(frame2);
     frameLayout->addWidget(frame1);
-    m_frame->setEnabled(false);
+    setCorniceModifica(m_frame, m_data);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_frame);
@@ -234,16 +234,6 @@ EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s
                                             QStringLiteral("RicevuteFiscali")),
                 correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")), scrivi);
         });
-}
-
-void FrmArchivioRicevuteFiscali::abilitaModifica(bool attiva)
-{
-    m_frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioRicevuteFiscali::primoCampoModifica() const
-{
-    return m_data;
 }
 
 bool FrmArchivioRicevuteFiscali::eliminaDocumento(qint64 id)

@@ -76,23 +76,15 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     opzioni->addRow(ChkStampaDettaglioMol);
     opzioni->addRow(QStringLiteral("Tipo Moliture da fatturare"), CmbTipoMoliture);
     opzioni->addRow(QStringLiteral("Rif. documenti origine"), CmbRifDocOrigine);
-    auto *prezzi = new QGridLayout;
-    prezzi->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
-    prezzi->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
-    const std::pair<QLineEdit *, QLineEdit *> righe[] = {
-        {TxtTipoOliveA, TxtPrezzoMolituraOlive0},
-        {TxtTipoOliveB, TxtPrezzoMolituraOlive1},
-        {TxtDescrizioneMolenda, TxtPrezzoOlio},
-        {TxtDescrizioneMolendaBio, TxtPrezzoOlioBio},
-        {TxtDescrizioneSansa, TxtPrezzoSansa}};
-    int r = 1;
-    for (const auto &[descrizione, prezzo] : righe) {
+    QGridLayout *prezzi = grigliaPrezzi({{TxtTipoOliveA, TxtPrezzoMolituraOlive0},
+                                         {TxtTipoOliveB, TxtPrezzoMolituraOlive1},
+                                         {TxtDescrizioneMolenda, TxtPrezzoOlio},
+                                         {TxtDescrizioneMolendaBio, TxtPrezzoOlioBio},
+                                         {TxtDescrizioneSansa, TxtPrezzoSansa}});
+    for (QLineEdit *descrizione : {TxtTipoOliveA, TxtTipoOliveB, TxtDescrizioneMolenda,
+                                   TxtDescrizioneMolendaBio, TxtDescrizioneSansa})
         // The proposed descriptions show whole, "PER MOLITURA OLIVE ... VS/CONTO " the longest.
         Misure::adattaCasella(descrizione, QStringLiteral("PER MOLITURA OLIVE OLIVE VS/CONTO MM"));
-        prezzi->addWidget(descrizione, r, 0);
-        prezzi->addWidget(prezzo, r, 1);
-        ++r;
-    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(date);
     layout->addLayout(produttori);
@@ -100,17 +92,17 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     layout->addLayout(prezzi);
     chiudiLayout(layout);
 
-    for (QLineEdit *c :
-         {TxtPrezzoMolituraOlive0, TxtPrezzoMolituraOlive1, TxtPrezzoOlio, TxtPrezzoSansa})
-        connect(c, &QLineEdit::textEdited, this, [c](const QString &t) {
-            if (t.contains(QLatin1Char('.'))) {
-                const int pos = c->cursorPosition();
-                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-                c->setCursorPosition(pos);
-            }
-        });
-    for (QLineEdit *c : {TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo})
-        c->installEventFilter(this);
+    virgolaDecimale(
+        {TxtPrezzoMolituraOlive0, TxtPrezzoMolituraOlive1, TxtPrezzoOlio, TxtPrezzoSansa});
+    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo, TxtDataFattura});
+    selezionaAlFuoco({TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo});
+    using CorsaFatture::Campo;
+    campiCorsa<Campo>({{Campo::DataDal, TxtDataFrom},
+                       {Campo::DataAl, TxtDataTo},
+                       {Campo::Ultimo, TxtUltimo},
+                       {Campo::DataFattura, TxtDataFattura},
+                       {Campo::Prezzi, TxtPrezzoMolituraOlive0},
+                       {Campo::Produttore, CmbProduttore}});
 
     const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
     TxtDataFrom->setText(oggi);
@@ -124,9 +116,7 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         scegliProduttore(parti[1].toLongLong());
         ChkStampaDettaglioMol->setChecked(true);
     }
-    QTimer::singleShot(200, this, [this] {
-        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
-    });
+    proponiAllApertura([this] { Timer1_Timer(); });
 }
 
 QWidget *FrmFatturaMoliture::Crea(QWidget *principale, const QString &argomento)
@@ -184,49 +174,7 @@ CorsaFatture::Ingressi FrmFatturaMoliture::ingressi() const
     return in;
 }
 
-void FrmFatturaMoliture::dopoCorsa()
-{
-    using CorsaFatture::Campo;
-    QWidget *w = nullptr;
-    switch (m_campo) {
-    case Campo::DataDal:
-        w = TxtDataFrom;
-        break;
-    case Campo::DataAl:
-        w = TxtDataTo;
-        break;
-    case Campo::Ultimo:
-        w = TxtUltimo;
-        break;
-    case Campo::DataFattura:
-        w = TxtDataFattura;
-        break;
-    case Campo::Prezzi:
-        w = TxtPrezzoMolituraOlive0;
-        break;
-    case Campo::Produttore:
-        w = CmbProduttore;
-        break;
-    case Campo::Nessuno:
-        break;
-    }
-    if (w)
-        w->setFocus();
-}
-
 bool FrmFatturaMoliture::corsa()
 {
-    return corri(CorsaFatture::esegui, ingressi(), stampa, m_campo);
-}
-
-bool FrmFatturaMoliture::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::FocusIn) {
-        auto *c = qobject_cast<QLineEdit *>(oggetto);
-        if (c && c != TxtUltimo && !FUNZIONI::DataValida(c->text()))
-            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
-        if (c)
-            QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    }
-    return FinestraCorsa::eventFilter(oggetto, evento);
+    return corri(CorsaFatture::esegui, ingressi(), stampa);
 }

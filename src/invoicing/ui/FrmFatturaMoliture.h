@@ -41,11 +41,8 @@ public:
 
 protected:
     bool corsa() override;
-    void dopoCorsa() override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    CorsaFatture::Campo m_campo = CorsaFatture::Campo::Nessuno;
     bool m_dateImpostate = false;
     bool m_proposto = false;
 };

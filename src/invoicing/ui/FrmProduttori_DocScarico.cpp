@@ -64,33 +64,22 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     auto *ga = new QGridLayout(acquirente);
     ga->addWidget(Destinatario, 0, 0, 1, 4);
     ga->addWidget(CmdNuovo, 1, 0);
-    const std::pair<const char *, QLineEdit *> campi[] = {
+    const std::pair<const char *, QWidget *> campi[] = {
         {"Comune  :", TxtCitta},  {"Prov :", TxtProv},
         {"Cap :", TxtCap},        {"Partita Iva :", TxtPIVA},
         {"Codice Fisc :", TxtCF}, {"Dest. Merci :", TxtDestinazioneMerci}};
-    int n = 0;
-    for (const auto &[etichetta, c] : campi) {
-        ga->addWidget(new QLabel(QString::fromUtf8(etichetta)), 2 + n / 2, (n % 2) * 2);
-        ga->addWidget(c, 2 + n / 2, (n % 2) * 2 + 1);
-        ++n;
-    }
+    Controlli::coppie(ga, campi, 2);
 
     auto *tabellare = new QGroupBox(QStringLiteral("TABELLARE"), this);
     auto *gt = new QGridLayout(tabellare);
-    const char *titoli[] = {"Descrizione", "Quantità", "Prezzo Unitario", "IVA"};
-    for (int c = 0; c < 4; ++c)
-        gt->addWidget(new QLabel(QString::fromUtf8(titoli[c])), 0, c);
+    Controlli::righe(
+        gt,
+        {{"Descrizione", QStringLiteral("TxtDescrizione"), TxtDescrizione},
+         {"Quantità", QStringLiteral("TxtQta"), TxtQta},
+         {"Prezzo Unitario", QStringLiteral("TxtPrezzoU"), TxtPrezzoU},
+         {"IVA", QStringLiteral("TxtAliquota"), TxtAliquota}},
+        0, [tabellare](const QString &nome) { return Controlli::casella(tabellare, nome); });
     for (int i = 0; i < DocProduttori::Righe; ++i) {
-        const QString k = QString::number(i);
-        TxtDescrizione[size_t(i)] =
-            Controlli::casella(tabellare, QStringLiteral("TxtDescrizione") + k);
-        TxtQta[size_t(i)] = Controlli::casella(tabellare, QStringLiteral("TxtQta") + k);
-        TxtPrezzoU[size_t(i)] = Controlli::casella(tabellare, QStringLiteral("TxtPrezzoU") + k);
-        TxtAliquota[size_t(i)] = Controlli::casella(tabellare, QStringLiteral("TxtAliquota") + k);
-        gt->addWidget(TxtDescrizione[size_t(i)], i + 1, 0);
-        gt->addWidget(TxtQta[size_t(i)], i + 1, 1);
-        gt->addWidget(TxtPrezzoU[size_t(i)], i + 1, 2);
-        gt->addWidget(TxtAliquota[size_t(i)], i + 1, 3);
         for (QLineEdit *c : {TxtQta[size_t(i)], TxtPrezzoU[size_t(i)], TxtAliquota[size_t(i)]}) {
             c->installEventFilter(this);
             connect(c, &QLineEdit::textChanged, this, [this] { Calcoli(); });
@@ -102,7 +91,7 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
                                                            {"Tot. Iva :", TxtTotIva},
                                                            {"Tot. Docum. :", TxtTotDoc}};
-    n = 0;
+    int n = 0;
     for (const auto &[etichetta, c] : totali) {
         gt->addWidget(new QLabel(QString::fromLatin1(etichetta)), 4 + n, 2);
         gt->addWidget(c, 4 + n, 3);

@@ -195,14 +195,11 @@ void FrmRicevuteFiscali::Proposte()
 
 bool FrmRicevuteFiscali::validaProduttore(QLineEdit *campo, bool primo)
 {
-    const RicevuteFiscali::CampoProduttore c = RicevuteFiscali::ValidaProduttore(
-        ArchivioAperto::corrente().database(), campo->text(), primo);
-    if (!c.trovato) {
-        Messaggi::corrente().avviso(QStringLiteral("Codice produttore inesistente!"));
-        return false;
-    }
-    campo->setText(c.testo);
-    return true;
+    const auto testo = RicevuteFiscali::TestoProduttore(ArchivioAperto::corrente().database(),
+                                                        campo->text(), primo, Messaggi::corrente());
+    if (testo)
+        campo->setText(*testo);
+    return testo.has_value();
 }
 
 RicevuteFiscali::ValoriRun FrmRicevuteFiscali::valori() const

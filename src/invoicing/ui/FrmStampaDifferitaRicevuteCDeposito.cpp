@@ -8,99 +8,37 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "foundation/ui/Pulsanti.h"
 #include "invoicing/StampaDifferitaRicevute.h"
 #include "printing/ImpostazioniStampa.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString Modulo = QStringLiteral("FrmStampaDifferitaRicevuteCDeposito");
 }
 
 FrmStampaDifferitaRicevuteCDeposito::FrmStampaDifferitaRicevuteCDeposito(QWidget *parent)
-    : QDialog(parent)
+    : FinestraStampaDifferita(Modulo,
+                              QStringLiteral(" Stampa in differita delle Ricevute C/Deposito"),
+                              {QStringLiteral("DATA RICEVUTA"), QStringLiteral(" N° RICEVUTA"),
+                               QStringLiteral("Dal  N° :"), QStringLiteral("al  N°  :")},
+                              parent)
 {
-    setObjectName(Modulo);
-    setWindowTitle(QStringLiteral(" Stampa in differita delle Ricevute C/Deposito"));
-    auto *radice = new QVBoxLayout(this);
-    auto *scelta = new QHBoxLayout;
-    OptionData = new QRadioButton(QStringLiteral("DATA RICEVUTA"), this);
-    OptionData->setObjectName(QStringLiteral("OptionData"));
-    OptionNDDT = new QRadioButton(QStringLiteral(" N° RICEVUTA"), this);
-    OptionNDDT->setObjectName(QStringLiteral("OptionNDDT"));
-    OptionData->setChecked(true);
-    scelta->addWidget(OptionData);
-    scelta->addWidget(OptionNDDT);
-    radice->addLayout(scelta);
-
-    auto casella = [this](const char *nome, QWidget *padre) {
-        auto *t = new QLineEdit(padre);
-        t->setObjectName(QLatin1String(nome));
-        t->installEventFilter(this);
-        return t;
-    };
-    FrameDATA = new QFrame(this);
-    FrameDATA->setObjectName(QStringLiteral("FrameDATA"));
-    auto *gd = new QGridLayout(FrameDATA);
-    TxtDataFrom = casella("TxtDataFrom", FrameDATA);
-    TxtDataTo = casella("TxtDataTo", FrameDATA);
     for (QLineEdit *t : {TxtDataFrom, TxtDataTo}) {
         t->setInputMask(QStringLiteral("99/99/9999;_"));
         t->clear();
     }
-    gd->addWidget(new QLabel(QStringLiteral("Dalla Data :"), FrameDATA), 0, 0);
-    gd->addWidget(TxtDataFrom, 0, 1);
-    gd->addWidget(new QLabel(QStringLiteral("alla Data  :"), FrameDATA), 1, 0);
-    gd->addWidget(TxtDataTo, 1, 1);
-    FrameNDDT = new QFrame(this);
-    FrameNDDT->setObjectName(QStringLiteral("FrameNDDT"));
-    auto *gn = new QGridLayout(FrameNDDT);
-    TxtNDDT_FROM = casella("TxtNDDT_FROM", FrameNDDT);
-    TxtNDDT_TO = casella("TxtNDDT_TO", FrameNDDT);
-    gn->addWidget(new QLabel(QStringLiteral("Dal  N° :"), FrameNDDT), 0, 0);
-    gn->addWidget(TxtNDDT_FROM, 0, 1);
-    gn->addWidget(new QLabel(QStringLiteral("al  N°  :"), FrameNDDT), 1, 0);
-    gn->addWidget(TxtNDDT_TO, 1, 1);
-    FrameNDDT->hide();
-    radice->addWidget(FrameDATA);
-    radice->addWidget(FrameNDDT);
+}
 
-    auto *pulsanti = new QHBoxLayout;
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
-    CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    for (QPushButton *p : {CmdStampa, CMBGUIDA, CmdChiudi})
-        pulsanti->addWidget(p);
-    radice->addLayout(pulsanti);
-
-    Guardia::collega(OptionData, &QRadioButton::clicked, this, [this] {
-        FrameNDDT->hide();
-        FrameDATA->show();
-        const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
-        TxtDataFrom->setText(oggi);
-        TxtDataTo->setText(oggi);
-        TxtDataFrom->setFocus();
-    });
-    Guardia::collega(OptionNDDT, &QRadioButton::clicked, this, [this] {
-        FrameNDDT->show();
-        FrameDATA->hide();
-        TxtNDDT_FROM->setFocus();
-    });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, [this] { reject(); });
+void FrmStampaDifferitaRicevuteCDeposito::dataScelta()
+{
+    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+    TxtDataFrom->setText(oggi);
+    TxtDataTo->setText(oggi);
 }
 
 QWidget *FrmStampaDifferitaRicevuteCDeposito::Crea(QWidget *principale, const QString &)
@@ -159,21 +97,6 @@ void FrmStampaDifferitaRicevuteCDeposito::CmdStampa_Click()
     accept();
 }
 
-void FrmStampaDifferitaRicevuteCDeposito::keyPressEvent(QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    case Qt::Key_F12:
-        Guardia::esegui(Modulo, QStringLiteral("CmdStampa_Click"), [this] { CmdStampa_Click(); });
-        return;
-    default:
-        QDialog::keyPressEvent(e);
-    }
-}
-
 bool FrmStampaDifferitaRicevuteCDeposito::eventFilter(QObject *oggetto, QEvent *evento)
 {
     auto *t = qobject_cast<QLineEdit *>(oggetto);
@@ -190,5 +113,5 @@ bool FrmStampaDifferitaRicevuteCDeposito::eventFilter(QObject *oggetto, QEvent *
             return true;
         }
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraStampaDifferita::eventFilter(oggetto, evento);
 }

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
-class QFrame;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include "printing/ui/FinestraStampaDifferita.h"
 
 // " Stampa in differita delle Ricevute C/Deposito": prints again the custody receipts of a range
 // of milling dates or receipt numbers, one print job per receipt, then closes.
-class FrmStampaDifferitaRicevuteCDeposito : public QDialog
+class FrmStampaDifferitaRicevuteCDeposito : public FinestraStampaDifferita
 {
     Q_OBJECT
 public:
@@ -18,21 +13,10 @@ public:
 
     // The checks of the range; false with the message shown.
     bool Controllo();
-    void CmdStampa_Click();
-
-    QRadioButton *OptionData = nullptr;
-    QRadioButton *OptionNDDT = nullptr;
-    QFrame *FrameDATA = nullptr;
-    QFrame *FrameNDDT = nullptr;
-    QLineEdit *TxtDataFrom = nullptr;
-    QLineEdit *TxtDataTo = nullptr;
-    QLineEdit *TxtNDDT_FROM = nullptr;
-    QLineEdit *TxtNDDT_TO = nullptr;
-    QPushButton *CmdStampa = nullptr;
-    QPushButton *CMBGUIDA = nullptr;
-    QPushButton *CmdChiudi = nullptr;
+    void CmdStampa_Click() override;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
+    // The date choice starts both dates from the working date.
+    void dataScelta() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 };

@@ -158,6 +158,7 @@ void FrmArchivioDDTScaricoOlio::costruisci()
     lega(txtAspettoBeni, QStringLiteral("AspettoBeni"));
     riga("Aspetto beni            :", txtAspettoBeni);
     radice->addWidget(Frame);
+    setCorniceModifica(Frame, Txtdata);
 
     radice->addLayout(rigaPulsanti());
 }
@@ -206,16 +207,6 @@ void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool a
     TxtCitta->setText(p.cap + QLatin1Char(' ') + p.citta + QLatin1Char(' ') + p.prov);
     TXTCF->setText(p.cf);
     TxtPiva->setText(p.piva);
-}
-
-void FrmArchivioDDTScaricoOlio::abilitaModifica(bool attiva)
-{
-    Frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioDDTScaricoOlio::primoCampoModifica() const
-{
-    return Txtdata;
 }
 
 bool FrmArchivioDDTScaricoOlio::eliminaDocumento(qint64 rowid)

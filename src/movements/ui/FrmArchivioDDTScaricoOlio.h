@@ -61,8 +61,6 @@ protected:
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -1,5 +1,4 @@
 #include "pomace/ui/FrmArchivioCessioneSansa.h"
-#include "pomace/ui/CampiArchivioSansa.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
@@ -38,12 +37,6 @@ db::Database &archivioCessione()
     return ArchivioAperto::corrente().database();
 }
 
-QString campagnaCessione()
-{
-    return FUNZIONI::TestoNonNullo(
-        ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia")));
-}
-
 QString suffissoRiga(int i)
 {
     return i == 0 ? QString() : QString::number(i + 1);
@@ -66,8 +59,9 @@ FinestraArchivio::Descrizione descrizioneCessione(ArchivioCessioneSansa::Archivi
 } // namespace
 
 FrmArchivioCessioneSansa::FrmArchivioCessioneSansa(Archivio archivio, QWidget *parent)
-    : FinestraArchivio(ArchivioSchede(QStringLiteral("DocCessioneSansa"), QStringLiteral("rowid")),
-                       descrizioneCessione(archivio), parent)
+    : FinestraArchivioSansa(
+          ArchivioSchede(QStringLiteral("DocCessioneSansa"), QStringLiteral("rowid")),
+          descrizioneCessione(archivio), parent)
     , m_archivio(archivio)
 {
     const auto &c = ArchivioCessioneSansa::configurazione(archivio);
@@ -102,16 +96,9 @@ QWidget *FrmArchivioCessioneSansa::CreaFatture(QWidget *principale, const QStrin
 void FrmArchivioCessioneSansa::costruisci()
 {
     const auto &conf = ArchivioCessioneSansa::configurazione(m_archivio);
-    auto *radice = new QVBoxLayout(this);
-    Frame = new QFrame(this);
-    Frame->setObjectName(QStringLiteral("Frame"));
-    auto *corpo = new QVBoxLayout(Frame);
-    corpo->setContentsMargins(0, 0, 0, 0);
+    auto *corpo = new QVBoxLayout;
     auto casella = [this](const QString &nome, QWidget *padre) {
-        auto *t = new QLineEdit(padre);
-        t->setObjectName(nome);
-        t->installEventFilter(this);
-        return t;
+        return FinestraArchivioSansa::casella(nome, padre);
     };
 
     auto *testa = new QHBoxLayout;
@@ -128,48 +115,29 @@ void FrmArchivioCessioneSansa::costruisci()
     legaData(TxtData, QStringLiteral("DATADOC"));
     testa->addWidget(documento);
 
-    auto *destinatario = new QGroupBox(QStringLiteral("DESTINATARIO"), Frame);
-    auto *gDest = new QGridLayout(destinatario);
-    txtcodice = casella(QStringLiteral("txtcodice"), destinatario);
-    TxtCognome = casella(QStringLiteral("TxtCognome"), destinatario);
-    TxtNome = casella(QStringLiteral("TxtNome"), destinatario);
-    txtindirizzo = casella(QStringLiteral("txtindirizzo"), destinatario);
-    TxtCap = casella(QStringLiteral("TxtCap"), destinatario);
-    TxtCitta = casella(QStringLiteral("TxtCitta"), destinatario);
-    txtprov = casella(QStringLiteral("txtprov"), destinatario);
-    TXTCF = casella(QStringLiteral("TXTCF"), destinatario);
-    TxtPiva = casella(QStringLiteral("TxtPiva"), destinatario);
-    const std::pair<const char *, QLineEdit *> campiDest[] = {
-        {"Codice :", txtcodice},       {"Cognome :", TxtCognome}, {"Nome :", TxtNome},
-        {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},         {"Città :", TxtCitta},
-        {"Prov :", txtprov},           {"C.F. :", TXTCF},         {"P.iva :", TxtPiva}};
-    // The producer as the registry holds him: shown, never edited here.
-    CampiArchivioSansa::disponiCoppie(gDest, destinatario, campiDest, txtcodice);
-    lega(txtcodice, QStringLiteral("ProduttoreID"));
-    testa->addWidget(destinatario, 1);
+    // The producer as the registry holds him: shown, never edited here; his code may be
+    // corrected.
+    Destinatario = new BloccoProduttore(Frame, casella, true);
+    lega(Destinatario->txtcodice, QStringLiteral("ProduttoreID"));
+    testa->addWidget(Destinatario, 1);
     corpo->addLayout(testa);
 
-    auto *righe = new QGroupBox(Frame);
-    auto *gRighe = new QGridLayout(righe);
-    gRighe->setVerticalSpacing(1);
-    const char *titoli[] = {"Descrizione", "Quantità (Kg)", "Prezzo Unitario", "IVA"};
-    for (int k = 0; k < 4; ++k)
-        gRighe->addWidget(new QLabel(QString::fromUtf8(titoli[k]), righe), 0, k);
+    auto [righe, gRighe] =
+        gruppoRighe(QString(),
+                    {{"Descrizione", QStringLiteral("TxtTipoOlio"), TxtTipoOlio},
+                     {"Quantità (Kg)", QStringLiteral("TxtQta"), TxtQta},
+                     {"Prezzo Unitario", QStringLiteral("TxtPrezzoU"), TxtPrezzoU},
+                     {"IVA", QStringLiteral("TxtAliquota"), TxtAliquota}},
+                    1);
     for (int i = 0; i < 3; ++i) {
-        const QString n = QString::number(i + 1);
-        TxtTipoOlio[i] = casella(QStringLiteral("TxtTipoOlio") + n, righe);
-        TxtQta[i] = casella(QStringLiteral("TxtQta") + n, righe);
-        TxtPrezzoU[i] = casella(QStringLiteral("TxtPrezzoU") + n, righe);
-        TxtAliquota[i] = casella(QStringLiteral("TxtAliquota") + n, righe);
-        gRighe->addWidget(TxtTipoOlio[i], i + 1, 0);
-        gRighe->addWidget(TxtQta[i], i + 1, 1);
-        gRighe->addWidget(TxtPrezzoU[i], i + 1, 2);
-        gRighe->addWidget(TxtAliquota[i], i + 1, 3);
-        lega(TxtTipoOlio[i], QStringLiteral("Descrizione") + suffissoRiga(i));
-        lega(TxtQta[i], QStringLiteral("Quantita") + suffissoRiga(i));
-        lega(TxtPrezzoU[i], QStringLiteral("PrezzoU") + suffissoRiga(i));
-        lega(TxtAliquota[i], QStringLiteral("IVA") + suffissoRiga(i));
-        for (QLineEdit *t : {TxtQta[i], TxtPrezzoU[i], TxtAliquota[i]})
+        const std::size_t r = std::size_t(i);
+        lega(TxtTipoOlio[r], QStringLiteral("Descrizione") + suffissoRiga(i));
+        lega(TxtQta[r], QStringLiteral("Quantita") + suffissoRiga(i));
+        lega(TxtPrezzoU[r], QStringLiteral("PrezzoU") + suffissoRiga(i));
+        lega(TxtAliquota[r], QStringLiteral("IVA") + suffissoRiga(i));
+        // A point typed in a price is the decimal comma.
+        virgolaDecimale(TxtPrezzoU[r]);
+        for (QLineEdit *t : {TxtQta[r], TxtPrezzoU[r], TxtAliquota[r]})
             // Typed edits only: a document being loaded is read once it is whole.
             connect(t, &QLineEdit::textEdited, this, [this] { CalcolaTotali(); });
     }
@@ -182,27 +150,9 @@ void FrmArchivioCessioneSansa::costruisci()
     gRighe->setColumnStretch(0, 1);
     corpo->addWidget(righe);
 
-    auto *totali = new QHBoxLayout;
-    TxtTotImponibile = casella(QStringLiteral("TxtTotImponibile"), Frame);
-    TxtTotIva = casella(QStringLiteral("TxtTotIva"), Frame);
     TxtTotAutofattura = casella(QStringLiteral("TxtTotAutofattura"), Frame);
-    const std::pair<QString, QLineEdit *> campiTot[] = {
-        {QStringLiteral("Tot. Imponibile :"), TxtTotImponibile},
-        {QStringLiteral("Tot. Iva :"), TxtTotIva},
-        {conf.etichettaTotale, TxtTotAutofattura}};
-    totali->addStretch();
-    for (const auto &[etichetta, w] : campiTot) {
-        // The printed figures of the rows: computed, stored with a correction.
-        w->setReadOnly(true);
-        w->setAlignment(Qt::AlignRight);
-        totali->addWidget(new QLabel(etichetta, Frame));
-        totali->addWidget(w);
-    }
-    corpo->addLayout(totali);
-    radice->addWidget(Frame, 1);
-    Frame->setEnabled(false);
-
-    radice->addLayout(rigaPulsanti());
+    corpo->addLayout(rigaTotali(TxtTotAutofattura, conf.etichettaTotale));
+    disponi(corpo, TxtNDoc, false);
 }
 
 std::vector<qint64> FrmArchivioCessioneSansa::chiavi()
@@ -218,13 +168,7 @@ void FrmArchivioCessioneSansa::mostraDocumento()
 
 void FrmArchivioCessioneSansa::mostraProduttore()
 {
-    const CampiArchivioSansa::Produttore campi{TxtCognome, TxtNome, txtindirizzo, TxtCap,
-                                               TxtCitta,   txtprov, TXTCF,        TxtPiva};
-    // Code 0 is the mill itself: no producer is shown for it.
-    if (haScheda())
-        campi.mostra(archivioCessione(), txtcodice->text());
-    else
-        campi.pulisci();
+    Destinatario->mostra(archivioCessione(), haScheda());
 }
 
 CessioneSansa::Tipo FrmArchivioCessioneSansa::tipoCorrente()
@@ -241,7 +185,7 @@ ArchivioCessioneSansa::Testi FrmArchivioCessioneSansa::testi()
     t.tipo = tipoCorrente();
     t.numero = TxtNDoc->text();
     t.data = TxtData->text();
-    t.codice = txtcodice->text();
+    t.codice = Destinatario->txtcodice->text();
     for (std::size_t i = 0; i < 3; ++i)
         t.righe[i] = {TxtTipoOlio[i]->text(), TxtQta[i]->text(), TxtPrezzoU[i]->text(),
                       TxtAliquota[i]->text()};
@@ -269,19 +213,7 @@ void FrmArchivioCessioneSansa::CalcolaTotali()
         return;
     }
     const auto d = documentoMostrato();
-    TxtTotImponibile->setText(Formato::numero(d.totImponibile, MascheraCessione));
-    TxtTotIva->setText(Formato::numero(d.totIva, MascheraCessione));
-    TxtTotAutofattura->setText(Formato::numero(d.totDoc, MascheraCessione));
-}
-
-void FrmArchivioCessioneSansa::abilitaModifica(bool attiva)
-{
-    Frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioCessioneSansa::primoCampoModifica() const
-{
-    return TxtNDoc;
+    mostraTotali(d.totImponibile, d.totIva, d.totDoc);
 }
 
 bool FrmArchivioCessioneSansa::confermaEliminazione(qint64 rowid)
@@ -317,10 +249,7 @@ void FrmArchivioCessioneSansa::apriLista()
     if (haScheda())
         a.chiave = {{QStringLiteral("NDoc"), scheda().valore(QStringLiteral("NDOC"))},
                     {QStringLiteral("DataDoc"), scheda().valore(QStringLiteral("DATADOC"))}};
-    const int larghezze[] = {0, 945, 3915, 1844, 1785, 1695};
-    for (int c = 0; c < 6; ++c)
-        a.colonne.push_back(
-            {larghezze[c], c >= 3 ? MascheraCessione : QString(), l.piedi.value(c)});
+    colonneFatture(a, l.piedi);
     // The invoice list does not position its archive.
     if (m_archivio == Archivio::Autofatture)
         a.vaiA = [this](const QVariantMap &campi) {
@@ -335,8 +264,8 @@ void FrmArchivioCessioneSansa::apriLista()
 
 bool FrmArchivioCessioneSansa::primaDiStampare()
 {
-    const auto rifiuto = ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(),
-                                                          campagnaCessione());
+    const auto rifiuto =
+        ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(), campagna());
     if (!haScheda() && rifiuto.messaggio.isEmpty())
         return false;
     if (rifiuto.messaggio.isEmpty())
@@ -402,14 +331,9 @@ std::vector<qint32> FrmArchivioCessioneSansa::numeriDaCorrente()
 
 bool FrmArchivioCessioneSansa::ControlloScheda(const Scheda &, QString &MsgErr)
 {
-    const auto rifiuto = ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(),
-                                                          campagnaCessione());
-    if (rifiuto.messaggio.isEmpty())
-        return true;
-    MsgErr = rifiuto.messaggio;
-    if (QWidget *w = widgetDi(rifiuto.campo))
-        segnalaCampo(w);
-    return false;
+    const auto rifiuto =
+        ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(), campagna());
+    return esitoControllo(rifiuto.messaggio, rifiuto.campo, MsgErr);
 }
 
 void FrmArchivioCessioneSansa::primaDiScrivere(Scheda &s)
@@ -432,35 +356,16 @@ EsitoScheda FrmArchivioCessioneSansa::scriviScheda(db::Database &db, Scheda &s,
         db, s, opzioni, QStringLiteral("NDOC"),
         QStringLiteral("Il documento non è più in archivio: chiudere e riaprire l'archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
-            const Progressivi::Correzione c{
-                Formato::giorno(letta.valore(QStringLiteral("DATADOC"))),
-                static_cast<qint32>(letta.valore(QStringLiteral("NDOC")).toLongLong()),
-                Formato::giorno(s.valore(QStringLiteral("DATADOC"))),
-                static_cast<qint32>(s.valore(QStringLiteral("NDOC")).toLongLong())};
-            return ArchivioCessioneSansa::registraCorrezione(db, tipo, c, scrivi);
+            return ArchivioCessioneSansa::registraCorrezione(
+                db, tipo, correzione(letta, s, QStringLiteral("DATADOC"), QStringLiteral("NDOC")),
+                scrivi);
         });
 }
 
-bool FrmArchivioCessioneSansa::eventFilter(QObject *oggetto, QEvent *evento)
+void FrmArchivioCessioneSansa::campoLasciato(QLineEdit *campo)
 {
-    if (evento->type() == QEvent::FocusOut && oggetto == txtcodice)
-        Guardia::esegui(objectName(), QStringLiteral("txtcodice_LostFocus"),
-                        [this] { mostraProduttore(); });
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto *t = qobject_cast<QLineEdit *>(oggetto))
-            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
-    if (evento->type() == QEvent::KeyPress) {
-        // A point typed in a price is the decimal comma.
-        auto *k = static_cast<QKeyEvent *>(evento);
-        auto *t = qobject_cast<QLineEdit *>(oggetto);
-        if (t && k->text() == QLatin1String(".") &&
-            std::find(TxtPrezzoU.begin(), TxtPrezzoU.end(), t) != TxtPrezzoU.end()) {
-            t->insert(QStringLiteral(","));
-            return true;
-        }
-    }
-    return FinestraArchivio::eventFilter(oggetto, evento);
+    if (campo == Destinatario->txtcodice)
+        mostraProduttore();
 }
 
 FrmArchivioAutofattureCessioneSansaStampa::FrmArchivioAutofattureCessioneSansaStampa(

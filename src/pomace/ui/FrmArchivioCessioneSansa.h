@@ -1,15 +1,13 @@
 #pragma once
 
-#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioCessioneSansa.h"
+#include "pomace/ui/FinestraArchivioSansa.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
 #include <vector>
 
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -22,7 +20,7 @@ class QRadioButton;
 // corrected: the correction is checked and written with its totals (a self-invoice's number
 // carried into its series) when the window moves, searches, lists, prints or closes. The print
 // form follows the document's kind.
-class FrmArchivioCessioneSansa : public FinestraArchivio
+class FrmArchivioCessioneSansa : public FinestraArchivioSansa
 {
     Q_OBJECT
 public:
@@ -49,11 +47,8 @@ public:
     std::function<bool(DocumentoStampa &, CessioneSansa::Tipo, bool ivaInclusa, bool anteprima)>
         stampa;
 
-    QFrame *Frame = nullptr;
-    QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *txtcodice = nullptr, *TxtCognome = nullptr,
-              *TxtNome = nullptr, *txtindirizzo = nullptr, *TxtCap = nullptr, *TxtCitta = nullptr,
-              *txtprov = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr, *TxtTotImponibile = nullptr,
-              *TxtTotIva = nullptr, *TxtTotAutofattura = nullptr;
+    QLineEdit *TxtNDoc = nullptr, *TxtData = nullptr, *TxtTotAutofattura = nullptr;
+    BloccoProduttore *Destinatario = nullptr;
     std::array<QLineEdit *, 3> TxtTipoOlio{}, TxtQta{}, TxtPrezzoU{}, TxtAliquota{};
     std::array<QLineEdit *, 11> TxtDescrizione{}; // lines 4 to 10 at their index
 
@@ -66,14 +61,13 @@ protected:
     // A self-invoice opens the range dialog; an invoice prints at once.
     void comandoStampa() override;
     void apriLista() override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    // Leaving the code shows its producer.
+    void campoLasciato(QLineEdit *campo) override;
 
 private:
     void costruisci();

@@ -61,8 +61,9 @@ FinestraArchivio::Descrizione descrizioneDdt()
 
 FrmArchivioDdtScaricoSansa::FrmArchivioDdtScaricoSansa(ArchivioDDTSansa::Selezione selezione,
                                                        qint64 rowid, QWidget *parent)
-    : FinestraArchivio(ArchivioSchede(QStringLiteral("DDTScaricoSansa"), QStringLiteral("rowid")),
-                       descrizioneDdt(), parent)
+    : FinestraArchivioSansa(
+          ArchivioSchede(QStringLiteral("DDTScaricoSansa"), QStringLiteral("rowid")),
+          descrizioneDdt(), parent)
     , m_selezione(selezione)
 {
     setObjectName(ModuloArchivio);
@@ -83,18 +84,9 @@ QWidget *FrmArchivioDdtScaricoSansa::Crea(QWidget *principale, const QString &ar
 
 void FrmArchivioDdtScaricoSansa::costruisci()
 {
-    auto *radice = new QVBoxLayout(this);
-    radice->addWidget(LblCurrentRecord);
-
-    Frame = new QFrame(this);
-    Frame->setObjectName(QStringLiteral("Frame"));
-    auto *colonne = new QHBoxLayout(Frame);
-    colonne->setContentsMargins(0, 0, 0, 0);
+    auto *colonne = new QHBoxLayout;
     auto casella = [this](const char *nome, QWidget *padre) {
-        auto *t = new QLineEdit(padre);
-        t->setObjectName(QLatin1String(nome));
-        t->installEventFilter(this);
-        return t;
+        return FinestraArchivioSansa::casella(QLatin1String(nome), padre);
     };
     auto combo = [this](const char *nome, QWidget *padre, const QStringList &voci) {
         auto *c = new QComboBox(padre);
@@ -171,8 +163,6 @@ void FrmArchivioDdtScaricoSansa::costruisci()
     Text1 = casella("Text1", merce);
     TxtPesoRiscontrato = casella("TxtPesoRiscontrato", merce);
     TxtPrezzoUnitario = casella("TxtPrezzoUnitario", merce);
-    TxtTotImponibile = casella("TxtTotImponibile", merce);
-    TxtTotIva = casella("TxtTotIva", merce);
     TxtTotDoc = casella("TxtTotDoc", merce);
     for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotDoc}) {
         t->setReadOnly(true);
@@ -219,9 +209,7 @@ void FrmArchivioDdtScaricoSansa::costruisci()
     lega(Check1, QStringLiteral("Fatturato"));
     lega(Check2, QStringLiteral("CTerzi"));
     colonne->addWidget(merce, 1);
-    radice->addWidget(Frame, 1);
-
-    radice->addLayout(rigaPulsanti());
+    disponi(colonne, TxtData, true);
     for (QLineEdit *t : {TxtPesoRiscontrato, TxtPrezzoUnitario})
         connect(t, &QLineEdit::textChanged, this, [this] { CalcolaTotali(); });
 }
@@ -249,27 +237,13 @@ void FrmArchivioDdtScaricoSansa::mostraDocumento()
 
 void FrmArchivioDdtScaricoSansa::mostraDestinatario()
 {
-    for (QLineEdit *t : {TxtRagioneS, TxtIndirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
-        t->clear();
-    if (!haScheda())
-        return;
     QString causale = TxtCausaleScarico->text().trimmed().toUpper();
     // Any reason but a plant's or a producer's names an outside customer.
     if (causale != QLatin1String("CS") && causale != QLatin1String("RP"))
         causale = QStringLiteral("CE");
-    const qint64 codice = static_cast<qint64>(Formato::leggiNumero(txtcodice->text()).value_or(0));
-    if (codice == 0)
-        return;
-    const auto d = DDTSansa::destinatario(archivioSansa(), causale, codice);
-    if (!d)
-        return;
-    TxtRagioneS->setText(d->ragioneS);
-    TxtIndirizzo->setText(d->indirizzo);
-    TxtCap->setText(d->cap);
-    TxtCitta->setText(d->citta);
-    txtprov->setText(d->prov);
-    TXTCF->setText(d->cf);
-    TxtPiva->setText(d->piva);
+    const CampiArchivioSansa::Destinatario campi{TxtRagioneS, TxtIndirizzo, TxtCap, TxtCitta,
+                                                 txtprov,     TXTCF,        TxtPiva};
+    campi.mostra(archivioSansa(), causale, haScheda() ? txtcodice->text() : QString());
 }
 
 void FrmArchivioDdtScaricoSansa::CalcolaTotali()
@@ -280,16 +254,6 @@ void FrmArchivioDdtScaricoSansa::CalcolaTotali()
     TxtTotImponibile->setText(i.imponibile);
     TxtTotIva->setText(i.iva);
     TxtTotDoc->setText(i.totale);
-}
-
-void FrmArchivioDdtScaricoSansa::abilitaModifica(bool attiva)
-{
-    Frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioDdtScaricoSansa::primoCampoModifica() const
-{
-    return TxtData;
 }
 
 bool FrmArchivioDdtScaricoSansa::eliminaDocumento(qint64 rowid)
@@ -349,15 +313,8 @@ bool FrmArchivioDdtScaricoSansa::ControlloScheda(const Scheda &, QString &MsgErr
     c.bolletta = Text1->text();
     c.accertata = TxtPesoRiscontrato->text();
     c.prezzo = TxtPrezzoUnitario->text();
-    const auto rifiuto =
-        ArchivioDDTSansa::controlla(c, FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(
-                                           QStringLiteral("CampagnaOlearia"))));
-    if (rifiuto.messaggio.isEmpty())
-        return true;
-    MsgErr = rifiuto.messaggio;
-    if (QWidget *w = widgetDi(rifiuto.campo))
-        segnalaCampo(w);
-    return false;
+    const auto rifiuto = ArchivioDDTSansa::controlla(c, campagna());
+    return esitoControllo(rifiuto.messaggio, rifiuto.campo, MsgErr);
 }
 
 void FrmArchivioDdtScaricoSansa::primaDiScrivere(Scheda &scheda)
@@ -379,14 +336,8 @@ EsitoScheda FrmArchivioDdtScaricoSansa::scriviScheda(db::Database &db, Scheda &s
                           });
 }
 
-bool FrmArchivioDdtScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)
+void FrmArchivioDdtScaricoSansa::campoLasciato(QLineEdit *campo)
 {
-    if (evento->type() == QEvent::FocusOut && oggetto == TxtCausaleScarico)
-        Guardia::esegui(ModuloArchivio, QStringLiteral("TxtCausaleScarico_LostFocus"),
-                        [this] { mostraDestinatario(); });
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto *t = qobject_cast<QLineEdit *>(oggetto))
-            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
-    return FinestraArchivio::eventFilter(oggetto, evento);
+    if (campo == TxtCausaleScarico)
+        mostraDestinatario();
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioDDTSansa.h"
+#include "pomace/ui/FinestraArchivioSansa.h"
 
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 
 // "Archivio  DDT Scarico Sansa": the stored pomace transport documents of one selection (sale
 // and other use, or return to the producers) one at a time, by date and number. After
@@ -17,7 +14,7 @@ class QLineEdit;
 // new document and written when the window moves, searches, prints or closes, its number
 // carried into the document's series. The addressee block shows the registry row of the
 // document's reason and code; the amounts are those of the verified weight.
-class FrmArchivioDdtScaricoSansa : public FinestraArchivio
+class FrmArchivioDdtScaricoSansa : public FinestraArchivioSansa
 {
     Q_OBJECT
 public:
@@ -37,7 +34,6 @@ public:
 
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
-    QFrame *Frame = nullptr;
     QLineEdit *TxtCausaleScarico = nullptr;
     QLineEdit *TxtNddt = nullptr;
     QLineEdit *TxtData = nullptr;
@@ -62,8 +58,6 @@ public:
     QLineEdit *Text1 = nullptr;
     QLineEdit *TxtPesoRiscontrato = nullptr;
     QLineEdit *TxtPrezzoUnitario = nullptr;
-    QLineEdit *TxtTotImponibile = nullptr;
-    QLineEdit *TxtTotIva = nullptr;
     QLineEdit *TxtTotDoc = nullptr;
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
@@ -75,14 +69,13 @@ protected:
     // The list is the pomace DDT list window, opened in this window's place.
     void apriLista() override;
     bool listaDisponibile() const override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    // Leaving the reason shows the addressee of its registry.
+    void campoLasciato(QLineEdit *campo) override;
 
 private:
     void costruisci();

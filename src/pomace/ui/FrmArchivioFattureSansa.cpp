@@ -1,5 +1,4 @@
 #include "pomace/ui/FrmArchivioFattureSansa.h"
-#include "pomace/ui/CampiArchivioSansa.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
@@ -28,18 +27,12 @@
 
 namespace {
 const QString ModuloFattureSansa = QStringLiteral("FrmArchivioFattureSansa");
-const QString MascheraTotali = QStringLiteral("###,###,##0.00");
 
 db::Database &archivioFatture()
 {
     return ArchivioAperto::corrente().database();
 }
 
-QString campagnaAperta()
-{
-    return FUNZIONI::TestoNonNullo(
-        ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia")));
-}
 FinestraArchivio::Descrizione descrizioneFatture()
 {
     FinestraArchivio::Descrizione d;
@@ -53,7 +46,7 @@ FinestraArchivio::Descrizione descrizioneFatture()
 } // namespace
 
 FrmArchivioFattureSansa::FrmArchivioFattureSansa(QWidget *parent)
-    : FinestraArchivio(
+    : FinestraArchivioSansa(
           ArchivioSchede(QStringLiteral("FatturaScaricoSansa"), QStringLiteral("rowid")),
           descrizioneFatture(), parent)
 {
@@ -78,17 +71,9 @@ QWidget *FrmArchivioFattureSansa::Crea(QWidget *principale, const QString &)
 
 void FrmArchivioFattureSansa::costruisci()
 {
-    auto *radice = new QVBoxLayout(this);
-    radice->addWidget(LblCurrentRecord);
-    Frame = new QFrame(this);
-    Frame->setObjectName(QStringLiteral("Frame"));
-    auto *corpo = new QVBoxLayout(Frame);
-    corpo->setContentsMargins(0, 0, 0, 0);
+    auto *corpo = new QVBoxLayout;
     auto casella = [this](const char *nome, QWidget *padre) {
-        auto *t = new QLineEdit(padre);
-        t->setObjectName(QLatin1String(nome));
-        t->installEventFilter(this);
-        return t;
+        return FinestraArchivioSansa::casella(QLatin1String(nome), padre);
     };
 
     auto *testa = new QHBoxLayout;
@@ -128,57 +113,33 @@ void FrmArchivioFattureSansa::costruisci()
                                                               {"C.F. :", TXTCF},
                                                               {"P.iva :", TxtPiva}};
     // The addressee is the registry's row: shown, never edited here.
-    CampiArchivioSansa::disponiCoppie(gDest, destinatario, campiDest, txtcodice);
+    CampiArchivioSansa::disponiCoppie(gDest, campiDest, txtcodice);
     lega(txtcodice, QStringLiteral("IdSansificio"));
     testa->addWidget(destinatario, 1);
     corpo->addLayout(testa);
 
-    auto *righe = new QGroupBox(Frame);
-    auto *gRighe = new QGridLayout(righe);
-    gRighe->setVerticalSpacing(1);
-    const char *titoli[] = {"Descrizione", "Quantità (Kg)", "Prezzo ", "Aliq"};
-    for (int c = 0; c < 4; ++c)
-        gRighe->addWidget(new QLabel(QString::fromUtf8(titoli[c]), righe), 0, c);
-    for (int k = 0; k < Righe; ++k) {
-        const QString n = QString::number(k);
-        auto crea = [&](const QString &nome) {
-            auto *t = new QLineEdit(righe);
-            t->setObjectName(nome + n);
-            t->installEventFilter(this);
-            return t;
-        };
-        TxtDescrizione[k] = crea(QStringLiteral("TxtDescrizione"));
-        TxtQuantita[k] = crea(QStringLiteral("TxtQuantita"));
-        TxtPrezzoUnitario[k] = crea(QStringLiteral("TxtPrezzoUnitario"));
-        TxtAliquota[k] = crea(QStringLiteral("TxtAliquota"));
-        gRighe->addWidget(TxtDescrizione[k], k + 1, 0);
-        gRighe->addWidget(TxtQuantita[k], k + 1, 1);
-        gRighe->addWidget(TxtPrezzoUnitario[k], k + 1, 2);
-        gRighe->addWidget(TxtAliquota[k], k + 1, 3);
-        lega(TxtDescrizione[k], ArchivioFattureSansa::campo(QStringLiteral("Descrizione"), k + 1));
-        lega(TxtQuantita[k], ArchivioFattureSansa::campo(QStringLiteral("Quantita"), k + 1));
-        lega(TxtPrezzoUnitario[k], ArchivioFattureSansa::campo(QStringLiteral("PrezzoU"), k + 1));
-        lega(TxtAliquota[k], ArchivioFattureSansa::campo(QStringLiteral("IVA"), k + 1));
+    auto [righe, gRighe] =
+        gruppoRighe(QString(),
+                    {{"Descrizione", QStringLiteral("TxtDescrizione"), TxtDescrizione},
+                     {"Quantità (Kg)", QStringLiteral("TxtQuantita"), TxtQuantita},
+                     {"Prezzo ", QStringLiteral("TxtPrezzoUnitario"), TxtPrezzoUnitario},
+                     {"Aliq", QStringLiteral("TxtAliquota"), TxtAliquota}},
+                    0);
+    for (std::size_t k = 0; k < std::size_t(Righe); ++k) {
+        const int n = int(k) + 1;
+        lega(TxtDescrizione[k], ArchivioFattureSansa::campo(QStringLiteral("Descrizione"), n));
+        lega(TxtQuantita[k], ArchivioFattureSansa::campo(QStringLiteral("Quantita"), n));
+        lega(TxtPrezzoUnitario[k], ArchivioFattureSansa::campo(QStringLiteral("PrezzoU"), n));
+        lega(TxtAliquota[k], ArchivioFattureSansa::campo(QStringLiteral("IVA"), n));
         for (QLineEdit *t : {TxtQuantita[k], TxtPrezzoUnitario[k], TxtAliquota[k]})
             connect(t, &QLineEdit::textChanged, this, [this] { CalcolaTotali(); });
     }
     gRighe->setColumnStretch(0, 1);
     corpo->addWidget(righe);
 
-    auto *totali = new QHBoxLayout;
-    TxtTotImponibile = casella("TxtTotImponibile", Frame);
-    TxtTotIva = casella("TxtTotIva", Frame);
     TxtTotDocumento = casella("TxtTotDocumento", Frame);
-    const std::pair<const char *, QLineEdit *> campiTot[] = {
-        {"Tot. Imponibile :", TxtTotImponibile},
-        {"Tot. Iva :", TxtTotIva},
-        {"Tot. Fattura :", TxtTotDocumento}};
-    CampiArchivioSansa::disponiTotali(totali, Frame, campiTot);
-    corpo->addLayout(totali);
-    radice->addWidget(Frame, 1);
-    Frame->setEnabled(false);
-
-    radice->addLayout(rigaPulsanti());
+    corpo->addLayout(rigaTotali(TxtTotDocumento, QStringLiteral("Tot. Fattura :")));
+    disponi(corpo, TxtNDoc, true);
 }
 
 qint64 FrmArchivioFattureSansa::rowidCorrente() const
@@ -199,25 +160,11 @@ void FrmArchivioFattureSansa::mostraDocumento()
 
 void FrmArchivioFattureSansa::mostraDestinatario()
 {
-    for (QLineEdit *t : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
-        t->clear();
-    if (!haScheda())
-        return;
-    const qint64 codice = static_cast<qint64>(Formato::leggiNumero(txtcodice->text()).value_or(0));
-    if (codice == 0)
-        return;
-    const auto d = DDTSansa::destinatario(
-        archivioFatture(), ArchivioFattureSansa::causaleAnagrafica(TxtCausaleScarico->text()),
-        codice);
-    if (!d)
-        return;
-    TxtCognome->setText(d->ragioneS);
-    txtindirizzo->setText(d->indirizzo);
-    TxtCap->setText(d->cap);
-    TxtCitta->setText(d->citta);
-    txtprov->setText(d->prov);
-    TXTCF->setText(d->cf);
-    TxtPiva->setText(d->piva);
+    const CampiArchivioSansa::Destinatario campi{TxtCognome, txtindirizzo, TxtCap, TxtCitta,
+                                                 txtprov,    TXTCF,        TxtPiva};
+    campi.mostra(archivioFatture(),
+                 ArchivioFattureSansa::causaleAnagrafica(TxtCausaleScarico->text()),
+                 haScheda() ? txtcodice->text() : QString());
 }
 
 std::vector<ArchivioFattureSansa::Riga> FrmArchivioFattureSansa::righe(const Scheda *scheda) const
@@ -241,24 +188,11 @@ std::vector<ArchivioFattureSansa::Riga> FrmArchivioFattureSansa::righe(const Sch
 void FrmArchivioFattureSansa::CalcolaTotali()
 {
     if (!haScheda()) {
-        for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotDocumento})
-            t->clear();
+        pulisciTotali();
         return;
     }
     const auto t = ArchivioFattureSansa::totali(righe(nullptr));
-    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraTotali));
-    TxtTotIva->setText(Formato::numero(t.iva, MascheraTotali));
-    TxtTotDocumento->setText(Formato::numero(t.documento, MascheraTotali));
-}
-
-void FrmArchivioFattureSansa::abilitaModifica(bool attiva)
-{
-    Frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioFattureSansa::primoCampoModifica() const
-{
-    return TxtNDoc;
+    mostraTotali(t.imponibile, t.iva, t.documento);
 }
 
 bool FrmArchivioFattureSansa::eliminaDocumento(qint64 rowid)
@@ -281,9 +215,7 @@ void FrmArchivioFattureSansa::apriLista()
     if (haScheda())
         a.chiave = {{QStringLiteral("NFattura"), scheda().valore(QStringLiteral("NFattura"))},
                     {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
-    const int larghezze[] = {0, 945, 3915, 1844, 1785, 1695};
-    for (int c = 0; c < 6; ++c)
-        a.colonne.push_back({larghezze[c], c >= 3 ? MascheraTotali : QString(), l.piedi.value(c)});
+    colonneFatture(a, l.piedi);
     a.vaiA = [this](const QVariantMap &campi) {
         if (const auto r = ArchivioFattureSansa::perNumero(
                 archivioFatture(), campi.value(QStringLiteral("NFattura")).toLongLong(),
@@ -297,7 +229,7 @@ bool FrmArchivioFattureSansa::primaDiStampare()
 {
     const auto rifiuto = ArchivioFattureSansa::controlla(
         TxtNDoc->text(), TxtData->text(), TxtCausaleScarico->text(), txtcodice->text(),
-        righe(haScheda() ? &scheda() : nullptr), campagnaAperta());
+        righe(haScheda() ? &scheda() : nullptr), campagna());
     if (rifiuto.messaggio.isEmpty())
         return true;
     Messaggi::corrente().informazione(rifiuto.messaggio);
@@ -338,13 +270,8 @@ bool FrmArchivioFattureSansa::ControlloScheda(const Scheda &s, QString &MsgErr)
 {
     const auto rifiuto =
         ArchivioFattureSansa::controlla(TxtNDoc->text(), TxtData->text(), TxtCausaleScarico->text(),
-                                        txtcodice->text(), righe(&s), campagnaAperta());
-    if (rifiuto.messaggio.isEmpty())
-        return true;
-    MsgErr = rifiuto.messaggio;
-    if (QWidget *w = widgetDi(rifiuto.campo))
-        segnalaCampo(w);
-    return false;
+                                        txtcodice->text(), righe(&s), campagna());
+    return esitoControllo(rifiuto.messaggio, rifiuto.campo, MsgErr);
 }
 
 void FrmArchivioFattureSansa::primaDiScrivere(Scheda &s)
@@ -374,15 +301,8 @@ EsitoScheda FrmArchivioFattureSansa::scriviScheda(db::Database &db, Scheda &s,
         });
 }
 
-bool FrmArchivioFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
+void FrmArchivioFattureSansa::campoLasciato(QLineEdit *campo)
 {
-    if (evento->type() == QEvent::FocusOut &&
-        (oggetto == TxtCausaleScarico || oggetto == txtcodice))
-        Guardia::esegui(ModuloFattureSansa, QStringLiteral("txtcodice_LostFocus"),
-                        [this] { mostraDestinatario(); });
-    if (evento->type() == QEvent::FocusIn) {
-        if (auto *t = qobject_cast<QLineEdit *>(oggetto))
-            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
-    return FinestraArchivio::eventFilter(oggetto, evento);
+    if (campo == TxtCausaleScarico || campo == txtcodice)
+        mostraDestinatario();
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioFattureSansa.h"
+#include "pomace/ui/FinestraArchivioSansa.h"
 
 #include <array>
 #include <functional>
 #include <vector>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
 class FrmStampaDocumenti;
 
 // " Archivio Fatture Scarico Sansa": the stored pomace sale invoices one at a time, by date and
@@ -18,7 +15,7 @@ class FrmStampaDocumenti;
 // "&Modifica" number, date, reason, code and rows can be corrected: a correction is checked and
 // written (its number carried into the invoice series) when the window moves, searches, lists,
 // prints or closes.
-class FrmArchivioFattureSansa : public FinestraArchivio
+class FrmArchivioFattureSansa : public FinestraArchivioSansa
 {
     Q_OBJECT
 public:
@@ -38,12 +35,10 @@ public:
     // The range dialog; tests drive it.
     FrmStampaDocumenti *dialogoStampa = nullptr;
 
-    QFrame *Frame = nullptr;
     QLineEdit *TxtCausaleScarico = nullptr, *TxtNDoc = nullptr, *TxtData = nullptr,
               *txtcodice = nullptr, *TxtCognome = nullptr, *txtindirizzo = nullptr,
               *TxtCap = nullptr, *TxtCitta = nullptr, *txtprov = nullptr, *TXTCF = nullptr,
-              *TxtPiva = nullptr, *TxtTotImponibile = nullptr, *TxtTotIva = nullptr,
-              *TxtTotDocumento = nullptr;
+              *TxtPiva = nullptr, *TxtTotDocumento = nullptr;
     std::array<QLineEdit *, Righe> TxtDescrizione{}, TxtQuantita{}, TxtPrezzoUnitario{},
         TxtAliquota{};
 
@@ -53,14 +48,13 @@ protected:
     bool primaDiStampare() override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::optional<qint64> trovaAvanzata(const RicercaArchivi::Criteri &criteri) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    // Leaving the reason or the code shows the addressee.
+    void campoLasciato(QLineEdit *campo) override;
 
 private:
     void costruisci();

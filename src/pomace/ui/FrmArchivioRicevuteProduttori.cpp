@@ -1,5 +1,4 @@
 #include "pomace/ui/FrmArchivioRicevuteProduttori.h"
-#include "pomace/ui/CampiArchivioSansa.h"
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
@@ -27,7 +26,6 @@
 namespace {
 
 const QString ModuloRicevuteProduttori = QStringLiteral("FrmArchivioRicevuteProduttori");
-const QString MascheraRicevute = QStringLiteral("###,###,##0.00");
 
 db::Database &archivioRicevute()
 {
@@ -49,8 +47,9 @@ FinestraArchivio::Descrizione descrizioneRicevute()
 } // namespace
 
 FrmArchivioRicevuteProduttori::FrmArchivioRicevuteProduttori(QWidget *parent)
-    : FinestraArchivio(ArchivioSchede(QStringLiteral("RICEVUTEPRODUTTORI"), QStringLiteral("ID")),
-                       descrizioneRicevute(), parent)
+    : FinestraArchivioSansa(
+          ArchivioSchede(QStringLiteral("RICEVUTEPRODUTTORI"), QStringLiteral("ID")),
+          descrizioneRicevute(), parent)
 {
     setObjectName(ModuloRicevuteProduttori);
     setWindowTitle(QStringLiteral(" Archivio Produttori C/Ricevute"));
@@ -72,16 +71,9 @@ QWidget *FrmArchivioRicevuteProduttori::Crea(QWidget *principale, const QString 
 
 void FrmArchivioRicevuteProduttori::costruisci()
 {
-    auto *radice = new QVBoxLayout(this);
-    Frame = new QFrame(this);
-    Frame->setObjectName(QStringLiteral("Frame"));
-    auto *corpo = new QVBoxLayout(Frame);
-    corpo->setContentsMargins(0, 0, 0, 0);
+    auto *corpo = new QVBoxLayout;
     auto casella = [this](const QString &nome, QWidget *padre) {
-        auto *t = new QLineEdit(padre);
-        t->setObjectName(nome);
-        t->installEventFilter(this);
-        return t;
+        return FinestraArchivioSansa::casella(nome, padre);
     };
 
     auto *testa = new QHBoxLayout;
@@ -98,65 +90,37 @@ void FrmArchivioRicevuteProduttori::costruisci()
     legaData(TxtData, QStringLiteral("Data"));
     testa->addWidget(documento);
 
-    auto *produttore = new QGroupBox(QStringLiteral("DESTINATARIO"), Frame);
-    auto *gProd = new QGridLayout(produttore);
-    txtcodice = casella(QStringLiteral("txtcodice"), produttore);
-    TxtCognome = casella(QStringLiteral("TxtCognome"), produttore);
-    TxtNome = casella(QStringLiteral("TxtNome"), produttore);
-    txtindirizzo = casella(QStringLiteral("txtindirizzo"), produttore);
-    TxtCap = casella(QStringLiteral("TxtCap"), produttore);
-    TxtCitta = casella(QStringLiteral("TxtCitta"), produttore);
-    txtprov = casella(QStringLiteral("txtprov"), produttore);
-    TXTCF = casella(QStringLiteral("TXTCF"), produttore);
-    TxtPiva = casella(QStringLiteral("TxtPiva"), produttore);
-    const std::pair<const char *, QLineEdit *> campi[] = {
-        {"Codice :", txtcodice},       {"Cognome :", TxtCognome}, {"Nome :", TxtNome},
-        {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},         {"Città :", TxtCitta},
-        {"Prov :", txtprov},           {"C.F. :", TXTCF},         {"P.iva :", TxtPiva}};
     // The producer of a receipt is the one it paid; his data are the registry's.
-    CampiArchivioSansa::disponiCoppie(gProd, produttore, campi, nullptr);
-    lega(txtcodice, QStringLiteral("CodProduttore"));
-    testa->addWidget(produttore, 1);
+    Destinatario = new BloccoProduttore(Frame, casella, false);
+    lega(Destinatario->txtcodice, QStringLiteral("CodProduttore"));
+    testa->addWidget(Destinatario, 1);
     corpo->addLayout(testa);
 
-    auto *righe = new QGroupBox(QStringLiteral("TABELLARE"), Frame);
-    auto *gRighe = new QGridLayout(righe);
-    gRighe->setVerticalSpacing(1);
-    const char *titoli[] = {"Quantità (Kg)", "Descrizione", "Prezzo Unitario", "IVA"};
-    for (int k = 0; k < 4; ++k)
-        gRighe->addWidget(new QLabel(QString::fromUtf8(titoli[k]), righe), 0, k);
+    auto [righe, gRighe] =
+        gruppoRighe(QStringLiteral("TABELLARE"),
+                    {{"Quantità (Kg)", QStringLiteral("TxtQta"), TxtQta},
+                     {"Descrizione", QStringLiteral("TxtTipoOlio"), TxtTipoOlio},
+                     {"Prezzo Unitario", QStringLiteral("TxtPrezzoU"), TxtPrezzoU},
+                     {"IVA", QStringLiteral("TxtAliquota"), TxtAliquota}},
+                    1);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        TxtQta[size_t(i)] = casella(QStringLiteral("TxtQta") + n, righe);
-        TxtTipoOlio[size_t(i)] = casella(QStringLiteral("TxtTipoOlio") + n, righe);
-        TxtPrezzoU[size_t(i)] = casella(QStringLiteral("TxtPrezzoU") + n, righe);
-        TxtAliquota[size_t(i)] = casella(QStringLiteral("TxtAliquota") + n, righe);
-        gRighe->addWidget(TxtQta[size_t(i)], i + 1, 0);
-        gRighe->addWidget(TxtTipoOlio[size_t(i)], i + 1, 1);
-        gRighe->addWidget(TxtPrezzoU[size_t(i)], i + 1, 2);
-        gRighe->addWidget(TxtAliquota[size_t(i)], i + 1, 3);
-        lega(TxtQta[size_t(i)], QStringLiteral("Quantita") + n);
-        lega(TxtTipoOlio[size_t(i)], QStringLiteral("Descrizione") + n);
-        lega(TxtPrezzoU[size_t(i)], QStringLiteral("Prezzo") + n);
-        lega(TxtAliquota[size_t(i)], QStringLiteral("Aliquota") + n);
+        const std::size_t r = std::size_t(i);
+        lega(TxtQta[r], QStringLiteral("Quantita") + n);
+        lega(TxtTipoOlio[r], QStringLiteral("Descrizione") + n);
+        lega(TxtPrezzoU[r], QStringLiteral("Prezzo") + n);
+        lega(TxtAliquota[r], QStringLiteral("Aliquota") + n);
     }
+    // The rows keep the caret where it falls.
+    for (const auto &colonna : {TxtQta, TxtTipoOlio, TxtPrezzoU, TxtAliquota})
+        senzaSelezione(colonna);
     gRighe->setColumnStretch(1, 1);
     corpo->addWidget(righe);
 
-    auto *totali = new QHBoxLayout;
-    TxtTotImponibile = casella(QStringLiteral("TxtTotImponibile"), Frame);
-    TxtTotIva = casella(QStringLiteral("TxtTotIva"), Frame);
     TxtTotRicevuta = casella(QStringLiteral("TxtTotRicevuta"), Frame);
-    const std::pair<const char *, QLineEdit *> campiTot[] = {
-        {"Tot. Imponibile :", TxtTotImponibile},
-        {"Tot. Iva :", TxtTotIva},
-        {"Tot. Fattura :", TxtTotRicevuta}};
-    CampiArchivioSansa::disponiTotali(totali, Frame, campiTot);
-    corpo->addLayout(totali);
-    radice->addWidget(Frame, 1);
-    Frame->setEnabled(false);
-
-    radice->addLayout(rigaPulsanti());
+    senzaSelezione(std::array{TxtTotImponibile, TxtTotIva, TxtTotRicevuta});
+    corpo->addLayout(rigaTotali(TxtTotRicevuta, QStringLiteral("Tot. Fattura :")));
+    disponi(corpo, TxtData, false);
 }
 
 std::vector<qint64> FrmArchivioRicevuteProduttori::chiavi()
@@ -166,19 +130,8 @@ std::vector<qint64> FrmArchivioRicevuteProduttori::chiavi()
 
 void FrmArchivioRicevuteProduttori::mostraDocumento()
 {
-    mostraProduttore();
+    Destinatario->mostra(archivioRicevute(), haScheda());
     CalcolaTotali();
-}
-
-void FrmArchivioRicevuteProduttori::mostraProduttore()
-{
-    const CampiArchivioSansa::Produttore campi{TxtCognome, TxtNome, txtindirizzo, TxtCap,
-                                               TxtCitta,   txtprov, TXTCF,        TxtPiva};
-    // Code 0 is the mill itself: no producer is shown for it.
-    if (haScheda())
-        campi.mostra(archivioRicevute(), txtcodice->text());
-    else
-        campi.pulisci();
 }
 
 std::array<ArchivioRicevuteProduttori::Riga, 4> FrmArchivioRicevuteProduttori::righe() const
@@ -194,19 +147,7 @@ void FrmArchivioRicevuteProduttori::CalcolaTotali()
 {
     const auto t = ArchivioRicevuteProduttori::totali(
         haScheda() ? righe() : std::array<ArchivioRicevuteProduttori::Riga, 4>{});
-    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraRicevute));
-    TxtTotIva->setText(Formato::numero(t.iva, MascheraRicevute));
-    TxtTotRicevuta->setText(Formato::numero(t.totale, MascheraRicevute));
-}
-
-void FrmArchivioRicevuteProduttori::abilitaModifica(bool attiva)
-{
-    Frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioRicevuteProduttori::primoCampoModifica() const
-{
-    return TxtData;
+    mostraTotali(t.imponibile, t.iva, t.totale);
 }
 
 bool FrmArchivioRicevuteProduttori::eliminaDocumento(qint64 chiave)
@@ -242,23 +183,17 @@ bool FrmArchivioRicevuteProduttori::stampaDocumento(bool anteprima)
 {
     DocumentoStampa d = ArchivioRicevuteProduttori::documento(
         archivioRicevute(), TxtNddt->text(), Formato::leggiData(TxtData->text()),
-        static_cast<qint64>(Formato::leggiNumeroIniziale(txtcodice->text())), righe());
+        static_cast<qint64>(Formato::leggiNumeroIniziale(Destinatario->txtcodice->text())),
+        righe());
     // The archive's reprint never prints the number line.
     return stampa(d, false, anteprima);
 }
 
 bool FrmArchivioRicevuteProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
 {
-    const auto rifiuto = ArchivioRicevuteProduttori::controlla(
-        TxtNddt->text(), TxtData->text(), righe(),
-        FUNZIONI::TestoNonNullo(
-            ContestoParametri::corrente().valore(QStringLiteral("CampagnaOlearia"))));
-    if (rifiuto.messaggio.isEmpty())
-        return true;
-    MsgErr = rifiuto.messaggio;
-    if (QWidget *w = widgetDi(rifiuto.campo))
-        segnalaCampo(w);
-    return false;
+    const auto rifiuto = ArchivioRicevuteProduttori::controlla(TxtNddt->text(), TxtData->text(),
+                                                               righe(), campagna());
+    return esitoControllo(rifiuto.messaggio, rifiuto.campo, MsgErr);
 }
 
 EsitoScheda FrmArchivioRicevuteProduttori::scriviScheda(db::Database &db, Scheda &s,
@@ -270,26 +205,8 @@ EsitoScheda FrmArchivioRicevuteProduttori::scriviScheda(db::Database &db, Scheda
         db, s, opzioni, QStringLiteral("NRicevuta"),
         QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
         [&](const Scheda &letta, const auto &scrivi) {
-            const Progressivi::Correzione c{
-                Formato::giorno(letta.valore(QStringLiteral("Data"))),
-                static_cast<qint32>(letta.valore(QStringLiteral("NRicevuta")).toLongLong()),
-                Formato::giorno(s.valore(QStringLiteral("Data"))),
-                static_cast<qint32>(s.valore(QStringLiteral("NRicevuta")).toLongLong())};
-            return ArchivioRicevuteProduttori::registraCorrezione(db, c, scrivi);
+            return ArchivioRicevuteProduttori::registraCorrezione(
+                db, correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")),
+                scrivi);
         });
-}
-
-bool FrmArchivioRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::FocusIn) {
-        auto *t = qobject_cast<QLineEdit *>(oggetto);
-        const bool seleziona =
-            t && std::find(TxtQta.begin(), TxtQta.end(), t) == TxtQta.end() &&
-            std::find(TxtTipoOlio.begin(), TxtTipoOlio.end(), t) == TxtTipoOlio.end() &&
-            std::find(TxtPrezzoU.begin(), TxtPrezzoU.end(), t) == TxtPrezzoU.end() &&
-            std::find(TxtAliquota.begin(), TxtAliquota.end(), t) == TxtAliquota.end();
-        if (seleziona)
-            QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
-    return FinestraArchivio::eventFilter(oggetto, evento);
 }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "foundation/ui/FinestraArchivio.h"
 #include "pomace/ArchivioRicevuteProduttori.h"
+#include "pomace/ui/FinestraArchivioSansa.h"
 
 #include <array>
 #include <functional>
 #include <vector>
-
-class QFrame;
-class QLabel;
-class QLineEdit;
 
 // " Archivio Produttori C/Ricevute": the producers' receipts one at a time by date and number,
 // the producer from the registry (read-only), the four rows and the totals they make (shown
@@ -17,7 +13,7 @@ class QLineEdit;
 // number carried into the receipts' series) when the window moves, searches, lists, prints or
 // closes. Deleting a receipt frees its lots and releases its number. Its print leaves the
 // number line out.
-class FrmArchivioRicevuteProduttori : public FinestraArchivio
+class FrmArchivioRicevuteProduttori : public FinestraArchivioSansa
 {
     Q_OBJECT
 public:
@@ -31,11 +27,8 @@ public:
     // The print of one receipt (number flag, preview); tests replace it.
     std::function<bool(DocumentoStampa &, bool stampaNumero, bool anteprima)> stampa;
 
-    QFrame *Frame = nullptr;
-    QLineEdit *TxtNddt = nullptr, *TxtData = nullptr, *txtcodice = nullptr, *TxtCognome = nullptr,
-              *TxtNome = nullptr, *txtindirizzo = nullptr, *TxtCap = nullptr, *TxtCitta = nullptr,
-              *txtprov = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr, *TxtTotImponibile = nullptr,
-              *TxtTotIva = nullptr, *TxtTotRicevuta = nullptr;
+    QLineEdit *TxtNddt = nullptr, *TxtData = nullptr, *TxtTotRicevuta = nullptr;
+    BloccoProduttore *Destinatario = nullptr;
     std::array<QLineEdit *, 4> TxtQta{}, TxtTipoOlio{}, TxtPrezzoU{}, TxtAliquota{};
 
 protected:
@@ -43,16 +36,12 @@ protected:
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void costruisci();
-    void mostraProduttore();
     std::array<ArchivioRicevuteProduttori::Riga, 4> righe() const;
 };

@@ -56,13 +56,8 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     auto *opzioni = new QFormLayout;
     opzioni->addRow(ChkBIO);
     opzioni->addRow(QStringLiteral("Tipo Moliture da fatturare"), CmbTipoMoliture);
-    auto *prezzi = new QGridLayout;
-    prezzi->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
-    prezzi->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
-    prezzi->addWidget(TxtDescrizione, 1, 0);
-    prezzi->addWidget(TxtPrezzoSansa, 1, 1);
-    prezzi->addWidget(TxtDescrizioneMolenda, 2, 0);
-    prezzi->addWidget(TxtPrezzoMolenda, 2, 1);
+    QGridLayout *prezzi = grigliaPrezzi(
+        {{TxtDescrizione, TxtPrezzoSansa}, {TxtDescrizioneMolenda, TxtPrezzoMolenda}});
     prezzi->setColumnStretch(0, 3);
     prezzi->setColumnStretch(1, 1);
     auto *tipi = new QFormLayout;
@@ -76,17 +71,18 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     layout->addLayout(tipi);
     chiudiLayout(layout);
 
-    for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoMolenda})
-        connect(c, &QLineEdit::textEdited, this, [c](const QString &t) {
-            if (t.contains(QLatin1Char('.'))) {
-                const int pos = c->cursorPosition();
-                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-                c->setCursorPosition(pos);
-            }
-        });
-    for (QLineEdit *c :
-         {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo, TxtDescrizione, TxtPrezzoSansa})
-        c->installEventFilter(this);
+    virgolaDecimale({TxtPrezzoSansa, TxtPrezzoMolenda});
+    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo});
+    selezionaAlFuoco(
+        {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo, TxtDescrizione, TxtPrezzoSansa});
+    using AutofattureSansa::Campo;
+    campiCorsa<Campo>({{Campo::DataDal, TxtDataFrom},
+                       {Campo::DataAl, TxtDataTo},
+                       {Campo::Ultimo, TxtUltimo},
+                       {Campo::DataAutofattura, TxtDataAutoFattura},
+                       {Campo::PrezzoSansa, TxtPrezzoSansa},
+                       {Campo::PrezzoMolenda, TxtPrezzoMolenda},
+                       {Campo::Produttore, CmbProduttore}});
 
     const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
     TxtDataFrom->setText(oggi);
@@ -99,9 +95,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
         TxtDataAutoFattura->setText(preset.dataAutofattura);
         scegliProduttore(*preset.produttore);
     }
-    QTimer::singleShot(200, this, [this] {
-        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
-    });
+    proponiAllApertura([this] { Timer1_Timer(); });
 }
 
 QWidget *FrmAutofattureSansa::Crea(QWidget *principale, const QString &argomento)
@@ -142,52 +136,7 @@ AutofattureSansa::Ingressi FrmAutofattureSansa::ingressi() const
     return in;
 }
 
-void FrmAutofattureSansa::dopoCorsa()
-{
-    using AutofattureSansa::Campo;
-    QWidget *w = nullptr;
-    switch (m_campo) {
-    case Campo::DataDal:
-        w = TxtDataFrom;
-        break;
-    case Campo::DataAl:
-        w = TxtDataTo;
-        break;
-    case Campo::Ultimo:
-        w = TxtUltimo;
-        break;
-    case Campo::DataAutofattura:
-        w = TxtDataAutoFattura;
-        break;
-    case Campo::PrezzoSansa:
-        w = TxtPrezzoSansa;
-        break;
-    case Campo::PrezzoMolenda:
-        w = TxtPrezzoMolenda;
-        break;
-    case Campo::Produttore:
-        w = CmbProduttore;
-        break;
-    case Campo::Nessuno:
-        break;
-    }
-    if (w)
-        w->setFocus();
-}
-
 bool FrmAutofattureSansa::corsa()
 {
-    return corri(AutofattureSansa::esegui, ingressi(), stampa, m_campo);
-}
-
-bool FrmAutofattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::FocusIn) {
-        auto *c = qobject_cast<QLineEdit *>(oggetto);
-        if (c && (c == TxtDataFrom || c == TxtDataTo) && !FUNZIONI::DataValida(c->text()))
-            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
-        if (c)
-            QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    }
-    return FinestraCorsa::eventFilter(oggetto, evento);
+    return corri(AutofattureSansa::esegui, ingressi(), stampa);
 }

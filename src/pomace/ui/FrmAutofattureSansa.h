@@ -41,10 +41,7 @@ public:
 
 protected:
     bool corsa() override;
-    void dopoCorsa() override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    AutofattureSansa::Campo m_campo = AutofattureSansa::Campo::Nessuno;
     bool m_proposto = false;
 };

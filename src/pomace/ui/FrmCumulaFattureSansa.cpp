@@ -73,17 +73,17 @@ FrmCumulaFattureSansa::FrmCumulaFattureSansa(QWidget *parent)
     chiudiLayout(layout);
 
     Guardia::collega(ChkUsaPrezzoDDT, &QCheckBox::toggled, this, [this] { prezziAbilitati(); });
-    for (QLineEdit *c : {TxtPrezzoSansa, TxtPrezzoNocciolino})
-        connect(c, &QLineEdit::textEdited, c, [c](const QString &t) {
-            if (t.contains(QLatin1Char('.'))) {
-                const int pos = c->cursorPosition();
-                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-                c->setCursorPosition(pos);
-            }
-        });
-    for (QLineEdit *c : {TxtDataFrom, TxtDataTO, TxtDataFattura, TxtUltimo, TxtPrezzoSansa,
-                         TxtPrezzoNocciolino, TxtSansificio})
-        c->installEventFilter(this);
+    virgolaDecimale({TxtPrezzoSansa, TxtPrezzoNocciolino});
+    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTO, TxtDataFattura});
+    selezionaAlFuoco(
+        {TxtDataFrom, TxtDataTO, TxtDataFattura, TxtUltimo, TxtPrezzoSansa, TxtPrezzoNocciolino});
+    casellaCodice(TxtSansificio, [this] { return TxtSansificio_Uscita(); });
+    using FattureSansa::Campo;
+    campiCorsa<Campo>({{Campo::DataDal, TxtDataFrom},
+                       {Campo::DataAl, TxtDataTO},
+                       {Campo::DataFattura, TxtDataFattura},
+                       {Campo::Ultimo, TxtUltimo},
+                       {Campo::PrezzoSansa, TxtPrezzoSansa}});
 
     // The prices of the settings and the first number proposed.
     TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoSansaContinuo")));
@@ -141,58 +141,7 @@ bool FrmCumulaFattureSansa::TxtSansificio_Uscita()
     return true;
 }
 
-void FrmCumulaFattureSansa::dopoCorsa()
-{
-    using FattureSansa::Campo;
-    QLineEdit *w = nullptr;
-    switch (m_campo) {
-    case Campo::DataDal:
-        w = TxtDataFrom;
-        break;
-    case Campo::DataAl:
-        w = TxtDataTO;
-        break;
-    case Campo::DataFattura:
-        w = TxtDataFattura;
-        break;
-    case Campo::Ultimo:
-        w = TxtUltimo;
-        break;
-    case Campo::PrezzoSansa:
-        w = TxtPrezzoSansa;
-        break;
-    case Campo::Nessuno:
-        break;
-    }
-    if (w && w->isEnabled())
-        w->setFocus();
-}
-
 bool FrmCumulaFattureSansa::corsa()
 {
-    return corri(FattureSansa::esegui, ingressi(), stampa, m_campo);
-}
-
-bool FrmCumulaFattureSansa::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    auto *c = qobject_cast<QLineEdit *>(oggetto);
-    if (c && evento->type() == QEvent::FocusIn) {
-        if ((c == TxtDataFrom || c == TxtDataTO || c == TxtDataFattura) &&
-            !Formato::leggiData(c->text()).isValid())
-            c->setText(Formato::data(GLOBALI::stato().DataLavoro));
-        if (c == TxtSansificio)
-            QTimer::singleShot(0, c, [c] {
-                c->setSelection(0, int(c->text().section(QLatin1Char(' '), 0, 0).size()));
-            });
-        else
-            QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    }
-    if (c == TxtSansificio && evento->type() == QEvent::FocusOut) {
-        bool resta = false;
-        Guardia::esegui(objectName(), QStringLiteral("TxtSansificio_LostFocus"),
-                        [&] { resta = !TxtSansificio_Uscita(); });
-        if (resta)
-            QTimer::singleShot(0, c, [c] { c->setFocus(); });
-    }
-    return FinestraCorsa::eventFilter(oggetto, evento);
+    return corri(FattureSansa::esegui, ingressi(), stampa);
 }

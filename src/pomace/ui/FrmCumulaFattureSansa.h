@@ -38,12 +38,8 @@ public:
 
 protected:
     bool corsa() override;
-    void dopoCorsa() override;
     void sblocca() override { prezziAbilitati(); }
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void prezziAbilitati();
-
-    FattureSansa::Campo m_campo = FattureSansa::Campo::Nessuno;
 };

@@ -50,13 +50,8 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     campi->addRow(QStringLiteral("Al produttore    :"), txtAlProduttore);
     txtDalProduttore->setMinimumWidth(Misure::larghezzaTesto(
         txtDalProduttore, QStringLiteral("0 Ultimo produttore WWWWWWWWWWWW")));
-    auto *prezzi = new QGridLayout;
-    prezzi->addWidget(new QLabel(QStringLiteral("Descirizione"), this), 0, 0);
-    prezzi->addWidget(new QLabel(QStringLiteral("Prezzo (Kg)"), this), 0, 1);
-    prezzi->addWidget(TxtDescrizioneSansa, 1, 0);
-    prezzi->addWidget(TxtPrezzoSansa, 1, 1);
-    prezzi->addWidget(TxtDescrizioneMolenda, 2, 0);
-    prezzi->addWidget(TxtPrezzoMolenda, 2, 1);
+    QGridLayout *prezzi = grigliaPrezzi(
+        {{TxtDescrizioneSansa, TxtPrezzoSansa}, {TxtDescrizioneMolenda, TxtPrezzoMolenda}});
     prezzi->setColumnStretch(0, 3);
     prezzi->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(this);
@@ -65,10 +60,18 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     layout->addWidget(ChkStampaNumeroRicevuta);
     chiudiLayout(layout);
 
-    for (QLineEdit *c :
-         {TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo, txtDalProduttore, txtAlProduttore,
-          TxtDescrizioneSansa, TxtPrezzoSansa, TxtDescrizioneMolenda, TxtPrezzoMolenda})
-        c->installEventFilter(this);
+    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo});
+    selezionaAlFuoco({TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo, TxtDescrizioneSansa,
+                      TxtPrezzoSansa, TxtDescrizioneMolenda, TxtPrezzoMolenda});
+    casellaCodice(txtDalProduttore, [this] { return validaProduttore(txtDalProduttore, true); });
+    casellaCodice(txtAlProduttore, [this] { return validaProduttore(txtAlProduttore, false); });
+    using RicevuteProduttori::Campo;
+    campiCorsa<Campo>({{Campo::DataDal, TxtDataFrom},
+                       {Campo::DataAl, TxtDataTo},
+                       {Campo::Data, Txtdata},
+                       {Campo::Ultimo, TxtUltimo},
+                       {Campo::DalProduttore, txtDalProduttore},
+                       {Campo::Prezzi, TxtPrezzoSansa}});
 
     const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
     TxtDataFrom->setText(oggi);
@@ -86,9 +89,7 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
         txtDalProduttore->setText(codice);
         txtAlProduttore->setText(codice);
     }
-    QTimer::singleShot(200, this, [this] {
-        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
-    });
+    proponiAllApertura([this] { Timer1_Timer(); });
 }
 
 QWidget *FrmRicevuteProduttori::Crea(QWidget *principale, const QString &argomento)
@@ -110,14 +111,11 @@ void FrmRicevuteProduttori::Timer1_Timer()
 
 bool FrmRicevuteProduttori::validaProduttore(QLineEdit *campo, bool primo)
 {
-    const RicevuteFiscali::CampoProduttore c = RicevuteFiscali::ValidaProduttore(
-        ArchivioAperto::corrente().database(), campo->text(), primo);
-    if (!c.trovato) {
-        Messaggi::corrente().avviso(QStringLiteral("Codice produttore inesistente!"));
-        return false;
-    }
-    campo->setText(c.testo);
-    return true;
+    const auto testo = RicevuteFiscali::TestoProduttore(ArchivioAperto::corrente().database(),
+                                                        campo->text(), primo, Messaggi::corrente());
+    if (testo)
+        campo->setText(*testo);
+    return testo.has_value();
 }
 
 RicevuteProduttori::Ingressi FrmRicevuteProduttori::ingressi() const
@@ -139,57 +137,5 @@ RicevuteProduttori::Ingressi FrmRicevuteProduttori::ingressi() const
 
 bool FrmRicevuteProduttori::corsa()
 {
-    return corri(RicevuteProduttori::esegui, ingressi(), stampa, m_campo);
-}
-
-void FrmRicevuteProduttori::dopoCorsa()
-{
-    using RicevuteProduttori::Campo;
-    switch (m_campo) {
-    case Campo::DataDal:
-        TxtDataFrom->setFocus();
-        break;
-    case Campo::DataAl:
-        TxtDataTo->setFocus();
-        break;
-    case Campo::Data:
-        Txtdata->setFocus();
-        break;
-    case Campo::Ultimo:
-        TxtUltimo->setFocus();
-        break;
-    case Campo::DalProduttore:
-        txtDalProduttore->setFocus();
-        break;
-    case Campo::Prezzi:
-        TxtPrezzoSansa->setFocus();
-        break;
-    case Campo::Nessuno:
-        break;
-    }
-}
-
-bool FrmRicevuteProduttori::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    auto *campo = qobject_cast<QLineEdit *>(oggetto);
-    if (campo && evento->type() == QEvent::FocusIn) {
-        if ((campo == TxtDataFrom || campo == TxtDataTo) && !FUNZIONI::DataValida(campo->text()))
-            campo->setText(Formato::data(GLOBALI::stato().DataLavoro));
-        if (campo == txtDalProduttore || campo == txtAlProduttore) {
-            const int fine = int(campo->text().indexOf(QLatin1Char(' ')));
-            QTimer::singleShot(0, campo, [campo, fine] {
-                campo->setSelection(0, fine < 0 ? int(campo->text().size()) : fine);
-            });
-        } else {
-            QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
-        }
-    } else if (campo && evento->type() == QEvent::FocusOut &&
-               (campo == txtDalProduttore || campo == txtAlProduttore) && !inCorso()) {
-        Guardia::esegui(objectName(), campo->objectName() + QStringLiteral("_LostFocus"),
-                        [this, campo] {
-                            if (!validaProduttore(campo, campo == txtDalProduttore))
-                                QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
-                        });
-    }
-    return FinestraCorsa::eventFilter(oggetto, evento);
+    return corri(RicevuteProduttori::esegui, ingressi(), stampa);
 }

@@ -35,11 +35,8 @@ public:
 
 protected:
     bool corsa() override;
-    void dopoCorsa() override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     bool validaProduttore(QLineEdit *campo, bool primo);
-    RicevuteProduttori::Campo m_campo = RicevuteProduttori::Campo::Nessuno;
     bool m_avviato = false;
 };

@@ -194,7 +194,7 @@ void FrmAutofattureAcquistoOlio::svuota()
     CalcolaFooters();
 }
 
-void FrmAutofattureAcquistoOlio::scegliProduttore()
+void FrmAutofattureAcquistoOlio::prendiProduttoreDallElenco()
 {
     const QVariant codice = elenco->chiaveCorrente();
     if (codice.isNull() || elenco->righe() == 0)
@@ -322,7 +322,7 @@ void FrmAutofattureAcquistoOlio::dopoCorsa()
 void FrmAutofattureAcquistoOlio::keyPressEvent(QKeyEvent *e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && TxtCodice->hasFocus())
-        scegliProduttore();
+        prendiProduttoreDallElenco();
     FinestraCorsa::keyPressEvent(e);
 }
 
@@ -337,7 +337,7 @@ bool FrmAutofattureAcquistoOlio::eventFilter(QObject *oggetto, QEvent *evento)
         svuota();
         QTimer::singleShot(0, c, &QLineEdit::selectAll);
     } else if (c == TxtCodice && evento->type() == QEvent::FocusOut) {
-        scegliProduttore();
+        prendiProduttoreDallElenco();
         elenco->setVisible(false);
     } else if ((c == TxtDataFrom || c == TxtDataTo) && evento->type() == QEvent::FocusIn) {
         if (!FUNZIONI::DataValida(c->text()))

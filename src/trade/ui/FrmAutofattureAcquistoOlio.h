@@ -55,7 +55,8 @@ protected:
 
 private:
     void svuota();
-    void scegliProduttore();
+    // The producer of the search list's current row into the code box.
+    void prendiProduttoreDallElenco();
     void confermabile(bool si);
 
     std::vector<AcquistoOlioFatturazione::Riga> m_righe;
