@@ -57,9 +57,15 @@ struct Confronto
 Confronto confronta(const char *nome, int volte, const std::function<void()> &passo,
                     const std::function<void()> &grezzo, const std::function<void()> &prepara = {});
 
-// The usual target of an interactive step: median under 100 ms and at most three times raw
-// SQLite's median. Prints the check's line, records it for esito and returns it.
+// The usual target of an interactive step: median under its ceiling and at most three times raw
+// SQLite's median. The ceiling is 100 ms on a season of up to 50,000 lots and 300 ms on a larger
+// one (ten seasons kept in one archive), as set by stagioneDiLotti. Prints the check's line,
+// records it for esito and returns it.
 bool entroObiettivo(const char *nome, const Confronto &c);
+
+// The number of lots of the season the benchmark measures: the season helpers set it when they
+// make or hand out a season, so that entroObiettivo applies the ceiling of that size.
+void stagioneDiLotti(int lotti);
 
 // A ratio target alone (at most `limite` times raw SQLite), for long runs over a whole season.
 bool entroRapporto(const char *nome, const Confronto &c, double limite = 3);

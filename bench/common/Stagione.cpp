@@ -1,5 +1,6 @@
 #include "Stagione.h"
 
+#include "Confronto.h"
 #include "GeneratoreStagione.h"
 
 #include "foundation/db/Database.h"
@@ -588,6 +589,7 @@ RiepilogoStagione riempiStagione(db::Database &db, const OpzioniStagione &opzion
 RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
                                const OpzioniStagione &opzioni)
 {
+    stagioneDiLotti(opzioni.lotti);
     if (!QFileInfo::exists(base))
         Archivi::CreaArchivioBase(base);
     Archivi::NuovoArchivioCampagna(base, percorso);
@@ -638,6 +640,7 @@ QString stagioneInCartella(const QString &cartella, const char *nome,
                            const OpzioniStagione &opzioni,
                            const std::function<void(db::Database &)> &completa)
 {
+    stagioneDiLotti(opzioni.lotti);
     QDir().mkpath(cartella);
     const QString radice = radiceStagione(nome, opzioni);
     const QString percorso = stagioneTenuta(cartella, nome, opzioni);

@@ -29,10 +29,9 @@ void resaGrezza(sqlite3 *h, const char *dal, const char *al)
 {
     std::array<double, 12> resa{};
     {
-        bench::QueryGrezza q(h, "SELECT substr(\"Data Molitura\", 6, 2) AS m, SUM(\"Kg Olio\"), "
-                                "SUM(\"Kg Olive\") FROM Movimenti WHERE (Stato = 'MOLITO' OR "
-                                "Stato = 'SCARICATO') AND \"Data Molitura\" >= ? AND "
-                                "\"Data Molitura\" < ? GROUP BY m");
+        bench::QueryGrezza q(h, "SELECT substr(Giorno, 6, 2) AS m, TOTAL(OlioMolito), "
+                                "TOTAL(Molite) FROM GiacenzeLottiGiorni WHERE Giorno >= ? AND "
+                                "Giorno < ? GROUP BY m");
         sqlite3_bind_text(q.handle(), 1, dal, -1, SQLITE_STATIC);
         sqlite3_bind_text(q.handle(), 2, al, -1, SQLITE_STATIC);
         while (q.next()) {

@@ -548,16 +548,17 @@ int main(int argc, char **argv)
             "Ricevute produttori della stagione (preparazione)", Volte,
             [&] { quanteRicevute = RicevuteProduttori::prepara(*db, ricevute, parametri).size(); },
             [&] {
-                grezzo.corri("SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, "
-                             "p.ProvProduzione, p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, "
-                             "m.\"Sansa Ritirata\", m.Pagamento FROM Produttori p JOIN Movimenti "
-                             "m ON m.ClienteID = p.Codice WHERE COALESCE(p.Occasionale, 0) <> 0 "
-                             "AND p.Codice <> 0 AND m.Stato IN ('MOLITO', 'SCARICATO') AND "
-                             "m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND "
-                             "(m.\"FATTURACESSIONESANSA\" = 'NO' AND "
-                             "COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) ORDER BY p.Codice, "
-                             "m.NMovimento",
-                             {QString::fromLatin1(dalGiorno), QString::fromLatin1(alGiorno)});
+                grezzo.corri(
+                    "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, "
+                    "p.ProvProduzione, p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, "
+                    "m.\"Sansa Ritirata\", m.Pagamento FROM Produttori p CROSS JOIN Movimenti "
+                    "m ON m.ClienteID = p.Codice WHERE COALESCE(p.Occasionale, 0) <> 0 "
+                    "AND p.Codice <> 0 AND m.Stato IN ('MOLITO', 'SCARICATO') AND "
+                    "m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND "
+                    "(m.\"FATTURACESSIONESANSA\" = 'NO' AND "
+                    "COALESCE(m.\"IDRICEVUTAPRODUTTORE\", 0) = 0) ORDER BY p.Codice, "
+                    "m.NMovimento",
+                    {QString::fromLatin1(dalGiorno), QString::fromLatin1(alGiorno)});
             });
         std::printf("   (%zu ricevute)\n", quanteRicevute);
         bench::entroObiettivo("Ricevute produttori della stagione (preparazione)", corsaRicevute);

@@ -300,7 +300,9 @@ int main(int argc, char **argv)
             [&] {
                 leggiTutto(h, "SELECT MagazzinoGasolio FROM Parametri LIMIT 1");
                 leggiTutto(h, "SELECT TOTAL(Quantita) FROM CaricoGasolio");
-                leggiTutto(h, "SELECT Sum(ConsumoGasolio) FROM Movimenti");
+                leggiTutto(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                              "'GiacenzeLotti'");
+                leggiTutto(h, "SELECT TOTAL(ConsumoGasolio) FROM GiacenzeLotti");
             });
         bench::entroObiettivo("Cifre del gasolio", gasolio);
     } catch (const std::exception &e) {

@@ -192,8 +192,13 @@ int VerificaStampante(const QString &)
 
 double TotaleGasolio(db::Database &db)
 {
-    return ValoreNumerico(
-        db.scalar(QStringLiteral("SELECT Sum(ConsumoGasolio) AS TotGasolio FROM Movimenti")));
+    const bool figure =
+        db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                 "'GiacenzeLotti'"))
+            .isValid();
+    return ValoreNumerico(db.scalar(
+        figure ? QStringLiteral("SELECT TOTAL(ConsumoGasolio) FROM GiacenzeLotti")
+               : QStringLiteral("SELECT Sum(ConsumoGasolio) AS TotGasolio FROM Movimenti")));
 }
 
 QString ModelloLike(const QString &testo, Corrispondenza corrispondenza, bool asteriscoJolly)

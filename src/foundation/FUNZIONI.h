@@ -62,7 +62,9 @@ QString NomeUtente();
 // Hook called before a printer becomes the current one; no effect, returns 0.
 int VerificaStampante(const QString &stampante);
 // The season's total diesel consumption: the sum of Movimenti.ConsumoGasolio on `db` (0 when
-// no lot has one). Works on the connection it is given and repoints nothing.
+// no lot has one), read from the lots' running figures by oil type where the archive keeps them
+// (a handful of rows instead of every lot of the season). Works on the connection it is given
+// and repoints nothing.
 double TotaleGasolio(db::Database &db);
 
 // --- Dates and text ---

@@ -33,17 +33,19 @@ std::array<double, 12> RicalcolaResaMedia(db::Database &db, const QString &campa
     const int secondo = campagnaOlearia.right(4).toInt(&ok2);
     if (ok1 && ok2) {
         // May of the first year to April of the second: every month once, so one grouped
-        // query over the whole span covers the twelve.
+        // query over the whole span covers the twelve. The milled lots' oil and olives come
+        // from the lots' running figures by day of milling (a day's key is the first ten
+        // characters of the date, so the bounds select the same lots as the dates would).
         const QDate dal(annoDelMese(5, primo, secondo), 5, 1);
         const QDate al(annoDelMese(4, primo, secondo), 5, 1);
         std::array<double, 12> olio{};
         std::array<double, 12> olive{};
         if (dal.isValid() && al.isValid()) {
             auto st = db.query(
-                QStringLiteral("SELECT substr(\"Data Molitura\", 6, 2) AS m, SUM(\"Kg Olio\"), "
-                               "SUM(\"Kg Olive\") FROM Movimenti WHERE (Stato = ? OR Stato = ?) "
-                               "AND \"Data Molitura\" >= ? AND \"Data Molitura\" < ? GROUP BY m"),
-                {QStringLiteral("MOLITO"), QStringLiteral("SCARICATO"), dal, al});
+                QStringLiteral("SELECT substr(Giorno, 6, 2) AS m, TOTAL(OlioMolito), "
+                               "TOTAL(Molite) FROM GiacenzeLottiGiorni WHERE Giorno >= ? AND "
+                               "Giorno < ? GROUP BY m"),
+                {dal, al});
             while (st.next()) {
                 const int m = st.value(0).toString().toInt();
                 if (m < 1 || m > 12)

@@ -88,12 +88,16 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
 {
     const qint64 dal = RicevuteFiscali::CodiceCampo(in.dalProduttore);
     const qint64 al = RicevuteFiscali::CodiceCampo(in.alProduttore);
+    // The occasional producers first, then each one's lots through the producer's index: the
+    // rows read are those producers' lots, whatever the period. Left to itself the engine would
+    // read every lot milled in the period (the whole season for a season's run) and look its
+    // producer up, since it cannot know how few producers are occasional.
     QString sql = QStringLiteral(
         "SELECT p.Codice, p.Cognome, p.Nome, p.Indirizzo, p.Cap, p.Citta, p.ProvProduzione, "
         "p.CF, p.PIVA, m.NMovimento, m.Sansa, m.Molenda, m.\"Sansa Ritirata\", m.Pagamento FROM "
-        "Produttori p JOIN Movimenti m ON m.ClienteID = p.Codice WHERE COALESCE(p.Occasionale, "
-        "0) <> 0 AND p.Codice <> 0 AND m.Stato IN ('MOLITO', 'SCARICATO') AND m.\"Data "
-        "Molitura\" >= ? AND m.\"Data Molitura\" < ? AND ");
+        "Produttori p CROSS JOIN Movimenti m ON m.ClienteID = p.Codice WHERE "
+        "COALESCE(p.Occasionale, 0) <> 0 AND p.Codice <> 0 AND m.Stato IN ('MOLITO', "
+        "'SCARICATO') AND m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ? AND ");
     sql += CessioneSansa::condizioneDaPagare(QStringLiteral("m"));
     QVariantList par{Formato::leggiData(in.dal), Formato::leggiData(in.al).addDays(1)};
     if (dal != 0) {

@@ -36,15 +36,15 @@ const char *const PerTipo =
     " TOTAL(CASE WHEN Stato IN ('MOLITO', 'SCARICATO') THEN CAST(\"Kg Olive\" AS INTEGER) END),"
     " TOTAL(CAST(\"Kg Olio\" AS INTEGER)), TOTAL(CAST(Sansa AS INTEGER)),"
     " TOTAL(CAST(CPROPRIO AS INTEGER)), TOTAL(CAST(CDEPOSITO AS INTEGER)),"
-    " TOTAL(CAST(OlioVenduto AS INTEGER)), TOTAL(CAST(OlioRitirato AS INTEGER))"
-    " FROM Movimenti GROUP BY TipoOlio, TipoOlive";
+    " TOTAL(CAST(OlioVenduto AS INTEGER)), TOTAL(CAST(OlioRitirato AS INTEGER)),"
+    " TOTAL(ConsumoGasolio) FROM Movimenti GROUP BY TipoOlio, TipoOlive";
 const char *const PerTipoTenute =
     "SELECT quote(TipoOlio) || '/' || quote(TipoOlive), Lotti, Custodia, CustodiaTutti,"
     " CustodiaBollette, CustodiaAcquistata, CustodiaRitirata, Proprio, ProprioOlive,"
     " ProprioOliveAcquistate, OlioAcquistato, Molenda, CustodiaCarico, CustodiaScarico,"
     " AcqueReflue, Plus, Olive, OliveMolite, Olio, Sansa, InteriOlive, InteriOliveMolite,"
-    " InteriOlio, InteriSansa, InteriProprio, InteriCustodia, InteriVenduto, InteriRitirato"
-    " FROM GiacenzeLotti WHERE Lotti <> 0";
+    " InteriOlio, InteriSansa, InteriProprio, InteriCustodia, InteriVenduto, InteriRitirato,"
+    " ConsumoGasolio FROM GiacenzeLotti WHERE Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
     " SELECT substr(\"Data Molitura\", 1, 7) AS mese, QuantitaBollettaCDeposito AS carico,"
@@ -235,12 +235,14 @@ void stagione(db::Database &d, int lotti)
                  forse(r, kg(r, 1500)), forse(r, kg(r, 300)), lotto});
             d.execute(
                 QStringLiteral("UPDATE Movimenti SET IDPostura = ?, IDPosturaMolenda = ?, "
-                               "Pagamento = ?, ModelloF = ?, Consumo = ? WHERE NMovimento = ?"),
+                               "Pagamento = ?, ModelloF = ?, Consumo = ?, ConsumoGasolio = ? "
+                               "WHERE NMovimento = ?"),
                 {forse(r, 1 + r.bounded(5)), forse(r, 1 + r.bounded(5)),
                  r.bounded(2) ? QStringLiteral("NATURA") : QStringLiteral("CONTANTI"),
                  forse(r, r.bounded(2) ? QStringLiteral("STAMPATO") : QStringLiteral("COMPILATO")),
                  // Now and then a third decimal.
-                 forse(r, r.bounded(4) ? kg(r, 60) : r.bounded(60000) / 1000.0), lotto});
+                 forse(r, r.bounded(4) ? kg(r, 60) : r.bounded(60000) / 1000.0),
+                 forse(r, kg(r, 30)), lotto});
             break;
         case 5:
         case 6:

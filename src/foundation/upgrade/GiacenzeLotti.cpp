@@ -53,6 +53,8 @@ const Colonna Colonne[] = {
     {"InteriCustodia", "CAST(r.CDEPOSITO AS INTEGER)"},
     {"InteriVenduto", "CAST(r.OlioVenduto AS INTEGER)"},
     {"InteriRitirato", "CAST(r.OlioRitirato AS INTEGER)"},
+    // The diesel the lines burned, which the fuel stock takes away from the loads.
+    {"ConsumoGasolio", "r.ConsumoGasolio"},
 };
 
 // clang-format off
@@ -90,6 +92,8 @@ const Colonna ColonneMolitura[] = {
     // hundredths, the declarations filled in and printed, and the lots with a value not of that
     // form (these months are read lot by lot).
     {"LottiMoliti", "CASE WHEN " MOLITO " THEN 1 END"},
+    // The monthly yield: the oil of the milled lots, beside their olives ("Molite").
+    {"OlioMolito", "CASE WHEN " MOLITO " THEN r.\"Kg Olio\" END"},
     {"OliveIntere", "CASE WHEN " MOLITO " THEN " INTERI("r.\"Kg Olive\"") " END"},
     {"OlioIntero", "CASE WHEN " MOLITO " THEN " INTERI("r.\"Kg Olio\"") " END"},
     {"SansaIntera", "CASE WHEN " MOLITO " THEN " INTERI("r.Sansa") " END"},
@@ -140,7 +144,8 @@ const char *const Campi[] = {"NMovimento",
                              "IDPostura",
                              "IDPosturaScarico",
                              "IDPosturaMolenda",
-                             "Pagamento"};
+                             "Pagamento",
+                             "ConsumoGasolio"};
 
 // The tanks' sums that the lots give, one source per tank field: the tank that received the oil
 // (own olives, bought olives, custody oil), the tank custody oil is drawn from (what the receipt
