@@ -141,9 +141,10 @@ int main(int argc, char **argv)
                                                            p.fatture.size());
             },
             [&] {
-                // The month's lots alone, then the producers they name, as the step reads them:
-                // every column of every row, the lots' fields the run's choices use (intake
-                // notes as references, no split by province or supplier).
+                // The month's lots alone, put in producer and lot order, then the producers they
+                // name from the lowest code to the highest, as the step reads them: every column
+                // of every row, the lots' fields the run's choices use (intake notes as
+                // references, no split by province or supplier).
                 LettureFattura::CampiFacoltativi campi;
                 campi.prov = campi.fornitore = campi.dataMolitura = campi.ddt = false;
                 const QByteArray periodo =
@@ -155,27 +156,39 @@ int main(int argc, char **argv)
                      " AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
                      " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
                      " AND UPPER(COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO')"
-                     " AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND COALESCE(m.\"PSF\", 0) = 0"
+                     " AND IFNULL(m.\"IDRicevutaFiscale\", 0) = 0"
                      " AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p"
-                     " WHERE IFNULL(p.\"RicevutaFiscale\", 0) <> 0 OR IFNULL(p.\"Occasionale\", 0)"
-                     " <> 0) AND m.\"NMovimento\" NOT IN (SELECT r.\"NMovimento\" FROM"
-                     " \"Movimenti\" r WHERE" +
-                     QByteArray(periodo).replace(" m.", " r.") +
-                     " AND IFNULL(r.\"IDRicevutaFiscale\", 0) <> 0)"
-                     " ORDER BY +m.\"ClienteID\", m.\"NMovimento\"")
+                     " WHERE (IFNULL(p.\"RicevutaFiscale\", 0) <> 0 OR IFNULL(p.\"Occasionale\", 0)"
+                     " <> 0)) AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND COALESCE(m.\"PSF\", 0) "
+                     "= 0")
                         .constData());
-                while (q.next())
+                std::vector<std::vector<QVariant>> righe;
+                while (q.next()) {
+                    std::vector<QVariant> riga(std::size_t(q.columnCount()));
                     for (int i = 0; i < q.columnCount(); ++i)
-                        q.value(i);
-                bench::QueryGrezza pr(
-                    db->handle(),
-                    (LettureFattura::selezioneProduttori().toUtf8() +
-                     " WHERE p.\"Codice\" IN (SELECT m.\"ClienteID\" FROM \"Movimenti\" m WHERE" +
-                     periodo + ") ORDER BY p.\"Codice\", p.rowid")
-                        .constData());
-                while (pr.next())
-                    for (int i = 0; i < pr.columnCount(); ++i)
-                        pr.value(i);
+                        riga[std::size_t(i)] = q.value(i);
+                    righe.push_back(std::move(riga));
+                }
+                std::vector<std::size_t> ordine(righe.size());
+                for (std::size_t i = 0; i < ordine.size(); ++i)
+                    ordine[i] = i;
+                auto chiave = [&righe](std::size_t i) {
+                    return std::make_pair(righe[i][1].toLongLong(), righe[i][0].toLongLong());
+                };
+                std::sort(ordine.begin(), ordine.end(),
+                          [&](std::size_t a, std::size_t b) { return chiave(a) < chiave(b); });
+                if (!ordine.empty()) {
+                    bench::QueryGrezza pr(db->handle(),
+                                          (LettureFattura::selezioneProduttori().toUtf8() +
+                                           " WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER "
+                                           "BY p.\"Codice\", p.rowid")
+                                              .constData());
+                    pr.bind(1, chiave(ordine.front()).first);
+                    pr.bind(2, chiave(ordine.back()).first);
+                    while (pr.next())
+                        for (int i = 0; i < pr.columnCount(); ++i)
+                            pr.value(i);
+                }
                 bench::QueryGrezza fr(db->handle(), "SELECT * FROM \"InfoFrantoio\" LIMIT 1");
                 if (fr.next())
                     for (int i = 0; i < fr.columnCount(); ++i)

@@ -52,28 +52,40 @@ const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
 }
 
 // The registry rows read in code order, then in the order they were entered: the first of each
-// code is kept, so that two rows with one code never count a lot twice.
+// code is kept, so that two rows with one code never count a lot twice. With `codici` (sorted),
+// only the rows of those codes are kept.
 template<typename T, typename Leggi>
-std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
+std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi,
+                                            const std::vector<qint64> *codici = nullptr)
 {
     std::vector<std::pair<qint64, T>> v;
+    std::size_t k = 0;
     while (st.next()) {
         const qint64 codice = st.value(0).toLongLong();
-        if (v.empty() || v.back().first != codice)
-            v.emplace_back(codice, leggi(st));
+        if (!v.empty() && v.back().first == codice)
+            continue;
+        if (codici) {
+            while (k < codici->size() && (*codici)[k] < codice)
+                ++k;
+            if (k == codici->size())
+                break;
+            if ((*codici)[k] != codice)
+                continue;
+        }
+        v.emplace_back(codice, leggi(st));
     }
     return v;
 }
 
-// Reads the period's producers and suppliers, then its lots, handing `produttore` the lots of
-// each producer in turn (producers in code order): one producer's lots are held at a time.
+// Reads the period's lots, then the producers and suppliers they name, handing `produttore` the
+// lots of each producer in turn (producers in code order, each one's lots in lot-number order).
 template<typename PerProduttore>
 void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 PerProduttore produttore)
 {
-    // The period (and the producer) alone selects the producers and suppliers the lots name.
-    // Every column read here is in IX_Movimenti_FatturazioneMolitura, which starts with the
-    // milling date: the month's lots are read from the index alone, never from the lots' rows.
+    // The period (and the producer) alone selects the suppliers the lots name.
+    // Every column read here is in IX_Movimenti_FatturazioneMese, which starts with the milling
+    // date: the month's lots are read from the index alone, never from the lots' rows.
     QString periodo = QStringLiteral(" m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?");
     QVariantList params{r.dal, r.al.addDays(1)};
     if (r.produttore) {
@@ -90,6 +102,9 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     campi.dataMolitura = false;
     campi.bolla = r.scelta.riferimenti == 1;
     campi.ddt = r.scelta.riferimenti == 0;
+    // One lot, one fee: a lot a fiscal receipt charged, and every lot of a producer paid by
+    // receipt, are the receipts' to charge. The lot's own receipt field is in the index; the
+    // producers paid by receipt are read once, apart from the lots.
     QString sql =
         QStringLiteral("SELECT ") + LettureFattura::campiLotto(campi) +
         (r.perFornitore
@@ -99,18 +114,11 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         QStringLiteral(" AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
                        " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
                        " AND ") +
-        CompensoMolitura::senzaFattura(QStringLiteral("m"));
-    // One lot, one fee: the lots a fiscal receipt charged, and every lot of a producer paid by
-    // receipt, are the receipts' to charge. Both lists are read once, apart from the lots, so
-    // that the lots still come from the invoicing index alone (the receipted lots of the period
-    // from the receipts' index).
-    sql += QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p "
-                          "WHERE ") +
-           CompensoMolitura::aRicevuta(QStringLiteral("p")) +
-           QStringLiteral(") AND m.\"NMovimento\" NOT IN (SELECT r.\"NMovimento\" FROM "
-                          "\"Movimenti\" r WHERE r.\"Data Molitura\" >= ? AND "
-                          "r.\"Data Molitura\" < ? AND NOT ") +
-           CompensoMolitura::senzaRicevuta(QStringLiteral("r")) + QStringLiteral(")");
+        CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
+        CompensoMolitura::senzaRicevuta(QStringLiteral("m")) +
+        QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p "
+                       "WHERE ") +
+        CompensoMolitura::aRicevuta(QStringLiteral("p")) + QStringLiteral(")");
     switch (r.scelta.tipoMoliture) {
     case 1:
         sql += QStringLiteral(" AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
@@ -125,16 +133,43 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                               "COALESCE(m.\"PSF\", 0) = 0");
         break;
     }
-    // "+" keeps the producer index from serving the order: the period's lots are found through
-    // the milling-date index and sorted, instead of walking every lot of the season by producer.
-    sql += QStringLiteral(" ORDER BY +m.\"ClienteID\", m.\"NMovimento\"");
+    // The lots come in milling-date order, as the index holds them, and are put in producer and
+    // lot-number order here: a sort of the month's lots by the engine, wide as they are, would
+    // spill to a temporary file.
+    constexpr int colonnaFornitore = 18;
+    LottiProduttore mese;
+    {
+        db::Statement st = db.query(sql, params);
+        while (st.next()) {
+            mese.lotti.push_back(LettureFattura::lotto(st));
+            const QVariant f = st.value(colonnaFornitore);
+            mese.fornitori.push_back(f.isNull() ? std::nullopt : std::optional(f.toLongLong()));
+        }
+    }
+    std::vector<std::size_t> ordine(mese.lotti.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    std::sort(ordine.begin(), ordine.end(), [&mese](std::size_t a, std::size_t b) {
+        const Lotto &x = mese.lotti[a];
+        const Lotto &y = mese.lotti[b];
+        return std::tie(x.clienteId, x.nMovimento) < std::tie(y.clienteId, y.nMovimento);
+    });
+    if (ordine.empty())
+        return;
+
+    // The producers the lots name, walked in code order over the codes from the lowest to the
+    // highest of them: one pass through the registry by its code index, with no list of the
+    // period's lots built to look them up.
+    std::vector<qint64> codici;
+    for (std::size_t i : ordine)
+        if (codici.empty() || codici.back() != mese.lotti[i].clienteId)
+            codici.push_back(mese.lotti[i].clienteId);
     anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
         db.query(LettureFattura::selezioneProduttori() +
-                     QStringLiteral(" WHERE p.\"Codice\" IN (SELECT m.\"ClienteID\" FROM "
-                                    "\"Movimenti\" m WHERE") +
-                     periodo + QStringLiteral(") ORDER BY p.\"Codice\", p.rowid"),
-                 params),
-        [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); });
+                     QStringLiteral(" WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER BY "
+                                    "p.\"Codice\", p.rowid"),
+                 {codici.front(), codici.back()}),
+        [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); }, &codici);
     // The supplier is named only by the lines of a run split by supplier.
     if (r.perFornitore)
         anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(
@@ -148,26 +183,17 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 return FatturaMolitura::Fornitore{FUNZIONI::TestoNonNullo(st.value(1)),
                                                   FUNZIONI::TestoNonNullo(st.value(2))};
             });
-    constexpr int colonnaFornitore = 18;
     LottiProduttore corrente;
-    qint64 codice = 0;
-    QVariantList parametriLotti = params;
-    parametriLotti << r.dal << r.al.addDays(1);
-    db::Statement st = db.query(sql, parametriLotti);
-    while (st.next()) {
-        Lotto l = LettureFattura::lotto(st);
-        if (!corrente.lotti.empty() && l.clienteId != codice) {
-            produttore(codice, corrente);
-            corrente.lotti.clear();
-            corrente.fornitori.clear();
+    for (std::size_t k = 0; k < ordine.size();) {
+        const qint64 codice = mese.lotti[ordine[k]].clienteId;
+        corrente.lotti.clear();
+        corrente.fornitori.clear();
+        for (; k < ordine.size() && mese.lotti[ordine[k]].clienteId == codice; ++k) {
+            corrente.lotti.push_back(std::move(mese.lotti[ordine[k]]));
+            corrente.fornitori.push_back(mese.fornitori[ordine[k]]);
         }
-        codice = l.clienteId;
-        corrente.lotti.push_back(std::move(l));
-        const QVariant f = st.value(colonnaFornitore);
-        corrente.fornitori.push_back(f.isNull() ? std::nullopt : std::optional(f.toLongLong()));
-    }
-    if (!corrente.lotti.empty())
         produttore(codice, corrente);
+    }
 }
 
 } // namespace

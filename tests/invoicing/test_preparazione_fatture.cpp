@@ -6,6 +6,7 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,6 +263,89 @@ TEST(PreparazioneFatture, LottiInOrdineDiProduttoreENumeroQualunqueLaData)
     EXPECT_EQ(p.fatture[1].produttore.codice, 9);
     EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{31, 33, 35}));
     EXPECT_EQ(p.fatture[1].fattura.numero, 2);
+}
+
+// The lots a month's run charges, lot by lot: each one's fiscal receipt is read from the lot
+// itself, and the run's producers come from the lots it chose, in code order.
+TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
+{
+    ArchivioFatture a;
+    a.produttore(10, QStringLiteral("ROSSI"));
+    a.produttore(12, QStringLiteral("NERI"));
+    a.produttore(20, QStringLiteral("VERDI"));
+    a.produttore(40, QStringLiteral("BIANCHI"));
+    a.produttore(50, QStringLiteral("GIALLI"));
+    // Paid by fiscal receipt: every lot of theirs is the receipts' to charge.
+    a.db().execute("UPDATE \"Produttori\" SET \"RicevutaFiscale\" = 1 WHERE \"Codice\" = 20");
+    a.db().execute("UPDATE \"Produttori\" SET \"Occasionale\" = 1 WHERE \"Codice\" = 40");
+    const struct
+    {
+        qint64 n, cliente;
+        QDate molitura;
+        QVariant ricevuta;
+        const char *fatturata;
+        bool scelto;
+    } lotti[] = {
+        {1, 10, QDate(2016, 11, 3), QVariant(), "NO", true},
+        // On a receipt since voided: the receipt's lots were freed.
+        {2, 10, QDate(2016, 11, 4), 0, "NO", true},
+        {3, 10, QDate(2016, 11, 5), 5, "NO", false},
+        // The next month, charged by no document.
+        {4, 10, QDate(2016, 12, 1), QVariant(), "NO", false},
+        {5, 20, QDate(2016, 11, 6), QVariant(), "NO", false},
+        {6, 10, QDate(2016, 11, 7), QVariant(), "si", false},
+        {7, 30, QDate(2016, 11, 8), QVariant(), "", true},
+        {8, 10, QDate(2016, 11, 30), QVariant(), "0", true},
+        {9, 40, QDate(2016, 11, 9), QVariant(), "NO", false},
+        {10, 50, QDate(2016, 11, 2), 7, "NO", false},
+        {11, 50, QDate(2016, 11, 1), QVariant(), "NO", true},
+        // The previous month, on a receipt.
+        {12, 12, QDate(2016, 10, 31), 8, "NO", false},
+    };
+    for (const auto &l : lotti) {
+        a.lotto(l.n, l.cliente, l.molitura, QStringLiteral("DENARO"), 100);
+        a.db().execute("UPDATE \"Movimenti\" SET \"IDRicevutaFiscale\" = ?, "
+                       "\"FATTURAMOLITURA\" = ? WHERE \"NMovimento\" = ?",
+                       {l.ricevuta, QString::fromLatin1(l.fatturata), l.n});
+    }
+    FM::Richiesta r;
+    r.dal = QDate(2016, 11, 1);
+    r.al = QDate(2016, 11, 30);
+    r.dataFattura = QDate(2016, 11, 30);
+    r.primoNumero = 1;
+    r.prezzi = FM::impostazioni(a.parametri());
+    r.prezzi.prezzoOliveA = 0.12;
+    const FM::Preparazione p = FM::prepara(a.db(), r);
+    std::vector<qint64> scelti;
+    for (const FM::FatturaPronta &f : p.fatture)
+        scelti.insert(scelti.end(), f.lotti.begin(), f.lotti.end());
+    for (const auto &[codice, suoi] : p.senzaFattura)
+        scelti.insert(scelti.end(), suoi.begin(), suoi.end());
+    std::vector<qint64> attesi;
+    for (const auto &l : lotti)
+        if (l.scelto)
+            attesi.push_back(l.n);
+    std::sort(scelti.begin(), scelti.end());
+    EXPECT_EQ(scelti, attesi);
+    ASSERT_EQ(p.fatture.size(), 2u);
+    EXPECT_EQ(p.fatture[0].produttore.codice, 10);
+    EXPECT_EQ(p.fatture[0].produttore.cognome, QStringLiteral("ROSSI"));
+    EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{1, 2, 8}));
+    EXPECT_EQ(p.fatture[1].produttore.codice, 50);
+    EXPECT_EQ(p.fatture[1].produttore.cognome, QStringLiteral("GIALLI"));
+    EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{11}));
+    // Producer 30 is not in the registry: its lot is told as left without invoice.
+    ASSERT_EQ(p.senzaFattura.size(), 1u);
+    EXPECT_EQ(p.senzaFattura[0].first, 30);
+    EXPECT_EQ(p.senzaFattura[0].second, (std::vector<qint64>{7}));
+
+    // One producer's run reads that producer alone.
+    r.produttore = 50;
+    const FM::Preparazione uno = FM::prepara(a.db(), r);
+    ASSERT_EQ(uno.fatture.size(), 1u);
+    EXPECT_EQ(uno.fatture[0].produttore.cognome, QStringLiteral("GIALLI"));
+    EXPECT_EQ(uno.fatture[0].lotti, (std::vector<qint64>{11}));
+    EXPECT_TRUE(uno.senzaFattura.empty());
 }
 
 // The producers of a list read together are those each look-up by code reads: the row entered

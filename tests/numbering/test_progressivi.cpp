@@ -240,6 +240,49 @@ TEST(Progressivi, NumerazioneSeparataPerTipo)
     EXPECT_EQ(Progressivi::ProgressivoRicevuta(a.db()), 9);
 }
 
+// A kind stored in another case, or not stored at all, counts where it counted before the kinds
+// were read through an index: the highest number, a number looked for and the latest document
+// of each series find such rows.
+TEST(Progressivi, TipoInAltreMaiuscoleOMancanteContaComePrima)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *tabella;
+        Famiglia famiglia;
+        const char *tipo; // as stored; empty: no kind
+        qint32 numero;
+    };
+    const Caso casi[] = {
+        {"varie_minuscolo", "DocVarie", Famiglia::Fattura, "fattura", 30},
+        {"varie_misto", "DocVarie", Famiglia::Fattura, "Fattura", 31},
+        {"olio_maiuscolo", "FattureVenditaOlio", Famiglia::Fattura, "FATTURA", 32},
+        {"olio_senza_tipo", "FattureVenditaOlio", Famiglia::Fattura, "", 33},
+        {"varie_ddt_minuscolo", "DocVarie", Famiglia::DDT, "ddt", 34},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ArchivioNumerazione a;
+        a.parametri(QStringLiteral("2016/2017"), false, false);
+        const QString tabella = QString::fromLatin1(c.tabella);
+        // Another kind of the same table, with a higher number, never counts.
+        a.documento(tabella, 90, d2016, QStringLiteral("Corrispettivo"));
+        a.documento(tabella, 5, d2016.addDays(-3), QStringLiteral("Fattura"));
+        a.documento(tabella, c.numero, d2016, QString::fromLatin1(c.tipo));
+        const Progressivi::TabellaSerie &t = Progressivi::tabellaFamiglia(c.famiglia, tabella);
+        EXPECT_EQ(Progressivi::proponi(a.db(), c.famiglia, t), c.numero + 1);
+        const Progressivi::Serie serie = Progressivi::serieTabella(t);
+        const auto chi = Progressivi::documentoConNumero(a.db(), serie, d2016, c.numero);
+        ASSERT_TRUE(chi.has_value());
+        EXPECT_EQ(chi->data, d2016);
+        EXPECT_FALSE(Progressivi::documentoConNumero(a.db(), serie, d2016, 90).has_value());
+        const auto ultimo = Progressivi::ultimoDocumento(a.db(), serie, d2016);
+        ASSERT_TRUE(ultimo.has_value());
+        EXPECT_EQ(ultimo->numero, c.numero);
+        EXPECT_EQ(Progressivi::dataUltimoDocumento(a.db(), serie, d2016), d2016);
+    }
+}
+
 // A season that gives no numbering year is said where numbering reads it, before any
 // statement runs, and nothing is stored.
 TEST(Progressivi, CampagnaSenzaAnnoDiNumerazione)

@@ -98,7 +98,10 @@ TEST(Aggiornamento, IlModelloHaGliIndiciDiRicerca)
             QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {indice.nome});
         while (righe.next())
             campi << righe.value(0).toString().toLower();
+        // A key made of the kind field is an expression, which has no field name.
         QStringList dichiarati;
+        if (!indice.campoTipo.isEmpty())
+            dichiarati << QString();
         for (const QString &c : indice.campi)
             dichiarati << c.toLower();
         EXPECT_EQ(campi, dichiarati);

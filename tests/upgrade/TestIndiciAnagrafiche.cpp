@@ -66,6 +66,36 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
         d->scalar(QStringLiteral("SELECT NDOC FROM DocVarie WHERE CodMittente = 'p7'")).toInt(), 1);
 }
 
+// An archive made when the milling invoices' index did not yet carry the fiscal receipt: the
+// opening drops that index and makes its replacement, once, and leaves the rows as they were.
+TEST(IndiciAnagrafiche, LIndiceSostituitoLasciaIlPostoAlNuovo)
+{
+    ArchivioProva prova;
+    {
+        auto d = db::Database::open(prova.archivioCampagna());
+        d->execute(QStringLiteral("DROP INDEX \"IX_Movimenti_FatturazioneMese\""));
+        d->execute(QStringLiteral("CREATE INDEX \"IX_Movimenti_FatturazioneMolitura\" ON "
+                                  "\"Movimenti\" (\"Data Molitura\", \"Stato\", \"ClienteID\")"));
+        d->execute(
+            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Molitura\", "
+                           "IDRicevutaFiscale) VALUES (1, 7, '2016-11-03', 4)"));
+    }
+    const auto r = AggiornaFrantoio(prova.archivioCampagna());
+    ASSERT_EQ(r.esito, Esito::GiaAggiornato) << r.messaggio.toStdString();
+    EXPECT_TRUE(r.completato);
+    auto d = db::Database::open(prova.archivioCampagna());
+    const QStringList indici = indiciDi(*d);
+    EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemolitura")));
+    EXPECT_TRUE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemese")));
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
+                                       "NMovimento = 1"))
+                  .toInt(),
+              4);
+    d.reset();
+    // Nothing left to do at the next opening.
+    EXPECT_FALSE(AggiornaFrantoio(prova.archivioCampagna()).completato);
+}
+
 // A statement as the registries run it, with the values they bind, and what its plan must show.
 struct Lettura
 {
@@ -187,6 +217,34 @@ const Lettura Letture[] = {
      "SELECT 1 FROM Movimenti WHERE IDTerreno = ? LIMIT 1",
      {4},
      {QStringLiteral("IX_Movimenti_IDTerreno")}},
+    // Numbering's reads of one kind of document in a table of several kinds, as the numbering
+    // writes them (the kind without regard to case, a missing one as empty): the highest
+    // number, the latest date and a number looked for since the year's start.
+    {"NumeroPiuAltoFattureVarie",
+     "SELECT MAX(\"NDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN "
+     "(?) AND \"DataDoc\" >= ?",
+     {QStringLiteral("FATTURA"), QStringLiteral("2025-01-01")},
+     {QStringLiteral("IX_DocVarie_TipoData")}},
+    {"UltimaDataFattureVarie",
+     "SELECT MAX(\"DataDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
+     "IN (?) AND \"DataDoc\" >= ?",
+     {QStringLiteral("FATTURA"), QStringLiteral("2025-01-01")},
+     {QStringLiteral("IX_DocVarie_TipoData")}},
+    {"NumeroCercatoFattureVarie",
+     "SELECT \"DataDoc\" FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN "
+     "(?) AND \"DataDoc\" >= ? AND \"NDoc\" = ? LIMIT 1",
+     {QStringLiteral("FATTURA"), QStringLiteral("2025-01-01"), 12},
+     {QStringLiteral("IX_DocVarie_TipoNumero")}},
+    {"NumeroPiuAltoFattureOlio",
+     "SELECT MAX(\"NFattura\") FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') "
+     "COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?",
+     {QStringLiteral("Fattura"), QString(), QStringLiteral("2025-01-01")},
+     {QStringLiteral("IX_FattureVenditaOlio_TipoNumero")}},
+    {"NumeroCercatoFattureOlio",
+     "SELECT \"Data\" FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') COLLATE "
+     "NOCASE IN (?, ?) AND \"Data\" >= ? AND \"NFattura\" = ? LIMIT 1",
+     {QStringLiteral("Fattura"), QString(), QStringLiteral("2025-01-01"), 12},
+     {QStringLiteral("IX_FattureVenditaOlio_TipoNumero")}},
 };
 
 class IndiceUsato : public ::testing::TestWithParam<Lettura>

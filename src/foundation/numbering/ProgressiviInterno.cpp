@@ -145,6 +145,9 @@ QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString 
             segnaposto << QStringLiteral("?");
             params << valore;
         }
+        // The kind as the archive's kind indexes lead with it (a missing kind as empty, no
+        // case): written this same way, the condition is served by them instead of reading the
+        // table through.
         condizioni << QStringLiteral("COALESCE(%1, '') COLLATE NOCASE IN (%2)")
                           .arg(tipo, segnaposto.join(QStringLiteral(", ")));
     }

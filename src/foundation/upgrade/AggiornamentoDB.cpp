@@ -122,7 +122,8 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
     if (versione >= versioneObiettivo) {
         if (versioneObiettivo == Archivi::VersioneCorrente)
             return CompletaVersioneCorrente(d, SchemaArchivi::TabelleCampagna443(),
-                                            SchemaArchivi::Indici443(), avanzamento);
+                                            SchemaArchivi::Indici443(), avanzamento,
+                                            SchemaArchivi::IndiciDismessi443());
         r.esito = Esito::GiaAggiornato;
         return r;
     }
@@ -174,7 +175,8 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
         if (versioneObiettivo == Archivi::VersioneCorrente)
             passo(Archivi::VersioneCorrente, [&] {
                 r.note = CompletamentoSchema::Completa(f, SchemaArchivi::TabelleCampagna443(),
-                                                       SchemaArchivi::Indici443());
+                                                       SchemaArchivi::Indici443(),
+                                                       SchemaArchivi::IndiciDismessi443());
                 if (GiacenzeLotti::DaCompletare(d))
                     GiacenzeLotti::Completa(d);
             });
@@ -213,13 +215,13 @@ Risultato AggiornaFrantoio(db::Database &d, const Avanzamento &avanzamento, int 
 Risultato CompletaVersioneCorrente(db::Database &d,
                                    const std::vector<SchemaArchivi::DefTabella> &tabelle,
                                    const std::vector<SchemaArchivi::DefIndice> &indici,
-                                   const Avanzamento &avanzamento)
+                                   const Avanzamento &avanzamento, const QStringList &dismessi)
 {
     const int versione = Archivi::VersioneCorrente;
     Risultato r{Esito::GiaAggiornato, versione, versione, {}};
     try {
         // The usual case: a read of the schema, and nothing written.
-        if (!CompletamentoSchema::DaCompletare(d, tabelle, indici) &&
+        if (!CompletamentoSchema::DaCompletare(d, tabelle, indici, dismessi) &&
             !GiacenzeLotti::DaCompletare(d))
             return r;
         d.begin(db::Database::TransactionMode::Exclusive);
@@ -232,7 +234,7 @@ Risultato CompletaVersioneCorrente(db::Database &d,
     bool occupato = false;
     try {
         FunctionDB f(d, avanzamento);
-        r.note = CompletamentoSchema::Completa(f, tabelle, indici);
+        r.note = CompletamentoSchema::Completa(f, tabelle, indici, dismessi);
         f.ApplicaCampiAggiunti();
         // The lots' running figures, made and filled once where missing (an archive upgraded
         // from before them, or whose lots' table was made again).

@@ -65,14 +65,16 @@ Risultato AggiornaFrantoio(const QString &percorso, const Avanzamento &avanzamen
                            int versioneObiettivo = Archivi::VersioneCorrente, int attesaMs = 2000);
 
 // Adds to an archive that records the current version the tables, fields and indexes of
-// `tabelle` and `indici` it lacks, in one exclusive transaction, without writing the version,
-// removing or retyping anything, or touching a row. An archive that lacks nothing is only read
+// `tabelle` and `indici` it lacks, and drops the retired indexes of `dismessi` it holds, in one
+// exclusive transaction, without writing the version, removing or retyping anything else, or
+// touching a row. An archive that lacks nothing is only read
 // (its file stays as it was). GiaAggiornato (`completato` when something was added, `note` for
 // unique indexes made plain), Occupato or Fallito (rolled back whole).
 Risultato CompletaVersioneCorrente(db::Database &db,
                                    const std::vector<SchemaArchivi::DefTabella> &tabelle,
                                    const std::vector<SchemaArchivi::DefIndice> &indici,
-                                   const Avanzamento &avanzamento = {});
+                                   const Avanzamento &avanzamento = {},
+                                   const QStringList &dismessi = {});
 
 // The message shown for an archive above the current version, with the error icon and the
 // program's title "Torchivar".

@@ -72,7 +72,10 @@ QString notaIndiceSemplice(const DefIndice &indice)
 // database take the name for something else.
 void richiediCampi(FunctionDB &f, const DefIndice &indice)
 {
-    for (const QString &campo : indice.campi) {
+    QStringList campi = indice.campi;
+    if (!indice.campoTipo.isEmpty())
+        campi.prepend(indice.campoTipo);
+    for (const QString &campo : campi) {
         f.DB_TABELLA = indice.tabella;
         f.DB_CAMPO = campo;
         if (!f.EsisteCampo())
@@ -86,7 +89,7 @@ void richiediCampi(FunctionDB &f, const DefIndice &indice)
 } // namespace
 
 bool DaCompletare(db::Database &d, const std::vector<DefTabella> &tabelle,
-                  const std::vector<DefIndice> &indici)
+                  const std::vector<DefIndice> &indici, const QStringList &dismessi)
 {
     const auto campi = campiEsistenti(d);
     for (const DefTabella &tabella : tabelle) {
@@ -106,11 +109,14 @@ bool DaCompletare(db::Database &d, const std::vector<DefTabella> &tabelle,
             !haDoppioni(d, db::Schema::actualTableName(d, indice.tabella), indice.campi))
             return true;
     }
+    for (const QString &nome : dismessi)
+        if (esistenti.contains(nome.toLower()))
+            return true;
     return false;
 }
 
 QStringList Completa(FunctionDB &f, const std::vector<DefTabella> &tabelle,
-                     const std::vector<DefIndice> &indici)
+                     const std::vector<DefIndice> &indici, const QStringList &dismessi)
 {
     for (const DefTabella &tabella : tabelle) {
         f.DB_TABELLA = tabella.nome;
@@ -129,11 +135,23 @@ QStringList Completa(FunctionDB &f, const std::vector<DefTabella> &tabelle,
     QStringList note;
     db::Database &d = f.database();
     const auto esistenti = indiciEsistenti(d);
+    // A retired index goes before its replacement is made: the archive never keeps both.
+    for (const QString &nome : dismessi)
+        if (esistenti.contains(nome.toLower()))
+            d.execute(QStringLiteral("DROP INDEX %1").arg(q(nome)));
     for (const DefIndice &indice : indici) {
         richiediCampi(f, indice);
         const QString tabella = db::Schema::actualTableName(d, indice.tabella);
         const auto trovato = esistenti.find(indice.nome.toLower());
         if (trovato == esistenti.end()) {
+            if (!indice.campoTipo.isEmpty()) {
+                QStringList chiavi{SchemaArchivi::chiaveTipo(q(indice.campoTipo))};
+                for (const QString &c : indice.campi)
+                    chiavi << q(c);
+                d.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                              .arg(q(indice.nome), q(tabella), chiavi.join(QStringLiteral(", "))));
+                continue;
+            }
             if (!indice.unico) {
                 db::Schema::createIndex(d, indice.nome, tabella, indice.campi);
                 continue;

@@ -19,12 +19,14 @@ const std::vector<DefIndice> &Indici443()
         // The oil withdrawn on a day.
         {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
         // The milling invoices of a period: the lots of its days with every field the batch
-        // selects and reads, so that it reads them from the index alone.
-        {"IX_Movimenti_FatturazioneMolitura",
+        // selects and reads (the fiscal receipt that charged a lot among them), so that it reads
+        // them from the index alone.
+        {"IX_Movimenti_FatturazioneMese",
          "Movimenti",
-         {"Data Molitura", "Stato", "Pagamento", "FATTURAMOLITURA", "MolituraFreddo", "PSF",
-          "ClienteID", "TipoOlive", "Kg Olive", "Kg Olio", "Molenda", "Sansa", "Sansa Ritirata",
-          "Prov", "CodVenditoreOlive", "NBC", "Data Entrata", "NDDTSCARICO", "Data Scarico"}},
+         {"Data Molitura",     "Stato",   "Pagamento",    "FATTURAMOLITURA", "IDRicevutaFiscale",
+          "MolituraFreddo",    "PSF",     "ClienteID",    "TipoOlive",       "Kg Olive",
+          "Kg Olio",           "Molenda", "Sansa",        "Sansa Ritirata",  "Prov",
+          "CodVenditoreOlive", "NBC",     "Data Entrata", "NDDTSCARICO",     "Data Scarico"}},
         // A number of the definitive register is stored once; its dates are checked on storing.
         {"IX_ArchivioRegistroCTerzi_Prog", "ArchivioRegistroCTerzi", {"Prog"}, true},
         {"IX_ArchivioRegistroCTerzi_datalavorazione",
@@ -293,6 +295,21 @@ const std::vector<DefIndice> &Indici443()
         // the kind beside them, the latest date of one kind is read backwards from the index
         // alone when a number is taken.
         {"IX_DocVarie_DataDoc", "DocVarie", {"DataDoc", "NDoc", "TipoDoc"}},
+        // Numbering's reads of one kind of a table holding several: the highest number and a
+        // number looked for, and the latest date, each by an index led by the kind as it is
+        // compared (no case, a missing kind as empty), never by reading the table through.
+        {"IX_DocVarie_TipoNumero", "DocVarie", {"NDoc", "DataDoc"}, false, "TipoDoc"},
+        {"IX_DocVarie_TipoData", "DocVarie", {"DataDoc", "NDoc"}, false, "TipoDoc"},
+        {"IX_FattureVenditaOlio_TipoNumero",
+         "FattureVenditaOlio",
+         {"NFattura", "Data"},
+         false,
+         "TipoDoc"},
+        {"IX_FattureVenditaOlio_TipoData",
+         "FattureVenditaOlio",
+         {"Data", "NFattura"},
+         false,
+         "TipoDoc"},
         // The season totals of the register for third parties, every archived day but one:
         // each field it sums beside the day, so that they come from the index alone.
         {"IX_ArchivioRegistroCTerzi_Totali",
@@ -309,6 +326,15 @@ const std::vector<DefIndice> &Indici443()
          {"CausaleScarico", "Data", "NBolletta", "QuantitaAccertata", "Quantita"}},
     };
     return indici;
+}
+
+const QStringList &IndiciDismessi443()
+{
+    static const QStringList nomi = {
+        // The milling invoices' index before it carried the fiscal receipt.
+        QStringLiteral("IX_Movimenti_FatturazioneMolitura"),
+    };
+    return nomi;
 }
 
 const std::vector<DefIndice> &IndiciArchivioBase()

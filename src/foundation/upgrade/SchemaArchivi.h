@@ -25,7 +25,18 @@ struct DefIndice
     // No two rows may hold the same values in `campi` (rows with an empty one aside). Where the
     // rows of an archive already break it, the index is made plain and the user is told.
     bool unico = false;
+    // A kind field that leads the index ahead of `campi`, compared as document numbering
+    // compares kinds: `COALESCE(field, '') COLLATE NOCASE` (see chiaveTipo).
+    QString campoTipo = {};
 };
+
+// The key a kind field leads an index with: a missing kind reads as empty, and kinds match
+// whatever their case. Numbering selects a kind by this same expression, so that such an index
+// serves it.
+inline QString chiaveTipo(const QString &campoQuotato)
+{
+    return QStringLiteral("COALESCE(%1, '') COLLATE NOCASE").arg(campoQuotato);
+}
 
 const std::vector<DefTabella> &TabelleArchivioBase();
 const std::vector<DefTabella> &TabelleCampagnaBase();
@@ -34,6 +45,10 @@ const std::vector<DefTabella> &TabelleCampagna443();
 // are searched and joined by. Every archive at the current version gets those it lacks when
 // it is opened.
 const std::vector<DefIndice> &Indici443();
+// Indexes that earlier versions made and the current one replaced by a wider one under another
+// name: an archive that still has one loses it when it is opened, so that its rows are not
+// kept up to date twice.
+const QStringList &IndiciDismessi443();
 // Indexes of the base archive's own tables: a terminal number has one alias at most.
 const std::vector<DefIndice> &IndiciArchivioBase();
 
