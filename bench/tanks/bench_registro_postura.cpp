@@ -1,9 +1,13 @@
-// The movement ledger of the fullest tank of a synthetic season, beside raw SQLite doing the
-// same reads (the eleven sources with their lookups) and the same writes (the rows into the
-// ledger's TEMP work table in one transaction).
+// The opening of the movement ledger of the fullest tank of a synthetic season (what the clerk
+// sees: the header, the totals and the first block of rows the grid shows), beside raw SQLite
+// running the same statements (the tank, the rows left out, each pass's sums by stored date,
+// then the passes of the first day) and doing the same work with what they return (days and
+// their stored dates gathered, the rows of the day put in order with their notes, lot codes
+// and balances). Then a block in the middle of the ledger, as the grid scrolls.
 //
 // Usage: bench_registro_postura [lots] [folder] (50,000 lots by default; the season is made
-// once per folder and scale, as for bench_tanks).
+// once per folder and scale, as for bench_tanks). Each step has its ceiling at any size: 100 ms
+// up to 50,000 lots, 300 ms above; and at most three times raw SQLite.
 #include "Confronto.h"
 #include "StagionePosture.h"
 
@@ -13,10 +17,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -37,121 +44,83 @@ public:
     int mostrati = 0;
 };
 
-// The sources as the ledger reads them, tank bound as the one parameter: the rowid of the source
-// row last and no ORDER BY, the rows put in rowid order afterwards.
-QByteArray lotti(const char *quantita, const char *condizione, const char *campo)
+// The raw side of an opening: the program's own statements, each read to its end with its
+// values converted; the sums gathered by day with each day's stored dates as a JSON array; the
+// first day's passes read, each put in rowid order, and a note, a lot code and a balance made
+// for each of its rows, `quante` of them kept.
+void aperturaGrezza(bench::StatementiGrezzi &st, qint64 postura,
+                    const std::vector<QByteArray> &apertura,
+                    const std::vector<std::pair<QByteArray, QVariantList>> &pagina, int quante)
 {
-    return QByteArray("SELECT m.NMovimento, m.\"Data Molitura\", ") + quantita +
-           ", p.Codice, p.Cognome, p.Nome, m.rowid FROM Movimenti m LEFT JOIN Produttori p ON "
-           "p.Codice = m.ClienteID WHERE " +
-           condizione + " AND m." + campo + " = ?";
-}
-const QByteArray Fonti[] = {
-    "SELECT d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, d.Quantita, "
-    "d.TIPODOC, d.NDoc, d.rowid FROM DocAcquisto d LEFT JOIN Movimenti m ON m.NMovimento = "
-    "COALESCE(d.IDMovimento, 0) LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE WHERE "
-    "d.IDPostura = ?",
-    "SELECT r.ID, r.Data, r.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, r.Quantita, "
-    "r.NRicevuta, r.rowid FROM RicevuteAcquistoOlio r LEFT JOIN Movimenti m ON m.NMovimento = "
-    "COALESCE(r.IDMovimento, 0) LEFT JOIN Produttori p ON p.Codice = r.IDPRODUTTORE WHERE "
-    "r.IDPostura = ?",
-    "SELECT t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, f.Cognome, f.Nome, t.rowid "
-    "FROM DocAcquistoOlioTerzi_Tab t LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc LEFT "
-    "JOIN Fornitori f ON f.Codice = d.IDClienteEsterno WHERE t.IDPostura = ?",
-    lotti("m.\"Kg Olio\"", "m.OliveAcquistate = 0 AND m.ClienteID = 0", "IDPostura"),
-    lotti("m.\"Kg Olio\"", "m.OliveAcquistate <> 0 AND m.ClienteID = 0", "IDPostura"),
-    lotti("m.QuantitaBollettaCDeposito", "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0",
-          "IDPostura"),
-    lotti("m.QuantitaBollettaCDeposito - m.CDeposito",
-          "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0",
-          "IDPosturaScarico"),
-    lotti("m.Molenda", "m.Pagamento = 'NATURA'", "IDPosturaMolenda"),
-    "SELECT t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid FROM TrasferimentoOlio t LEFT "
-    "JOIN Posture s ON s.ID = t.IDPosturaS WHERE t.Causale <> 'Perdite o cali di olio' AND "
-    "t.IDPosturaC = ?",
-    "SELECT t.ID, t.Data, t.Ora, t.Quantita, t.rowid FROM TrasferimentoOlio t WHERE t.Causale "
-    "<> 'Cambio Categoria' AND t.IDPosturaS = ?",
-    "SELECT d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, d.NDDT, d.rowid FROM \"DDT Vendita Olio\" "
-    "d WHERE d.IDPosturaDest = ?",
-    "SELECT t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, k.RagioneS, t.rowid FROM "
-    "DDTVenditaOlioPosture t LEFT JOIN \"DDT Vendita Olio\" d ON d.ID = t.IDDDT LEFT JOIN "
-    "\"Clienti Esterni\" k ON k.Codice = COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
-    "WHERE t.IDPostura = ?",
-    "SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, k.RagioneS, t.rowid FROM "
-    "FattureVenditaOlio_Tab t LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura LEFT JOIN "
-    "\"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno WHERE t.IDPostura = ?",
-};
-
-// The raw side: every source read to the end with its values and put in rowid order, all the
-// rows sorted by date, then the fifteen fields of each written into the ledger's own work table
-// (emptied first) in one transaction.
-void registroGrezzo(sqlite3 *h, qint64 postura)
-{
-    struct Riga
+    QVariantList letti;
+    if (!apertura.empty()) {
+        auto &q = st.prepara("SELECT Descrizione, EsistenzaI FROM Posture WHERE ID = ?", {postura});
+        while (q.next())
+            letti << q.value(0) << q.value(1);
+    }
+    struct Somma
     {
-        QString data;
-        QVariantList valori;
+        qint64 righe = 0;
+        qint64 kg = 0;
+        QStringList valori;
     };
-    std::vector<Riga> righe;
-    for (const QByteArray &sql : Fonti) {
-        std::vector<std::pair<qint64, Riga>> lette;
-        bench::QueryGrezza q(h, sql.constData());
-        q.bind(1, postura);
-        const int ultima = q.columnCount() - 1;
+    std::map<QString, Somma> giorni;
+    for (const QByteArray &sql : apertura) {
+        auto &q = st.prepara(sql.constData(), {postura});
+        const int colonne = q.columnCount();
         while (q.next()) {
-            Riga r;
+            if (colonne != 4) { // a message of a row left out, the producers' check
+                for (int i = 0; i < colonne; ++i)
+                    letti << q.value(i);
+                continue;
+            }
+            const QVariant data = q.value(0);
+            const QString giorno = data.toString().left(10);
+            Somma &s = giorni[giorno];
+            s.righe += q.value(1).toLongLong();
+            s.kg += q.value(2).toLongLong();
+            // The rows rounded here: what the engine made of each and the value itself.
+            const QString elenco = q.value(3).toString();
+            for (QStringView voce : QStringView(elenco).split(QChar(30))) {
+                const qsizetype separa = voce.indexOf(QChar(31));
+                if (separa > 0)
+                    s.kg += qRound64(voce.mid(separa + 1).toDouble()) -
+                            qint64(voce.mid(1, separa - 1).toDouble());
+            }
+            s.valori << data.toString();
+        }
+    }
+    for (auto &[giorno, s] : giorni) {
+        s.valori.removeDuplicates();
+        letti << QJsonDocument(QJsonArray::fromStringList(s.valori)).toJson(QJsonDocument::Compact);
+    }
+    std::vector<std::pair<qint64, QVariantList>> righe;
+    for (const auto &[sql, parametri] : pagina) {
+        auto &q = st.prepara(sql.constData(), parametri);
+        const int ultima = q.columnCount() - 1;
+        std::vector<std::pair<qint64, QVariantList>> lette;
+        while (q.next()) {
+            QVariantList r;
             for (int i = 0; i < ultima; ++i)
-                r.valori << q.value(i);
-            r.data = r.valori.value(1).toString().left(10);
+                r << q.value(i);
             lette.emplace_back(q.intero(ultima), std::move(r));
         }
         std::sort(lette.begin(), lette.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (auto &[rowid, r] : lette)
+        for (auto &r : lette)
             righe.push_back(std::move(r));
     }
-    std::stable_sort(righe.begin(), righe.end(),
-                     [](const Riga &a, const Riga &b) { return a.data < b.data; });
-    sqlite3_exec(h, "BEGIN; DELETE FROM temp.TEMP_MovPostura", nullptr, nullptr, nullptr);
-    sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO temp.TEMP_MovPostura (ID, Data, Ora, TipoMov, Note, "
-                       "ProdCliFor, IDProdCliFor, Lotto, IDMov, IDDocumento, IDPostura, Postura, "
-                       "Quantita, Carico, Scarico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?)",
-                       -1, &ins, nullptr);
     qint64 saldo = 0;
-    int id = 0;
-    const QByteArray tipo("OLIO DA MOLENDA");
-    const QByteArray postura_("POSTURA");
-    for (const Riga &r : righe) {
-        const QByteArray data = r.data.toUtf8();
-        const QByteArray testo = r.valori.value(0).toString().toUtf8();
-        const QByteArray nome =
-            (r.valori.value(4).toString() + QLatin1Char(' ') + r.valori.value(5).toString())
-                .toUtf8();
-        const qint64 kg = r.valori.value(2).toLongLong();
-        saldo += kg;
-        sqlite3_bind_int(ins, 1, ++id);
-        sqlite3_bind_text(ins, 2, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_null(ins, 3);
-        sqlite3_bind_text(ins, 4, tipo.constData(), int(tipo.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 5, "", 0, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 6, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_null(ins, 7);
-        sqlite3_bind_text(ins, 8, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_null(ins, 9);
-        sqlite3_bind_null(ins, 10);
-        sqlite3_bind_null(ins, 11);
-        sqlite3_bind_text(ins, 12, postura_.constData(), int(postura_.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(ins, 13, saldo);
-        sqlite3_bind_int64(ins, 14, kg);
-        sqlite3_bind_null(ins, 15);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
+    QStringList mostrate;
+    for (const auto &[rowid, r] : righe) {
+        const QString nota = QStringLiteral("DDT N.") + r.value(0).toString() +
+                             QStringLiteral(" DEL ") + r.value(1).toString();
+        const QString lotto =
+            QStringLiteral("MOL%1").arg(r.value(0).toLongLong(), 6, 10, QLatin1Char('0'));
+        saldo += qRound64(r.value(2).toDouble());
+        if (mostrate.size() < quante)
+            mostrate << nota + lotto + QString::number(saldo);
     }
-    sqlite3_finalize(ins);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -180,20 +149,42 @@ int main(int argc, char **argv)
                            "Posture) GROUP BY p ORDER BY COUNT(*) DESC LIMIT 1"))
                 .toLongLong());
         MessaggiMuti messaggi;
-        size_t righe = 0;
-        // The ledger makes its work table on first use; the raw side writes into that table.
-        RegistroPostura::Carica(*db, postura, RegistroPostura::Genere::Tutti, messaggi);
+        constexpr int Blocco = 64; // the rows the grid reads at a time
+        const double limite = lotti <= 50000 ? 100 : 300;
+        const auto genere = RegistroPostura::Genere::Tutti;
+        // The statements of the raw side: the program's own, with the parameters of this tank.
+        const RegistroPostura::Pagine aperto =
+            RegistroPostura::Pagine::Apri(*db, postura, genere, messaggi);
+        std::vector<QByteArray> apertura;
+        for (const QString &sql : RegistroPostura::IstruzioniApertura(*db, genere))
+            apertura.push_back(sql.toUtf8());
+        const auto pagina = [&](int da) {
+            std::vector<std::pair<QByteArray, QVariantList>> istruzioni;
+            for (const auto &[sql, parametri] : aperto.IstruzioniPagina(da))
+                istruzioni.emplace_back(sql.toUtf8(), parametri);
+            return istruzioni;
+        };
+        const auto primaPagina = pagina(0);
+        const int mezzo = aperto.righe() / 2;
+        const auto paginaDiMezzo = pagina(mezzo);
+        bench::StatementiGrezzi grezzi(db->handle());
+
         bench::intestazione("Registro movimenti della postura");
+        size_t lette = 0;
         const auto c = bench::confronta(
-            "Registro della postura più piena", 15,
+            "Apertura del registro della postura più piena", 15,
             [&] {
-                righe =
-                    RegistroPostura::Carica(*db, postura, RegistroPostura::Genere::Tutti, messaggi)
-                        .movimenti.size();
+                const auto p = RegistroPostura::Pagine::Apri(*db, postura, genere, messaggi);
+                lette = p.Leggi(*db, 0, Blocco).size();
             },
-            [&] { registroGrezzo(db->handle(), postura); });
-        std::printf("\nPostura %d, %zu righe\n", postura, righe);
-        bench::entroObiettivo("Registro della postura più piena", c);
+            [&] { aperturaGrezza(grezzi, postura, apertura, primaPagina, Blocco); });
+        const auto s = bench::confronta(
+            "Righe a metà del registro", 15, [&] { aperto.Leggi(*db, mezzo, Blocco); },
+            [&] { aperturaGrezza(grezzi, postura, {}, paginaDiMezzo, Blocco); });
+        std::printf("\nPostura %d, %d righe (%zu lette all'apertura)\n", postura, aperto.righe(),
+                    lette);
+        bench::entroLimiti("Apertura del registro della postura più piena", c, 3, limite);
+        bench::entroLimiti("Righe a metà del registro", s, 3, limite);
         return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());

@@ -7,8 +7,11 @@
 #include "foundation/upgrade/TabelleTemporanee.h"
 #include "tanks/RegistroPostura_Fonti.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -113,33 +116,45 @@ void scrivi(db::Database &db, const Registro &r)
     tx.commit();
 }
 
-} // namespace
-
-Registro Carica(db::Database &db, qint32 id, Genere genere, Messaggi &messaggi)
+// The tank's header: its description and opening stock.
+struct Testata
 {
-    Registro r;
+    bool trovata = false;
+    QString postura;
     QVariant esistenza;
+    QString contenutoIniziale;
+};
+
+Testata leggiTestata(db::Database &db, qint32 id)
+{
+    Testata t;
     {
         db::Statement st(
             db, QStringLiteral("SELECT Descrizione, EsistenzaI FROM Posture WHERE ID = ?"), {id});
         if (st.next()) {
-            r.trovata = true;
-            r.Postura = FUNZIONI::TestoNonNullo(st.value(0));
-            esistenza = st.value(1);
+            t.trovata = true;
+            t.postura = FUNZIONI::TestoNonNullo(st.value(0));
+            t.esistenza = st.value(1);
         }
     }
-    if (!r.trovata) {
-        scrivi(db, r);
-        messaggi.mostra({QStringLiteral("Errore postura non trovata")});
-        return r;
-    }
-    r.ContenutoIniziale =
-        (esistenza.typeId() == QMetaType::Double ? Formato::testoNumero(esistenza.toDouble())
-                                                 : FUNZIONI::TestoNonNullo(esistenza)) +
-        QStringLiteral(" Kg");
+    if (t.trovata)
+        t.contenutoIniziale = (t.esistenza.typeId() == QMetaType::Double
+                                   ? Formato::testoNumero(t.esistenza.toDouble())
+                                   : FUNZIONI::TestoNonNullo(t.esistenza)) +
+                              QStringLiteral(" Kg");
+    return t;
+}
 
+// The balance before the first movement: the opening stock in whole kilograms.
+qint64 saldoIniziale(const Testata &t)
+{
+    return qint64(Formato::arrotonda(FUNZIONI::ValoreNumerico(t.esistenza), 0));
+}
+
+// The loaders of a kind, in the order they add their rows.
+void caricaGenere(Fonti::Contesto &c, Genere genere)
+{
     using namespace Fonti;
-    Contesto c{db, id, r.Postura, messaggi, r.movimenti};
     switch (genere) {
     case Genere::Tutti:
         for (auto *caricatore :
@@ -180,18 +195,291 @@ Registro Carica(db::Database &db, qint32 id, Genere genere, Messaggi &messaggi)
         OlioVenduto(c);
         break;
     }
+}
+
+// The passes the loaders of a kind read, in their order.
+std::vector<Fonti::Passo> passi(Genere genere)
+{
+    using namespace Fonti;
+    switch (genere) {
+    case Genere::Tutti: {
+        std::vector<Passo> tutti;
+        for (int p = 0; p < NumeroPassi; ++p)
+            tutti.push_back(Passo(p));
+        return tutti;
+    }
+    case Genere::AcquistatoProduttori:
+        return {PassoDocAcquisto, PassoRicevuteAcquisto};
+    case Genere::AcquistatoDaTerzi:
+        return {PassoAcquistoTerzi};
+    case Genere::OliveProprie:
+        return {PassoOliveProprie};
+    case Genere::OliveAcquistate:
+        return {PassoOliveAcquistate};
+    case Genere::CaricatoCDeposito:
+        return {PassoCaricoCDeposito};
+    case Genere::ScaricatoCDeposito:
+        return {PassoScaricoCDeposito};
+    case Genere::Molenda:
+        return {PassoMolenda};
+    case Genere::TrasferimentoCarico:
+        return {PassoTrasferimentoCarico};
+    case Genere::TrasferimentoScarico:
+        return {PassoTrasferimentoScarico};
+    case Genere::Venduto:
+        return {PassoDdtVendita, PassoFatturaVendita};
+    }
+    return {};
+}
+
+// Whether `passi` read the lots of `Movimenti`.
+bool leggeLotti(const std::vector<Fonti::Passo> &passi)
+{
+    return std::any_of(passi.begin(), passi.end(), [](Fonti::Passo p) {
+        return p >= Fonti::PassoOliveProprie && p <= Fonti::PassoMolenda;
+    });
+}
+
+// Whether the lots' sums of `passi` may leave their producer out: no two producers share a code.
+bool soggettiUnici(db::Database &db, const std::vector<Fonti::Passo> &passi)
+{
+    return leggeLotti(passi) && db.scalar(Fonti::SqlSoggettiUnici()).toBool();
+}
+
+// The whole ledger, in order, balances and footers computed; `messaggi` null: nothing is told.
+Registro costruisci(db::Database &db, qint32 id, Genere genere, Messaggi *messaggi)
+{
+    Registro r;
+    const Testata t = leggiTestata(db, id);
+    if (!t.trovata)
+        return r;
+    r.trovata = true;
+    r.Postura = t.postura;
+    r.ContenutoIniziale = t.contenutoIniziale;
+
+    Fonti::Contesto c{db, id, r.Postura, messaggi, r.movimenti};
+    caricaGenere(c, genere);
 
     // The running balance starts from the opening stock, which is not a row.
     ordina(r.movimenti);
-    qint64 saldo = qint64(Formato::arrotonda(FUNZIONI::ValoreNumerico(esistenza), 0));
+    qint64 saldo = saldoIniziale(t);
     for (Movimento &m : r.movimenti) {
         saldo += qint64(m.Carico) - qint64(m.Scarico);
         m.Quantita = saldo;
         r.TotaleEntrata += m.Carico;
         r.TotaleUscita += m.Scarico;
     }
-    scrivi(db, r);
     return r;
+}
+
+} // namespace
+
+Registro Carica(db::Database &db, qint32 id, Genere genere, Messaggi &messaggi)
+{
+    const Registro r = costruisci(db, id, genere, &messaggi);
+    scrivi(db, r);
+    if (!r.trovata)
+        messaggi.mostra({QStringLiteral("Errore postura non trovata")});
+    return r;
+}
+
+void Scrivi(db::Database &db, qint32 id, Genere genere)
+{
+    scrivi(db, costruisci(db, id, genere, nullptr));
+}
+
+struct Pagine::Giorni
+{
+    struct Giorno
+    {
+        Fonti::Giorno passi;
+        int inizio = 0;        // the place of its first row in the ledger
+        int righe = 0;         // its rows
+        qint64 saldoPrima = 0; // the balance before its first row
+    };
+    std::vector<Giorno> giorni; // rows without a date first, then by day
+};
+
+Pagine Pagine::Apri(db::Database &db, qint32 id, Genere genere, Messaggi &messaggi)
+{
+    using namespace Fonti;
+    Pagine p;
+    p.m_id = id;
+    p.m_genere = genere;
+    auto giorni = std::make_shared<Giorni>();
+    p.m_giorni = giorni;
+    const Testata t = leggiTestata(db, id);
+    if (!t.trovata) {
+        messaggi.mostra({QStringLiteral("Errore postura non trovata")});
+        return p;
+    }
+    p.m_trovata = true;
+    p.m_postura = t.postura;
+    p.m_contenutoIniziale = t.contenutoIniziale;
+    const std::vector<Passo> elenco = passi(genere);
+
+    // The rows the loaders leave out or cannot tie to what they name, told in the loaders' order
+    // once each pass has been read to its end.
+    for (Passo passo : elenco) {
+        const QString sql = SqlAvvisi(passo);
+        if (sql.isEmpty())
+            continue;
+        std::vector<std::pair<qint64, QString>> avvisi;
+        {
+            db::Statement st(db, sql, {id});
+            while (st.next())
+                avvisi.emplace_back(st.value(1).toLongLong(), st.value(0).toString());
+        }
+        std::stable_sort(avvisi.begin(), avvisi.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[rowid, testo] : avvisi)
+            messaggi.mostra({testo});
+    }
+
+    // Each day's rows and kilograms of each pass, with the stored date values that fall on it.
+    struct Somma
+    {
+        int righe = 0;
+        qint64 kg = 0;
+        QStringList valori;
+        bool nullo = false;
+        bool tutti = false;
+    };
+    std::map<QString, std::array<Somma, NumeroPassi>> perGiorno;
+    const auto &riepiloghi = Riepiloghi(soggettiUnici(db, elenco));
+    for (Passo passo : elenco) {
+        db::Statement st(db, riepiloghi[passo].sql, {id});
+        while (st.next()) {
+            const QVariant data = st.value(0);
+            Somma &s = perGiorno[GiornoDi(data).toString()][size_t(passo)];
+            s.righe += int(st.value(1).toLongLong());
+            s.kg += ChiliRiepilogo(st.value(2), st.value(3));
+            if (data.isNull())
+                s.nullo = true;
+            else if (data.typeId() == QMetaType::QString)
+                s.valori << data.toString();
+            else
+                s.tutti = true;
+        }
+    }
+
+    qint64 saldo = saldoIniziale(t);
+    int inizio = 0;
+    for (auto &[giorno, somme] : perGiorno) {
+        Giorni::Giorno g;
+        g.passi.giorno = giorno;
+        g.inizio = inizio;
+        g.saldoPrima = saldo;
+        for (size_t k = 0; k < somme.size(); ++k) {
+            Somma &s = somme[k];
+            if (s.righe == 0)
+                continue;
+            GiornoPasso &gp = g.passi.passi[k];
+            gp.leggi = true;
+            gp.tutti = s.tutti;
+            gp.nullo = s.nullo;
+            s.valori.removeDuplicates();
+            gp.valori = QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromStringList(s.valori)).toJson(QJsonDocument::Compact));
+            g.righe += s.righe;
+            if (riepiloghi[k].carico) {
+                saldo += s.kg;
+                p.m_entrata += s.kg;
+            } else {
+                saldo -= s.kg;
+                p.m_uscita += s.kg;
+            }
+        }
+        inizio += g.righe;
+        giorni->giorni.push_back(std::move(g));
+    }
+    p.m_righe = inizio;
+    return p;
+}
+
+std::vector<Movimento> Pagine::Leggi(db::Database &db, int da, int quante) const
+{
+    std::vector<Movimento> pagina;
+    if (!m_giorni || da < 0 || quante <= 0)
+        return pagina;
+    const auto &giorni = m_giorni->giorni;
+    auto g = std::upper_bound(giorni.begin(), giorni.end(), da,
+                              [](int posto, const Giorni::Giorno &x) { return posto < x.inizio; });
+    if (g == giorni.begin())
+        return pagina;
+    --g;
+    const int fine = std::min(da + quante, m_righe);
+    for (; g != giorni.end() && g->inizio < fine; ++g) {
+        std::vector<Movimento> movimenti;
+        Fonti::Contesto c{db, m_id, m_postura, nullptr, movimenti, &g->passi};
+        caricaGenere(c, m_genere);
+        // Rows added or removed by another workstation since the ledger was opened: the day
+        // keeps the rows it was counted with, so that the places of the days after it hold.
+        movimenti.resize(size_t(g->righe));
+        qint64 saldo = g->saldoPrima;
+        for (size_t i = 0; i < movimenti.size(); ++i) {
+            Movimento &m = movimenti[i];
+            saldo += qint64(m.Carico) - qint64(m.Scarico);
+            m.Quantita = saldo;
+            m.ID = g->inizio + int(i) + 1;
+        }
+        for (int i = std::max(da, g->inizio); i < std::min(fine, g->inizio + g->righe); ++i)
+            pagina.push_back(std::move(movimenti[size_t(i - g->inizio)]));
+    }
+    return pagina;
+}
+
+std::pair<int, int> Pagine::Periodo(const QDate &dal, const QDate &al) const
+{
+    const QString primo = dal.toString(Qt::ISODate);
+    const QString ultimo = al.toString(Qt::ISODate);
+    int inizio = m_righe;
+    int fine = m_righe;
+    if (m_giorni) {
+        for (const Giorni::Giorno &g : m_giorni->giorni) {
+            if (g.passi.giorno.isEmpty())
+                continue;
+            if (inizio == m_righe && g.passi.giorno >= primo)
+                inizio = g.inizio;
+            if (g.passi.giorno > ultimo) {
+                fine = g.inizio;
+                break;
+            }
+        }
+    }
+    return {inizio, std::max(inizio, fine)};
+}
+
+std::vector<std::pair<QString, QVariantList>> Pagine::IstruzioniPagina(int da) const
+{
+    std::vector<std::pair<QString, QVariantList>> istruzioni;
+    if (!m_giorni)
+        return istruzioni;
+    for (const Giorni::Giorno &g : m_giorni->giorni) {
+        if (da < g.inizio || da >= g.inizio + g.righe)
+            continue;
+        for (Fonti::Passo passo : passi(m_genere)) {
+            const Fonti::GiornoPasso &gp = g.passi.passi[size_t(passo)];
+            if (gp.leggi)
+                istruzioni.push_back(Fonti::IstruzioneGiorno(passo, m_id, gp));
+        }
+    }
+    return istruzioni;
+}
+
+std::vector<QString> IstruzioniApertura(db::Database &db, Genere genere)
+{
+    std::vector<QString> istruzioni;
+    const std::vector<Fonti::Passo> elenco = passi(genere);
+    for (Fonti::Passo passo : elenco)
+        if (const QString sql = Fonti::SqlAvvisi(passo); !sql.isEmpty())
+            istruzioni.push_back(sql);
+    const bool unici = soggettiUnici(db, elenco);
+    if (leggeLotti(elenco))
+        istruzioni.push_back(Fonti::SqlSoggettiUnici());
+    for (Fonti::Passo passo : elenco)
+        istruzioni.push_back(Fonti::Riepiloghi(unici)[passo].sql);
+    return istruzioni;
 }
 
 QString CodiceLotto(const QString &prefisso, const QVariant &numero)

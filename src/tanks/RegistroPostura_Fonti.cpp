@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace RegistroPostura::Fonti {
 
@@ -13,30 +14,146 @@ namespace {
 
 using Righe = std::vector<QVariantList>;
 
+// Each pass's source: its tables with the lookups of its kind, the rows that qualify (the tank
+// as the last condition, its one parameter), the stored date of a row and its quantity.
+struct Fonte
+{
+    const char *da;
+    const char *data;
+    const char *quantita;
+    // What the ledger lists of the rows read, beyond the query's conditions (the rows a loader
+    // skips); empty when it lists every row.
+    const char *elencate;
+};
+
+const Fonte Fonti[NumeroPassi] = {
+    {"FROM DocAcquisto d LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(d.IDMovimento, 0) "
+     "LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE WHERE d.IDPostura = ?",
+     "d.DataDoc", "d.Quantita", "m.NMovimento IS NOT NULL AND p.Codice IS NOT NULL"},
+    {"FROM RicevuteAcquistoOlio r LEFT JOIN Movimenti m ON m.NMovimento = "
+     "COALESCE(r.IDMovimento, 0) LEFT JOIN Produttori p ON p.Codice = r.IDPRODUTTORE WHERE "
+     "r.IDPostura = ?",
+     "r.Data", "r.Quantita", "m.NMovimento IS NOT NULL"},
+    {"FROM DocAcquistoOlioTerzi_Tab t LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc LEFT "
+     "JOIN Fornitori f ON f.Codice = d.IDClienteEsterno WHERE t.IDPostura = ?",
+     "d.Data", "t.Qta", ""},
+    {"FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.OliveAcquistate "
+     "= 0 AND m.ClienteID = 0 AND m.IDPostura = ?",
+     "m.\"Data Molitura\"", "m.\"Kg Olio\"", ""},
+    {"FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.OliveAcquistate "
+     "<> 0 AND m.ClienteID = 0 AND m.IDPostura = ?",
+     "m.\"Data Molitura\"", "m.\"Kg Olio\"", ""},
+    {"FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.ClienteID > 0 AND "
+     "m.QuantitaBollettaCDeposito > 0 AND m.IDPostura = ?",
+     "m.\"Data Molitura\"", "m.QuantitaBollettaCDeposito", ""},
+    // The custody oil that has left the lot: what was put in custody less what is still held,
+    // dated on the milling (the withdrawals keep no date of their own here).
+    {"FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE "
+     "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0 AND "
+     "m.IDPosturaScarico = ?",
+     "m.\"Data Molitura\"", "m.QuantitaBollettaCDeposito - m.CDeposito",
+     "m.QuantitaBollettaCDeposito - m.CDeposito > 0"},
+    {"FROM Movimenti m LEFT JOIN Produttori p ON p.Codice = m.ClienteID WHERE m.Pagamento = "
+     "'NATURA' AND m.IDPosturaMolenda = ?",
+     "m.\"Data Molitura\"", "m.Molenda", ""},
+    {"FROM TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS WHERE t.Causale <> "
+     "'Perdite o cali di olio' AND t.IDPosturaC = ?",
+     "t.Data", "t.Quantita", ""},
+    {"FROM TrasferimentoOlio t WHERE t.Causale <> 'Cambio Categoria' AND t.IDPosturaS = ?",
+     "t.Data", "t.Quantita", ""},
+    {"FROM \"DDT Vendita Olio\" d WHERE d.IDPosturaDest = ?", "d.Data", "d.Quantita", ""},
+    // A transport document's empty customer code reads as 0 (the mill).
+    {"FROM DDTVenditaOlioPosture t LEFT JOIN \"DDT Vendita Olio\" d ON d.ID = t.IDDDT LEFT JOIN "
+     "\"Clienti Esterni\" k ON k.Codice = COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
+     "WHERE t.IDPostura = ?",
+     "d.Data", "t.Quantita", ""},
+    {"FROM FattureVenditaOlio_Tab t LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura LEFT "
+     "JOIN \"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno WHERE t.IDPostura = ?",
+     "f.Data", "t.Qta", ""},
+};
+
+// What each pass's loader reads (the rowid of the source row last), and which of those columns
+// is the stored date.
+struct Lettura
+{
+    const char *campi;
+    int colonnaData;
+};
+
+// The lots' passes read NMovimento, Data Molitura, the quantity, the producer's Codice,
+// Cognome and Nome.
+const Lettura Letture[NumeroPassi] = {
+    {"d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, d.Quantita, d.TIPODOC, "
+     "d.NDoc, d.rowid",
+     1},
+    {"r.ID, r.Data, r.Ora, m.NMovimento, p.Codice, p.Cognome, p.Nome, r.Quantita, r.NRicevuta, "
+     "r.rowid",
+     1},
+    {"t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, f.Cognome, f.Nome, t.rowid", 2},
+    {"m.NMovimento, m.\"Data Molitura\", m.\"Kg Olio\", p.Codice, p.Cognome, p.Nome, m.rowid", 1},
+    {"m.NMovimento, m.\"Data Molitura\", m.\"Kg Olio\", p.Codice, p.Cognome, p.Nome, m.rowid", 1},
+    {"m.NMovimento, m.\"Data Molitura\", m.QuantitaBollettaCDeposito, p.Codice, p.Cognome, p.Nome, "
+     "m.rowid",
+     1},
+    {"m.NMovimento, m.\"Data Molitura\", m.QuantitaBollettaCDeposito - m.CDeposito, p.Codice, "
+     "p.Cognome, p.Nome, m.rowid",
+     1},
+    {"m.NMovimento, m.\"Data Molitura\", m.Molenda, p.Codice, p.Cognome, p.Nome, m.rowid", 1},
+    {"t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid", 0},
+    {"t.ID, t.Data, t.Ora, t.Quantita, t.rowid", 1},
+    {"d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, d.NDDT, d.rowid", 1},
+    {"t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, k.RagioneS, t.rowid", 3},
+    {"t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, k.RagioneS, t.rowid", 3},
+};
+
+// The query of a pass: `campi` (the rowid of the source row last) over its source.
+QString sqlPasso(Passo passo, const char *campi)
+{
+    return QStringLiteral("SELECT %1 %2")
+        .arg(QString::fromUtf8(campi), QLatin1String(Fonti[passo].da));
+}
+
 // Every row of a query, read to its end before the caller shows anything: no message waits on
 // the user while this connection holds a read of the archive.
 //
 // The query selects, last, the rowid of its source row and has no ORDER BY: the rows are put in
-// the order they were written here, and that column dropped. Asked to order by rowid, the
+// the order they were written here, and that column dropped; the rows of one source row (a
+// lookup that finds two records) keep the order the engine gave them, the same for a day's
+// read as for the whole ledger's. Asked to order by rowid, the
 // engine would rather walk an index that yields that order (the lots of every tank with the
 // same customer, a whole table) than read the tank's own rows through the index that leads
 // with the tank and sort them, so the read would grow with the season instead of the tank.
-Righe leggi(Contesto &c, const QString &sql)
+//
+// For a page (`c.giorno`), the query reads only the pass's rows of that day: those whose stored
+// date is one of the day's stored values (or Null, for the rows without a date), and the date of
+// each row read must fall on the day.
+Righe leggiPasso(Contesto &c, Passo passo)
 {
+    QString sql = sqlPasso(passo, Letture[passo].campi);
+    QVariantList parametri{c.idPostura};
+    if (c.giorno) {
+        const GiornoPasso &g = c.giorno->passi[size_t(passo)];
+        if (!g.leggi)
+            return {};
+        std::tie(sql, parametri) = IstruzioneGiorno(passo, c.idPostura, g);
+    }
+    const int colonnaData = Letture[passo].colonnaData;
     std::vector<std::pair<qint64, QVariantList>> lette;
     {
-        db::Statement st(c.db, sql, {c.idPostura});
+        db::Statement st(c.db, sql, parametri);
         const int ultima = st.columnCount() - 1;
         while (st.next()) {
             QVariantList riga;
             riga.reserve(ultima);
             for (int i = 0; i < ultima; ++i)
                 riga.push_back(st.value(i));
+            if (c.giorno && GiornoDi(riga[colonnaData]).toString() != c.giorno->giorno)
+                continue;
             lette.emplace_back(st.value(ultima).toLongLong(), std::move(riga));
         }
     }
-    std::sort(lette.begin(), lette.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(lette.begin(), lette.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     Righe righe;
     righe.reserve(lette.size());
     for (auto &[rowid, riga] : lette)
@@ -50,7 +167,8 @@ Righe leggi(Contesto &c, const QString &sql)
 
 void avvisa(Contesto &c, const QString &testo)
 {
-    c.messaggi.mostra({testo});
+    if (c.messaggi)
+        c.messaggi->mostra({testo});
 }
 
 // A stored date as the ledger keeps it: the day alone, ISO; Null when the value is no date.
@@ -113,17 +231,6 @@ Movimento &aggiungi(Contesto &c, const QString &tipo, bool carico, qint32 quanti
     return m;
 }
 
-// The lots of `Movimenti` that name the tank in `campo` under `condizione`, with their producer.
-// Columns: NMovimento, Data Molitura, quantity, producer's Codice, Cognome, Nome.
-Righe lotti(Contesto &c, const char *quantita, const char *campo, const char *condizione)
-{
-    return leggi(
-        c, QStringLiteral("SELECT m.NMovimento, m.\"Data Molitura\", %1, p.Codice, "
-                          "p.Cognome, p.Nome, m.rowid FROM Movimenti m LEFT JOIN Produttori p ON "
-                          "p.Codice = m.ClienteID WHERE %2 AND m.%3 = ?")
-               .arg(QLatin1String(quantita), QLatin1String(condizione), QLatin1String(campo)));
-}
-
 // A lot of the mill or of a producer: the kinds that read `Movimenti`.
 void aggiungiLotto(Contesto &c, const QVariantList &r, const QString &tipo, bool carico,
                    qint32 quantita, const QString &prefisso, int lunghezzaSoggetto)
@@ -136,15 +243,42 @@ void aggiungiLotto(Contesto &c, const QVariantList &r, const QString &tipo, bool
 
 } // namespace
 
+std::pair<QString, QVariantList> IstruzioneGiorno(Passo passo, qint32 idPostura,
+                                                  const GiornoPasso &g)
+{
+    // Each form on its own, so that the engine seeks the day in an index that has the date.
+    QString sql = sqlPasso(passo, Letture[passo].campi);
+    QVariantList parametri{idPostura};
+    const QLatin1String data(Fonti[passo].data);
+    const bool valori = g.valori != QLatin1String("[]");
+    if (g.tutti)
+        return {sql, parametri};
+    if (valori && g.nullo)
+        sql +=
+            QStringLiteral(" AND (%1 IN (SELECT value FROM json_each(?)) OR %1 IS NULL)").arg(data);
+    else if (valori)
+        sql += QStringLiteral(" AND %1 IN (SELECT value FROM json_each(?))").arg(data);
+    else
+        sql += QStringLiteral(" AND %1 IS NULL").arg(data);
+    if (valori)
+        parametri << g.valori;
+    return {sql, parametri};
+}
+
+QVariant GiornoDi(const QVariant &data)
+{
+    return giorno(data);
+}
+
+qint32 Chili(const QVariant &quantita)
+{
+    return kg(quantita);
+}
+
 void OlioAcquistatoDaProduttori(Contesto &c)
 {
     // Columns: ID, date, time, lot found, producer found, Cognome, Nome, quantity, then the note.
-    const Righe documenti = leggi(
-        c, QStringLiteral("SELECT d.ID, d.DataDoc, d.Ora, m.NMovimento, p.Codice, p.Cognome, "
-                          "p.Nome, d.Quantita, d.TIPODOC, d.NDoc, d.rowid FROM DocAcquisto d "
-                          "LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(d.IDMovimento, 0) "
-                          "LEFT JOIN Produttori p ON p.Codice = d.IDPRODUTTORE "
-                          "WHERE d.IDPostura = ?"));
+    const Righe documenti = leggiPasso(c, PassoDocAcquisto);
     for (const QVariantList &r : documenti) {
         if (r[3].isNull() || r[4].isNull()) {
             avvisa(c, QStringLiteral("Errore. Il movimento di acquisto olio da produttori non è "
@@ -160,12 +294,7 @@ void OlioAcquistatoDaProduttori(Contesto &c)
         m.IDMov = r[3];
         m.IDDocumento = r[0];
     }
-    const Righe ricevute = leggi(
-        c, QStringLiteral("SELECT r.ID, r.Data, r.Ora, m.NMovimento, p.Codice, p.Cognome, "
-                          "p.Nome, r.Quantita, r.NRicevuta, r.rowid FROM RicevuteAcquistoOlio r "
-                          "LEFT JOIN Movimenti m ON m.NMovimento = COALESCE(r.IDMovimento, 0) "
-                          "LEFT JOIN Produttori p ON p.Codice = r.IDPRODUTTORE "
-                          "WHERE r.IDPostura = ?"));
+    const Righe ricevute = leggiPasso(c, PassoRicevuteAcquisto);
     for (const QVariantList &r : ricevute) {
         if (r[3].isNull()) {
             avvisa(c, QStringLiteral("Errore. il movimento di acquisto olio da produttori non è "
@@ -186,12 +315,7 @@ void OlioAcquistatoDaProduttori(Contesto &c)
 
 void OlioAcquistatoDaTerzi(Contesto &c)
 {
-    const Righe righe =
-        leggi(c, QStringLiteral("SELECT t.Qta, d.ID, d.Data, d.Ora, d.TipoDoc, d.NDoc, f.Codice, "
-                                "f.Cognome, f.Nome, t.rowid FROM DocAcquistoOlioTerzi_Tab t "
-                                "LEFT JOIN DocAcquistoOlioTerzi d ON d.ID = t.IDDoc "
-                                "LEFT JOIN Fornitori f ON f.Codice = d.IDClienteEsterno "
-                                "WHERE t.IDPostura = ?"));
+    const Righe righe = leggiPasso(c, PassoAcquistoTerzi);
     for (const QVariantList &r : righe) {
         // The row is listed in any case; what cannot be found stays empty.
         if (r[1].isNull())
@@ -211,9 +335,7 @@ void OlioAcquistatoDaTerzi(Contesto &c)
 
 void OlioDaOliveProprie(Contesto &c)
 {
-    const Righe righe =
-        lotti(c, "m.\"Kg Olio\"", "IDPostura", "m.OliveAcquistate = 0 AND m.ClienteID = 0");
-    for (const QVariantList &r : righe) {
+    for (const QVariantList &r : leggiPasso(c, PassoOliveProprie)) {
         // Of the lots' kinds only this one tells the user that the mill's producer is missing.
         if (r[3].isNull())
             avvisa(c, QStringLiteral("Produttore non trovato. Olio da olive proprie"));
@@ -224,27 +346,21 @@ void OlioDaOliveProprie(Contesto &c)
 
 void OlioDaOliveAcquistate(Contesto &c)
 {
-    for (const QVariantList &r :
-         lotti(c, "m.\"Kg Olio\"", "IDPostura", "m.OliveAcquistate <> 0 AND m.ClienteID = 0"))
+    for (const QVariantList &r : leggiPasso(c, PassoOliveAcquistate))
         aggiungiLotto(c, r, QStringLiteral("OLIO DA OLIVE ACQUISTATE"), true, kg(r[2]),
                       QStringLiteral("OA"), 50);
 }
 
 void OlioCaricatoInCDeposito(Contesto &c)
 {
-    for (const QVariantList &r : lotti(c, "m.QuantitaBollettaCDeposito", "IDPostura",
-                                       "m.ClienteID > 0 AND m.QuantitaBollettaCDeposito > 0"))
+    for (const QVariantList &r : leggiPasso(c, PassoCaricoCDeposito))
         aggiungiLotto(c, r, QStringLiteral("OLIO CARICATO IN C/DEPOSITO"), true, kg(r[2]),
                       QStringLiteral("CCD"), 50);
 }
 
 void OlioScaricatoDaCDeposito(Contesto &c)
 {
-    // The custody oil that has left the lot: what was put in custody less what is still held,
-    // dated on the milling (the withdrawals keep no date of their own here).
-    for (const QVariantList &r :
-         lotti(c, "m.QuantitaBollettaCDeposito - m.CDeposito", "IDPosturaScarico",
-               "m.QuantitaBollettaCDeposito >= 0 AND m.CDeposito >= 0 AND m.ClienteID > 0")) {
+    for (const QVariantList &r : leggiPasso(c, PassoScaricoCDeposito)) {
         const double uscito = FUNZIONI::ValoreNumerico(r[2]);
         if (uscito > 0)
             aggiungiLotto(c, r, QStringLiteral("OLIO SCARICATO DA C/DEPOSITO"), false, kg(uscito),
@@ -254,18 +370,14 @@ void OlioScaricatoDaCDeposito(Contesto &c)
 
 void OlioDaMolenda(Contesto &c)
 {
-    for (const QVariantList &r :
-         lotti(c, "m.Molenda", "IDPosturaMolenda", "m.Pagamento = 'NATURA'"))
+    for (const QVariantList &r : leggiPasso(c, PassoMolenda))
         aggiungiLotto(c, r, QStringLiteral("OLIO DA MOLENDA"), true, kg(r[2]),
                       QStringLiteral("MOL"), 50);
 }
 
 void OlioTrasferimentoCarico(Contesto &c)
 {
-    const Righe righe = leggi(
-        c, QStringLiteral("SELECT t.Data, t.Ora, t.Quantita, s.Descrizione, t.rowid FROM "
-                          "TrasferimentoOlio t LEFT JOIN Posture s ON s.ID = t.IDPosturaS "
-                          "WHERE t.Causale <> 'Perdite o cali di olio' AND t.IDPosturaC = ?"));
+    const Righe righe = leggiPasso(c, PassoTrasferimentoCarico);
     for (const QVariantList &r : righe) {
         Movimento &m =
             aggiungi(c, QStringLiteral("TRASFERIMENTO DA POSTURA"), true, kg(r[2]), r[0], r[1]);
@@ -278,10 +390,7 @@ void OlioTrasferimentoCarico(Contesto &c)
 
 void OlioTrasferimentoScarico(Contesto &c)
 {
-    const Righe righe =
-        leggi(c, QStringLiteral("SELECT t.ID, t.Data, t.Ora, t.Quantita, t.rowid FROM "
-                                "TrasferimentoOlio t WHERE t.Causale <> 'Cambio "
-                                "Categoria' AND t.IDPosturaS = ?"));
+    const Righe righe = leggiPasso(c, PassoTrasferimentoScarico);
     for (const QVariantList &r : righe) {
         Movimento &m =
             aggiungi(c, QStringLiteral("OPERAZIONE SU POSTURA"), false, kg(r[3]), r[1], r[2]);
@@ -291,9 +400,7 @@ void OlioTrasferimentoScarico(Contesto &c)
 
 void OlioConfezionato(Contesto &c)
 {
-    const Righe righe = leggi(c, QStringLiteral("SELECT d.ID, d.Data, d.Ora, d.Quantita, d.Lotto, "
-                                                "d.NDDT, d.rowid FROM \"DDT Vendita Olio\" d "
-                                                "WHERE d.IDPosturaDest = ?"));
+    const Righe righe = leggiPasso(c, PassoConfezionato);
     for (const QVariantList &r : righe) {
         Movimento &m = aggiungi(c, QStringLiteral("OLIO CONFEZIONATO"), true, kg(r[3]), r[1], r[2]);
         m.Lotto = FUNZIONI::TestoNonNullo(r[4]).left(50);
@@ -324,23 +431,95 @@ void OlioVenduto(Contesto &c)
             m.IDPostura = c.idPostura;
         }
     };
-    vendita(QStringLiteral("OLIO SCARICATO"),
-            leggi(c, QStringLiteral(
-                         "SELECT t.Quantita, t.Lotto, d.ID, d.Data, d.Ora, d.NDDT, k.Codice, "
-                         "k.RagioneS, t.rowid FROM DDTVenditaOlioPosture t "
-                         "LEFT JOIN \"DDT Vendita Olio\" d ON d.ID = t.IDDDT "
-                         "LEFT JOIN \"Clienti Esterni\" k ON k.Codice = "
-                         "COALESCE(NULLIF(TRIM(d.IdClienteEsterno), ''), 0) "
-                         "WHERE t.IDPostura = ?")),
+    vendita(QStringLiteral("OLIO SCARICATO"), leggiPasso(c, PassoDdtVendita),
             QStringLiteral("DDT N."));
-    vendita(
-        QStringLiteral("OLIO VENDUTO A TERZI"),
-        leggi(c, QStringLiteral("SELECT t.Qta, t.Lotto, f.ID, f.Data, f.Ora, f.NFattura, k.Codice, "
-                                "k.RagioneS, t.rowid FROM FattureVenditaOlio_Tab t "
-                                "LEFT JOIN FattureVenditaOlio f ON f.ID = t.IDFattura "
-                                "LEFT JOIN \"Clienti Esterni\" k ON k.Codice = f.IDClienteEsterno "
-                                "WHERE t.IDPostura = ?")),
-        QStringLiteral("FATTURA N."));
+    vendita(QStringLiteral("OLIO VENDUTO A TERZI"), leggiPasso(c, PassoFatturaVendita),
+            QStringLiteral("FATTURA N."));
+}
+
+const std::array<Riepilogo, NumeroPassi> &Riepiloghi(bool soggettiUnici)
+{
+    // Each group is a stored date value. The engine rounds every quantity half away from zero,
+    // cheaply; the rows where that may differ from the movement's own rounding (a half, a value
+    // a hair from one, a text) are listed with what the engine made of them, so that the caller
+    // puts its own rounding in their place.
+    const auto fai = [](bool senzaSoggetti) {
+        std::array<Riepilogo, NumeroPassi> r;
+        for (int p = 0; p < NumeroPassi; ++p) {
+            const Fonte &f = Fonti[p];
+            const QString q = QLatin1String(f.quantita);
+            QString da = QLatin1String(f.da);
+            // The lots' producer does not change which rows are listed: without two producers
+            // of one code it is left out of the sums.
+            if (senzaSoggetti)
+                da.replace(QStringLiteral(" LEFT JOIN Produttori p ON p.Codice = m.ClienteID"),
+                           QString());
+            QString sql =
+                QStringLiteral("SELECT %1, COUNT(*), SUM(round(%2)), group_concat(CASE WHEN "
+                               "typeof(%2) IN ('text', 'blob') OR abs(%2 - round(%2)) >= 0.499999 "
+                               "THEN CASE typeof(%2) WHEN 'real' THEN 'r' ELSE 't' END || "
+                               "round(%2) || char(31) || (%2) END, char(30)) %3")
+                    .arg(QLatin1String(f.data), q, da);
+            if (*f.elencate)
+                sql += QStringLiteral(" AND %1").arg(QLatin1String(f.elencate));
+            sql += QStringLiteral(" GROUP BY 1");
+            const bool carico = p != PassoScaricoCDeposito && p != PassoTrasferimentoScarico &&
+                                p != PassoDdtVendita && p != PassoFatturaVendita;
+            r[size_t(p)] = {Passo(p), carico, sql};
+        }
+        return r;
+    };
+    static const std::array<Riepilogo, NumeroPassi> conSoggetti = fai(false);
+    static const std::array<Riepilogo, NumeroPassi> senzaSoggetti = fai(true);
+    return soggettiUnici ? senzaSoggetti : conSoggetti;
+}
+
+QString SqlSoggettiUnici()
+{
+    return QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM Produttori GROUP BY Codice HAVING "
+                          "COUNT(*) > 1)");
+}
+
+qint64 ChiliRiepilogo(const QVariant &somma, const QVariant &daArrotondare)
+{
+    qint64 totale = qint64(FUNZIONI::ValoreNumerico(somma));
+    if (daArrotondare.isNull())
+        return totale;
+    const QString elenco = daArrotondare.toString();
+    for (QStringView voce : QStringView(elenco).split(QChar(30))) {
+        const qsizetype separa = voce.indexOf(QChar(31));
+        if (voce.isEmpty() || separa < 0)
+            continue;
+        const QStringView valore = voce.mid(separa + 1);
+        totale -= qint64(voce.mid(1, separa - 1).toDouble());
+        totale += voce.front() == u'r' ? kg(valore.toDouble()) : Chili(valore.toString());
+    }
+    return totale;
+}
+
+QString SqlAvvisi(Passo passo)
+{
+    // Each row: the message (empty for none) and the rowid, by which the caller orders them.
+    switch (passo) {
+    case PassoDocAcquisto:
+        return sqlPasso(passo, "'Errore. Il movimento di acquisto olio da produttori non è legato "
+                               "a nessuna molitura', d.rowid") +
+               QStringLiteral(" AND (m.NMovimento IS NULL OR p.Codice IS NULL)");
+    case PassoRicevuteAcquisto:
+        return sqlPasso(passo, "'Errore. il movimento di acquisto olio da produttori non è legato "
+                               "a nessuna molitura', r.rowid") +
+               QStringLiteral(" AND m.NMovimento IS NULL");
+    case PassoAcquistoTerzi:
+        return sqlPasso(passo, "CASE WHEN d.ID IS NULL THEN 'Documento Acquisto Olio da terzi non "
+                               "trovato' ELSE 'Fornitore non trovato. Acquisto Olio Da Terzi' "
+                               "END, t.rowid") +
+               QStringLiteral(" AND (d.ID IS NULL OR f.Codice IS NULL)");
+    case PassoOliveProprie:
+        return sqlPasso(passo, "'Produttore non trovato. Olio da olive proprie', m.rowid") +
+               QStringLiteral(" AND p.Codice IS NULL");
+    default:
+        return {};
+    }
 }
 
 } // namespace RegistroPostura::Fonti

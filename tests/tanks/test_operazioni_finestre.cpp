@@ -8,6 +8,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/DataSource.h"
+#include "tanks/RegistroPostura.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
 #include "tanks/ui/FrmPosturaContenuto.h"
@@ -207,6 +208,70 @@ TEST_F(FinestreOperazioni, RegistroIntestazionePiediEFiltro)
         QTest::mouseClick(f->CmdApplica, Qt::LeftButton);
         EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
         EXPECT_EQ(f->DBGrid1->model()->index(0, 8).data().toString(), "895");
+        QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
+    });
+    FrmPosturaContenuto::ApriVoce(nullptr, 3, MovimentiPostura::Voce::Tutti);
+    EXPECT_TRUE(attesa->eseguita());
+}
+
+// A ledger of several blocks of rows over a few days: every row the grid shows, at its start,
+// across blocks and at its end, and each period's rows, are those of the ledger built whole,
+// with its balances.
+TEST_F(FinestreOperazioni, RegistroScorreLeRigheDelRegistroIntero)
+{
+    auto &db = archivio.db();
+    {
+        db::Transaction tx(db);
+        db.execute("DELETE FROM Produttori WHERE Codice = 0");
+        SupportoPosture::riga(db, "Produttori", {"Codice", "Cognome"}, {0, "FRANTOIO"});
+        for (int i = 0; i < 230; ++i)
+            SupportoPosture::riga(db, "Movimenti",
+                                  {"NMovimento", "Data Molitura", "ClienteID", "OliveAcquistate",
+                                   "Kg Olio", "IDPostura"},
+                                  {1000 - i, QDate(2016, 11, 2 + i % 4), 0, 0, 10.5 + i, 3});
+        tx.commit();
+    }
+    SupportoPosture::operazione(db, 4, "2016-11-03", "Trasferimento", 3, 7, 100);
+    ContestoParametri::corrente().imposta("CampagnaOlearia", "2016/2017");
+    const auto intero =
+        RegistroPostura::Carica(db, 3, RegistroPostura::Genere::Tutti, archivio.messaggi);
+    ASSERT_EQ(intero.movimenti.size(), 231u);
+    const auto riga = [](QAbstractItemModel *m, int r) {
+        QStringList campi;
+        for (int c = 0; c < m->columnCount(); ++c)
+            campi << m->index(r, c).data().toString();
+        return campi.join('|');
+    };
+    const auto attesa_ = [](const RegistroPostura::Movimento &m) {
+        return QStringList{QDate::fromString(m.Data.toString(), Qt::ISODate).toString("dd/MM/yyyy"),
+                           m.TipoMov,
+                           m.Note,
+                           m.ProdCliFor,
+                           QString(),
+                           m.Lotto,
+                           m.carico ? QString::number(m.Carico) : QString(),
+                           m.carico ? QString() : QString::number(m.Scarico),
+                           QString::number(m.Quantita)}
+            .join('|');
+    };
+    auto attesa = AttesaModale::su<FrmPosturaContenuto>([&](FrmPosturaContenuto *f) {
+        QAbstractItemModel *m = f->DBGrid1->model();
+        EXPECT_EQ(f->LblTotEntrata->text(), QString::number(intero.TotaleEntrata));
+        EXPECT_EQ(f->LblTotUscita->text(), "100");
+        ASSERT_EQ(m->rowCount(), 231);
+        for (int r : {230, 0, 63, 64, 65, 129, 200})
+            EXPECT_EQ(riga(m, r), attesa_(intero.movimenti[size_t(r)])) << r;
+        f->TxtDataFrom->setText("03/11/2016");
+        f->TxtDataTO->setText("04/11/2016");
+        QTest::mouseClick(f->CmdApplica, Qt::LeftButton);
+        QStringList periodo;
+        for (const auto &mov : intero.movimenti)
+            if (mov.Data.toString() >= "2016-11-03" && mov.Data.toString() <= "2016-11-04")
+                periodo << attesa_(mov);
+        QStringList righe;
+        for (int r = 0; r < m->rowCount(); ++r)
+            righe << riga(m, r);
+        EXPECT_EQ(righe, periodo);
         QTest::mouseClick(f->CmdChiudi, Qt::LeftButton);
     });
     FrmPosturaContenuto::ApriVoce(nullptr, 3, MovimentiPostura::Voce::Tutti);

@@ -580,3 +580,136 @@ TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
 }
 
 } // namespace
+
+namespace {
+
+// A movement as the grid shows it and the footers add it up: every field but the order of
+// adding, which a page does not know.
+QString campiMovimento(const Movimento &m)
+{
+    const auto testo = [](const QVariant &v) {
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    };
+    return QStringList{testo(m.Data),
+                       testo(m.Ora),
+                       m.TipoMov,
+                       m.Note,
+                       m.ProdCliFor,
+                       testo(m.IDProdCliFor),
+                       m.Lotto,
+                       testo(m.IDMov),
+                       testo(m.IDDocumento),
+                       testo(m.IDPostura),
+                       QString::number(m.Carico),
+                       QString::number(m.Scarico),
+                       QString::number(m.carico),
+                       QString::number(m.Quantita)}
+        .join('|');
+}
+
+// Quantities a hair from a half, halves, and a difference that binary arithmetic puts just
+// below one (13.7 - 2.2): each row's whole kilograms must be rounded as its movement rounds them.
+void quantitaAlLimite(db::Database &db)
+{
+    const QStringList custodia{"ClienteID", "QuantitaBollettaCDeposito", "CDeposito", "IDPostura",
+                               "IDPosturaScarico"};
+    lotto(db, 901, "2016-10-20", custodia, {5, 13.7, 2.2, 3, 3});
+    lotto(db, 902, "2016-10-20", custodia, {5, 12.7, 2.2, 7, 3});
+    lotto(db, 903, "2016-10-21", custodia, {5, 2.5, 0, 3, 7});
+    lotto(db, 904, "2016-10-21 08:15:00", {"ClienteID", "Pagamento", "Molenda", "IDPosturaMolenda"},
+          {5, "NATURA", 10.5, 3});
+    lotto(db, 905, "2016-10-21", {"ClienteID", "Pagamento", "Molenda", "IDPosturaMolenda"},
+          {5, "NATURA", 11.5, 3});
+    lotto(db, 906, "2016-10-22", {"ClienteID", "Pagamento", "Molenda", "IDPosturaMolenda"},
+          {5, "NATURA", -3.5, 3});
+    oliveProprie(db, 907, "2016-10-22", 0.49999999, 3);
+    oliveProprie(db, 908, {}, 7.25, 3);
+    oliveProprie(db, 909, "2016-02-30", 1.5, 3);
+}
+
+} // namespace
+
+// The pages of every kind's ledger of each tank, read in pages of several sizes, hold the rows
+// and balances of the whole ledger built at once; the totals, the count, the messages and each
+// period's rows are the same too.
+TEST(RegistroPosturaTest, PagineUgualiAlRegistroIntero)
+{
+    ArchivioAnagrafiche archivio;
+    auto &db = archivio.db();
+    anagrafiche(db);
+    stagioneMista(db);
+    quantitaAlLimite(db);
+    // Every tank and kind; then, with two producers sharing a code (each lot of that producer
+    // listed once for each), the full ledgers again.
+    const std::vector<std::pair<qint32, int>> unici = [] {
+        std::vector<std::pair<qint32, int>> casi;
+        for (qint32 postura : {3, 7, 12, 404})
+            for (int g = int(Genere::Tutti); g <= int(Genere::Venduto); ++g)
+                casi.emplace_back(postura, g);
+        return casi;
+    }();
+    const std::vector<std::pair<qint32, int>> doppi{{3, 0}, {7, 0}, {3, int(Genere::Molenda)}};
+    for (const auto *casi : {&unici, &doppi}) {
+        if (casi == &doppi)
+            riga(db, "Produttori", {"Codice", "Cognome", "Nome"}, {5, "ROSSI", "MARIA"});
+        for (const auto &[postura, g] : *casi) {
+            SCOPED_TRACE(QStringLiteral("postura %1 genere %2").arg(postura).arg(g).toStdString());
+            archivio.messaggi.pulisci();
+            const auto intero = Carica(db, postura, Genere(g), archivio.messaggi);
+            const QStringList avvisiInteri = archivio.messaggi.testi_mostrati();
+            archivio.messaggi.pulisci();
+            // The listing's build writes the same work table and tells nothing.
+            const QStringList tabella = righeRegistro(db, SqlElenco());
+            Scrivi(db, postura, Genere(g));
+            EXPECT_EQ(righeRegistro(db, SqlElenco()), tabella);
+            EXPECT_TRUE(archivio.messaggi.testi_mostrati().isEmpty());
+            const Pagine pagine = Pagine::Apri(db, postura, Genere(g), archivio.messaggi);
+            EXPECT_EQ(archivio.messaggi.testi_mostrati().join('\n').toStdString(),
+                      avvisiInteri.join('\n').toStdString());
+            EXPECT_EQ(pagine.trovata(), intero.trovata);
+            EXPECT_EQ(pagine.Postura(), intero.Postura);
+            EXPECT_EQ(pagine.ContenutoIniziale(), intero.ContenutoIniziale);
+            EXPECT_EQ(pagine.TotaleEntrata(), intero.TotaleEntrata);
+            EXPECT_EQ(pagine.TotaleUscita(), intero.TotaleUscita);
+            ASSERT_EQ(size_t(pagine.righe()), intero.movimenti.size());
+
+            QStringList attese;
+            for (const Movimento &m : intero.movimenti)
+                attese << campiMovimento(m);
+            for (int quante : {1, 3, 17, 1000}) {
+                QStringList lette;
+                for (int da = 0; da < pagine.righe(); da += quante) {
+                    const auto pagina = pagine.Leggi(db, da, quante);
+                    EXPECT_EQ(int(pagina.size()), std::min(quante, pagine.righe() - da));
+                    for (const Movimento &m : pagina)
+                        lette << campiMovimento(m);
+                }
+                EXPECT_EQ(lette.join('\n').toStdString(), attese.join('\n').toStdString())
+                    << "pagine di " << quante;
+            }
+            EXPECT_TRUE(pagine.Leggi(db, pagine.righe(), 10).empty());
+
+            for (const auto &[dal, al] : {std::pair{QDate(2016, 10, 18), QDate(2016, 10, 21)},
+                                          std::pair{QDate(2016, 10, 1), QDate(2016, 12, 31)},
+                                          std::pair{QDate(2016, 10, 21), QDate(2016, 10, 21)},
+                                          std::pair{QDate(2016, 11, 1), QDate(2016, 11, 30)}}) {
+                QStringList periodo;
+                for (const Movimento &m : intero.movimenti) {
+                    const QString giorno = m.Data.toString();
+                    if (!m.Data.isNull() && giorno >= dal.toString(Qt::ISODate) &&
+                        giorno <= al.toString(Qt::ISODate))
+                        periodo << campiMovimento(m);
+                }
+                const auto [inizio, fine] = pagine.Periodo(dal, al);
+                QStringList lette;
+                for (const Movimento &m : pagine.Leggi(db, inizio, fine - inizio))
+                    lette << campiMovimento(m);
+                EXPECT_EQ(lette.join('\n').toStdString(), periodo.join('\n').toStdString())
+                    << dal.toString().toStdString();
+                // The work table's period holds as many rows.
+                EXPECT_EQ(righeRegistro(db, SqlPeriodo(db, dal, al)).size(), fine - inizio);
+            }
+        }
+    }
+    archivio.messaggi.pulisci();
+}

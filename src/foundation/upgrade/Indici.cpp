@@ -211,6 +211,11 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_PosturaMolendaLotti",
          "Movimenti",
          {"IDPosturaMolenda", "Pagamento", "Molenda", "ClienteID", "Data Molitura"}},
+        // A molenda tank's lots by milling day: the ledger sums them day by day and reads the
+        // rows of the days it shows.
+        {"IX_Movimenti_PosturaMolendaGiorni",
+         "Movimenti",
+         {"IDPosturaMolenda", "Pagamento", "Data Molitura", "Molenda", "ClienteID"}},
         {"IX_DDTVenditaOlioPosture_IDPostura",
          "DDTVenditaOlioPosture",
          {"IDPostura", "IDDDT", "Quantita"}},

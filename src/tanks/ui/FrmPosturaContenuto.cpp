@@ -7,16 +7,15 @@
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
-#include "foundation/db/DataSource.h"
+#include "foundation/db/Database.h"
 #include "foundation/ui/CentraForm.h"
-#include "foundation/ui/CollegamentoGriglia.h"
-#include "foundation/ui/ConnessioneFinestra.h"
 #include "foundation/ui/ConvenzioniTastiera.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/Tabulato.h"
 
+#include <QAbstractTableModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <iterator>
+#include <list>
 
 namespace {
 
@@ -46,6 +46,124 @@ QString testoData(const QVariant &v)
 
 } // namespace
 
+// The grid's rows: the places `inizio` to `fine` of the ledger, built a block at a time as they
+// are shown and kept for the last few blocks, so that scrolling a season's ledger holds only
+// what is on screen.
+class ModelloRegistroPostura : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void imposta(db::Database *db, RegistroPostura::Pagine pagine)
+    {
+        beginResetModel();
+        m_db = db;
+        m_pagine = std::move(pagine);
+        m_inizio = 0;
+        m_fine = m_pagine.righe();
+        m_blocchi.clear();
+        endResetModel();
+    }
+    void mostra(int inizio, int fine)
+    {
+        beginResetModel();
+        m_inizio = inizio;
+        m_fine = fine;
+        endResetModel();
+    }
+    void lascia()
+    {
+        beginResetModel();
+        m_db = nullptr;
+        m_inizio = m_fine = 0;
+        m_blocchi.clear();
+        endResetModel();
+    }
+    const RegistroPostura::Pagine &pagine() const { return m_pagine; }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_fine - m_inizio;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(std::size(Intestazioni));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        return section < columnCount() ? QString::fromUtf8(Intestazioni[section]) : QVariant();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        const RegistroPostura::Movimento *m = riga(m_inizio + index.row());
+        // A row another workstation removed after the ledger was opened shows empty.
+        if (!m || m->TipoMov.isEmpty())
+            return {};
+        switch (index.column()) {
+        case 0:
+            return testoData(m->Data);
+        case 1:
+            return m->TipoMov;
+        case 2:
+            return m->Note;
+        case 3:
+            return m->ProdCliFor;
+        case 4:
+            return QString();
+        case 5:
+            return m->Lotto;
+        case 6:
+            return m->carico ? QVariant(m->Carico) : QVariant();
+        case 7:
+            return m->carico ? QVariant() : QVariant(m->Scarico);
+        case 8:
+            return m->Quantita;
+        default:
+            return {};
+        }
+    }
+
+private:
+    static constexpr const char *Intestazioni[] = {"Data",         "Tipo Mov",    "Note",
+                                                   "Soggetto",     "Terreno",     "Lotto",
+                                                   "Entrata (Kg)", "Uscita (Kg)", "Giacenza (Kg)"};
+    static constexpr int Blocco = 64;
+    static constexpr size_t BlocchiTenuti = 16;
+
+    const RegistroPostura::Movimento *riga(int posto) const
+    {
+        const int blocco = posto / Blocco;
+        auto b = std::find_if(m_blocchi.begin(), m_blocchi.end(),
+                              [blocco](const auto &x) { return x.first == blocco; });
+        if (b == m_blocchi.end()) {
+            if (!m_db)
+                return nullptr;
+            m_blocchi.emplace_front(blocco, m_pagine.Leggi(*m_db, blocco * Blocco, Blocco));
+            if (m_blocchi.size() > BlocchiTenuti)
+                m_blocchi.pop_back();
+            b = m_blocchi.begin();
+        } else if (b != m_blocchi.begin()) {
+            m_blocchi.splice(m_blocchi.begin(), m_blocchi, b);
+            b = m_blocchi.begin();
+        }
+        const size_t i = size_t(posto - blocco * Blocco);
+        return i < b->second.size() ? &b->second[i] : nullptr;
+    }
+
+    db::Database *m_db = nullptr;
+    RegistroPostura::Pagine m_pagine;
+    int m_inizio = 0;
+    int m_fine = 0;
+    // The blocks read, by number, the most recently used first.
+    mutable std::list<std::pair<int, std::vector<RegistroPostura::Movimento>>> m_blocchi;
+};
+
 FrmPosturaContenuto::FrmPosturaContenuto(QWidget *parent)
     : QDialog(parent)
 {
@@ -62,20 +180,14 @@ FrmPosturaContenuto::FrmPosturaContenuto(QWidget *parent)
     CmdStampa = pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
     CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi "));
 
-    DsMaster = new db::DataSource(this);
-    DsMaster->setObjectName(QStringLiteral("DsMaster"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    auto *modello = (new CollegamentoGriglia(DBGrid1, DsMaster))->modello();
-    modello->setHeaders({QStringLiteral("Data"), QStringLiteral("Tipo Mov"), QStringLiteral("Note"),
-                         QStringLiteral("Soggetto"), QStringLiteral("Terreno"),
-                         QStringLiteral("Lotto"), QStringLiteral("Entrata (Kg)"),
-                         QStringLiteral("Uscita (Kg)"), QStringLiteral("Giacenza (Kg)")});
-    modello->setFormatter(0, &testoData);
+    m_modello = new ModelloRegistroPostura(DBGrid1);
+    DBGrid1->setModel(m_modello);
     LblTotEntrata = etichetta(this, "LblTotEntrata");
     LblTotUscita = etichetta(this, "LblTotUscita");
 
@@ -175,15 +287,18 @@ void FrmPosturaContenuto::ApriVoce(QWidget *parent, qint32 idPostura, MovimentiP
 void FrmPosturaContenuto::Carica(qint32 idPostura, RegistroPostura::Genere genere)
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    const RegistroPostura::Registro r =
-        RegistroPostura::Carica(db, idPostura, genere, Messaggi::corrente());
-    LblPostura->setText(r.Postura);
-    LblContenutoIniziale->setText(r.ContenutoIniziale);
-    LblTotEntrata->setText(QString::number(r.TotaleEntrata));
-    LblTotUscita->setText(QString::number(r.TotaleUscita));
-    // The grid reads the rows on the connection that wrote them: they are its own.
-    DsMaster->setDatabase(ConnessioneFinestra());
-    mostra(RegistroPostura::SqlElenco());
+    m_idPostura = idPostura;
+    m_genere = genere;
+    m_periodo.reset();
+    RegistroPostura::Pagine pagine =
+        RegistroPostura::Pagine::Apri(db, idPostura, genere, Messaggi::corrente());
+    LblPostura->setText(pagine.Postura());
+    LblContenutoIniziale->setText(pagine.ContenutoIniziale());
+    LblTotEntrata->setText(QString::number(pagine.TotaleEntrata()));
+    LblTotUscita->setText(QString::number(pagine.TotaleUscita()));
+    const int righe = pagine.righe();
+    m_modello->imposta(&db, std::move(pagine));
+    mostra(0, righe);
 }
 
 void FrmPosturaContenuto::Visualizza()
@@ -191,11 +306,11 @@ void FrmPosturaContenuto::Visualizza()
     exec();
 }
 
-void FrmPosturaContenuto::mostra(const QString &sql)
+void FrmPosturaContenuto::mostra(int inizio, int fine)
 {
-    m_sql = sql;
-    DsMaster->setRecordSource(sql);
-    DsMaster->refresh();
+    m_modello->mostra(inizio, fine);
+    if (fine > inizio)
+        DBGrid1->selectRow(0);
     // Each column as wide as its heading and its longest expected text: a date, the longest
     // kind of movement, a name, a lot number, quantities in kilograms.
     const QString campioni[] = {
@@ -220,16 +335,23 @@ void FrmPosturaContenuto::CmdApplica_Click()
         return;
     }
     // The balances and footers stay those of the whole ledger.
-    mostra(RegistroPostura::SqlPeriodo(ArchivioAperto::corrente().database(),
-                                       Formato::leggiData(dal), Formato::leggiData(al)));
+    m_periodo = std::pair{Formato::leggiData(dal), Formato::leggiData(al)};
+    const auto [inizio, fine] = m_modello->pagine().Periodo(m_periodo->first, m_periodo->second);
+    mostra(inizio, fine);
 }
 
 void FrmPosturaContenuto::CmdStampa_Click()
 {
+    // The listing reads what the grid shows from the work table, built whole for it.
+    db::Database &db = ArchivioAperto::corrente().database();
+    RegistroPostura::Scrivi(db, m_idPostura, m_genere);
+    const QString sql = m_periodo
+                            ? RegistroPostura::SqlPeriodo(db, m_periodo->first, m_periodo->second)
+                            : RegistroPostura::SqlElenco();
     const auto impostazioni = Stampa::ImpostaStampa(QStringLiteral("CAT1:ELENCO_POSTURE"));
     LayoutTabulato layout = RegistroPostura::LayoutStampa();
     Tabulato::CreaTabulato(
-        GLOBALI::stato().PercorsoArchivi + GLOBALI::stato().ArchivioCampagna, m_sql, layout,
+        GLOBALI::stato().PercorsoArchivi + GLOBALI::stato().ArchivioCampagna, sql, layout,
         RegistroPostura::TitoloStampa(LblPostura->text(), LblContenutoIniziale->text()), true, 0,
         true, true, true, impostazioni);
 }
@@ -241,6 +363,6 @@ void FrmPosturaContenuto::CmdChiudi_Click()
 
 void FrmPosturaContenuto::lasciaArchivio()
 {
-    DsMaster->setDatabase(nullptr);
+    m_modello->lascia();
     QDialog::done(QDialog::Rejected);
 }

@@ -3,22 +3,23 @@
 #include "tanks/RegistroPostura.h"
 #include "tanks/ui/MovimentiPostura.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace db {
-class DataSource;
-}
+class ModelloRegistroPostura;
 
 // The movement ledger of one tank (" Movimenti"): every load and unload of the season for the
 // tank, by date, with the running balance from its opening stock and the totals in the footers;
 // the user can narrow it to a period (the balances stay those of the whole ledger) and print it.
-// The rows are this workstation's own (RegistroPostura).
+// The grid builds the rows it shows a day at a time (RegistroPostura::Pagine); the listing builds
+// the whole ledger into this workstation's work table.
 class FrmPosturaContenuto : public QDialog
 {
     Q_OBJECT
@@ -50,16 +51,16 @@ public:
     QPushButton *CmdStampa = nullptr;
     QPushButton *CmdChiudi = nullptr;
     QTableView *DBGrid1 = nullptr;
-    db::DataSource *DsMaster = nullptr;
     QLabel *LblTotEntrata = nullptr;
     QLabel *LblTotUscita = nullptr;
 
-    // The query the grid shows (the whole ledger or the period), which the print lists.
-    QString queryCorrente() const { return m_sql; }
-
 private:
-    void mostra(const QString &sql);
+    void mostra(int inizio, int fine);
     void lasciaArchivio();
 
-    QString m_sql;
+    ModelloRegistroPostura *m_modello = nullptr;
+    qint32 m_idPostura = 0;
+    RegistroPostura::Genere m_genere = RegistroPostura::Genere::Tutti;
+    // The period the grid shows, when narrowed; the listing lists the same rows.
+    std::optional<std::pair<QDate, QDate>> m_periodo;
 };
