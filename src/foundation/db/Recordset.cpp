@@ -176,6 +176,11 @@ void Recordset::open()
         const bool ordinata = haOrdine(f->rest);
         const auto dove = condizioni(f->rest);
         for (const QString &sql : std::as_const(tentativi)) {
+            const auto tutteLeChiavi = [&] {
+                m_keys = readKeys(sql, m_params);
+                if (!ordinata)
+                    std::sort(m_keys.begin(), m_keys.end());
+            };
             try {
                 if (dove) {
                     // The first keys, and the count when there are more.
@@ -186,20 +191,27 @@ void Recordset::open()
                                                  : QStringLiteral(" ORDER BY _rowid_ LIMIT ?")),
                                  parametri);
                     if (m_keys.size() == size_t(PrimeChiavi)) {
-                        const qint64 contati =
-                            m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2")
-                                             .arg(f->from, *dove),
-                                         m_params)
-                                .toLongLong();
-                        m_count = int(std::clamp<qint64>(contati, PrimeChiavi, INT_MAX));
-                        m_keysComplete = false;
-                        m_keysSql = sql;
-                        m_sortKeys = !ordinata;
+                        std::optional<qint64> contati;
+                        try {
+                            contati = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2")
+                                                       .arg(f->from, *dove),
+                                                   m_params)
+                                          .toLongLong();
+                        } catch (const DbError &) {
+                            // The conditions name a column of the select list: counted by
+                            // reading every key.
+                        }
+                        if (contati) {
+                            m_count = int(std::clamp<qint64>(*contati, PrimeChiavi, INT_MAX));
+                            m_keysComplete = false;
+                            m_keysSql = sql;
+                            m_sortKeys = !ordinata;
+                        } else {
+                            tutteLeChiavi();
+                        }
                     }
                 } else {
-                    m_keys = readKeys(sql, m_params);
-                    if (!ordinata)
-                        std::sort(m_keys.begin(), m_keys.end());
+                    tutteLeChiavi();
                 }
                 m_reader = detail::RowReader::forTable(*m_db, f->selectList, f->from);
                 m_table = f->table;
