@@ -130,10 +130,15 @@ void letture(db::Database &d, sqlite3 *raw, int lotti)
             pozzo = pozzo + rs.recordCount();
         },
         [&] {
-            bench::QueryGrezza q(raw, "SELECT _rowid_ FROM Movimenti");
+            // What the recordset reads to stand on its last row: the first rows' keys and the
+            // count.
+            bench::QueryGrezza q(raw, "SELECT _rowid_ FROM Movimenti ORDER BY _rowid_ LIMIT 2048");
             qint64 n = 0;
             while (q.next())
                 n += q.intero(0) != 0;
+            bench::QueryGrezza c(raw, "SELECT COUNT(*) FROM Movimenti");
+            if (c.next())
+                n += c.intero(0);
             pozzo = pozzo + n;
         });
 
@@ -229,6 +234,9 @@ void griglie(const db::DatabasePtr &d, sqlite3 *raw)
                 consuma(q.value(c));
     };
     auto semplice = [&](int righeMassime, bool perColonna) {
+        // A grid shows how many rows there are (its scroll bar): the plain model counts them.
+        bench::QueryGrezza conta(raw, "SELECT COUNT(*) FROM Movimenti");
+        pozzo = pozzo + (conta.next() ? conta.intero(0) : 0);
         ModelloSemplice m(raw, Lotti, righeMassime);
         const int righe = m.rowCount();
         if (perColonna) {

@@ -1,7 +1,7 @@
 // Times the daily quantities of the season's busiest month (`AggiornaMese`), for all lines and
 // for one line, beside raw SQLite reading the same rows in the same run: the days' running
-// figures of the month's lots, the discharges by day and the fees by day. Targets: each within 3x
-// raw and under 100 ms.
+// figures of the month's lots, the discharges by day and the fees by milling date. Targets: each
+// within 3x raw and under 100 ms.
 //
 // Usage: bench_quantita [lots] [folder]. Defaults: 50,000 lots, the season kept in the system's
 // temporary folder for later runs.
@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -58,15 +60,24 @@ double grezzo(sqlite3 *h, const QDate &primo, const char *linea)
             somma += q.value(1).toDouble();
     }
     {
+        // The fees: each milling date's kilograms of both kinds, and the dates told apart by
+        // day as the program does.
         const QByteArray sql =
-            "SELECT substr(\"Data Molitura\", 1, 10), TipoOlive, SUM(\"Kg Olive\") FROM Movimenti"
+            "SELECT \"Data Molitura\", SUM(CASE WHEN TipoOlive = 0 THEN \"Kg Olive\" END),"
+            " SUM(CASE WHEN TipoOlive = 1 THEN \"Kg Olive\" END), COUNT(CASE WHEN TipoOlive = 0"
+            " THEN 1 END), COUNT(CASE WHEN TipoOlive = 1 THEN 1 END) FROM Movimenti"
             " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ? AND TipoOlive IN (0, 1)"
             " AND Pagamento <> 'NATURA' AND ClienteID <> 0" +
-            condizione + " GROUP BY substr(\"Data Molitura\", 1, 10), TipoOlive";
+            condizione + " GROUP BY \"Data Molitura\"";
         bench::QueryGrezza q(h, sql.constData());
         lega(q, 2);
-        while (q.next())
-            somma += q.value(2).toDouble();
+        QSet<QDate> giorni;
+        while (q.next()) {
+            giorni.insert(QDate::fromString(q.value(0).toString().left(10), Qt::ISODate));
+            for (int tipo = 0; tipo < 2; ++tipo)
+                if (q.value(3 + tipo).toLongLong() > 0)
+                    somma += std::trunc(q.value(1 + tipo).toDouble());
+        }
     }
     {
         // The days of the month from the lots' running figures by day and line (the season has

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -265,6 +266,67 @@ bool sommeDelMese(db::Database &db, const QString &dal, const QString &finoA,
     return true;
 }
 
+// The days' fees of the month: each day's whole kilograms of each olive kind (summed, then
+// cut to a whole) times that kind's milling price. The kilograms are summed by milling date in
+// the order of the index the month is read by, so the month's lots are never sorted; the sums
+// are those of summing each day and kind over the same rows in the same order, as long as every
+// date names its day alone. Where a day comes in more than one date (a date with a time), the
+// month is summed by day and kind instead.
+QHash<int, double> incassiDelMese(db::Database &db, const QString &dal, const QString &finoA,
+                                  const QString &condizioneLinea,
+                                  const QVariantList &parametriLinea, const Impostazioni &imp)
+{
+    const QString lotti =
+        QStringLiteral(" FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
+                       " AND TipoOlive IN (0, 1) AND Pagamento <> 'NATURA' AND ClienteID <> 0") +
+        condizioneLinea;
+    const QVariantList parametri = QVariantList{dal, finoA} + parametriLinea;
+    QHash<int, double> incasso;
+    const auto aggiungi = [&](const QDate &giorno, int tipo, const QVariant &somma) {
+        const double kg = std::trunc(FUNZIONI::ValoreNumerico(somma));
+        incasso[giorno.day()] +=
+            kg * (tipo == 0 ? imp.prezzoMolituraOliveA : imp.prezzoMolituraOliveB);
+    };
+    bool unaDataAlGiorno = true;
+    {
+        QSet<QDate> giorni;
+        db::Statement st = db.query(
+            QStringLiteral("SELECT \"Data Molitura\", SUM(CASE WHEN TipoOlive = 0 THEN \"Kg "
+                           "Olive\" END), SUM(CASE WHEN TipoOlive = 1 THEN \"Kg Olive\" END), "
+                           "COUNT(CASE WHEN TipoOlive = 0 THEN 1 END), COUNT(CASE WHEN TipoOlive "
+                           "= 1 THEN 1 END)") +
+                lotti + QStringLiteral(" GROUP BY \"Data Molitura\""),
+            parametri);
+        while (st.next()) {
+            const QDate giorno = dataCampo(st.value(0));
+            if (!giorno.isValid())
+                continue;
+            if (giorni.contains(giorno)) {
+                unaDataAlGiorno = false;
+                break;
+            }
+            giorni.insert(giorno);
+            for (const int tipo : {0, 1})
+                if (st.value(3 + tipo).toLongLong() > 0)
+                    aggiungi(giorno, tipo, st.value(1 + tipo));
+        }
+    }
+    if (!unaDataAlGiorno) {
+        incasso.clear();
+        db::Statement st = db.query(
+            QStringLiteral("SELECT substr(\"Data Molitura\", 1, 10), TipoOlive, SUM(\"Kg "
+                           "Olive\")") +
+                lotti + QStringLiteral(" GROUP BY substr(\"Data Molitura\", 1, 10), TipoOlive"),
+            parametri);
+        while (st.next()) {
+            const QDate giorno = dataCampo(st.value(0));
+            if (giorno.isValid())
+                aggiungi(giorno, st.value(1).toInt(), st.value(2));
+        }
+    }
+    return incasso;
+}
+
 } // namespace
 
 Impostazioni LeggiImpostazioni(db::Database &db)
@@ -365,23 +427,8 @@ QVector<RigaGiorno> AggiornaMese(db::Database &db, const QString &nomeMese,
 
     // The day's fees: whole kilograms of each olive kind, paid in money, of producers other
     // than the mill, on the chosen line.
-    QHash<int, double> incasso;
-    {
-        db::Statement st =
-            db.query(QStringLiteral(
-                         "SELECT substr(\"Data Molitura\", 1, 10), TipoOlive, SUM(\"Kg Olive\")"
-                         " FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
-                         " AND TipoOlive IN (0, 1) AND Pagamento <> 'NATURA' AND ClienteID <> 0") +
-                         condizioneLinea +
-                         QStringLiteral(" GROUP BY substr(\"Data Molitura\", 1, 10), TipoOlive"),
-                     QVariantList{dal, finoA} + parametriLinea);
-        while (st.next()) {
-            const double kg = std::trunc(FUNZIONI::ValoreNumerico(st.value(2)));
-            const double prezzo =
-                st.value(1).toInt() == 0 ? imp.prezzoMolituraOliveA : imp.prezzoMolituraOliveB;
-            incasso[dataCampo(st.value(0)).day()] += kg * prezzo;
-        }
-    }
+    QHash<int, double> incasso =
+        incassiDelMese(db, dal, finoA, condizioneLinea, parametriLinea, imp);
 
     const auto linee = lineeGasolio(db);
 

@@ -2,10 +2,12 @@
 // discharges, line filter, footers, and the day's lots handed to the lot desk.
 #include "ArchivioQuantita.h"
 
+#include "foundation/Formato.h"
 #include "lots/ContestoLotto.h"
 #include "milling/QuantitaLavorazione.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace QuantitaLavorazione;
@@ -305,6 +307,82 @@ TEST_F(MeseCalcolato, SommeDelGiornoComeLaLetturaLottoPerLotto)
     EXPECT_NE(giorno(perGiorno, 15).valori[KgOliveMolite], QString());
     EXPECT_NE(giorno(perGiorno, 15).valori[GasolioConsumato], QString());
     EXPECT_NE(giorno(lineaA, 15).valori[GasolioConsumato], QString());
+}
+
+// The day's fees are each day's whole kilograms of each kind, summed over the day's lots (paid in
+// money, of producers other than the mill, on the line) in the order the archive reads them, then
+// cut to a whole: the figures of the month's lots grouped by day and kind. A generated month
+// with two-decimal kilograms, every kind, payment and line, and lots of the mill, once with
+// dates alone and once with times on some dates; and a day whose three lots add up to 0,9999...
+// in the order they were stored and to 1 in the order of their kilograms, so a sum taken in
+// another order (or kept exactly in hundredths) shows.
+TEST(IncassoDelMese, ComeLaSommaDeiLottiPerGiornoETipo)
+{
+    for (const bool conOre : {false, true}) {
+        SCOPED_TRACE(conOre ? "con ore" : "solo date");
+        ArchivioQuantita archivio;
+        QRandomGenerator caso(conOre ? 7 : 11);
+        const QString linee[] = {"A", "B", "C"};
+        const QString pagamenti[] = {"DENARO", "NATURA", ""};
+        {
+            db::Transaction tx(archivio.db());
+            for (int i = 0; i < 2000; ++i) {
+                const QDate d = QDate(2023, 11, 1).addDays(caso.bounded(30));
+                archivio.lotto(
+                    {{QStringLiteral("LINEA"), linee[caso.bounded(3)]},
+                     {QStringLiteral("TipoOlive"), caso.bounded(3)},
+                     {QStringLiteral("ClienteID"), caso.bounded(8)},
+                     {QStringLiteral("Pagamento"), pagamenti[caso.bounded(3)]},
+                     {QStringLiteral("Data Molitura"),
+                      conOre && caso.bounded(3) == 0
+                          ? QVariant(d.toString(Qt::ISODate) + QStringLiteral(" 10:30:00"))
+                          : QVariant(d)},
+                     {QStringLiteral("Kg Olive"), caso.bounded(300000) / 100.0}});
+            }
+            tx.commit();
+        }
+        for (const double kg : {0.7, 0.2, 0.1})
+            archivio.lotto({{QStringLiteral("LINEA"), QStringLiteral("C")},
+                            {QStringLiteral("Data Molitura"), QDate(2023, 11, 30)},
+                            {QStringLiteral("Kg Olive"), kg}});
+        const Impostazioni imp = stagione(QStringLiteral("2023/2024"), 0.13, 0.27);
+        for (const QString linea : {"*", "A", "C"}) {
+            SCOPED_TRACE(linea.toStdString());
+            QHash<int, double> attesi;
+            db::Statement st = archivio.db().query(
+                QStringLiteral("SELECT substr(\"Data Molitura\", 1, 10), TipoOlive, "
+                               "SUM(\"Kg Olive\") FROM Movimenti WHERE \"Data Molitura\" >= "
+                               "'2023-11-01' AND \"Data Molitura\" < '2023-12-01' AND TipoOlive "
+                               "IN (0, 1) AND Pagamento <> 'NATURA' AND ClienteID <> 0 AND (? = "
+                               "'*' OR LINEA = ?) GROUP BY substr(\"Data Molitura\", 1, 10), "
+                               "TipoOlive"),
+                {linea, linea});
+            while (st.next())
+                attesi[QDate::fromString(st.value(0).toString(), Qt::ISODate).day()] +=
+                    std::trunc(st.value(2).toDouble()) * (st.value(1).toInt() == 0
+                                                              ? imp.prezzoMolituraOliveA
+                                                              : imp.prezzoMolituraOliveB);
+            const auto righe = AggiornaMese(archivio.db(), QStringLiteral("NOVEMBRE"), linea, imp);
+            for (const RigaGiorno &r : righe) {
+                if (r.valori[KgOliveMolite].isEmpty())
+                    continue;
+                EXPECT_EQ(r.valori[IncassoLire], Formato::numero(attesi.value(r.data.day()),
+                                                                 QStringLiteral("###,###,##0.0")))
+                    << r.Giorno.toStdString();
+            }
+            EXPECT_NE(giorno(righe, 30).valori[IncassoLire], QString());
+        }
+        if (!conOre) {
+            // The three lots alone on their line and day: stored 0,7 + 0,2 + 0,1, read in that
+            // order on their line and by kilograms over all lines.
+            archivio.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE \"Data Molitura\" = "
+                                                 "'2023-11-30' AND \"Kg Olive\" >= 1"));
+            const Impostazioni uno = stagione(QStringLiteral("2023/2024"), 1, 1);
+            const auto soloC =
+                AggiornaMese(archivio.db(), QStringLiteral("NOVEMBRE"), QStringLiteral("C"), uno);
+            EXPECT_EQ(giorno(soloC, 30).valori[IncassoLire], QStringLiteral("0,0"));
+        }
+    }
 }
 
 // --- Footers ---

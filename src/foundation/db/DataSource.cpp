@@ -156,14 +156,17 @@ void DataSource::refresh(Keep keep)
     m_rs.reset();
     if (m_db && !m_sql.isEmpty()) {
         m_rs = std::make_unique<Recordset>(*m_db, m_sql, m_params);
+        // Told from inside a read of the recordset: the grids follow once that read is over.
+        m_rs->setSizeChangedHook([this] {
+            QMetaObject::invokeMethod(this, &DataSource::rowCountChanged, Qt::QueuedConnection);
+        });
         if (m_sortColumn >= 0 && m_sortColumn < m_rs->fieldCount())
             m_rs->sort(m_sortColumn, m_sortOrder);
         if (posizione >= 0 && !m_rs->isEmpty()) {
             bool trovata = false;
             if (chiave && eraAggiornabile && m_rs->isUpdatable()) {
-                const auto &keys = m_rs->keys();
-                const auto it = std::find(keys.begin(), keys.end(), chiave->toLongLong());
-                trovata = it != keys.end() && m_rs->moveTo(int(it - keys.begin()));
+                const int indice = m_rs->indexOfKey(chiave->toLongLong());
+                trovata = indice >= 0 && m_rs->moveTo(indice);
             } else if (chiave) {
                 const int campo = m_rs->fieldIndex(m_keyField);
                 trovata = campo >= 0 && m_rs->findFirst([&](const Recordset &r) {
@@ -277,36 +280,59 @@ DataSourceModel::DataSourceModel(DataSource *source, QObject *parent)
     connect(source, &DataSource::rowRemovedAt, this, &DataSourceModel::removeRowAt);
     connect(source, &DataSource::rowDataChanged, this, &DataSourceModel::changeRow);
     connect(source, &DataSource::rowsDataChanged, this, &DataSourceModel::changeRows);
+    connect(source, &DataSource::rowCountChanged, this, &DataSourceModel::followRowCount);
     reset();
+}
+
+void DataSourceModel::dropBlocks()
+{
+    m_blocks.clear();
+    m_blockIndex.clear();
+    m_lastBlock = -1;
+    m_lastValues = nullptr;
+    m_lastRows = 0;
 }
 
 void DataSourceModel::reset()
 {
     beginResetModel();
     const Recordset *rs = m_source->recordset();
-    m_keys = rs ? rs->keys() : std::vector<qint64>();
+    m_rows = rs ? rs->size() : 0;
     m_columns = rs ? rs->fieldCount() : 0;
-    m_blocks.clear();
-    m_blockIndex.clear();
-    m_lastBlock = -1;
+    dropBlocks();
     endResetModel();
+}
+
+void DataSourceModel::followRowCount()
+{
+    const Recordset *rs = m_source->recordset();
+    const int righe = rs ? rs->size() : 0;
+    if (righe > m_rows) {
+        beginInsertRows({}, m_rows, righe - 1);
+        m_rows = righe;
+        dropBlocks();
+        endInsertRows();
+    } else if (righe < m_rows) {
+        beginRemoveRows({}, righe, m_rows - 1);
+        m_rows = righe;
+        dropBlocks();
+        endRemoveRows();
+    }
 }
 
 void DataSourceModel::removeRowAt(int row)
 {
-    if (row < 0 || row >= int(m_keys.size()))
+    if (row < 0 || row >= m_rows)
         return;
     beginRemoveRows({}, row, row);
-    m_keys.erase(m_keys.begin() + row);
-    m_blocks.clear();
-    m_blockIndex.clear();
-    m_lastBlock = -1;
+    --m_rows;
+    dropBlocks();
     endRemoveRows();
 }
 
 void DataSourceModel::changeRow(int row)
 {
-    if (row < 0 || row >= int(m_keys.size()))
+    if (row < 0 || row >= m_rows)
         return;
     if (const auto it = m_blockIndex.find(row / RigheBlocco); it != m_blockIndex.end()) {
         m_blocks.erase(*it);
@@ -318,47 +344,46 @@ void DataSourceModel::changeRow(int row)
 
 void DataSourceModel::changeRows()
 {
-    // The keys stay: only the blocks read are dropped, and the rows shown are read again.
-    m_blocks.clear();
-    m_blockIndex.clear();
-    m_lastBlock = -1;
-    m_lastValues = nullptr;
-    if (!m_keys.empty() && m_columns > 0)
-        Q_EMIT dataChanged(index(0, 0), index(int(m_keys.size()) - 1, m_columns - 1));
+    // The rows stay: only the blocks read are dropped, and the rows shown are read again.
+    dropBlocks();
+    if (m_rows > 0 && m_columns > 0)
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
 }
 
 const QVariant *DataSourceModel::row(int r) const
 {
     const Recordset *rs = m_source->recordset();
-    if (!rs || r < 0 || r >= int(m_keys.size()))
+    if (!rs || r < 0 || r >= m_rows)
         return nullptr;
     const int numero = r / RigheBlocco;
-    const size_t cella = size_t(r % RigheBlocco) * size_t(m_columns);
+    const int dentro = r % RigheBlocco;
     // Painting asks the cells of one row, then of the next: mostly the block of the last call.
-    if (numero == m_lastBlock)
-        return m_lastValues + cella;
-    auto it = m_blockIndex.find(numero);
-    if (it == m_blockIndex.end()) {
-        const size_t primo = size_t(numero) * RigheBlocco;
-        const size_t n = std::min(size_t(RigheBlocco), m_keys.size() - primo);
-        m_blocks.emplace_front(numero,
-                               rs->readRows(std::span<const qint64>(m_keys).subspan(primo, n)));
-        it = m_blockIndex.insert(numero, m_blocks.begin());
-        if (int(m_blocks.size()) > BlocchiInCache) {
-            m_blockIndex.remove(m_blocks.back().first);
-            m_blocks.pop_back();
+    if (numero != m_lastBlock) {
+        auto it = m_blockIndex.find(numero);
+        if (it == m_blockIndex.end()) {
+            // The rows of the block by their positions in the recordset: fewer where the rows
+            // turned out to end earlier than counted.
+            m_blocks.emplace_front(numero, rs->readRowsAt(numero * RigheBlocco, RigheBlocco));
+            it = m_blockIndex.insert(numero, m_blocks.begin());
+            if (int(m_blocks.size()) > BlocchiInCache) {
+                m_blockIndex.remove(m_blocks.back().first);
+                m_blocks.pop_back();
+            }
+        } else if (*it != m_blocks.begin()) {
+            m_blocks.splice(m_blocks.begin(), m_blocks, *it);
         }
-    } else if (*it != m_blocks.begin()) {
-        m_blocks.splice(m_blocks.begin(), m_blocks, *it);
+        m_lastBlock = numero;
+        m_lastValues = m_blocks.front().second.data();
+        m_lastRows = m_columns > 0 ? int(m_blocks.front().second.size()) / m_columns : 0;
     }
-    m_lastBlock = numero;
-    m_lastValues = m_blocks.front().second.data();
-    return m_lastValues + cella;
+    if (dentro >= m_lastRows)
+        return nullptr;
+    return m_lastValues + size_t(dentro) * size_t(m_columns);
 }
 
 int DataSourceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_keys.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int DataSourceModel::columnCount(const QModelIndex &parent) const

@@ -79,6 +79,10 @@ Q_SIGNALS:
     void rowRemovedAt(int row);
     void rowDataChanged(int row);
     void rowsDataChanged();
+    // The recordset found another number of rows than it counted at the opening (another
+    // workstation added or deleted rows meanwhile): rowCount() has changed. Sent once the read
+    // that found it is over.
+    void rowCountChanged();
 
 private:
     std::shared_ptr<Database> m_db;
@@ -90,11 +94,12 @@ private:
     std::unique_ptr<Recordset> m_rs;
 };
 
-// A read-only table model over a data source, for grids. It counts every row of the record
+// A read-only table model over a data source, for grids. It shows every row of the record
 // source and keeps its own cache of the rows it shows, read a block of rows at a time with all
-// their columns (by their keys, taken when the data source was refreshed). It never moves the
-// data source's recordset: painting a grid changes neither the current row nor a position
-// after a deletion or before the first row. A heading click sorts through the data source.
+// their columns by their positions in the recordset (whose keys past the first rows are read
+// when first shown). It never moves the data source's recordset: painting a grid changes
+// neither the current row nor a position after a deletion or before the first row. A heading
+// click sorts through the data source.
 class DataSourceModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -121,16 +126,19 @@ private:
     void removeRowAt(int row);
     void changeRow(int row);
     void changeRows();
+    void followRowCount();
+    void dropBlocks();
     const QVariant *row(int row) const;
 
     DataSource *m_source;
-    std::vector<qint64> m_keys;
+    int m_rows = 0; // the rows shown: the recordset's size as last told
     int m_columns = 0;
     // Blocks of rows read, by block number, the most recently used first.
     mutable std::list<std::pair<int, std::vector<QVariant>>> m_blocks;
     mutable QHash<int, std::list<std::pair<int, std::vector<QVariant>>>::iterator> m_blockIndex;
     mutable int m_lastBlock = -1; // the block the last read came from
     mutable const QVariant *m_lastValues = nullptr;
+    mutable int m_lastRows = 0; // rows in that block
     QStringList m_headers;
     QHash<int, Formatter> m_formatters;
 };

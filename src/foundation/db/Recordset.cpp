@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <sqlite3.h>
 
@@ -41,6 +42,8 @@ std::optional<FormaSemplice> analizza(const QString &sql)
     f.table = m.captured(2);
     f.from = (m.captured(2) + m.captured(3)).trimmed();
     f.rest = m.captured(4).trimmed();
+    while (f.rest.endsWith(QLatin1Char(';')))
+        f.rest = f.rest.chopped(1).trimmed();
     if (f.selectList.contains(vietate) || f.rest.contains(vietate) ||
         f.rest.contains(QRegularExpression(QStringLiteral(R"(\bFROM\b|\bSELECT\b)"),
                                            QRegularExpression::CaseInsensitiveOption)))
@@ -78,6 +81,25 @@ bool haOrdine(const QString &rest)
                                            QRegularExpression::CaseInsensitiveOption);
     return rest.contains(ordine);
 }
+
+// The conditions of `rest` without its order: what the rows are counted by. Nothing when the
+// query takes a part of its rows (LIMIT, OFFSET): such a query reads its keys at once.
+std::optional<QString> condizioni(const QString &rest)
+{
+    static const QRegularExpression limite(QStringLiteral(R"(\b(LIMIT|OFFSET)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ordine(QStringLiteral(R"(\bORDER\s+BY\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (rest.contains(limite))
+        return std::nullopt;
+    // The conditions hold no SELECT (see analizza): the last ORDER BY is the query's own.
+    const qsizetype inizio = rest.lastIndexOf(ordine);
+    return inizio < 0 ? rest : rest.left(inizio).trimmed();
+}
+
+// The keys a recordset reads at its opening: a few screens of a grid, and the thousand rows that
+// fitting columns to their contents reads.
+constexpr int PrimeChiavi = 2048;
 
 // Order of values as SQLite sorts them: Null, numbers, text (here without regard to case),
 // blobs.
@@ -137,6 +159,10 @@ void Recordset::open()
     m_table.clear();
     m_reader.reset();
     m_keys.clear();
+    m_keysComplete = true;
+    m_count = 0;
+    m_keysSql.clear();
+    m_sortKeys = false;
     if (const auto f = analizza(m_sql)) {
         // The rowids alone where the query allows it; beside the select list when the order or
         // the conditions refer to it.
@@ -145,23 +171,55 @@ void Recordset::open()
             tentativi << QStringLiteral("SELECT _rowid_ FROM %1 %2").arg(f->from, f->rest);
         tentativi
             << QStringLiteral("SELECT %1, _rowid_ FROM %2 %3").arg(f->selectList, f->from, f->rest);
+        // Without ORDER BY the rows come in rowid order (the order they were written in),
+        // whichever index SQLite reads the rowids from.
+        const bool ordinata = haOrdine(f->rest);
+        const auto dove = condizioni(f->rest);
         for (const QString &sql : std::as_const(tentativi)) {
-            try {
-                Statement st(*m_db, sql, m_params);
-                sqlite3_stmt *h = st.handle();
-                const int chiave = st.columnCount() - 1;
-                while (st.next())
-                    m_keys.push_back(sqlite3_column_int64(h, chiave));
-                // Without ORDER BY the rows come in rowid order (the order they were written
-                // in), whichever index SQLite read the rowids from: the smallest one will do.
-                if (!haOrdine(f->rest))
+            const auto tutteLeChiavi = [&] {
+                m_keys = readKeys(sql, m_params);
+                if (!ordinata)
                     std::sort(m_keys.begin(), m_keys.end());
+            };
+            try {
+                if (dove) {
+                    // The first keys, and the count when there are more.
+                    QVariantList parametri = m_params;
+                    parametri << PrimeChiavi;
+                    m_keys =
+                        readKeys(sql + (ordinata ? QStringLiteral(" LIMIT ?")
+                                                 : QStringLiteral(" ORDER BY _rowid_ LIMIT ?")),
+                                 parametri);
+                    if (m_keys.size() == size_t(PrimeChiavi)) {
+                        std::optional<qint64> contati;
+                        try {
+                            contati = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2")
+                                                       .arg(f->from, *dove),
+                                                   m_params)
+                                          .toLongLong();
+                        } catch (const DbError &) {
+                            // The conditions name a column of the select list: counted by
+                            // reading every key.
+                        }
+                        if (contati) {
+                            m_count = int(std::clamp<qint64>(*contati, PrimeChiavi, INT_MAX));
+                            m_keysComplete = false;
+                            m_keysSql = sql;
+                            m_sortKeys = !ordinata;
+                        } else {
+                            tutteLeChiavi();
+                        }
+                    }
+                } else {
+                    tutteLeChiavi();
+                }
                 m_reader = detail::RowReader::forTable(*m_db, f->selectList, f->from);
                 m_table = f->table;
                 break;
             } catch (const DbError &) {
                 // Not a table with rowids (a view, say), or the shape needs the select list.
                 m_keys.clear();
+                m_keysComplete = true;
                 m_reader.reset();
             }
         }
@@ -180,6 +238,50 @@ void Recordset::open()
     m_visited = 0;
     m_pos = 0;
     standOn(0);
+}
+
+std::vector<qint64> Recordset::readKeys(const QString &sql, const QVariantList &params) const
+{
+    std::vector<qint64> chiavi;
+    Statement st(*m_db, sql, params);
+    sqlite3_stmt *h = st.handle();
+    const int chiave = st.columnCount() - 1;
+    while (st.next())
+        chiavi.push_back(sqlite3_column_int64(h, chiave));
+    return chiavi;
+}
+
+void Recordset::readRemainingKeys() const
+{
+    std::vector<qint64> tutte = readKeys(m_keysSql, m_params);
+    if (m_sortKeys)
+        std::sort(tutte.begin(), tutte.end());
+    if (tutte.size() >= m_keys.size() && std::equal(m_keys.begin(), m_keys.end(), tutte.begin())) {
+        m_keys = std::move(tutte);
+    } else {
+        // Rows changed since the opening (here, or by another workstation): the rows in hand
+        // keep their places, and every other row of the query follows them in its order.
+        std::vector<qint64> lette = m_keys;
+        std::sort(lette.begin(), lette.end());
+        for (const qint64 k : tutte)
+            if (!std::binary_search(lette.begin(), lette.end(), k))
+                m_keys.push_back(k);
+    }
+    m_keysComplete = true;
+    if (int(m_keys.size()) != m_count && m_sizeChanged)
+        m_sizeChanged();
+}
+
+int Recordset::indexOfKey(qint64 key) const
+{
+    auto it = std::find(m_keys.begin(), m_keys.end(), key);
+    if (it == m_keys.end() && !m_keysComplete) {
+        const size_t lette = m_keys.size();
+        readRemainingKeys();
+        it = std::find(m_keys.begin() + qsizetype(std::min(lette, m_keys.size())), m_keys.end(),
+                       key);
+    }
+    return it == m_keys.end() ? -1 : int(it - m_keys.begin());
 }
 
 void Recordset::requery()
@@ -220,7 +322,9 @@ void Recordset::loadBlock(int column) const
     if (m_block.first < 0 || m_pos < m_block.first || m_pos >= m_block.first + m_block.count) {
         constexpr int B = detail::RowReader::Block;
         m_block.first = m_pos - m_pos % B;
-        m_block.count = std::min(B, size() - m_block.first);
+        needKeys(std::min(m_block.first + B, size()));
+        // Reading the rest of the keys may have found fewer rows than counted.
+        m_block.count = std::max(0, std::min(B, size() - m_block.first));
         // Cells of columns not read keep what an earlier block left there: never handed out,
         // and not worth clearing one by one.
         m_block.values.resize(size_t(m_block.count * ncol));
@@ -230,9 +334,10 @@ void Recordset::loadBlock(int column) const
         for (int c = 0; c < ncol; ++c)
             wanted[size_t(c)] = m_hot[size_t(c)] && !m_block.read[size_t(c)];
     }
-    m_reader->read(
-        std::span<const qint64>(m_keys).subspan(size_t(m_block.first), size_t(m_block.count)),
-        wanted, m_block.values.data(), m_block.found.data());
+    if (m_block.count > 0)
+        m_reader->read(
+            std::span<const qint64>(m_keys).subspan(size_t(m_block.first), size_t(m_block.count)),
+            wanted, m_block.values.data(), m_block.found.data());
     for (int c = 0; c < ncol; ++c)
         if (wanted[size_t(c)])
             m_block.read[size_t(c)] = 1;
@@ -244,8 +349,9 @@ const QVariant &Recordset::cell(int column) const
         !m_block.read[size_t(column)])
         loadBlock(column);
     const int r = m_pos - m_block.first;
-    if (!m_block.found[size_t(r)]) {
-        // Deleted by another workstation meanwhile: the row reads as all Null.
+    if (r >= m_block.count || !m_block.found[size_t(r)]) {
+        // Deleted by another workstation meanwhile (or counted at the opening and gone when the
+        // keys were read): the row reads as all Null.
         static const QVariant nulla;
         return nulla;
     }
@@ -377,6 +483,7 @@ void Recordset::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= fieldCount())
         errore(QStringLiteral("Campo inesistente: %1").arg(column), m_sql);
     finishEdit();
+    needKeys(INT_MAX);
     const int ncol = fieldCount();
     const bool corrente = hasCurrent();
     const qint64 chiaveCorrente = corrente ? m_keys[size_t(m_pos)] : 0;
@@ -410,11 +517,17 @@ void Recordset::sort(int column, Qt::SortOrder order)
         standOn(int(std::find(m_keys.begin(), m_keys.end(), chiaveCorrente) - m_keys.begin()));
 }
 
-std::vector<QVariant> Recordset::readRows(std::span<const qint64> keys) const
+std::vector<QVariant> Recordset::readRowsAt(int first, int count) const
 {
-    std::vector<QVariant> out(keys.size() * size_t(fieldCount()));
-    std::vector<char> found(keys.size());
-    m_reader->read(keys, {}, out.data(), found.data());
+    if (first < 0 || count <= 0)
+        return {};
+    needKeys(first + count);
+    const int n = std::max(0, std::min(count, int(m_keys.size()) - first));
+    const std::span<const qint64> chiavi = std::span<const qint64>(m_keys).subspan(
+        size_t(std::min(first, int(m_keys.size()))), size_t(n));
+    std::vector<QVariant> out(chiavi.size() * size_t(fieldCount()));
+    std::vector<char> found(chiavi.size());
+    m_reader->read(chiavi, {}, out.data(), found.data());
     return out;
 }
 
@@ -437,6 +550,8 @@ void Recordset::edit()
 {
     requireUpdatable();
     finishEdit();
+    requireCurrent();
+    needKeys(m_pos + 1);
     requireCurrent();
     // The row as the archive holds it now, not as it was when its block was read.
     const qint64 chiave = m_keys[size_t(m_pos)];
@@ -484,6 +599,8 @@ void Recordset::update()
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         }
+        // The new row goes after the last row: the keys before it are read first.
+        needKeys(INT_MAX);
         m_db->execute(sql, params);
         m_keys.push_back(m_db->lastInsertRowId());
         m_editMode = EditMode::None;
@@ -520,10 +637,14 @@ void Recordset::remove()
     requireUpdatable();
     finishEdit();
     requireCurrent();
+    needKeys(m_pos + 1);
+    requireCurrent();
     m_db->execute(
         QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(Database::quoteIdentifier(m_table)),
         {QVariant(qlonglong(m_keys[size_t(m_pos)]))});
     m_keys.erase(m_keys.begin() + m_pos);
+    if (!m_keysComplete)
+        --m_count;
     m_visited = std::max(0, m_visited - 1);
     m_block = Block();
     m_deletedCurrent = true;
@@ -532,6 +653,8 @@ void Recordset::remove()
 qint64 Recordset::rowId() const
 {
     requireUpdatable();
+    requireCurrent();
+    needKeys(m_pos + 1);
     requireCurrent();
     return m_keys[size_t(m_pos)];
 }

@@ -22,12 +22,18 @@ class RowReader;
 // AddNew/Edit/Update/Delete.
 //
 // No statement stays open between calls, so a recordset (and the grid over it) never holds a
-// read lock that would stop another workstation's save. Opening runs the query to the end once:
+// read lock that would stop another workstation's save.
 // - a query over a single table ("SELECT ... FROM T [alias] [WHERE ...] [ORDER BY ...]") is
 //   updatable: only the rowids of its rows are kept, and rows are read by rowid in short reads
 //   of a block of rows as they are visited, so a row shows what another workstation changed the
 //   next time its block is read (refreshRow() forces it). Edits are written back by rowid; a row
-//   deleted meanwhile by another workstation reads as all Null.
+//   deleted meanwhile by another workstation reads as all Null. Opening reads the keys of the
+//   first rows and counts the rest (one COUNT, which SQLite answers from the smallest index):
+//   the rest of the keys are read when a position past the first rows is first needed, so a
+//   grid that shows the first screens of a long table reads what it shows. When that later
+//   read finds another number of rows than the count (another workstation added or deleted
+//   rows meanwhile), the rows already read keep their places, the others follow them in the
+//   query's order, size() becomes the rows found, and the size-changed hook is called.
 // - any other query (joins, groups) is read-only: a snapshot of its rows at opening, kept in
 //   a private temporary database beyond a few hundred rows, so memory stays flat.
 // Values are converted only for the fields that are read: the fields read on one row are read
@@ -52,8 +58,8 @@ public:
     bool isEmpty() const { return size() == 0; }
     // Rows visited so far, like RecordCount before MoveLast; after moveLast() all of them.
     int recordCount() const { return m_visited; }
-    // Every row of the query (known from the opening on).
-    int size() const { return int(m_keys.size()); }
+    // Every row of the query: counted at the opening, the rows found once every key is read.
+    int size() const { return m_keysComplete ? int(m_keys.size()) : m_count; }
     // Position of the current row (0-based), -1 at BOF, size() at EOF.
     int position() const { return m_pos; }
 
@@ -121,13 +127,18 @@ public:
     // and stays on the current row; stable, so rows with equal values keep the query's order.
     void sort(int column, Qt::SortOrder order);
 
-    // The keys of the rows in order: rowids for an updatable recordset, row numbers of the
-    // snapshot otherwise. With readRows, what a grid needs to show rows without moving the
-    // recordset.
-    const std::vector<qint64> &keys() const { return m_keys; }
-    // Every field of the rows of `keys` (fieldCount() values per row, row after row) in short
-    // reads; a row deleted meanwhile reads as Null. The recordset does not move.
-    std::vector<QVariant> readRows(std::span<const qint64> keys) const;
+    // The position of the row of `key` (a rowid for an updatable recordset, a row number of the
+    // snapshot otherwise); -1 when no row has it. Reads the rest of the keys only when the key is
+    // not among those read.
+    int indexOfKey(qint64 key) const;
+    // Every field of the rows at positions `first` to `first + count - 1` (fieldCount() values
+    // per row, row after row; fewer rows where the rows end) in short reads; a row deleted
+    // meanwhile reads as Null. The recordset does not move.
+    std::vector<QVariant> readRowsAt(int first, int count) const;
+    // Called when reading the rest of the keys finds another number of rows than the opening
+    // counted (size() has changed); from inside whatever read needed the keys, so it should
+    // only take note.
+    void setSizeChangedHook(std::function<void()> hook) { m_sizeChanged = std::move(hook); }
 
 private:
     enum class EditMode { None, Add, Edit };
@@ -140,6 +151,15 @@ private:
         std::vector<char> read;       // per column: converted for this block
     };
     void open();
+    // The keys of the first `n` positions are in hand (all of them once a position past the
+    // first rows is asked).
+    void needKeys(int n) const
+    {
+        if (!m_keysComplete && size_t(n) > m_keys.size())
+            readRemainingKeys();
+    }
+    void readRemainingKeys() const;
+    std::vector<qint64> readKeys(const QString &sql, const QVariantList &params) const;
     const QVariant &valueSlow(int i) const;
     void standOn(int index);
     bool hasCurrent() const;
@@ -159,7 +179,13 @@ private:
     QHash<QString, int> m_byLowerName;
     mutable QHash<QString, int> m_bySpelling; // each spelling asked, mapped once
     std::unique_ptr<detail::RowReader> m_reader;
-    std::vector<qint64> m_keys;
+    // The keys read so far, in the query's order; all of them once m_keysComplete.
+    mutable std::vector<qint64> m_keys;
+    mutable bool m_keysComplete = true;
+    int m_count = 0;         // the rows counted at the opening, while keys remain to be read
+    QString m_keysSql;       // reads every key, in the query's order
+    bool m_sortKeys = false; // the query has no order: keys in rowid order
+    std::function<void()> m_sizeChanged;
     mutable Block m_block;
     mutable std::vector<char> m_hot; // columns read so far: read with every later block
     int m_pos = -1;

@@ -14,6 +14,9 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_DataAcquistoOlio", "Movimenti", {"DataAcquistoOlio"}},
         // The day's load of a line, and the highest custody receipt number.
         {"IX_Movimenti_DataMolituraLinea", "Movimenti", {"Data Molitura", "LINEA"}},
+        // One line's lots of a period, in the order of their milling dates: the daily
+        // quantities' fees of one line read its month's lots alone.
+        {"IX_Movimenti_LineaDataMolitura", "Movimenti", {"LINEA", "Data Molitura"}},
         {"IX_Movimenti_NBollettaCDeposito", "Movimenti", {"NBollettaCDeposito"}},
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
         // The oil withdrawn on a day.
