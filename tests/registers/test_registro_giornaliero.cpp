@@ -2,6 +2,7 @@
 // totals, and the hand-over to the register print tool.
 #include "ArchivioRegistri.h"
 
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "printing/ConsegnaGrafica.h"
 #include "registers/RegistroGiornaliero.h"
@@ -175,7 +176,7 @@ TEST_F(StampaRegistro, TestoScrittoEInviato)
     const Composizione attesa =
         componi(FigureMolitura::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 3),
                                         FigureMolitura::leggiImpostazioni(a.db())),
-                Tipo::Completa, {QStringLiteral("2024/2025"), DatiRegistri::frantoio(a.db())});
+                Tipo::Completa, {QStringLiteral("2024/2025"), InfoFrantoio::leggi(a.db())});
     EXPECT_EQ(a.fileStampa(), byteRighe(attesa.righe));
     EXPECT_EQ(attesa.giorni.size(), 2u);
     EXPECT_EQ(a.stampanti.lavori.size(), 1);
