@@ -17,10 +17,19 @@ using FigureMolitura::Periodo;
 
 namespace {
 
-const Intestazione intestazione{QStringLiteral("2024/2025"),
-                                {QStringLiteral("F123"), QStringLiteral("OLEIFICIO PROVA SRL"),
-                                 QStringLiteral("VIA DEI FRANTOI 2"), QStringLiteral("SPELLO"),
-                                 QStringLiteral("PG"), QStringLiteral("01234567890")}};
+DatiRegistri::Frantoio frantoioProva()
+{
+    DatiRegistri::Frantoio f;
+    f.codice = QStringLiteral("F123");
+    f.ragioneSociale = QStringLiteral("OLEIFICIO PROVA SRL");
+    f.indirizzo = QStringLiteral("VIA DEI FRANTOI 2");
+    f.sede = QStringLiteral("SPELLO");
+    f.prov = QStringLiteral("PG");
+    f.piva = QStringLiteral("01234567890");
+    return f;
+}
+
+const Intestazione intestazione{QStringLiteral("2024/2025"), frantoioProva()};
 
 // A day whose figures grow with its index; hours from 1 to 9.
 Figure attivo(int i)
