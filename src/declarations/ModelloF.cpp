@@ -424,23 +424,6 @@ std::optional<Soggetto> leggiSoggetto(db::Database &db, const QString &tabella, 
     return s;
 }
 
-Frantoio leggiFrantoio(db::Database &db)
-{
-    Frantoio f;
-    db::Statement st = db.query(QStringLiteral(
-        "SELECT \"RagioneSociale\", \"Indirizzo\", \"Cap\", \"Sede\", \"Prov\", \"PIVA\" FROM "
-        "\"InfoFrantoio\" ORDER BY rowid LIMIT 1"));
-    if (st.next()) {
-        f.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(0));
-        f.indirizzo = FUNZIONI::TestoNonNullo(st.value(1));
-        f.cap = FUNZIONI::TestoNonNullo(st.value(2));
-        f.sede = FUNZIONI::TestoNonNullo(st.value(3));
-        f.prov = FUNZIONI::TestoNonNullo(st.value(4));
-        f.piva = FUNZIONI::TestoNonNullo(st.value(5));
-    }
-    return f;
-}
-
 qint64 contatore(db::Database &db)
 {
     const QVariant v =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -42,10 +44,7 @@ struct Soggetto
 };
 
 // The mill's data printed under the signature.
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, piva;
-};
+using Frantoio = InfoFrantoio::Dati;
 
 // The texts of the declaration window's boxes.
 struct Caselle
@@ -118,7 +117,6 @@ Colonne leggiColonne(db::Database &db);
 std::optional<Lotto> leggiLotto(db::Database &db, qint64 nMovimento);
 // The first record of the table ("Produttori" or "Fornitori") with `codice`.
 std::optional<Soggetto> leggiSoggetto(db::Database &db, const QString &tabella, qint64 codice);
-Frantoio leggiFrantoio(db::Database &db);
 
 // The declaration of lot `nMovimento` as the run prepares it: its boxes with the number of the
 // counter as it stands in the archive, and the lot's producer when one was found.

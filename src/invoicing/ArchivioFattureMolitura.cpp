@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/FatturazioneMoliture.h"
@@ -122,7 +123,7 @@ std::optional<Memorizzata> leggi(db::Database &db, qint64 id)
 
 DocumentoStampa documento(db::Database &db, const Memorizzata &m, const QString &serie)
 {
-    return FatturaMolitura::documento(m.fattura, LettureFattura::frantoio(db),
+    return FatturaMolitura::documento(m.fattura, InfoFrantoio::leggi(db),
                                       m.produttore.value_or(FatturaMolitura::Produttore{}), serie);
 }
 

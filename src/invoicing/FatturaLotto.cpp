@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -161,7 +162,7 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     esito.risultato = Risultato::Emessa;
     esito.numero = fattura.numero;
     DocumentoStampa documento =
-        FatturaMolitura::documento(fattura, LettureFattura::frantoio(db), *produttore, imp.serie);
+        FatturaMolitura::documento(fattura, InfoFrantoio::leggi(db), *produttore, imp.serie);
     esito.stampata = stampaFn(documento);
     return esito;
 }

@@ -251,11 +251,7 @@ DocumentoStampa documento(const Fattura &f, const Frantoio &m, const Produttore 
                           const QString &serie)
 {
     DocumentoStampa d;
-    d.Mittente_Riga1 = m.ragioneSociale;
-    d.Mittente_Riga2 = m.indirizzo;
-    d.Mittente_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;
-    d.Mittente_Riga4 = m.piva;
-    d.Mittente_Riga5 = m.cf;
+    d.impostaMittente(Stampa::RigheFrantoio(m));
     d.Destinatario_Riga1 =
         QString::number(p.codice) + QLatin1Char(' ') + p.cognome + QLatin1Char(' ') + p.nome;
     d.Destinatario_Riga2 = p.indirizzo;

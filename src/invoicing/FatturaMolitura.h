@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
 #include "printing/DocumentoStampa.h"
 
 #include <QDate>
@@ -55,10 +56,7 @@ struct Produttore
     QString certBio, enteCertBio;
 };
 
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, piva, cf, certBio, enteCertBio;
-};
+using Frantoio = InfoFrantoio::Dati;
 
 struct Fornitore
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "invoicing/CompensoMolitura.h"
@@ -304,7 +305,7 @@ QString controllaNumerazione(db::Database &db, const Progressivi::Serie &s,
 Preparazione prepara(db::Database &db, const Richiesta &r)
 {
     Preparazione p;
-    p.frantoio = LettureFattura::frantoio(db);
+    p.frantoio = InfoFrantoio::leggi(db);
     p.serie = r.prezzi.serie;
     // Counted wide: a run past the last number is refused by controllaNumerazione before it
     // prints, never wrapped round to negative numbers here.

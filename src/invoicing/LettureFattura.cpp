@@ -21,11 +21,6 @@ QDate dataDa(const QVariant &v)
     return QDate::fromString(QStringView(t).left(10), Qt::ISODate);
 }
 
-QString testo(const db::Statement &st, const char *campo)
-{
-    return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
-}
-
 bool vero(const QVariant &v)
 {
     return !v.isNull() && v.toDouble() != 0;
@@ -253,24 +248,6 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
         }
     }
     return trovati;
-}
-
-FatturaMolitura::Frantoio frantoio(db::Database &db)
-{
-    FatturaMolitura::Frantoio f;
-    db::Statement st = db.query(QStringLiteral("SELECT * FROM \"InfoFrantoio\" LIMIT 1"));
-    if (!st.next())
-        return f;
-    f.ragioneSociale = testo(st, "RagioneSociale");
-    f.indirizzo = testo(st, "Indirizzo");
-    f.cap = testo(st, "Cap");
-    f.sede = testo(st, "Sede");
-    f.prov = testo(st, "Prov");
-    f.piva = testo(st, "PIVA");
-    f.cf = testo(st, "CF");
-    f.certBio = testo(st, "CertBio");
-    f.enteCertBio = testo(st, "EnteCertBio");
-    return f;
 }
 
 FatturaMolitura::Aliquota aliquota(const ContestoParametri &p, const QString &campo)

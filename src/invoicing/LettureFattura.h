@@ -49,9 +49,6 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
 QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
                                                       const std::vector<qint64> &codici);
 
-// The mill's data (`InfoFrantoio`, first row).
-FatturaMolitura::Frantoio frantoio(db::Database &db);
-
 // Prices, descriptions, rates as decimal numbers, flags, season and series from the settings.
 FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &parametri);
 // A VAT rate of the settings: nothing when its field is empty or holds no number.

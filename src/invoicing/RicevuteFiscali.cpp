@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
@@ -215,19 +216,8 @@ DocumentoStampa Documento(db::Database &db, const Ricevuta &r, const QString &da
 {
     DocumentoStampa d;
     {
-        db::Statement s = db.query(QStringLiteral(
-            "SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF FROM InfoFrantoio"
-            " ORDER BY rowid LIMIT 1"));
-        if (s.next()) {
-            d.Mittente_Riga1 = testoDi(s.value(0));
-            d.Mittente_Riga2 = testoDi(s.value(1));
-            d.Mittente_Riga3 = testoDi(s.value(2)) + QLatin1Char(' ') + testoDi(s.value(3)) +
-                               QLatin1Char(' ') + testoDi(s.value(4));
-            d.Mittente_Riga4 = testoDi(s.value(5));
-            d.Mittente_Riga5 = testoDi(s.value(6));
-        } else {
-            d.Mittente_Riga3 = QStringLiteral("  ");
-        }
+        const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
+        d.impostaMittente(Stampa::RigheFrantoio(f));
     }
     {
         db::Statement s = db.query(

@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 
@@ -16,7 +17,7 @@ ContestoLotto::ContestoLotto(std::shared_ptr<db::Database> db, ContestoParametri
     , m_db(std::move(db))
     , m_parametri(parametri)
 {
-    m_info = leggiRiga(*m_db, QStringLiteral("SELECT * FROM InfoFrantoio LIMIT 1"), {});
+    m_info = InfoFrantoio::leggi(*m_db);
     m_tipoOlio = leggiRiga(*m_db, QStringLiteral("SELECT * FROM TipoOlio LIMIT 1"), {});
     m_richiesta.vista = ElencoLotti::Vista::Nessuno;
 }
@@ -229,7 +230,7 @@ bool ContestoLotto::scegliProduttore(qint64 codice, const QString &ordine)
                             QLatin1Char(' ') +
                             FUNZIONI::TestoNonNullo(m_produttore.value(QStringLiteral("nome")));
     else
-        in.ragioneSociale = FUNZIONI::TestoNonNullo(infoFrantoio(QStringLiteral("RagioneSociale")));
+        in.ragioneSociale = m_info.ragioneSociale;
     in.codiceFiscale = ElencoLotti::CodiceFiscaleProduttore(
         m_produttore.value(QStringLiteral("piva")), m_produttore.value(QStringLiteral("cf")));
     for (const char *campo : {"provproduzione", "provproduzione1", "provproduzione2",
@@ -398,11 +399,6 @@ QString ContestoLotto::rigaProduttore() const
     riga += (riga.isEmpty() ? QString() : QStringLiteral(" - ")) + QStringLiteral("AUTOFATTURA ") +
             (autofattura.isEmpty() ? QStringLiteral("0") : autofattura);
     return riga;
-}
-
-QVariant ContestoLotto::infoFrantoio(const QString &nome) const
-{
-    return m_info.value(nome.toLower());
 }
 
 QVariant ContestoLotto::tipoOlio(const QString &nome) const

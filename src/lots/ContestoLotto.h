@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
 #include "lots/ElencoLotti.h"
 
 #include <QHash>
@@ -111,8 +112,8 @@ public:
     // --- Settings, mill, oil types ---
 
     ContestoParametri &parametri() const { return m_parametri; }
-    // The `InfoFrantoio` and `TipoOlio` rows, read once when the context is made.
-    QVariant infoFrantoio(const QString &nome) const;
+    // The mill's own data and the `TipoOlio` row, read once when the context is made.
+    const InfoFrantoio::Dati &infoFrantoio() const { return m_info; }
     QVariant tipoOlio(const QString &nome) const;
 
     // --- Day filter ---
@@ -160,7 +161,7 @@ private:
     mutable int m_posizione = -1;     // moves with the appended lots when the list's end is read
     QHash<QString, QVariant> m_lotto; // lower-case field -> value
     QHash<QString, QVariant> m_produttore; // lower-case field -> value
-    QHash<QString, QVariant> m_info;
+    InfoFrantoio::Dati m_info;
     QHash<QString, QVariant> m_tipoOlio;
     Intestazione m_intestazione;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "lots/ContestoLotto.h"
@@ -523,14 +524,8 @@ bool ImpostaLottiDelGiorno(db::Database &db, const QDate &giorno, ContestoLotto 
 
 QString IntestazioneStampa(db::Database &db, const QString &nomeMese)
 {
-    QString ragione, piva;
-    db::Statement st =
-        db.query(QStringLiteral("SELECT RagioneSociale, PIVA FROM InfoFrantoio LIMIT 1"));
-    if (st.next()) {
-        ragione = FUNZIONI::TestoNonNullo(st.value(0));
-        piva = FUNZIONI::TestoNonNullo(st.value(1));
-    }
-    return ragione + QStringLiteral(" - P.IVA ") + piva +
+    const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
+    return f.ragioneSociale + QStringLiteral(" - P.IVA ") + f.piva +
            QStringLiteral(" - LAVORAZIONE DEL MESE DI ") + nomeMese.trimmed().toUpper();
 }
 

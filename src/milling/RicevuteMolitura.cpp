@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "lots/ContestoLotto.h"
 
 #include <QDate>
@@ -35,19 +36,16 @@ Stampa::ProduttoreRicevuta Produttore(const ContestoLotto &c)
 DocumentoStampa BollettaCarico(const ContestoLotto &c, const CaricoOlive::Dati &dati,
                                const QString &nbc)
 {
-    const auto info = [&c](const char *campo) {
-        return FUNZIONI::TestoNonNullo(c.infoFrantoio(QLatin1String(campo)));
-    };
+    const InfoFrantoio::Dati &frantoio = c.infoFrantoio();
     const auto p = [&c](const char *campo) {
         return FUNZIONI::TestoNonNullo(c.produttore(QLatin1String(campo)));
     };
     DocumentoStampa d;
-    d.Mittente_Riga1 = info("RagioneSociale");
-    d.Mittente_Riga2 = info("Indirizzo");
-    d.Mittente_Riga3 =
-        info("Cap") + QLatin1Char(' ') + info("Sede") + QLatin1Char(' ') + info("Prov");
-    d.Mittente_Riga4 = QStringLiteral("C.F.  : ") + info("CF");
-    d.Mittente_Riga5 = QStringLiteral("P.IVA : ") + info("PIVA");
+    d.Mittente_Riga1 = frantoio.ragioneSociale;
+    d.Mittente_Riga2 = frantoio.indirizzo;
+    d.Mittente_Riga3 = frantoio.riga3();
+    d.Mittente_Riga4 = QStringLiteral("C.F.  : ") + frantoio.cf;
+    d.Mittente_Riga5 = QStringLiteral("P.IVA : ") + frantoio.piva;
     d.Destinatario_Riga1 = c.intestazione().codice + QLatin1Char(' ') +
                            c.intestazione().ragioneSociale + QStringLiteral("     ") +
                            dataNascita(c);

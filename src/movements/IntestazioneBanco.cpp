@@ -13,11 +13,11 @@ std::optional<Riga> riga(const ContestoLotto &c)
     Riga r;
     r.codice = FUNZIONI::TestoNonNullo(c.produttore(QStringLiteral("Codice")));
     r.frantoio = r.codice.trimmed() == QLatin1String("0");
-    r.ragioneSociale =
-        r.frantoio
-            ? FUNZIONI::TestoNonNullo(c.infoFrantoio(QStringLiteral("RagioneSociale")))
-            : FUNZIONI::TestoNonNullo(c.produttore(QStringLiteral("Cognome"))) + QLatin1Char(' ') +
-                  FUNZIONI::TestoNonNullo(c.produttore(QStringLiteral("Nome")));
+    r.ragioneSociale = r.frantoio
+                           ? c.infoFrantoio().ragioneSociale
+                           : FUNZIONI::TestoNonNullo(c.produttore(QStringLiteral("Cognome"))) +
+                                 QLatin1Char(' ') +
+                                 FUNZIONI::TestoNonNullo(c.produttore(QStringLiteral("Nome")));
     r.codiceFiscale = ElencoLotti::CodiceFiscaleProduttore(c.produttore(QStringLiteral("PIVA")),
                                                            c.produttore(QStringLiteral("CF")));
     r.provProduzione = FUNZIONI::TestoNonNullo(c.campo(QStringLiteral("Prov")));

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "lots/ContestoLotto.h"
 #include "lots/ElencoLotti.h"
@@ -106,15 +107,12 @@ DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto, 
                                const Pesata &pesata)
 {
     DocumentoStampa doc;
-    auto info = [&](const char *campo) {
-        return FUNZIONI::TestoNonNullo(contesto.infoFrantoio(QString::fromUtf8(campo)));
-    };
-    doc.Mittente_Riga1 = info("RagioneSociale");
-    doc.Mittente_Riga2 = info("Indirizzo");
-    doc.Mittente_Riga3 =
-        info("Cap") + QLatin1Char(' ') + info("Sede") + QLatin1Char(' ') + info("Prov");
-    doc.Mittente_Riga4 = QStringLiteral("C.F.  : ") + info("CF");
-    doc.Mittente_Riga5 = QStringLiteral("P.IVA : ") + info("PIVA");
+    const InfoFrantoio::Dati &frantoio = contesto.infoFrantoio();
+    doc.Mittente_Riga1 = frantoio.ragioneSociale;
+    doc.Mittente_Riga2 = frantoio.indirizzo;
+    doc.Mittente_Riga3 = frantoio.riga3();
+    doc.Mittente_Riga4 = QStringLiteral("C.F.  : ") + frantoio.cf;
+    doc.Mittente_Riga5 = QStringLiteral("P.IVA : ") + frantoio.piva;
 
     auto lotto = db.query(QStringLiteral("SELECT m.ClienteID, m.Prov, p.Cognome, p.Nome, "
                                          "p.DataNascita, p.Indirizzo, p.Cap, p.Citta, p.CF, "
@@ -127,7 +125,7 @@ DocumentoStampa RicevutaCarico(db::Database &db, const ContestoLotto &contesto, 
             return FUNZIONI::TestoNonNullo(lotto.value(i));
         };
         // The mill's own lots carry the mill's name, as the desk shows it.
-        const QString nome = codice == 0 ? info("RagioneSociale") : t(2) + QLatin1Char(' ') + t(3);
+        const QString nome = codice == 0 ? frantoio.ragioneSociale : t(2) + QLatin1Char(' ') + t(3);
         doc.Destinatario_Riga1 = QString::number(codice) + QLatin1Char(' ') + nome +
                                  QStringLiteral("     ") + testoData(lotto.value(4));
         doc.Destinatario_Riga2 = t(5);

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 
 #include <QStringList>
@@ -27,11 +28,7 @@ QString testo(const RigaDocumento &riga, const char *campo)
 
 void mittente(DocumentoStampa &doc, const Frantoio &f, bool codiceFiscalePrima)
 {
-    doc.Mittente_Riga1 = f.ragioneSociale;
-    doc.Mittente_Riga2 = f.indirizzo;
-    doc.Mittente_Riga3 = f.cap + QLatin1Char(' ') + f.sede + QLatin1Char(' ') + f.prov;
-    doc.Mittente_Riga4 = codiceFiscalePrima ? f.cf : f.piva;
-    doc.Mittente_Riga5 = codiceFiscalePrima ? f.piva : f.cf;
+    doc.impostaMittente(Stampa::RigheFrantoio(f, codiceFiscalePrima));
 }
 
 void intestazioniBio(DocumentoStampa &doc, const Frantoio &f, const Produttore &p)
@@ -81,24 +78,6 @@ void documento(DocumentoStampa &doc, const Riga &st, const QString &serieTesto)
 }
 
 } // namespace
-
-Frantoio leggiFrantoio(db::Database &db)
-{
-    Frantoio f;
-    auto st = db.query(QStringLiteral("SELECT * FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
-    if (!st.next())
-        return f;
-    f.ragioneSociale = testo(st, "RagioneSociale");
-    f.indirizzo = testo(st, "Indirizzo");
-    f.cap = testo(st, "Cap");
-    f.sede = testo(st, "Sede");
-    f.prov = testo(st, "Prov");
-    f.cf = testo(st, "CF");
-    f.piva = testo(st, "PIVA");
-    f.enteCertBio = testo(st, "EnteCertBio");
-    f.certBio = testo(st, "CertBio");
-    return f;
-}
 
 namespace {
 
@@ -302,7 +281,7 @@ void compilaDaFinestra(DocumentoStampa &doc, const Frantoio &frantoio, const QSt
 bool compilaDaArchivio(DocumentoStampa &doc, db::Database &db, qint64 rowid)
 {
     doc = DocumentoStampa{};
-    const Frantoio frantoio = leggiFrantoio(db);
+    const Frantoio frantoio = InfoFrantoio::leggi(db);
     const QString serieTesto = serie(serieArchivio(db));
     auto st = db.query(QStringLiteral("SELECT * FROM DDTSCARICO WHERE rowid = ?"), {rowid});
     if (!st.next())
@@ -322,7 +301,7 @@ bool compilaDaArchivio(DocumentoStampa &doc, db::Database &db, qint64 rowid)
 
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid)
 {
-    return compilaDifferita(doc, db, rowid, leggiFrantoio(db), serie(serieArchivio(db)));
+    return compilaDifferita(doc, db, rowid, InfoFrantoio::leggi(db), serie(serieArchivio(db)));
 }
 
 bool compilaDifferita(DocumentoStampa &doc, db::Database &db, qint64 rowid,

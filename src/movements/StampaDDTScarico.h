@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
 #include "printing/DocumentoStampa.h"
 
 #include <QDate>
@@ -27,12 +28,8 @@ namespace StampaDDTScarico {
 // The print code of withdrawal documents.
 inline constexpr char CodiceStampa[] = "CAT0:DDT_RITIRO_OLIO";
 
-// The mill (`InfoFrantoio`, first row).
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, cf, piva, enteCertBio, certBio;
-};
-Frantoio leggiFrantoio(db::Database &db);
+// The mill (`InfoFrantoio::leggi`).
+using Frantoio = InfoFrantoio::Dati;
 
 // The addressee's fields as `Produttori` holds them.
 struct Produttore

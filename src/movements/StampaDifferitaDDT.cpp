@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "movements/ArchivioDDTScarico.h"
 #include "movements/StampaDDTScarico.h"
@@ -60,7 +61,7 @@ Esito stampa(db::Database &db, const std::vector<qint64> &documenti,
 {
     Esito e;
     DocumentoStampa doc;
-    const auto frantoio = StampaDDTScarico::leggiFrantoio(db);
+    const auto frantoio = InfoFrantoio::leggi(db);
     const QString serie = StampaDDTScarico::serie(StampaDDTScarico::serieArchivio(db));
     // The documents and their producers are read first, a batch of keys per statement, not
     // one document at a time.

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
@@ -227,7 +228,7 @@ DocumentoStampa documentoStampa(db::Database &db, const ContestoParametri &param
             .trimmed();
     if (Formato::leggiNumero(serie).value_or(-1) == 0)
         serie.clear();
-    return CessioneSansa::documentoStampa(documento, LettureFattura::frantoio(db), p, serie);
+    return CessioneSansa::documentoStampa(documento, InfoFrantoio::leggi(db), p, serie);
 }
 
 Intervallo intervallo(const std::vector<qint32> &numeri, const QString &finale)

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
@@ -215,7 +216,7 @@ std::optional<DocumentoStampa> documento(db::Database &db, const ContestoParamet
     if (!st.next())
         return std::nullopt;
     DocumentoStampa d;
-    const FatturaMolitura::Frantoio m = LettureFattura::frantoio(db);
+    const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
     d.Mittente_Riga1 = m.ragioneSociale;
     d.Mittente_Riga2 = m.indirizzo;
     d.Mittente_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;

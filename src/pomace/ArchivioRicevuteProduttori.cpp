@@ -1,6 +1,7 @@
 #include "pomace/ArchivioRicevuteProduttori.h"
 
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "invoicing/LettureFattura.h"
@@ -151,7 +152,7 @@ DocumentoStampa documento(db::Database &db, const QString &numero, const QDate &
             d.Mittente_Riga4 = p->cf;
             d.Mittente_Riga5 = p->piva;
         }
-    const FatturaMolitura::Frantoio m = LettureFattura::frantoio(db);
+    const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
     d.Destinatario_Riga1 = m.ragioneSociale;
     d.Destinatario_Riga2 = m.indirizzo;
     d.Destinatario_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;

@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -224,7 +225,7 @@ Esito emetti(db::Database &db, qint64 nMovimento, const ContestoParametri &param
     esito.numero = doc.numero;
 
     DocumentoStampa documento =
-        CessioneSansa::documentoStampa(doc, LettureFattura::frantoio(db), *produttore);
+        CessioneSansa::documentoStampa(doc, InfoFrantoio::leggi(db), *produttore);
     esito.stampata = stampaFn(documento, tipo, ivaInclusa);
     if (!esito.stampata)
         messaggi.avviso(QStringLiteral("Il documento di cessione sansa del lotto %1 (%2) è "

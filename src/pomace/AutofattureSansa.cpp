@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -157,7 +158,7 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
     prep.gruppi = int(gruppi.size());
     if (gruppi.empty())
         return prep;
-    const FatturaMolitura::Frantoio mulino = LettureFattura::frantoio(db);
+    const FatturaMolitura::Frantoio mulino = InfoFrantoio::leggi(db);
     const bool ricevutaAutofattura =
         FUNZIONI::ValoreNumerico(p.valore(QStringLiteral("RicevutaAutofattura"))) != 0;
     const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
@@ -378,7 +379,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
                 if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore)
                     d.documento.numero = numeroFatturaProduttore(messaggi);
                 DocumentoStampa s = CessioneSansa::documentoStampa(
-                    d.documento, LettureFattura::frantoio(db), d.produttore);
+                    d.documento, InfoFrantoio::leggi(db), d.produttore);
                 const bool inclusa =
                     CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
                 if (!(o.stampa ? o.stampa(s, d.documento.tipo, inclusa)

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -285,7 +286,7 @@ std::optional<DocumentoStampa> documentoStampa(db::Database &db, const ContestoP
         return std::nullopt;
     const QString codiceCausale = vuotoSeNullo(st.value(2));
     DocumentoStampa doc;
-    const FatturaMolitura::Frantoio m = LettureFattura::frantoio(db);
+    const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
     doc.Mittente_Riga1 = m.ragioneSociale;
     doc.Mittente_Riga2 = m.indirizzo;
     doc.Mittente_Riga3 = m.cap + QLatin1Char(' ') + m.sede + QLatin1Char(' ') + m.prov;

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -175,7 +176,7 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     }
     if (fatture.empty())
         return p;
-    p.frantoio = LettureFattura::frantoio(db);
+    p.frantoio = InfoFrantoio::leggi(db);
 
     qint64 numero = r.primoNumero;
     for (auto &[chiave, gruppi] : fatture) {

@@ -3,6 +3,7 @@
 #include "consegna/DatiStampa.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -86,7 +87,7 @@ Registro costruisci(db::Database &db, const QDate &dal, const QDate &al)
 Intestazione intestazione(db::Database &db, const ContestoParametri &p, const QDate &dal)
 {
     return {FUNZIONI::TestoNonNullo(p.valore(QStringLiteral("CampagnaOlearia"))),
-            LettureFattura::frantoio(db), dal};
+            InfoFrantoio::leggi(db), dal};
 }
 
 QStringList testo(const Registro &r, const Intestazione &i)

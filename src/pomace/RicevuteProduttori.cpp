@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -184,7 +185,7 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
 
 DocumentoStampa documento(db::Database &db, const Ricevuta &r)
 {
-    const FatturaMolitura::Frantoio m = LettureFattura::frantoio(db);
+    const FatturaMolitura::Frantoio m = InfoFrantoio::leggi(db);
     DocumentoStampa d;
     d.Mittente_Riga1 = r.denominazione;
     d.Mittente_Riga2 = r.indirizzo;

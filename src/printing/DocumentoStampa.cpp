@@ -55,6 +55,18 @@ const QString &DocumentoStampa::destinatario(int riga) const
                   &D::Destinatario_Riga3, &D::Destinatario_Riga4, &D::Destinatario_Riga5);
 }
 
+void DocumentoStampa::impostaMittente(const std::array<QString, 5> &righe)
+{
+    for (int i = 0; i < 5; ++i)
+        mittente(i + 1) = righe[std::size_t(i)];
+}
+
+void DocumentoStampa::impostaDestinatario(const std::array<QString, 5> &righe)
+{
+    for (int i = 0; i < 5; ++i)
+        destinatario(i + 1) = righe[std::size_t(i)];
+}
+
 QString &DocumentoStampa::ripImponibile(int g)
 {
     return gruppo(*this, g, &D::Rip_Imponibile1, &D::Rip_Imponibile2, &D::Rip_Imponibile3);
@@ -86,6 +98,12 @@ const QString &DocumentoStampa::ripImposta(int g) const
 }
 
 namespace Stampa {
+
+std::array<QString, 5> RigheFrantoio(const InfoFrantoio::Dati &m, bool cfPrima)
+{
+    return {m.ragioneSociale, m.indirizzo, m.riga3(), cfPrima ? m.cf : m.piva,
+            cfPrima ? m.piva : m.cf};
+}
 
 void InizializzaDocumento(DocumentoStampa &doc)
 {

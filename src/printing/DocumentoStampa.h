@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
+
 #include <QString>
 #include <array>
 
@@ -55,6 +57,9 @@ struct DocumentoStampa
     const QString &mittente(int riga) const;
     QString &destinatario(int riga);
     const QString &destinatario(int riga) const;
+    // All five sender or addressee lines at once, in print order.
+    void impostaMittente(const std::array<QString, 5> &righe);
+    void impostaDestinatario(const std::array<QString, 5> &righe);
     // The three VAT summary groups by number (1 to 3).
     QString &ripImponibile(int gruppo);
     QString &ripAliquota(int gruppo);
@@ -70,6 +75,10 @@ namespace Stampa {
 // the descriptive line, the kind, units, amounts, summary, totals, packages, appearance and
 // acidity keep their values: a window that reuses a record relies on it.
 void InizializzaDocumento(DocumentoStampa &doc);
+
+// The mill as a document's sender or addressee: name, address, postcode-town-province, then its
+// VAT number and fiscal code, or with `cfPrima` the fiscal code and then the VAT number.
+std::array<QString, 5> RigheFrantoio(const InfoFrantoio::Dati &m, bool cfPrima = false);
 
 // The empty text for a zero amount ("0", "0,00" or "0.00" once trimmed), so that zeros never
 // print; any other text unchanged, not trimmed.

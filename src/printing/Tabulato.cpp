@@ -2,6 +2,7 @@
 
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "printing/CampiElenco.h"
@@ -133,17 +134,13 @@ bool scriviTabella(FoglioTesto &f, const Geometria &g, db::Statement &righe,
 
 QString RigaFrantoio(db::Database &archivio)
 {
-    QStringList v(4);
+    InfoFrantoio::Dati f;
     try {
-        db::Statement st = archivio.query(QStringLiteral(
-            "SELECT RagioneSociale, Indirizzo, Sede, PIVA FROM InfoFrantoio LIMIT 1"));
-        if (st.next())
-            for (int i = 0; i < 4; ++i)
-                v[i] = st.value(i).toString();
+        f = InfoFrantoio::leggi(archivio);
     } catch (const std::exception &) {
         // A listing without the mill's data still prints, with an empty heading line.
     }
-    return QStringLiteral(" %1 %2 %3 P.IVA %4").arg(v[0], v[1], v[2], v[3]);
+    return QStringLiteral(" %1 %2 %3 P.IVA %4").arg(f.ragioneSociale, f.indirizzo, f.sede, f.piva);
 }
 
 EsitoTabulato Componi(db::Database &archivio, const QString &sql, LayoutTabulato &layout,

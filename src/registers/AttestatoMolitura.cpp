@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/Win1252.h"
@@ -188,18 +189,11 @@ QStringList righe(db::Database &db, const Scelta &scelta, const QStringList &tes
                              attestatoSomma(st.value(3))});
     }
 
-    QString intestazione = QStringLiteral("FRANTOIO OLEARIO ");
-    {
-        db::Statement st =
-            db.query(QStringLiteral("SELECT RagioneSociale, Indirizzo, Sede, PIVA FROM"
-                                    " InfoFrantoio ORDER BY rowid LIMIT 1"));
-        const bool c = st.next();
-        auto campo = [&](int i) {
-            return c ? attestatoTesto(st.value(i)) : QString();
-        };
-        intestazione += campo(0) + QStringLiteral(" - ") + campo(1) + QStringLiteral(" - ") +
-                        campo(2) + QStringLiteral(" - P.IVA ") + campo(3);
-    }
+    const InfoFrantoio::Dati frantoio = InfoFrantoio::leggi(db);
+    const QString intestazione = QStringLiteral("FRANTOIO OLEARIO ") + frantoio.ragioneSociale +
+                                 QStringLiteral(" - ") + frantoio.indirizzo +
+                                 QStringLiteral(" - ") + frantoio.sede +
+                                 QStringLiteral(" - P.IVA ") + frantoio.piva;
     const QString campagna = attestatoTesto(
         db.scalar(QStringLiteral("SELECT CampagnaOlearia FROM Parametri ORDER BY rowid LIMIT 1")));
 

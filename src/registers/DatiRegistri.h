@@ -1,29 +1,18 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
+
 #include <QString>
 
 namespace db {
 class Database;
 }
 
-// What the registers' headings read of the season archive: the mill's data (`InfoFrantoio`) and
-// the season (`Parametri.CampagnaOlearia`).
+// What the registers' headings read of the season archive: the mill's data
+// (`InfoFrantoio::leggi`) and the season (`Parametri.CampagnaOlearia`).
 namespace DatiRegistri {
 
-struct Frantoio
-{
-    QString codice;
-    QString ragioneSociale;
-    QString indirizzo;
-    QString sede;
-    QString prov;
-    QString piva;
-    QString cap;
-    QString cf;
-};
-
-// The first row of `InfoFrantoio`; empty values when there is none.
-Frantoio frantoio(db::Database &db);
+using Frantoio = InfoFrantoio::Dati;
 
 // `Parametri.CampagnaOlearia` ("2024/2025"); empty when not set.
 QString campagna(db::Database &db);

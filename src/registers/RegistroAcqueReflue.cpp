@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
@@ -100,17 +101,10 @@ Registro componi(db::Database &db, const Richiesta &r)
             stoccaggio = raTesto(st.value(3)) + QStringLiteral(" - ") + raTesto(st.value(4));
         }
     }
-    QString frantoio;
-    {
-        db::Statement st = db.query(QStringLiteral(
-            "SELECT RagioneSociale, Indirizzo, Sede, PIVA FROM InfoFrantoio LIMIT 1"));
-        const bool c = st.next();
-        const auto f = [&](int i) {
-            return c ? raTesto(st.value(i)) : QString();
-        };
-        frantoio = QStringLiteral("FRANTOIO OLEARIO ") + f(0) + QStringLiteral(" - ") + f(1) +
-                   QStringLiteral(" - ") + f(2) + QStringLiteral(" - P.IVA ") + f(3);
-    }
+    const InfoFrantoio::Dati mulino = InfoFrantoio::leggi(db);
+    const QString frantoio = QStringLiteral("FRANTOIO OLEARIO ") + mulino.ragioneSociale +
+                             QStringLiteral(" - ") + mulino.indirizzo + QStringLiteral(" - ") +
+                             mulino.sede + QStringLiteral(" - P.IVA ") + mulino.piva;
 
     // The period's entries by milling day, each lot's two terms counting empty as 0.
     QHash<QString, double> entrate;

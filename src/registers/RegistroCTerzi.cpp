@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
@@ -359,9 +360,8 @@ Invio InviaReport(db::Database &db, const Scelte &s, const Stampa::ImpostazioniS
         const Totali delGiorno = totali(esito.righe);
         for (size_t i = 0; i < stagione.size(); ++i)
             stagione[i] += delGiorno[i];
-        registro =
-            componi(esito.righe, delGiorno, stagione, DatiRegistri::frantoio(db).ragioneSociale,
-                    s.data, s.estesa, s.saltoPagina);
+        registro = componi(esito.righe, delGiorno, stagione, InfoFrantoio::leggi(db).ragioneSociale,
+                           s.data, s.estesa, s.saltoPagina);
     }
     if (!Stampa::ScriviFileStampa(registro, imp)) {
         esito.righe.clear();

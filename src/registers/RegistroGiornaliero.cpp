@@ -3,6 +3,7 @@
 #include "consegna/DatiStampa.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
@@ -280,7 +281,7 @@ bool RegistroMolitura(db::Database &db, const QDate &dal, const QDate &al, Tipo 
         Messaggi::corrente().avviso(FigureMolitura::MessaggioCostanteK);
         return false;
     }
-    const Intestazione intestazione{DatiRegistri::campagna(db), DatiRegistri::frantoio(db)};
+    const Intestazione intestazione{DatiRegistri::campagna(db), InfoFrantoio::leggi(db)};
     const FigureMolitura::Periodo periodo = FigureMolitura::calcola(db, dal, al, figure);
     const Composizione c = componi(periodo, tipo, intestazione, osservatore);
     if (c.annullata)

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "printing/Uscita.h"
@@ -256,7 +257,7 @@ void ivaChiudiPagina(IvaScrittura &s)
 
 QString ragioneSociale(db::Database &db)
 {
-    return db.scalar(QStringLiteral("SELECT RagioneSociale FROM InfoFrantoio LIMIT 1")).toString();
+    return InfoFrantoio::leggi(db).ragioneSociale;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "printing/ComposizioneTesto.h"
@@ -174,7 +175,7 @@ bool StampaRegistroMensile(db::Database &db, const QString &voce,
         return false;
     }
     const FigureMolitura::Periodo p = FigureMolitura::calcola(db, m.dal, m.al, imp);
-    const QStringList righe = componi(p.totale, DatiRegistri::frantoio(db), m, ente());
+    const QStringList righe = componi(p.totale, InfoFrantoio::leggi(db), m, ente());
     Stampa::ImpostazioniStampa job = impostazioni;
     if (!Stampa::ScriviFileStampa(righe, job))
         return false;

@@ -3,6 +3,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
@@ -905,7 +906,7 @@ Scrittura scrivi(db::Database &db, Tipo tipo, const QDate &dal, const QDate &al,
         esito.stato = Scrittura::Stato::Vuoto;
         return esito;
     }
-    const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(db);
+    const DatiRegistri::Frantoio frantoio = InfoFrantoio::leggi(db);
     Stampa::FileStampaInScrittura file(imp);
     if (!file.apri()) {
         esito.stato = Scrittura::Stato::NonScritto;

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/Uscita.h"
@@ -44,14 +45,13 @@ Dati leggi(db::Database &db, const QString &giorno)
         d.sansa = tgTesto(st.value(2));
         d.consumo = Formato::testoNumero(Formato::arrotonda(st.value(3).toDouble(), 0));
     }
-    db::Statement st = db.query(QStringLiteral(
-        "SELECT Codice, RagioneSociale, Indirizzo, Sede, Prov FROM InfoFrantoio LIMIT 1"));
-    const bool trovato = st.next();
-    d.codice = tgTesto(trovato ? st.value(0) : QVariant());
-    d.ragioneSociale = tgTesto(trovato ? st.value(1) : QVariant());
-    d.indirizzo = tgTesto(trovato ? st.value(2) : QVariant());
-    d.sede = tgTesto(trovato ? st.value(3) : QVariant());
-    d.prov = tgTesto(trovato ? st.value(4) : QVariant());
+    // The mill's fields print "0" when empty, as the day's figures do.
+    const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
+    d.codice = tgTesto(f.codice);
+    d.ragioneSociale = tgTesto(f.ragioneSociale);
+    d.indirizzo = tgTesto(f.indirizzo);
+    d.sede = tgTesto(f.sede);
+    d.prov = tgTesto(f.prov);
     return d;
 }
 

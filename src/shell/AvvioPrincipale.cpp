@@ -7,6 +7,7 @@
 #include "foundation/ErroriDatabase.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
@@ -303,8 +304,7 @@ QString NomeDaMostrare(const GLOBALI::StatoLavoro &stato, db::Database &db)
 
 QString RagioneSociale(db::Database &db)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT RagioneSociale FROM InfoFrantoio LIMIT 1"));
-    return v.isNull() ? QString() : v.toString();
+    return InfoFrantoio::leggi(db).ragioneSociale;
 }
 
 QString PromemoriaSian(const QVariant &dataUltimoInvioSian)

@@ -1,6 +1,7 @@
 #include "shell/DatiFrantoio.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
 #include "registries/ClientiEsterni.h"
@@ -146,19 +147,24 @@ void scriviInfo(db::Database &db, const Dati &d)
 
 Dati Leggi(db::Database &db)
 {
+    const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
     Dati d;
-    QStringList nomi;
-    const auto campi = campiTesto();
-    for (const auto &c : campi)
-        nomi << db::Database::quoteIdentifier(c.first);
-    nomi << CampoCFCuaa;
-    db::Statement st = db.query(QStringLiteral("SELECT ") + nomi.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM InfoFrantoio LIMIT 1"));
-    if (!st.next())
-        return d;
-    for (int i = 0; i < int(campi.size()); ++i)
-        d.*(campi[size_t(i)].second) = FUNZIONI::TestoNonNullo(st.value(i));
-    d.CFCuaa = st.value(int(campi.size())).toInt() != 0;
+    d.Codice = f.codice;
+    d.RagioneSociale = f.ragioneSociale;
+    d.Indirizzo = f.indirizzo;
+    d.Sede = f.sede;
+    d.Prov = f.prov;
+    d.Cap = f.cap;
+    d.PIVA = f.piva;
+    d.CF = f.cf;
+    d.CCIAA = f.cciaa;
+    d.Registroimprese = f.registroImprese;
+    d.id_deposito = f.idDeposito;
+    d.CFCuaa = f.cfCuaa;
+    d.telefono = f.telefono;
+    d.fax = f.fax;
+    d.CertBio = f.certBio;
+    d.EnteCertBio = f.enteCertBio;
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
 
@@ -14,37 +15,9 @@ const TipoFile Operazioni{QStringLiteral("_OPERREGI.txt"), QStringLiteral("CARTE
 const TipoFile Posture{QStringLiteral("_ANAGSILO.txt"), QStringLiteral("CARTELLA_POSTURE")};
 const TipoFile Anagrafiche{QStringLiteral("_ANAGFCTO.txt"), QStringLiteral("CARTELLA_ANAGRAFICHE")};
 
-namespace {
-
-bool vero(const QVariant &v)
-{
-    if (v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return v.toDouble() != 0;
-    default:
-        break;
-    }
-    const QString t = v.toString().trimmed().toLower();
-    return t == QLatin1String("true") || t == QLatin1String("vero") || t == QLatin1String("si") ||
-           t == QLatin1String("sì") || t == QLatin1String("yes") || t == QLatin1String("-1") ||
-           t == QLatin1String("1");
-}
-
-} // namespace
-
 QString CuaaImpresa(db::Database &db)
 {
-    db::Statement st = db.query(
-        QStringLiteral("SELECT CFCuaa, CF, PIVA FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
-    if (!st.next())
-        return {};
-    return FUNZIONI::TestoNonNullo(vero(st.value(0)) ? st.value(1) : st.value(2));
+    return InfoFrantoio::leggi(db).cuaa();
 }
 
 QString NomeFileInvio(const QString &cuaa, const QDate &dataInvio, QString &progressivo,

@@ -1,6 +1,7 @@
 #include "sian/InviiAnagrafici.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
@@ -83,9 +84,7 @@ QVariant valore(Tracciato t, const Riga &r, const char *colonna)
 
 QString idDeposito(db::Database &db)
 {
-    db::Statement st(db, QStringLiteral("SELECT id_deposito FROM InfoFrantoio ORDER BY rowid "
-                                        "LIMIT 1"));
-    return st.next() ? FUNZIONI::TestoNonNullo(st.value(0)) : QString();
+    return InfoFrantoio::leggi(db).idDeposito;
 }
 
 // The four kinds of subject, in the order of preparation.

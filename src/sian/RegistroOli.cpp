@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/upgrade/SchemaArchivi.h"
@@ -929,9 +930,7 @@ void RegistraInvio(db::Database &db, const QString &progressivo, const QString &
 
 QString IdDeposito(db::Database &db)
 {
-    db::Statement st(db, QStringLiteral("SELECT id_deposito FROM InfoFrantoio ORDER BY rowid "
-                                        "LIMIT 1"));
-    return st.next() ? FUNZIONI::TestoNonNullo(st.value(0)).trimmed() : QString();
+    return InfoFrantoio::leggi(db).idDeposito.trimmed();
 }
 
 bool SoggettiDaInviare(db::Database &db)

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -23,14 +24,6 @@ namespace {
 QString testoOlio(const QVariant &v)
 {
     return FUNZIONI::TestoNonNullo(v);
-}
-
-// A stored number as the print record holds it: decimal comma, no grouping; empty for Null.
-QString testoValoreOlio(const QVariant &v)
-{
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return {};
-    return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
 }
 
 // The figures of a purchase from a producer: the lot's custody oil bounds the quantity, a price
@@ -336,17 +329,13 @@ DocumentoStampa documentoStampa(const Documento &d, const Produttore &p, const F
         doc.Destinatario_Riga3 = riga3;
         doc.Destinatario_Riga4 = p.cf;
         doc.Destinatario_Riga5 = p.piva;
-        doc.Gradi_Acidita = testoValoreOlio(d.acidita);
+        doc.Gradi_Acidita = ControlliAcquisto::testoStampa(d.acidita);
         return doc;
     }
-    doc.PrezzoU[1] = testoValoreOlio(d.prezzo);
-    doc.Aliquota[1] = testoValoreOlio(d.iva);
+    doc.PrezzoU[1] = ControlliAcquisto::testoStampa(d.prezzo);
+    doc.Aliquota[1] = ControlliAcquisto::testoStampa(d.iva);
     if (d.tipo == Autofattura) {
-        doc.Mittente_Riga1 = m.ragioneSociale;
-        doc.Mittente_Riga2 = m.indirizzo;
-        doc.Mittente_Riga3 = m.riga3();
-        doc.Mittente_Riga4 = m.piva;
-        doc.Mittente_Riga5 = m.cf;
+        doc.impostaMittente(Stampa::RigheFrantoio(m));
         doc.Destinatario_Riga1 = codiceNome;
         doc.Destinatario_Riga2 = p.indirizzo;
         doc.Destinatario_Riga3 = riga3;
@@ -360,11 +349,7 @@ DocumentoStampa documentoStampa(const Documento &d, const Produttore &p, const F
     doc.Mittente_Riga3 = riga3;
     doc.Mittente_Riga4 = p.piva.trimmed().isEmpty() ? QStringLiteral("0") : p.piva;
     doc.Mittente_Riga5 = senzaPiva ? p.cf : p.piva;
-    doc.Destinatario_Riga1 = m.ragioneSociale;
-    doc.Destinatario_Riga2 = m.indirizzo;
-    doc.Destinatario_Riga3 = m.riga3();
-    doc.Destinatario_Riga4 = m.cf;
-    doc.Destinatario_Riga5 = m.piva;
+    doc.impostaDestinatario(Stampa::RigheFrantoio(m, true));
     return doc;
 }
 
@@ -375,7 +360,7 @@ bool stampa(db::Database &db, const QString &tipo, qint64 id, const QString &pro
         return false;
     DocumentoStampa doc =
         documentoStampa(*d, leggiProduttore(db, d->produttore).value_or(Produttore{}),
-                        leggiFrantoio(db), provincia);
+                        InfoFrantoio::leggi(db), provincia);
     if (d->tipo == Ricevuta)
         return Stampa::StampaRicevutaAcquistoOlio(doc, false,
                                                   Stampa::ImpostaStampa(CodiceStampaRicevuta));

@@ -147,7 +147,6 @@ struct Produttore
 std::optional<Produttore> leggiProduttore(db::Database &db, qint64 codice);
 
 using ControlliAcquisto::Frantoio;
-using ControlliAcquisto::leggiFrantoio;
 
 // A stored purchase: a receipt (`tipo` "RICEVUTA") or a self-invoice or invoice.
 struct Documento

@@ -3,6 +3,7 @@
 #include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -478,7 +479,7 @@ bool stampa(db::Database &db, qint64 id, bool anteprima)
     const auto d = leggi(db, id);
     if (!d)
         return false;
-    DocumentoStampa doc = documentoStampa(*d, leggiFrantoio(db),
+    DocumentoStampa doc = documentoStampa(*d, InfoFrantoio::leggi(db),
                                           leggiFornitore(db, d->fornitore).value_or(Fornitore{}));
     auto imp = Stampa::ImpostaStampa(CodiceStampa);
     imp.ModoAnteprima = anteprima;

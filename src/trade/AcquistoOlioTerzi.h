@@ -186,7 +186,6 @@ std::optional<Fornitore> leggiFornitore(db::Database &db, const QString &codice)
 StatementiRicerca ricercaFornitori();
 
 using ControlliAcquisto::Frantoio;
-using ControlliAcquisto::leggiFrantoio;
 
 // The print record: a self-invoice from the mill to the supplier, an invoice or transport
 // document from the supplier to the mill; rows 1 to 20.

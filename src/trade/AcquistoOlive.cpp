@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
@@ -32,14 +33,6 @@ const ControlliAcquisto::Regole &regole()
             QStringLiteral("Prezzo Unitario Olive non valido: non può essere negativo."),
         .casellaPrezzo = QStringLiteral("Prezzo al Kg")};
     return r;
-}
-
-// A number as the print record holds it: decimal comma, no grouping; empty for Null.
-QString testoValore(const QVariant &v)
-{
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return {};
-    return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
 }
 
 std::optional<double> numeroRiga(const QVariant &v)
@@ -354,19 +347,11 @@ DocumentoStampa documentoStampa(const Documento &d, const Fornitore &f, const Fr
         doc.Mittente_Riga3 = fornitore3;
         doc.Mittente_Riga4 = ristampa ? f.piva : f.cf;
         doc.Mittente_Riga5 = ristampa ? f.cf : f.piva;
-        doc.Destinatario_Riga1 = m.ragioneSociale;
-        doc.Destinatario_Riga2 = m.indirizzo;
-        doc.Destinatario_Riga3 = m.riga3();
-        doc.Destinatario_Riga4 = m.cf;
-        doc.Destinatario_Riga5 = m.piva;
+        doc.impostaDestinatario(Stampa::RigheFrantoio(m, true));
         doc.SERIEDOC = ristampa ? serie : QString();
         doc.NDOC = ristampa && d.numero == 0 ? QString() : QString::number(d.numero);
     } else {
-        doc.Mittente_Riga1 = m.ragioneSociale;
-        doc.Mittente_Riga2 = m.indirizzo;
-        doc.Mittente_Riga3 = m.riga3();
-        doc.Mittente_Riga4 = m.piva;
-        doc.Mittente_Riga5 = m.cf;
+        doc.impostaMittente(Stampa::RigheFrantoio(m));
         doc.Destinatario_Riga1 = fornitore1;
         doc.Destinatario_Riga2 = f.indirizzo;
         doc.Destinatario_Riga3 = fornitore3;
@@ -385,9 +370,9 @@ DocumentoStampa documentoStampa(const Documento &d, const Fornitore &f, const Fr
         if (r > 0 && q == 0)
             continue;
         riga = r + 1;
-        doc.Quantita[riga] = testoValore(rd.quantita);
+        doc.Quantita[riga] = ControlliAcquisto::testoStampa(rd.quantita);
         doc.DESCRIZIONE[riga] = rd.descrizione;
-        doc.PrezzoU[riga] = testoValore(rd.prezzo);
+        doc.PrezzoU[riga] = ControlliAcquisto::testoStampa(rd.prezzo);
         doc.Aliquota[riga] = rd.iva;
         if (ristampa)
             doc.UM[riga] = QStringLiteral("K.G.");
@@ -418,11 +403,7 @@ std::optional<RicevutaLetta> leggiRicevuta(db::Database &db, qint64 id)
 DocumentoStampa documentoRicevuta(const RicevutaLetta &r, const Fornitore &f, const Frantoio &m)
 {
     DocumentoStampa doc;
-    doc.Mittente_Riga1 = m.ragioneSociale;
-    doc.Mittente_Riga2 = m.indirizzo;
-    doc.Mittente_Riga3 = m.riga3();
-    doc.Mittente_Riga4 = m.cf;
-    doc.Mittente_Riga5 = m.piva;
+    doc.impostaMittente(Stampa::RigheFrantoio(m, true));
     doc.Destinatario_Riga1 = f.ragioneSociale();
     doc.Destinatario_Riga2 = f.indirizzo;
     doc.Destinatario_Riga3 = f.cap + QStringLiteral(" - ") + f.citta + QLatin1Char(' ') + f.prov;
@@ -438,7 +419,7 @@ DocumentoStampa documentoRicevuta(const RicevutaLetta &r, const Fornitore &f, co
 bool stampa(db::Database &db, const ContestoParametri &parametri, const QString &tipo, qint64 id,
             bool anteprima)
 {
-    const Frantoio frantoio = leggiFrantoio(db);
+    const Frantoio frantoio = InfoFrantoio::leggi(db);
     if (tipo == Ricevuta) {
         const auto r = leggiRicevuta(db, id);
         if (!r)

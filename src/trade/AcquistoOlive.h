@@ -63,7 +63,6 @@ struct Fornitore
 std::optional<Fornitore> leggiFornitore(db::Database &db, qint64 codice);
 
 using ControlliAcquisto::Frantoio;
-using ControlliAcquisto::leggiFrantoio;
 
 // The kind the choice of a supplier sets: "AUTOFATTURA" for a self-invoicing supplier, else
 // "RICEVUTA" when chosen with Enter or Tab and "FATTURA" with a double click.

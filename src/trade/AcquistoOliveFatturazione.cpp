@@ -254,11 +254,7 @@ DocumentoStampa documentoStampa(const Documento &d, const AcquistoOlive::Frantoi
         QString::number(f.codice) + QLatin1Char(' ') + f.cognome + QLatin1Char(' ') + f.nome;
     const QString f3 = f.cap + QLatin1Char(' ') + f.citta + QLatin1Char(' ') + f.prov;
     if (d.tipo == AcquistoOlive::Autofattura) {
-        doc.Mittente_Riga1 = m.ragioneSociale;
-        doc.Mittente_Riga2 = m.indirizzo;
-        doc.Mittente_Riga3 = m.riga3();
-        doc.Mittente_Riga4 = m.piva;
-        doc.Mittente_Riga5 = m.cf;
+        doc.impostaMittente(Stampa::RigheFrantoio(m));
         doc.Destinatario_Riga1 = f1;
         doc.Destinatario_Riga2 = f.indirizzo;
         doc.Destinatario_Riga3 = f3;
@@ -271,11 +267,7 @@ DocumentoStampa documentoStampa(const Documento &d, const AcquistoOlive::Frantoi
         doc.Mittente_Riga3 = f3;
         doc.Mittente_Riga4 = f.cf;
         doc.Mittente_Riga5 = f.piva;
-        doc.Destinatario_Riga1 = m.ragioneSociale;
-        doc.Destinatario_Riga2 = m.indirizzo;
-        doc.Destinatario_Riga3 = m.riga3();
-        doc.Destinatario_Riga4 = m.piva;
-        doc.Destinatario_Riga5 = m.cf;
+        doc.impostaDestinatario(Stampa::RigheFrantoio(m));
     }
     doc.DataDoc = Formato::data(d.data);
     doc.SERIEDOC = serie;

@@ -1,6 +1,7 @@
 #include "trade/ControlliAcquisto.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/Formato.h"
 #include "foundation/Limiti.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
@@ -19,6 +20,13 @@ std::optional<qint32> numeroDocumento(const QString &testo)
     if (n < 1 || n > Progressivi::NumeroMassimo)
         return std::nullopt;
     return static_cast<qint32>(n);
+}
+
+QString testoStampa(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return {};
+    return Formato::testoNumero(FUNZIONI::ValoreNumerico(v));
 }
 
 QDate giorno(const QVariant &v)
@@ -126,28 +134,6 @@ Progressivi::Esito Numerazione::memorizza(db::Database &db, const QString &tipo,
     const Progressivi::Documento d{data, numero, proposto && *proposto == numero, false};
     return Progressivi::memorizza(db, ricevuta ? serieRicevute(db) : serieAutofatture(db), d,
                                   scrivi);
-}
-
-QString Frantoio::riga3() const
-{
-    return cap + QLatin1Char(' ') + sede + QLatin1Char(' ') + prov;
-}
-
-Frantoio leggiFrantoio(db::Database &db)
-{
-    Frantoio f;
-    auto st = db.query(QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov, PIVA, CF "
-                                      "FROM InfoFrantoio ORDER BY rowid LIMIT 1"));
-    if (st.next()) {
-        f.ragioneSociale = FUNZIONI::TestoNonNullo(st.value(0));
-        f.indirizzo = FUNZIONI::TestoNonNullo(st.value(1));
-        f.cap = FUNZIONI::TestoNonNullo(st.value(2));
-        f.sede = FUNZIONI::TestoNonNullo(st.value(3));
-        f.prov = FUNZIONI::TestoNonNullo(st.value(4));
-        f.piva = FUNZIONI::TestoNonNullo(st.value(5));
-        f.cf = FUNZIONI::TestoNonNullo(st.value(6));
-    }
-    return f;
 }
 
 } // namespace ControlliAcquisto

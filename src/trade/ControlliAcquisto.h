@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
 
@@ -82,13 +83,11 @@ struct Numerazione
                                  const std::function<void(qint32)> &scrivi) const;
 };
 
-// The mill's own lines on a purchase document, from InfoFrantoio (empty when not filled in).
-struct Frantoio
-{
-    QString ragioneSociale, indirizzo, cap, sede, prov, piva, cf;
-    // Postcode, town and province on one line.
-    QString riga3() const;
-};
-Frantoio leggiFrantoio(db::Database &db);
+// A stored number as a purchase's print record holds it: decimal comma, no grouping; empty for
+// Null or blank.
+QString testoStampa(const QVariant &v);
+
+// The mill's own lines on a purchase document (`InfoFrantoio::leggi`).
+using Frantoio = InfoFrantoio::Dati;
 
 } // namespace ControlliAcquisto

@@ -3,6 +3,7 @@
 #include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -12,6 +13,7 @@
 #include "tanks/ElencoPosture.h"
 #include "trade/CausaliOlio.h"
 #include "trade/LottiOlio.h"
+#include "trade/NumerazioneVenditaOlio.h"
 #include "trade/TipiOlio.h"
 
 #include <algorithm>
@@ -37,15 +39,6 @@ std::optional<qint64> kgInteri(const QString &testo)
     if (!n || !std::isfinite(*n) || std::fabs(*n) > 1e15)
         return std::nullopt;
     return qint64(Formato::arrotonda(*n, 0));
-}
-
-std::optional<qint32> numeroDocumento(const QString &testo)
-{
-    bool ok = false;
-    const qint64 n = testo.trimmed().toLongLong(&ok);
-    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return qint32(n);
 }
 
 QDate dataDocumento(const QString &testo)
@@ -184,7 +177,7 @@ qint64 litriInKg(const QString &litri)
 
 QString controllo(db::Database &db, const Bozza &b)
 {
-    if (!numeroDocumento(b.numero))
+    if (!NumerazioneVenditaOlio::numeroDigitato(b.numero))
         return QStringLiteral("N° DDT non valido!");
     const CausaliOlio::CausaleScarico *causale = CausaliOlio::causaleScarico(b.causaleScarico);
     if (!causale)
@@ -235,7 +228,7 @@ Esito salva(db::Database &db, const Bozza &b)
     const bool conCliente = causale && causale->destinatario;
     const bool confeziona = causale && causale->confezionamento;
     const QDate data = dataDocumento(b.data);
-    const qint32 numero = numeroDocumento(b.numero).value_or(0);
+    const qint32 numero = NumerazioneVenditaOlio::numeroDigitato(b.numero).value_or(0);
     // The document carries the time it is stored, not the time its window opened.
     const QTime ora = Ambiente::adesso().time();
 
@@ -296,12 +289,7 @@ void compila(DocumentoStampa &doc, const StampaDDTScarico::Frantoio &frantoio,
              const QString &serieTesto, const Stampato &d, const Cliente &c)
 {
     doc = DocumentoStampa{};
-    doc.Mittente_Riga1 = frantoio.ragioneSociale;
-    doc.Mittente_Riga2 = frantoio.indirizzo;
-    doc.Mittente_Riga3 =
-        frantoio.cap + QLatin1Char(' ') + frantoio.sede + QLatin1Char(' ') + frantoio.prov;
-    doc.Mittente_Riga4 = frantoio.piva;
-    doc.Mittente_Riga5 = frantoio.cf;
+    doc.impostaMittente(Stampa::RigheFrantoio(frantoio));
     if (c.trovato) {
         doc.Destinatario_Riga1 = d.codiceCliente + QLatin1Char(' ') + c.ragioneSociale;
         doc.Destinatario_Riga2 = c.indirizzo;
@@ -379,7 +367,7 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
     }
     const QVariant serieValore = db.scalar(
         QStringLiteral("SELECT Serie_DDTVENDITAOLIO FROM Parametri ORDER BY rowid LIMIT 1"));
-    compila(doc, StampaDDTScarico::leggiFrantoio(db), StampaDDTScarico::serie(serieValore), d, c);
+    compila(doc, InfoFrantoio::leggi(db), StampaDDTScarico::serie(serieValore), d, c);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "movements/StampaDDTScarico.h"
 #include "printing/RiepilogoIVA.h"
@@ -17,15 +18,6 @@ namespace {
 QString testoOlive(db::Statement &st, const char *campo)
 {
     return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
-}
-
-std::optional<qint32> numeroOlive(const QString &testo)
-{
-    bool ok = false;
-    const qint64 n = testo.trimmed().toLongLong(&ok);
-    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return qint32(n);
 }
 
 std::optional<QTime> oraOlive(const QString &testo)
@@ -81,7 +73,7 @@ Totali totali(const Documento &d)
 
 QString controllo(db::Database &db, const Documento &d, bool nuovo)
 {
-    if (!numeroOlive(d.numero))
+    if (!NumerazioneVenditaOlio::numeroDigitato(d.numero))
         return QStringLiteral("Numero non valido!");
     const QDate data = Formato::leggiData(d.data);
     if (!data.isValid() || !FUNZIONI::DataInCampagna(Formato::data(data)))
@@ -141,7 +133,7 @@ std::vector<std::pair<QString, QVariant>> valori(const Documento &d, qint32 nume
 Esito salva(db::Database &db, const Documento &d, qint32 numeroProposto)
 {
     Esito e;
-    const qint32 numero = numeroOlive(d.numero).value_or(0);
+    const qint32 numero = NumerazioneVenditaOlio::numeroDigitato(d.numero).value_or(0);
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     const qint32 id =
         qint32(db.scalar(QStringLiteral("SELECT MAX(Id) FROM DocVenditaOlive")).toLongLong() + 1);
@@ -200,12 +192,8 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id)
     auto st = db.query(QStringLiteral("SELECT * FROM DocVenditaOlive WHERE Id = ?"), {id});
     if (!st.next())
         return false;
-    const StampaDDTScarico::Frantoio f = StampaDDTScarico::leggiFrantoio(db);
-    doc.Mittente_Riga1 = f.ragioneSociale;
-    doc.Mittente_Riga2 = f.indirizzo;
-    doc.Mittente_Riga3 = f.cap + QLatin1Char(' ') + f.sede + QLatin1Char(' ') + f.prov;
-    doc.Mittente_Riga4 = f.piva;
-    doc.Mittente_Riga5 = f.cf;
+    const StampaDDTScarico::Frantoio f = InfoFrantoio::leggi(db);
+    doc.impostaMittente(Stampa::RigheFrantoio(f));
     const QString codice = testoOlive(st, "ClienteId");
     auto cl = db.query(QStringLiteral("SELECT RagioneS, Indirizzo, Cap, Citta, Prov, CF, PIVA"
                                       " FROM \"Clienti Esterni\" WHERE Codice = ?"),

@@ -3,6 +3,7 @@
 #include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Limiti.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -15,6 +16,7 @@
 #include "tanks/ContenutoPostura.h"
 #include "tanks/ElencoPosture.h"
 #include "trade/LottiOlio.h"
+#include "trade/NumerazioneVenditaOlio.h"
 #include "trade/TipiOlio.h"
 
 #include <algorithm>
@@ -29,15 +31,6 @@ namespace {
 QString testoVendita(db::Statement &st, const char *campo)
 {
     return FUNZIONI::TestoNonNullo(st.value(QString::fromLatin1(campo)));
-}
-
-std::optional<qint32> numeroVendita(const QString &testo)
-{
-    bool ok = false;
-    const qint64 n = testo.trimmed().toLongLong(&ok);
-    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
-        return std::nullopt;
-    return qint32(n);
 }
 
 std::optional<double> numeroFinito(const QString &testo)
@@ -286,7 +279,7 @@ QString controllo(db::Database &db, const Bozza &b, bool nuovo, const ContestoPa
     const auto tipo = NumerazioneVenditaOlio::tipoDa(b.tipoDoc);
     if (!tipo || b.tipoDoc.isEmpty())
         return MessaggioTipoNonValido;
-    const auto numero = numeroVendita(b.numero);
+    const auto numero = NumerazioneVenditaOlio::numeroDigitato(b.numero);
     if (!numero)
         return QStringLiteral("Numero Fattura non valido!");
     const QDate data = Formato::leggiData(b.data);
@@ -319,7 +312,7 @@ Documento documento(const Bozza &b)
     Documento d;
     Testata &t = d.testata;
     t.tipoDoc = b.tipoDoc;
-    t.numero = numeroVendita(b.numero).value_or(0);
+    t.numero = NumerazioneVenditaOlio::numeroDigitato(b.numero).value_or(0);
     t.data = Formato::leggiData(b.data);
     t.ora = b.ora;
     t.codiceCliente = b.codiceCliente.trimmed();
@@ -477,11 +470,7 @@ void compila(DocumentoStampa &doc, const Documento &d, const DatiStampa &dati, D
     doc = DocumentoStampa{};
     const Testata &t = d.testata;
     const StampaDDTScarico::Frantoio &f = dati.frantoio;
-    doc.Mittente_Riga1 = f.ragioneSociale;
-    doc.Mittente_Riga2 = f.indirizzo;
-    doc.Mittente_Riga3 = f.cap + QLatin1Char(' ') + f.sede + QLatin1Char(' ') + f.prov;
-    doc.Mittente_Riga4 = f.piva;
-    doc.Mittente_Riga5 = f.cf;
+    doc.impostaMittente(Stampa::RigheFrantoio(f));
     const Cliente &c = dati.cliente;
     doc.Destinatario_Riga1 = t.codiceCliente + QLatin1Char(' ') + c.ragioneSociale;
     doc.Destinatario_Riga2 = c.indirizzo;
@@ -543,7 +532,7 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint64 id, Descrizioni modo
         return false;
     }
     DatiStampa dati;
-    dati.frantoio = StampaDDTScarico::leggiFrantoio(db);
+    dati.frantoio = InfoFrantoio::leggi(db);
     bool ok = false;
     const qint64 codice = d->testata.codiceCliente.trimmed().toLongLong(&ok);
     if (ok) {

@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "invoicing/FatturazioneMoliture.h"
@@ -342,12 +343,8 @@ bool compila(DocumentoStampa &doc, db::Database &db, qint32 id, const QString &n
         aliquota = st.value(3).toDouble();
         doc.Annotazioni = FUNZIONI::TestoNonNullo(st.value(4));
     }
-    const StampaDDTScarico::Frantoio f = StampaDDTScarico::leggiFrantoio(db);
-    doc.Mittente_Riga1 = f.ragioneSociale;
-    doc.Mittente_Riga2 = f.indirizzo;
-    doc.Mittente_Riga3 = f.cap + QLatin1Char(' ') + f.sede + QLatin1Char(' ') + f.prov;
-    doc.Mittente_Riga4 = f.piva;
-    doc.Mittente_Riga5 = f.cf;
+    const StampaDDTScarico::Frantoio f = InfoFrantoio::leggi(db);
+    doc.impostaMittente(Stampa::RigheFrantoio(f));
     {
         auto cl = db.query(QStringLiteral("SELECT RagioneS, Indirizzo, Cap, Citta, Prov, CF, PIVA"
                                           " FROM \"Clienti Esterni\" WHERE Codice = ?"),

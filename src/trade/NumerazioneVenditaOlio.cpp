@@ -86,4 +86,13 @@ qint32 ProssimoNumero(db::Database &db)
     return Progressivi::proponi(db, serieDocVenditaOlive(db));
 }
 
+std::optional<qint32> numeroDigitato(const QString &testo)
+{
+    bool ok = false;
+    const qint64 n = testo.trimmed().toLongLong(&ok);
+    if (!ok || n < 1 || n > Progressivi::NumeroMassimo)
+        return std::nullopt;
+    return qint32(n);
+}
+
 } // namespace NumerazioneVenditaOlio

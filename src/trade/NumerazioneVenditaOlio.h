@@ -42,4 +42,8 @@ qint32 GetNumeroCorrispettivo(db::Database &db);
 // The next olive sale document number.
 qint32 ProssimoNumero(db::Database &db);
 
+// A sale or transport document's number as typed: a whole number from 1 to
+// Progressivi::NumeroMassimo, spaces around it allowed; nothing otherwise.
+std::optional<qint32> numeroDigitato(const QString &testo);
+
 } // namespace NumerazioneVenditaOlio

@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
@@ -61,11 +62,7 @@ DocumentoStampa documento(const AcquistoOlio::Documento &d,
     const QString riga1 = trovato ? codiceNome(p) : QString();
     const QString riga3 = trovato ? riga3Produttore(p) : QString();
     if (d.tipo == AcquistoOlio::Autofattura) {
-        doc.Mittente_Riga1 = m.ragioneSociale;
-        doc.Mittente_Riga2 = m.indirizzo;
-        doc.Mittente_Riga3 = m.riga3();
-        doc.Mittente_Riga4 = m.piva;
-        doc.Mittente_Riga5 = m.cf;
+        doc.impostaMittente(Stampa::RigheFrantoio(m));
         doc.Destinatario_Riga1 = riga1;
         doc.Destinatario_Riga2 = p.indirizzo;
         doc.Destinatario_Riga3 = riga3;
@@ -79,11 +76,7 @@ DocumentoStampa documento(const AcquistoOlio::Documento &d,
         doc.Mittente_Riga3 = riga3;
         doc.Mittente_Riga4 = p.piva;
         doc.Mittente_Riga5 = p.cf;
-        doc.Destinatario_Riga1 = m.ragioneSociale;
-        doc.Destinatario_Riga2 = m.indirizzo;
-        doc.Destinatario_Riga3 = m.riga3();
-        doc.Destinatario_Riga4 = m.cf;
-        doc.Destinatario_Riga5 = m.piva;
+        doc.impostaDestinatario(Stampa::RigheFrantoio(m, true));
     }
     doc.DataDoc = Formato::data(d.data);
     doc.Quantita[1] = Formato::testoNumero(d.quantita);
@@ -150,7 +143,7 @@ Esito stampa(db::Database &db, qint64 id, bool conDocumento, bool conRiepilogo, 
             {MessaggioDocumentoAssente, TitoloDocumentoAssente, Messaggi::Icona::Critico});
         return Esito::DocumentoAssente;
     }
-    const AcquistoOlio::Frantoio frantoio = AcquistoOlio::leggiFrantoio(db);
+    const AcquistoOlio::Frantoio frantoio = InfoFrantoio::leggi(db);
     const auto produttore = leggiProduttore(db, d->produttore);
     if (conDocumento) {
         DocumentoStampa doc =

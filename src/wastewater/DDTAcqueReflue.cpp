@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Limiti.h"
 #include "foundation/numbering/DatabaseUtil.h"
 #include "foundation/schede/Scheda.h"
@@ -556,7 +557,6 @@ std::vector<std::pair<QString, QString>> mezzi(db::Database &db)
 DocumentoStampa recordDDT(db::Database &db, const DDT &d)
 {
     const QHash<QString, QVariant> p = riga(db, QStringLiteral("Parametri"));
-    const QHash<QString, QVariant> info = riga(db, QStringLiteral("InfoFrantoio"));
     DocumentoStampa doc;
     if (d.scaricoStoccaggio) {
         doc.Mittente_Riga1 = campo(p, "StoccaggioDenominazione");
@@ -564,12 +564,8 @@ DocumentoStampa recordDDT(db::Database &db, const DDT &d)
         doc.Mittente_Riga3 = campo(p, "StoccaggioLocalita");
         doc.Mittente_Riga4 = campo(p, "StoccaggioPIVA");
     } else {
-        doc.Mittente_Riga1 = campo(info, "RagioneSociale");
-        doc.Mittente_Riga2 = campo(info, "Indirizzo");
-        doc.Mittente_Riga3 = campo(info, "Cap") + QLatin1Char(' ') + campo(info, "Sede") +
-                             QLatin1Char(' ') + campo(info, "Prov");
-        doc.Mittente_Riga4 = campo(info, "CF");
-        doc.Mittente_Riga5 = campo(info, "PIVA");
+        const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
+        doc.impostaMittente(Stampa::RigheFrantoio(f, true));
     }
     if (d.invioVascaStoccaggio) {
         doc.Destinatario_Riga1 = campo(p, "StoccaggioDenominazione");

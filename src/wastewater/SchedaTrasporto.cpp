@@ -2,6 +2,7 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "printing/ComposizioneTesto.h"
 
 namespace SchedaTrasporto {
@@ -285,12 +286,8 @@ Lettura leggi(db::Database &db, const DDTAcqueReflue::DDT &ddt, bool t1Completa,
         d.subParticella = terreno->subParticella;
         d.superficie = terreno->superficie;
     }
-    if (const auto f = soggetto(
-            db,
-            QStringLiteral("SELECT RagioneSociale, Indirizzo, Cap, Sede, Prov FROM InfoFrantoio "
-                           "LIMIT 1"),
-            {}, true))
-        d.frantoio = *f;
+    if (const InfoFrantoio::Dati f = InfoFrantoio::leggi(db); f.trovato)
+        d.frantoio = {f.ragioneSociale, f.indirizzo, f.cap, f.sede, f.prov};
     if (const auto s =
             soggetto(db,
                      QStringLiteral("SELECT StoccaggioDenominazione, StoccaggioIndirizzo, "

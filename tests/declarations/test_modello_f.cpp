@@ -122,9 +122,12 @@ TEST(ContenutoModelloF, DatiTaglianoEAccorcianoLeDate)
 {
     Soggetto lungo = soggetto("COGNOMELUNGHISSIMODIQUARANTACARATTERIXXX", "CF");
     Caselle k = caselle(lotto(true), lungo, lungo, 1, {});
-    Frantoio f{
-        QStringLiteral("FRANTOIO SRL"), QStringLiteral("VIA OLIO 2"), QString(),
-        QStringLiteral("ANDRIA"),       QStringLiteral("BT"),         QStringLiteral("0123")};
+    Frantoio f;
+    f.ragioneSociale = QStringLiteral("FRANTOIO SRL");
+    f.indirizzo = QStringLiteral("VIA OLIO 2");
+    f.sede = QStringLiteral("ANDRIA");
+    f.prov = QStringLiteral("BT");
+    f.piva = QStringLiteral("0123");
     const Dati d = dati(k, f);
     EXPECT_EQ(k.cognomeProd.size(), 40);
     EXPECT_EQ(d.CognomeProd, k.cognomeProd.left(32));
@@ -138,9 +141,13 @@ TEST(ContenutoModelloF, DatiTaglianoEAccorcianoLeDate)
 namespace {
 Dati datiProva()
 {
-    Frantoio f{QStringLiteral("FRANTOIO SRL"), QStringLiteral("VIA OLIO 2"),
-               QStringLiteral("76123"),        QStringLiteral("ANDRIA"),
-               QStringLiteral("BT"),           QStringLiteral("0123")};
+    Frantoio f;
+    f.ragioneSociale = QStringLiteral("FRANTOIO SRL");
+    f.indirizzo = QStringLiteral("VIA OLIO 2");
+    f.cap = QStringLiteral("76123");
+    f.sede = QStringLiteral("ANDRIA");
+    f.prov = QStringLiteral("BT");
+    f.piva = QStringLiteral("0123");
     return dati(caselle(lotto(true), soggetto("VERDI", "CFV"), soggetto("ROSSI", "CFR"), 1, {}), f);
 }
 } // namespace

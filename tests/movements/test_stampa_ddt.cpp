@@ -1,5 +1,6 @@
 #include "ArchivioDDT.h"
 
+#include "foundation/InfoFrantoio.h"
 #include "movements/StampaDDTScarico.h"
 #include "movements/StampaDifferitaDDT.h"
 #include "printing/StampaDDT.h"
@@ -87,7 +88,7 @@ TEST_F(StampaDDTTest, DallaFinestra)
     d.provProduzione = QStringLiteral("TR");
     d.produttore = StampaDDTScarico::leggiProduttore(archivio.db(), QStringLiteral("7"));
     DocumentoStampa doc;
-    StampaDDTScarico::compilaDaFinestra(doc, StampaDDTScarico::leggiFrantoio(archivio.db()),
+    StampaDDTScarico::compilaDaFinestra(doc, InfoFrantoio::leggi(archivio.db()),
                                         StampaDDTScarico::serie(QStringLiteral("A")), d);
     EXPECT_EQ(doc.Mittente_Riga4, QStringLiteral("FRNCLL80A01D653X"));
     EXPECT_EQ(doc.Vettore, QString());
@@ -99,8 +100,7 @@ TEST_F(StampaDDTTest, DallaFinestra)
     confrontaGolden(QStringLiteral("movements/golden/ddt_scarico_finestra.txt"), testo(doc));
 
     d.trasporto = QStringLiteral("INCARICATO");
-    StampaDDTScarico::compilaDaFinestra(doc, StampaDDTScarico::leggiFrantoio(archivio.db()),
-                                        QString(), d);
+    StampaDDTScarico::compilaDaFinestra(doc, InfoFrantoio::leggi(archivio.db()), QString(), d);
     EXPECT_EQ(doc.Vettore, QStringLiteral("TRASPORTI SRL"));
 }
 

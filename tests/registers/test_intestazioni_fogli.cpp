@@ -3,6 +3,7 @@
 // block by block.
 #include "ArchivioRegistri.h"
 
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
 #include "printing/Uscita.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         a.db().execute(QStringLiteral("UPDATE InfoFrantoio SET Cap = '06038', CF = 'FRNPRV80A01'"));
-        f = DatiRegistri::frantoio(a.db());
+        f = InfoFrantoio::leggi(a.db());
     }
 
     // The sheets of a range sent as the windows send them.

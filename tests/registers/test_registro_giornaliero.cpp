@@ -2,6 +2,7 @@
 // totals, and the hand-over to the register print tool.
 #include "ArchivioRegistri.h"
 
+#include "foundation/InfoFrantoio.h"
 #include "foundation/db/Database.h"
 #include "printing/ConsegnaGrafica.h"
 #include "registers/RegistroGiornaliero.h"
@@ -16,10 +17,19 @@ using FigureMolitura::Periodo;
 
 namespace {
 
-const Intestazione intestazione{QStringLiteral("2024/2025"),
-                                {QStringLiteral("F123"), QStringLiteral("OLEIFICIO PROVA SRL"),
-                                 QStringLiteral("VIA DEI FRANTOI 2"), QStringLiteral("SPELLO"),
-                                 QStringLiteral("PG"), QStringLiteral("01234567890")}};
+DatiRegistri::Frantoio frantoioProva()
+{
+    DatiRegistri::Frantoio f;
+    f.codice = QStringLiteral("F123");
+    f.ragioneSociale = QStringLiteral("OLEIFICIO PROVA SRL");
+    f.indirizzo = QStringLiteral("VIA DEI FRANTOI 2");
+    f.sede = QStringLiteral("SPELLO");
+    f.prov = QStringLiteral("PG");
+    f.piva = QStringLiteral("01234567890");
+    return f;
+}
+
+const Intestazione intestazione{QStringLiteral("2024/2025"), frantoioProva()};
 
 // A day whose figures grow with its index; hours from 1 to 9.
 Figure attivo(int i)
@@ -175,7 +185,7 @@ TEST_F(StampaRegistro, TestoScrittoEInviato)
     const Composizione attesa =
         componi(FigureMolitura::calcola(a.db(), QDate(2024, 11, 1), QDate(2024, 11, 3),
                                         FigureMolitura::leggiImpostazioni(a.db())),
-                Tipo::Completa, {QStringLiteral("2024/2025"), DatiRegistri::frantoio(a.db())});
+                Tipo::Completa, {QStringLiteral("2024/2025"), InfoFrantoio::leggi(a.db())});
     EXPECT_EQ(a.fileStampa(), byteRighe(attesa.righe));
     EXPECT_EQ(attesa.giorni.size(), 2u);
     EXPECT_EQ(a.stampanti.lavori.size(), 1);

@@ -2,6 +2,7 @@
 // subjects, page breaks, the print, and the stored order counter with two workstations.
 #include "ArchivioRegistri.h"
 
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/ComposizioneTesto.h"
@@ -88,7 +89,7 @@ protected:
 
     QStringList rc(bool definitiva, qint64 primo, int righe)
     {
-        return componiRC(leggiRC(a.db(), Dal, Al), DatiRegistri::frantoio(a.db()),
+        return componiRC(leggiRC(a.db(), Dal, Al), InfoFrantoio::leggi(a.db()),
                          {definitiva, primo, righe, {}})
             ->righe;
     }
@@ -244,7 +245,7 @@ TEST_F(Provvisorio, CSProvvisorioEPaginaPrimaDiUnSaltato)
     lottiCS(a);
     const std::vector<Lotto> lotti = leggiCS(a.db(), Dal, Al);
     ASSERT_EQ(lotti.size(), 5u); // the lot not yet milled never appears
-    const DatiRegistri::Frantoio f = DatiRegistri::frantoio(a.db());
+    const DatiRegistri::Frantoio f = InfoFrantoio::leggi(a.db());
     const Composizione c = *componiCS(lotti, f, {false, 1, 50, {}});
     confrontaGolden(QStringLiteral("registers/golden/provvisorio_cs.txt"), byteRighe(c.righe));
     EXPECT_EQ(c.prossimo, 4); // three lines printed
@@ -353,7 +354,7 @@ TEST_F(Provvisorio, FileScrittoMentreSiImpagina)
 {
     fixtureRC();
     lottiCS(a);
-    const DatiRegistri::Frantoio f = DatiRegistri::frantoio(a.db());
+    const DatiRegistri::Frantoio f = InfoFrantoio::leggi(a.db());
     const Stampa::ImpostazioniStampa imp = impostazioni(false);
     const struct
     {

@@ -2,6 +2,7 @@
 // the save as one transaction, and the window's OK, F10 and Esc.
 #include "registries/ArchivioAnagrafiche.h"
 
+#include "foundation/InfoFrantoio.h"
 #include "registries/Produttori.h"
 #include "shell/DatiFrantoio.h"
 #include "shell/ui/FrmINFO.h"
@@ -328,3 +329,37 @@ TEST(FrmINFO, ControlloRifiutatoOSalvataggioFallitoLasciaLaFinestraAperta)
 }
 
 } // namespace
+
+// What the window stores is what every document, register and SIAN file reads of the mill: a
+// fresh archive holds its own first row with the code only, and the CUAA follows the check box.
+TEST(DatiFrantoio, LettoUgualeDaOgniDocumento)
+{
+    ArchivioAnagrafiche archivio;
+    auto &db = archivio.db();
+    const InfoFrantoio::Dati nuovo = InfoFrantoio::leggi(db);
+    EXPECT_TRUE(nuovo.trovato);
+    EXPECT_EQ(nuovo.codice, QStringLiteral("0"));
+    EXPECT_TRUE(nuovo.ragioneSociale.isEmpty());
+
+    for (const bool cfCuaa : {true, false}) {
+        SCOPED_TRACE(cfCuaa ? "CUAA codice fiscale" : "CUAA partita IVA");
+        DatiFrantoio::Dati d = completi();
+        d.CF = "RSSMRA80A01G478X";
+        d.CFCuaa = cfCuaa;
+        d.CertBio = "IT-BIO-001";
+        d.EnteCertBio = "ENTE BIO";
+        ASSERT_TRUE(DatiFrantoio::Salva(db, d).ok);
+        const InfoFrantoio::Dati f = InfoFrantoio::leggi(db);
+        EXPECT_EQ(f.codice, d.Codice);
+        EXPECT_EQ(f.ragioneSociale, d.RagioneSociale);
+        EXPECT_EQ(f.indirizzo, d.Indirizzo);
+        EXPECT_EQ(f.riga3(), QStringLiteral("06049 SPOLETO PG"));
+        EXPECT_EQ(f.piva, d.PIVA);
+        EXPECT_EQ(f.cf, d.CF);
+        EXPECT_EQ(f.idDeposito, d.id_deposito);
+        EXPECT_EQ(f.certBio, d.CertBio);
+        EXPECT_EQ(f.enteCertBio, d.EnteCertBio);
+        EXPECT_EQ(f.cuaa(), cfCuaa ? d.CF : d.PIVA);
+        EXPECT_EQ(DatiFrantoio::Leggi(db), d);
+    }
+}

@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
 
@@ -369,7 +370,7 @@ TEST_F(AcquistoOlioTest, NumbersFollowTheirSeries)
 // invoice of a producer without VAT number, whose sender line 4 is blank.
 TEST_F(AcquistoOlioTest, PrintsOfTheStoredDocumentsMatchTheirGoldenTexts)
 {
-    const Frantoio mill = leggiFrantoio(a.db());
+    const Frantoio mill = InfoFrantoio::leggi(a.db());
     Esito e = salva(acquisto(Ricevuta, 1, QStringLiteral("300")));
     ASSERT_TRUE(e.ok);
     auto d = leggiDocumento(a.db(), Ricevuta, e.id);

@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
 
@@ -410,7 +411,7 @@ TEST_F(AcquistoOlioTerziTest, PrintRecordsMatchTheirGoldenTexts)
     aggiungi(x, riga(QStringLiteral("1"), 1, QStringLiteral("50"), QStringLiteral("4")));
     const Esito e = salva(x);
     ASSERT_TRUE(e.salvato);
-    const Frantoio mulino = leggiFrantoio(a.db());
+    const Frantoio mulino = InfoFrantoio::leggi(a.db());
     Documento s = *leggi(a.db(), e.id);
     DocumentoStampa aut = documentoStampa(s, mulino, *leggiFornitore(a.db(), s.fornitore));
     EXPECT_EQ(aut.Mittente_Riga1, QStringLiteral("FRANTOIO SAN ROCCO"));

@@ -1,4 +1,5 @@
 #include "ArchivioAcquisti.h"
+#include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
 
@@ -359,7 +360,7 @@ TEST_F(AcquistoOliveTest, PrintsOfTheStoredDocumentsMatchTheirGoldenTexts)
     a.db().execute(QStringLiteral("UPDATE Movimenti SET TipoOlive = NULL WHERE NMovimento = 1"));
     Esito e = salva(acquisto(Ricevuta, 7));
     ASSERT_TRUE(e.ok);
-    const Frantoio mill = leggiFrantoio(a.db());
+    const Frantoio mill = InfoFrantoio::leggi(a.db());
     const auto r = leggiRicevuta(a.db(), e.idDocumento);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->descrizione, QStringLiteral("OLIVE BIOLOGICHE")); // an empty kind names kind B

@@ -1,4 +1,5 @@
 #include "ArchivioAcquisti.h"
+#include "foundation/InfoFrantoio.h"
 #include "support/MessaggiScriptati.h"
 #include "support/Scatti.h"
 #include "support/StampaFinta.h"
@@ -148,7 +149,7 @@ TEST_F(FatturazioneOliveTest, OneDocumentPerSupplierWithKindRowsAndStoredTotals)
                   "TotDoc = 249.6")),
               1);
     // The print: the self-invoice with its series and both rows, the invoice without number.
-    const auto frantoio = AcquistoOlive::leggiFrantoio(a.db());
+    const auto frantoio = InfoFrantoio::leggi(a.db());
     DocumentoStampa d = F::documentoStampa(rossi, frantoio, QStringLiteral("/AO"));
     EXPECT_EQ(d.Destinatario_Riga1, QStringLiteral("5 ROSSI MARIO"));
     EXPECT_EQ(d.Destinatario_Riga3, QStringLiteral("73020 MELENDUGNO LE"));

@@ -1,4 +1,5 @@
 #include "ArchivioAcquistiOlio.h"
+#include "foundation/InfoFrantoio.h"
 #include "support/Golden.h"
 #include "support/MessaggiScriptati.h"
 #include "support/Scatti.h"
@@ -75,7 +76,7 @@ TEST_F(StampaDocOlioTest, SenderAddresseeAndNumberFollowTheKind)
         bool autofattura;
     };
     const Caso casi[] = {{"AUTOFATTURA", true}, {"FATTURA", false}, {"autofattura", false}};
-    const auto frantoio = AcquistoOlio::leggiFrantoio(a.db());
+    const auto frantoio = InfoFrantoio::leggi(a.db());
     const auto produttore = SD::leggiProduttore(a.db(), 12);
     for (const auto &c : casi) {
         SCOPED_TRACE(c.tipo);
@@ -102,7 +103,7 @@ TEST_F(StampaDocOlioTest, PriceKeepsTwoToSixDecimalsAndAMissingProducerLeavesHis
         const char *atteso;
     };
     const Caso casi[] = {{0.123456, "0,123456"}, {1234.5, "1.234,50"}, {3.2, "3,20"}};
-    const auto frantoio = AcquistoOlio::leggiFrantoio(a.db());
+    const auto frantoio = InfoFrantoio::leggi(a.db());
     for (const auto &c : casi) {
         SCOPED_TRACE(c.atteso);
         AcquistoOlio::Documento d = documento(7);
@@ -125,7 +126,7 @@ TEST_F(StampaDocOlioTest, PriceKeepsTwoToSixDecimalsAndAMissingProducerLeavesHis
 // and the summary of the gathered receipts, by date then number, with its totals.
 TEST_F(StampaDocOlioTest, PrintsMatchTheirGoldenTexts)
 {
-    const auto frantoio = AcquistoOlio::leggiFrantoio(a.db());
+    const auto frantoio = InfoFrantoio::leggi(a.db());
     const auto produttore = SD::leggiProduttore(a.db(), 12);
     DocumentoStampa aut = SD::documento(documento(7), produttore, frantoio, "2024/2025");
     Stampa::CalcolaRiepilogoIVA(aut, false, true);

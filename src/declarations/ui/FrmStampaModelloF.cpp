@@ -4,6 +4,7 @@
 #include "declarations/ui/RitornoFinestra.h"
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Guardia.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/CentraForm.h"
@@ -321,7 +322,7 @@ bool FrmStampaModelloF::stampa()
 QStringList FrmStampaModelloF::righe() const
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    const ModelloF::Dati d = ModelloF::dati(caselle(), ModelloF::leggiFrantoio(db));
+    const ModelloF::Dati d = ModelloF::dati(caselle(), InfoFrantoio::leggi(db));
     return ModelloF::righe(ModelloF::leggiColonne(db), d);
 }
 

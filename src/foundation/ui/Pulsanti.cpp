@@ -49,6 +49,17 @@ QLineEdit *casellaNumero(QWidget *padre, const QString &nome, bool solaLettura)
     return c;
 }
 
+void virgolaDecimale(QLineEdit *casella)
+{
+    QObject::connect(casella, &QLineEdit::textEdited, casella, [casella](const QString &testo) {
+        if (!testo.contains(QLatin1Char('.')))
+            return;
+        const int pos = casella->cursorPosition();
+        casella->setText(QString(testo).replace(QLatin1Char('.'), QLatin1Char(',')));
+        casella->setCursorPosition(pos);
+    });
+}
+
 QComboBox *elenco(QWidget *padre, const QString &nome, const QStringList &voci, bool modificabile)
 {
     auto *c = new QComboBox(padre);

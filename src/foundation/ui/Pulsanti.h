@@ -30,6 +30,9 @@ QLineEdit *casella(QWidget *padre, const QString &nome, bool solaLettura = false
 QLineEdit *casellaData(QWidget *padre, const QString &nome);
 // A number box: right-aligned, a typed point becomes the decimal comma.
 QLineEdit *casellaNumero(QWidget *padre, const QString &nome, bool solaLettura = false);
+// A point typed in `casella` becomes the decimal comma as the text is edited, the cursor kept
+// (for a window that does not install the keyboard conventions).
+void virgolaDecimale(QLineEdit *casella);
 
 // A drop-down list offering `voci`. An editable one keeps what is typed in its box without
 // adding it to the list.

@@ -466,12 +466,7 @@ bool FrmDDTRitiro::stampa(qint32 numero)
     const auto p = [this](const char *campo) {
         return FUNZIONI::TestoNonNullo(m_contesto.produttore(QLatin1String(campo)));
     };
-    const auto i = [this](const char *campo) {
-        return FUNZIONI::TestoNonNullo(m_contesto.infoFrantoio(QLatin1String(campo)));
-    };
-    StampaDDTScarico::Frantoio f{i("RagioneSociale"), i("Indirizzo"),   i("Cap"),
-                                 i("Sede"),           i("Prov"),        i("CF"),
-                                 i("PIVA"),           i("EnteCertBio"), i("CertBio")};
+    const StampaDDTScarico::Frantoio &f = m_contesto.infoFrantoio();
     StampaDDTScarico::DatiFinestra d;
     d.numero = QString::number(numero);
     d.data = Txtdata->text();

@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "printing/Uscita.h"
 #include "registers/IntestazioniFogli.h"
@@ -46,7 +47,7 @@ bool FrmIntestazioneRegistroProvv::esegui(bool anteprima)
     if (!tipo)
         return false;
     const DatiRegistri::Frantoio frantoio =
-        DatiRegistri::frantoio(ArchivioAperto::corrente().database());
+        InfoFrantoio::leggi(ArchivioAperto::corrente().database());
     const bool cs = *tipo == RegistroProvvisorio::Tipo::CS;
     m_avanzamento->inizia();
     const FineAvanzamento fine{m_avanzamento};

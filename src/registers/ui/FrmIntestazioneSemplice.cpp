@@ -4,6 +4,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "registers/IntestazioniFogli.h"
 #include "registers/ui/AvanzamentoStampa.h"
@@ -100,7 +101,7 @@ bool FrmIntestazioneSemplice::esegui(bool anteprima)
     }
     CalcolaTotPagine();
     const DatiRegistri::Frantoio frantoio =
-        DatiRegistri::frantoio(ArchivioAperto::corrente().database());
+        InfoFrantoio::leggi(ArchivioAperto::corrente().database());
     QStringList inizio;
     if (m_frontespizio->isChecked())
         inizio = IntestazioniFogli::frontespizio(frantoio, m_nome->text(), m_cognome->text(),

@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
+#include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -9,6 +10,7 @@
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
 #include "registries/ui/Anagrafiche.h"
+#include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/TipiOlio.h"
 #include "trade/ui/FrmCausaliOlio.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 FinestraVenditaOlio::FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags,
                                          const QString &modulo)
@@ -59,6 +62,57 @@ void FinestraVenditaOlio::proponiPrezzo(db::Database &db, const QComboBox *tipoO
     const auto p = TipiOlio::prezzoVendita(db, tipoOlio->currentData().toLongLong(),
                                            tipoOlive->currentIndex() == 1);
     prezzo->setText(p ? Formato::testoNumero(*p) : QString());
+}
+
+bool FinestraVenditaOlio::scegliPostura(SelettorePostura &selettore, const QLineEdit *quantita,
+                                        QLineEdit *postura, const PrelieviInSospeso &inSospeso)
+{
+    qint32 kg =
+        qint32(std::clamp(Formato::arrotonda(Formato::leggiNumero(quantita->text()).value_or(0), 0),
+                          0.0, 2147483647.0));
+    const QString scelta = selettore.seleziona(kg, ElencoPosture::Scarico, QString(), inSospeso);
+    if (scelta.toInt() <= 0)
+        return false;
+    postura->setText(scelta);
+    return true;
+}
+
+DocumentoVenditaOlio::RigaTesto FinestraVenditaOlio::rigaTesto(const QLineEdit *postura,
+                                                               const QLineEdit *quantita,
+                                                               const QLineEdit *prezzo,
+                                                               const QComboBox *tipoOlive,
+                                                               const QComboBox *tipoOlio)
+{
+    DocumentoVenditaOlio::RigaTesto t;
+    t.postura = postura->text();
+    t.quantita = quantita->text();
+    t.prezzo = prezzo->text();
+    t.tipoOlive = tipoOlive->currentIndex();
+    t.tipoOlio = tipoOlio->currentIndex() < 0 ? -1 : tipoOlio->currentData().toInt();
+    t.descTipoOlive = tipoOlive->currentText();
+    t.descTipoOlio = tipoOlio->currentText();
+    return t;
+}
+
+void FinestraVenditaOlio::mostraGiacenza(db::Database &db, const QLineEdit *postura,
+                                         const std::vector<DocumentoVenditaOlio::Riga> &bozza,
+                                         QLabel *giacenza, QFrame *riquadro)
+{
+    bool ok = false;
+    const qint32 id = postura->text().trimmed().toInt(&ok);
+    const auto g =
+        ok && id > 0 ? DocumentoVenditaOlio::giacenzaPostura(db, id, bozza) : std::nullopt;
+    giacenza->setText(g ? QString::number(*g) : QString());
+    riquadro->setVisible(true);
+}
+
+void FinestraVenditaOlio::mostraTotali(const DocumentoVenditaOlio::Totali &t, QLineEdit *imponibile,
+                                       QLineEdit *iva, QLineEdit *documento)
+{
+    const QString maschera = QStringLiteral("###,###,##0.00");
+    imponibile->setText(Formato::numero(t.imponibile, maschera));
+    iva->setText(Formato::numero(t.iva, maschera));
+    documento->setText(Formato::numero(t.documento, maschera));
 }
 
 void FinestraVenditaOlio::creaCausaleScarico()
@@ -136,6 +190,12 @@ QFrame *FinestraVenditaOlio::riquadroGiacenza(QWidget *padre)
     FrameQuantita = r.frame;
     LblGiacenza = r.giacenza;
     return FrameQuantita;
+}
+
+QDate FinestraVenditaOlio::dataProposta()
+{
+    const QDate lavoro = GLOBALI::stato().DataLavoro;
+    return lavoro.isValid() ? lavoro : QDate::currentDate();
 }
 
 void FinestraVenditaOlio::aggiornaVettore(QComboBox *mezzo, QComboBox *vettore)

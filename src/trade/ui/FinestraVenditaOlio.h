@@ -4,9 +4,12 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/DbError.h"
 #include "tanks/SelettorePostura.h"
+#include "trade/DocumentoVenditaOlio.h"
 
+#include <QDate>
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -53,6 +56,23 @@ public:
     // is chosen.
     static void proponiPrezzo(db::Database &db, const QComboBox *tipoOlio,
                               const QComboBox *tipoOlive, QLineEdit *prezzo);
+    // The rest of an invoice row both the entry and the sale archive handle alike. The tank the
+    // chooser gives for the quantity typed in `quantita` (the draft's draws `inSospeso`
+    // counting) into `postura`: false when the user cancels, the box then as it was.
+    static bool scegliPostura(SelettorePostura &selettore, const QLineEdit *quantita,
+                              QLineEdit *postura, const PrelieviInSospeso &inSospeso = {});
+    // The row as its boxes hold it (no lot: the entry adds its own).
+    static DocumentoVenditaOlio::RigaTesto
+    rigaTesto(const QLineEdit *postura, const QLineEdit *quantita, const QLineEdit *prezzo,
+              const QComboBox *tipoOlive, const QComboBox *tipoOlio);
+    // The stock the tank typed in `postura` offers a new row, the draft's rows `bozza` not stored
+    // yet counting, in `giacenza` (empty without a tank), its frame shown.
+    static void mostraGiacenza(db::Database &db, const QLineEdit *postura,
+                               const std::vector<DocumentoVenditaOlio::Riga> &bozza,
+                               QLabel *giacenza, QFrame *riquadro);
+    // The document's totals in its three boxes, as amounts.
+    static void mostraTotali(const DocumentoVenditaOlio::Totali &t, QLineEdit *imponibile,
+                             QLineEdit *iva, QLineEdit *documento);
 
     QLineEdit *TxtCausaleScarico = nullptr, *TxtCitta = nullptr, *txtprov = nullptr,
               *TxtCap = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr,
@@ -79,6 +99,8 @@ protected:
     // "Giacenza <n>" in `padre`, hidden until the quantity box takes the focus; it keeps its
     // place when hidden, so the boxes around do not move.
     QFrame *riquadroGiacenza(QWidget *padre);
+    // The date a new document proposes: the working date, today when none is set.
+    static QDate dataProposta();
     // The carrier list `vettore` is enabled only when `mezzo` says "VETTORE"; otherwise it is
     // emptied.
     static void aggiornaVettore(QComboBox *mezzo, QComboBox *vettore);

@@ -19,6 +19,7 @@
 #include "trade/ArchivioDDTVenditaOlio.h"
 #include "trade/DDTVenditaOlio.h"
 #include "trade/TipiOlio.h"
+#include "trade/ui/ElenchiOlio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,14 +274,9 @@ void FrmArchivioDDTVenditaOlio::atterra()
                 t->setText(FUNZIONI::TestoNonNullo(st.value(i++)));
         }
     }
-    const ContestoParametri &parametri = ContestoParametri::corrente();
-    CmbTipoOlive->clear();
-    CmbTipoOlive->addItems({parametri.valore(QStringLiteral("TipoOliveA")).toString(),
-                            parametri.valore(QStringLiteral("TipoOliveB")).toString()});
+    ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
     CmbTipoOlive->setCurrentIndex(TxtCodTipoOlive->text().trimmed().toInt() == 0 ? 0 : 1);
-    CmbDescrizione->clear();
-    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
-        CmbDescrizione->addItem(c.descrizione, c.id);
+    ElenchiOlio::riempiTipiOlio(db, CmbDescrizione);
     const qint64 tipo = TxtCodTipoOlio->text().trimmed().toLongLong(&ok);
     CmbDescrizione->setCurrentIndex(ok ? CmbDescrizione->findData(tipo) : -1);
 }

@@ -22,6 +22,7 @@
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/Giacenze.h"
 #include "trade/TipiOlio.h"
+#include "trade/ui/ElenchiOlio.h"
 #include "trade/ui/FrmCausaliOlio.h"
 #include "trade/ui/RiquadroGiacenza.h"
 
@@ -234,13 +235,7 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
          std::initializer_list<QWidget *>{TxtCausaleCarico, TxtIDPostura, TxtQuantita, Txtdata})
         w->installEventFilter(this);
     for (QLineEdit *t : {TxtPrezzoU, TxtQuantita, TxtAliq})
-        connect(t, &QLineEdit::textEdited, this, [t](const QString &s) {
-            if (!s.contains(QLatin1Char('.')))
-                return;
-            const int pos = t->cursorPosition();
-            t->setText(QString(s).replace(QLatin1Char('.'), QLatin1Char(',')));
-            t->setCursorPosition(pos);
-        });
+        Controlli::virgolaDecimale(t);
     connect(TxtCausaleCarico, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = TxtCausaleCarico->cursorPosition();
         TxtCausaleCarico->setText(t.toUpper());
@@ -289,13 +284,8 @@ FrmArchivioDocAcquistoOlioTerzi::FrmArchivioDocAcquistoOlioTerzi(QWidget *parent
     connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
 
     db::Database &db = archivioTerzi();
-    const ContestoParametri &parametri = ContestoParametri::corrente();
-    CmbTipoOlive->addItems(
-        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
-         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
-    const auto categorie = TipiOlio::offerti(db, GLOBALI::ModoSansificio());
-    for (const auto &c : categorie)
-        CmbTipoOlio->addItem(c.descrizione, c.id);
+    ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
+    const auto categorie = ElenchiOlio::riempiTipiOlio(db, CmbTipoOlio);
     const auto standard = TipiOlio::standard(db, categorie);
     CmbTipoOlio->setCurrentIndex(standard ? CmbTipoOlio->findData(*standard) : -1);
     CmbTipoOlive->setCurrentIndex(0);

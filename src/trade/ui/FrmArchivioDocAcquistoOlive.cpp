@@ -3,6 +3,7 @@
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "printing/ImpostazioniStampa.h"
@@ -39,8 +40,8 @@ bool stampaOlive(FrmArchivioDocAcquisto &finestra, bool anteprima)
         return false;
     DocumentoStampa doc = AcquistoOlive::documentoStampa(
         *d, AcquistoOlive::leggiFornitore(db, d->fornitore).value_or(AcquistoOlive::Fornitore{}),
-        AcquistoOlive::leggiFrantoio(db),
-        AcquistoOlive::serieDocumento(ContestoParametri::corrente()), true);
+        InfoFrantoio::leggi(db), AcquistoOlive::serieDocumento(ContestoParametri::corrente()),
+        true);
     if (finestra.autofatture()) {
         auto imp = Stampa::ImpostaStampa(AcquistoOlive::CodiceStampaAutofattura);
         imp.ModoAnteprima = anteprima;

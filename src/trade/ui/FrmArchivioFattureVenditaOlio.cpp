@@ -18,7 +18,9 @@
 #include "tanks/ui/FrmSelezionaPostura.h"
 #include "trade/ArchivioVenditaOlio.h"
 #include "trade/TipiOlio.h"
+#include "trade/ui/ElenchiOlio.h"
 #include "trade/ui/FinestraVenditaOlio.h"
+#include "trade/ui/RiquadroGiacenza.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,20 +85,11 @@ QWidget *FrmArchivioFattureVenditaOlio::Crea(QWidget *principale, const QString 
 void FrmArchivioFattureVenditaOlio::costruisci()
 {
     auto *radice = new QVBoxLayout(this);
-    auto casella = [](QWidget *padre, const char *nome, bool solaLettura = false) {
-        auto *t = new QLineEdit(padre);
-        t->setObjectName(QLatin1String(nome));
-        if (solaLettura) {
-            t->setReadOnly(true);
-            t->setFocusPolicy(Qt::NoFocus);
-        }
-        return t;
+    const auto casella = [](QWidget *padre, const char *nome, bool solaLettura = false) {
+        return Controlli::casella(padre, QLatin1String(nome), solaLettura);
     };
-    auto combo = [](QWidget *padre, const char *nome, bool modificabile) {
-        auto *c = new QComboBox(padre);
-        c->setObjectName(QLatin1String(nome));
-        c->setEditable(modificabile);
-        return c;
+    const auto combo = [](QWidget *padre, const char *nome, bool modificabile) {
+        return Controlli::elenco(padre, QLatin1String(nome), {}, modificabile);
     };
 
     FrameNdoc = new QFrame(this);
@@ -157,30 +150,15 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     CmbTipoOlio = combo(FrameTabellare, "CmbTipoOlio", false);
     TxtPrezzoU = casella(FrameTabellare, "TxtPrezzoU");
     TxtQuantita = casella(FrameTabellare, "TxtQuantita");
+    Controlli::virgolaDecimale(TxtPrezzoU);
+    Controlli::virgolaDecimale(TxtQuantita);
     TxtIDPostura = casella(FrameTabellare, "TxtIDPostura");
     CmdPostura = Controlli::pulsante(FrameTabellare, "CmdPostura", QStringLiteral("Postura"));
     CmdADD = Controlli::pulsante(FrameTabellare, "CmdADD", QStringLiteral("+"));
     CmdREMOVE = Controlli::pulsante(FrameTabellare, "CmdREMOVE", QStringLiteral("-"));
-    FrameQuantita = new QFrame(FrameTabellare);
-    FrameQuantita->setObjectName(QStringLiteral("FrameQuantita"));
-    LblGiacenza = new QLabel(FrameQuantita);
-    LblGiacenza->setObjectName(QStringLiteral("LblGiacenza"));
-    auto *fq = new QHBoxLayout(FrameQuantita);
-    fq->setContentsMargins(0, 0, 0, 0);
-    fq->addWidget(new QLabel(QStringLiteral("Giacenza "), FrameQuantita));
-    fq->addWidget(LblGiacenza);
-    QSizePolicy tieni = FrameQuantita->sizePolicy();
-    tieni.setRetainSizeWhenHidden(true);
-    FrameQuantita->setSizePolicy(tieni);
-    FrameQuantita->setVisible(false);
-    for (QLineEdit *t : {TxtPrezzoU, TxtQuantita})
-        connect(t, &QLineEdit::textEdited, t, [t](const QString &testo) {
-            if (testo.contains(QLatin1Char('.'))) {
-                const int pos = t->cursorPosition();
-                t->setText(QString(testo).replace(QLatin1Char('.'), QLatin1Char(',')));
-                t->setCursorPosition(pos);
-            }
-        });
+    const RiquadroGiacenza giacenza = RiquadroGiacenza::crea(FrameTabellare);
+    FrameQuantita = giacenza.frame;
+    LblGiacenza = giacenza.giacenza;
     TDBGrid1 = new QTableWidget(0, 6, FrameTabellare);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Tipo Olive"), QStringLiteral("Tipo Olio"),
@@ -341,16 +319,8 @@ void FrmArchivioFattureVenditaOlio::atterra()
     const bool vuoto = posizione() < 0;
     db::Database &db = archivioVendita();
     // The names of the kinds and types; the row boxes start empty.
-    const ContestoParametri &parametri = ContestoParametri::corrente();
-    CmbTipoOlive->clear();
-    CmbTipoOlive->addItems(
-        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
-         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
-    CmbTipoOlive->setCurrentIndex(-1);
-    CmbTipoOlio->clear();
-    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
-        CmbTipoOlio->addItem(c.descrizione, c.id);
-    CmbTipoOlio->setCurrentIndex(-1);
+    ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
+    ElenchiOlio::riempiTipiOlio(db, CmbTipoOlio);
     atterraCliente();
     // The stored totals: browsing computes nothing.
     for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
@@ -415,10 +385,8 @@ DocumentoVenditaOlio::Bozza FrmArchivioFattureVenditaOlio::bozza()
 
 void FrmArchivioFattureVenditaOlio::Calcoli()
 {
-    const auto t = DocumentoVenditaOlio::totaliBozza(bozza());
-    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraTotaliArchivio));
-    TxtTotIva->setText(Formato::numero(t.iva, MascheraTotaliArchivio));
-    TxtTotFattura->setText(Formato::numero(t.documento, MascheraTotaliArchivio));
+    FinestraVenditaOlio::mostraTotali(DocumentoVenditaOlio::totaliBozza(bozza()), TxtTotImponibile,
+                                      TxtTotIva, TxtTotFattura);
 }
 
 bool FrmArchivioFattureVenditaOlio::modificabile()
@@ -502,13 +470,8 @@ void FrmArchivioFattureVenditaOlio::apriLista()
 
 void FrmArchivioFattureVenditaOlio::CmdPostura_Click()
 {
-    qint32 quantita = qint32(
-        std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
-                   0.0, 2147483647.0));
-    const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString());
-    if (scelta.toInt() <= 0)
-        return; // cancelled: the box stays as it was
-    TxtIDPostura->setText(scelta);
+    if (!FinestraVenditaOlio::scegliPostura(*m_selettore, TxtQuantita, TxtIDPostura))
+        return;
     TxtIDPostura_Validate();
     CmbTipoOlive->setFocus();
 }
@@ -535,14 +498,8 @@ void FrmArchivioFattureVenditaOlio::CmdADD_Click()
     const auto d = DocumentoVenditaOlio::leggi(db, id);
     if (!d)
         return;
-    DocumentoVenditaOlio::RigaTesto t;
-    t.postura = TxtIDPostura->text();
-    t.quantita = TxtQuantita->text();
-    t.prezzo = TxtPrezzoU->text();
-    t.tipoOlive = CmbTipoOlive->currentIndex();
-    t.tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
-    t.descTipoOlive = CmbTipoOlive->currentText();
-    t.descTipoOlio = CmbTipoOlio->currentText();
+    const DocumentoVenditaOlio::RigaTesto t = FinestraVenditaOlio::rigaTesto(
+        TxtIDPostura, TxtQuantita, TxtPrezzoU, CmbTipoOlive, CmbTipoOlio);
     const auto l = DocumentoVenditaOlio::leggiRiga(db, t, d->righe.size(), d->testata.rifDDT);
     if (!l.riga) {
         messaggi.avviso(l.messaggio);
@@ -634,13 +591,8 @@ EsitoScheda FrmArchivioFattureVenditaOlio::scriviScheda(db::Database &db, Scheda
 void FrmArchivioFattureVenditaOlio::mostraGiacenza()
 {
     // The chosen tank's own stock: what a row added to the stored document may draw.
-    bool ok = false;
-    const qint32 postura = TxtIDPostura->text().trimmed().toInt(&ok);
-    const auto g = ok && postura > 0
-                       ? DocumentoVenditaOlio::giacenzaPostura(archivioVendita(), postura, {})
-                       : std::nullopt;
-    LblGiacenza->setText(g ? QString::number(*g) : QString());
-    FrameQuantita->setVisible(true);
+    FinestraVenditaOlio::mostraGiacenza(archivioVendita(), TxtIDPostura, {}, LblGiacenza,
+                                        FrameQuantita);
 }
 
 bool FrmArchivioFattureVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)

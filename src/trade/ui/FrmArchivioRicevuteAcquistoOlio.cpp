@@ -5,6 +5,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
@@ -215,7 +216,7 @@ bool FrmArchivioRicevuteAcquistoOlio::stampaDocumento(bool anteprima)
         QStringLiteral("SELECT Prov FROM Produttori WHERE Codice = ? LIMIT 1"), {d->produttore}));
     DocumentoStampa doc = AcquistoOlio::documentoStampa(
         *d, AcquistoOlio::leggiProduttore(db, d->produttore).value_or(AcquistoOlio::Produttore{}),
-        AcquistoOlio::leggiFrantoio(db), provincia);
+        InfoFrantoio::leggi(db), provincia);
     auto imp = Stampa::ImpostaStampa(AcquistoOlio::CodiceStampaRicevuta);
     imp.ModoAnteprima = anteprima;
     return Stampa::StampaRicevutaAcquistoOlio(doc, false, imp);

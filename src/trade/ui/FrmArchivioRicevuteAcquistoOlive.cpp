@@ -2,6 +2,7 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/Pulsanti.h"
@@ -134,7 +135,7 @@ bool FrmArchivioRicevuteAcquistoOlive::stampaDocumento(bool anteprima)
         return false;
     DocumentoStampa doc = AcquistoOliveArchivi::documentoRicevuta(
         *r, AcquistoOlive::leggiFornitore(db, r->fornitore).value_or(AcquistoOlive::Fornitore{}),
-        AcquistoOlive::leggiFrantoio(db));
+        InfoFrantoio::leggi(db));
     auto imp = Stampa::ImpostaStampa(AcquistoOlive::CodiceStampaRicevutaArchivio);
     imp.ModoAnteprima = anteprima;
     return Stampa::StampaRicevutaAcquistoOlive(doc, false, imp);

@@ -19,6 +19,7 @@
 #include "trade/CausaliOlio.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
+#include "trade/ui/ElenchiOlio.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -174,9 +175,7 @@ QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
 void FrmDDTVenditaOlio::Nuovo()
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    const QDate lavoro =
-        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
-    m_bozza = DDTVenditaOlio::nuova(db, lavoro);
+    m_bozza = DDTVenditaOlio::nuova(db, dataProposta());
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
     TxtNddt->setText(m_bozza.numero);
     Txtdata->setText(m_bozza.data);
@@ -187,14 +186,9 @@ void FrmDDTVenditaOlio::Nuovo()
     TxtVettore->addItem(QString());
     TxtVettore->addItems(DDTRitiro::vettori(db));
     aggiornaVettore(DcmbAMEZZO, TxtVettore);
-    CmbDescrizione->clear();
-    for (const auto &c : TipiOlio::offerti(db, GLOBALI::ModoSansificio()))
-        CmbDescrizione->addItem(c.descrizione, c.id);
+    ElenchiOlio::riempiTipiOlio(db, CmbDescrizione);
     CmbDescrizione->setCurrentIndex(CmbDescrizione->findData(qint64(m_bozza.tipoOlio)));
-    CmbTipoOlive->clear();
-    const ContestoParametri &parametri = ContestoParametri::corrente();
-    CmbTipoOlive->addItems({parametri.valore(QStringLiteral("TipoOliveA")).toString(),
-                            parametri.valore(QStringLiteral("TipoOliveB")).toString()});
+    ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
     CmbTipoOlive->setCurrentIndex(0);
     Cliente->imposta(1);
     mostraCliente(false);

@@ -5,6 +5,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -188,7 +189,7 @@ bool FrmFatturaRicevuteAcquistoOlive::CmbStampa_Click()
         return false;
     }
     blocca(true);
-    const AcquistoOlive::Frantoio frantoio = AcquistoOlive::leggiFrantoio(db);
+    const AcquistoOlive::Frantoio frantoio = InfoFrantoio::leggi(db);
     const QString serie = AcquistoOlive::serieDocumento(ContestoParametri::corrente());
     int n = 0;
     for (const auto &d : p.documenti) {

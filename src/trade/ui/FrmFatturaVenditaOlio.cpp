@@ -18,6 +18,7 @@
 #include "trade/Giacenze.h"
 #include "trade/LottiOlio.h"
 #include "trade/TipiOlio.h"
+#include "trade/ui/ElenchiOlio.h"
 #include "trade/ui/FrmCommercio.h"
 
 #include <QCheckBox>
@@ -40,19 +41,6 @@ namespace {
 
 const QString ModuloVenditaOlio = QStringLiteral("FrmFatturaVenditaOlio");
 const QString PrefissoVendita = QStringLiteral("Nuova Fattura di Scarico : ");
-const QString MascheraImportiVendita = QStringLiteral("###,###,##0.00");
-
-// A point typed in a number box becomes the decimal comma.
-void virgolaDecimale(QLineEdit *t)
-{
-    QObject::connect(t, &QLineEdit::textEdited, t, [t](const QString &testo) {
-        if (!testo.contains(QLatin1Char('.')))
-            return;
-        const int pos = t->cursorPosition();
-        t->setText(QString(testo).replace(QLatin1Char('.'), QLatin1Char(',')));
-        t->setCursorPosition(pos);
-    });
-}
 
 } // namespace
 
@@ -104,8 +92,8 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     CmbTipoOlio = Controlli::elenco(corpo, "CmbTipoOlio");
     TxtQuantita = Controlli::casella(corpo, "TxtQuantita");
     TxtPrezzoU = Controlli::casella(corpo, "TxtPrezzoU");
-    virgolaDecimale(TxtQuantita);
-    virgolaDecimale(TxtPrezzoU);
+    Controlli::virgolaDecimale(TxtQuantita);
+    Controlli::virgolaDecimale(TxtPrezzoU);
     CmdConverti = Controlli::pulsante(corpo, "CmdConverti", QStringLiteral("Converti Litri->Kg"));
     // The conversion sits beside the stock figure.
     riquadroGiacenza(corpo)->layout()->addWidget(CmdConverti);
@@ -244,20 +232,9 @@ QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
 void FrmFatturaVenditaOlio::Nuovo()
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    const QDate lavoro =
-        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
-    m_bozza = DocumentoVenditaOlio::nuova(db, lavoro);
-    const ContestoParametri &parametri = ContestoParametri::corrente();
-    CmbTipoOlive->clear();
-    CmbTipoOlive->addItems(
-        {FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveA"))),
-         FUNZIONI::TestoNonNullo(parametri.valore(QStringLiteral("TipoOliveB")))});
-    CmbTipoOlive->setCurrentIndex(-1);
-    CmbTipoOlio->clear();
-    const auto categorie = TipiOlio::offerti(db, GLOBALI::ModoSansificio());
-    for (const auto &c : categorie)
-        CmbTipoOlio->addItem(c.descrizione, c.id);
-    CmbTipoOlio->setCurrentIndex(-1);
+    m_bozza = DocumentoVenditaOlio::nuova(db, dataProposta());
+    ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
+    const auto categorie = ElenchiOlio::riempiTipiOlio(db, CmbTipoOlio);
     TxtPrezzoU->clear();
     // The standard category with its kind-A price; without one no type and no price.
     if (const auto tipo = TipiOlio::standard(db, categorie)) {
@@ -345,14 +322,9 @@ void FrmFatturaVenditaOlio::CausaleScarico_Validate()
 
 void FrmFatturaVenditaOlio::CmdPostura_Click()
 {
-    qint32 quantita = qint32(
-        std::clamp(Formato::arrotonda(Formato::leggiNumero(TxtQuantita->text()).value_or(0), 0),
-                   0.0, 2147483647.0));
-    const QString scelta = m_selettore->seleziona(quantita, ElencoPosture::Scarico, QString(),
-                                                  DocumentoVenditaOlio::inSospeso(m_bozza.righe));
-    if (scelta.toInt() <= 0)
-        return; // cancelled: the box stays as it was
-    TxtIDPostura->setText(scelta);
+    if (!scegliPostura(*m_selettore, TxtQuantita, TxtIDPostura,
+                       DocumentoVenditaOlio::inSospeso(m_bozza.righe)))
+        return;
     TxtIDPostura_Validate();
     CmbTipoOlive->setFocus();
 }
@@ -389,15 +361,9 @@ void FrmFatturaVenditaOlio::CmdADD_Click()
 {
     using Campo = DocumentoVenditaOlio::LetturaRiga::Campo;
     db::Database &db = ArchivioAperto::corrente().database();
-    DocumentoVenditaOlio::RigaTesto t;
-    t.postura = TxtIDPostura->text();
+    DocumentoVenditaOlio::RigaTesto t =
+        rigaTesto(TxtIDPostura, TxtQuantita, TxtPrezzoU, CmbTipoOlive, CmbTipoOlio);
     t.lotto = TxtLotto->text();
-    t.quantita = TxtQuantita->text();
-    t.prezzo = TxtPrezzoU->text();
-    t.tipoOlive = CmbTipoOlive->currentIndex();
-    t.tipoOlio = CmbTipoOlio->currentIndex() < 0 ? -1 : CmbTipoOlio->currentData().toInt();
-    t.descTipoOlive = CmbTipoOlive->currentText();
-    t.descTipoOlio = CmbTipoOlio->currentText();
     auto l = DocumentoVenditaOlio::leggiRiga(db, t, m_bozza.righe.size(), TxtRifDDT->text());
     if (l.riga) {
         // Its bounds and its tank's stock less the rows not stored yet.
@@ -453,10 +419,8 @@ void FrmFatturaVenditaOlio::CmdREMOVE_Click()
 
 void FrmFatturaVenditaOlio::Calcoli()
 {
-    const auto t = DocumentoVenditaOlio::totaliBozza(bozza());
-    TxtTotImponibile->setText(Formato::numero(t.imponibile, MascheraImportiVendita));
-    TxtTotIva->setText(Formato::numero(t.iva, MascheraImportiVendita));
-    TxtTotFattura->setText(Formato::numero(t.documento, MascheraImportiVendita));
+    mostraTotali(DocumentoVenditaOlio::totaliBozza(bozza()), TxtTotImponibile, TxtTotIva,
+                 TxtTotFattura);
 }
 
 QString FrmFatturaVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc)
@@ -516,14 +480,8 @@ void FrmFatturaVenditaOlio::mostraRighe()
 void FrmFatturaVenditaOlio::mostraGiacenza()
 {
     // The chosen tank's own stock less the draft's rows from it: what a row may still draw.
-    bool ok = false;
-    const qint32 postura = TxtIDPostura->text().trimmed().toInt(&ok);
-    const auto g = ok && postura > 0
-                       ? DocumentoVenditaOlio::giacenzaPostura(
-                             ArchivioAperto::corrente().database(), postura, m_bozza.righe)
-                       : std::nullopt;
-    LblGiacenza->setText(g ? QString::number(*g) : QString());
-    FrameQuantita->setVisible(true);
+    FinestraVenditaOlio::mostraGiacenza(ArchivioAperto::corrente().database(), TxtIDPostura,
+                                        m_bozza.righe, LblGiacenza, FrameQuantita);
 }
 
 bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
