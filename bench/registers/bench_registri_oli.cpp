@@ -18,6 +18,7 @@
 #include "Stagione.h"
 
 #include "foundation/FUNZIONI.h"
+#include "foundation/InfoFrantoio.h"
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
 #include "foundation/schede/ArchivioSchede.h"
@@ -515,7 +516,7 @@ int main(int argc, char **argv)
         };
         // Where a register's time goes: the reads, the layout, the print file (one run each).
         auto ripartizione = [&](RegistroProvvisorio::Tipo tipo) {
-            const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(*db);
+            const DatiRegistri::Frantoio frantoio = InfoFrantoio::leggi(*db);
             const RegistroProvvisorio::Opzioni o{false, 1, 50, {}};
             const bool cs = tipo == RegistroProvvisorio::Tipo::CS;
             RegistroProvvisorio::DatiRC dati;
@@ -638,7 +639,7 @@ int main(int argc, char **argv)
 
         // The heading sheets: a tenth first, so that the memory after all of them shows what
         // the longer range kept.
-        const DatiRegistri::Frantoio frantoio = DatiRegistri::frantoio(*db);
+        const DatiRegistri::Frantoio frantoio = InfoFrantoio::leggi(*db);
         auto foglioRC = [&](qint64 n) {
             return IntestazioniFogli::foglioRegistro(frantoio, false, n);
         };

@@ -73,6 +73,26 @@ TEST_F(TransazioniTest, ANestedTransactionRolledBackKeepsTheOuterOnesWork)
     EXPECT_THROW(Transaction dopo(esterna), db::DbError) << "a savepoint of an ended transaction";
 }
 
+// A run's work table of a large season (a tank's ledger holds 170,000 rows at ten seasons) is
+// emptied and filled again by each run, in its own transaction: the second run must not be
+// refused as if the disk were full.
+TEST_F(TransazioniTest, ALargeTempTableIsEmptiedAndFilledAgainRunAfterRun)
+{
+    db->execute(QStringLiteral("CREATE TEMP TABLE lavoro (ID INTEGER, Data TEXT, Note TEXT, "
+                               "Qta DOUBLE)"));
+    for (int corsa = 0; corsa < 2; ++corsa) {
+        Transaction tx(*db);
+        EXPECT_NO_THROW(db->execute(QStringLiteral("DELETE FROM temp.lavoro")))
+            << "corsa " << corsa;
+        db->execute(QStringLiteral(
+            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 170000) "
+            "INSERT INTO temp.lavoro SELECT n, '2024-11-01 10:00:00', 'Lotto n. ' || n || ' del "
+            "produttore ROSSI MARIO', n * 1.5 FROM c"));
+        tx.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM temp.lavoro")).toInt(), 170000);
+}
+
 TEST_F(TransazioniTest, OnlyAnImmediateTransactionOrOneThatWroteHoldsTheWriteLock)
 {
     EXPECT_FALSE(db->inWriteTransaction());

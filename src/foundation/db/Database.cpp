@@ -426,31 +426,8 @@ void Database::release(const QString &sql, sqlite3_stmt *stmt)
     m_cache.insert(sql, InCache{stmt, ++m_usi});
 }
 
-namespace {
-
-// The engine's undo copies of nested transactions (a savepoint per imported line, per saved
-// row) are kept in memory up to 4 MB before going to a temporary file; the engine's own limit
-// (64 kB) sends them to the file within the first lines of a batch, after which every page a
-// line changes is written there once more: an import of 32,766 lines made about half a
-// million writes to it. The limit bounds the memory a connection holds for them. It is the
-// engine's process-wide setting, taken before its first use (afterwards the engine refuses it
-// and its own limit stays).
-constexpr int LimiteCopieAnnullamento = 4 * 1024 * 1024;
-
-void configuraMotore()
-{
-    static const bool fatto = [] {
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, LimiteCopieAnnullamento);
-        return true;
-    }();
-    (void)fatto;
-}
-
-} // namespace
-
 std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int busyTimeoutMs)
 {
-    configuraMotore();
     if (mode != OpenMode::Create && !QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Archivio non trovato: %1").arg(path), path);
     int flags = SQLITE_OPEN_NOMUTEX;
@@ -492,8 +469,10 @@ std::shared_ptr<Database> Database::open(const QString &path, OpenMode mode, int
         db->execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
         // TEMP tables (a run's staged rows, a season's worth at a time) and large sorts live in
         // a temporary file behind a small page cache: held in memory they would grow with the
-        // season. The undo copies of nested transactions stay in memory up to the limit set in
-        // configuraMotore.
+        // season. The engine's undo copies of those files and of nested transactions keep its
+        // own limit before going to a file: with a larger one (SQLITE_CONFIG_STMTJRNL_SPILL)
+        // the engine this program runs on refuses, as "database or disk is full", to empty a
+        // TEMP table of some hundred thousand rows in the second transaction that fills it.
         db->execute(QStringLiteral("PRAGMA temp_store=FILE"));
         if (mode != OpenMode::ReadOnly) {
             if (auto stato = controlloDi(path)) {
