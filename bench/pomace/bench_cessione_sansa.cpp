@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -63,6 +64,8 @@ public:
 
 // Tops the season up to 20,000 hand-over documents (self-invoices numbered through their series
 // on the season's last day, receipt forms, producers' invoices) and 5,000 producers' receipts.
+// A season whose own self-invoices are already that many (ten seasons) still gets a tenth of
+// that mix, so that each archive has documents to open.
 void completa(db::Database &db)
 {
     db::Transaction tx(db);
@@ -74,7 +77,8 @@ void completa(db::Database &db)
     std::vector<Progressivi::Documento> numerati;
     std::vector<CessioneSansa::Documento> autofatture;
     const qint32 primo = CessioneSansa::proponiNumero(db);
-    for (qint64 n = presenti; n < Documenti; ++n) {
+    const qint64 fine = std::max<qint64>(Documenti, presenti + Documenti / 10);
+    for (qint64 n = presenti; n < fine; ++n) {
         CessioneSansa::Documento d;
         d.tipo = n % 10 < 7   ? CessioneSansa::Tipo::Autofattura
                  : n % 10 < 8 ? CessioneSansa::Tipo::Ricevuta
