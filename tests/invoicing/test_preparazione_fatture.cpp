@@ -18,6 +18,20 @@ namespace FM = FatturazioneMoliture;
 // pomace left at the mill, from two provinces, with and without supplier, a milling date with
 // a time of day, and lots the run must leave out (another month, already invoiced, not yet
 // milled, a withdrawal paid otherwise).
+// The November 2016 run the cases ask for, invoices dated on the month's last day, with the
+// archive's prices and the olives' price set.
+FM::Richiesta novembre(ArchivioFatture &a, int primoNumero)
+{
+    FM::Richiesta r;
+    r.dal = QDate(2016, 11, 1);
+    r.al = QDate(2016, 11, 30);
+    r.dataFattura = QDate(2016, 11, 30);
+    r.primoNumero = primoNumero;
+    r.prezzi = FM::impostazioni(a.parametri());
+    r.prezzi.prezzoOliveA = 0.12;
+    return r;
+}
+
 void stagione(ArchivioFatture &a)
 {
     db::Database &db = a.db();
@@ -145,19 +159,13 @@ TEST(PreparazioneFatture, StessiGruppiERigheInOgniSuddivisione)
     stagione(a);
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        FM::Richiesta r;
-        r.dal = QDate(2016, 11, 1);
-        r.al = QDate(2016, 11, 30);
-        r.dataFattura = QDate(2016, 11, 30);
-        r.primoNumero = 7;
+        FM::Richiesta r = novembre(a, 7);
         r.produttore = c.produttore;
         r.perProvincia = c.perProvincia;
         r.perFornitore = c.perFornitore;
         r.scelta.tipoMoliture = c.tipoMoliture;
         r.scelta.dettaglio = c.dettaglio;
         r.scelta.riferimenti = c.riferimenti;
-        r.prezzi = FM::impostazioni(a.parametri());
-        r.prezzi.prezzoOliveA = 0.12;
         r.prezzi.prezzoOliveB = 0.15;
         r.prezzi.prezzoMolenda = 4;
         r.prezzi.prezzoMolendaB = 5;
@@ -202,17 +210,11 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
         a.lotto(2, 10, QDate(2016, 11, 4), QStringLiteral("DENARO"), 500);
         a.db().execute("UPDATE \"Movimenti\" SET \"CodVenditoreOlive\" = '7', \"Prov\" = 'BA'");
 
-        FM::Richiesta r;
-        r.dal = QDate(2016, 11, 1);
-        r.al = QDate(2016, 11, 30);
-        r.dataFattura = QDate(2016, 11, 30);
-        r.primoNumero = 1;
+        FM::Richiesta r = novembre(a, 1);
         r.produttore = c.produttore;
         r.perProvincia = c.perProvincia;
         r.perFornitore = c.perFornitore;
         r.scelta.riferimenti = 1;
-        r.prezzi = FM::impostazioni(a.parametri());
-        r.prezzi.prezzoOliveA = 0.12;
         const FM::Preparazione p = FM::prepara(a.db(), r);
         EXPECT_EQ(p.gruppi, 1);
         ASSERT_EQ(p.fatture.size(), 1u);
@@ -248,13 +250,7 @@ TEST(PreparazioneFatture, LottiInOrdineDiProduttoreENumeroQualunqueLaData)
     } lotti[] = {{31, 9, 2}, {32, 5, 28}, {33, 9, 1}, {34, 5, 3}, {35, 9, 15}, {36, 5, 1}};
     for (const auto &l : lotti)
         a.lotto(l.n, l.cliente, QDate(2016, 11, l.giorno), QStringLiteral("DENARO"), 100);
-    FM::Richiesta r;
-    r.dal = QDate(2016, 11, 1);
-    r.al = QDate(2016, 11, 30);
-    r.dataFattura = QDate(2016, 11, 30);
-    r.primoNumero = 1;
-    r.prezzi = FM::impostazioni(a.parametri());
-    r.prezzi.prezzoOliveA = 0.12;
+    FM::Richiesta r = novembre(a, 1);
     const FM::Preparazione p = FM::prepara(a.db(), r);
     ASSERT_EQ(p.fatture.size(), 2u);
     EXPECT_EQ(p.fatture[0].produttore.codice, 5);
@@ -308,13 +304,7 @@ TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
                        "\"FATTURAMOLITURA\" = ? WHERE \"NMovimento\" = ?",
                        {l.ricevuta, QString::fromLatin1(l.fatturata), l.n});
     }
-    FM::Richiesta r;
-    r.dal = QDate(2016, 11, 1);
-    r.al = QDate(2016, 11, 30);
-    r.dataFattura = QDate(2016, 11, 30);
-    r.primoNumero = 1;
-    r.prezzi = FM::impostazioni(a.parametri());
-    r.prezzi.prezzoOliveA = 0.12;
+    FM::Richiesta r = novembre(a, 1);
     const FM::Preparazione p = FM::prepara(a.db(), r);
     std::vector<qint64> scelti;
     for (const FM::FatturaPronta &f : p.fatture)
