@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -134,27 +135,55 @@ void legaDate(bench::QueryGrezza &q, int da, const QDate &dal, const QDate &al)
     sqlite3_bind_text(q.handle(), da + 1, dopo.constData(), -1, SQLITE_TRANSIENT);
 }
 
-void ivaGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
+// The VAT registers' raw side: the same reads, and for each rate row of a document the line the
+// register prints (numbers, date, producer, rate, taxable amount and tax with two decimals, at
+// the register's columns), written into a file as it is made.
+void ivaGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &percorso)
 {
+    QHash<qint64, QByteArray> nomi;
     {
-        bench::QueryGrezza p(h, "SELECT Codice, Cognome, Nome FROM Produttori");
-        QHash<qint64, QString> nomi;
+        bench::QueryGrezza p(h, "SELECT Codice, Cognome, Nome FROM Produttori WHERE Codice IS"
+                                " NOT NULL ORDER BY rowid");
         while (p.next())
             nomi.insert(p.intero(0),
-                        p.value(1).toString() + QLatin1Char(' ') + p.value(2).toString());
+                        (QString::number(p.intero(0)) + QLatin1Char(' ') + p.value(1).toString() +
+                         QLatin1Char(' ') + p.value(2).toString())
+                            .toLatin1());
     }
-    bench::QueryGrezza a(h, "SELECT NDOC, DATADOC, IDPRODUTTORE, IVA, PREZZOU, QUANTITA, IVA2,"
-                            " PREZZOU2, QUANTITA2, IVA3, PREZZOU3, QUANTITA3 FROM DocAcquisto"
-                            " WHERE DATADOC >= ? AND DATADOC < ?"
-                            " ORDER BY substr(DATADOC, 1, 10), NDOC");
-    legaDate(a, 1, dal, al);
-    leggiTutto(a);
-    bench::QueryGrezza v(h, "SELECT NFattura, Data, ProduttoreID, Aliquota1, PrezzoU1,"
-                            " Quantita1, Aliquota2, PrezzoU2, Quantita2, Aliquota3, PrezzoU3,"
-                            " Quantita3, Aliquota4, PrezzoU4, Quantita4 FROM FattureMolitura"
-                            " WHERE Data >= ? AND Data < ? ORDER BY substr(Data, 1, 10), NFattura");
-    legaDate(v, 1, dal, al);
-    leggiTutto(v);
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the raw VAT register");
+    const auto registro = [&](const char *sql, int righeAliquota) {
+        bench::QueryGrezza q(h, sql);
+        legaDate(q, 1, dal, al);
+        char riga[256];
+        while (q.next()) {
+            const QByteArray numero = q.value(0).toString().toLatin1();
+            const QByteArray data = q.value(1).toString().left(10).toLatin1();
+            const QByteArray nome = nomi.value(q.intero(2));
+            for (int r = 0; r < righeAliquota; ++r) {
+                const QVariant aliquota = q.value(3 + 3 * r);
+                if (aliquota.isNull() || aliquota.toString().isEmpty())
+                    continue;
+                const double imponibile = std::round(q.value(5 + 3 * r).toDouble() * 100) / 100 *
+                                          (std::round(q.value(4 + 3 * r).toDouble() * 100) / 100);
+                const int n = std::snprintf(
+                    riga, sizeof riga, "%8s %8s %-16s%-34s%5.2f  %13.2f  %13.2f\r\n",
+                    numero.constData(), numero.constData(), data.constData(), nome.constData(),
+                    aliquota.toDouble(), imponibile, aliquota.toDouble() * imponibile / 100);
+                file.write(riga, std::min<int>(n, sizeof riga - 1));
+            }
+        }
+    };
+    registro("SELECT NDOC, DATADOC, IDPRODUTTORE, IVA, PREZZOU, QUANTITA, IVA2, PREZZOU2,"
+             " QUANTITA2, IVA3, PREZZOU3, QUANTITA3 FROM DocAcquisto"
+             " WHERE DATADOC >= ? AND DATADOC < ? ORDER BY substr(DATADOC, 1, 10), NDOC",
+             3);
+    registro("SELECT NFattura, Data, ProduttoreID, Aliquota1, PrezzoU1, Quantita1, Aliquota2,"
+             " PrezzoU2, Quantita2, Aliquota3, PrezzoU3, Quantita3, Aliquota4, PrezzoU4,"
+             " Quantita4 FROM FattureMolitura"
+             " WHERE Data >= ? AND Data < ? ORDER BY substr(Data, 1, 10), NFattura",
+             4);
 }
 
 void attestatiGrezzo(sqlite3 *h, const QDate &dal, const QDate &al)
@@ -275,25 +304,38 @@ int main(int argc, char **argv)
         imp.TipoStampa = QStringLiteral("NESSUNA");
         const QString fileGrezzo = QDir(cartella).filePath(QStringLiteral("grezzo_riepiloghi.txt"));
 
+        // The peak memory of the season's VAT registers, as printed, above the open archive:
+        // first of all, so that no earlier step has left the process memory it could reuse.
+        const long memoriaIva = bench::piccoMemoriaKb([&] {
+            // Written into the print file; with no printer here the sending is refused, so the
+            // step checks the file the register wrote.
+            for (const auto registro :
+                 {RegistroIVA::Registro::Acquisti, RegistroIVA::Registro::Vendite}) {
+                QFile::remove(imp.FileTabulato);
+                RegistroIVA::stampa(*db, registro, testoDal, testoAl, imp);
+                if (QFileInfo(imp.FileTabulato).size() == 0)
+                    throw std::runtime_error("a VAT register was not written");
+            }
+        });
+
         bench::intestazione("Riepiloghi e registri");
+        std::printf("registri IVA della stagione stampati: picco di memoria %ld kB\n", memoriaIva);
         std::printf("%lld lotti collegati a una fattura di molitura\n",
                     db->scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE"
                                               " IDFatturaMolitura IS NOT NULL"))
                         .toLongLong());
 
-        qint64 righeIva = 0;
+        // As the window prints both registers, up to the print file (a benchmark sends nothing).
         const auto iva = bench::confronta(
             "registri IVA acquisti e vendite della stagione", Volte,
             [&] {
-                const QString rs = RegistroIVA::ragioneSociale(*db);
-                righeIva =
-                    RegistroIVA::righe(*db, RegistroIVA::Registro::Acquisti, testoDal, testoAl, rs)
-                        .size() +
-                    RegistroIVA::righe(*db, RegistroIVA::Registro::Vendite, testoDal, testoAl, rs)
-                        .size();
+                for (const auto registro :
+                     {RegistroIVA::Registro::Acquisti, RegistroIVA::Registro::Vendite})
+                    RegistroIVA::stampa(*db, registro, testoDal, testoAl, imp);
             },
-            [&] { ivaGrezzo(h, dal, al); });
-        std::printf("  %lld righe\n", righeIva);
+            [&] { ivaGrezzo(h, dal, al, fileGrezzo); });
+        std::printf("  file %lld byte, grezzo %lld byte\n", QFileInfo(imp.FileTabulato).size(),
+                    QFileInfo(fileGrezzo).size());
 
         ElencoMovimenti::Scelta s;
         s.dal = testoDal;
@@ -390,6 +432,7 @@ int main(int argc, char **argv)
                     QFileInfo(imp.FileTabulato).size(), QFileInfo(fileGrezzo).size());
 
         bench::entroRapporto("registri IVA", iva);
+        bench::entroMemoria("memoria dei registri IVA", memoriaIva, 300 * 1024);
         bench::entroRapporto("movimenti per produttore", movimenti);
         bench::entroRapporto("attestati di molitura", attestati);
         bench::entroRapporto("registro acque reflue", registroAcque);
