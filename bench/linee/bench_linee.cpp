@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -52,30 +53,40 @@ void resaGrezza(sqlite3 *h, const char *dal, const char *al)
     bench::esegui(h, "COMMIT");
 }
 
-// The raw counters: every milled lot read once and summed per line and month, then the five
-// monthly rows written.
+// The raw counters: the statements the program runs (whether the lines' running figures are
+// there, then their rows by line and calendar month), the millionths and hundredths turned
+// into the monthly figures, then the five monthly rows written.
 void contatoriGrezzi(sqlite3 *h)
 {
-    double kwh[5][12] = {}, kg[5][12] = {}, gas[5][12] = {}, somma[5] = {};
+    double kwh[5][12] = {}, kg[5][12] = {}, gas[5][12] = {};
     {
-        bench::QueryGrezza q(h, "SELECT LINEA, \"Data Molitura\", Consumo, \"Kg Olive\", "
-                                "ConsumoGasolio FROM Movimenti WHERE (Stato = 'MOLITO' OR "
-                                "Stato = 'SCARICATO') AND LINEA IN ('A','B','C','D','E')");
+        bench::QueryGrezza t(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                "'GiacenzeLottiLinee'");
+        if (!t.next())
+            throw std::runtime_error("mancano le figure delle linee");
+    }
+    {
+        qint64 mil[5][12] = {};
+        bench::QueryGrezza q(h, "SELECT Linea, Mese, ConsumoMilionesimi, OliveIntere, "
+                                "GasolioCentesimi, Irregolari FROM GiacenzeLottiLinee");
         while (q.next()) {
+            if (q.value(5).toLongLong() != 0)
+                throw std::runtime_error("lotti irregolari nelle figure delle linee");
             const QString l = q.value(0).toString();
             const int i = l.isEmpty() ? -1 : l.at(0).toUpper().unicode() - 'A';
             if (i < 0 || i > 4)
                 continue;
-            const double c = q.value(2).toDouble();
-            somma[i] += c;
-            const QString d = q.value(1).toString();
-            const int m = d.mid(5, 2).toInt();
+            const qint64 c = q.value(2).toLongLong();
+            const int m = q.value(1).toInt();
             if (m < 1 || m > 12)
                 continue;
-            kwh[i][m - 1] += c;
-            kg[i][m - 1] += std::trunc(q.value(3).toDouble());
-            gas[i][m - 1] += Formato::arrotonda(q.value(4).toDouble(), 2);
+            mil[i][m - 1] += c;
+            kg[i][m - 1] += double(q.value(3).toLongLong());
+            gas[i][m - 1] += double(q.value(4).toLongLong() * 10000) / 1e6;
         }
+        for (int i = 0; i < 5; ++i)
+            for (int m = 0; m < 12; ++m)
+                kwh[i][m] = Formato::arrotonda(double(mil[i][m]) / 1e6, 0);
     }
     bench::esegui(h, "BEGIN IMMEDIATE");
     QString sql = QStringLiteral("UPDATE SituazioneMensileContatori SET ");
@@ -87,9 +98,9 @@ void contatoriGrezzi(sqlite3 *h)
     bench::QueryGrezza u(h, testo.constData());
     for (int i = 0; i < 5; ++i) {
         for (int m = 0; m < 12; ++m) {
-            sqlite3_bind_double(u.handle(), 3 * m + 1, Formato::arrotonda(kwh[i][m], 0));
+            sqlite3_bind_double(u.handle(), 3 * m + 1, kwh[i][m]);
             sqlite3_bind_double(u.handle(), 3 * m + 2, kg[i][m]);
-            sqlite3_bind_double(u.handle(), 3 * m + 3, gas[i][m]);
+            sqlite3_bind_double(u.handle(), 3 * m + 3, Formato::arrotonda(gas[i][m], 2));
         }
         const QByteArray id = QByteArray::number(i);
         sqlite3_bind_text(u.handle(), 37, id.constData(), -1, SQLITE_TRANSIENT);

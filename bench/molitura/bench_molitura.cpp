@@ -108,7 +108,13 @@ void salvaGrezzo(sqlite3 *h, qint64 produttore, qint64 n, bool dieci, bool bilan
           "SELECT Nmovimento, Molito FROM Movimenti_Carico WHERE (Molito = 0 AND "
           "CodProduttore = ?) OR Nmovimento = ?",
           {produttore, n});
-    passo(h, "SELECT MAX(NBollettaCDeposito) FROM Movimenti", {});
+    // The next receipt number, by the program's own statement.
+    passo(h,
+          "SELECT MAX(n) FROM (SELECT CAST(NBollettaCDeposito AS INTEGER) AS n FROM (SELECT "
+          "NBollettaCDeposito FROM Movimenti WHERE NBollettaCDeposito < '' ORDER BY "
+          "NBollettaCDeposito DESC LIMIT 1) UNION ALL SELECT CAST(NBollettaCDeposito AS INTEGER) "
+          "FROM Movimenti WHERE NBollettaCDeposito >= '')",
+          {});
     passo(h, "SELECT 1 FROM Movimenti WHERE NBollettaCDeposito = 999999 AND NMovimento <> ?", {n});
     passo(h,
           "UPDATE Movimenti SET \"Data Molitura\" = '2025-01-31', \"Kg Olio\" = 45, "

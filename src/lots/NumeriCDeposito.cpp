@@ -10,8 +10,15 @@ namespace NumeriCDeposito {
 
 int Successivo(db::Database &db)
 {
-    const QVariant massimo =
-        db.scalar(QStringLiteral("SELECT MAX(CAST(NBollettaCDeposito AS INTEGER)) FROM Movimenti"));
+    // The highest number as a whole number, read through the numbers' index: the highest
+    // numeric value (numbers sort before any text, and cutting to a whole keeps their order),
+    // beside the numbers held as text, which an archive seldom has. A cast of every row would
+    // read the whole index at each receipt.
+    const QVariant massimo = db.scalar(QStringLiteral(
+        "SELECT MAX(n) FROM (SELECT CAST(NBollettaCDeposito AS INTEGER) AS n FROM (SELECT "
+        "NBollettaCDeposito FROM Movimenti WHERE NBollettaCDeposito < '' ORDER BY "
+        "NBollettaCDeposito DESC LIMIT 1) UNION ALL SELECT CAST(NBollettaCDeposito AS INTEGER) "
+        "FROM Movimenti WHERE NBollettaCDeposito >= '')"));
     const qint64 successivo = (massimo.isNull() ? 0 : massimo.toLongLong()) + 1;
     if (successivo > Progressivi::NumeroMassimo)
         throw AzioneRifiutata(

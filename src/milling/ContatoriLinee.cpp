@@ -63,6 +63,56 @@ double dueDecimali(double v)
     return v == 0 ? 0 : arrotonda(v, 2);
 }
 
+// A sum of the lots' figures that does not depend on the order they come in: a value of at most
+// six decimals below 10^7 (the double nearest to such a decimal) adds its millionths exactly,
+// any other value adds as a double beside them. The running figures by line and month keep the
+// same millionths.
+class Somma
+{
+public:
+    void aggiungi(double v)
+    {
+        if (std::abs(v) < 1e7) {
+            const double m = std::round(v * 1e6);
+            if (m / 1e6 == v) {
+                m_milionesimi += qint64(m);
+                return;
+            }
+        }
+        m_resto += v;
+    }
+    void aggiungiMilionesimi(qint64 m) { m_milionesimi += m; }
+    double valore() const { return double(m_milionesimi) / 1e6 + m_resto; }
+
+private:
+    qint64 m_milionesimi = 0;
+    double m_resto = 0;
+};
+
+// The sums of the five lines as they are gathered, whichever way the lots are read.
+struct Somme
+{
+    std::array<std::array<Somma, 12>, 5> kwh;
+    std::array<std::array<double, 12>, 5> kg{};
+    std::array<std::array<Somma, 12>, 5> gasolio;
+    std::array<Somma, 5> consumo;
+
+    Letture letture() const
+    {
+        Letture l;
+        for (size_t i = 0; i < 5; ++i) {
+            l.consumo[i] = consumo[i].valore();
+            for (size_t m = 0; m < 12; ++m) {
+                // One rounding on each month's total.
+                l.mesi[i].kwh[m] = arrotonda(kwh[i][m].valore(), 0);
+                l.mesi[i].kg[m] = kg[i][m];
+                l.mesi[i].gasolio[m] = gasolio[i][m].valore();
+            }
+        }
+        return l;
+    }
+};
+
 } // namespace
 
 const std::array<QString, 12> &nomiMesi()
@@ -106,15 +156,44 @@ int meseDellaData(const QVariant &data)
     return 0;
 }
 
-Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
+std::optional<Letture> lettureDalleFigure(db::Database &db)
 {
-    Esito e;
-    // The initial readings count by their leading number: an empty box becomes "0".
-    for (int i = 0; i < 5; ++i)
-        e.letturaI[size_t(i)] = testo(leggiNumeroIniziale(in.letturaI[size_t(i)]));
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                  "'GiacenzeLottiLinee'"))
+             .isValid())
+        return std::nullopt;
+    // The table holds a row for every line and month, the lots of another form included.
+    constexpr int Righe = 5 * 14;
+    Somme s;
+    int righe = 0;
+    auto st = db.query(QStringLiteral("SELECT Linea, Mese, ConsumoMilionesimi, OliveIntere, "
+                                      "GasolioCentesimi, Irregolari FROM GiacenzeLottiLinee"));
+    while (st.next()) {
+        ++righe;
+        if (st.value(5).toLongLong() != 0)
+            return std::nullopt;
+        const auto linea = LineeLavorazione::indiceDaLettera(st.value(0).toString());
+        if (!linea)
+            continue;
+        const size_t i = size_t(*linea);
+        const qint64 consumo = st.value(2).toLongLong();
+        s.consumo[i].aggiungiMilionesimi(consumo);
+        const int m = st.value(1).toInt();
+        if (m < 1 || m > 12)
+            continue; // no milling month: it counts in the meter reading only
+        s.kwh[i][size_t(m - 1)].aggiungiMilionesimi(consumo);
+        s.kg[i][size_t(m - 1)] += double(st.value(3).toLongLong());
+        s.gasolio[i][size_t(m - 1)].aggiungiMilionesimi(st.value(4).toLongLong() * 10000);
+    }
+    if (righe != Righe)
+        return std::nullopt;
+    return s.letture();
+}
 
-    // Every milled lot once; the program adds them up with the per-lot readings.
-    std::array<double, 5> somma{};
+Letture lettureDaiLotti(db::Database &db)
+{
+    // Every milled lot once, added up with the per-lot readings.
+    Somme s;
     auto st = db.query(
         QStringLiteral(
             "SELECT LINEA, \"Data Molitura\", Consumo, \"Kg Olive\", ConsumoGasolio "
@@ -125,24 +204,34 @@ Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
         const auto linea = LineeLavorazione::indiceDaLettera(st.value(0).toString());
         if (!linea)
             continue;
+        const size_t i = size_t(*linea);
         const double consumo = numeroDi(st.value(2));
-        somma[size_t(*linea)] += consumo;
+        s.consumo[i].aggiungi(consumo);
         const int m = meseDellaData(st.value(1));
         if (m == 0)
             continue; // no milling month: it counts in the meter reading only
-        MesiLinea &r = e.mesi[size_t(*linea)];
-        r.kwh[size_t(m - 1)] += consumo;
+        s.kwh[i][size_t(m - 1)].aggiungi(consumo);
         // Whole kilograms of each lot: its figure written out and read by its leading number.
-        r.kg[size_t(m - 1)] += interiDi(numeroDi(st.value(3)));
-        r.gasolio[size_t(m - 1)] += dueDecimali(numeroDi(st.value(4)));
+        s.kg[i][size_t(m - 1)] += interiDi(numeroDi(st.value(3)));
+        s.gasolio[i][size_t(m - 1)].aggiungi(dueDecimali(numeroDi(st.value(4))));
     }
+    return s.letture();
+}
 
+Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &in)
+{
+    Esito e;
+    // The initial readings count by their leading number: an empty box becomes "0".
+    for (int i = 0; i < 5; ++i)
+        e.letturaI[size_t(i)] = testo(leggiNumeroIniziale(in.letturaI[size_t(i)]));
+
+    const std::optional<Letture> figure = lettureDalleFigure(db);
+    const Letture l = figure ? *figure : lettureDaiLotti(db);
     for (int i = 0; i < 5; ++i) {
+        e.mesi[size_t(i)] = l.mesi[size_t(i)];
         // One rounding on each line's total.
         e.letturaF[size_t(i)] =
-            arrotonda(somma[size_t(i)] + FUNZIONI::ValoreNumerico(e.letturaI[size_t(i)]), 0);
-        for (double &kwh : e.mesi[size_t(i)].kwh)
-            kwh = arrotonda(kwh, 0);
+            arrotonda(l.consumo[size_t(i)] + FUNZIONI::ValoreNumerico(e.letturaI[size_t(i)]), 0);
     }
 
     // The consumption of the lines in use only.

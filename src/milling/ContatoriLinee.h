@@ -9,8 +9,10 @@ namespace db {
 class Database;
 }
 
-// The monthly counters of the processing lines and the meter readings, rebuilt from the milled
-// lots whenever the lines window asks for them. Nothing keeps them up to date as lots change.
+// The monthly counters of the processing lines and the meter readings, rebuilt whenever the
+// lines window asks for them: from the lots' running figures by line and calendar month
+// (`GiacenzeLottiLinee`, kept by the archive's triggers), or from the milled lots one by one
+// when the archive lacks those figures or a milled lot holds a value they cannot add.
 namespace ContatoriLinee {
 
 // The month name in capitals of the characters 4 and 5 of a "dd/mm/yyyy" text ("01" gives
@@ -56,8 +58,26 @@ struct Esito
     double letturaGeneraleF = 0;   // general meter: initial + total + extra
 };
 
+// The milled lots' sums of the five lines: the monthly figures (consumption rounded to whole
+// kWh, a half to even; whole kilograms; diesel) and each line's consumption over every lot,
+// with or without a milling month. Consumptions and diesel of at most six decimals add up
+// exactly (in millionths), so the figures do not depend on the order the lots are read in.
+struct Letture
+{
+    std::array<MesiLinea, 5> mesi;
+    std::array<double, 5> consumo{};
+};
+
+// The sums from the running figures by line and month: nothing when the archive does not keep
+// them or a milled lot on lines A to E holds a value they cannot add (a text, more than six
+// decimals, a milling date not "yyyy-mm-dd").
+std::optional<Letture> lettureDalleFigure(db::Database &db);
+// The same sums read lot by lot: the lots in state "MOLITO" or "SCARICATO" on lines A to E.
+Letture lettureDaiLotti(db::Database &db);
+
 // Recomputes the counters from the lots of `db` in state "MOLITO" or "SCARICATO" on lines A to
-// E (one query), and writes the five rows of `SituazioneMensileContatori` in one transaction.
+// E (the running figures, or the lots one by one), and writes the five rows of
+// `SituazioneMensileContatori` in one transaction.
 // Throws LineeLavorazione::RigaMancante when a line's row is missing (nothing is written),
 // db::DbError when the archive cannot be read or written.
 Esito AGGIORNACONTATORI(db::Database &db, const Ingresso &ingresso);

@@ -1,15 +1,29 @@
 // The recompute of the lines' monthly counters and meter readings, the daily capacity and the
 // effective-consumption figures of the lines window.
 #include "SupportoLinee.h"
+#include "foundation/Formato.h"
 #include "lots/LineeLavorazione.h"
 #include "milling/ContatoriLinee.h"
 
+#include <QDate>
+#include <QRandomGenerator>
 #include <functional>
 #include <vector>
 
 using namespace ContatoriLinee;
 
 namespace {
+
+// The two readings of the lots give the same figures, to the last bit.
+void stesseLetture(const Letture &figure, const Letture &lotti, const char *dove)
+{
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(figure.consumo[i], lotti.consumo[i]) << dove << ", linea " << i;
+        EXPECT_EQ(figure.mesi[i].kwh, lotti.mesi[i].kwh) << dove << ", linea " << i;
+        EXPECT_EQ(figure.mesi[i].kg, lotti.mesi[i].kg) << dove << ", linea " << i;
+        EXPECT_EQ(figure.mesi[i].gasolio, lotti.mesi[i].gasolio) << dove << ", linea " << i;
+    }
+}
 
 double cella(db::Database &db, const QString &campo, const QString &id)
 {
@@ -55,6 +69,21 @@ TEST_P(Ricalcolo, TabellaMensileELetture)
         aggiungi(l);
     const Esito e = AGGIORNACONTATORI(*db, GetParam().ingresso);
     GetParam().verifica(e, *db);
+    // The running figures, where the lots allow them, read what the lots read one by one.
+    if (const auto figure = lettureDalleFigure(*db))
+        stesseLetture(*figure, lettureDaiLotti(*db), GetParam().nome);
+}
+
+// Nineteen lots of one month whose consumptions add up to 9677152,50 kWh: added one by one as
+// doubles, in this order, they read 9677152,500000006, which rounds up.
+std::vector<ArchivioLinee::Lotto> lottiAlMezzoKwh()
+{
+    std::vector<ArchivioLinee::Lotto> l;
+    for (double c : {912154.42, 393091.64, 924839.6, 656410.88, 783901.45, 905317.37, 906071.19,
+                     328788.4, 641034.24, 473913.12, 232015.39, 348378.46, 539556.61, 66417.65,
+                     373044.8, 867010.21, 313086.9, 12060.21, 59.96})
+        l.push_back({"A", "2023-12-01", c});
+    return l;
 }
 
 const std::vector<CasoRicalcolo> casiRicalcolo = {
@@ -93,6 +122,13 @@ const std::vector<CasoRicalcolo> casiRicalcolo = {
      [](const Esito &e, db::Database &db) {
          EXPECT_EQ(cella(db, "DICEMBRE", "0"), 120.0);
          EXPECT_EQ(e.letturaF[0], 1120.0);
+     }},
+    // The month's and the meter's totals are exact whatever the order of the lots: a half kWh
+    // goes to the even whole.
+    {"MezzoKwhEsattoDaMoltiLotti", lottiAlMezzoKwh(), ingresso(),
+     [](const Esito &e, db::Database &db) {
+         EXPECT_EQ(cella(db, "DICEMBRE", "0"), 9677152.0);
+         EXPECT_EQ(e.letturaF[0], 9677152.0);
      }},
     {"ChiliInteriPerLotto",
      {{"C", "2023-10-02", 0, 1000.6}, {"C", "2023-10-03", 0, 10.9}},
@@ -218,6 +254,150 @@ TEST_F(RicalcoloArchivio, DueEsecuzioniDannoLoStessoRisultato)
     EXPECT_EQ(prima.letturaGeneraleF, dopo.letturaGeneraleF);
     EXPECT_EQ(cella(*db, QStringLiteral("NOVEMBRE"), QStringLiteral("0")), 120.0);
     EXPECT_EQ(cella(*db, QStringLiteral("MARZO"), QStringLiteral("0")), 0.0);
+}
+
+// A season of millings, corrections and deletions on lines and states of every kind: after
+// each stretch of writes the running figures read what the lots read one by one, and so does
+// the recompute that writes them.
+TEST_F(RicalcoloArchivio, LeFigureRestanoUgualiAllaLetturaDeiLotti)
+{
+    QRandomGenerator r(20232024);
+    const char *const linee[] = {"A", "B", "C", "D", "E", "c", "F", ""};
+    const char *const stati[] = {"MOLITO", "SCARICATO", "CARICATO", "scaricato"};
+    const auto linea = [&]() -> QVariant {
+        return r.bounded(12) == 0 ? QVariant() : QVariant(QString::fromLatin1(linee[r.bounded(8)]));
+    };
+    const auto data = [&]() -> QVariant {
+        if (r.bounded(15) == 0)
+            return QVariant();
+        // Across two years, now and then with a time of day.
+        return QDate(2023, 9, 1).addDays(r.bounded(540)).toString(Qt::ISODate) +
+               (r.bounded(4) == 0 ? QStringLiteral(" 09:15:00") : QString());
+    };
+    // Hundredths mostly, now and then four decimals (kWh per kilogram times the kilograms).
+    const auto consumo = [&]() -> QVariant {
+        if (r.bounded(10) == 0)
+            return QVariant();
+        return r.bounded(4) ? r.bounded(900000) / 100.0 : r.bounded(90000000) / 10000.0;
+    };
+    const auto centesimi = [&](int massimo) -> QVariant {
+        return r.bounded(10) == 0 ? QVariant() : QVariant(r.bounded(massimo * 100) / 100.0);
+    };
+    const auto verifica = [&](const char *dove) {
+        const auto figure = lettureDalleFigure(*db);
+        ASSERT_TRUE(figure.has_value()) << dove;
+        const Letture lotti = lettureDaiLotti(*db);
+        stesseLetture(*figure, lotti, dove);
+        AGGIORNACONTATORI(*db, ingresso());
+        for (int i = 0; i < 5; ++i)
+            for (int m = 0; m < 12; ++m)
+                EXPECT_EQ(cella(*db, nomiMesi()[size_t(m)], QString::number(i)),
+                          lotti.mesi[size_t(i)].kwh[size_t(m)])
+                    << dove;
+    };
+
+    std::vector<qint64> lotti;
+    for (int giro = 0; giro < 4; ++giro) {
+        db::Transaction tx(*db);
+        for (int i = 0; i < 150; ++i) {
+            const int mossa = lotti.empty() ? 0 : int(r.bounded(8));
+            const qint64 n = lotti.empty() ? 0 : lotti[size_t(r.bounded(int(lotti.size())))];
+            switch (mossa) {
+            case 0:
+            case 1:
+            case 2:
+                db->execute(QStringLiteral("INSERT INTO Movimenti (LINEA, \"Data Molitura\", "
+                                           "Consumo, \"Kg Olive\", ConsumoGasolio, Stato) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)"),
+                            {linea(), data(), consumo(), centesimi(5000), centesimi(80),
+                             QString::fromLatin1(stati[r.bounded(4)])});
+                lotti.push_back(db->lastInsertRowId());
+                break;
+            case 3:
+                db->execute(QStringLiteral("UPDATE Movimenti SET Consumo = ?, \"Kg Olive\" = ?, "
+                                           "ConsumoGasolio = ? WHERE NMovimento = ?"),
+                            {consumo(), centesimi(5000), centesimi(80), n});
+                break;
+            case 4:
+                db->execute(QStringLiteral("UPDATE Movimenti SET LINEA = ?, \"Data Molitura\" = ? "
+                                           "WHERE NMovimento = ?"),
+                            {linea(), data(), n});
+                break;
+            case 5:
+                db->execute(QStringLiteral("UPDATE Movimenti SET Stato = ? WHERE NMovimento = ?"),
+                            {QString::fromLatin1(stati[r.bounded(4)]), n});
+                break;
+            default:
+                db->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"), {n});
+                lotti.erase(std::find(lotti.begin(), lotti.end(), n));
+                break;
+            }
+        }
+        tx.commit();
+        verifica("dopo un giro di scritture");
+    }
+    // Many lots changed by one statement, then every lot deleted.
+    db->execute(QStringLiteral("UPDATE Movimenti SET LINEA = 'B', Consumo = Consumo + 0.25 "
+                               "WHERE NMovimento % 3 = 0"));
+    verifica("dopo un cambio di molti lotti");
+
+    // A value the figures cannot add sends the recompute to the lots, until it is corrected.
+    const qint64 n = lotti.front();
+    db->execute(QStringLiteral("UPDATE Movimenti SET LINEA = 'A', Stato = 'MOLITO', Consumo = "
+                               "'12,5' WHERE NMovimento = ?"),
+                {n});
+    EXPECT_FALSE(lettureDalleFigure(*db).has_value());
+    const Esito e = AGGIORNACONTATORI(*db, ingresso());
+    EXPECT_EQ(e.letturaF[0], Formato::arrotonda(lettureDaiLotti(*db).consumo[0], 0));
+    db->execute(QStringLiteral("UPDATE Movimenti SET Consumo = 12.5 WHERE NMovimento = ?"), {n});
+    verifica("dopo la correzione");
+
+    db->execute(QStringLiteral("DELETE FROM Movimenti"));
+    verifica("senza lotti");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GiacenzeLottiLinee WHERE "
+                                        "ConsumoMilionesimi <> 0 OR OliveIntere <> 0 OR "
+                                        "GasolioCentesimi <> 0 OR Irregolari <> 0"))
+                  .toInt(),
+              0);
+}
+
+// The values and dates the running figures leave to the lot-by-lot reading.
+TEST_F(RicalcoloArchivio, ValoriCheLeFigureNonSommano)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *campo;
+        QVariant valore;
+    };
+    const Caso casi[] = {
+        {"consumo in testo", "Consumo", QStringLiteral("10,5")},
+        {"consumo a sette decimali", "Consumo", 1.0000001},
+        {"consumo da 10^7", "Consumo", 1e7},
+        {"olive in testo", "\"Kg Olive\"", QStringLiteral("100 kg")},
+        {"gasolio a tre decimali", "ConsumoGasolio", 1.005},
+        {"data gg/mm/aaaa", "\"Data Molitura\"", QStringLiteral("15/11/2023")},
+        {"data con mese 13", "\"Data Molitura\"", QStringLiteral("2023-13-01")},
+        {"data numerica", "\"Data Molitura\"", 45000},
+    };
+    for (const Caso &c : casi) {
+        db->execute(QStringLiteral("DELETE FROM Movimenti"));
+        aggiungi({"B", "2023-11-15", 100.25, 1000, 4.5});
+        aggiungi({"B", "2023-11-16", 50, 400, 2});
+        ASSERT_TRUE(lettureDalleFigure(*db).has_value()) << c.nome;
+        db->execute(QStringLiteral("UPDATE Movimenti SET %1 = ? WHERE NMovimento = (SELECT "
+                                   "MAX(NMovimento) FROM Movimenti)")
+                        .arg(QLatin1String(c.campo)),
+                    {c.valore});
+        EXPECT_FALSE(lettureDalleFigure(*db).has_value()) << c.nome;
+        // On a lot not counted it makes no difference.
+        db->execute(QStringLiteral("UPDATE Movimenti SET Stato = 'CARICATO' WHERE NMovimento = "
+                                   "(SELECT MAX(NMovimento) FROM Movimenti)"));
+        EXPECT_TRUE(lettureDalleFigure(*db).has_value()) << c.nome;
+    }
+    // Nor does a table that lost one of its rows count.
+    db->execute(QStringLiteral("DELETE FROM GiacenzeLottiLinee WHERE Linea = 'E' AND Mese = 3"));
+    EXPECT_FALSE(lettureDalleFigure(*db).has_value());
 }
 
 TEST_F(RicalcoloArchivio, RigaMensileMancanteNonScriveNulla)

@@ -43,6 +43,34 @@ TEST_F(NumeriCDepositoTest, SuccessivoContaSoloINumeriPresenti)
     EXPECT_EQ(NumeriCDeposito::Successivo(*db), 10);
 }
 
+// The highest number counts as a whole number whatever the archive holds it as: a decimal is
+// cut, a text counts by its leading digits (a text that is no number counts as 0), and the
+// numbers held as text are read beside the others.
+TEST_F(NumeriCDepositoTest, SuccessivoDaNumeriDecimaliETesti)
+{
+    struct Caso
+    {
+        const char *nome;
+        QVariantList numeri;
+        int atteso;
+    };
+    const Caso casi[] = {
+        {"decimale tagliato", {9, 12.7, QVariant()}, 13},
+        {"decimale sotto un intero", {12.7, 13}, 14},
+        {"testo con cifre", {9, QStringLiteral("20a")}, 21},
+        {"testo sotto i numeri", {30, QStringLiteral("20a")}, 31},
+        {"testo senza cifre", {QStringLiteral("abc")}, 1},
+        {"negativo", {-5}, 1},
+    };
+    for (const Caso &c : casi) {
+        db->execute(QStringLiteral("DELETE FROM Movimenti"));
+        qint64 n = 0;
+        for (const QVariant &v : c.numeri)
+            lotto(++n, v);
+        EXPECT_EQ(NumeriCDeposito::Successivo(*db), c.atteso) << c.nome;
+    }
+}
+
 // Receipt numbers stop at the last 32-bit number with a message naming the limit, never wrap.
 TEST_F(NumeriCDepositoTest, SuccessivoAlLimite)
 {

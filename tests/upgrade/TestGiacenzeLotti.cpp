@@ -72,6 +72,8 @@ const char *const PerGiornoTenute = "SELECT Giorno || '/' || quote(Linea), Entra
                                     " Sansa FROM GiacenzeLottiGiorni";
 // Every column of the days' figures, to compare with the figures made again from the lots.
 const char *const GiorniTenuti = "SELECT Giorno || '/' || quote(Linea), * FROM GiacenzeLottiGiorni";
+// Every column of the lines' figures by calendar month, likewise.
+const char *const LineeTenute = "SELECT Linea || '/' || Mese, * FROM GiacenzeLottiLinee";
 
 // The tanks' sums of the lots, by source and tank.
 const char *const PerPostura =
@@ -163,6 +165,9 @@ void confrontaTutto(db::Database &d, const char *dove)
     // The days' other columns (the daily quantities' whole kilograms, hundredths and counts) as
     // the figures made again from the lots give them.
     const Figure tenute = leggi(d, GiorniTenuti);
+    // The lines' figures are whole numbers (millionths, kilograms, hundredths, counts): kept
+    // and made again they are equal.
+    const Figure lineeTenute = leggi(d, LineeTenute);
     GiacenzeLotti::Completa(d);
     const Figure rifatte = leggi(d, GiorniTenuti);
     ASSERT_EQ(tenute.size(), rifatte.size()) << dove;
@@ -173,6 +178,9 @@ void confrontaTutto(db::Database &d, const char *dove)
             EXPECT_NEAR(it->second[c], valori[c], 1e-6)
                 << dove << ": " << qPrintable(chiave) << ", colonna " << c + 1;
     }
+    const Figure lineeRifatte = leggi(d, LineeTenute);
+    EXPECT_FALSE(lineeRifatte.empty()) << dove;
+    EXPECT_EQ(lineeTenute, lineeRifatte) << dove;
     confronta(d, PerPostura, PerPosturaTenute, dove);
 }
 
@@ -432,6 +440,7 @@ TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiMesi"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiGiorni"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiPosture"));
+        d->execute(QStringLiteral("DROP TABLE GiacenzeLottiLinee"));
         d->execute(QStringLiteral(
             "UPDATE Movimenti SET TipoOlio = 1, IDPostura = 3 WHERE NMovimento % 4 = 1"));
     }

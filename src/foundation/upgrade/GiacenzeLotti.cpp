@@ -245,6 +245,102 @@ QString riga(const char *testo, const QString &r)
     return QString::fromLatin1(testo).replace(QStringLiteral("r."), r + QLatin1Char('.'));
 }
 
+// --- The processing lines' figures by calendar month ------------------------------------------
+// `GiacenzeLottiLinee`, one row per line (`LINEA` of a lot on lines A to E, in capitals) and
+// calendar month of milling (`Mese` 1 to 12, whatever the year; 0 for a lot without a milling
+// date, -1 for a date of another form), 70 rows in all, with the milled lots' consumption in
+// millionths of a kWh, their olives as whole kilograms cut one lot at a time, and their diesel
+// in hundredths: what the lines' monthly counters and meter readings add up. A lot whose value
+// is not of that form (a text, a consumption or olives with more than six decimals or from 10^7
+// up, diesel with more than two decimals) or whose milling date is not "yyyy-mm-dd" adds
+// nothing but counts in `Irregolari`: the counters then read the lots one by one.
+
+// clang-format off
+// A number below 10^7 with no more decimals than the zeros of `scala` (six for millionths, two
+// for hundredths): the value is the double nearest to that decimal, which the millionths (or
+// hundredths) then hold exactly. Null counts as 0.
+#define LINEE_REGOLARE(x, scala)                                                                   \
+    "(" x " IS NULL OR (typeof(" x ") IN ('integer', 'real') AND abs(" x ") < 1e7 AND round(" x   \
+    " * " scala ") / " scala " = " x "))"
+#define LINEE_MILIONESIMI(x)                                                                       \
+    "CASE WHEN " LINEE_REGOLARE(x, "1000000") " THEN CAST(round(COALESCE(" x ", 0) * 1000000) AS " \
+    "INTEGER) ELSE 0 END"
+// The calendar month of the milling date: 0 without a date (or an empty one), -1 for a date of
+// another form.
+#define LINEE_MESE                                                                                 \
+    "CASE WHEN r.\"Data Molitura\" IS NULL OR r.\"Data Molitura\" = '' THEN 0 WHEN "              \
+    "typeof(r.\"Data Molitura\") = 'text' AND r.\"Data Molitura\" GLOB "                         \
+    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(r.\"Data Molitura\", 6, 2) "        \
+    "BETWEEN '01' AND '12' THEN CAST(substr(r.\"Data Molitura\", 6, 2) AS INTEGER) ELSE -1 END"
+
+// The lots the counters add up, as they select them (with the fields' own collation). The lines
+// are compared one by one: a list of more than two values makes the trigger build a lookup
+// table at every lot it runs for, which made a lot's update several times slower.
+const char *const LineeLotti = "r.Stato IN ('MOLITO', 'SCARICATO') AND (r.LINEA = 'A' OR "
+                               "r.LINEA = 'B' OR r.LINEA = 'C' OR r.LINEA = 'D' OR r.LINEA = 'E')";
+const char *const LineeChiave = "upper(r.LINEA)";
+const char *const LineeMese = LINEE_MESE;
+const Colonna ColonneLinee[] = {
+    {"ConsumoMilionesimi", LINEE_MILIONESIMI("r.Consumo")},
+    {"OliveIntere", "(" LINEE_MILIONESIMI("r.\"Kg Olive\"") ") / 1000000"},
+    {"GasolioCentesimi",
+     "CASE WHEN " LINEE_REGOLARE("r.ConsumoGasolio", "100") " THEN CAST(round(COALESCE("
+     "r.ConsumoGasolio, 0) * 100) AS INTEGER) ELSE 0 END"},
+    {"Irregolari",
+     "NOT (" LINEE_REGOLARE("r.Consumo", "1000000") " AND " LINEE_REGOLARE("r.\"Kg Olive\"",
+     "1000000") " AND " LINEE_REGOLARE("r.ConsumoGasolio", "100") " AND " LINEE_MESE " >= 0)"},
+};
+
+#undef LINEE_REGOLARE
+#undef LINEE_MILIONESIMI
+#undef LINEE_MESE
+// clang-format on
+
+// The statements that add (`segno` "+") or take away ("-") the lot `r` ("NEW" or "OLD") in the
+// lines' figures. The table holds a row for every line and month from the start, so the lot
+// only updates its own: an insertion beside the update, in a trigger run for every row of a
+// statement over many lots, made such statements many times slower.
+QString passiLinee(const QString &r, const char *segno)
+{
+    QStringList valori;
+    for (const Colonna &c : ColonneLinee)
+        valori << QStringLiteral("%1 = %1 %2 (%3)")
+                      .arg(QString::fromLatin1(c.nome), QString::fromLatin1(segno),
+                           riga(c.valore, r));
+    return QStringLiteral("UPDATE GiacenzeLottiLinee SET %1 WHERE %2 AND Linea = %3 AND Mese = "
+                          "%4; ")
+        .arg(valori.join(QStringLiteral(", ")), riga(LineeLotti, r), riga(LineeChiave, r),
+             riga(LineeMese, r));
+}
+
+// Makes the lines' figures' table, a row for every line and month (and for the lots of another
+// form), and fills it from the lots.
+void completaLinee(db::Database &db)
+{
+    QStringList definizioni, nomiColonne, somme;
+    for (const Colonna &c : ColonneLinee) {
+        definizioni
+            << QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0").arg(QString::fromLatin1(c.nome));
+        nomiColonne << QString::fromLatin1(c.nome);
+        somme << QStringLiteral("SUM(%1)").arg(QString::fromLatin1(c.valore));
+    }
+    db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiLinee (Linea TEXT NOT NULL, Mese "
+                              "INTEGER NOT NULL, %1, PRIMARY KEY (Linea, Mese))")
+                   .arg(definizioni.join(QStringLiteral(", "))));
+    db.execute(QStringLiteral("INSERT INTO GiacenzeLottiLinee (Linea, Mese, %1) SELECT %2, %3, "
+                              "%4 FROM Movimenti AS r WHERE %5 GROUP BY 1, 2")
+                   .arg(nomiColonne.join(QStringLiteral(", ")), QString::fromLatin1(LineeChiave),
+                        QString::fromLatin1(LineeMese), somme.join(QStringLiteral(", ")),
+                        QString::fromLatin1(LineeLotti)));
+    for (const char *linea : {"A", "B", "C", "D", "E"})
+        for (int mese = -1; mese <= 12; ++mese)
+            db.execute(QStringLiteral("INSERT INTO GiacenzeLottiLinee (Linea, Mese) SELECT ?, ? "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM GiacenzeLottiLinee WHERE "
+                                      "Linea = ? AND Mese = ?)"),
+                       {QString::fromLatin1(linea), mese, QString::fromLatin1(linea), mese});
+}
+// --- end of the processing lines' figures -----------------------------------------------------
+
 // The statements that add (`segno` "+") or take away ("-") the lot `r` ("NEW" or "OLD").
 QString passi(const QString &r, const char *segno)
 {
@@ -315,6 +411,8 @@ QString passi(const QString &r, const char *segno)
                               "UPDATE GiacenzeLottiPosture SET %4 WHERE %3; ")
                    .arg(QString::number(f), postura, dove, valori.join(QStringLiteral(", ")));
     }
+    // The processing lines' figures by calendar month.
+    sql += passiLinee(r, segno);
     return sql;
 }
 
@@ -451,7 +549,8 @@ QStringList trigger()
 QStringList Tabelle()
 {
     return {QStringLiteral("GiacenzeLotti"), QStringLiteral("GiacenzeLottiMesi"),
-            QStringLiteral("GiacenzeLottiGiorni"), QStringLiteral("GiacenzeLottiPosture")};
+            QStringLiteral("GiacenzeLottiGiorni"), QStringLiteral("GiacenzeLottiPosture"),
+            QStringLiteral("GiacenzeLottiLinee")};
 }
 
 bool DaCompletare(db::Database &db)
@@ -573,6 +672,8 @@ void Completa(db::Database &db)
                        .arg(QString::number(f), quota(fp.campo), QString::fromLatin1(fp.valori[0]),
                             QString::fromLatin1(fp.valori[1]), QString::fromLatin1(fp.valori[2])));
     }
+
+    completaLinee(db);
 
     for (const QString &t : trigger())
         db.execute(t);

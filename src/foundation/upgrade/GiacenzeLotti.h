@@ -26,7 +26,11 @@ class Database;
 //   from third parties, 6 the transport documents' tank rows (S1 sold, S2 packaged: reason
 //   "L"; a row without its document in neither), 7 the tank a transport document's oil goes
 //   into, 8 the sale-invoice rows, 9 the tank operations into a tank (losses left out), 10 out
-//   of it (category changes left out).
+//   of it (category changes left out);
+// - `GiacenzeLottiLinee`, one row per processing line (A to E) and calendar month of milling (0
+//   for none), with the milled lots' consumption in millionths, olives in whole kilograms and
+//   diesel in hundredths that the lines' monthly counters and meter readings read, and the
+//   lots whose values those cannot hold (`Irregolari`).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
