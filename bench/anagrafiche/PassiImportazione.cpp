@@ -2,10 +2,13 @@
 
 #include "Confronto.h"
 
+#include "foundation/FUNZIONI.h"
 #include "registries/ImportaSoggetti.h"
 #include "registries/StampaAnagrafica.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <cstdio>
 #include <sqlite3.h>
@@ -129,8 +132,9 @@ ImportaSoggetti::Risultato importa(db::Database &d, const QByteArray &file,
 }
 
 // The same import on the raw API, the cheapest sound way, inside the caller's transaction: a
-// savepoint for the import and one per line, the subject by its key, the highest code, the town by
-// its code, one insert or update.
+// savepoint for the import, then per line the subject by its key, the highest code, the town
+// (looked up once per distinct code or name, as the program does) and one insert or update, a
+// single statement that the engine applies whole or not at all.
 void importaGrezzo(sqlite3 *raw, const QByteArray &file, ImportaSoggetti::Tracciato tracciato)
 {
     using T = ImportaSoggetti::Tracciato;
@@ -144,6 +148,25 @@ void importaGrezzo(sqlite3 *raw, const QByteArray &file, ImportaSoggetti::Tracci
     Istruzione perNome(raw, "SELECT Descrizione, CAP, SiglaProv FROM Comuni WHERE Descrizione "
                             "LIKE ? ESCAPE '\\' ORDER BY Descrizione LIMIT 1");
     Istruzione aggiorna(raw, "UPDATE Produttori SET CodiceSoggettoSIAN = ? WHERE Codice = ?");
+    // A Brivo producer: the fields the program writes.
+    Istruzione inserisciBrivo(raw, "INSERT INTO Produttori (Codice, Cognome, Nome, Sesso, "
+                                   "DataNascita, Indirizzo, ComuneNascita, CapNascita, "
+                                   "ProvNascita, Citta, Cap, Prov, ProvProduzione, Pagamento, "
+                                   "Autofattura, Linea, TrasmessoSIAN, DestinazioneMerci, "
+                                   "Telefono, PIVA, CF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, 'DENARO', 'SI', 'A', 0, 'IDEM', ?, ?, ?)");
+    QHash<QString, QVariantList> perIstat, perInizio;
+    const auto comuneDi = [](QHash<QString, QVariantList> &noti, Istruzione &cerca,
+                             const QString &chiave, const QVariant &valore) {
+        auto it = noti.constFind(chiave);
+        if (it == noti.constEnd()) {
+            QVariantList r{QVariant(), QVariant(), QVariant()};
+            if (cerca.lega({valore}).passo())
+                r = {cerca.valore(0), cerca.valore(1), cerca.valore(2)};
+            it = noti.insert(chiave, r);
+        }
+        return *it;
+    };
     Istruzione inserisci(raw, "INSERT INTO Produttori (Codice, Cognome, Indirizzo, PIVA, CF, "
                               "ISTAT, Citta, Cap, Prov, DestinazioneMerci, Pagamento, "
                               "Autofattura, Linea, TRASMESSOSIAN, ProvProduzione, "
@@ -157,18 +180,24 @@ void importaGrezzo(sqlite3 *raw, const QByteArray &file, ImportaSoggetti::Tracci
             riga.chop(1);
         if (riga.isEmpty())
             continue;
-        esegui(raw, "SAVEPOINT riga");
         const QStringList f =
             riga.split(tracciato == T::Sian ? QLatin1Char(',') : QLatin1Char(';'));
         massimo.lega({});
         massimo.passo();
         const qint64 codice = massimo.valore(0).toLongLong() + 1;
         if (tracciato == T::Brivo) {
-            perNome.lega({f[2] + QLatin1Char('%')}).passo();
-            perNome.lega({f[7] + QLatin1Char('%')}).passo();
-            inserisci
-                .lega({codice, f[0], f[5] + QStringLiteral(", ") + f[6], f[12], f[11], QVariant(),
-                       perNome.valore(0), f[10], f[9], f[9], QVariant()})
+            const QVariantList nascita =
+                comuneDi(perInizio, perNome, f[2].toUpper(), f[2].toUpper() + QLatin1Char('%'));
+            const QVariantList citta =
+                comuneDi(perInizio, perNome, f[7].toUpper(), f[7].toUpper() + QLatin1Char('%'));
+            QStringList parole = f[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QString nome = parole.size() > 1 ? parole.takeLast() : QString();
+            const QDate data(FUNZIONI::annoPieno(f[4].mid(4, 2)), f[4].mid(2, 2).toInt(),
+                             f[4].left(2).toInt());
+            inserisciBrivo
+                .lega({codice, parole.join(QLatin1Char(' ')), nome, f[1], data,
+                       f[5] + QStringLiteral(", ") + f[6], nascita[0], nascita[1], nascita[2],
+                       citta[0], f[10], f[9], f[9], f[13], f[12], f[11]})
                 .passo();
         } else {
             const bool sian = tracciato == T::Sian;
@@ -180,16 +209,14 @@ void importaGrezzo(sqlite3 *raw, const QByteArray &file, ImportaSoggetti::Tracci
                 if (cerca.valore(1).toString() != codiceSian)
                     aggiorna.lega({codiceSian.toInt(), cerca.valore(0)}).passo();
             } else {
-                comune.lega({istat}).passo();
+                const QVariantList c = comuneDi(perIstat, comune, istat, istat);
                 inserisci
                     .lega({codice, sian ? f[3] : f[1], sian ? f[4] : f[2],
                            id.size() == 11 ? id : QString(), id.size() == 16 ? id : QString(),
-                           istat, comune.valore(0), comune.valore(1), comune.valore(2),
-                           comune.valore(2), codiceSian.toInt()})
+                           istat, c[0], c[1], c[2], c[2], codiceSian.toInt()})
                     .passo();
             }
         }
-        esegui(raw, "RELEASE SAVEPOINT riga");
     }
     esegui(raw, "RELEASE SAVEPOINT importa");
 }

@@ -369,10 +369,8 @@ struct RigaRifiutata
 // value can.
 QString valoreFuoriMisura(const Scheda &scheda)
 {
-    for (const QString &campo : scheda.campi()) {
+    for (const QString &campo : scheda.campiImpostati()) {
         const QVariant v = scheda.valore(campo);
-        if (v.isNull())
-            continue;
         if (scheda.tipo(campo) == db::FieldType::Text) {
             const int massimo = scheda.dimensione(campo);
             const qsizetype lunghezza = v.toString().size();
@@ -631,9 +629,9 @@ Risultato Importa(db::Database &db, QIODevice &file, const Opzioni &opzioni)
                 ++esito.rifiutate;
                 continue;
             }
-            // The line whole or not at all, with one savepoint: a new subject is stored by the
-            // card's own save, a savepoint of the import's transaction, and a known one is
-            // changed by a single statement, which the engine applies whole or not at all.
+            // The line whole or not at all without a savepoint: whatever the line reads first,
+            // it writes a single statement (the new subject's INSERT, or the known one's
+            // UPDATE), which the engine applies whole or not at all.
             QStringList messaggiRiga;
             try {
                 const auto fatto =

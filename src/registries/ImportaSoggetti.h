@@ -18,10 +18,10 @@ class Database;
 // The file is read one line at a time, so a large file costs no more memory than its longest
 // line: as UTF-8 when the whole file decodes cleanly as UTF-8 (a byte-order mark is dropped),
 // else as Windows-1252; a line ends at CR LF, at a lone CR or at a lone LF. The whole import is one
-// BEGIN IMMEDIATE transaction and every line a savepoint inside it: a line is stored whole or not
-// at all, a line the database refuses is rolled back alone and named, and a cancel or a failure
-// outside a line (lock, disk, commit) leaves nothing stored. New codes are the highest + 1, drawn
-// inside the transaction.
+// BEGIN IMMEDIATE transaction and every line writes one statement inside it: a line is stored
+// whole or not at all, a line the database refuses is rolled back alone and named, and a cancel or
+// a failure outside a line (lock, disk, commit) leaves nothing stored. New codes are the
+// highest + 1, drawn inside the transaction.
 namespace ImportaSoggetti {
 
 enum class Tracciato { Sian, Pressaverde, Brivo };

@@ -446,21 +446,31 @@ TEST_F(Importazione, RigheMalformateNominateESenzaTracce)
     }
 }
 
+// Refused before its row is written, or after (its trigger having written another row too): the
+// line leaves nothing behind either way.
 TEST_F(Importazione, RigaRifiutataDalDatabaseAnnullataDaSola)
 {
-    a.db().executeScript(QStringLiteral(
-        "CREATE TRIGGER rifiuta BEFORE INSERT ON Produttori WHEN NEW.Cognome = 'RIFIUTATO' "
-        "BEGIN SELECT RAISE(ABORT, 'soggetto rifiutato'); END;"));
-    const Risultato r =
-        importa(brivo("PRIMO X") + brivo("RIFIUTATO X") + brivo("ULTIMO X"), Tracciato::Brivo);
-    ASSERT_EQ(r.stato, Risultato::Stato::Completata);
-    ASSERT_EQ(r.messaggi.size(), 1);
-    EXPECT_TRUE(r.messaggi[0].startsWith("Riga 2: ")) << r.messaggi[0].toStdString();
-    EXPECT_TRUE(r.messaggi[0].contains("soggetto rifiutato")) << r.messaggi[0].toStdString();
-    EXPECT_EQ(r.aggiunti, 2);
-    // The refused line's code was never taken: the next line has the next one.
-    EXPECT_EQ(riga("Cognome", 1), QStringList{"PRIMO"});
-    EXPECT_EQ(riga("Cognome", 2), QStringList{"ULTIMO"});
+    for (const char *quando : {"BEFORE", "AFTER"}) {
+        SCOPED_TRACE(quando);
+        a.db().execute(QStringLiteral("DELETE FROM Produttori"));
+        a.db().executeScript(
+            QStringLiteral("DROP TRIGGER IF EXISTS rifiuta; CREATE TRIGGER rifiuta %1 INSERT ON "
+                           "Produttori WHEN NEW.Cognome = 'RIFIUTATO' BEGIN INSERT INTO Produttori "
+                           "(Codice, Cognome) VALUES (99, 'TRACCIA'); SELECT RAISE(ABORT, "
+                           "'soggetto rifiutato'); END;")
+                .arg(QLatin1String(quando)));
+        const Risultato r =
+            importa(brivo("PRIMO X") + brivo("RIFIUTATO X") + brivo("ULTIMO X"), Tracciato::Brivo);
+        ASSERT_EQ(r.stato, Risultato::Stato::Completata);
+        ASSERT_EQ(r.messaggi.size(), 1);
+        EXPECT_TRUE(r.messaggi[0].startsWith("Riga 2: ")) << r.messaggi[0].toStdString();
+        EXPECT_TRUE(r.messaggi[0].contains("soggetto rifiutato")) << r.messaggi[0].toStdString();
+        EXPECT_EQ(r.aggiunti, 2);
+        EXPECT_EQ(conta(), 2);
+        // The refused line's code was never taken: the next line has the next one.
+        EXPECT_EQ(riga("Cognome", 1), QStringList{"PRIMO"});
+        EXPECT_EQ(riga("Cognome", 2), QStringList{"ULTIMO"});
+    }
 }
 
 TEST_F(Importazione, CodiciEsauritiRifiutanoLeNuoveRigheSoltanto)

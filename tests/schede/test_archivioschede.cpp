@@ -313,6 +313,36 @@ TEST_F(DueConnessioni, ErroreDelDatabaseRiportatoConIlSuoTesto)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Vettori")), 0);
 }
 
+// A batch that stores many rows in its own write transaction (an import): a save the database
+// refuses midway, after its trigger has written, undoes itself alone; the rows before it stay, the
+// transaction stays open, and the next save draws the code the refused one did not take.
+TEST_F(DueConnessioni, RifiutoDentroUnaTransazioneAnnullaSoloIlSalvataggio)
+{
+    a->executeScript(QStringLiteral(
+        "CREATE TRIGGER rifiuta AFTER INSERT ON Vettori WHEN NEW.RagioneS = 'NO' BEGIN "
+        "INSERT INTO Vettori (Codice, RagioneS) VALUES (99, 'TRACCIA'); "
+        "SELECT RAISE(ABORT, 'vettore rifiutato'); END;"));
+    const ArchivioSchede vettori(QStringLiteral("Vettori"));
+    db::Transaction tx(*a);
+    QStringList esiti;
+    for (const char *nome : {"PRIMO", "NO", "ULTIMO"}) {
+        Scheda s = vettori.nuova();
+        s.imposta(QStringLiteral("RagioneS"), QString::fromLatin1(nome));
+        const EsitoScheda esito = vettori.salva(*a, s, {});
+        esiti << (esito.ok ? esito.chiave.toString() : esito.messaggio);
+        EXPECT_EQ(s.isNuova(), !esito.ok);
+    }
+    ASSERT_TRUE(a->inWriteTransaction());
+    tx.commit();
+    ASSERT_EQ(esiti.size(), 3);
+    EXPECT_EQ(esiti[0], QStringLiteral("1"));
+    EXPECT_TRUE(esiti[1].contains(QStringLiteral("vettore rifiutato"))) << esiti[1].toStdString();
+    EXPECT_EQ(esiti[2], QStringLiteral("2"));
+    EXPECT_EQ(a->scalar(QStringLiteral("SELECT group_concat(RagioneS, '|') FROM (SELECT RagioneS "
+                                       "FROM Vettori ORDER BY Codice)")),
+              QVariant(QStringLiteral("PRIMO|ULTIMO")));
+}
+
 // --- delete ---
 
 struct CasoRiferimento

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -273,9 +274,8 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
     const bool nuova = scheda.isNuova();
     QStringList campi;
     if (nuova) {
-        for (const QString &c : scheda.campi())
-            if (!scheda.valore(c).isNull() || c.compare(m_campoChiave, Qt::CaseInsensitive) == 0)
-                campi << c;
+        // The fields that hold a value: a Null one (a key still to be drawn) passes any check.
+        campi = scheda.campiImpostati();
     } else {
         campi = scheda.campiModificati();
     }
@@ -289,7 +289,14 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
     Scheda scritta = scheda;
     EsitoScheda esito;
     try {
-        db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+        // The save writes one statement (the INSERT or the UPDATE), which the engine applies
+        // whole or not at all, after reads only. Inside a caller's write transaction the lock is
+        // held already and a savepoint would add nothing but its cost, which a batch of many
+        // rows (an import) pays at every row; outside one, the save's own transaction holds the
+        // lock from the check of the key to the write.
+        std::optional<db::Transaction> tx;
+        if (!db.inWriteTransaction())
+            tx.emplace(db, db::Database::TransactionMode::Immediate);
         // A row keyed by the archive's row number takes the number the archive gives it.
         if (nuova && !scritta.chiaveRowid()) {
             QVariant chiave = scritta.chiave();
@@ -353,10 +360,8 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
         if (nuova) {
             QStringList nomi, segnaposto;
             QVariantList valori;
-            for (const QString &c : scritta.campi()) {
+            for (const QString &c : scritta.campiImpostati()) {
                 const QVariant v = scritta.valore(c);
-                if (v.isNull())
-                    continue;
                 nomi << q(c);
                 segnaposto << QStringLiteral("?");
                 valori << v;
@@ -392,7 +397,8 @@ EsitoScheda ArchivioSchede::salva(db::Database &db, Scheda &scheda, const Opzion
                         .arg(scritta.chiaveLetta().toString()),
                     Messaggi::Icona::Critico)};
         }
-        tx.commit();
+        if (tx)
+            tx->commit();
     } catch (const Rifiuto &r) {
         return r.esito;
     } catch (const db::DbError &e) {

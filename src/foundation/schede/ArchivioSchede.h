@@ -101,7 +101,9 @@ StatementoRicerca ComponiRicerca(const StatementiRicerca &statementi, const QStr
 
 // Reads, proposes, saves and deletes the rows of one registry table, keyed by a whole number.
 // Every call takes the database; none keeps a statement open. Saves and deletes run in one
-// BEGIN IMMEDIATE transaction (nested in the caller's when there is one).
+// BEGIN IMMEDIATE transaction; a delete inside a caller's transaction is a savepoint of it, a
+// save inside a caller's write transaction runs in it directly (its one write is whole or
+// nothing by itself).
 class ArchivioSchede
 {
 public:

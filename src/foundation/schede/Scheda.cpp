@@ -285,3 +285,12 @@ QStringList Scheda::campiModificati() const
             nomi << (*m_campi)[i].name;
     return nomi;
 }
+
+QStringList Scheda::campiImpostati() const
+{
+    QStringList nomi;
+    for (qsizetype i = 0; i < m_valori.size(); ++i)
+        if (!m_valori[i].isNull())
+            nomi << (*m_campi)[size_t(i)].name;
+    return nomi;
+}

@@ -36,6 +36,8 @@ public:
     void segnaAllineata();
     // The fields set to another value since the row was read or last stored.
     QStringList campiModificati() const;
+    // The fields that hold a value (not Null), in the order of the declaration.
+    QStringList campiImpostati() const;
     // The key the row was read or last stored with (null for a row never stored): a stored row
     // is written back by it.
     QVariant chiaveLetta() const { return m_chiaveLetta; }
