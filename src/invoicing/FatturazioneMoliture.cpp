@@ -334,10 +334,6 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     // Each producer's lots come together, from which the references of all its invoices are
     // written once; then its groups are made contiguous, each keeping lot-number order.
     auto perProduttore = [&](qint64 codice, LottiProduttore &suoi) {
-        // Room for an invoice of each olive kind of every producer read, taken once: the
-        // invoices are large, and moving them on each growth costs more than building them.
-        if (p.fatture.capacity() == 0)
-            p.fatture.reserve(2 * anagrafiche.produttori.size());
         const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
         const QString riferimenti =
             produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();

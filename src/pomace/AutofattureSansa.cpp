@@ -200,7 +200,6 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
         codici.push_back(g.produttore);
     const auto anagrafica = LettureFattura::produttori(db, codici);
 
-    prep.documenti.reserve(gruppi.size());
     for (Gruppo &g : gruppi) {
         const auto trovato = anagrafica.constFind(g.produttore);
         if (trovato == anagrafica.constEnd())
