@@ -142,7 +142,7 @@ int main(int argc, char **argv)
             },
             [&] {
                 // The month's lots alone, put in producer and lot order, then the producers they
-                // name from the lowest code to the highest, as the step reads them: every column
+                // name, as the step reads them: every column
                 // of every row, the lots' fields the run's choices use (intake notes as
                 // references, no split by province or supplier).
                 LettureFattura::CampiFacoltativi campi;
@@ -153,9 +153,10 @@ int main(int argc, char **argv)
                     db->handle(),
                     ("SELECT " + LettureFattura::campiLotto(campi).toUtf8() +
                      ", NULL FROM \"Movimenti\" m WHERE" + periodo +
-                     " AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
-                     " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
-                     " AND UPPER(COALESCE(TRIM(m.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO')"
+                     " AND m.\"Stato\" COLLATE NOCASE IN ('SCARICATO', 'MOLITO')"
+                     " AND m.\"Pagamento\" COLLATE NOCASE IN ('DENARO', 'NATURA')"
+                     " AND (m.\"FATTURAMOLITURA\" IS NULL OR TRIM(m.\"FATTURAMOLITURA\")"
+                     " COLLATE NOCASE IN ('', '0', 'NO'))"
                      " AND IFNULL(m.\"IDRicevutaFiscale\", 0) = 0"
                      " AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p"
                      " WHERE (IFNULL(p.\"RicevutaFiscale\", 0) <> 0 OR IFNULL(p.\"Occasionale\", 0)"
@@ -178,16 +179,20 @@ int main(int argc, char **argv)
                 std::sort(ordine.begin(), ordine.end(),
                           [&](std::size_t a, std::size_t b) { return chiave(a) < chiave(b); });
                 if (!ordine.empty()) {
-                    bench::QueryGrezza pr(db->handle(),
-                                          (LettureFattura::selezioneProduttori().toUtf8() +
-                                           " WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER "
-                                           "BY p.\"Codice\", p.rowid")
-                                              .constData());
-                    pr.bind(1, chiave(ordine.front()).first);
-                    pr.bind(2, chiave(ordine.back()).first);
+                    // The producers they name: the registry read once, the rows of their codes
+                    // kept.
+                    std::vector<qint64> codici;
+                    for (std::size_t i : ordine)
+                        if (codici.empty() || codici.back() != chiave(i).first)
+                            codici.push_back(chiave(i).first);
+                    bench::QueryGrezza pr(
+                        db->handle(),
+                        (LettureFattura::selezioneProduttori().toUtf8() + " ORDER BY p.rowid")
+                            .constData());
                     while (pr.next())
-                        for (int i = 0; i < pr.columnCount(); ++i)
-                            pr.value(i);
+                        if (std::binary_search(codici.begin(), codici.end(), pr.intero(0)))
+                            for (int i = 1; i < pr.columnCount(); ++i)
+                                pr.value(i);
                 }
                 bench::QueryGrezza fr(db->handle(), "SELECT * FROM \"InfoFrantoio\" LIMIT 1");
                 if (fr.next())

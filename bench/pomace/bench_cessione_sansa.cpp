@@ -211,13 +211,6 @@ void leggiTutto(sqlite3 *h, const char *sql)
             q.value(c);
 }
 
-void leggiTutto(bench::QueryGrezza &q)
-{
-    while (q.next())
-        for (int c = 0; c < q.columnCount(); ++c)
-            q.value(c);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -283,33 +276,42 @@ int main(int argc, char **argv)
                        "Molitura\" >= '2024-11-01' AND \"Data Molitura\" < '2024-12-01' AND "
                        "\"FATTURACESSIONESANSA\" = 'NO' AND COALESCE(\"IDRICEVUTAPRODUTTORE\", "
                        "0) = 0 AND COALESCE(BIO, 0) = 0 AND COALESCE(MolituraFreddo, 0) = 0 AND "
-                       "COALESCE(PSF, 0) = 0 ORDER BY ClienteID, NMovimento");
-                std::vector<qint64> gruppi;
+                       "COALESCE(PSF, 0) = 0");
+                // Put in producer and lot order, as the step puts them.
+                struct Letto
+                {
+                    qint64 produttore, lotto;
+                    double q[4];
+                };
+                std::vector<Letto> letti;
                 while (righe.next()) {
-                    for (int c = 0; c < righe.columnCount(); ++c)
-                        righe.value(c);
-                    if (gruppi.empty() || gruppi.back() != righe.intero(1))
-                        gruppi.push_back(righe.intero(1));
+                    Letto l{righe.intero(1), righe.intero(0), {0, 0, 0, 0}};
+                    for (int c = 0; c < 4; ++c)
+                        l.q[c] = righe.value(c + 2).toDouble();
+                    letti.push_back(l);
                 }
+                std::sort(letti.begin(), letti.end(), [](const Letto &a, const Letto &b) {
+                    return a.produttore != b.produttore ? a.produttore < b.produttore
+                                                        : a.lotto < b.lotto;
+                });
+                std::vector<qint64> gruppi;
+                for (const Letto &l : letti)
+                    if (gruppi.empty() || gruppi.back() != l.produttore)
+                        gruppi.push_back(l.produttore);
                 leggiTutto(h, "SELECT * FROM \"InfoFrantoio\" LIMIT 1");
-                // The producers of the groups, five hundred codes per statement.
-                for (std::size_t inizio = 0; inizio < gruppi.size(); inizio += 500) {
-                    const std::size_t n = std::min<std::size_t>(500, gruppi.size() - inizio);
-                    QByteArray sql =
-                        "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, "
-                        "p.\"Nome\" AS p_Nome, p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS "
-                        "p_Cap, p.\"Citta\" AS p_Citta, p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, "
-                        "p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" AS "
-                        "p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS "
-                        "p_EnteCertBio FROM \"Produttori\" p WHERE p.\"Codice\" IN (";
-                    for (std::size_t i = 0; i < n; ++i)
-                        sql += i == 0 ? "?" : ",?";
-                    sql += ") ORDER BY p.\"Codice\", p.rowid";
-                    bench::QueryGrezza p(h, sql.constData());
-                    for (std::size_t i = 0; i < n; ++i)
-                        p.bind(int(i) + 1, gruppi[inizio + i]);
-                    leggiTutto(p);
-                }
+                // The producers of the groups: the registry read once, the rows of their codes
+                // kept.
+                bench::QueryGrezza p(
+                    h, "SELECT p.\"Codice\" AS p_Codice, p.\"Cognome\" AS p_Cognome, "
+                       "p.\"Nome\" AS p_Nome, p.\"Indirizzo\" AS p_Indirizzo, p.\"Cap\" AS "
+                       "p_Cap, p.\"Citta\" AS p_Citta, p.\"Prov\" AS p_Prov, p.\"CF\" AS p_CF, "
+                       "p.\"PIVA\" AS p_PIVA, p.\"Sconto\" AS p_Sconto, p.\"Autofattura\" AS "
+                       "p_Autofattura, p.\"CertBio\" AS p_CertBio, p.\"EnteCertBio\" AS "
+                       "p_EnteCertBio FROM \"Produttori\" p ORDER BY p.rowid");
+                while (p.next())
+                    if (std::binary_search(gruppi.begin(), gruppi.end(), p.intero(0)))
+                        for (int c = 1; c < p.columnCount(); ++c)
+                            p.value(c);
             });
         std::printf("   (%d produttori, %zu documenti)\n", preparazione.gruppi,
                     preparazione.documenti.size());

@@ -1,6 +1,7 @@
 // Times the fiscal receipts' reads on a synthetic season (50,000 lots, 5,000 producers, 20,000
 // receipts, 100,000 listed documents), each beside raw SQLite doing the same reads:
-// - preparing a run for every producer over a month (one grouped read of the period's lots);
+// - preparing a run for every producer over a month (the period's invoiced lots, then its lots
+//   summed by producer);
 // - the register of takings over the whole season;
 // - the document list up to its first screen (its data source opened, the first rows read);
 // - the export of those rows to CSV.
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -83,40 +85,66 @@ int main(int argc, char **argv)
             "Prepara (un mese, tutti)", Volte,
             [&] { pozzo = double(RicevuteFiscali::Prepara(*db, v, 0, 0).size()); },
             [&] {
-                // The run's own two reads, every column converted as the run converts it and
-                // each producer's lots split out and sorted.
+                // The run's own three reads, every column converted as the run converts it.
                 bench::QueryGrezza p(
                     h, "SELECT Codice, Occasionale, Autofattura FROM Produttori WHERE"
                        " (IFNULL(RicevutaFiscale, 0) <> 0 OR IFNULL(Occasionale, 0) <> 0) AND"
-                       " Codice <> 0 ORDER BY Codice");
-                while (p.next())
-                    pozzo = pozzo + double(p.intero(0)) + double(p.intero(1)) +
-                            double(p.value(2).toString().size());
+                       " Codice <> 0");
+                std::vector<std::pair<qint64, qint64>> produttori;
+                while (p.next()) {
+                    produttori.emplace_back(p.intero(0), p.intero(1));
+                    pozzo = pozzo + double(p.value(2).toString().size());
+                }
+                std::stable_sort(produttori.begin(), produttori.end(),
+                                 [](const auto &a, const auto &b) { return a.first < b.first; });
+                pozzo = pozzo + double(produttori.size());
+                // The month's lots a milling invoice charged, as one sorted list.
+                std::vector<qint64> fatturati;
+                {
+                    bench::QueryGrezza f(
+                        h, "SELECT f.NMovimento FROM Movimenti f WHERE f.\"Data Molitura\" >="
+                           " '2024-11-01' AND f.\"Data Molitura\" < '2024-12-01' AND NOT"
+                           " (f.\"FATTURAMOLITURA\" IS NULL OR TRIM(f.\"FATTURAMOLITURA\")"
+                           " COLLATE NOCASE IN ('', '0', 'NO'))");
+                    while (f.next())
+                        fatturati.push_back(f.intero(0));
+                }
+                std::sort(fatturati.begin(), fatturati.end());
+                // The month's lots not yet covered, summed by producer, each producer's lots
+                // sorted.
+                struct Somme
+                {
+                    double q[4] = {0, 0, 0, 0};
+                    std::vector<qint64> lotti;
+                };
+                std::unordered_map<qint64, Somme> somme;
                 bench::QueryGrezza m(
-                    h,
-                    "SELECT ClienteID,"
-                    " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0 THEN \"Kg Olive\" END),"
-                    " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1 THEN \"Kg Olive\" END),"
-                    " SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END),"
-                    " SUM(CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
-                    " THEN Sansa END),"
-                    " group_concat(NMovimento)"
-                    " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
-                    " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
-                    " AND IFNULL(IDRicevutaFiscale, 0) = 0 AND NMovimento NOT IN (SELECT"
-                    " f.NMovimento FROM Movimenti f WHERE f.\"Data Molitura\" >= '2024-11-01'"
-                    " AND f.\"Data Molitura\" < '2024-12-01' AND NOT"
-                    " UPPER(COALESCE(TRIM(f.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO'))"
-                    " GROUP BY ClienteID");
+                    h, "SELECT ClienteID, NMovimento,"
+                       " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0"
+                       " THEN CAST(\"Kg Olive\" AS REAL) END,"
+                       " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1"
+                       " THEN CAST(\"Kg Olive\" AS REAL) END,"
+                       " CASE WHEN Pagamento = 'NATURA' THEN CAST(Molenda AS REAL) END,"
+                       " CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
+                       " THEN CAST(Sansa AS REAL) END"
+                       " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
+                       " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
+                       " AND IFNULL(IDRicevutaFiscale, 0) = 0");
                 while (m.next()) {
-                    for (int i = 1; i < 5; ++i)
-                        pozzo = pozzo + m.value(i).toDouble();
-                    std::vector<qint64> numeri;
-                    for (const QString &l :
-                         m.value(5).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-                        numeri.push_back(l.toLongLong());
-                    std::sort(numeri.begin(), numeri.end());
-                    pozzo = pozzo + double(numeri.size());
+                    const qint64 lotto = m.intero(1);
+                    if (std::binary_search(fatturati.begin(), fatturati.end(), lotto))
+                        continue;
+                    Somme &t = somme[m.intero(0)];
+                    for (int i = 0; i < 4; ++i)
+                        if (const QVariant q = m.value(i + 2); !q.isNull())
+                            t.q[i] += q.toDouble();
+                    t.lotti.push_back(lotto);
+                }
+                for (auto &[codice, t] : somme) {
+                    for (double q : t.q)
+                        pozzo = pozzo + q;
+                    std::sort(t.lotti.begin(), t.lotti.end());
+                    pozzo = pozzo + double(t.lotti.size());
                 }
             });
         bench::entroObiettivo("Prepara", prepara);

@@ -8,7 +8,11 @@ namespace CompensoMolitura {
 
 QString senzaFattura(const QString &m)
 {
-    return QStringLiteral("UPPER(COALESCE(TRIM(%1.\"FATTURAMOLITURA\"), '')) IN ('', '0', 'NO')")
+    // Empty, "0" or "NO" in any case, spaces round it ignored. Compared without case rather
+    // than through UPPER: both fold the same letters (ASCII alone), and the comparison costs no
+    // new text per lot, which a month's batch pays for every lot of the month.
+    return QStringLiteral("(%1.\"FATTURAMOLITURA\" IS NULL OR TRIM(%1.\"FATTURAMOLITURA\") "
+                          "COLLATE NOCASE IN ('', '0', 'NO'))")
         .arg(m);
 }
 

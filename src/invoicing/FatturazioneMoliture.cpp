@@ -112,8 +112,10 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
              ? QStringLiteral(", CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)")
              : QStringLiteral(", NULL")) +
         QStringLiteral(" FROM \"Movimenti\" m WHERE") + periodo +
-        QStringLiteral(" AND UPPER(m.\"Stato\") IN ('SCARICATO', 'MOLITO')"
-                       " AND UPPER(m.\"Pagamento\") IN ('DENARO', 'NATURA')"
+        // Either word in any case: compared without case, which folds the letters UPPER
+        // folds, with no new text per lot.
+        QStringLiteral(" AND m.\"Stato\" COLLATE NOCASE IN ('SCARICATO', 'MOLITO')"
+                       " AND m.\"Pagamento\" COLLATE NOCASE IN ('DENARO', 'NATURA')"
                        " AND ") +
         CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
         CompensoMolitura::senzaRicevuta(QStringLiteral("m")) +
@@ -158,19 +160,27 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     if (ordine.empty())
         return;
 
-    // The producers the lots name, walked in code order over the codes from the lowest to the
-    // highest of them: one pass through the registry by its code index, with no list of the
-    // period's lots built to look them up.
+    // The producers the lots name, in code order.
     std::vector<qint64> codici;
     for (std::size_t i : ordine)
         if (codici.empty() || codici.back() != mese.lotti[i].clienteId)
             codici.push_back(mese.lotti[i].clienteId);
-    anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
-        db.query(LettureFattura::selezioneProduttori() +
-                     QStringLiteral(" WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER BY "
-                                    "p.\"Codice\", p.rowid"),
-                 {codici.front(), codici.back()}),
-        [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); }, &codici);
+    if (codici.size() <= LettureFattura::ProduttoriPerCodice) {
+        // A few producers (one producer's run): walked over their codes by the code index.
+        anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
+            db.query(LettureFattura::selezioneProduttori() +
+                         QStringLiteral(" WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER "
+                                        "BY p.\"Codice\", p.rowid"),
+                     {codici.front(), codici.back()}),
+            [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); }, &codici);
+    } else {
+        // Many: the registry read in one pass.
+        QHash<qint64, FatturaMolitura::Produttore> letti = LettureFattura::produttori(db, codici);
+        anagrafiche.produttori.reserve(std::size_t(letti.size()));
+        for (qint64 codice : codici)
+            if (auto i = letti.find(codice); i != letti.end())
+                anagrafiche.produttori.emplace_back(codice, std::move(*i));
+    }
     // The supplier is named only by the lines of a run split by supplier.
     if (r.perFornitore)
         anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(
@@ -324,10 +334,6 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     // Each producer's lots come together, from which the references of all its invoices are
     // written once; then its groups are made contiguous, each keeping lot-number order.
     auto perProduttore = [&](qint64 codice, LottiProduttore &suoi) {
-        // Room for an invoice of each olive kind of every producer read, taken once: the
-        // invoices are large, and moving them on each growth costs more than building them.
-        if (p.fatture.capacity() == 0)
-            p.fatture.reserve(2 * anagrafiche.produttori.size());
         const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
         const QString riferimenti =
             produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -51,7 +52,9 @@ struct FatturaPronta
 // print documents are built one at a time, when each invoice is printed.
 struct Preparazione
 {
-    std::vector<FatturaPronta> fatture;
+    // Held one by one rather than in one block: a month of every producer is tens of thousands
+    // of invoices, and a block that large would be fresh memory, page by page, at every run.
+    std::deque<FatturaPronta> fatture;
     int gruppi = 0;
     std::vector<std::pair<qint64, std::vector<qint64>>> senzaFattura;
     FatturaMolitura::Frantoio frantoio; // the mill, read once for the run

@@ -227,6 +227,25 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
     constexpr std::size_t PerLettura = 500;
     QHash<qint64, FatturaMolitura::Produttore> trovati;
     trovati.reserve(qsizetype(codici.size()));
+    if (codici.size() > ProduttoriPerCodice) {
+        // Many producers (a month's batch of every producer names thousands): the registry
+        // read once from start to end, in the order its rows were entered, so that the first
+        // row of a code is the one kept, as the look-up by code keeps it. One row after the
+        // other costs far less than a look-up in the table for each code. A code is a whole
+        // number, as a look-up by code matches it.
+        std::vector<qint64> cercati(codici);
+        std::sort(cercati.begin(), cercati.end());
+        db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
+        while (st.next()) {
+            const QVariant codice = st.value(P_Codice);
+            if (codice.typeId() != QMetaType::LongLong)
+                continue;
+            const qint64 c = codice.toLongLong();
+            if (std::binary_search(cercati.begin(), cercati.end(), c) && !trovati.contains(c))
+                trovati.insert(c, leggiProduttore(st, 0));
+        }
+        return trovati;
+    }
     for (std::size_t inizio = 0; inizio < codici.size(); inizio += PerLettura) {
         const std::size_t n = std::min(PerLettura, codici.size() - inizio);
         QString segnaposti;

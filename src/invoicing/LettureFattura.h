@@ -45,7 +45,9 @@ FatturaMolitura::Produttore produttoreLetto(const db::Statement &st);
 // entered.
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice);
 // The producers of `codici` by code, each as the call above reads it, a few statements for the
-// whole list; a code not in the registry is left out.
+// whole list (more than ProduttoriPerCodice codes: one pass through the registry); a code not
+// in the registry is left out.
+constexpr std::size_t ProduttoriPerCodice = 256;
 QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
                                                       const std::vector<qint64> &codici);
 

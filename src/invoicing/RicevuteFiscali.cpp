@@ -118,7 +118,9 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
         sql += QStringLiteral(" AND Codice <= ?");
         parametri << alProduttore;
     }
-    sql += QStringLiteral(" ORDER BY Codice");
+    // Put in code order here, keeping the order of the rows of one code: read in the order
+    // the registry holds them rather than through the code index, which for every producer
+    // would cost a look-up in the table.
     // The producers as light records: most have no lot in the period and never become a
     // receipt.
     struct Produttore
@@ -136,51 +138,84 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
             Produttore p;
             p.codice = s.value(0).toLongLong();
             p.tipo = Tipo(s.value(1).toLongLong() != 0, testoDi(s.value(2)));
-            indice.insert(p.codice, produttori.size());
             produttori.push_back(std::move(p));
         }
     }
+    std::stable_sort(produttori.begin(), produttori.end(),
+                     [](const Produttore &a, const Produttore &b) { return a.codice < b.codice; });
+    indice.reserve(qsizetype(produttori.size()));
+    for (size_t i = 0; i < produttori.size(); ++i)
+        indice.insert(produttori[i].codice, i);
     if (produttori.empty())
         return {};
 
-    // One grouped read of the period's lots not yet covered, by producer.
-    size_t conLotti = 0;
+    // The period's lots a milling invoice charged: one lot, one fee, so they are left out.
+    // Read as one list from the invoicing index, so that the period's lots below still come
+    // from the receipts' index alone.
+    const QVariant dal = FUNZIONI::DataSQL(valori.dal);
+    const QVariant al = FUNZIONI::DataSQL(valori.al.addDays(1));
+    std::vector<qint64> fatturati;
+    {
+        db::Statement s = db.query(
+            QStringLiteral("SELECT f.NMovimento FROM Movimenti f WHERE f.\"Data Molitura\" >= ?"
+                           " AND f.\"Data Molitura\" < ? AND NOT ") +
+                CompensoMolitura::senzaFattura(QStringLiteral("f")),
+            {dal, al});
+        while (s.next())
+            fatturati.push_back(s.value(0).toLongLong());
+    }
+    std::sort(fatturati.begin(), fatturati.end());
+
+    // The period's lots not yet covered, each with what it adds to its producer's four
+    // quantities, summed here by producer: grouping them in the engine would sort the month's
+    // lots, which costs several times the reading. Each quantity comes as the engine's SUM
+    // reads it, a number (a text as far as it reads as one), NULL when the lot adds nothing to
+    // it; whole kilograms and their sums are exact as numbers of this kind.
+    struct Somme
+    {
+        std::array<double, Righe> quantita{};
+        std::vector<qint64> lotti;
+    };
+    std::vector<Somme> somme(produttori.size());
     {
         db::Statement s = db.query(
             QStringLiteral(
-                "SELECT ClienteID,"
-                " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0 THEN \"Kg Olive\" END),"
-                " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1 THEN \"Kg Olive\" END),"
-                " SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END),"
-                " SUM(CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
-                " THEN Sansa END),"
-                " group_concat(NMovimento)"
+                "SELECT ClienteID, NMovimento,"
+                " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0"
+                " THEN CAST(\"Kg Olive\" AS REAL) END,"
+                " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1"
+                " THEN CAST(\"Kg Olive\" AS REAL) END,"
+                " CASE WHEN Pagamento = 'NATURA' THEN CAST(Molenda AS REAL) END,"
+                " CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
+                " THEN CAST(Sansa AS REAL) END"
                 " FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
-                " AND Stato IN ('MOLITO', 'SCARICATO') AND IFNULL(IDRicevutaFiscale, 0) = 0"
-                // One lot, one fee: a lot a milling invoice charged is left out, read as one
-                // list from the invoicing index so the period's lots still come from the
-                // receipts' index alone.
-                " AND NMovimento NOT IN (SELECT f.NMovimento FROM Movimenti f WHERE"
-                " f.\"Data Molitura\" >= ? AND f.\"Data Molitura\" < ? AND NOT ") +
-                CompensoMolitura::senzaFattura(QStringLiteral("f")) +
-                QStringLiteral(") GROUP BY ClienteID"),
-            {FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1)),
-             FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1))});
+                " AND Stato IN ('MOLITO', 'SCARICATO') AND IFNULL(IDRicevutaFiscale, 0) = 0"),
+            {dal, al});
         while (s.next()) {
             const auto it = indice.constFind(s.value(0).toLongLong());
             if (it == indice.constEnd())
                 continue;
-            Produttore &p = produttori[*it];
+            const qint64 lotto = s.value(1).toLongLong();
+            if (std::binary_search(fatturati.begin(), fatturati.end(), lotto))
+                continue;
+            Somme &t = somme[*it];
             for (int i = 0; i < Righe; ++i)
-                p.quantita[size_t(i)] = Chilogrammi(s.value(i + 1).toDouble());
-            const QStringList lotti =
-                s.value(5).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-            p.lotti.reserve(size_t(lotti.size()));
-            for (const QString &l : lotti)
-                p.lotti.push_back(l.toLongLong());
-            std::sort(p.lotti.begin(), p.lotti.end());
-            ++conLotti;
+                if (const QVariant q = s.value(i + 2); !q.isNull())
+                    t.quantita[size_t(i)] += q.toDouble();
+            t.lotti.push_back(lotto);
         }
+    }
+    size_t conLotti = 0;
+    for (size_t k = 0; k < produttori.size(); ++k) {
+        Somme &t = somme[k];
+        if (t.lotti.empty())
+            continue;
+        Produttore &p = produttori[k];
+        for (int i = 0; i < Righe; ++i)
+            p.quantita[size_t(i)] = Chilogrammi(t.quantita[size_t(i)]);
+        std::sort(t.lotti.begin(), t.lotti.end());
+        p.lotti = std::move(t.lotti);
+        ++conLotti;
     }
 
     // The lines depend on the producer's kind and on which quantities are not zero: the kind's

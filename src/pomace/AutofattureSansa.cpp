@@ -11,8 +11,10 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace AutofattureSansa {
 
@@ -127,19 +129,36 @@ std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
     default:
         break;
     }
-    sql += QStringLiteral(" ORDER BY ClienteID, NMovimento");
+    // The lots come in the index's order and are put in producer and lot order here: a sort of
+    // the period's lots by the engine costs more than reading them. Each producer's quantities
+    // are then summed in lot order.
+    struct Letto
+    {
+        qint64 produttore, lotto;
+        double sansa, molenda, olive, olio;
+    };
+    std::vector<Letto> letti;
+    {
+        db::Statement st = db.query(sql, par);
+        while (st.next())
+            letti.push_back(
+                {st.value(1).toLongLong(), st.value(0).toLongLong(),
+                 FUNZIONI::ValoreNumerico(st.value(2)), FUNZIONI::ValoreNumerico(st.value(3)),
+                 FUNZIONI::ValoreNumerico(st.value(4)), FUNZIONI::ValoreNumerico(st.value(5))});
+    }
+    std::sort(letti.begin(), letti.end(), [](const Letto &a, const Letto &b) {
+        return std::tie(a.produttore, a.lotto) < std::tie(b.produttore, b.lotto);
+    });
     std::vector<Gruppo> gruppi;
-    db::Statement st = db.query(sql, par);
-    while (st.next()) {
-        const qint64 codice = st.value(1).toLongLong();
-        if (gruppi.empty() || gruppi.back().produttore != codice)
-            gruppi.push_back(Gruppo{codice});
+    for (const Letto &l : letti) {
+        if (gruppi.empty() || gruppi.back().produttore != l.produttore)
+            gruppi.push_back(Gruppo{l.produttore});
         Gruppo &g = gruppi.back();
-        g.lotti.push_back(st.value(0).toLongLong());
-        g.sansa += FUNZIONI::ValoreNumerico(st.value(2));
-        g.molenda += FUNZIONI::ValoreNumerico(st.value(3));
-        g.olive += FUNZIONI::ValoreNumerico(st.value(4));
-        g.olio += FUNZIONI::ValoreNumerico(st.value(5));
+        g.lotti.push_back(l.lotto);
+        g.sansa += l.sansa;
+        g.molenda += l.molenda;
+        g.olive += l.olive;
+        g.olio += l.olio;
     }
     return gruppi;
 }
@@ -181,7 +200,6 @@ Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParamet
         codici.push_back(g.produttore);
     const auto anagrafica = LettureFattura::produttori(db, codici);
 
-    prep.documenti.reserve(gruppi.size());
     for (Gruppo &g : gruppi) {
         const auto trovato = anagrafica.constFind(g.produttore);
         if (trovato == anagrafica.constEnd())

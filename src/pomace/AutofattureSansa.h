@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -78,7 +79,9 @@ struct Pronto
 struct Preparazione
 {
     int gruppi = 0; // producers with unpaid lots in the period
-    std::vector<Pronto> documenti;
+    // Held one by one rather than in one block: a month of every producer is tens of thousands
+    // of documents, and a block that large would be fresh memory, page by page, at every run.
+    std::deque<Pronto> documenti;
     int autofatture() const;
 };
 

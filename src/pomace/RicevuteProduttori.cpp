@@ -89,8 +89,9 @@ std::vector<Ricevuta> prepara(db::Database &db, const Ingressi &in, const Contes
 {
     const qint64 dal = RicevuteFiscali::CodiceCampo(in.dalProduttore);
     const qint64 al = RicevuteFiscali::CodiceCampo(in.alProduttore);
-    // The occasional producers first, then each one's lots through the producer's index: the
-    // rows read are those producers' lots, whatever the period. Left to itself the engine would
+    // The occasional producers first, then each one's lots through IX_Movimenti_RicevuteProduttori,
+    // which holds every field read here: the rows read are those producers' lots, whatever the
+    // period, and never the lots' own rows. Left to itself the engine would
     // read every lot milled in the period (the whole season for a season's run) and look its
     // producer up, since it cannot know how few producers are occasional.
     QString sql = QStringLiteral(

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace RicevuteFiscali;
 
 namespace {
@@ -203,6 +205,49 @@ TEST_F(PreparaRicevute, LineeComeQuelleDiOgniRicevuta)
             }
         }
     }
+}
+
+// Each producer's quantities are the sums of his lots' fractional kilograms, rounded as the
+// receipt rounds them: the same figures as the engine's own grouped sums over the month's lots
+// not yet covered, whichever order the lots were entered in.
+TEST_F(PreparaRicevute, QuantitaComeLeSommeDelMese)
+{
+    const char *const pagamenti[] = {"DENARO", "NATURA", "DENARO"};
+    for (int i = 0; i < 120; ++i)
+        a.lotto(1 + (i * 7) % 5, QStringLiteral("2024-11-%1").arg(1 + i % 30, 2, 10, QChar('0')),
+                i % 4 == 0 ? "SCARICATO" : "MOLITO", pagamenti[i % 3], i % 2, 100.37 + i * 1.013,
+                i * 0.271, 3.3 * i + 0.45, i % 5 == 0 ? "SI" : "NO");
+    db::Database &db = a.db();
+    db.execute(QStringLiteral("UPDATE Movimenti SET FATTURAMOLITURA = ' no ' WHERE NMovimento % "
+                              "11 = 0"));
+    db.execute(QStringLiteral("UPDATE Movimenti SET FATTURAMOLITURA = 'Si' WHERE NMovimento % "
+                              "13 = 0"));
+    // The producers on receipts (3 occasional); 2 is not.
+    std::map<qint64, std::array<qint64, Righe>> attese;
+    db::Statement s = db.query(QStringLiteral(
+        "SELECT ClienteID,"
+        " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0 THEN \"Kg Olive\" END),"
+        " SUM(CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1 THEN \"Kg Olive\" END),"
+        " SUM(CASE WHEN Pagamento = 'NATURA' THEN Molenda END),"
+        " SUM(CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO' THEN Sansa END)"
+        " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
+        " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
+        " AND IFNULL(IDRicevutaFiscale, 0) = 0"
+        " AND UPPER(COALESCE(TRIM(FATTURAMOLITURA), '')) IN ('', '0', 'NO')"
+        " AND ClienteID IN (1, 3, 4, 5) GROUP BY ClienteID"));
+    while (s.next())
+        for (int i = 0; i < Righe; ++i)
+            attese[s.value(0).toLongLong()][size_t(i)] = Chilogrammi(s.value(i + 1).toDouble());
+    const auto r = Prepara(a.db(), valori(), 0, 0);
+    ASSERT_EQ(r.size(), attese.size());
+    for (const Ricevuta &x : r) {
+        SCOPED_TRACE(x.codProduttore);
+        EXPECT_EQ(x.quantita, attese[x.codProduttore]);
+    }
+    // The lot a milling invoice charged ("Si") is on no receipt; " no " is still to charge.
+    for (const Ricevuta &x : r)
+        for (qint64 l : x.lotti)
+            EXPECT_NE(l % 13, 0) << l;
 }
 
 struct CasoLimiti

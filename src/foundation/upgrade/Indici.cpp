@@ -264,6 +264,13 @@ const std::vector<DefIndice> &Indici443()
          {"Sansa Ritirata", "FATTURACESSIONESANSA", "Data Molitura", "Pagamento", "ClienteID",
           "IDRICEVUTAPRODUTTORE", "BIO", "MolituraFreddo", "PSF", "Sansa", "Molenda", "Kg Olive",
           "Kg Olio"}},
+        // The producers' receipts: each occasional producer's unpaid lots of a period, with every
+        // field the run selects and reads, so that they come from the index alone rather than a
+        // look-up in the lots' wide rows for each lot.
+        {"IX_Movimenti_RicevuteProduttori",
+         "Movimenti",
+         {"ClienteID", "Data Molitura", "Stato", "FATTURACESSIONESANSA", "IDRICEVUTAPRODUTTORE",
+          "Sansa", "Molenda", "Sansa Ritirata", "Pagamento"}},
         // The oil store's sums over the season, whole or by oil type and olive kind: every
         // field they add up, so that they read the index alone.
         {"IX_Movimenti_MagazzinoOlio",
