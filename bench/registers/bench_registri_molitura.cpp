@@ -2,8 +2,8 @@
 // the day panel (the figures of a busy day and of its month), the daily register of the whole
 // season written into the print file, and the register of processing for third parties of the
 // busiest day with its season totals over a full archive, and its definitive store.
-// Targets: the register of the season within 3x raw; every other step within 3x raw and under
-// 100 ms.
+// Targets: the register of the season (the raw side writing its print file too) within 3x
+// raw; every other step within 3x raw and under 100 ms.
 //
 // Usage: bench_registri_molitura [lots] [folder]. Defaults: 50,000 lots, the season kept in the
 // system's temporary folder for later runs.
@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -75,9 +76,10 @@ void testo(sqlite3_stmt *s, int i, const QString &t)
     sqlite3_bind_text(s, i, b.constData(), -1, SQLITE_TRANSIENT);
 }
 
-// The raw grouped reads of a span's figures: the settings, intake and milled lots by day, the
-// consumption before the span.
-void figureGrezze(sqlite3 *h, const QDate &dal, const QDate &al)
+// The raw reads of a span's figures, the program's own statements: the settings, the check that
+// the archive keeps the running figures by day and line, the energy of the days before the span
+// and the rows of the span's days and lines.
+void figureGrezze(sqlite3 *h, const QDate &dal, const QDate &al, QByteArray *righe = nullptr)
 {
     const QString da = dal.toString(Qt::ISODate);
     const QString a = al.addDays(1).toString(Qt::ISODate);
@@ -88,25 +90,50 @@ void figureGrezze(sqlite3 *h, const QDate &dal, const QDate &al)
                                 " KgOliveOra5 FROM ContaKW LIMIT 1");
         k.next();
     }
-    bench::QueryGrezza e(h, "SELECT substr(\"Data Entrata\", 1, 10) AS g, SUM(\"Kg Olive\") FROM"
-                            " Movimenti WHERE \"Data Entrata\" >= ? AND \"Data Entrata\" < ?"
-                            " GROUP BY g");
-    testo(e.handle(), 1, da);
-    testo(e.handle(), 2, a);
-    while (e.next())
-        e.value(1);
-    bench::QueryGrezza m(
-        h, "SELECT substr(\"Data Molitura\", 1, 10) AS g, SUM(\"Kg Olive\"), SUM(\"Kg Olio\"),"
-           " SUM(Molenda), SUM(Sansa), SUM(Consumo), group_concat(DISTINCT LINEA) FROM Movimenti"
-           " WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ? GROUP BY g");
-    testo(m.handle(), 1, da);
-    testo(m.handle(), 2, a);
-    while (m.next())
-        m.value(1);
-    bench::QueryGrezza p(h, "SELECT SUM(Consumo) FROM Movimenti WHERE Stato IN ('MOLITO',"
-                            " 'SCARICATO') AND \"Data Molitura\" < ?");
+    bench::QueryGrezza t(h, "SELECT 1 FROM pragma_table_info('GiacenzeLottiGiorni') WHERE name ="
+                            " 'RegistroConsumoIrregolari'");
+    t.next();
+    bench::QueryGrezza p(h, "SELECT TOTAL(RegistroConsumo), TOTAL(RegistroConsumoIrregolari)"
+                            " FROM GiacenzeLottiGiorni WHERE Giorno < ?");
     testo(p.handle(), 1, da);
     p.next();
+    p.value(0);
+    bench::QueryGrezza g(
+        h, "SELECT Giorno, Linea, RegistroEntrateIrregolari + RegistroIrregolari +"
+           " RegistroConsumoIrregolari, RegistroEntrate, RegistroLotti, RegistroMolite,"
+           " RegistroOlio, RegistroMolenda, RegistroSansa, RegistroProprie, RegistroAcquistate,"
+           " RegistroSansaRitirata, RegistroSansaCeduta, RegistroConsumo FROM GiacenzeLottiGiorni"
+           " WHERE Giorno >= ? AND Giorno < ?");
+    testo(g.handle(), 1, da);
+    testo(g.handle(), 2, a);
+    while (g.next()) {
+        // The register's file gets a line of figures for each day and line read.
+        char riga[256];
+        int n = 0;
+        for (int c = 0; c < 14; ++c) {
+            const QVariant v = g.value(c);
+            if (righe)
+                n += std::snprintf(riga + n, sizeof riga - size_t(n), "%s ",
+                                   qPrintable(v.toString().left(16)));
+        }
+        if (righe) {
+            righe->append(riga, n);
+            righe->append("\r\n");
+        }
+    }
+}
+
+// The raw register of a span: the reads and the print file written with a line per day and
+// line, as the program writes its register's lines.
+void registroGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const QString &file)
+{
+    QByteArray righe;
+    figureGrezze(h, dal, al, &righe);
+    QSaveFile f(file);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(righe);
+        f.commit();
+    }
 }
 
 // The raw reads of the register for third parties: the day's lots with their producers, the
@@ -203,7 +230,10 @@ int main(int argc, char **argv)
             QString errore;
             Stampa::ScriviFileStampa(c.righe, imp, false, errore);
         },
-        [&] { figureGrezze(h, dal, al); });
+        [&] {
+            registroGrezzo(h, dal, al,
+                           QDir(cartella).filePath(QStringLiteral("tabulato_registri_grezzo.txt")));
+        });
 
     const auto cterzi = bench::confronta(
         "registro c/terzi del giorno piu' pieno", Volte,

@@ -14,10 +14,13 @@ class Database;
 // taken in and milled, own and bought olives, oil obtained and returned, pomace obtained, ceded
 // and withdrawn, and the electricity meter's readings.
 //
-// One grouped read of the span's lots gives every day and the span as a whole: the intake by day
-// of `Data Entrata`, the milled lots by day of `Data Molitura` with the lines each day used, and
-// the consumption of the lots milled before the span, once. Sums are rounded to whole kilograms
-// half to even after summing; oil returned is the difference of the two sums, rounded.
+// The lots' running figures by day and line give every day and the span as a whole: the intake
+// by day of `Data Entrata`, the milled lots by day of `Data Molitura` with the lines each day
+// used, and the consumption of the lots milled before the span, in whole hundredths, so that
+// each sum is the exact sum of its lots. A span holding a quantity with a third decimal (or an
+// earlier day holding such an energy) is read from its lots in one grouped read. Sums are
+// rounded to whole kilograms half to even after summing; oil returned is the difference of the
+// two sums, rounded.
 namespace FigureMolitura {
 
 struct Figure

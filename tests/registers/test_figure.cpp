@@ -4,9 +4,14 @@
 
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "lots/LineeLavorazione.h"
 #include "registers/FigureMolitura.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <set>
 
 using namespace FigureMolitura;
 
@@ -230,6 +235,196 @@ TEST_F(CalcoloFigure, LetturaRaggruppataComeGiornoPerGiorno)
     EXPECT_EQ(p.totale.ore, ore(3064, capacita({0, 2, 3}, imp.kgOliveOra)));
     EXPECT_EQ(p.totale.letturaInizio, 1000);
     EXPECT_EQ(p.letturaDopo, qint64(Formato::arrotonda(1000 + 132.0 / 2, 0)));
+}
+
+// The figures as an exact recomputation from every lot gives them: each quantity in whole
+// thousandths, summed as integers and rounded to whole kilograms a half to even; the lines of
+// every lot with a milling date; the energy of the milled lots before the span.
+struct Attese
+{
+    std::array<qint64, 9> quantita{};
+    std::vector<int> linee;
+    qint64 consumoPrima = 0; // whole kWh
+    qint64 consumo = 0;
+};
+
+qint64 mezzoPari(qint64 millesimi)
+{
+    const qint64 a = millesimi < 0 ? -millesimi : millesimi;
+    qint64 q = a / 1000;
+    const qint64 r = a % 1000;
+    if (r > 500 || (r == 500 && q % 2 == 1))
+        ++q;
+    return millesimi < 0 ? -q : q;
+}
+
+Attese ricalcola(db::Database &d, const QDate &dal, const QDate &al)
+{
+    const QString da = dal.toString(Qt::ISODate), a = al.toString(Qt::ISODate);
+    std::array<qint64, 10> m{}; // the nine quantities' thousandths (oil returned apart), energy
+    qint64 molenda = 0, prima = 0;
+    std::set<int> linee;
+    db::Statement st = d.query(QStringLiteral(
+        "SELECT substr(\"Data Entrata\", 1, 10), substr(\"Data Molitura\", 1, 10), Stato,"
+        " ClienteID, OliveAcquistate, \"Sansa Ritirata\", COALESCE(LINEA, ''), \"Kg Olive\","
+        " \"Kg Olio\", Molenda, Sansa, Consumo FROM Movimenti"));
+    while (st.next()) {
+        const auto mil = [&](int c) {
+            return qint64(std::llround(st.value(c).toDouble() * 1000));
+        };
+        const QString entrata = st.value(0).toString(), molitura = st.value(1).toString();
+        const bool molito = st.value(2).toString() == QLatin1String("MOLITO") ||
+                            st.value(2).toString() == QLatin1String("SCARICATO");
+        const bool frantoio = !st.value(3).isNull() && st.value(3).toLongLong() == 0;
+        const bool acquistate = !st.value(4).isNull() && st.value(4).toLongLong() != 0;
+        const bool senzaAcquisto = !st.value(4).isNull() && st.value(4).toLongLong() == 0;
+        if (!entrata.isEmpty() && entrata >= da && entrata <= a)
+            m[0] += mil(7);
+        if (molitura.isEmpty())
+            continue;
+        if (molitura < da && molito)
+            prima += mil(11);
+        if (molitura < da || molitura > a)
+            continue;
+        linee.insert(LineeLavorazione::indiceDaLettera(st.value(6).toString()).value_or(0));
+        if (molito) {
+            m[1] += mil(7);
+            m[4] += mil(8);
+            molenda += mil(9);
+            m[6] += mil(10);
+            m[9] += mil(11);
+            if (frantoio && senzaAcquisto)
+                m[2] += mil(7);
+            if (frantoio && acquistate)
+                m[3] += mil(7);
+        }
+        if (st.value(5).toString() == QLatin1String("SI"))
+            m[8] += mil(10);
+        if (st.value(5).toString() == QLatin1String("NO"))
+            m[7] += mil(10);
+    }
+    Attese e;
+    for (size_t i = 0; i < 9; ++i)
+        e.quantita[i] = mezzoPari(i == 5 ? m[4] - molenda : m[i]);
+    e.linee.assign(linee.begin(), linee.end());
+    e.consumoPrima = mezzoPari(prima);
+    e.consumo = mezzoPari(m[9]);
+    return e;
+}
+
+// Compares the figures of the span with the recomputation (meter: initial reading 1000, K 2).
+void confrontaSpan(db::Database &d, const Impostazioni &imp, const QDate &dal, const QDate &al,
+                   const char *fase)
+{
+    SCOPED_TRACE(QStringLiteral("%1, %2 - %3")
+                     .arg(QLatin1String(fase), dal.toString(Qt::ISODate), al.toString(Qt::ISODate))
+                     .toStdString());
+    const Figure f = FigureMolitura::calcola(d, dal, al, imp).totale;
+    const Attese e = ricalcola(d, dal, al);
+    EXPECT_EQ(f.quantita(), e.quantita);
+    EXPECT_EQ(f.ore, ore(e.quantita[1], capacita(e.linee, imp.kgOliveOra)));
+    const qint64 inizio = qint64(Formato::arrotonda(1000 + double(e.consumoPrima) / 2, 0));
+    EXPECT_EQ(f.letturaInizio, inizio);
+    EXPECT_EQ(f.letturaFine, qint64(Formato::arrotonda(double(e.consumo) / 2 + double(inizio), 0)));
+}
+
+// On a season of lots with two decimals, on every line and state, every day's and month's
+// figures equal an exact recomputation from the lots, after intakes, millings, edits that move
+// lots between days, lines and states, and deletions; whatever the order the lots were written
+// in, a sum of halves rounds to even. A lot with a third decimal is read from its lots.
+TEST_F(CalcoloFigure, UgualiAlRicalcoloDaiLottiDopoModificheEEliminazioni)
+{
+    a.capacita({500, 400, 300, 800, 650});
+    db::Database &d = a.db();
+    const Impostazioni imp = leggiImpostazioni(d);
+    QRandomGenerator r(59);
+    const QDate primo(2024, 10, 28);
+    const auto giorno = [&](int massimo) {
+        return primo.addDays(r.bounded(massimo)).toString(Qt::ISODate) +
+               (r.bounded(6) == 0 ? QStringLiteral(" 16:20:00") : QString());
+    };
+    const auto kg = [&](int massimo) {
+        return r.bounded(massimo * 100) / 100.0;
+    };
+    const auto forse = [&](const QVariant &v) {
+        return r.bounded(7) == 0 ? QVariant() : v;
+    };
+    const QString stati[] = {QStringLiteral("MOLITO"), QStringLiteral("SCARICATO"),
+                             QStringLiteral("CARICATO")};
+    const QString linee[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                             QStringLiteral("D"), QStringLiteral("E"), QString()};
+    std::vector<qint64> lotti;
+    // The writes of each phase in one transaction: the triggers run as for single writes.
+    auto tx = std::make_unique<db::Transaction>(d);
+    for (int i = 0; i < 400; ++i) {
+        QVariantMap l{{"Data Entrata", giorno(20)},
+                      {"Kg Olive", kg(3000)},
+                      {"Stato", stati[r.bounded(3)]},
+                      {"ClienteID", r.bounded(3) == 0 ? 0 : 1 + r.bounded(40)},
+                      {"OliveAcquistate", r.bounded(2)},
+                      {"LINEA", forse(linee[r.bounded(6)])}};
+        if (r.bounded(5) != 0) {
+            l[QStringLiteral("Data Molitura")] = giorno(24);
+            l[QStringLiteral("Kg Olio")] = forse(kg(500));
+            l[QStringLiteral("Molenda")] = forse(kg(50));
+            l[QStringLiteral("Sansa")] = forse(kg(1500));
+            l[QStringLiteral("Consumo")] = forse(kg(80));
+            l[QStringLiteral("Sansa Ritirata")] =
+                forse(r.bounded(2) ? QStringLiteral("SI") : QStringLiteral("NO"));
+        }
+        lotti.push_back(a.lotto(l));
+    }
+    tx->commit();
+    const auto confrontaTutto = [&](const char *fase) {
+        for (int g = 0; g < 26; ++g)
+            confrontaSpan(d, imp, primo.addDays(g), primo.addDays(g), fase);
+        confrontaSpan(d, imp, QDate(2024, 10, 1), QDate(2024, 10, 31), fase);
+        confrontaSpan(d, imp, QDate(2024, 11, 1), QDate(2024, 11, 30), fase);
+        confrontaSpan(d, imp, QDate(2024, 11, 3), QDate(2024, 11, 17), fase);
+    };
+    confrontaTutto("dopo le entrate e le moliture");
+
+    tx = std::make_unique<db::Transaction>(d);
+    for (int i = 0; i < 300; ++i) {
+        const qint64 l = lotti[size_t(r.bounded(int(lotti.size())))];
+        switch (r.bounded(5)) {
+        case 0: // milled on another day, or taken back to intake
+            d.execute(QStringLiteral("UPDATE Movimenti SET \"Data Molitura\" = ?, Stato = ? "
+                                     "WHERE NMovimento = ?"),
+                      {forse(giorno(24)), stati[r.bounded(3)], l});
+            break;
+        case 1:
+            d.execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = ?, \"Kg Olio\" = ?, "
+                                     "Molenda = ?, Sansa = ?, Consumo = ? WHERE NMovimento = ?"),
+                      {kg(3000), forse(kg(500)), forse(kg(50)), forse(kg(1500)), forse(kg(80)), l});
+            break;
+        case 2:
+            d.execute(QStringLiteral("UPDATE Movimenti SET \"Sansa Ritirata\" = ?, ClienteID = ?, "
+                                     "OliveAcquistate = ?, LINEA = ? WHERE NMovimento = ?"),
+                      {forse(r.bounded(2) ? QStringLiteral("SI") : QStringLiteral("NO")),
+                       r.bounded(2), r.bounded(2), forse(linee[r.bounded(6)]), l});
+            break;
+        case 3:
+            d.execute(QStringLiteral("UPDATE Movimenti SET \"Data Entrata\" = ? WHERE "
+                                     "NMovimento = ?"),
+                      {giorno(20), l});
+            break;
+        default:
+            d.execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"), {l});
+            break;
+        }
+    }
+    tx->commit();
+    confrontaTutto("dopo le modifiche e le eliminazioni");
+
+    // A lot with a third decimal after the season's days: its spans are read from the lots,
+    // and so is the energy before any later span.
+    a.lotto(con(molito("2024-11-25", "2024-11-25", 100.125),
+                {{"Kg Olio", 20.125}, {"Sansa", 40.5}, {"Consumo", 10.125}}));
+    a.lotto(con(molito("2024-11-26", "2024-11-26", 100), {{"Consumo", 20}}));
+    confrontaSpan(d, imp, QDate(2024, 11, 25), QDate(2024, 11, 25), "con un terzo decimale");
+    confrontaSpan(d, imp, QDate(2024, 11, 26), QDate(2024, 11, 26), "con un terzo decimale");
+    confrontaSpan(d, imp, QDate(2024, 11, 1), QDate(2024, 11, 30), "con un terzo decimale");
 }
 
 } // namespace

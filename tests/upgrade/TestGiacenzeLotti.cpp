@@ -243,14 +243,15 @@ void stagione(db::Database &d, int lotti)
                  forse(r, kg(r, 1500)), forse(r, kg(r, 300)), lotto});
             d.execute(
                 QStringLiteral("UPDATE Movimenti SET IDPostura = ?, IDPosturaMolenda = ?, "
-                               "Pagamento = ?, ModelloF = ?, Consumo = ?, ConsumoGasolio = ? "
-                               "WHERE NMovimento = ?"),
+                               "Pagamento = ?, ModelloF = ?, Consumo = ?, ConsumoGasolio = ?, "
+                               "\"Sansa Ritirata\" = ? WHERE NMovimento = ?"),
                 {forse(r, 1 + r.bounded(5)), forse(r, 1 + r.bounded(5)),
                  r.bounded(2) ? QStringLiteral("NATURA") : QStringLiteral("CONTANTI"),
                  forse(r, r.bounded(2) ? QStringLiteral("STAMPATO") : QStringLiteral("COMPILATO")),
                  // Now and then a third decimal.
                  forse(r, r.bounded(4) ? kg(r, 60) : r.bounded(60000) / 1000.0),
-                 forse(r, kg(r, 30)), lotto});
+                 forse(r, kg(r, 30)),
+                 forse(r, r.bounded(2) ? QStringLiteral("SI") : QStringLiteral("NO")), lotto});
             break;
         case 5:
         case 6:

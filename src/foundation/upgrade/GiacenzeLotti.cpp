@@ -108,6 +108,39 @@ const Colonna ColonneMolitura[] = {
      " AND " REGOLARE("r.Plus") " AND " REGOLARE("r.Consumo") ") THEN 1 END"},
 };
 
+// The milling registers' figures (the panel of a day and of its month, the daily and monthly
+// registers), by the same days and lines, every quantity in whole hundredths so that a day's or
+// a month's sum is the exact sum of its lots whatever the order they were added in: the olives
+// taken in by day of intake; by day of milling the lots (whatever their state: their lines count
+// for the hours), the milled lots' olives, oil, fee, pomace and energy, the mill's own olives
+// and those it bought, the pomace withdrawn and ceded; and the lots holding a quantity not of
+// that form (their days are read lot by lot), the energy apart, since the meter's readings add
+// the energy of every earlier day.
+const Colonna ColonneEntrataRegistri[] = {
+    {"RegistroEntrate", CENTESIMI("r.\"Kg Olive\"")},
+    {"RegistroEntrateIrregolari", "NOT " REGOLARE("r.\"Kg Olive\"")},
+};
+const Colonna ColonneMolituraRegistri[] = {
+    {"RegistroLotti", "1"},
+    {"RegistroMolite", "CASE WHEN " MOLITO " THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"RegistroOlio", "CASE WHEN " MOLITO " THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"RegistroMolenda", "CASE WHEN " MOLITO " THEN " CENTESIMI("r.Molenda") " END"},
+    {"RegistroSansa", "CASE WHEN " MOLITO " THEN " CENTESIMI("r.Sansa") " END"},
+    {"RegistroProprie",
+     "CASE WHEN " MOLITO " AND r.ClienteID = 0 AND r.OliveAcquistate = 0 THEN "
+     CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"RegistroAcquistate",
+     "CASE WHEN " MOLITO " AND r.ClienteID = 0 AND r.OliveAcquistate <> 0 THEN "
+     CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"RegistroSansaRitirata", "CASE WHEN r.\"Sansa Ritirata\" = 'SI' THEN " CENTESIMI("r.Sansa") " END"},
+    {"RegistroSansaCeduta", "CASE WHEN r.\"Sansa Ritirata\" = 'NO' THEN " CENTESIMI("r.Sansa") " END"},
+    {"RegistroConsumo", "CASE WHEN " MOLITO " THEN " CENTESIMI("r.Consumo") " END"},
+    {"RegistroIrregolari",
+     "NOT (" REGOLARE("r.\"Kg Olive\"") " AND " REGOLARE("r.\"Kg Olio\"") " AND "
+     REGOLARE("r.Molenda") " AND " REGOLARE("r.Sansa") ")"},
+    {"RegistroConsumoIrregolari", "CASE WHEN " MOLITO " THEN NOT " REGOLARE("r.Consumo") " END"},
+};
+
 #undef REGOLARE
 #undef POSITIVO
 #undef CENTESIMI
@@ -146,6 +179,26 @@ const char *const Campi[] = {"NMovimento",
                              "IDPosturaMolenda",
                              "Pagamento",
                              "ConsumoGasolio"};
+
+// The fields that only the milling registers' figures read.
+const char *const CampiRegistri[] = {"Sansa Ritirata"};
+
+// Every field the figures read.
+std::vector<const char *> campiLetti()
+{
+    std::vector<const char *> c(std::begin(Campi), std::end(Campi));
+    c.insert(c.end(), std::begin(CampiRegistri), std::end(CampiRegistri));
+    return c;
+}
+
+// The days' columns of one date: its own and, after them, the milling registers'.
+std::vector<Colonna> colonneGiorno(const Colonna *colonne, size_t n, const Colonna *registri,
+                                   size_t m)
+{
+    std::vector<Colonna> c(colonne, colonne + n);
+    c.insert(c.end(), registri, registri + m);
+    return c;
+}
 
 // The tanks' sums that the lots give, one source per tank field: the tank that received the oil
 // (own olives, bought olives, custody oil), the tank custody oil is drawn from (what the receipt
@@ -380,22 +433,26 @@ QString passi(const QString &r, const char *segno)
                                "COALESCE(%1.QuantitaBollettaCDeposito - %1.CDeposito, 0)")
                     .arg(r, s));
     // The days, by day of intake and by day of milling, and line.
-    const auto giorno = [&](const QString &data, const Colonna *colonne, size_t n) {
+    const auto giorno = [&](const QString &data, const std::vector<Colonna> &colonne) {
         const QString g = QStringLiteral("substr(%1.\"%2\", 1, 10)").arg(r, data);
         const QString condizione = QStringLiteral("%1.\"%2\" IS NOT NULL").arg(r, data);
         const QString chiaveGiorno = QStringLiteral("Giorno = %1 AND Linea IS %2.LINEA").arg(g, r);
         QStringList valori;
-        for (size_t c = 0; c < n; ++c)
+        for (const Colonna &c : colonne)
             valori << QStringLiteral("%1 = %1 %2 COALESCE(%3, 0)")
-                          .arg(QString::fromLatin1(colonne[c].nome), s, riga(colonne[c].valore, r));
+                          .arg(QString::fromLatin1(c.nome), s, riga(c.valore, r));
         return QStringLiteral("INSERT INTO GiacenzeLottiGiorni (Giorno, Linea) SELECT %1, "
                               "%2.LINEA WHERE %3 AND NOT EXISTS (SELECT 1 FROM "
                               "GiacenzeLottiGiorni WHERE %4); UPDATE GiacenzeLottiGiorni SET %5 "
                               "WHERE %3 AND %4; ")
             .arg(g, r, condizione, chiaveGiorno, valori.join(QStringLiteral(", ")));
     };
-    sql += giorno(QStringLiteral("Data Entrata"), ColonneEntrata, std::size(ColonneEntrata));
-    sql += giorno(QStringLiteral("Data Molitura"), ColonneMolitura, std::size(ColonneMolitura));
+    sql += giorno(QStringLiteral("Data Entrata"),
+                  colonneGiorno(ColonneEntrata, std::size(ColonneEntrata), ColonneEntrataRegistri,
+                                std::size(ColonneEntrataRegistri)));
+    sql += giorno(QStringLiteral("Data Molitura"),
+                  colonneGiorno(ColonneMolitura, std::size(ColonneMolitura),
+                                ColonneMolituraRegistri, std::size(ColonneMolituraRegistri)));
     // The tanks, one row per source and tank.
     for (int f = 0; f < int(std::size(FontiPosture)); ++f) {
         const FontePostura &fp = FontiPosture[f];
@@ -473,7 +530,7 @@ bool lottiCompleti(db::Database &db)
     auto st = db.query(QStringLiteral("SELECT lower(name) FROM pragma_table_info('Movimenti')"));
     while (st.next())
         campi.insert(st.value(0).toString());
-    for (const char *c : Campi)
+    for (const char *c : campiLetti())
         if (!campi.contains(QString::fromLatin1(c).toLower()))
             return false;
     return true;
@@ -531,7 +588,7 @@ std::vector<std::pair<QString, QString>> triggerDocumenti()
 QStringList trigger()
 {
     QStringList campi;
-    for (const char *c : Campi)
+    for (const char *c : campiLetti())
         if (QString::fromLatin1(c) != QLatin1String("NMovimento"))
             campi << quota(c);
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Movimenti BEGIN %2 END")
@@ -628,12 +685,16 @@ void Completa(db::Database &db)
     {
         // Every column of both dates, each date's rows giving Null to the other's columns.
         QStringList definizioni, nomiGiorni, entrata, molitura, totali;
-        for (const Colonna &c : ColonneEntrata) {
+        for (const Colonna &c :
+             colonneGiorno(ColonneEntrata, std::size(ColonneEntrata), ColonneEntrataRegistri,
+                           std::size(ColonneEntrataRegistri))) {
             nomiGiorni << QString::fromLatin1(c.nome);
             entrata << QString::fromLatin1(c.valore);
             molitura << QStringLiteral("NULL");
         }
-        for (const Colonna &c : ColonneMolitura) {
+        for (const Colonna &c :
+             colonneGiorno(ColonneMolitura, std::size(ColonneMolitura), ColonneMolituraRegistri,
+                           std::size(ColonneMolituraRegistri))) {
             nomiGiorni << QString::fromLatin1(c.nome);
             entrata << QStringLiteral("NULL");
             molitura << QString::fromLatin1(c.valore);

@@ -16,7 +16,8 @@ class Database;
 //   by month of milling;
 // - `GiacenzeLottiGiorni`, one row per day ("yyyy-MM-dd" of the date), with the olives taken in
 //   by day of intake and the milled olives (state milled or unloaded), oil and pomace by day of
-//   milling, that the lot desk's day and month columns read;
+//   milling, that the lot desk's day and month columns read, and the milling registers'
+//   quantities of each day in whole hundredths (`Registro...` columns);
 // - `GiacenzeLottiPosture`, one row per source (`Fonte`) and tank (`Postura`, an empty one
 //   included) with up to three sums (`S1`..`S3`) that the tanks' content reads over the whole
 //   season: source 0 by the tank that received the oil (own olives, bought olives, custody oil),
