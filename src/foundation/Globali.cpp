@@ -1,5 +1,7 @@
 #include "foundation/Globali.h"
 
+#include "foundation/DataLavoro.h"
+
 namespace GLOBALI {
 
 namespace {
@@ -9,6 +11,11 @@ StatoLavoro g_stato;
 StatoLavoro &stato()
 {
     return g_stato;
+}
+
+QDate dataLavoroOOggi()
+{
+    return g_stato.DataLavoro.isValid() ? g_stato.DataLavoro : QDate::currentDate();
 }
 
 void reimposta()

@@ -5,6 +5,7 @@
 #include "support/Scatti.h"
 
 #include "export/GiornaleContabile.h"
+#include "export/ui/FinestraPassepartout.h"
 #include "export/ui/FrmParametriExport.h"
 #include "export/ui/FrmPassepartoutAnagrafiche.h"
 #include "export/ui/FrmPassepartoutDoc.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -288,6 +290,56 @@ TEST_F(FinestreExport, AnagraficheEsportateEReimportate)
     m.pulisci();
     EXPECT_EQ(
         db().scalar("SELECT COUNT(*) FROM \"Produttori\" WHERE \"Cognome\" = 'ROSSI'").toInt(), 1);
+}
+
+// A run that stops where the test says: what the two exchange windows share while one goes.
+class CorsaDiProva : public FinestraPassepartout
+{
+public:
+    CorsaDiProva()
+    {
+        creaGuida();
+        creaChiudi();
+        creaProgresso();
+    }
+    bool CmdEsporta_Click() override
+    {
+        ++esportazioni;
+        return true;
+    }
+    using FinestraPassepartout::annullato;
+    using FinestraPassepartout::fineCorsa;
+    using FinestraPassepartout::inizioCorsa;
+    int esportazioni = 0;
+};
+
+// While a run goes, Esc, "Annulla" and closing the window each ask it to stop, no key starts
+// another and the window stays open; once it has unwound F10 exports and Esc closes again.
+TEST_F(FinestreExport, CorsaFermataDaEscAnnullaOChiusura)
+{
+    const std::function<void(CorsaDiProva &)> richieste[] = {
+        [](CorsaDiProva &w) { QTest::keyClick(&w, Qt::Key_Escape); },
+        [](CorsaDiProva &w) { w.CmdAnnulla->click(); },
+        [](CorsaDiProva &w) { w.close(); },
+    };
+    for (const auto &richiesta : richieste) {
+        CorsaDiProva w;
+        w.show();
+        w.inizioCorsa();
+        EXPECT_TRUE(w.FrameProgresso->isVisible());
+        EXPECT_FALSE(w.annullato());
+        QTest::keyClick(&w, Qt::Key_F10);
+        EXPECT_EQ(w.esportazioni, 0);
+        richiesta(w);
+        EXPECT_TRUE(w.annullato());
+        EXPECT_TRUE(w.isVisible());
+        w.fineCorsa();
+        EXPECT_FALSE(w.FrameProgresso->isVisible());
+        QTest::keyClick(&w, Qt::Key_F10);
+        EXPECT_EQ(w.esportazioni, 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
 }
 
 } // namespace

@@ -12,13 +12,17 @@
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/FrmFornitori.h"
 #include "registries/ui/FrmMezziTrasporto.h"
+#include "registries/ui/FrmSansifici.h"
 #include "registries/ui/SceltaComune.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +56,61 @@ void Entra(QWidget *w)
 {
     w->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+}
+
+// The company registries build one detail, each with its own captions: the customers say
+// "Provincia" and "Codice ISTAT" and have "Stabilimento", the pomace plants "Prov" and "ISTAT";
+// the code, the ISTAT code and the SIAN fields stay out of the tab order.
+TEST(FinestreAziende, DettaglioConLeProprieDidascalie)
+{
+    ArchivioAnagrafiche archivio;
+    FrmClientiEsterni clienti;
+    FrmSansifici sansifici;
+    const struct
+    {
+        FrmAnagraficaSoggetti *finestra;
+        QString nome;
+        QStringList didascalie, assenti;
+    } casi[] = {
+        {&clienti,
+         "FrmClientiEsterni",
+         {"Provincia", "Codice ISTAT", "Stabilimento"},
+         {"Prov", "ISTAT"}},
+        {&sansifici,
+         "FrmSansifici",
+         {"Prov", "ISTAT"},
+         {"Provincia", "Codice ISTAT", "Stabilimento"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        c.finestra->resize(c.finestra->sizeHint());
+        Mostra(*c.finestra);
+        fotografa(c.finestra, c.nome);
+        QStringList testi;
+        for (const QLabel *l : c.finestra->FrameDettaglio->findChildren<QLabel *>())
+            testi << l->text();
+        for (const QString &d : c.didascalie)
+            EXPECT_TRUE(testi.contains(d)) << d.toStdString();
+        for (const QString &d : c.assenti)
+            EXPECT_FALSE(testi.contains(d)) << d.toStdString();
+        EXPECT_EQ(c.finestra->campo("Stabilimento") != nullptr,
+                  c.didascalie.contains("Stabilimento"));
+        for (const char *fuori : {"Codice", "ISTAT", "CodiceSoggettoSIAN"})
+            EXPECT_EQ(c.finestra->campo(fuori)->focusPolicy(), Qt::ClickFocus) << fuori;
+        ASSERT_NE(c.finestra->ChkTrasmessoSIAN, nullptr);
+        EXPECT_EQ(c.finestra->ChkTrasmessoSIAN->text(), "Trasmesso al SIAN");
+        EXPECT_EQ(c.finestra->ChkTrasmessoSIAN->focusPolicy(), Qt::ClickFocus);
+        // In tab order from the company name to the Passepartout code.
+        QWidget *w = c.finestra->campo("RagioneS");
+        QStringList ordine;
+        for (int i = 0; i < 12 && w; ++i, w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && qobject_cast<QLineEdit *>(w) &&
+                w->parent() == c.finestra->FrameDettaglio)
+                ordine << w->objectName();
+        EXPECT_EQ(ordine.mid(0, 3), (QStringList{"TxtRagioneS", "TxtIndirizzo", "TxtProv"}))
+            << ordine.join(' ').toStdString();
+        c.finestra->close();
+    }
 }
 
 TEST(FinestraClienti, NuovoComuneSalvaEChiudiConsegnaIlNuovoCodice)

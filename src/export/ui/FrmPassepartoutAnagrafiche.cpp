@@ -41,7 +41,7 @@ QCheckBox *casellaRubrica(QWidget *padre, const char *nome, const QString &testo
 } // namespace
 
 FrmPassepartoutAnagrafiche::FrmPassepartoutAnagrafiche(QWidget *parent)
-    : QDialog(parent)
+    : FinestraPassepartout(parent)
 {
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmPassepartoutAnagrafiche"));
@@ -89,18 +89,11 @@ FrmPassepartoutAnagrafiche::FrmPassepartoutAnagrafiche(QWidget *parent)
     for (QLineEdit *c : {TxtPercorsoImporta, TxtPercorsoEsporta})
         Misure::adattaCasella(c, QStringLiteral("C:\\Programmi\\Torchivar\\rubr_velgari.csv"));
 
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
+    creaChiudi();
+    creaGuida();
     CmdParametriContabilita =
         pulsante(this, "CmdParametriContabilita", QStringLiteral("Parametri Contabilità"));
-    FrameProgresso = new QFrame(this);
-    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
-    Bar1 = new QProgressBar(FrameProgresso);
-    Bar1->setObjectName(QStringLiteral("Bar1"));
-    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
-    auto *progresso = new QHBoxLayout(FrameProgresso);
-    progresso->addWidget(Bar1, 1);
-    progresso->addWidget(CmdAnnulla);
+    creaProgresso();
     auto *pulsanti = new QHBoxLayout;
     pulsanti->addWidget(CmdGuida);
     pulsanti->addWidget(CmdParametriContabilita);
@@ -131,18 +124,11 @@ FrmPassepartoutAnagrafiche::FrmPassepartoutAnagrafiche(QWidget *parent)
     Guardia::collega(CmdEsporta, &QPushButton::clicked, this, [this] { CmdEsporta_Click(); });
     Guardia::collega(CmdParametriContabilita, &QPushButton::clicked, this,
                      [this] { ComandiFinestre::apri(QStringLiteral("FrmParametriExport"), this); });
-    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { m_annulla = true; });
 
     const QString percorso = QDir(Ambiente::cartellaProgramma()).filePath(NomeRubrica);
     TxtPercorsoImporta->setText(percorso);
     TxtPercorsoEsporta->setText(percorso);
     SSTab1->setCurrentIndex(0);
-    Misure::riservaSpazio(FrameProgresso);
-    FrameProgresso->hide();
 }
 
 QWidget *FrmPassepartoutAnagrafiche::Crea(QWidget *principale, const QString &)
@@ -178,7 +164,7 @@ bool FrmPassepartoutAnagrafiche::CmdEsporta_Click()
 
 bool FrmPassepartoutAnagrafiche::CmdImporta_Click()
 {
-    if (m_inCorso)
+    if (inCorso())
         return false;
     Messaggi &m = Messaggi::corrente();
     QFile f(TxtPercorsoImporta->text().trimmed());
@@ -189,20 +175,14 @@ bool FrmPassepartoutAnagrafiche::CmdImporta_Click()
     const QByteArray dati = f.readAll();
     f.close();
     db::Database &db = ArchivioAperto::corrente().database();
-    m_annulla = false;
-    m_inCorso = true;
-    FrameProgresso->show();
+    inizioCorsa();
     SSTab1->setEnabled(false);
     RubricaContabile::Importazione esito;
     bool riuscito = true;
     try {
         esito = RubricaContabile::importa(
-            db, dati, GiornaleContabile::leggiParametri(db), [this] { return m_annulla; },
-            [this](int posizione, int totale) {
-                Bar1->setRange(0, std::max(totale, 1));
-                Bar1->setValue(posizione);
-                QApplication::processEvents();
-            });
+            db, dati, GiornaleContabile::leggiParametri(db), [this] { return annullato(); },
+            [this](int posizione, int totale) { avanzamento(posizione, totale); });
     } catch (const db::DbError &errore) {
         riuscito = false;
         m.errore(Messaggi::conMotivo(
@@ -210,8 +190,7 @@ bool FrmPassepartoutAnagrafiche::CmdImporta_Click()
             ErroriDatabase::Registra(errore, objectName(), QStringLiteral("CmdImporta_Click"))));
     }
     SSTab1->setEnabled(true);
-    FrameProgresso->hide();
-    m_inCorso = false;
+    fineCorsa();
     if (!riuscito)
         return false;
     if (!esito.rifiuto.isEmpty()) {
@@ -230,29 +209,4 @@ bool FrmPassepartoutAnagrafiche::CmdImporta_Click()
         m.avviso(QStringLiteral("Righe non importate:\n") + righe.join(QLatin1Char('\n')));
     }
     return true;
-}
-
-void FrmPassepartoutAnagrafiche::keyPressEvent(QKeyEvent *e)
-{
-    if (m_inCorso)
-        return;
-    if (e->key() == Qt::Key_F10) {
-        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
-                        [this] { CmdEsporta_Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void FrmPassepartoutAnagrafiche::reject()
-{
-    if (m_inCorso) {
-        m_annulla = true;
-        return;
-    }
-    QDialog::reject();
 }

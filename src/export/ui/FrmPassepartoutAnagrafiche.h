@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "export/ui/FinestraPassepartout.h"
 
 class QCheckBox;
 class QFrame;
@@ -12,14 +12,14 @@ class QTabWidget;
 // The subject address book exchanged with the accounting package: "Importa" reads a file back
 // into the registers (RubricaContabile::importa), "Esporta" writes the ticked registers
 // (RubricaContabile::componi). F10 exports from either tab.
-class FrmPassepartoutAnagrafiche : public QDialog
+class FrmPassepartoutAnagrafiche : public FinestraPassepartout
 {
     Q_OBJECT
 public:
     explicit FrmPassepartoutAnagrafiche(QWidget *parent = nullptr);
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    bool CmdEsporta_Click();
+    bool CmdEsporta_Click() override;
     bool CmdImporta_Click();
 
     QTabWidget *SSTab1 = nullptr;
@@ -33,18 +33,5 @@ public:
     QLineEdit *TxtPercorsoEsporta = nullptr;
     QPushButton *CmdSfogliaEsporta = nullptr;
     QPushButton *CmdEsporta = nullptr;
-    QPushButton *CmdChiudi = nullptr;
-    QPushButton *CmdGuida = nullptr;
     QPushButton *CmdParametriContabilita = nullptr;
-    QFrame *FrameProgresso = nullptr;
-    QProgressBar *Bar1 = nullptr;
-    QPushButton *CmdAnnulla = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    void reject() override;
-
-private:
-    bool m_inCorso = false;
-    bool m_annulla = false;
 };

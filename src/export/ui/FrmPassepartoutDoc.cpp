@@ -56,7 +56,7 @@ const QString NomePNR = QStringLiteral("pnr1_velgari.csv");
 } // namespace
 
 FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent)
-    : QDialog(parent)
+    : FinestraPassepartout(parent)
 {
     using Controlli::pulsante;
     setObjectName(QStringLiteral("FrmPassepartoutDoc"));
@@ -88,16 +88,9 @@ FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent)
     CmdEsporta = pulsante(this, "CmdEsporta", QStringLiteral("Esporta"));
     CmdParametriContabilita =
         pulsante(this, "CmdParametriContabilita", QStringLiteral("Parametri Contabilità"));
-    CmdGuida = pulsante(this, "CmdGuida", QStringLiteral("&Guida"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    FrameProgresso = new QFrame(this);
-    FrameProgresso->setObjectName(QStringLiteral("FrameProgresso"));
-    Bar1 = new QProgressBar(FrameProgresso);
-    Bar1->setObjectName(QStringLiteral("Bar1"));
-    CmdAnnulla = pulsante(FrameProgresso, "CmdAnnulla", QStringLiteral("Annulla"));
-    auto *progresso = new QHBoxLayout(FrameProgresso);
-    progresso->addWidget(Bar1, 1);
-    progresso->addWidget(CmdAnnulla);
+    creaGuida();
+    creaChiudi();
+    creaProgresso();
 
     auto *date = new QFormLayout;
     date->addRow(QStringLiteral("Esporta documenti dalla data "), TxtDataFrom);
@@ -132,11 +125,6 @@ FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent)
                      [this] { CmdSfoglia_Click(TxtPercorsoPNR, NomePNR); });
     Guardia::collega(CmdParametriContabilita, &QPushButton::clicked, this,
                      &FrmPassepartoutDoc::CmdParametriContabilita_Click);
-    Guardia::collega(CmdGuida, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida in linea non disponibile"));
-    });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    Guardia::collega(CmdAnnulla, &QPushButton::clicked, this, [this] { m_annulla = true; });
 
     const QString cartella = Ambiente::cartellaProgramma();
     TxtPercorsoPNT->setText(QDir(cartella).filePath(NomePNT));
@@ -145,8 +133,6 @@ FrmPassepartoutDoc::FrmPassepartoutDoc(QWidget *parent)
     for (QLineEdit *c : {TxtDataRegistrazione, TxtDataFrom, TxtDataTo})
         c->setText(oggi);
     m_parametri = G::leggiParametri(ArchivioAperto::corrente().database());
-    Misure::riservaSpazio(FrameProgresso);
-    FrameProgresso->hide();
 }
 
 QWidget *FrmPassepartoutDoc::Crea(QWidget *principale, const QString &)
@@ -174,7 +160,7 @@ void FrmPassepartoutDoc::CmdParametriContabilita_Click()
 
 bool FrmPassepartoutDoc::CmdEsporta_Click()
 {
-    if (m_inCorso)
+    if (inCorso())
         return false;
     Messaggi &m = Messaggi::corrente();
     const auto rifiuta = [&m](const QString &testo, QLineEdit *casella) {
@@ -214,20 +200,14 @@ bool FrmPassepartoutDoc::CmdEsporta_Click()
     r.percorsoTestate = TxtPercorsoPNT->text().trimmed();
     r.percorsoRighe = TxtPercorsoPNR->text().trimmed();
 
-    m_annulla = false;
-    m_inCorso = true;
+    inizioCorsa();
     blocca(true);
-    FrameProgresso->show();
     G::Esito e;
     bool riuscito = true;
     try {
         e = G::esporta(
-            db, r, m_parametri, [this] { return m_annulla; },
-            [this](G::Sezione, int posizione, int totale) {
-                Bar1->setRange(0, std::max(totale, 1));
-                Bar1->setValue(posizione);
-                QApplication::processEvents();
-            });
+            db, r, m_parametri, [this] { return annullato(); },
+            [this](G::Sezione, int posizione, int totale) { avanzamento(posizione, totale); });
     } catch (const db::DbError &errore) {
         riuscito = false;
         m.errore(Messaggi::conMotivo(
@@ -235,9 +215,8 @@ bool FrmPassepartoutDoc::CmdEsporta_Click()
                            "contrassegnato"),
             ErroriDatabase::Registra(errore, objectName(), QStringLiteral("CmdEsporta_Click"))));
     }
-    FrameProgresso->hide();
     blocca(false);
-    m_inCorso = false;
+    fineCorsa();
     if (!riuscito)
         return false;
     // An earlier run found interrupted is told first, whatever this run did.
@@ -269,43 +248,4 @@ void FrmPassepartoutDoc::blocca(bool blocca)
             continue;
         w->setEnabled(!blocca);
     }
-}
-
-void FrmPassepartoutDoc::keyPressEvent(QKeyEvent *e)
-{
-    if (m_inCorso) {
-        if (e->key() == Qt::Key_Escape)
-            m_annulla = true;
-        return;
-    }
-    if (e->key() == Qt::Key_F10) {
-        Guardia::esegui(objectName(), QStringLiteral("Form_KeyDown"),
-                        [this] { CmdEsporta_Click(); });
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void FrmPassepartoutDoc::closeEvent(QCloseEvent *e)
-{
-    // Closing during a run stops it first; the window closes once it has unwound.
-    if (m_inCorso) {
-        m_annulla = true;
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void FrmPassepartoutDoc::reject()
-{
-    if (m_inCorso) {
-        m_annulla = true;
-        return;
-    }
-    QDialog::reject();
 }

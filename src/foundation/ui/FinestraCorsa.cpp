@@ -104,13 +104,7 @@ void FinestraCorsa::casellaCodice(QLineEdit *casella, std::function<bool()> veri
 void FinestraCorsa::virgolaDecimale(std::initializer_list<QLineEdit *> caselle)
 {
     for (QLineEdit *c : caselle)
-        connect(c, &QLineEdit::textEdited, c, [c](const QString &t) {
-            if (t.contains(QLatin1Char('.'))) {
-                const int pos = c->cursorPosition();
-                c->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-                c->setCursorPosition(pos);
-            }
-        });
+        Controlli::virgolaDecimale(c);
 }
 
 void FinestraCorsa::proponiAllApertura(std::function<void()> proposte)

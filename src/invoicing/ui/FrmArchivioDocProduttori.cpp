@@ -104,6 +104,7 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
         const size_t r = size_t(i);
         lega(TxtTipoOlio[r], QStringLiteral("DESCRIZIONE") + campo);
         lega(TxtQta[r], QStringLiteral("QUANTITA") + campo);
+        Controlli::virgolaDecimale(TxtPrezzoU[r]);
         lega(TxtPrezzoU[r], QStringLiteral("PREZZOU") + campo);
         lega(TxtAliquota[r], QStringLiteral("IVA") + campo);
         // The totals follow the lines as they are typed (nothing is written by that).
@@ -351,11 +352,6 @@ bool FrmArchivioDocProduttori::eventFilter(QObject *oggetto, QEvent *evento)
         auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) {
             focusNextChild();
-            return true;
-        }
-        if (std::find(TxtPrezzoU.begin(), TxtPrezzoU.end(), casella) != TxtPrezzoU.end() &&
-            tasto->text() == QLatin1String(".")) {
-            casella->insert(QStringLiteral(","));
             return true;
         }
     }

@@ -82,6 +82,7 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     for (int i = 0; i < DocProduttori::Righe; ++i) {
         for (QLineEdit *c : {TxtQta[size_t(i)], TxtPrezzoU[size_t(i)], TxtAliquota[size_t(i)]}) {
             c->installEventFilter(this);
+            Controlli::virgolaDecimale(c);
             connect(c, &QLineEdit::textChanged, this, [this] { Calcoli(); });
         }
     }
@@ -283,14 +284,6 @@ bool FrmProduttori_DocScarico::eventFilter(QObject *oggetto, QEvent *evento)
         if (casella == txtcodice() && tasto->key() == Qt::Key_F2) {
             Guardia::esegui(objectName(), QStringLiteral("CmdNuovo_Click"),
                             [this] { CmdNuovo_Click(); });
-            return true;
-        }
-        const bool numerico =
-            std::find(TxtQta.begin(), TxtQta.end(), casella) != TxtQta.end() ||
-            std::find(TxtPrezzoU.begin(), TxtPrezzoU.end(), casella) != TxtPrezzoU.end() ||
-            std::find(TxtAliquota.begin(), TxtAliquota.end(), casella) != TxtAliquota.end();
-        if (numerico && tasto->text() == QLatin1String(".")) {
-            casella->insert(QStringLiteral(","));
             return true;
         }
     }

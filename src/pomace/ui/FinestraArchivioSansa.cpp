@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -127,11 +126,6 @@ bool FinestraArchivioSansa::eventFilter(QObject *oggetto, QEvent *evento)
                         [this, t] { campoLasciato(t); });
     if (t && evento->type() == QEvent::FocusIn && !m_senzaSelezione.contains(t))
         QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
-    if (t && evento->type() == QEvent::KeyPress && m_virgola.contains(t) &&
-        static_cast<QKeyEvent *>(evento)->text() == QLatin1String(".")) {
-        t->insert(QStringLiteral(","));
-        return true;
-    }
     return FinestraArchivio::eventFilter(oggetto, evento);
 }
 
@@ -190,6 +184,36 @@ void BloccoProduttore::disponi(bool codiceModificabile)
         {"Indirizzo :", txtindirizzo}, {"Cap :", TxtCap},         {"Città :", TxtCitta},
         {"Prov :", txtprov},           {"C.F. :", TXTCF},         {"P.iva :", TxtPiva}};
     CampiArchivioSansa::disponiCoppie(griglia, campi, codiceModificabile ? txtcodice : nullptr);
+}
+
+FinestraArchivioSansa::Testata
+FinestraArchivioSansa::testataProduttore(const QString &nomeNumero, const QString &etichettaNumero,
+                                         const QString &campoNumero, const QString &etichettaData,
+                                         const QString &campoData, const QString &campoProduttore,
+                                         bool codiceCorreggibile)
+{
+    Testata t;
+    t.riga = new QHBoxLayout;
+    auto *documento = new QGroupBox(Frame);
+    auto *griglia = new QGridLayout(documento);
+    t.numero = casella(nomeNumero, documento);
+    t.data = casella(QStringLiteral("TxtData"), documento);
+    griglia->addWidget(new QLabel(etichettaNumero, documento), 0, 0);
+    griglia->addWidget(t.numero, 0, 1);
+    griglia->addWidget(new QLabel(etichettaData, documento), 1, 0);
+    griglia->addWidget(t.data, 1, 1);
+    griglia->addWidget(LblCurrentRecord, 2, 0, 1, 2);
+    lega(t.numero, campoNumero);
+    legaData(t.data, campoData);
+    t.riga->addWidget(documento);
+
+    // The producer as the registry holds him: shown, never edited here.
+    t.destinatario = new BloccoProduttore(
+        Frame, [this](const QString &nome, QWidget *padre) { return casella(nome, padre); },
+        codiceCorreggibile);
+    lega(t.destinatario->txtcodice, campoProduttore);
+    t.riga->addWidget(t.destinatario, 1);
+    return t;
 }
 
 void BloccoProduttore::mostra(db::Database &db, bool documento) const

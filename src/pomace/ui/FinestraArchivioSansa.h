@@ -13,6 +13,7 @@
 #include <span>
 #include <utility>
 
+class BloccoProduttore;
 class QBoxLayout;
 class QFrame;
 class QGridLayout;
@@ -45,7 +46,7 @@ protected:
     // Boxes that keep the caret where it falls when they take the focus.
     void senzaSelezione(std::span<QLineEdit *const> caselle);
     // A box where a typed point is the decimal comma.
-    void virgolaDecimale(QLineEdit *casella) { m_virgola.insert(casella); }
+    void virgolaDecimale(QLineEdit *casella) { Controlli::virgolaDecimale(casella); }
     // Places `corpo` (the boxes, built in Frame) in the frame and the frame in the window, the
     // counter above it when `contatoreSopra` (else the window placed LblCurrentRecord among its
     // boxes) and the button row below; "&Modifica" opens the frame on `primoCampo`.
@@ -55,6 +56,20 @@ protected:
     std::pair<QGroupBox *, QGridLayout *>
     gruppoRighe(const QString &titolo, std::initializer_list<Controlli::Colonna> colonne,
                 int primo);
+    // The head of a document made out to a producer: a group with the number box `nomeNumero`
+    // labelled `etichettaNumero` and bound to `campoNumero`, the date box TxtData labelled
+    // `etichettaData` and bound to `campoData`, the counter below them; beside it the block
+    // "DESTINATARIO" bound to `campoProduttore`, its code editable when `codiceCorreggibile`.
+    struct Testata
+    {
+        QHBoxLayout *riga = nullptr;
+        QLineEdit *numero = nullptr, *data = nullptr;
+        BloccoProduttore *destinatario = nullptr;
+    };
+    Testata testataProduttore(const QString &nomeNumero, const QString &etichettaNumero,
+                              const QString &campoNumero, const QString &etichettaData,
+                              const QString &campoData, const QString &campoProduttore,
+                              bool codiceCorreggibile);
     // The totals row: after a stretch, "Tot. Imponibile :", "Tot. Iva :" and the document's
     // total `totale` labelled `etichetta`.
     QHBoxLayout *rigaTotali(QLineEdit *totale, const QString &etichetta);
@@ -74,7 +89,7 @@ protected:
 
 private:
     QLineEdit *m_totale = nullptr;
-    QSet<const QObject *> m_senzaSelezione, m_virgola;
+    QSet<const QObject *> m_senzaSelezione;
 };
 
 namespace CampiArchivioSansa {

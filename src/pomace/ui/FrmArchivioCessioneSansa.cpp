@@ -101,26 +101,14 @@ void FrmArchivioCessioneSansa::costruisci()
         return FinestraArchivioSansa::casella(nome, padre);
     };
 
-    auto *testa = new QHBoxLayout;
-    auto *documento = new QGroupBox(Frame);
-    auto *gDoc = new QGridLayout(documento);
-    TxtNDoc = casella(QStringLiteral("TxtNDoc"), documento);
-    TxtData = casella(QStringLiteral("TxtData"), documento);
-    gDoc->addWidget(new QLabel(conf.etichettaNumero, documento), 0, 0);
-    gDoc->addWidget(TxtNDoc, 0, 1);
-    gDoc->addWidget(new QLabel(QStringLiteral("Data :"), documento), 1, 0);
-    gDoc->addWidget(TxtData, 1, 1);
-    gDoc->addWidget(LblCurrentRecord, 2, 0, 1, 2);
-    lega(TxtNDoc, QStringLiteral("NDOC"));
-    legaData(TxtData, QStringLiteral("DATADOC"));
-    testa->addWidget(documento);
-
-    // The producer as the registry holds him: shown, never edited here; his code may be
-    // corrected.
-    Destinatario = new BloccoProduttore(Frame, casella, true);
-    lega(Destinatario->txtcodice, QStringLiteral("ProduttoreID"));
-    testa->addWidget(Destinatario, 1);
-    corpo->addLayout(testa);
+    // The producer's code may be corrected.
+    const Testata testa = testataProduttore(
+        QStringLiteral("TxtNDoc"), conf.etichettaNumero, QStringLiteral("NDOC"),
+        QStringLiteral("Data :"), QStringLiteral("DATADOC"), QStringLiteral("ProduttoreID"), true);
+    TxtNDoc = testa.numero;
+    TxtData = testa.data;
+    Destinatario = testa.destinatario;
+    corpo->addLayout(testa.riga);
 
     auto [righe, gRighe] =
         gruppoRighe(QString(),

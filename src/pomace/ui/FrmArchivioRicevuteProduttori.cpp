@@ -76,25 +76,14 @@ void FrmArchivioRicevuteProduttori::costruisci()
         return FinestraArchivioSansa::casella(nome, padre);
     };
 
-    auto *testa = new QHBoxLayout;
-    auto *documento = new QGroupBox(Frame);
-    auto *gDoc = new QGridLayout(documento);
-    TxtNddt = casella(QStringLiteral("TxtNddt"), documento);
-    TxtData = casella(QStringLiteral("TxtData"), documento);
-    gDoc->addWidget(new QLabel(QStringLiteral("N° RICEVUTA  :"), documento), 0, 0);
-    gDoc->addWidget(TxtNddt, 0, 1);
-    gDoc->addWidget(new QLabel(QStringLiteral("DATA  :"), documento), 1, 0);
-    gDoc->addWidget(TxtData, 1, 1);
-    gDoc->addWidget(LblCurrentRecord, 2, 0, 1, 2);
-    lega(TxtNddt, QStringLiteral("NRicevuta"));
-    legaData(TxtData, QStringLiteral("Data"));
-    testa->addWidget(documento);
-
     // The producer of a receipt is the one it paid; his data are the registry's.
-    Destinatario = new BloccoProduttore(Frame, casella, false);
-    lega(Destinatario->txtcodice, QStringLiteral("CodProduttore"));
-    testa->addWidget(Destinatario, 1);
-    corpo->addLayout(testa);
+    const Testata testa = testataProduttore(
+        QStringLiteral("TxtNddt"), QStringLiteral("N° RICEVUTA  :"), QStringLiteral("NRicevuta"),
+        QStringLiteral("DATA  :"), QStringLiteral("Data"), QStringLiteral("CodProduttore"), false);
+    TxtNddt = testa.numero;
+    TxtData = testa.data;
+    Destinatario = testa.destinatario;
+    corpo->addLayout(testa.riga);
 
     auto [righe, gRighe] =
         gruppoRighe(QStringLiteral("TABELLARE"),

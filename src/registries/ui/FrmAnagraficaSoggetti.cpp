@@ -15,6 +15,7 @@
 #include "registries/ui/FrmCodiceFiscale.h"
 #include "registries/ui/SceltaComune.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -192,6 +193,56 @@ QLineEdit *FrmAnagraficaSoggetti::aggiungiCodice(const QString &etichetta, int r
     m_codice->setPalette(p);
     ConvenzioniTastiera::segnaNumerico(m_codice);
     return m_codice;
+}
+
+QLineEdit *FrmAnagraficaSoggetti::aggiungiIstat(const QString &etichetta, int riga, int colonna)
+{
+    QLineEdit *istat = aggiungiCampo(QStringLiteral("ISTAT"), etichetta, riga, colonna);
+    istat->setAlignment(Qt::AlignCenter);
+    istat->setFocusPolicy(Qt::ClickFocus);
+    return istat;
+}
+
+void FrmAnagraficaSoggetti::aggiungiSian(int riga)
+{
+    aggiungiCampo(QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN"), riga, 0)
+        ->setFocusPolicy(Qt::ClickFocus);
+    ChkTrasmessoSIAN = new QCheckBox(QStringLiteral("Trasmesso al SIAN"), FrameDettaglio);
+    ChkTrasmessoSIAN->setObjectName(QStringLiteral("ChkTrasmessoSIAN"));
+    ChkTrasmessoSIAN->setFocusPolicy(Qt::ClickFocus);
+    m_grigliaDettaglio->addWidget(ChkTrasmessoSIAN, riga, 2, 1, 2);
+    lega(ChkTrasmessoSIAN, QStringLiteral("TrasmessoSIAN"));
+}
+
+void FrmAnagraficaSoggetti::campiAzienda(const QString &etichettaProv,
+                                         const QString &etichettaIstat, bool stabilimento)
+{
+    aggiungiCampo(QStringLiteral("RagioneS"), QStringLiteral("Ragione Sociale"), 0, 0, 3);
+    aggiungiCampo(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), 1, 0, 3);
+    aggiungiComune(QStringLiteral("Città"), 2, 0);
+    aggiungiCampo(QStringLiteral("Prov"), etichettaProv, 2, 2);
+    aggiungiCampo(QStringLiteral("Cap"), QStringLiteral("CAP"), 3, 0);
+    aggiungiCampo(QStringLiteral("Destinazione Merci"), QStringLiteral("Destinazione Merci"), 4, 0,
+                  3);
+    aggiungiCampo(QStringLiteral("PIVA"), QStringLiteral("Partita IVA"), 5, 0);
+    aggiungiCampo(QStringLiteral("CF"), QStringLiteral("Codice Fiscale"), 5, 2);
+    aggiungiCampo(QStringLiteral("Telefono"), QStringLiteral("Telefono"), 6, 0);
+    aggiungiCampo(QStringLiteral("Fax"), QStringLiteral("Fax"), 6, 2);
+    aggiungiCampo(QStringLiteral("CodPassepartout"), QStringLiteral("Cod. Passepartout"), 7, 0);
+    if (stabilimento)
+        aggiungiCampo(QStringLiteral("Stabilimento"), QStringLiteral("Stabilimento"), 7, 2);
+    aggiungiCodice(QStringLiteral("Codice"), 0, 4);
+    aggiungiIstat(etichettaIstat, 3, 2);
+    aggiungiSian(8);
+}
+
+QList<QPair<QString, QString>> FrmAnagraficaSoggetti::colonneSian(const QString &campoNome,
+                                                                  const QString &intestazioneNome)
+{
+    return {{QStringLiteral("Codice"), QStringLiteral("Codice")},
+            {campoNome, intestazioneNome},
+            {QStringLiteral("TrasmessoSIAN"), QStringLiteral("SIAN")},
+            {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN")}};
 }
 
 SceltaComune *FrmAnagraficaSoggetti::aggiungiComune(const QString &etichetta, int riga, int colonna,

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <optional>
 
+class QCheckBox;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -60,6 +61,10 @@ public:
     // The settings shared by the carriers and the vehicles: no check, the code never typed,
     // " Salva " only for a new row, "&Guida", and the Save tooltip they have always had.
     static Configurazione ConfigurazioneSenzaControlli();
+    // The results list of a registry sent to SIAN: code, the name field `campoNome` headed
+    // `intestazioneNome`, "SIAN" and "Codice SIAN".
+    static QList<QPair<QString, QString>> colonneSian(const QString &campoNome,
+                                                      const QString &intestazioneNome);
 
     FrmAnagraficaSoggetti(const Configurazione &configurazione, QWidget *parent = nullptr);
 
@@ -82,6 +87,7 @@ public:
     QPushButton *CmdGuida = nullptr;
     QPushButton *CmdCF = nullptr; // the fiscal-code calculator, when the window has one
     SceltaComune *CmbComune = nullptr;
+    QCheckBox *ChkTrasmessoSIAN = nullptr; // in the registries sent to SIAN
     QFrame *FrameDettaglio = nullptr;
 
     void CmdNuovo_Click();
@@ -102,6 +108,17 @@ protected:
     // The town box bound to `Citta`.
     SceltaComune *aggiungiComune(const QString &etichetta, int riga, int colonna = 0,
                                  int larghezza = 1);
+    // The town's ISTAT code: centred, out of the tab order (the town fills it).
+    QLineEdit *aggiungiIstat(const QString &etichetta, int riga, int colonna);
+    // "Codice SIAN" and the check box "Trasmesso al SIAN" on row `riga`, out of the tab order.
+    void aggiungiSian(int riga);
+    // The detail of a company registry (outside customers, pomace plants), in tab order:
+    // "Ragione Sociale", "Indirizzo", the town, the province labelled `etichettaProv`, "CAP",
+    // "Destinazione Merci", "Partita IVA", "Codice Fiscale", "Telefono", "Fax",
+    // "Cod. Passepartout" and, when `stabilimento`, "Stabilimento"; out of it the code, the ISTAT
+    // code labelled `etichettaIstat` and the SIAN fields.
+    void campiAzienda(const QString &etichettaProv, const QString &etichettaIstat,
+                      bool stabilimento);
     QGridLayout *grigliaDettaglio() const { return m_grigliaDettaglio; }
     // A button of the registry's own, placed before "&Chiudi".
     QPushButton *aggiungiPulsante(const char *nome, const QString &testo,

@@ -21,10 +21,8 @@ FrmAnagraficaSoggetti::Configurazione ConfigurazioneClienti()
     c.nomeFinestra = QStringLiteral("FrmClientiEsterni");
     c.titolo = QStringLiteral(" Clienti");
     c.titoloDettaglio = QStringLiteral("Anagrafica");
-    c.colonne = {{QStringLiteral("Codice"), QStringLiteral("Codice")},
-                 {QStringLiteral("RagioneS"), QStringLiteral("  Ragione Sociale")},
-                 {QStringLiteral("TrasmessoSIAN"), QStringLiteral("SIAN")},
-                 {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN")}};
+    c.colonne = FrmAnagraficaSoggetti::colonneSian(QStringLiteral("RagioneS"),
+                                                   QStringLiteral("  Ragione Sociale"));
     c.tooltipNuovo = QStringLiteral("Nuovo cliente esterno (F2)");
     c.tooltipSalva =
         QStringLiteral("Conferma i dati inseriti registrando il cliente esterno (F10)");
@@ -41,31 +39,7 @@ FrmAnagraficaSoggetti::Configurazione ConfigurazioneClienti()
 FrmClientiEsterni::FrmClientiEsterni(QWidget *parent)
     : FrmAnagraficaSoggetti(ConfigurazioneClienti(), parent)
 {
-    // In tab order; the code, the ISTAT code and the SIAN number are out of it.
-    aggiungiCampo(QStringLiteral("RagioneS"), QStringLiteral("Ragione Sociale"), 0, 0, 3);
-    aggiungiCampo(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo"), 1, 0, 3);
-    aggiungiComune(QStringLiteral("Città"), 2, 0);
-    aggiungiCampo(QStringLiteral("Prov"), QStringLiteral("Provincia"), 2, 2);
-    aggiungiCampo(QStringLiteral("Cap"), QStringLiteral("CAP"), 3, 0);
-    aggiungiCampo(QStringLiteral("Destinazione Merci"), QStringLiteral("Destinazione Merci"), 4, 0,
-                  3);
-    aggiungiCampo(QStringLiteral("PIVA"), QStringLiteral("Partita IVA"), 5, 0);
-    aggiungiCampo(QStringLiteral("CF"), QStringLiteral("Codice Fiscale"), 5, 2);
-    aggiungiCampo(QStringLiteral("Telefono"), QStringLiteral("Telefono"), 6, 0);
-    aggiungiCampo(QStringLiteral("Fax"), QStringLiteral("Fax"), 6, 2);
-    aggiungiCampo(QStringLiteral("CodPassepartout"), QStringLiteral("Cod. Passepartout"), 7, 0);
-    aggiungiCampo(QStringLiteral("Stabilimento"), QStringLiteral("Stabilimento"), 7, 2);
-    aggiungiCodice(QStringLiteral("Codice"), 0, 4);
-    QLineEdit *istat = aggiungiCampo(QStringLiteral("ISTAT"), QStringLiteral("Codice ISTAT"), 3, 2);
-    istat->setAlignment(Qt::AlignCenter);
-    istat->setFocusPolicy(Qt::ClickFocus);
-    aggiungiCampo(QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN"), 8, 0)
-        ->setFocusPolicy(Qt::ClickFocus);
-    ChkTrasmessoSIAN = new QCheckBox(QStringLiteral("Trasmesso al SIAN"), FrameDettaglio);
-    ChkTrasmessoSIAN->setObjectName(QStringLiteral("ChkTrasmessoSIAN"));
-    ChkTrasmessoSIAN->setFocusPolicy(Qt::ClickFocus);
-    grigliaDettaglio()->addWidget(ChkTrasmessoSIAN, 8, 2, 1, 2);
-    lega(ChkTrasmessoSIAN, QStringLiteral("TrasmessoSIAN"));
+    campiAzienda(QStringLiteral("Provincia"), QStringLiteral("Codice ISTAT"), true);
 
     CmbGeneraFornitore = aggiungiPulsante("CmbGeneraFornitore", QStringLiteral("Fornitore"));
     Guardia::collega(CmbGeneraFornitore, &QPushButton::clicked, this,

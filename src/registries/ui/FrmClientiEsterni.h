@@ -13,7 +13,6 @@ public:
     explicit FrmClientiEsterni(QWidget *parent = nullptr);
 
     QPushButton *CmbGeneraFornitore = nullptr;
-    QCheckBox *ChkTrasmessoSIAN = nullptr;
 
     // Asks, then writes the new supplier and says its code; a refused write is shown.
     void CmbGeneraFornitore_Click();

@@ -30,10 +30,8 @@ FrmAnagraficaSoggetti::Configurazione ConfigurazioneFornitori()
     c.nomeFinestra = QStringLiteral("FrmFornitori");
     c.titolo = QStringLiteral(" Fornitori");
     c.titoloDettaglio = QStringLiteral("Anagrafica");
-    c.colonne = {{QStringLiteral("Codice"), QStringLiteral("Codice")},
-                 {QStringLiteral("RagioneSociale"), QStringLiteral("Ragione Sociale")},
-                 {QStringLiteral("TrasmessoSIAN"), QStringLiteral("SIAN")},
-                 {QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN")}};
+    c.colonne = FrmAnagraficaSoggetti::colonneSian(QStringLiteral("RagioneSociale"),
+                                                   QStringLiteral("Ragione Sociale"));
     c.tastoNuovo = Qt::Key_F5;
     c.tooltipNuovo = QStringLiteral("Nuovo fornitore (F5)");
     c.tooltipSalva = QStringLiteral("Conferma i dati inseriti registrando il fornitore (F10)");
@@ -83,11 +81,7 @@ FrmFornitori::FrmFornitori(QWidget *parent)
     aggiungiCodice(QStringLiteral("Codice"), 0, 4);
     aggiungiCampo(QStringLiteral("CodPassepartout"), QStringLiteral("Cod. Passepartout"), 10, 0);
     aggiungiCampo(QStringLiteral("Stabilimento"), QStringLiteral("Stabilimento"), 10, 2);
-    QLineEdit *istat = aggiungiCampo(QStringLiteral("ISTAT"), QStringLiteral("ISTAT"), 4, 2);
-    istat->setAlignment(Qt::AlignCenter);
-    istat->setFocusPolicy(Qt::ClickFocus);
-    aggiungiCampo(QStringLiteral("CodiceSoggettoSIAN"), QStringLiteral("Codice SIAN"), 11, 0)
-        ->setFocusPolicy(Qt::ClickFocus);
+    aggiungiIstat(QStringLiteral("ISTAT"), 4, 2);
     CmbAutofattura = new QComboBox(FrameDettaglio);
     CmbAutofattura->setObjectName(QStringLiteral("CmbAutofattura"));
     CmbAutofattura->setEditable(true);
@@ -96,11 +90,7 @@ FrmFornitori::FrmFornitori(QWidget *parent)
     grigliaDettaglio()->addWidget(CmbAutofattura, 9, 3);
     lega(CmbAutofattura, QStringLiteral("Autofattura"));
     CmbAutofattura->installEventFilter(this);
-    ChkTrasmessoSIAN = new QCheckBox(QStringLiteral("Trasmesso al SIAN"), FrameDettaglio);
-    ChkTrasmessoSIAN->setObjectName(QStringLiteral("ChkTrasmessoSIAN"));
-    ChkTrasmessoSIAN->setFocusPolicy(Qt::ClickFocus);
-    grigliaDettaglio()->addWidget(ChkTrasmessoSIAN, 11, 2, 1, 2);
-    lega(ChkTrasmessoSIAN, QStringLiteral("TrasmessoSIAN"));
+    aggiungiSian(11);
 
     costruisciProduttori();
 

@@ -17,7 +17,6 @@ public:
 
     QLineEdit *TxtCodProdCollegato = nullptr;
     QComboBox *CmbAutofattura = nullptr;
-    QCheckBox *ChkTrasmessoSIAN = nullptr;
     QPushButton *CmdImporta = nullptr;
     QWidget *FrameProduttori = nullptr;
     ElencoRicerca *DataProduttori = nullptr;

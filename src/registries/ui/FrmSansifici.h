@@ -11,6 +11,4 @@ class FrmSansifici : public FrmAnagraficaSoggetti
     Q_OBJECT
 public:
     explicit FrmSansifici(QWidget *parent = nullptr);
-
-    QCheckBox *ChkTrasmessoSIAN = nullptr;
 };

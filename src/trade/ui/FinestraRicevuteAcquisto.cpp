@@ -48,6 +48,8 @@ FinestraRicevuteAcquisto::FinestraRicevuteAcquisto(Ricevute ricevute, QWidget *p
     lega(txtcodice, m_ricevute.campoSoggetto);
     lega(TxtQta, m_ricevute.campoQuantita);
     lega(Check1, QStringLiteral("Fatturata"));
+    // Each window opens its own boxes to corrections; the focus goes to the date.
+    setCorniceModifica(nullptr, TxtData);
     // The subject and the quantity are never typed: the quantity changes through its question.
     txtcodice->setReadOnly(true);
     TxtQta->setReadOnly(true);
@@ -109,11 +111,6 @@ void FinestraRicevuteAcquisto::apriLista()
             vaiADocumento(id.toLongLong());
     };
     ElencoDocumenti::apri(this, a);
-}
-
-QWidget *FinestraRicevuteAcquisto::primoCampoModifica() const
-{
-    return TxtData;
 }
 
 void FinestraRicevuteAcquisto::dopoEliminazione()

@@ -47,7 +47,6 @@ protected:
     virtual bool controlloProprio(const Scheda &, QString &) { return true; }
 
     void apriLista() override;
-    QWidget *primoCampoModifica() const override;
     void dopoEliminazione() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

@@ -2,7 +2,6 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
-#include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
@@ -21,10 +20,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
 #include <algorithm>
 
 FinestraVenditaOlio::FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags,
@@ -192,12 +194,6 @@ QFrame *FinestraVenditaOlio::riquadroGiacenza(QWidget *padre)
     return FrameQuantita;
 }
 
-QDate FinestraVenditaOlio::dataProposta()
-{
-    const QDate lavoro = GLOBALI::stato().DataLavoro;
-    return lavoro.isValid() ? lavoro : QDate::currentDate();
-}
-
 void FinestraVenditaOlio::aggiornaVettore(QComboBox *mezzo, QComboBox *vettore)
 {
     const bool perVettore = mezzo->currentText() == QStringLiteral("VETTORE");
@@ -259,6 +255,61 @@ void FinestraVenditaOlio::CmdChiudi_Click()
     // The draft lives only in the window: closing writes nothing.
     QDialog::reject();
     tornaAlMagazzino();
+}
+
+QComboBox *FinestraVenditaOlio::creaTrasporto(QWidget *padre, bool mezzoDigitabile,
+                                              const char *nomeVettore)
+{
+    TxtCausale = Controlli::elenco(padre, "TxtCausale", {}, true);
+    TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
+    DcmbAMEZZO = Controlli::elenco(padre, "DcmbAMEZZO", {}, mezzoDigitabile);
+    DcmbAMEZZO->addItems(
+        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
+    QComboBox *vettore = Controlli::elenco(padre, nomeVettore);
+    Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
+                     [this, vettore] { aggiornaVettore(DcmbAMEZZO, vettore); });
+    return vettore;
+}
+
+void FinestraVenditaOlio::disponiTrasporto(QGridLayout *griglia)
+{
+    griglia->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
+    griglia->addWidget(TxtCausale, 0, 1);
+    griglia->addWidget(new QLabel(QStringLiteral("Trasporto :")), 0, 2);
+    griglia->addWidget(DcmbAMEZZO, 0, 3);
+}
+
+void FinestraVenditaOlio::collegaPulsanti()
+{
+    Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
+    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
+    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FinestraVenditaOlio::CmdChiudi_Click);
+}
+
+QTableWidget *FinestraVenditaOlio::tabellaRighe(QWidget *padre, const char *nome,
+                                                const QStringList &intestazioni, int altezza)
+{
+    auto *t = new QTableWidget(0, int(intestazioni.size()), padre);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setHorizontalHeaderLabels(intestazioni);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setMinimumHeight(altezza);
+    return t;
+}
+
+void FinestraVenditaOlio::focusComune(QObject *oggetto, QEvent::Type tipo,
+                                      const QLineEdit *quantita, const QString &passo)
+{
+    if (tipo == QEvent::FocusOut && oggetto == TxtCausaleScarico)
+        Guardia::esegui(m_modulo, QStringLiteral("CausaleScarico_Validate"),
+                        [this] { CausaleScarico_Validate(); });
+    else if (tipo == QEvent::FocusIn && oggetto == quantita)
+        Guardia::esegui(m_modulo, passo, [this] { mostraGiacenza(); });
+    else if (tipo == QEvent::FocusOut && oggetto == quantita)
+        FrameQuantita->setVisible(false);
 }
 
 void FinestraVenditaOlio::tornaAlMagazzino()

@@ -8,15 +8,19 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QEvent>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class SceltaCliente;
 namespace db {
 class Database;
@@ -78,6 +82,9 @@ public:
               *TxtCap = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr,
               *TxtDestinazioneMerci = nullptr;
     SceltaCliente *Cliente = nullptr;
+    // The transport's reason and means.
+    QComboBox *TxtCausale = nullptr, *DcmbAMEZZO = nullptr;
+    QPushButton *cmdSalva = nullptr, *CmdStampa = nullptr, *CmdChiudi = nullptr;
     QFrame *FrameQuantita = nullptr;
     QLabel *LblGiacenza = nullptr;
     QPushButton *CmdSelezionaCausale = nullptr, *CmdNuovo = nullptr;
@@ -99,11 +106,30 @@ protected:
     // "Giacenza <n>" in `padre`, hidden until the quantity box takes the focus; it keeps its
     // place when hidden, so the boxes around do not move.
     QFrame *riquadroGiacenza(QWidget *padre);
-    // The date a new document proposes: the working date, today when none is set.
-    static QDate dataProposta();
     // The carrier list `vettore` is enabled only when `mezzo` says "VETTORE"; otherwise it is
     // emptied.
     static void aggiornaVettore(QComboBox *mezzo, QComboBox *vettore);
+    // The transport's reason TxtCausale (VENDITA, CONFEZIONAMENTO; any text may be typed), means
+    // DcmbAMEZZO (MITTENTE, DESTINATARIO, VETTORE; typed too when `mezzoDigitabile`) and carrier
+    // list named `nomeVettore`, which follows the means, in `padre` in this Tab order. Returns
+    // the carrier list.
+    QComboBox *creaTrasporto(QWidget *padre, bool mezzoDigitabile, const char *nomeVettore);
+    // "Causale :" and "Trasporto :" with their lists on the first row of `griglia`, columns 0-3.
+    void disponiTrasporto(QGridLayout *griglia);
+    // "Salva ", "Stampa" and "&Chiudi" wired to the save, the save and print, the discard (the
+    // window creates them where its Tab order wants them).
+    void collegaPulsanti();
+    // A document's rows or draws as a read-only list headed `intestazioni`, one row selected at
+    // a time, at least `altezza` high.
+    static QTableWidget *tabellaRighe(QWidget *padre, const char *nome,
+                                      const QStringList &intestazioni, int altezza);
+    // The focus events both windows handle alike: leaving the reason box checks it; the
+    // quantity box `quantita` shows the stock while it has the focus (`passo` names that step
+    // in the error log).
+    void focusComune(QObject *oggetto, QEvent::Type tipo, const QLineEdit *quantita,
+                     const QString &passo);
+    // The stock the row being typed may draw, in the frame beside the quantity.
+    virtual void mostraGiacenza() = 0;
     // The warehouse the window was opened from, shown again and centred.
     void tornaAlMagazzino();
     // Runs the store `salva` (its result carries `salvato`, `messaggio` and `id`): a database

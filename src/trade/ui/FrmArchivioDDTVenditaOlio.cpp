@@ -188,6 +188,7 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     g->addWidget(CmdAggiungiPostura, 11, 6);
     g->addWidget(CmdEliminaPostura, 12, 6, Qt::AlignTop);
     radice->addWidget(Frame, 1);
+    setCorniceModifica(Frame, TxtData);
 
     lega(TxtNddt, QStringLiteral("NDDT"));
     legaData(TxtData, QStringLiteral("Data"));
@@ -243,16 +244,6 @@ void FrmArchivioDDTVenditaOlio::mostraDocumento()
 {
     atterra();
     caricaPosture();
-}
-
-void FrmArchivioDDTVenditaOlio::abilitaModifica(bool attiva)
-{
-    Frame->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioDDTVenditaOlio::primoCampoModifica() const
-{
-    return TxtData;
 }
 
 void FrmArchivioDDTVenditaOlio::atterra()

@@ -53,8 +53,6 @@ protected:
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,

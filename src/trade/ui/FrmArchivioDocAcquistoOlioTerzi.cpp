@@ -1,6 +1,7 @@
 #include "trade/ui/FrmArchivioDocAcquistoOlioTerzi.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/DataLavoro.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -458,8 +459,7 @@ void FrmArchivioDocAcquistoOlioTerzi::CmdNuovo_Click()
     if (m_modifica)
         return;
     db::Database &db = archivioTerzi();
-    const QDate lavoro =
-        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
+    const QDate lavoro = GLOBALI::dataLavoroOOggi();
     m_doc = nuovo(
         db, lavoro,
         FUNZIONI::TestoNonNullo(ContestoParametri::corrente().valore(QStringLiteral("Iva Olio"))));

@@ -231,6 +231,8 @@ void FrmArchivioFattureVenditaOlio::costruisci()
     lega(TxtCausaleScarico, QStringLiteral("CausaleScarico"));
     lega(TxtNFattura, QStringLiteral("NFattura"));
     legaData(Txtdata, QStringLiteral("Data"));
+    // The three frames open by the window's own rule; the focus goes to the date.
+    setCorniceModifica(nullptr, Txtdata);
     lega(Cliente->txtcodice(), QStringLiteral("IDClienteEsterno"));
     lega(TxtDestinazioneMerci, QStringLiteral("DestinazioneMerci"));
     lega(TxtAliq, QStringLiteral("Aliq"));
@@ -398,11 +400,6 @@ bool FrmArchivioFattureVenditaOlio::modificabile()
         return false;
     }
     return true;
-}
-
-QWidget *FrmArchivioFattureVenditaOlio::primoCampoModifica() const
-{
-    return Txtdata;
 }
 
 bool FrmArchivioFattureVenditaOlio::eliminaDocumento(qint64 id)

@@ -68,7 +68,6 @@ protected:
     void apriLista() override;
     void abilitaModifica(bool attiva) override;
     bool modificabile() override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,

@@ -1,6 +1,7 @@
 #include "trade/ui/FrmDDTVenditaOlio.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/DataLavoro.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -57,12 +58,7 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     FrameDestinatario = riquadroCliente(QStringLiteral("DESTINATARIO"));
 
     auto *dettagli = new QGroupBox(QStringLiteral("TABELLARE"), this);
-    TxtCausale = Controlli::elenco(dettagli, "TxtCausale", {}, true);
-    TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
-    DcmbAMEZZO = Controlli::elenco(dettagli, "DcmbAMEZZO");
-    DcmbAMEZZO->addItems(
-        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
-    TxtVettore = Controlli::elenco(dettagli, "TxtVettore");
+    TxtVettore = creaTrasporto(dettagli, false, "TxtVettore");
     CmbDescrizione = Controlli::elenco(dettagli, "CmbDescrizione");
     CmbTipoOlive = Controlli::elenco(dettagli, "CmbTipoOlive");
     TxtQta = Controlli::casella(dettagli, "TxtQta");
@@ -76,23 +72,14 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     TxtNColli->setMaxLength(50);
     TxtAnnotazioni = Controlli::casella(dettagli, "TxtAnnotazioni");
     TxtAnnotazioni->setMaxLength(250);
-    GridPosture = new QTableWidget(0, 3, dettagli);
-    GridPosture->setObjectName(QStringLiteral("GridPosture"));
-    GridPosture->setHorizontalHeaderLabels(
-        {QStringLiteral("Lotto"), QStringLiteral("Postura"), QStringLiteral("Quantita")});
-    GridPosture->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridPosture->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridPosture->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPosture->horizontalHeader()->setStretchLastSection(true);
-    GridPosture->setMinimumHeight(110);
+    GridPosture = tabellaRighe(
+        dettagli, "GridPosture",
+        {QStringLiteral("Lotto"), QStringLiteral("Postura"), QStringLiteral("Quantita")}, 110);
     CmdAggiungiPostura = Controlli::pulsante(dettagli, "CmdAggiungiPostura", QStringLiteral("+"));
     CmdEliminaPostura = Controlli::pulsante(dettagli, "CmdEliminaPostura", QStringLiteral("-"));
 
     auto *g = new QGridLayout(dettagli);
-    g->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
-    g->addWidget(TxtCausale, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Trasporto :")), 0, 2);
-    g->addWidget(DcmbAMEZZO, 0, 3);
+    disponiTrasporto(g);
     g->addWidget(new QLabel(QStringLiteral("Vettore :")), 1, 0);
     g->addWidget(TxtVettore, 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Tipo Olio :")), 2, 0);
@@ -152,17 +139,13 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
                      &FrmDDTVenditaOlio::CmdAggiungiPostura_Click);
     Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdEliminaPostura_Click);
-    Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FrmDDTVenditaOlio::CmdChiudi_Click);
+    collegaPulsanti();
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
         Messaggi::corrente().informazione(
             QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
     });
     // A customer's own destination replaces the document's as it stands.
     Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(false); });
-    Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
-                     [this] { aggiornaVettore(DcmbAMEZZO, TxtVettore); });
 }
 
 QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -175,7 +158,7 @@ QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
 void FrmDDTVenditaOlio::Nuovo()
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    m_bozza = DDTVenditaOlio::nuova(db, dataProposta());
+    m_bozza = DDTVenditaOlio::nuova(db, GLOBALI::dataLavoroOOggi());
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
     TxtNddt->setText(m_bozza.numero);
     Txtdata->setText(m_bozza.data);
@@ -366,13 +349,6 @@ void FrmDDTVenditaOlio::mostraGiacenza()
 
 bool FrmDDTVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusOut && oggetto == TxtCausaleScarico)
-        Guardia::esegui(ModuloDDTOlio, QStringLiteral("CausaleScarico_Validate"),
-                        [this] { CausaleScarico_Validate(); });
-    else if (evento->type() == QEvent::FocusIn && oggetto == TxtQta)
-        Guardia::esegui(ModuloDDTOlio, QStringLiteral("TxtQta_GotFocus"),
-                        [this] { mostraGiacenza(); });
-    else if (evento->type() == QEvent::FocusOut && oggetto == TxtQta)
-        FrameQuantita->setVisible(false);
+    focusComune(oggetto, evento->type(), TxtQta, QStringLiteral("TxtQta_GotFocus"));
     return QDialog::eventFilter(oggetto, evento);
 }

@@ -35,12 +35,10 @@ public:
     QLineEdit *TxtNddt = nullptr, *Txtdata = nullptr, *TxtQta = nullptr, *txtAspettoBeni = nullptr,
               *TxtNColli = nullptr, *TxtAnnotazioni = nullptr;
     QGroupBox *FrameDestinatario = nullptr;
-    QComboBox *TxtCausale = nullptr, *DcmbAMEZZO = nullptr, *TxtVettore = nullptr,
-              *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr;
+    QComboBox *TxtVettore = nullptr, *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr;
     QTableWidget *GridPosture = nullptr;
     QPushButton *CmdConvertiLitriToKg = nullptr, *CmdAggiungiPostura = nullptr,
-                *CmdEliminaPostura = nullptr, *CMBGUIDA = nullptr, *CmdChiudi = nullptr,
-                *CmdStampa = nullptr, *cmdSalva = nullptr;
+                *CmdEliminaPostura = nullptr, *CMBGUIDA = nullptr;
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -53,7 +51,7 @@ protected:
 
 private:
     void mostraPrelievi();
-    void mostraGiacenza();
+    void mostraGiacenza() override;
 
     DDTVenditaOlio::Bozza m_bozza;     // the draws and what the boxes do not show
     DDTVenditaOlio::Bozza m_daSalvare; // the draft being saved, as checked

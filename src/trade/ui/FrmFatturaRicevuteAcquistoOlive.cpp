@@ -1,6 +1,7 @@
 #include "trade/ui/FrmFatturaRicevuteAcquistoOlive.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/DataLavoro.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -73,8 +74,7 @@ FrmFatturaRicevuteAcquistoOlive::FrmFatturaRicevuteAcquistoOlive(QWidget *parent
     layout->addLayout(pulsanti);
 
     txtFornitore->setText(QStringLiteral("TUTTI"));
-    const QDate oggi =
-        GLOBALI::stato().DataLavoro.isValid() ? GLOBALI::stato().DataLavoro : QDate::currentDate();
+    const QDate oggi = GLOBALI::dataLavoroOOggi();
     for (QLineEdit *c : {TxtDataDal, TxtDataAl, txtDataDoc})
         c->setText(Formato::data(oggi));
 

@@ -1,6 +1,7 @@
 #include "trade/ui/FrmFatturaVenditaOlio.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/DataLavoro.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -62,20 +63,12 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     QGroupBox *acquirente = riquadroCliente(QStringLiteral("ACQUIRENTE"));
 
     auto *trasporto = new QGroupBox(this);
-    TxtCausale = Controlli::elenco(trasporto, "TxtCausale", {}, true);
-    TxtCausale->addItems({QStringLiteral("VENDITA"), QStringLiteral("CONFEZIONAMENTO")});
-    DcmbAMEZZO = Controlli::elenco(trasporto, "DcmbAMEZZO", {}, true);
-    DcmbAMEZZO->addItems(
-        {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
-    DCMBVettore = Controlli::elenco(trasporto, "DCMBVettore");
+    DCMBVettore = creaTrasporto(trasporto, true, "DCMBVettore");
     CmbAnnotazioni = Controlli::elenco(trasporto, "CmbAnnotazioni", {}, true);
     TxtRifDDT = Controlli::casella(trasporto, "TxtRifDDT");
     TxtRifDDT->setMaxLength(250);
     auto *gt = new QGridLayout(trasporto);
-    gt->addWidget(new QLabel(QStringLiteral("Causale :")), 0, 0);
-    gt->addWidget(TxtCausale, 0, 1);
-    gt->addWidget(new QLabel(QStringLiteral("Trasporto :")), 0, 2);
-    gt->addWidget(DcmbAMEZZO, 0, 3);
+    disponiTrasporto(gt);
     gt->addWidget(new QLabel(QStringLiteral("Vettore :")), 0, 4);
     gt->addWidget(DCMBVettore, 0, 5);
     gt->addWidget(new QLabel(QStringLiteral("Annotazioni :")), 1, 0);
@@ -99,16 +92,11 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     riquadroGiacenza(corpo)->layout()->addWidget(CmdConverti);
     CmdADD = Controlli::pulsante(corpo, "CmdADD", QStringLiteral("+"));
     CmdREMOVE = Controlli::pulsante(corpo, "CmdREMOVE", QStringLiteral("-"));
-    TDBGrid1 = new QTableWidget(0, 6, corpo);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Postura"), QStringLiteral("Tipo Olio"),
-                                         QStringLiteral("Tipo Olive"), QStringLiteral("Prezzo"),
-                                         QStringLiteral("Q.tà"), QStringLiteral("Lotto")});
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    TDBGrid1->setMinimumHeight(150);
+    TDBGrid1 = tabellaRighe(corpo, "TDBGrid1",
+                            {QStringLiteral("Postura"), QStringLiteral("Tipo Olio"),
+                             QStringLiteral("Tipo Olive"), QStringLiteral("Prezzo"),
+                             QStringLiteral("Q.tà"), QStringLiteral("Lotto")},
+                            150);
     auto *gc = new QGridLayout(corpo);
     gc->addWidget(new QLabel(QStringLiteral("Postura")), 0, 0);
     gc->addWidget(new QLabel(QStringLiteral("Lotto")), 0, 2);
@@ -197,14 +185,9 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
                      &FrmFatturaVenditaOlio::CmdREMOVE_Click);
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, &FrmFatturaVenditaOlio::Calcoli);
-    Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this,
-                     &FrmFatturaVenditaOlio::CmdChiudi_Click);
+    collegaPulsanti();
     // The customer's stored destination as it stands, empty when he has none.
     Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(true); });
-    Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
-                     [this] { aggiornaVettore(DcmbAMEZZO, DCMBVettore); });
 }
 
 QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -232,7 +215,7 @@ QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
 void FrmFatturaVenditaOlio::Nuovo()
 {
     db::Database &db = ArchivioAperto::corrente().database();
-    m_bozza = DocumentoVenditaOlio::nuova(db, dataProposta());
+    m_bozza = DocumentoVenditaOlio::nuova(db, GLOBALI::dataLavoroOOggi());
     ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
     const auto categorie = ElenchiOlio::riempiTipiOlio(db, CmbTipoOlio);
     TxtPrezzoU->clear();
@@ -487,15 +470,8 @@ void FrmFatturaVenditaOlio::mostraGiacenza()
 bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const auto tipo = evento->type();
-    if (tipo == QEvent::FocusOut && oggetto == TxtCausaleScarico) {
-        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("CausaleScarico_Validate"),
-                        [this] { CausaleScarico_Validate(); });
-    } else if (tipo == QEvent::FocusIn && oggetto == TxtQuantita) {
-        Guardia::esegui(ModuloVenditaOlio, QStringLiteral("TxtQuantita_GotFocus"),
-                        [this] { mostraGiacenza(); });
-    } else if (tipo == QEvent::FocusOut && oggetto == TxtQuantita) {
-        FrameQuantita->setVisible(false);
-    } else if (tipo == QEvent::FocusOut && oggetto == TxtIDPostura) {
+    focusComune(oggetto, tipo, TxtQuantita, QStringLiteral("TxtQuantita_GotFocus"));
+    if (tipo == QEvent::FocusOut && oggetto == TxtIDPostura) {
         Guardia::esegui(ModuloVenditaOlio, QStringLiteral("TxtIDPostura_Validate"),
                         [this] { TxtIDPostura_Validate(); });
     } else if (tipo == QEvent::FocusOut && oggetto == CmbTipoOlio) {

@@ -39,9 +39,8 @@ public:
     void CmdREMOVE_Click();
     void Calcoli();
 
-    QComboBox *CmbTipoDOC = nullptr, *TxtCausale = nullptr, *CmbAnnotazioni = nullptr,
-              *DcmbAMEZZO = nullptr, *DCMBVettore = nullptr, *CmbTipoOlive = nullptr,
-              *CmbTipoOlio = nullptr;
+    QComboBox *CmbTipoDOC = nullptr, *CmbAnnotazioni = nullptr, *DCMBVettore = nullptr,
+              *CmbTipoOlive = nullptr, *CmbTipoOlio = nullptr;
     QLineEdit *TxtNFattura = nullptr, *Txtdata = nullptr, *TxtRifDDT = nullptr,
               *TxtIDPostura = nullptr, *TxtLotto = nullptr, *TxtQuantita = nullptr,
               *TxtPrezzoU = nullptr, *TxtAliq = nullptr, *TxtTotImponibile = nullptr,
@@ -49,8 +48,7 @@ public:
     QCheckBox *ChkIVAInclusa = nullptr;
     QTableWidget *TDBGrid1 = nullptr;
     QPushButton *CmdPostura = nullptr, *CmdLotto = nullptr, *CmdConverti = nullptr,
-                *CmdADD = nullptr, *CmdREMOVE = nullptr, *cmdSalva = nullptr, *CmdStampa = nullptr,
-                *CmdChiudi = nullptr;
+                *CmdADD = nullptr, *CmdREMOVE = nullptr;
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -64,7 +62,7 @@ protected:
 
 private:
     void mostraRighe();
-    void mostraGiacenza();
+    void mostraGiacenza() override;
     void aggiornaTipo(bool proponiNumero);
 
     DocumentoVenditaOlio::Bozza m_bozza;     // the rows and what the boxes do not show

@@ -1,5 +1,6 @@
 #include "trade/ui/FrmOliveAcquistate.h"
 
+#include "foundation/DataLavoro.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -105,9 +106,7 @@ FrmOliveAcquistate::FrmOliveAcquistate(ContestoLotto &contesto, QWidget *parent)
     const ContestoParametri &par = contesto.parametri();
     const QVariant tipo = contesto.campo(QStringLiteral("TipoOlive"));
     const bool tipoA = !tipo.isNull() && !tipo.toString().isEmpty() && tipo.toInt() == 0;
-    TxtData->setText(Formato::data(GLOBALI::stato().DataLavoro.isValid()
-                                       ? GLOBALI::stato().DataLavoro
-                                       : QDate::currentDate()));
+    TxtData->setText(Formato::data(GLOBALI::dataLavoroOOggi()));
     TxtPrezzoU->setText(Formato::testoNumero(FUNZIONI::ValoreNumerico(
         par.valore(tipoA ? QStringLiteral("PrezzoOliveA") : QStringLiteral("PrezzoOliveB")))));
     TxtIVA->setText(
