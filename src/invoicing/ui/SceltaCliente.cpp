@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -38,6 +39,10 @@ SceltaCliente::SceltaCliente(QWidget *parent)
     m_elenco->aggiorna();
     m_elenco->setColonne({{QStringLiteral("Codice"), QStringLiteral("Cod.")},
                           {QStringLiteral("RagioneS"), QStringLiteral("Ragione Sociale")}});
+    // The list opens wide enough for a whole company name, and the name column takes what the
+    // list has beyond the code.
+    m_elenco->setCampioni({{QStringLiteral("RagioneS"), QStringLiteral("WWWWWWWWWWWWWWWW")}});
+    m_elenco->griglia()->horizontalHeader()->setStretchLastSection(true);
     m_elenco->casella()->installEventFilter(this);
     // Typing or moving the list chooses its current row again.
     connect(m_elenco, &ElencoRicerca::rigaCorrenteCambiata, this, [this] { m_nessuno = false; });
