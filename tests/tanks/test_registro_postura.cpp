@@ -512,6 +512,30 @@ void stagioneMista(db::Database &db)
     tx.commit();
 }
 
+// A movement as the grid shows it and the footers add it up: every field but the order of
+// adding, which a page does not know.
+QString campiMovimento(const Movimento &m)
+{
+    const auto testo = [](const QVariant &v) {
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    };
+    return QStringList{testo(m.Data),
+                       testo(m.Ora),
+                       m.TipoMov,
+                       m.Note,
+                       m.ProdCliFor,
+                       testo(m.IDProdCliFor),
+                       m.Lotto,
+                       testo(m.IDMov),
+                       testo(m.IDDocumento),
+                       testo(m.IDPostura),
+                       QString::number(m.Carico),
+                       QString::number(m.Scarico),
+                       QString::number(m.carico),
+                       QString::number(m.Quantita)}
+        .join('|');
+}
+
 // Every field of every movement of every kind's ledger of each tank, its footers and messages,
 // the rows of the work table, and the tank's content: all that reading the tank's rows some other
 // way could change.
@@ -521,9 +545,6 @@ TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
     auto &db = archivio.db();
     anagrafiche(db);
     stagioneMista(db);
-    const auto testo = [](const QVariant &v) {
-        return v.isNull() ? QStringLiteral("<null>") : v.toString();
-    };
     QStringList righe;
     for (qint32 postura : {3, 7, 12}) {
         const TotaliPostura t = ContenutoPostura::CalcolaCapacitaResidua(db, postura);
@@ -552,22 +573,7 @@ TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
                          .arg(r.TotaleUscita)
                          .arg(r.ContenutoIniziale);
             for (const Movimento &m : r.movimenti)
-                righe << QStringList{QString::number(m.ID),
-                                     testo(m.Data),
-                                     testo(m.Ora),
-                                     m.TipoMov,
-                                     m.Note,
-                                     m.ProdCliFor,
-                                     testo(m.IDProdCliFor),
-                                     m.Lotto,
-                                     testo(m.IDMov),
-                                     testo(m.IDDocumento),
-                                     testo(m.IDPostura),
-                                     QString::number(m.Carico),
-                                     QString::number(m.Scarico),
-                                     QString::number(m.carico),
-                                     QString::number(m.Quantita)}
-                             .join('|');
+                righe << QString::number(m.ID) + QLatin1Char('|') + campiMovimento(m);
             for (const QString &m : archivio.messaggi.testi_mostrati())
                 righe << QStringLiteral("MESSAGGIO ") + m;
             if (g == int(Genere::Tutti))
@@ -582,30 +588,6 @@ TEST(RegistroPosturaTest, StagioneMistaUgualeAlRiferimento)
 } // namespace
 
 namespace {
-
-// A movement as the grid shows it and the footers add it up: every field but the order of
-// adding, which a page does not know.
-QString campiMovimento(const Movimento &m)
-{
-    const auto testo = [](const QVariant &v) {
-        return v.isNull() ? QStringLiteral("<null>") : v.toString();
-    };
-    return QStringList{testo(m.Data),
-                       testo(m.Ora),
-                       m.TipoMov,
-                       m.Note,
-                       m.ProdCliFor,
-                       testo(m.IDProdCliFor),
-                       m.Lotto,
-                       testo(m.IDMov),
-                       testo(m.IDDocumento),
-                       testo(m.IDPostura),
-                       QString::number(m.Carico),
-                       QString::number(m.Scarico),
-                       QString::number(m.carico),
-                       QString::number(m.Quantita)}
-        .join('|');
-}
 
 // Quantities a hair from a half, halves, and a difference that binary arithmetic puts just
 // below one (13.7 - 2.2): each row's whole kilograms must be rounded as its movement rounds them.
