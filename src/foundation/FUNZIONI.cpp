@@ -95,6 +95,13 @@ double ValoreNumerico(const QVariant &valore)
     return comeNumero(valore);
 }
 
+double ValoreNumerico(const db::Statement &st, int colonna)
+{
+    if (const auto n = st.numero(colonna))
+        return *n;
+    return comeNumero(st.value(colonna));
+}
+
 double ValoreNumerico(QVariant &valore)
 {
     if (nulloOVuoto(valore))

@@ -10,7 +10,8 @@
 
 namespace db {
 class Database;
-}
+class Statement;
+} // namespace db
 class Messaggi;
 
 // The shared helpers every window and module calls. Field values are QVariant: a null QVariant
@@ -37,6 +38,9 @@ QString TestoNonNullo(const QVariant &valore);
 // read by the Italian rules ("1.234,5" is 1234,5).
 double ValoreNumerico(const QVariant &valore);
 double ValoreNumerico(QVariant &valore); // also stores 0 back for Null or empty
+// The same of column `colonna` of the row `st` stands on: a stored number read as it is, with no
+// variant made for it.
+double ValoreNumerico(const db::Statement &st, int colonna);
 // The same, rounded half to even to 2 and to 3 decimals.
 double ValoreNumerico2(const QVariant &valore);
 double ValoreNumerico2(QVariant &valore);

@@ -79,6 +79,24 @@ double arrotondato(double v, int decimali, Meta meta)
     static constexpr double potenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimali <= 22) {
+        // Away from a half, the digits need not be written: |v| scaled by 10^decimali is then
+        // on the same side of the half as its 15 significant digits scaled (they differ by at
+        // most 10^-14 of it, the product's own error is far below that), so the nearest whole
+        // number is the same one, and the result is the same division as below.
+        const double scalato = std::fabs(v) * potenze[decimali];
+        if (scalato < 1e14) {
+            const double intero = std::floor(scalato);
+            const double frazione = scalato - intero;
+            if (std::fabs(frazione - 0.5) > scalato * 2e-14) {
+                const double n = frazione > 0.5 ? intero + 1 : intero;
+                if (n == 0)
+                    return 0.0;
+                const double r = n / potenze[decimali];
+                return v < 0 ? -r : r;
+            }
+        }
+    }
     const std::string n = cifreScalate(v, decimali, meta);
     const size_t primo = n.find_first_not_of('0');
     if (primo == std::string::npos)
@@ -470,28 +488,56 @@ QDate giorno(const QVariant &valore)
     return giornoIso(valore.toString());
 }
 
-QDate giornoIso(QStringView testo)
+namespace {
+
+char16_t unita(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unita(char c)
+{
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+// The usual shape, "yyyy-mm-dd" in the first ten characters, read digit by digit in either
+// encoding; invalid when the text has another shape (or is no day of the calendar).
+template<typename Testo>
+QDate giornoIsoSemplice(Testo testo)
 {
     const auto cifre = [testo](qsizetype da, qsizetype quante) {
         int valore = 0;
         for (qsizetype i = da; i < da + quante; ++i) {
-            const char16_t c = testo[i].unicode();
+            const char16_t c = unita(testo[i]);
             if (c < u'0' || c > u'9')
                 return -1;
             valore = valore * 10 + (c - u'0');
         }
         return valore;
     };
-    if (testo.size() >= 10 && testo[4] == u'-' && testo[7] == u'-') {
+    if (testo.size() >= 10 && unita(testo[4]) == u'-' && unita(testo[7]) == u'-') {
         const int anno = cifre(0, 4), mese = cifre(5, 2), giorno = cifre(8, 2);
-        if (anno >= 0 && mese >= 0 && giorno >= 0) {
-            const QDate d(anno, mese, giorno);
-            if (d.isValid())
-                return d;
-        }
+        if (anno >= 0 && mese >= 0 && giorno >= 0)
+            return QDate(anno, mese, giorno);
     }
+    return {};
+}
+
+} // namespace
+
+QDate giornoIso(QStringView testo)
+{
+    if (const QDate d = giornoIsoSemplice(testo); d.isValid())
+        return d;
     // Any other text as Qt reads an ISO date.
     return QDate::fromString(testo.left(10).toString(), Qt::ISODate);
+}
+
+QDate giornoIso(QByteArrayView utf8)
+{
+    if (const QDate d = giornoIsoSemplice(utf8); d.isValid())
+        return d;
+    return giornoIso(QString::fromUtf8(utf8));
 }
 
 QDate leggiData(const QString &testo)

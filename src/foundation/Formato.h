@@ -88,6 +88,8 @@ QString data(const QDate &d);
 // The day of a text as the archive stores dates ("yyyy-mm-dd", perhaps followed by a time): its
 // first ten characters read as an ISO date, the usual shape by hand; invalid when they are none.
 QDate giornoIso(QStringView testo);
+// The same of a text in UTF-8, as the archive hands it over.
+QDate giornoIso(QByteArrayView utf8);
 // The day of a stored value: a date (or date and time) as it is, a text as giornoIso reads it;
 // invalid for Null.
 QDate giorno(const QVariant &valore);

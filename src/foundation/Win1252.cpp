@@ -33,22 +33,25 @@ namespace Win1252 {
 QByteArray codifica(const QString &testo)
 {
     QByteArray out(testo.size(), Qt::Uninitialized);
-    qsizetype n = 0;
+    // Written through the buffer's own pointer: the array is not shared, so no byte needs the
+    // detach check of its index operator (the exports run this on every line).
+    char *const inizio = out.data();
+    char *o = inizio;
     const QChar *c = testo.constData();
     const qsizetype fine = testo.size();
     for (qsizetype i = 0; i < fine; ++i) {
         const char16_t u = c[i].unicode();
         if (u < 0x80) {
-            out[n++] = static_cast<char>(u);
+            *o++ = static_cast<char>(u);
             continue;
         }
         // A character outside the basic plane (a pair of surrogates) is one "?", not two; a
         // lone half of a pair is one too.
         if (QChar::isHighSurrogate(u) && i + 1 < fine && c[i + 1].isLowSurrogate())
             ++i;
-        out[n++] = static_cast<char>(QChar::isSurrogate(u) ? kSconosciuto : codiceDi(u));
+        *o++ = static_cast<char>(QChar::isSurrogate(u) ? kSconosciuto : codiceDi(u));
     }
-    out.truncate(n);
+    out.truncate(o - inizio);
     return out;
 }
 

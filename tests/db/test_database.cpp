@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sqlite3.h>
 
 using db::Database;
@@ -60,6 +61,45 @@ TEST(Database, ValuesTravelBoundAndComeBackTyped)
     EXPECT_FALSE(st.value(2).isNull()) << "empty text stays empty text, not Null";
     EXPECT_EQ(st.value(4).toLongLong(), 0) << "a yes/no field not written reads False";
     EXPECT_FALSE(st.next());
+}
+
+// The typed reads of a column give what value() gives, and nothing where the column holds
+// another kind of value: a reader falls back on value() there.
+TEST(Database, TypedReadsMatchTheValueOrGiveNothing)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    auto st = db->query(QStringLiteral(
+        "SELECT 42, -7.25, 'DENARO', 'città', '', NULL, x'4142', 9007199254740993, '12'"));
+    ASSERT_TRUE(st.next());
+    struct Caso
+    {
+        std::optional<qint64> intero;
+        std::optional<double> numero;
+        std::optional<QByteArray> testo;
+    };
+    const Caso casi[] = {{42, 42.0, std::nullopt},
+                         {std::nullopt, -7.25, std::nullopt},
+                         {std::nullopt, std::nullopt, QByteArray("DENARO")},
+                         {std::nullopt, std::nullopt, QStringLiteral("città").toUtf8()},
+                         {std::nullopt, std::nullopt, QByteArray("")},
+                         {std::nullopt, std::nullopt, std::nullopt},
+                         {std::nullopt, std::nullopt, std::nullopt},
+                         {9007199254740993LL, double(9007199254740993LL), std::nullopt},
+                         {std::nullopt, std::nullopt, QByteArray("12")}};
+    for (int i = 0; i < int(std::size(casi)); ++i) {
+        EXPECT_EQ(st.intero(i), casi[i].intero) << i;
+        EXPECT_EQ(st.numero(i), casi[i].numero) << i;
+        const auto t = st.testoUtf8(i);
+        ASSERT_EQ(t.has_value(), casi[i].testo.has_value()) << i;
+        if (t) {
+            EXPECT_EQ(t->toByteArray(), *casi[i].testo) << i;
+            EXPECT_EQ(QString::fromUtf8(*t), st.value(i).toString()) << i;
+        }
+        if (casi[i].intero) {
+            EXPECT_EQ(*casi[i].intero, st.value(i).toLongLong()) << i;
+        }
+    }
 }
 
 TEST(Database, WrongNumberOfParametersIsRefused)
@@ -119,6 +159,22 @@ TEST(Database, ABatchRunStoresWhatABoundStatementStores)
     EXPECT_THROW(lotto.esegui(corta, 1), db::DbError);
     const QVariant lunga[] = {1, 2, 3};
     EXPECT_THROW(lotto.esegui(lunga, 3), db::DbError);
+}
+
+TEST(Database, DatesAreBoundAsTheirIsoText)
+{
+    CartellaProva cartella;
+    auto db = Database::open(cartella.file(QStringLiteral("a.tvr")), Database::OpenMode::Create);
+    const QDate date[] = {
+        QDate(2016, 12, 31), QDate(2024, 2, 29), QDate(1, 1, 1),    QDate(999, 2, 3),
+        QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-44, 3, 15), QDate()};
+    for (const QDate &d : date) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        auto st = db->query(QStringLiteral("SELECT typeof(?1), ?1"), {d});
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(0).toString(), QStringLiteral("text"));
+        EXPECT_EQ(st.value(1).toString(), d.toString(Qt::ISODate));
+    }
 }
 
 TEST(Database, ChiaviListTheFirstColumnInTheQuerysOrder)

@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArrotondamento{0.12500001, 2, 0.13, 0.13}, CasoArrotondamento{9.995, 2, 10.0, 10.0},
         CasoArrotondamento{1234.56789, 4, 1234.5679, 1234.5679},
         CasoArrotondamento{0.0, 2, 0.0, 0.0}, CasoArrotondamento{1e-9, 2, 0.0, 0.0},
-        CasoArrotondamento{123456789.125, 2, 123456789.12, 123456789.13}),
+        CasoArrotondamento{123456789.125, 2, 123456789.12, 123456789.13},
+        // Beside the half: a value whose 15 significant digits are the half rounds as the half,
+        // one whose digits stay below it rounds down, whatever its binary value.
+        CasoArrotondamento{0.1249999999999999, 2, 0.12, 0.13},
+        CasoArrotondamento{0.12499999999999, 2, 0.12, 0.12},
+        CasoArrotondamento{-0.30000000000000004, 1, -0.3, -0.3},
+        CasoArrotondamento{10000000000000.5, 0, 10000000000000.0, 10000000000001.0}),
     [](const auto &caso) {
         return nomeCaso(caso.index, QString::number(caso.param.valore, 'g', 15).toStdString());
     });
@@ -304,8 +310,11 @@ TEST(Date, FormaEGiorniDelCalendario)
                                                      {"2016-11-5", QDate()},
                                                      {"", QDate()},
                                                      {"20161105xx", QDate()}};
-    for (const auto &[testo, giorno] : giorni)
+    // The same day from the text as it is stored, in UTF-8.
+    for (const auto &[testo, giorno] : giorni) {
         EXPECT_EQ(Formato::giornoIso(QString::fromLatin1(testo)), giorno) << testo;
+        EXPECT_EQ(Formato::giornoIso(QByteArrayView(testo)), giorno) << testo;
+    }
     // A stored value: a date as it is, a date and time by its day, a text as above.
     const std::pair<QVariant, QDate> valori[] = {
         {QVariant(QDate(2016, 11, 5)), QDate(2016, 11, 5)},

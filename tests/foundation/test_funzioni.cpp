@@ -1,6 +1,7 @@
 #include "foundation/Ambiente.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/Database.h"
 #include "support/CartellaProva.h"
 #include "support/MessaggiScriptati.h"
 
@@ -51,7 +52,15 @@ TEST(ValoriDeiCampi, ValoreNumericoESuoiArrotondamenti)
         {QVariant(QStringLiteral("1,2345")), 1.2345, 1.23, 1.234},
         {QVariant(qlonglong(7)), 7, 7, 7},
     };
+    // The same value stored and read from a row, as a reader of many rows takes it.
+    CartellaProva cartella;
+    auto db =
+        db::Database::open(cartella.file(QStringLiteral("v.tvr")), db::Database::OpenMode::Create);
     for (const auto &c : casi) {
+        db::Statement st = db->query(QStringLiteral("SELECT ?"), {c.valore});
+        ASSERT_TRUE(st.next());
+        EXPECT_DOUBLE_EQ(FUNZIONI::ValoreNumerico(st, 0), c.numerico)
+            << c.valore.toString().toStdString();
         EXPECT_DOUBLE_EQ(FUNZIONI::ValoreNumerico(c.valore), c.numerico)
             << c.valore.toString().toStdString();
         EXPECT_DOUBLE_EQ(FUNZIONI::ValoreNumerico2(c.valore), c.due)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
@@ -296,8 +297,17 @@ void bindValueImpl(sqlite3 *h, sqlite3_stmt *st, int i, const QVariant &v, const
             rc = sqlite3_bind_double(st, i, v.toDouble());
             break;
         case QMetaType::QDate: {
-            const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-            rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            // yyyy-MM-dd, as ISO text; composed directly for the years of four digits, since a
+            // numbering read binds its window's dates into every part of the read.
+            const QDate d = v.toDate();
+            if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
+                char t[11];
+                std::snprintf(t, sizeof t, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+                rc = sqlite3_bind_text(st, i, t, 10, SQLITE_TRANSIENT);
+            } else {
+                const QByteArray t = d.toString(Qt::ISODate).toUtf8();
+                rc = sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
             break;
         }
         case QMetaType::QDateTime: {
@@ -951,6 +961,33 @@ QString Statement::declaredType(int i) const
 {
     const char *d = sqlite3_column_decltype(m_stmt, i);
     return d ? QString::fromUtf8(d) : QString();
+}
+
+std::optional<QByteArrayView> Statement::testoUtf8(int i) const
+{
+    if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *testo = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return QByteArrayView(testo, sqlite3_column_bytes(m_stmt, i));
+}
+
+std::optional<qint64> Statement::intero(int i) const
+{
+    if (sqlite3_column_type(m_stmt, i) != SQLITE_INTEGER)
+        return std::nullopt;
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+std::optional<double> Statement::numero(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, i);
+    default:
+        return std::nullopt;
+    }
 }
 
 qint64 Statement::rowId() const

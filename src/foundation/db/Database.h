@@ -2,12 +2,14 @@
 
 #include "foundation/db/DbError.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,14 @@ public:
     int columnIndex(const QString &name) const;
     QVariant value(int i) const;
     QVariant value(const QString &name) const;
+    // Column `i` when it holds text: its UTF-8 bytes as stored, valid until the next step or
+    // reset; nothing for a number, a blob or Null. A reader of many rows compares or parses a
+    // text this way without making a QString of it.
+    std::optional<QByteArrayView> testoUtf8(int i) const;
+    // Column `i` when it holds an INTEGER; nothing otherwise. Likewise a number, INTEGER or REAL,
+    // as a double. For readers of many rows: no variant per field.
+    std::optional<qint64> intero(int i) const;
+    std::optional<double> numero(int i) const;
     QVariantList row() const;
     // The type a result column's table declares for it; empty for an expression.
     QString declaredType(int i) const;
