@@ -43,10 +43,41 @@ public:
     }
 
 private:
+    // One read composed: its text, its values and where the number looked for goes in them.
+    struct Composta
+    {
+        QByteArray testo;
+        QVariantList valori;
+        std::vector<qsizetype> posti;
+    };
+
     QVariant leggi(Lettura lettura, bool chiusi, qint64 numero)
     {
+        // Composed once per kind of read, as the numbering composes a run's reads once.
+        Composta &c = m_composte[std::size_t(lettura) * 2 + (chiusi ? 1 : 0)];
+        if (c.testo.isEmpty())
+            c = componi(lettura, chiusi);
+        QVariantList valori = c.valori;
+        for (const qsizetype posto : c.posti)
+            valori[posto] = numero;
+        QueryGrezza &q = m_statementi.prepara(c.testo.constData(), valori);
+        QVariant esito;
+        while (q.next()) {
+            const QVariant v = q.value(lettura == Lettura::Occupante ? 1 : 0);
+            if (v.isNull())
+                continue;
+            if (esito.isNull() || (lettura == Lettura::Numero ? v.toLongLong() > esito.toLongLong()
+                                                              : v.toString() > esito.toString()))
+                esito = v;
+        }
+        return esito;
+    }
+
+    Composta componi(Lettura lettura, bool chiusi) const
+    {
+        Composta c;
         QStringList parti;
-        QVariantList valori;
+        QVariantList &valori = c.valori;
         const auto parte = [&](const QString &campoNumero, const QString &campoData,
                                const QString &da) {
             const int k = int(parti.size());
@@ -57,7 +88,8 @@ private:
             else {
                 parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(k).arg(campoData) + da +
                              QStringLiteral(" AND %1 = ? LIMIT 1)").arg(campoNumero);
-                valori << numero;
+                c.posti.push_back(valori.size());
+                valori << QVariant();
             }
         };
         const auto inTipi = [](const QString &campo, const QStringList &tipi) {
@@ -67,6 +99,9 @@ private:
             return QStringLiteral(" COALESCE(\"%1\", '') COLLATE NOCASE IN (%2) AND")
                 .arg(campo, segni.join(QStringLiteral(", ")));
         };
+        // The highest number is read along the number's index, the dates only filtering the
+        // rows read, as the numbering reads it.
+        const QString dataFiltro = lettura == Lettura::Numero ? QStringLiteral("+") : QString();
         for (const TabellaSerie &t : m_tabelle) {
             const QString tipo =
                 t.tipi.isEmpty() ? QString() : inTipi(QStringLiteral("TipoDoc"), t.tipi);
@@ -75,8 +110,8 @@ private:
             valori << m_dal;
             parte(QStringLiteral("\"%1\"").arg(QLatin1String(t.numero)),
                   QStringLiteral("\"%1\"").arg(QLatin1String(t.data)),
-                  QStringLiteral(" FROM \"%1\" WHERE%2 \"%3\" >= ?")
-                      .arg(QLatin1String(t.nome), tipo, QLatin1String(t.data)));
+                  QStringLiteral(" FROM \"%1\" WHERE%2 %3\"%4\" >= ?")
+                      .arg(QLatin1String(t.nome), tipo, dataFiltro, QLatin1String(t.data)));
             if (chiusi) {
                 valori << QString::fromLatin1(t.nome);
                 for (const QString &x : t.tipi)
@@ -92,23 +127,14 @@ private:
         QString sql = parti.join(QStringLiteral(" UNION ALL "));
         if (lettura == Lettura::Occupante)
             sql += QStringLiteral(" LIMIT 1");
-        const QByteArray testo = sql.toUtf8();
-        QueryGrezza &q = m_statementi.prepara(testo.constData(), valori);
-        QVariant esito;
-        while (q.next()) {
-            const QVariant v = q.value(lettura == Lettura::Occupante ? 1 : 0);
-            if (v.isNull())
-                continue;
-            if (esito.isNull() || (lettura == Lettura::Numero ? v.toLongLong() > esito.toLongLong()
-                                                              : v.toString() > esito.toString()))
-                esito = v;
-        }
-        return esito;
+        c.testo = sql.toUtf8();
+        return c;
     }
 
     StatementiGrezzi &m_statementi;
     std::vector<TabellaSerie> m_tabelle;
     QString m_dal;
+    Composta m_composte[6];
 };
 
 } // namespace bench

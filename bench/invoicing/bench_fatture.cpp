@@ -204,11 +204,14 @@ int main(int argc, char **argv)
                 u.next();
             });
 
-        // Storing: every round stores 1,000 invoices on 1,000 lots not yet used.
+        // Storing: every round stores 1,000 invoices on 1,000 lots not yet used and charged by
+        // no fiscal receipt, so that both sides store every invoice (the program refuses a lot
+        // on a receipt, which the raw side would store).
         std::vector<qint64> lottiLiberi;
         {
             db::Statement st = db->query(
-                QStringLiteral("SELECT \"NMovimento\" FROM \"Movimenti\" ORDER BY \"NMovimento\""));
+                QStringLiteral("SELECT \"NMovimento\" FROM \"Movimenti\" WHERE "
+                               "IFNULL(\"IDRicevutaFiscale\", 0) = 0 ORDER BY \"NMovimento\""));
             while (st.next())
                 lottiLiberi.push_back(st.value(0).toLongLong());
         }

@@ -361,12 +361,17 @@ int main(int argc, char **argv)
                     grezzo.corri(bench::RegistroNumeri::Dimentica, {chiave, annoSerie, n});
                     return false;
                 };
+                // The number after the series' highest: read once, then moved on by each
+                // number stored.
+                qint64 oltre = 0;
                 for (std::size_t i = 0; i < gruppi.size(); ++i) {
                     const Gruppo &g = gruppi[i];
                     serie.ultimaData(chiusi);
                     qint64 numero = qint64(i) + 1;
                     if (occupato(numero)) {
-                        qint64 libero = std::max(serie.massimo(chiusi) + 1, numero + 1);
+                        if (oltre == 0)
+                            oltre = serie.massimo(chiusi) + 1;
+                        qint64 libero = std::max(oltre, numero + 1);
                         while (occupato(libero))
                             ++libero;
                         numero = libero;
@@ -402,6 +407,8 @@ int main(int argc, char **argv)
                                  {id, giorno, giornoDopo, g.cliente});
                     if (!serie.occupato(chiusi, numero))
                         throw std::runtime_error("fattura non scritta");
+                    if (oltre != 0)
+                        oltre = std::max(oltre, numero + 1);
                 }
                 grezzo.corri(SavepointChiudi);
                 bench::esegui(h, "COMMIT");

@@ -68,28 +68,45 @@ bool uguale(const QString &a, const char *b)
 // "Rif. DDT N.<n> del <date>" and ",<n> del <date>" for each further lot. A lot without a
 // document (no number) gives no reference, and a document without a date no " del "; with no
 // document at all there is no reference line.
+namespace {
+
+// Adds one document's reference to the references written so far: the first opens with
+// "Rif. DDT N.", a further one with a comma; a document without a number is left out, one without
+// a date is cited by number alone. Appended in place: a batch writes one reference per lot.
+void aggiungiRiferimento(QString &r, const QString &numeroDocumento, const QDate &data)
+{
+    const QString numero = numeroDocumento.trimmed();
+    if (numero.isEmpty() || numero == QLatin1String("0"))
+        return;
+    r += r.isEmpty() ? QLatin1String("Rif. DDT N.") : QLatin1String(",");
+    r += numero;
+    if (data.isValid()) {
+        r += QLatin1String(" del ");
+        r += testoData(data);
+    }
+}
+
+} // namespace
+
 QString riferimenti(std::span<const Lotto> lotti, int scelta)
 {
     if (scelta != 0 && scelta != 1)
         return {};
-    std::vector<RiferimentoDDT> ddt;
-    for (const Lotto &l : lotti)
-        ddt.push_back(scelta == 0 ? RiferimentoDDT{l.nddtScarico, l.dataScarico}
-                                  : RiferimentoDDT{l.nbc, l.dataEntrata});
-    return riferimenti(ddt);
+    QString r;
+    for (const Lotto &l : lotti) {
+        if (scelta == 0)
+            aggiungiRiferimento(r, l.nddtScarico, l.dataScarico);
+        else
+            aggiungiRiferimento(r, l.nbc, l.dataEntrata);
+    }
+    return r;
 }
 
 QString riferimenti(std::span<const RiferimentoDDT> ddt)
 {
     QString r;
-    for (const RiferimentoDDT &d : ddt) {
-        const QString numero = d.numero.trimmed();
-        if (numero.isEmpty() || numero == QLatin1String("0"))
-            continue;
-        r += (r.isEmpty() ? QStringLiteral("Rif. DDT N.") : QStringLiteral(",")) + numero;
-        if (d.data.isValid())
-            r += QStringLiteral(" del ") + testoData(d.data);
-    }
+    for (const RiferimentoDDT &d : ddt)
+        aggiungiRiferimento(r, d.numero, d.data);
     return r;
 }
 
@@ -125,19 +142,22 @@ QString rigaCampagna(const QString &campagna)
 QString rigaDescrittiva(bool perProvincia, bool perFornitore, const QString &prov,
                         const QString &codVenditore, const std::optional<Fornitore> &fornitore)
 {
-    const QString provincia = QStringLiteral("PER MOLITURA OLIVE NELLA PROVINCIA DI ") + prov;
+    // Made only for the groups that print it: most runs have no descriptive line.
+    auto provincia = [&prov] {
+        return QStringLiteral("PER MOLITURA OLIVE NELLA PROVINCIA DI ") + prov;
+    };
     auto rigaFornitore = [&] {
         return QStringLiteral("PER MOLITURA OLIVE RELATIVA AL FORNITORE ") + fornitore->cognome +
                QLatin1Char(' ') + fornitore->nome;
     };
     if (perProvincia && !perFornitore)
-        return provincia;
+        return provincia();
     if (perFornitore && !perProvincia)
         return fornitore ? rigaFornitore() : QString();
     if (perFornitore && perProvincia) {
         const QString codice = codVenditore.trimmed();
         if (codice.isEmpty() || codice == QLatin1String("0"))
-            return provincia;
+            return provincia();
         return fornitore ? rigaFornitore() + QStringLiteral(" - ") + prov : QString();
     }
     return {};

@@ -13,14 +13,6 @@ namespace LettureFattura {
 
 namespace {
 
-QDate dataDa(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    const QString t = v.toString();
-    return QDate::fromString(QStringView(t).left(10), Qt::ISODate);
-}
-
 bool vero(const QVariant &v)
 {
     return !v.isNull() && v.toDouble() != 0;
@@ -90,21 +82,73 @@ const QString CampiProduttore = QStringLiteral(
     "p.\"Autofattura\" AS p_Autofattura, p.\"CertBio\" AS p_CertBio, "
     "p.\"EnteCertBio\" AS p_EnteCertBio");
 
+// A text field as the documents read it, "" for Null. A stored text is taken from its bytes, with
+// no variant made for it.
 QString testo(const db::Statement &st, int colonna)
 {
+    if (const auto t = st.testoUtf8(colonna))
+        return t->isEmpty() ? QString() : QString::fromUtf8(*t);
     return FUNZIONI::TestoNonNullo(st.value(colonna));
+}
+
+// The same, the words nearly every lot holds in its payment and pomace fields handed out as the
+// program's own constant texts: no new text per lot.
+QString testoRicorrente(const db::Statement &st, int colonna)
+{
+    if (const auto t = st.testoUtf8(colonna)) {
+        if (*t == "DENARO")
+            return QStringLiteral("DENARO");
+        if (*t == "NATURA")
+            return QStringLiteral("NATURA");
+        if (*t == "NO")
+            return QStringLiteral("NO");
+        if (*t == "SI")
+            return QStringLiteral("SI");
+    }
+    return testo(st, colonna);
+}
+
+// A date field: a stored text read as an ISO day from its bytes; invalid for Null.
+QDate dataDa(const db::Statement &st, int colonna)
+{
+    if (const auto t = st.testoUtf8(colonna))
+        return Formato::giornoIso(*t);
+    const QVariant v = st.value(colonna);
+    return v.isNull() ? QDate() : Formato::giornoIso(v.toString());
 }
 
 double numero(const db::Statement &st, int colonna)
 {
-    return FUNZIONI::ValoreNumerico(st.value(colonna));
+    return FUNZIONI::ValoreNumerico(st, colonna);
+}
+
+// A whole-number field (a lot number, a code) as a variant converts it.
+qint64 intero(const db::Statement &st, int colonna)
+{
+    if (const auto n = st.intero(colonna))
+        return *n;
+    return st.value(colonna).toLongLong();
+}
+
+bool vero(const db::Statement &st, int colonna)
+{
+    if (const auto n = st.numero(colonna))
+        return *n != 0;
+    return vero(st.value(colonna));
+}
+
+QString numeroTesto(const db::Statement &st, int colonna)
+{
+    if (const auto n = st.numero(colonna))
+        return Formato::testoNumero(*n);
+    return numeroTesto(st.value(colonna));
 }
 
 // The producer whose columns start at `primo`.
 FatturaMolitura::Produttore leggiProduttore(const db::Statement &st, int primo)
 {
     FatturaMolitura::Produttore p;
-    p.codice = st.value(primo + P_Codice).toLongLong();
+    p.codice = intero(st, primo + P_Codice);
     p.cognome = testo(st, primo + P_Cognome);
     p.nome = testo(st, primo + P_Nome);
     p.indirizzo = testo(st, primo + P_Indirizzo);
@@ -172,24 +216,24 @@ FatturaMolitura::Produttore produttoreLetto(const db::Statement &st)
 FatturaMolitura::Lotto lotto(const db::Statement &st)
 {
     FatturaMolitura::Lotto l;
-    l.nMovimento = st.value(NMovimento).toLongLong();
-    l.clienteId = st.value(ClienteID).toLongLong();
+    l.nMovimento = intero(st, NMovimento);
+    l.clienteId = intero(st, ClienteID);
     l.tipoOlive = static_cast<int>(numero(st, TipoOlive));
-    l.pagamento = testo(st, Pagamento).trimmed().toUpper();
+    l.pagamento = testoRicorrente(st, Pagamento).trimmed().toUpper();
     l.kgOlive = numero(st, KgOlive);
     l.kgOlio = numero(st, KgOlio);
     l.molenda = numero(st, Molenda);
     l.sansa = numero(st, Sansa);
-    l.sansaRitirata = testo(st, SansaRitirata);
-    l.molituraFreddo = vero(st.value(MolituraFreddo));
-    l.psf = vero(st.value(PSF));
+    l.sansaRitirata = testoRicorrente(st, SansaRitirata);
+    l.molituraFreddo = vero(st, MolituraFreddo);
+    l.psf = vero(st, PSF);
     l.prov = testo(st, Prov);
     l.codVenditore = testo(st, CodVenditoreOlive);
-    l.dataMolitura = dataDa(st.value(DataMolitura));
-    l.nbc = numeroTesto(st.value(NBC));
-    l.dataEntrata = dataDa(st.value(DataEntrata));
-    l.nddtScarico = numeroTesto(st.value(NDDTSCARICO));
-    l.dataScarico = dataDa(st.value(DataScarico));
+    l.dataMolitura = dataDa(st, DataMolitura);
+    l.nbc = numeroTesto(st, NBC);
+    l.dataEntrata = dataDa(st, DataEntrata);
+    l.nddtScarico = numeroTesto(st, NDDTSCARICO);
+    l.dataScarico = dataDa(st, DataScarico);
     return l;
 }
 
@@ -237,10 +281,10 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
         std::sort(cercati.begin(), cercati.end());
         db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
         while (st.next()) {
-            const QVariant codice = st.value(P_Codice);
-            if (codice.typeId() != QMetaType::LongLong)
+            const std::optional<qint64> codice = st.intero(P_Codice);
+            if (!codice)
                 continue;
-            const qint64 c = codice.toLongLong();
+            const qint64 c = *codice;
             if (std::binary_search(cercati.begin(), cercati.end(), c) && !trovati.contains(c))
                 trovati.insert(c, leggiProduttore(st, 0));
         }
@@ -261,7 +305,7 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
                      valori);
         while (st.next()) {
             // Of two rows with one code, the first entered, as a look-up of that code reads it.
-            const qint64 codice = st.value(P_Codice).toLongLong();
+            const qint64 codice = intero(st, P_Codice);
             if (!trovati.contains(codice))
                 trovati.insert(codice, leggiProduttore(st, 0));
         }

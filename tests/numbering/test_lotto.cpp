@@ -87,6 +87,27 @@ TEST_F(Lotto, NonStampatiSiSpostanoOltreIlConflitto)
     EXPECT_EQ(numeriMolitura(), (std::vector<qint64>{1, 3, 4}));
 }
 
+// A batch whose proposed numbers were all taken meanwhile: each document moves past the
+// series' highest of its year, counting the ones this batch stored before it; a higher number
+// of an earlier year or of another kind of document does not count.
+TEST_F(Lotto, TuttiOccupatiSiSpostanoOltreIlPiuAltoDellAnno)
+{
+    for (qint32 n : {1, 2, 3})
+        a.documento(QStringLiteral("FatturaScaricoSansa"), n, kData);
+    a.documento(QStringLiteral("DocVarie"), 7, kData, QStringLiteral("Fattura"));
+    a.documento(QStringLiteral("DocVarie"), 20, kData, QStringLiteral("DDT"));
+    a.documento(QStringLiteral("DocVarie"), 50, QDate(2015, 6, 1), QStringLiteral("FATTURA"));
+    const auto esiti = memorizza({1, 2, 3}, true, false);
+    ASSERT_EQ(esiti.size(), 3u);
+    std::vector<qint32> numeri;
+    for (const Esito &e : esiti) {
+        EXPECT_TRUE(e.memorizzato());
+        numeri.push_back(e.numero);
+    }
+    EXPECT_EQ(numeri, (std::vector<qint32>{8, 9, 10}));
+    EXPECT_EQ(numeriMolitura(), (std::vector<qint64>{8, 9, 10}));
+}
+
 TEST_F(Lotto, ErroreSuUnDocumentoAnnullaTuttoIlLotto)
 {
     std::vector<Progressivi::Documento> documenti{{kData, 1, true, false}, {kData, 2, true, false}};

@@ -222,9 +222,9 @@ const Lettura Letture[] = {
     // number, the latest date and a number looked for since the year's start.
     {"NumeroPiuAltoFattureVarie",
      "SELECT MAX(\"NDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE IN "
-     "(?) AND \"DataDoc\" >= ?",
+     "(?) AND +\"DataDoc\" >= ?",
      {QStringLiteral("FATTURA"), QStringLiteral("2025-01-01")},
-     {QStringLiteral("IX_DocVarie_TipoData")}},
+     {QStringLiteral("IX_DocVarie_TipoNumero")}},
     {"UltimaDataFattureVarie",
      "SELECT MAX(\"DataDoc\") FROM \"DocVarie\" WHERE COALESCE(\"TipoDoc\", '') COLLATE NOCASE "
      "IN (?) AND \"DataDoc\" >= ?",
@@ -237,7 +237,7 @@ const Lettura Letture[] = {
      {QStringLiteral("IX_DocVarie_TipoNumero")}},
     {"NumeroPiuAltoFattureOlio",
      "SELECT MAX(\"NFattura\") FROM \"FattureVenditaOlio\" WHERE COALESCE(\"TipoDoc\", '') "
-     "COLLATE NOCASE IN (?, ?) AND \"Data\" >= ?",
+     "COLLATE NOCASE IN (?, ?) AND +\"Data\" >= ?",
      {QStringLiteral("Fattura"), QString(), QStringLiteral("2025-01-01")},
      {QStringLiteral("IX_FattureVenditaOlio_TipoNumero")}},
     {"NumeroCercatoFattureOlio",
@@ -245,6 +245,20 @@ const Lettura Letture[] = {
      "NOCASE IN (?, ?) AND \"Data\" >= ? AND \"NFattura\" = ? LIMIT 1",
      {QStringLiteral("Fattura"), QString(), QStringLiteral("2025-01-01"), 12},
      {QStringLiteral("IX_FattureVenditaOlio_TipoNumero")}},
+    // The invoice or the fiscal receipt that charged a lot, named when a milling invoice of
+    // the lot is refused.
+    {"FatturaDelLotto",
+     "SELECT f.\"NFattura\" FROM \"Movimenti\" m JOIN \"FattureMolitura\" f ON f.\"ID\" = "
+     "m.\"IDFatturaMolitura\" WHERE m.\"NMovimento\" = ? ORDER BY f.rowid LIMIT 1",
+     {12},
+     {},
+     false},
+    {"RicevutaDelLotto",
+     "SELECT r.\"NRicevuta\" FROM \"Movimenti\" m JOIN \"RicevuteFiscali\" r ON r.\"ID\" = "
+     "m.\"IDRicevutaFiscale\" WHERE m.\"NMovimento\" = ? ORDER BY r.rowid LIMIT 1",
+     {12},
+     {QStringLiteral("IX_RicevuteFiscali_ID")},
+     false},
 };
 
 class IndiceUsato : public ::testing::TestWithParam<Lettura>

@@ -117,7 +117,7 @@ QString espressioneSiNo(const QString &campo)
 }
 
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
-               QString &data, const QStringList &altre)
+               QString &data, const QStringList &altre, bool dateFiltrate)
 {
     const TabellaSerie &t = *f.tabella;
     QString tabella;
@@ -161,12 +161,16 @@ QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString 
             params << valore;
         }
     }
+    // A unary plus keeps the comparison as it is and takes the column off every index. Not for
+    // the closed seasons' numbers: nearly all of them lie before the window, which their date
+    // index finds empty at once where a read in number order would go through them all.
+    const QString dataConfrontata = dateFiltrate && !f.chiusi ? QLatin1Char('+') + data : data;
     if (w.dal.isValid()) {
-        condizioni << data + QStringLiteral(" >= ?");
+        condizioni << dataConfrontata + QStringLiteral(" >= ?");
         params << w.dal;
     }
     if (w.al.isValid()) {
-        condizioni << data + QStringLiteral(" < ?");
+        condizioni << dataConfrontata + QStringLiteral(" < ?");
         params << w.al;
     }
     for (QString c : altre)
@@ -217,7 +221,12 @@ qint64 massimo(db::Database &db, const Serie &serie, const std::vector<Fonte> &s
     QStringList parti;
     for (const Fonte &f : sorgenti) {
         QString numero, data;
-        const QString da = daDove(f, w, params, numero, data);
+        // Read backwards along each table's number index, stopping at the first row inside
+        // the window: the window holds the table's highest numbers but for the few documents of
+        // other years still in the archive. Led by the dates instead, the read would go through
+        // every document of the window (a whole season's invoices of a kind in a table of
+        // several kinds) for each number taken.
+        const QString da = daDove(f, w, params, numero, data, {}, true);
         parti << QStringLiteral("SELECT MAX(%1)").arg(numero) + da;
     }
     qint64 n = 1;
@@ -241,25 +250,7 @@ QDate ultimaData(db::Database &db, const Serie &serie, const Finestra &finestraA
 QDate ultimaData(db::Database &db, const Serie &serie, const std::vector<Fonte> &sorgenti,
                  const Finestra &finestraAnno)
 {
-    const Finestra w = finestraSerie(serie, finestraAnno);
-    QVariantList params;
-    QStringList parti;
-    for (const Fonte &f : sorgenti) {
-        QString numero, data;
-        const QString da = daDove(f, w, params, numero, data);
-        parti << QStringLiteral("SELECT MAX(%1)").arg(data) + da;
-    }
-    QDate ultima;
-    if (parti.isEmpty())
-        return ultima;
-    // Every table of the series in one read: one row each, compared as dates.
-    db::Statement st = db.query(parti.join(QStringLiteral(" UNION ALL ")), params);
-    while (st.next()) {
-        const QDate d = dataDa(st.value(0));
-        if (d.isValid() && (!ultima.isValid() || d > ultima))
-            ultima = d;
-    }
-    return ultima;
+    return LettureFinestra(serie, sorgenti, finestraAnno).ultimaData(db);
 }
 
 std::optional<DocumentoNumerato> ultimo(db::Database &db, const Serie &serie,
@@ -294,27 +285,61 @@ std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
                                            const std::vector<Fonte> &sorgenti,
                                            const Finestra &finestraAnno, qint32 numero)
 {
+    return LettureFinestra(serie, sorgenti, finestraAnno).occupante(db, numero);
+}
+
+LettureFinestra::LettureFinestra(const Serie &serie, const std::vector<Fonte> &fonti,
+                                 const Finestra &finestraAnno)
+    : m_fonti(fonti)
+{
     const Finestra w = finestraSerie(serie, finestraAnno);
-    QVariantList params;
-    QStringList parti;
-    for (std::size_t i = 0; i < sorgenti.size(); ++i) {
-        QString campoNumero, data;
-        const QString da = daDove(sorgenti[i], w, params, campoNumero, data,
-                                  {QStringLiteral("%1 = ?").arg(segnaNumero)});
-        params << numero;
-        parti << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(i).arg(data) + da +
-                     QStringLiteral(" LIMIT 1)");
+    QStringList date;
+    QStringList numeri;
+    for (std::size_t i = 0; i < fonti.size(); ++i) {
+        QString numero, data;
+        const QString da = daDove(fonti[i], w, m_parametriUltima, numero, data);
+        date << QStringLiteral("SELECT MAX(%1)").arg(data) + da;
+        QString campoNumero, campoData;
+        const QString daNumero = daDove(fonti[i], w, m_parametriOccupante, campoNumero, campoData,
+                                        {QStringLiteral("%1 = ?").arg(segnaNumero)});
+        m_postiNumero.push_back(m_parametriOccupante.size());
+        m_parametriOccupante << QVariant();
+        numeri << QStringLiteral("SELECT * FROM (SELECT %1, %2").arg(i).arg(campoData) + daNumero +
+                      QStringLiteral(" LIMIT 1)");
     }
-    if (parti.isEmpty())
-        return std::nullopt;
+    // Every table of the series in one read: one row each, compared as dates.
+    m_ultima = date.join(QStringLiteral(" UNION ALL "));
     // Every table of the series in one read, each by its number's index, in the series' order:
     // the engine runs the parts of a UNION ALL one after the other, so the first row comes from
     // the first table that holds the number, and the read stops there (no sort of the parts).
-    db::Statement st =
-        db.query(parti.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"), params);
+    m_occupante = numeri.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
+}
+
+QDate LettureFinestra::ultimaData(db::Database &db) const
+{
+    QDate ultima;
+    if (m_fonti.empty())
+        return ultima;
+    db::Statement st = db.query(m_ultima, m_parametriUltima);
+    while (st.next()) {
+        const QDate d = dataDa(st.value(0));
+        if (d.isValid() && (!ultima.isValid() || d > ultima))
+            ultima = d;
+    }
+    return ultima;
+}
+
+std::optional<DocumentoNumerato> LettureFinestra::occupante(db::Database &db, qint32 numero) const
+{
+    if (m_fonti.empty())
+        return std::nullopt;
+    QVariantList params = m_parametriOccupante;
+    for (const qsizetype posto : m_postiNumero)
+        params[posto] = numero;
+    db::Statement st = db.query(m_occupante, params);
     if (!st.next())
         return std::nullopt;
-    const Fonte &f = sorgenti[std::size_t(st.value(0).toLongLong())];
+    const Fonte &f = m_fonti[std::size_t(st.value(0).toLongLong())];
     return DocumentoNumerato{f.tabella->tabella, f.tabella->descrizione, numero,
                              dataDa(st.value(1)), f.chiusi};
 }

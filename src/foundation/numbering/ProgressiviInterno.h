@@ -75,8 +75,11 @@ QString espressioneSiNo(const QString &campo);
 
 inline const QString segnaNumero = QStringLiteral("{numero}");
 inline const QString segnaData = QStringLiteral("{data}");
+// The rows of one source within `w`, and the `altre` conditions. With `dateFiltrate` the
+// window's dates only filter the rows read of a table's own documents (written so that no index
+// is chosen for them): a read in number order then stops at the first row inside the window.
 QString daDove(const Fonte &f, const Finestra &w, QVariantList &params, QString &numero,
-               QString &data, const QStringList &altre = {});
+               QString &data, const QStringList &altre = {}, bool dateFiltrate = false);
 
 // The window a series reads: `w`, or every date for a series counted over all dates.
 Finestra finestraSerie(const Serie &serie, const Finestra &w);
@@ -106,5 +109,25 @@ std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
 std::optional<DocumentoNumerato> occupante(db::Database &db, const Serie &serie,
                                            const std::vector<Fonte> &fonti, const Finestra &w,
                                            qint32 numero);
+
+// The latest date and the document holding a number, of a series in one window over sources
+// already looked up, each read composed once: a run of documents in one transaction reads them
+// for every document. `fonti` must outlive it.
+class LettureFinestra
+{
+public:
+    LettureFinestra(const Serie &serie, const std::vector<Fonte> &fonti, const Finestra &w);
+    QDate ultimaData(db::Database &db) const;
+    std::optional<DocumentoNumerato> occupante(db::Database &db, qint32 numero) const;
+
+private:
+    const std::vector<Fonte> &m_fonti;
+    QString m_ultima;
+    QVariantList m_parametriUltima;
+    QString m_occupante;
+    QVariantList m_parametriOccupante;
+    // Where the number looked for goes among the values of `m_occupante`, one per source.
+    std::vector<qsizetype> m_postiNumero;
+};
 
 } // namespace Progressivi::interno

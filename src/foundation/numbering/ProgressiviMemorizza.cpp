@@ -7,7 +7,10 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace Progressivi {
 
@@ -50,7 +53,7 @@ public:
         if (const QString fuori = controllaIntervallo(doc.numero); !fuori.isEmpty())
             return escluso(esito, fuori);
 
-        const QDate ultima = ultimaData(m_db, m_serie, m_fonti, w);
+        const QDate ultima = letture(w).ultimaData(m_db);
         if (doc.data.isValid() && ultima.isValid() && doc.data < ultima) {
             esito.stato = Esito::Stato::DataAnteriore;
             esito.dataUltimoDocumento = ultima;
@@ -69,7 +72,7 @@ public:
                 esito.stato = Esito::Stato::NumeroOccupato;
                 return esito;
             }
-            qint64 libero = std::max(massimo(m_db, m_serie, m_fonti, w), qint64(doc.numero) + 1);
+            qint64 libero = std::max(oltreIlMassimo(w), qint64(doc.numero) + 1);
             while (libero <= NumeroMassimo && occupato(w, anno, static_cast<qint32>(libero)))
                 ++libero;
             if (libero > NumeroMassimo)
@@ -83,7 +86,7 @@ public:
         // The registration is only as good as the document it stands for: a writer that did
         // not store the row (or stored it under another date or series) would leave the number
         // free for the next save.
-        if (!occupante(m_db, m_serie, m_fonti, w, n))
+        if (!letture(w).occupante(m_db, n))
             throw std::logic_error(
                 QStringLiteral("Il documento numero %1 del %2 non è stato scritto in una tabella "
                                "della serie %3.")
@@ -91,6 +94,7 @@ public:
                     .arg(testoData(doc.data), m_serie.chiave)
                     .toStdString());
         m_memorizzati.insert(n);
+        registraMassimo(doc.data, n);
         esito.stato = Esito::Stato::Memorizzato;
         esito.numero = n;
         return esito;
@@ -104,11 +108,49 @@ private:
         return esito;
     }
 
+    // The reads of the series in `w`, composed at the first document of the window.
+    const LettureFinestra &letture(const Finestra &w)
+    {
+        return m_letture.try_emplace(std::make_pair(w.dal, w.al), m_serie, m_fonti, w)
+            .first->second;
+    }
+
+    // The number after the series' highest in `w`. Read once per window of the batch, inside
+    // its write transaction, where only this batch writes: each number the batch stores then
+    // moves it on, so a run of moved documents does not read the series again for each. Every
+    // number taken from it is still checked free in the tables before it is used.
+    qint64 oltreIlMassimo(const Finestra &w)
+    {
+        const Finestra letta = finestraSerie(m_serie, w);
+        const auto chiave = std::make_pair(letta.dal, letta.al);
+        const auto trovato = m_massimi.find(chiave);
+        if (trovato != m_massimi.end())
+            return trovato->second;
+        const qint64 n = massimo(m_db, m_serie, m_fonti, letta);
+        m_massimi.emplace(chiave, n);
+        return n;
+    }
+
+    // A number stored under `data` raises the highest of every window read that holds the date
+    // (a document with no date is in none but the series' all-dates window: read again then).
+    void registraMassimo(const QDate &data, qint32 numero)
+    {
+        if (!data.isValid()) {
+            m_massimi.clear();
+            return;
+        }
+        for (auto &[finestraLetta, oltre] : m_massimi) {
+            const auto &[dal, al] = finestraLetta;
+            if ((!dal.isValid() || data >= dal) && (!al.isValid() || data < al))
+                oltre = std::max(oltre, qint64(numero) + 1);
+        }
+    }
+
     // The document holding `numero`, or nothing when the number is free (a stale registration
     // is dropped then).
     std::optional<DocumentoNumerato> occupato(const Finestra &w, int anno, qint32 numero)
     {
-        auto chi = occupante(m_db, m_serie, m_fonti, w, numero);
+        auto chi = letture(w).occupante(m_db, numero);
         if (!chi)
             dimenticaRegistrazione(m_db, m_serie, anno, numero);
         return chi;
@@ -120,6 +162,9 @@ private:
     // Looked up once: the batch runs in one write transaction, so the schema stays as it is.
     std::vector<Fonte> m_fonti;
     QSet<qint32> m_memorizzati;
+    // The number after the series' highest, by the window read (its first and end dates).
+    std::map<std::pair<QDate, QDate>, qint64> m_massimi;
+    std::map<std::pair<QDate, QDate>, LettureFinestra> m_letture;
 };
 
 } // namespace

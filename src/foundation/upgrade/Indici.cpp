@@ -96,6 +96,8 @@ const std::vector<DefIndice> &Indici443()
         {"IX_DocAcquistoOlive_NMovimento", "DocAcquistoOlive", {"NMovimento"}},
         {"IX_DocAcquistoOlioTerzi_Tab_IDDoc", "DocAcquistoOlioTerzi_Tab", {"IDDoc"}},
         {"IX_RicevuteFiscali_NRicevuta", "RicevuteFiscali", {"NRicevuta", "Data"}},
+        // The fiscal receipt that charged a lot, named when an invoice of the lot is refused.
+        {"IX_RicevuteFiscali_ID", "RicevuteFiscali", {"ID"}},
         {"IX_RicevuteProduttori_NRicevuta", "RICEVUTEPRODUTTORI", {"NRicevuta", "Data"}},
         {"IX_RicevuteAcquistoOlio_NRicevuta", "RicevuteAcquistoOlio", {"NRicevuta", "Data"}},
         {"IX_RicevuteAcquistoOlive_NRicevuta", "RicevuteAcquistoOlive", {"NRicevuta", "Data"}},
