@@ -171,11 +171,27 @@ void scriviGrezzo(sqlite3 *raw, const QString &file)
         riga(r + QLatin1Char('|'));
         riga(regola);
     }
-    QString totali = QStringLiteral(" ") + QStringLiteral("| TOTALI ").leftJustified(89);
-    for (qint64 c : centesimi)
-        totali += QLatin1Char('|') +
-                  Formato::numero(double(c) / 100.0, maschera).rightJustified(14) +
-                  QLatin1Char(' ');
+    // The totals row as the layouts compose a line: a field that would start left of where the
+    // line already is (a total wider than its column) starts at its column on a new line.
+    QString totali = QStringLiteral(" | TOTALI ");
+    const auto vai = [&](int colonna) {
+        if (totali.size() + 1 > colonna) {
+            riga(totali);
+            totali = QString(colonna - 1, QLatin1Char(' '));
+        } else {
+            totali = totali.leftJustified(colonna - 1);
+        }
+    };
+    int barra = 2;
+    for (int i = 0; i < 4; ++i)
+        barra += larghezze[i] + 1;
+    for (int i = 4; i < 6; ++i) {
+        vai(barra);
+        totali += QLatin1Char('|') + Formato::numero(double(centesimi[i - 4]) / 100.0, maschera)
+                                         .rightJustified(larghezze[i] - 1);
+        barra += larghezze[i] + 1;
+    }
+    vai(barra);
     riga(totali + QLatin1Char('|'));
     riga(regola);
     riga(QString(QChar(12)));
@@ -242,11 +258,15 @@ Memoria misura(const QString &cartella, int documenti)
     if (!scritto)
         throw std::runtime_error("the listing failed");
     // Both sides write the same file: a difference means they did not do the same work.
+    // Compared in blocks, so that the check adds nothing to the process's peak memory.
     QFile passo(imp.FileTabulato);
     QFile grezzo(fileGrezzo);
     if (!passo.open(QIODevice::ReadOnly) || !grezzo.open(QIODevice::ReadOnly) ||
-        passo.readAll() != grezzo.readAll())
+        passo.size() != grezzo.size())
         throw std::runtime_error("the raw listing differs from the program's");
+    while (!passo.atEnd())
+        if (passo.read(1 << 20) != grezzo.read(1 << 20))
+            throw std::runtime_error("the raw listing differs from the program's");
     bench::entroRapporto(qPrintable(QStringLiteral("listing of %1 documents").arg(documenti)), c);
     return {memoriaDopo, kb(massima)};
 }

@@ -109,15 +109,27 @@ int main(int argc, char **argv)
         const auto figure = bench::confronta(
             "statistiche della campagna", Volte, [&] { StatisticheCampagna::calcola(*db); },
             [&] {
+                // The program's statements: the season's running sums (the lots' own full read
+                // only when a lot holds a quantity they cannot hold, which the generated
+                // season's do not), then the pomace documents.
+                leggiGrezzo(h, QStringLiteral("SELECT 1 FROM pragma_table_info('GiacenzeLotti') "
+                                              "WHERE name = 'StatisticheIrregolari'"));
+                leggiGrezzo(h, QStringLiteral("SELECT TOTAL(StatisticheIrregolari) FROM "
+                                              "GiacenzeLotti"));
                 leggiGrezzo(
-                    h, QStringLiteral("SELECT SUM(\"Kg Olive\"), SUM(CASE WHEN Stato <> 'CARICATO'"
-                                      " THEN \"Kg Olive\" END), SUM(CASE WHEN ClienteID = 0 AND"
-                                      " COALESCE(OliveAcquistate, 0) <> 0 THEN \"Kg Olive\" END),"
-                                      " SUM(\"Kg Olio\"), SUM(OlioAcquistato), SUM(CDEPOSITO),"
-                                      " SUM(OlioRitirato), SUM(Sansa), SUM(CASE WHEN"
-                                      " \"Sansa Ritirata\" = 'SI' THEN Sansa END) FROM Movimenti"));
-                leggiGrezzo(h, QStringLiteral("SELECT CausaleScarico, SUM(Quantita) FROM"
-                                              " DDTScaricoSansa GROUP BY CausaleScarico"));
+                    h,
+                    QStringLiteral(
+                        "SELECT TOTAL(StatisticheOlive) / 100, TOTAL(StatisticheOliveMolite) / 100,"
+                        " TOTAL(StatisticheOliveAcquistate) / 100, TOTAL(StatisticheOlio) / 100,"
+                        " TOTAL(StatisticheOlioAcquistato) / 100, TOTAL(StatisticheCustodia) / 100,"
+                        " TOTAL(StatisticheOlioRitirato) / 100, TOTAL(StatisticheSansa) / 100,"
+                        " TOTAL(StatisticheSansaRestituita) / 100 FROM GiacenzeLotti"));
+                leggiGrezzo(h, QStringLiteral(
+                                   "SELECT SUM(CASE WHEN CausaleScarico = 'CS' THEN Quantita END),"
+                                   " SUM(CASE WHEN CausaleScarico = 'CE' THEN Quantita END),"
+                                   " SUM(CASE WHEN CausaleScarico = 'AU' THEN Quantita END)"
+                                   " FROM DDTScaricoSansa"
+                                   " WHERE CausaleScarico IN ('CS', 'CE', 'AU')"));
             });
         bench::entroObiettivo("statistiche della campagna", figure);
 

@@ -7,7 +7,12 @@
 #include "foundation/Win1252.h"
 #include "foundation/db/Database.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace FileSian {
 
@@ -49,26 +54,48 @@ QString Scrivi(const QString &percorso, const QStringList &righe)
     });
 }
 
+namespace {
+
+// The lines gathered in a buffer of some tens of kilobytes, written when full.
+constexpr qsizetype Blocco = 64 * 1024;
+
+} // namespace
+
+Blocchi::Blocchi(QIODevice &file)
+    : m_file(file)
+{
+    m_testo.reserve(Blocco + 4096);
+}
+
+void Blocchi::svuota()
+{
+    if (m_scritto && m_file.write(m_testo) != m_testo.size())
+        m_scritto = false;
+    // Emptied, its room kept for the next block.
+    m_testo.resize(0);
+}
+
+void Blocchi::fineRiga()
+{
+    m_testo += "\r\n";
+    if (m_testo.size() >= Blocco)
+        svuota();
+}
+
+bool Blocchi::chiudi()
+{
+    svuota();
+    return m_scritto;
+}
+
 bool ScriviRighe(QIODevice &file, const std::function<void(const Riga &)> &righe)
 {
-    // The lines gathered in a buffer of some tens of kilobytes, written when full.
-    constexpr qsizetype Blocco = 64 * 1024;
-    QByteArray testo;
-    testo.reserve(Blocco + 1024);
-    bool scritto = true;
-    const auto svuota = [&] {
-        if (scritto && file.write(testo) != testo.size())
-            scritto = false;
-        testo.clear();
-    };
+    Blocchi blocchi(file);
     righe([&](const QString &r) {
-        testo += Win1252::codifica(r);
-        testo += "\r\n";
-        if (testo.size() >= Blocco)
-            svuota();
+        blocchi.testo() += Win1252::codifica(r);
+        blocchi.fineRiga();
     });
-    svuota();
-    return scritto;
+    return blocchi.chiudi();
 }
 
 namespace {
@@ -109,6 +136,32 @@ QString Scrivi(const QString &percorso, QIODevice &contenuto)
                 return false;
         return contenuto.atEnd();
     });
+}
+
+QString Sposta(QTemporaryFile &contenuto, const QString &percorso)
+{
+    const QFileInfo esistente(percorso);
+    // A link is replaced through its target, as a copy does; a failed flush leaves the copy to
+    // find the cause.
+    if (esistente.isSymLink() || !contenuto.flush())
+        return Scrivi(percorso, contenuto);
+    // A new file is readable by all and written by its owner, as a file the program writes;
+    // one replaced keeps its own permissions.
+    const QFileDevice::Permissions permessi =
+        esistente.exists()
+            ? esistente.permissions()
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    contenuto.setPermissions(permessi);
+    // One rename, which replaces the old file in one step: on another volume, or while the
+    // system keeps the open file from moving, it fails and the bytes are copied instead.
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(contenuto.fileName().toStdU16String()),
+                            std::filesystem::path(percorso.toStdU16String()), errore);
+    if (errore)
+        return Scrivi(percorso, contenuto);
+    contenuto.setAutoRemove(false);
+    return {};
 }
 
 QStringList Problemi(TracciatiSian::Tracciato t, const std::vector<TracciatiSian::Riga> &righe,

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class QTemporaryFile;
+
 class QIODevice;
 
 namespace db {
@@ -58,9 +60,33 @@ QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> 
 // kilobytes: false when a write fails.
 bool ScriviRighe(QIODevice &file, const std::function<void(const Riga &)> &righe);
 
+// The blocks ScriviRighe writes, for lines laid out already in Windows-1252: each line appended
+// to testo() and closed by fineRiga(), which adds CR LF and writes the block once it holds some
+// tens of kilobytes; chiudi() writes the rest and tells whether every write succeeded.
+class Blocchi
+{
+public:
+    explicit Blocchi(QIODevice &file);
+    QByteArray &testo() { return m_testo; }
+    void fineRiga();
+    bool chiudi();
+
+private:
+    void svuota();
+    QIODevice &m_file;
+    QByteArray m_testo;
+    bool m_scritto = true;
+};
+
 // The bytes of `contenuto`, read from its start (lines already laid out by ScriviRighe), put
 // at `percorso` as Scrivi puts lines: the same message on a failure, nothing under the name.
 QString Scrivi(const QString &percorso, QIODevice &contenuto);
+
+// The same for lines already laid out in the temporary file `contenuto`: the file itself moved
+// to `percorso` (replacing a file of that name at once, whose permissions it keeps) when both
+// lie on one volume, so that no byte is copied; else copied as above. After a move `contenuto`
+// names no file any more.
+QString Sposta(QTemporaryFile &contenuto, const QString &percorso);
 
 // The problems of the rows against their layout, one message each naming the row by
 // `nomeRiga(row)`; empty when every line may be written.

@@ -837,25 +837,26 @@ Invio::Invio(db::Database &db)
 {
     const std::function<QString(const TracciatiSian::Riga &)> nomeRiga = &NomeRiga;
     const bool aperto = m_righe.open();
-    const auto controllaEScrivi = [&](const FileSian::Riga &scrivi) {
-        PerRigaDaInviare(db, [&](const TracciatiSian::Riga &r) {
-            m_problemi << FileSian::Problemi(Tracciato::Operazioni, r, nomeRiga);
-            // Past the first problem no file is saved: its lines are no longer made.
-            if (aperto && m_problemi.isEmpty())
-                scrivi(TracciatiSian::riga(Tracciato::Operazioni, r));
-        });
-    };
-    if (aperto)
-        m_scritte = FileSian::ScriviRighe(m_righe, controllaEScrivi) && m_problemi.isEmpty();
-    else
-        controllaEScrivi([](const QString &) {});
+    FileSian::Blocchi blocchi(m_righe);
+    PerRigaDaInviare(db, [&](const TracciatiSian::Riga &r) {
+        m_problemi << FileSian::Problemi(Tracciato::Operazioni, r, nomeRiga);
+        // Past the first problem no file is saved: its lines are no longer made. Each line is
+        // laid out straight in the file's bytes.
+        if (aperto && m_problemi.isEmpty()) {
+            TracciatiSian::aggiungiRiga(blocchi.testo(), Tracciato::Operazioni, r);
+            blocchi.fineRiga();
+        }
+    });
+    m_scritte = aperto && blocchi.chiudi() && m_problemi.isEmpty();
 }
 
 QString Invio::salva(const QString &percorso)
 {
     if (!m_scritte)
         return ScriviDaInviare(m_db, percorso);
-    return FileSian::Scrivi(percorso, m_righe);
+    // The lines are moved to their place once: a second save reads the rows again.
+    m_scritte = false;
+    return FileSian::Sposta(m_righe, percorso);
 }
 
 QString NomeRiga(const TracciatiSian::Riga &r)

@@ -299,7 +299,8 @@ public:
     // The layout problems, as ProblemiDaInviare gives them: empty when the file may be saved.
     const QStringList &problemi() const { return m_problemi; }
     // The lines put at `percorso` (FileSian::Scrivi): empty text when written, else the message.
-    // When the temporary file could not be written (or a row has a problem), the rows are read
+    // The lines checked are moved to `percorso` (FileSian::Sposta). When the temporary file
+    // could not be written (or a row has a problem), and on a second save, the rows are read
     // and written again.
     QString salva(const QString &percorso);
 

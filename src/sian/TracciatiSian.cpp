@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 namespace TracciatiSian {
 
@@ -421,25 +422,67 @@ bool quantitaSemplice(const QVariant &v, int larghezza)
     return std::isfinite(x) && x >= 0 && x < std::pow(10.0, larghezza - 3) - 1;
 }
 
-// Appends the field's encoding to `linea`, as codificaCampo gives it, without a text of its own
-// for the usual values.
-void aggiungiCampo(QString &linea, Tracciato t, const Riga &r, int n)
+// Appending to a line of text (the line as shown) or of the file's bytes (Windows-1252).
+void riempi(QString &linea, qsizetype n, char c)
+{
+    linea.resize(linea.size() + n, QLatin1Char(c));
+}
+void riempi(QByteArray &linea, qsizetype n, char c)
+{
+    linea.append(n, c);
+}
+void aggiungiCarattere(QString &linea, char c)
+{
+    linea += QLatin1Char(c);
+}
+void aggiungiCarattere(QByteArray &linea, char c)
+{
+    linea += c;
+}
+void aggiungiTesto(QString &linea, const QString &testo)
+{
+    linea += testo;
+}
+// Byte by byte while the text is plain ASCII, as most texts are.
+void aggiungiTesto(QByteArray &linea, const QString &testo)
+{
+    const qsizetype inizio = linea.size();
+    linea.resize(inizio + testo.size());
+    char *o = linea.data() + inizio;
+    for (const QChar ch : testo) {
+        if (ch.unicode() >= 0x80) {
+            linea.truncate(inizio);
+            linea += Win1252::codifica(testo);
+            return;
+        }
+        *o++ = static_cast<char>(ch.unicode());
+    }
+}
+
+// Appends the field's encoding to `linea`, as codificaCampo gives it (in the file's bytes for a
+// line of bytes), without a text of its own for the usual values.
+template<typename Linea>
+void aggiungiCampo(Linea &linea, Tracciato t, const Riga &r, int n)
 {
     const Campo &c = campi(t)[static_cast<std::size_t>(n)];
     const QVariant &v = valoreIn(r, c.colonna);
     switch (c.codifica) {
     case Codifica::Testo: {
+        if (!v.isValid()) {
+            riempi(linea, c.larghezza, ' ');
+            return;
+        }
         const QString testo = FUNZIONI::TestoNonNullo(v);
-        linea += testo;
+        aggiungiTesto(linea, testo);
         if (testo.size() < c.larghezza)
-            linea.resize(linea.size() + c.larghezza - testo.size(), QLatin1Char(' '));
+            riempi(linea, c.larghezza - testo.size(), ' ');
         return;
     }
     case Codifica::Zeri: {
         const QString testo = FUNZIONI::TestoNonNullo(v);
         if (testo.size() < c.larghezza)
-            linea.resize(linea.size() + c.larghezza - testo.size(), QLatin1Char('0'));
-        linea += testo;
+            riempi(linea, c.larghezza - testo.size(), '0');
+        aggiungiTesto(linea, testo);
         return;
     }
     case Codifica::Data: {
@@ -447,8 +490,8 @@ void aggiungiCampo(QString &linea, Tracciato t, const Riga &r, int n)
         if (!d.isValid())
             break;
         const auto due = [&linea](int x) {
-            linea += QLatin1Char(static_cast<char>('0' + x / 10));
-            linea += QLatin1Char(static_cast<char>('0' + x % 10));
+            aggiungiCarattere(linea, static_cast<char>('0' + x / 10));
+            aggiungiCarattere(linea, static_cast<char>('0' + x % 10));
         };
         due(d.day());
         due(d.month());
@@ -458,7 +501,7 @@ void aggiungiCampo(QString &linea, Tracciato t, const Riga &r, int n)
     }
     case Codifica::DataOra:
         if (vuoto(v) && vuoto(valoreIn(r, c.colonnaOra))) {
-            linea.resize(linea.size() + c.larghezza, QLatin1Char(' '));
+            riempi(linea, c.larghezza, ' ');
             return;
         }
         break;
@@ -476,15 +519,24 @@ void aggiungiCampo(QString &linea, Tracciato t, const Riga &r, int n)
         }
         if (intero < 0 || intero >= 1000000000)
             break;
-        const QString cifre = QString::number(intero);
-        if (cifre.size() < c.larghezza - 3)
-            linea.resize(linea.size() + c.larghezza - 3 - cifre.size(), QLatin1Char('0'));
-        linea += cifre;
-        linea += QLatin1String("000");
+        char cifre[10];
+        int k = 0;
+        do {
+            cifre[k++] = static_cast<char>('0' + intero % 10);
+            intero /= 10;
+        } while (intero > 0);
+        if (k < c.larghezza - 3)
+            riempi(linea, c.larghezza - 3 - k, '0');
+        while (k > 0)
+            aggiungiCarattere(linea, cifre[--k]);
+        riempi(linea, 3, '0');
         return;
     }
     }
-    linea += codificaCampo(t, r, n);
+    if constexpr (std::is_same_v<Linea, QString>)
+        linea += codificaCampo(t, r, n);
+    else
+        linea += Win1252::codifica(codificaCampo(t, r, n));
 }
 
 } // namespace
@@ -560,6 +612,15 @@ QString riga(Tracciato t, const Riga &r)
         linea += QLatin1Char(';');
     }
     return linea;
+}
+
+void aggiungiRiga(QByteArray &testo, Tracciato t, const Riga &r)
+{
+    const int n = static_cast<int>(campi(t).size());
+    for (int i = 0; i < n; ++i) {
+        aggiungiCampo(testo, t, r, i);
+        testo += ';';
+    }
 }
 
 std::vector<Problema> valida(Tracciato t, const Riga &r)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,6 +64,9 @@ const QStringList &codiciOperazione();
 QString codificaCampo(Tracciato t, const Riga &r, int campo);
 // The file line of the row: every field encoded, each followed by ";", no line end.
 QString riga(Tracciato t, const Riga &r);
+// The same line appended to `testo` as the file holds it, in Windows-1252: the bytes of
+// Win1252::codifica(riga(t, r)), laid out without the line's text for the usual values.
+void aggiungiRiga(QByteArray &testo, Tracciato t, const Riga &r);
 
 // The heading the windows' grids give a staged column ("Codice operazione" for
 // `codice_operazione`), the columns the file does not carry included; the column's own name

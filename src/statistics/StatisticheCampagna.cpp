@@ -21,17 +21,41 @@ double Figure::sansaResidua() const
     return sansaRicavata - sansaRestituita - sansaScaricata - sansaCeduta - sansaAltriUsi;
 }
 
+namespace {
+
+// The statement of the lots' figures, in the order calcola reads them: their running sums in
+// whole hundredths (GiacenzeLotti), exact and read from a handful of rows whatever the season's
+// size; the lots themselves on an archive without those sums or while a lot holds a quantity
+// they cannot hold.
+QString sommeLotti(db::Database &db)
+{
+    if (db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('GiacenzeLotti') WHERE name = "
+                                 "'StatisticheIrregolari'"))
+            .isValid() &&
+        db.scalar(QStringLiteral("SELECT TOTAL(StatisticheIrregolari) FROM GiacenzeLotti"))
+                .toDouble() == 0)
+        return QStringLiteral(
+            "SELECT TOTAL(StatisticheOlive) / 100, TOTAL(StatisticheOliveMolite) / 100,"
+            " TOTAL(StatisticheOliveAcquistate) / 100, TOTAL(StatisticheOlio) / 100,"
+            " TOTAL(StatisticheOlioAcquistato) / 100, TOTAL(StatisticheCustodia) / 100,"
+            " TOTAL(StatisticheOlioRitirato) / 100, TOTAL(StatisticheSansa) / 100,"
+            " TOTAL(StatisticheSansaRestituita) / 100 FROM GiacenzeLotti");
+    return QStringLiteral(
+        "SELECT SUM(\"Kg Olive\"),"
+        " SUM(CASE WHEN Stato <> 'CARICATO' THEN \"Kg Olive\" END),"
+        " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0"
+        " THEN \"Kg Olive\" END),"
+        " SUM(\"Kg Olio\"), SUM(OlioAcquistato), SUM(CDEPOSITO), SUM(OlioRitirato),"
+        " SUM(Sansa), SUM(CASE WHEN \"Sansa Ritirata\" = 'SI' THEN Sansa END)"
+        " FROM Movimenti");
+}
+
+} // namespace
+
 Figure calcola(db::Database &db)
 {
     Figure f;
-    db::Statement lotti = db.query(
-        QStringLiteral("SELECT SUM(\"Kg Olive\"),"
-                       " SUM(CASE WHEN Stato <> 'CARICATO' THEN \"Kg Olive\" END),"
-                       " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0"
-                       " THEN \"Kg Olive\" END),"
-                       " SUM(\"Kg Olio\"), SUM(OlioAcquistato), SUM(CDEPOSITO), SUM(OlioRitirato),"
-                       " SUM(Sansa), SUM(CASE WHEN \"Sansa Ritirata\" = 'SI' THEN Sansa END)"
-                       " FROM Movimenti"));
+    db::Statement lotti = db.query(sommeLotti(db));
     if (lotti.next()) {
         f.oliveEntrate = numeroStat(lotti.value(0));
         f.oliveMolite = numeroStat(lotti.value(1));

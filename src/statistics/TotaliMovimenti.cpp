@@ -7,9 +7,10 @@
 
 namespace TotaliMovimenti {
 
-// The producers' groupings read every lot from IX_Movimenti_TotaliProduttori, which leads with
-// the producer and holds every field they sum: the index is walked once in producer order, so
-// the season's lots are neither sorted nor read from their wide rows.
+// The producers' groupings read the producers' running totals, one row each; while a lot holds
+// a quantity those cannot hold they read every lot from IX_Movimenti_TotaliProduttori, which
+// leads with the producer and holds every field they sum: the index is walked once in producer
+// order, so the season's lots are neither sorted nor read from their wide rows.
 
 namespace {
 
@@ -35,6 +36,18 @@ const QString nomeProduttore = QStringLiteral(
     "CASE WHEN p.Codice IS NULL THEN '' ELSE COALESCE(p.Cognome, '') || ' ' ||"
     " COALESCE(p.Nome, '') END AS PRODUTTORE, COALESCE(p.Indirizzo, '') AS INDIRIZZO");
 
+// Whether the producers' running totals (GiacenzeLottiProduttori, whole hundredths) stand for
+// the lots: kept in this archive, and no lot holds a quantity they cannot hold. The listings
+// then read one row per producer, exact, instead of every lot.
+bool totaliTenuti(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                    "'GiacenzeLottiProduttori'"))
+               .isValid() &&
+           db.scalar(QStringLiteral("SELECT TOTAL(Irregolari) FROM GiacenzeLottiProduttori"))
+                   .toDouble() == 0;
+}
+
 } // namespace
 
 Preparazione prepara(db::Database &db)
@@ -47,23 +60,38 @@ Preparazione prepara(db::Database &db)
     }
     // Custody lots carry a custody note number, neither 0 nor empty.
     const QString custodia = QStringLiteral("COALESCE(NBollettaCDeposito, 0) NOT IN (0, '')");
-    p.sql =
-        QStringLiteral(
-            "SELECT %1, t.TotOliveEntrate, t.\"Tot Olio Prodotto\", t.TotSansa,"
-            " t.\"Tot Molenda\", t.\"Tot Olio Ritirato\", t.\"Tot Olio Acquistato\","
-            " t.\"Tot Olio in C/Deposito\", t.\"Tot Olio Scaricato\","
-            " t.\"Tot Olio in C/Deposito\" - t.\"Tot Olio Scaricato\" AS \"Tot Olio Giacenza\""
-            " FROM (SELECT ClienteID,"
-            " COALESCE(SUM(\"Kg Olive\"), 0) AS TotOliveEntrate,"
-            " SUM(\"Kg Olio\") AS \"Tot Olio Prodotto\", SUM(Sansa) AS TotSansa,"
-            " COALESCE(SUM(Molenda), 0) AS \"Tot Molenda\","
-            " COALESCE(SUM(OlioRitirato), 0) AS \"Tot Olio Ritirato\","
-            " COALESCE(SUM(OlioAcquistato), 0) AS \"Tot Olio Acquistato\","
-            " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS \"Tot Olio in C/Deposito\","
-            " COALESCE(SUM(CASE WHEN %2 THEN OlioRitirato END), 0) AS \"Tot Olio Scaricato\""
-            " FROM Movimenti WHERE ClienteID <> 0 GROUP BY ClienteID) t"
-            " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
-            .arg(nomeProduttore, custodia);
+    const QString perProduttore =
+        totaliTenuti(db)
+            ? QStringLiteral(
+                  "SELECT ClienteID, Olive / 100 AS TotOliveEntrate,"
+                  " CASE WHEN OlioLotti <> 0 THEN Olio / 100 END AS \"Tot Olio Prodotto\","
+                  " CASE WHEN SansaLotti <> 0 THEN Sansa / 100 END AS TotSansa,"
+                  " Molenda / 100 AS \"Tot Molenda\", OlioRitirato / 100 AS \"Tot Olio Ritirato\","
+                  " OlioAcquistato / 100 AS \"Tot Olio Acquistato\","
+                  " CustodiaOlio / 100 AS \"Tot Olio in C/Deposito\","
+                  " CustodiaRitirato / 100 AS \"Tot Olio Scaricato\""
+                  " FROM GiacenzeLottiProduttori WHERE ClienteID <> 0 AND Lotti <> 0")
+            : QStringLiteral(
+                  "SELECT ClienteID,"
+                  " COALESCE(SUM(\"Kg Olive\"), 0) AS TotOliveEntrate,"
+                  " SUM(\"Kg Olio\") AS \"Tot Olio Prodotto\", SUM(Sansa) AS TotSansa,"
+                  " COALESCE(SUM(Molenda), 0) AS \"Tot Molenda\","
+                  " COALESCE(SUM(OlioRitirato), 0) AS \"Tot Olio Ritirato\","
+                  " COALESCE(SUM(OlioAcquistato), 0) AS \"Tot Olio Acquistato\","
+                  " COALESCE(SUM(CASE WHEN %1 THEN \"Kg Olio\" END), 0) AS"
+                  " \"Tot Olio in C/Deposito\","
+                  " COALESCE(SUM(CASE WHEN %1 THEN OlioRitirato END), 0) AS \"Tot Olio Scaricato\""
+                  " FROM Movimenti WHERE ClienteID <> 0 GROUP BY ClienteID")
+                  .arg(custodia);
+    // Producers of the same name in the order of their codes.
+    p.sql = QStringLiteral(
+                "SELECT %1, t.TotOliveEntrate, t.\"Tot Olio Prodotto\", t.TotSansa,"
+                " t.\"Tot Molenda\", t.\"Tot Olio Ritirato\", t.\"Tot Olio Acquistato\","
+                " t.\"Tot Olio in C/Deposito\", t.\"Tot Olio Scaricato\","
+                " t.\"Tot Olio in C/Deposito\" - t.\"Tot Olio Scaricato\" AS \"Tot Olio Giacenza\""
+                " FROM (%2) t LEFT JOIN Produttori p ON p.Codice = t.ClienteID"
+                " ORDER BY PRODUTTORE, t.ClienteID")
+                .arg(nomeProduttore, perProduttore);
     p.layout =
         layoutDa({QStringLiteral("ID"), QStringLiteral("Produttore"), QStringLiteral("Indirizzo"),
                   QStringLiteral("Olive Entrate"), QStringLiteral("Olio Prod."),
@@ -129,17 +157,31 @@ Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QStr
         tipi ? QStringLiteral("TipoOlive = 0") : QStringLiteral("OliveAcquistate = 0");
     const QString secondo =
         tipi ? QStringLiteral("TipoOlive = 1") : QStringLiteral("OliveAcquistate <> 0");
+    // The running totals' columns of the two groups.
+    const QString tenutoPrimo = tipi ? QStringLiteral("Tipo0") : QStringLiteral("Proprie");
+    const QString tenutoSecondo = tipi ? QStringLiteral("Tipo1") : QStringLiteral("Comprate");
+    const QString perProduttore =
+        totaliTenuti(db)
+            ? QStringLiteral("SELECT ClienteID, Olive%1 / 100 AS OliveTipo1, Olio%1 / 100 AS"
+                             " OlioTipo1, Olive%2 / 100 AS OliveTipo2, Olio%2 / 100 AS OlioTipo2,"
+                             " CASE WHEN OliveLotti <> 0 THEN Olive / 100 END AS TotOlive,"
+                             " Olio / 100 AS TotOlio FROM GiacenzeLottiProduttori WHERE"
+                             " Lotti <> 0%3")
+                  .arg(tenutoPrimo, tenutoSecondo,
+                       tipi ? QStringLiteral(" AND ClienteID <> 0") : QString())
+            : QStringLiteral("SELECT ClienteID,"
+                             " COALESCE(SUM(CASE WHEN %1 THEN \"Kg Olive\" END), 0) AS OliveTipo1,"
+                             " COALESCE(SUM(CASE WHEN %1 THEN \"Kg Olio\" END), 0) AS OlioTipo1,"
+                             " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olive\" END), 0) AS OliveTipo2,"
+                             " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS OlioTipo2,"
+                             " SUM(\"Kg Olive\") AS TotOlive, COALESCE(SUM(\"Kg Olio\"), 0) AS"
+                             " TotOlio FROM Movimenti%3 GROUP BY ClienteID")
+                  .arg(primo, secondo, lotti);
     p.sql = QStringLiteral(
                 "SELECT %1, t.OliveTipo1, t.OlioTipo1, t.OliveTipo2, t.OlioTipo2, t.TotOlive,"
-                " t.TotOlio FROM (SELECT ClienteID,"
-                " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olive\" END), 0) AS OliveTipo1,"
-                " COALESCE(SUM(CASE WHEN %2 THEN \"Kg Olio\" END), 0) AS OlioTipo1,"
-                " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olive\" END), 0) AS OliveTipo2,"
-                " COALESCE(SUM(CASE WHEN %3 THEN \"Kg Olio\" END), 0) AS OlioTipo2,"
-                " SUM(\"Kg Olive\") AS TotOlive, COALESCE(SUM(\"Kg Olio\"), 0) AS TotOlio"
-                " FROM Movimenti%4 GROUP BY ClienteID) t"
-                " LEFT JOIN Produttori p ON p.Codice = t.ClienteID ORDER BY PRODUTTORE")
-                .arg(nomeProduttore, primo, secondo, lotti);
+                " t.TotOlio FROM (%2) t LEFT JOIN Produttori p ON p.Codice = t.ClienteID"
+                " ORDER BY PRODUTTORE, t.ClienteID")
+                .arg(nomeProduttore, perProduttore);
     QStringList intestazioni{QStringLiteral("ID"), QStringLiteral("Produttore"),
                              QStringLiteral("Indirizzo")};
     if (tipi) {

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -175,6 +177,14 @@ void esportaEConfronta(db::Database &db, const QString &percorso, const QString 
     QFile salvato(percorso);
     ASSERT_TRUE(salvato.open(QIODevice::ReadOnly));
     confrontaGolden(golden, salvato.readAll());
+    salvato.close();
+    // The checked lines were moved into place: a second save of the same export writes them
+    // again from the staged rows.
+    const QString copia = percorso + QStringLiteral(".copia");
+    ASSERT_EQ(invio.salva(copia), QString());
+    QFile seconda(copia);
+    ASSERT_TRUE(seconda.open(QIODevice::ReadOnly));
+    confrontaGolden(golden, seconda.readAll());
 }
 
 TEST_F(RegistroSian, AcquistiConFornitoreEDocumento)
@@ -586,6 +596,64 @@ TEST(FileSianScrittura, RigheUnaAllaVolta)
                  std::runtime_error);
     EXPECT_EQ(cartella.leggi(QStringLiteral("invio.txt")), atteso);
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), file);
+}
+
+// Lines already written to a temporary file reach their place whole: a new file readable by
+// all, a replaced one keeping its permissions, a link's target replaced through the link, a
+// missing folder reported with the lines still at hand for another try.
+TEST(FileSianScrittura, FileGiaScrittoMessoAlPosto)
+{
+    CartellaProva cartella;
+    const QByteArray righe = "prima riga\r\nseconda riga\r\n";
+    const auto scritte = [&](QTemporaryFile &t) {
+        return t.open() && t.write(righe) == righe.size();
+    };
+    const QFileDevice::Permissions letturaScrittura =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+        QFileDevice::WriteUser;
+    struct Caso
+    {
+        const char *nome;
+        bool esistente; // a file written first, with the permissions below
+        QFileDevice::Permissions permessi;
+        bool collegamento; // the export's name then a link to it
+    };
+    const Caso casi[] = {
+        {"new file", false, {}, false},
+        {"replaced, owner only", true, letturaScrittura, false},
+        {"replaced through a link", true, letturaScrittura, true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString percorso = cartella.file(QStringLiteral("invio_%1.txt").arg(&c - casi));
+        const QString scritto = c.collegamento ? percorso + QStringLiteral(".bersaglio") : percorso;
+        if (c.esistente) {
+            ASSERT_EQ(FileSian::Scrivi(scritto, {QStringLiteral("vecchia riga")}), QString());
+            ASSERT_TRUE(QFile::setPermissions(scritto, c.permessi));
+        }
+        if (c.collegamento) {
+            ASSERT_TRUE(QFile::link(scritto, percorso));
+        }
+        QTemporaryFile temporaneo;
+        ASSERT_TRUE(scritte(temporaneo));
+        ASSERT_EQ(FileSian::Sposta(temporaneo, percorso), QString());
+        EXPECT_EQ(cartella.leggi(QFileInfo(scritto).fileName()), righe);
+        EXPECT_EQ(QFileInfo(percorso).isSymLink(), c.collegamento);
+#ifdef Q_OS_UNIX
+        EXPECT_EQ(QFileInfo(scritto).permissions(),
+                  !c.esistente ? letturaScrittura | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                               : c.permessi);
+#endif
+    }
+
+    QTemporaryFile temporaneo;
+    ASSERT_TRUE(scritte(temporaneo));
+    const QString mancante = cartella.file(QStringLiteral("manca/invio.txt"));
+    EXPECT_TRUE(FileSian::Sposta(temporaneo, mancante).startsWith("Impossibile scrivere il file"));
+    EXPECT_FALSE(QFile::exists(mancante));
+    const QString altro = cartella.file(QStringLiteral("altro.txt"));
+    ASSERT_EQ(FileSian::Sposta(temporaneo, altro), QString());
+    EXPECT_EQ(cartella.leggi(QStringLiteral("altro.txt")), righe);
 }
 
 // The name rule with a scripted dialog, and a file that cannot be written.

@@ -3,6 +3,7 @@
 #include "support/CartellaProva.h"
 #include "support/Golden.h"
 
+#include "foundation/Win1252.h"
 #include "sian/FileSian.h"
 #include "sian/TracciatiSian.h"
 
@@ -145,6 +146,10 @@ TEST(TracciatiSian, LaRigaEIlValidatoreSuOgniValore)
         {"lotto", "L 24/1", ""},
         {"lotto", QString(21, QLatin1Char('L')), "più lungo"},
         {"lotto", QStringLiteral("perché"), ""},
+        {"lotto", QStringLiteral("OLIO € 5"), ""},
+        {"lotto", QStringLiteral("L \U0001F600"), "non può contenere"},
+        {"codice_operazione", QStringLiteral("À1"), "sconosciuto"},
+        {"carico_olio_sfuso", QVariant::fromValue(qlonglong(123456789)), ""},
         {"cuaa_impresa", QVariant(), "obbligatorio"},
         {"codice_operazione", QVariant(), "sconosciuto"},
         {"tipo_record", QVariant(), "\"I\""},
@@ -160,6 +165,10 @@ TEST(TracciatiSian, LaRigaEIlValidatoreSuOgniValore)
         for (int n = 0; n < static_cast<int>(campi(Tracciato::Operazioni).size()); ++n)
             attesa += codificaCampo(Tracciato::Operazioni, r, n) + QLatin1Char(';');
         EXPECT_EQ(riga(Tracciato::Operazioni, r), attesa);
+        // Laid out straight in the file's bytes, the same line.
+        QByteArray codificata("prima;");
+        aggiungiRiga(codificata, Tracciato::Operazioni, r);
+        EXPECT_EQ(codificata, "prima;" + Win1252::codifica(attesa));
         const auto problemi = valida(Tracciato::Operazioni, r);
         if (*c.motivo == 0) {
             EXPECT_TRUE(problemi.empty())

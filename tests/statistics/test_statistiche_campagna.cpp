@@ -6,6 +6,7 @@
 #include "foundation/db/Database.h"
 #include "statistics/StatisticheCampagna.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace StatisticheCampagna;
@@ -56,26 +57,51 @@ protected:
 
 // Each figure as its label shows it: an empty season gives "0" everywhere; lots waiting count
 // only among the olives taken in; the document quantity counts, not the weighed one; "RP"
-// changes nothing; the residual keeps its decimals and may go below zero.
+// changes nothing; the residual keeps its decimals and may go below zero. The lots' figures
+// follow their edits and deletions, and a quantity with a third decimal is summed as it stands.
 TEST_F(Statistiche, FigureDellaStagione)
 {
     struct Caso
     {
         const char *nome;
-        bool conDati;
-        QStringList attesi; // the thirteen labels in the window's order
+        std::function<void()> scrivi; // on top of the cases before
+        QStringList attesi;           // the thirteen labels in the window's order
     };
+    qint64 inAttesa = 0;
     const Caso casi[] = {
-        {"stagione vuota", false, QStringList(13, QStringLiteral("0"))},
+        {"stagione vuota", [] {}, QStringList(13, QStringLiteral("0"))},
         {"stagione",
-         true,
+         [&] {
+             stagione();
+             inAttesa = a.db()
+                            .scalar(QStringLiteral("SELECT NMovimento FROM Movimenti WHERE "
+                                                   "Stato = 'CARICATO'"))
+                            .toLongLong();
+         },
          {"2000,5", "1500,5", "300", "225,25", "10,5", "130,25", "50", "520,25", "400", "100,5",
+          "50,5", "20", "-50,75"}},
+        {"lotto in attesa molito, poi un altro eliminato",
+         [&] {
+             a.db().execute(QStringLiteral("UPDATE Movimenti SET Stato = 'MOLITO', \"Kg Olio\" = "
+                                           "90.1, Sansa = 200.2 WHERE NMovimento = ?"),
+                            {inAttesa});
+             a.db().execute(QStringLiteral(
+                 "DELETE FROM Movimenti WHERE ClienteID = 0 AND OliveAcquistate = 0"));
+         },
+         {"1800,5", "1800,5", "300", "315,35", "10,5", "130,25", "50", "720,45", "600,2", "100,5",
+          "50,5", "20", "-50,75"}},
+        {"olio con tre decimali",
+         [&] {
+             a.db().execute(
+                 QStringLiteral("UPDATE Movimenti SET \"Kg Olio\" = 90.125 WHERE NMovimento = ?"),
+                 {inAttesa});
+         },
+         {"1800,5", "1800,5", "300", "315,375", "10,5", "130,25", "50", "720,45", "600,2", "100,5",
           "50,5", "20", "-50,75"}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        if (c.conDati)
-            stagione();
+        c.scrivi();
         const Figure f = calcola(a.db());
         const double valori[] = {
             f.oliveEntrate, f.oliveMolite,   f.oliveAcquistate, f.olioRicavato,    f.olioAcquistato,

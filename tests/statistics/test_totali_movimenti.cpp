@@ -2,12 +2,17 @@
 // their rows from one grouped read each, printed byte for byte as golden files.
 #include "registers/ArchivioRegistri.h"
 
+#include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "statistics/ProspettoForProd.h"
 #include "statistics/TotaliMovimenti.h"
 #include "support/Golden.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -186,36 +191,120 @@ TEST_F(TotaliProva, OlioPerSuddivisioneGolden)
 
 // Each refusal comes before anything is read for the listing, with its sentence, and nothing
 // is printed.
-// The producers' groupings read the season once, from the producers' totals index alone, in
-// producer order: no sort of the season's lots and no read of their rows, so that a listing's
-// cost follows the lots it sums.
-TEST_F(TotaliProva, RaggruppamentiLettiDallIndiceSenzaOrdinare)
+// The three producers' groupings, prepared on the archive as it stands.
+std::vector<std::pair<const char *, TotaliMovimenti::Preparazione>> raggruppamenti(db::Database &db)
+{
+    return {
+        {"totali produttori", TotaliMovimenti::prepara(db)},
+        {"tipo di olive", TotaliMovimenti::preparaOlio(db, TotaliMovimenti::Suddivisione::TipoOlive,
+                                                       QStringLiteral("A"), QStringLiteral("B"))},
+        {"olive proprie e acquistate",
+         TotaliMovimenti::preparaOlio(db, TotaliMovimenti::Suddivisione::OliveAcquistate)}};
+}
+
+// The producers' groupings read one row per producer from their running totals, never the
+// lots. While a lot holds a quantity with a third decimal they read the season once, from the
+// producers' totals index alone, in producer order: no sort of the season's lots and no read of
+// their rows, so that a listing's cost follows the lots it sums.
+TEST_F(TotaliProva, RaggruppamentiLettiDaiTotaliODallIndiceSenzaOrdinare)
 {
     a.lotto({{"ClienteID", 5}, {"Kg Olive", 100}, {"Kg Olio", 15}});
-    const struct
-    {
-        const char *nome;
-        TotaliMovimenti::Preparazione p;
-    } casi[] = {
-        {"totali produttori", TotaliMovimenti::prepara(a.db())},
-        {"tipo di olive",
-         TotaliMovimenti::preparaOlio(a.db(), TotaliMovimenti::Suddivisione::TipoOlive,
-                                      QStringLiteral("A"), QStringLiteral("B"))},
-        {"olive proprie e acquistate",
-         TotaliMovimenti::preparaOlio(a.db(), TotaliMovimenti::Suddivisione::OliveAcquistate)},
+    for (const bool terzoDecimale : {false, true}) {
+        SCOPED_TRACE(terzoDecimale ? "un lotto con tre decimali" : "totali tenuti");
+        if (terzoDecimale)
+            a.lotto({{"ClienteID", 6}, {"Kg Olive", 100}, {"Kg Olio", 15.125}});
+        for (const auto &[nome, p] : raggruppamenti(a.db())) {
+            SCOPED_TRACE(nome);
+            ASSERT_TRUE(p.rifiuto.isEmpty());
+            QStringList piano;
+            auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + p.sql, p.parametri);
+            while (st.next())
+                piano << st.value(3).toString();
+            const QString testo = piano.join(QLatin1Char('\n'));
+            EXPECT_EQ(testo.contains(QStringLiteral("GiacenzeLottiProduttori")), !terzoDecimale)
+                << testo.toStdString();
+            EXPECT_EQ(testo.contains(QStringLiteral(
+                          "SCAN Movimenti USING COVERING INDEX IX_Movimenti_TotaliProduttori")),
+                      terzoDecimale)
+                << testo.toStdString();
+            EXPECT_FALSE(testo.contains(QStringLiteral("GROUP BY"))) << testo.toStdString();
+        }
+    }
+}
+
+// Each grouping's rows from the running totals equal, value by value as printed and in order,
+// the rows the lots give when read one by one, through a season of intakes, millings, changes of
+// producer, kind and purchase, and deletions: producers with no oil or pomace yet, with
+// namesakes, and a code without a registry row among them.
+TEST_F(TotaliProva, TotaliTenutiUgualiAllaLetturaDeiLotti)
+{
+    for (int c = 1; c <= 12; ++c)
+        a.produttore(c, c % 4 ? QStringLiteral("ROSSI") : QStringLiteral("BIANCHI"),
+                     QStringLiteral("MARIO"));
+    QRandomGenerator r(20242025);
+    const auto forse = [&r](const QVariant &v) {
+        return r.bounded(5) == 0 ? QVariant() : v;
     };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(c.p.rifiuto.isEmpty());
-        QStringList piano;
-        auto st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + c.p.sql, c.p.parametri);
-        while (st.next())
-            piano << st.value(3).toString();
-        const QString testo = piano.join(QLatin1Char('\n'));
-        EXPECT_TRUE(testo.contains(
-            QStringLiteral("SCAN Movimenti USING COVERING INDEX IX_Movimenti_TotaliProduttori")))
-            << testo.toStdString();
-        EXPECT_FALSE(testo.contains(QStringLiteral("GROUP BY"))) << testo.toStdString();
+    const auto kg = [&r](int massimo) {
+        return r.bounded(massimo * 100) / 100.0;
+    };
+    std::vector<qint64> lotti;
+    for (int i = 0; i < 300; ++i) {
+        const int mossa = lotti.empty() ? 0 : int(r.bounded(6));
+        const qint64 lotto = lotti.empty() ? 0 : lotti[size_t(r.bounded(int(lotti.size())))];
+        if (mossa <= 2)
+            lotti.push_back(a.lotto({{"ClienteID", int(r.bounded(15))},
+                                     {"Kg Olive", forse(kg(3000))},
+                                     {"TipoOlive", forse(int(r.bounded(3)))},
+                                     {"OliveAcquistate", int(r.bounded(2))},
+                                     {"Stato", "CARICATO"}}));
+        else if (mossa == 3)
+            a.db().execute(
+                QStringLiteral("UPDATE Movimenti SET Stato = 'MOLITO', \"Kg Olio\" = ?, Sansa = "
+                               "?, Molenda = ?, NBollettaCDeposito = ?, OlioRitirato = ?, "
+                               "OlioAcquistato = ? WHERE NMovimento = ?"),
+                {forse(kg(500)), forse(kg(1500)), forse(kg(40)),
+                 r.bounded(3) ? QVariant(int(r.bounded(100))) : QVariant(), forse(kg(300)),
+                 forse(kg(100)), lotto});
+        else if (mossa == 4)
+            a.db().execute(
+                QStringLiteral("UPDATE Movimenti SET ClienteID = ?, TipoOlive = ?, "
+                               "OliveAcquistate = ? WHERE NMovimento = ?"),
+                {int(r.bounded(15)), forse(int(r.bounded(2))), int(r.bounded(2)), lotto});
+        else {
+            a.db().execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento = ?"), {lotto});
+            lotti.erase(std::find(lotti.begin(), lotti.end(), lotto));
+        }
+    }
+    // The rows as printed: every value as its text, Null as empty.
+    const auto righe = [this](const TotaliMovimenti::Preparazione &p) {
+        QStringList testi;
+        auto st = a.db().query(p.sql, p.parametri);
+        while (st.next()) {
+            QStringList valori;
+            for (int c = 0; c < st.columnCount(); ++c) {
+                const QVariant v = st.value(c);
+                valori << (v.isNull() ? QString()
+                           : v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+                               ? Formato::testoNumero(v.toDouble())
+                               : v.toString());
+            }
+            testi << valori.join(QLatin1Char('|'));
+        }
+        return testi;
+    };
+    std::vector<QStringList> tenute;
+    for (const auto &[nome, p] : raggruppamenti(a.db()))
+        tenute.push_back(righe(p));
+    // An archive without the running totals reads the lots.
+    a.db().execute(QStringLiteral("DROP TABLE GiacenzeLottiProduttori"));
+    size_t i = 0;
+    for (const auto &[nome, p] : raggruppamenti(a.db())) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(p.sql.contains(QStringLiteral("GiacenzeLottiProduttori")));
+        const QStringList lette = righe(p);
+        EXPECT_GT(lette.size(), 10);
+        EXPECT_EQ(tenute[i++], lette);
     }
 }
 

@@ -45,6 +45,63 @@ const char *const PerTipoTenute =
     " AcqueReflue, Plus, Olive, OliveMolite, Olio, Sansa, InteriOlive, InteriOliveMolite,"
     " InteriOlio, InteriSansa, InteriProprio, InteriCustodia, InteriVenduto, InteriRitirato,"
     " ConsumoGasolio FROM GiacenzeLotti WHERE Lotti <> 0";
+// The season's statistics, in whole hundredths, as a full read of the lots gives them.
+const char *const PerTipoStatistiche =
+    "SELECT quote(TipoOlio) || '/' || quote(TipoOlive),"
+    " SUM(CAST(round(COALESCE(\"Kg Olive\", 0) * 100) AS INTEGER)),"
+    " SUM(CASE WHEN Stato <> 'CARICATO' THEN CAST(round(COALESCE(\"Kg Olive\", 0) * 100) AS"
+    " INTEGER) END),"
+    " SUM(CASE WHEN ClienteID = 0 AND COALESCE(OliveAcquistate, 0) <> 0 THEN"
+    " CAST(round(COALESCE(\"Kg Olive\", 0) * 100) AS INTEGER) END),"
+    " SUM(CAST(round(COALESCE(\"Kg Olio\", 0) * 100) AS INTEGER)),"
+    " SUM(CAST(round(COALESCE(OlioAcquistato, 0) * 100) AS INTEGER)),"
+    " SUM(CAST(round(COALESCE(CDEPOSITO, 0) * 100) AS INTEGER)),"
+    " SUM(CAST(round(COALESCE(OlioRitirato, 0) * 100) AS INTEGER)),"
+    " SUM(CAST(round(COALESCE(Sansa, 0) * 100) AS INTEGER)),"
+    " SUM(CASE WHEN \"Sansa Ritirata\" = 'SI' THEN CAST(round(COALESCE(Sansa, 0) * 100) AS"
+    " INTEGER) END), 0"
+    " FROM Movimenti GROUP BY TipoOlio, TipoOlive";
+const char *const PerTipoStatisticheTenute =
+    "SELECT quote(TipoOlio) || '/' || quote(TipoOlive), StatisticheOlive, StatisticheOliveMolite,"
+    " StatisticheOliveAcquistate, StatisticheOlio, StatisticheOlioAcquistato, StatisticheCustodia,"
+    " StatisticheOlioRitirato, StatisticheSansa, StatisticheSansaRestituita, StatisticheIrregolari"
+    " FROM GiacenzeLotti WHERE Lotti <> 0";
+// The producers' totals, in whole hundredths and lots, as a full read of the lots gives them.
+#define CENT(x) "CAST(round(COALESCE(" x ", 0) * 100) AS INTEGER)"
+const char
+    *const PerProduttore = "SELECT quote(ClienteID), COUNT(*), SUM(" CENT("\"Kg Olive\"") "), "
+                                                                                          "COUNT("
+                                                                                          "\"Kg "
+                                                                                          "Olive\")"
+                                                                                          ","
+                                                                                          " SUM"
+                                                                                          "(" CENT(
+                                                                                              "\"Kg"
+                                                                                              " "
+                                                                                              "Olio"
+                                                                                              "\"") "), COUNT(\"Kg Olio\"), SUM(" CENT("Sansa") "), COUNT(Sansa),"
+                                                                                                                                                " SUM(" CENT("Molenda") "), SUM(" CENT("OlioRitirato") "), SUM(" CENT("OlioAcquistato") "),"
+                                                                                                                                                                                                                                        " SUM(CASE WHEN COALESCE(NBollettaCDeposito, 0) NOT IN (0, '') THEN " CENT("\"Kg Olio\"") " END), SUM(CASE WHEN COALESCE(NBollettaCDeposito, 0) NOT IN (0, '') THEN " CENT("OlioRitirato") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                   " SUM(CASE WHEN TipoOlive = 0 THEN " CENT(
+                                                                                                                                                                                                                                                                                                                                                                                                                                       "\"Kg Olive\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                       " SUM(CASE WHEN TipoOlive = 0 THEN " CENT("\"Kg Olio\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                " SUM(CASE WHEN TipoOlive = 1 THEN " CENT(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "\"Kg Olive\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " SUM(CASE WHEN TipoOlive = 1 THEN " CENT(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "\"Kg Olio\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       " SUM(CASE WHEN OliveAcquistate = 0 THEN " CENT("\"Kg Olive\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       " SUM(CASE WHEN OliveAcquistate = 0 THEN " CENT("\"Kg Olio\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          "\"Kg Olive\"") " END),"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT(
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "\"Kg Olio\"") " END), 0"
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             " FROM Movimenti GROUP BY ClienteID";
+#undef CENT
+const char *const PerProduttoreTenute =
+    "SELECT quote(ClienteID), Lotti, Olive, OliveLotti, Olio, OlioLotti, Sansa, SansaLotti,"
+    " Molenda, OlioRitirato, OlioAcquistato, CustodiaOlio, CustodiaRitirato, OliveTipo0,"
+    " OlioTipo0, OliveTipo1, OlioTipo1, OliveProprie, OlioProprie, OliveComprate, OlioComprate,"
+    " Irregolari FROM GiacenzeLottiProduttori WHERE Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
     " SELECT substr(\"Data Molitura\", 1, 7) AS mese, QuantitaBollettaCDeposito AS carico,"
@@ -158,6 +215,9 @@ void confronta(db::Database &d, const char *piena, const char *tenute, const cha
 void confrontaTutto(db::Database &d, const char *dove)
 {
     confronta(d, PerTipo, PerTipoTenute, dove);
+    // Whole hundredths, every lot's quantities of that form: kept exactly.
+    EXPECT_EQ(leggi(d, PerTipoStatisticheTenute), leggi(d, PerTipoStatistiche)) << dove;
+    EXPECT_EQ(leggi(d, PerProduttoreTenute), leggi(d, PerProduttore)) << dove;
     // Only the months of the season: the running figures keep every month, the full read above
     // covers the season's span.
     confronta(d, PerMese, PerMeseTenute, dove);
@@ -442,6 +502,7 @@ TEST(GiacenzeLotti, UnArchivioCheNonLeHaLeRiceveRiempiteAllApertura)
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiGiorni"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiPosture"));
         d->execute(QStringLiteral("DROP TABLE GiacenzeLottiLinee"));
+        d->execute(QStringLiteral("DROP TABLE GiacenzeLottiProduttori"));
         d->execute(QStringLiteral(
             "UPDATE Movimenti SET TipoOlio = 1, IDPostura = 3 WHERE NMovimento % 4 = 1"));
     }

@@ -18,6 +18,39 @@ struct Colonna
     const char *valore;
 };
 
+QString riga(const char *testo, const QString &r);
+
+// The columns of a figures' table: their definitions ("Name TYPE NOT NULL DEFAULT 0"), their
+// names, and the aggregate `somma` ("TOTAL" or "SUM") of what the lots give each.
+struct Definizioni
+{
+    QStringList definizioni, nomi, somme;
+};
+template<typename Colonne>
+Definizioni definizioni(const Colonne &colonne, const char *tipo, const char *somma)
+{
+    Definizioni d;
+    for (const Colonna &c : colonne) {
+        d.definizioni << QStringLiteral("%1 %2 NOT NULL DEFAULT 0")
+                             .arg(QString::fromLatin1(c.nome), QString::fromLatin1(tipo));
+        d.nomi << QString::fromLatin1(c.nome);
+        d.somme << QStringLiteral("%1(%2)").arg(QString::fromLatin1(somma),
+                                                QString::fromLatin1(c.valore));
+    }
+    return d;
+}
+
+// What the lot `r` ("NEW" or "OLD") adds (`segno` "+") to each column or takes away ("-").
+template<typename Colonne>
+QStringList aggiunte(const Colonne &colonne, const QString &r, const QString &segno)
+{
+    QStringList a;
+    for (const Colonna &c : colonne)
+        a << QStringLiteral("%1 = %1 %2 COALESCE(%3, 0)")
+                 .arg(QString::fromLatin1(c.nome), segno, riga(c.valore, r));
+    return a;
+}
+
 const Colonna Colonne[] = {
     {"Custodia", "CASE WHEN r.NMovimento > 0 THEN r.QuantitaBollettaCDeposito END"},
     {"CustodiaTutti", "CASE WHEN r.NMovimento <> 0 THEN r.QuantitaBollettaCDeposito END"},
@@ -141,12 +174,118 @@ const Colonna ColonneMolituraRegistri[] = {
     {"RegistroConsumoIrregolari", "CASE WHEN " MOLITO " THEN NOT " REGOLARE("r.Consumo") " END"},
 };
 
+// --- The season's statistics -----------------------------------------------------------------
+// Columns of `GiacenzeLotti` beside the sums above: the figures the season's statistics read
+// over every lot, each in whole hundredths so that their sum over the rows is the exact sum of
+// the lots whatever the order they were added in (a sum of the lots' decimals in doubles drifts
+// in its last digits over a season): the olives taken in, those past the intake and those the
+// mill bought, the oil made, bought, held in custody and withdrawn, the pomace made and given
+// back to the producers; and the lots holding one of those quantities not of that form, while
+// any of which the statistics read the lots.
+const Colonna ColonneStatistiche[] = {
+    {"StatisticheOlive", CENTESIMI("r.\"Kg Olive\"")},
+    {"StatisticheOliveMolite",
+     "CASE WHEN r.Stato <> 'CARICATO' THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"StatisticheOliveAcquistate",
+     "CASE WHEN r.ClienteID = 0 AND COALESCE(r.OliveAcquistate, 0) <> 0 THEN "
+     CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"StatisticheOlio", CENTESIMI("r.\"Kg Olio\"")},
+    {"StatisticheOlioAcquistato", CENTESIMI("r.OlioAcquistato")},
+    {"StatisticheCustodia", CENTESIMI("r.CDEPOSITO")},
+    {"StatisticheOlioRitirato", CENTESIMI("r.OlioRitirato")},
+    {"StatisticheSansa", CENTESIMI("r.Sansa")},
+    {"StatisticheSansaRestituita",
+     "CASE WHEN r.\"Sansa Ritirata\" = 'SI' THEN " CENTESIMI("r.Sansa") " END"},
+    {"StatisticheIrregolari",
+     "NOT (" REGOLARE("r.\"Kg Olive\"") " AND " REGOLARE("r.\"Kg Olio\"") " AND "
+     REGOLARE("r.OlioAcquistato") " AND " REGOLARE("r.CDEPOSITO") " AND "
+     REGOLARE("r.OlioRitirato") " AND " REGOLARE("r.Sansa") ")"},
+};
+// --- end of the season's statistics ----------------------------------------------------------
+
+// --- The producers' totals ------------------------------------------------------------------
+// `GiacenzeLottiProduttori`, one row per producer as the lots hold it (`ClienteID`, the mill's
+// own 0 included), with the lots counted and what the producers' listings sum, each in whole
+// hundredths so that a producer's sum is exact whatever the order its lots were written in:
+// olives, oil and pomace (with the lots giving each, since a producer with none shows none),
+// fee, oil withdrawn and bought, the oil of custody lots and what was withdrawn of it, olives
+// and oil by olive kind (0 and 1) and by own or bought olives; and the lots holding one of those
+// quantities not of that form (`Irregolari`), while any of which the listings read the lots.
+#define CUSTODIA "COALESCE(r.NBollettaCDeposito, 0) NOT IN (0, '')"
+const Colonna ColonneProduttori[] = {
+    {"Olive", CENTESIMI("r.\"Kg Olive\"")},
+    {"OliveLotti", "r.\"Kg Olive\" IS NOT NULL"},
+    {"Olio", CENTESIMI("r.\"Kg Olio\"")},
+    {"OlioLotti", "r.\"Kg Olio\" IS NOT NULL"},
+    {"Sansa", CENTESIMI("r.Sansa")},
+    {"SansaLotti", "r.Sansa IS NOT NULL"},
+    {"Molenda", CENTESIMI("r.Molenda")},
+    {"OlioRitirato", CENTESIMI("r.OlioRitirato")},
+    {"OlioAcquistato", CENTESIMI("r.OlioAcquistato")},
+    {"CustodiaOlio", "CASE WHEN " CUSTODIA " THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"CustodiaRitirato", "CASE WHEN " CUSTODIA " THEN " CENTESIMI("r.OlioRitirato") " END"},
+    {"OliveTipo0", "CASE WHEN r.TipoOlive = 0 THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"OlioTipo0", "CASE WHEN r.TipoOlive = 0 THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"OliveTipo1", "CASE WHEN r.TipoOlive = 1 THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"OlioTipo1", "CASE WHEN r.TipoOlive = 1 THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"OliveProprie",
+     "CASE WHEN r.OliveAcquistate = 0 THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"OlioProprie", "CASE WHEN r.OliveAcquistate = 0 THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"OliveComprate",
+     "CASE WHEN r.OliveAcquistate <> 0 THEN " CENTESIMI("r.\"Kg Olive\"") " END"},
+    {"OlioComprate",
+     "CASE WHEN r.OliveAcquistate <> 0 THEN " CENTESIMI("r.\"Kg Olio\"") " END"},
+    {"Irregolari",
+     "NOT (" REGOLARE("r.\"Kg Olive\"") " AND " REGOLARE("r.\"Kg Olio\"") " AND "
+     REGOLARE("r.Sansa") " AND " REGOLARE("r.Molenda") " AND " REGOLARE("r.OlioRitirato")
+     " AND " REGOLARE("r.OlioAcquistato") ")"},
+};
+#undef CUSTODIA
+
+// The statements that add (`segno` "+") or take away ("-") the lot `r` ("NEW" or "OLD") in the
+// producers' totals.
+QString passiProduttori(const QString &r, const char *segno)
+{
+    const QString s = QString::fromLatin1(segno);
+    const QString chiave = QStringLiteral("ClienteID IS %1.ClienteID").arg(r);
+    const QStringList somme =
+        QStringList{QStringLiteral("Lotti = Lotti %1 1").arg(s)} + aggiunte(ColonneProduttori, r, s);
+    return QStringLiteral("INSERT INTO GiacenzeLottiProduttori (ClienteID) SELECT %1.ClienteID "
+                          "WHERE NOT EXISTS (SELECT 1 FROM GiacenzeLottiProduttori WHERE %2); "
+                          "UPDATE GiacenzeLottiProduttori SET %3 WHERE %2; ")
+        .arg(r, chiave, somme.join(QStringLiteral(", ")));
+}
+
+// Makes the producers' totals' table and fills it from the lots.
+void completaProduttori(db::Database &db)
+{
+    const Definizioni d = definizioni(ColonneProduttori, "DOUBLE", "TOTAL");
+    // The key with the lots' own type, so that it compares and groups as the lots' field does.
+    db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiProduttori (ClienteID INTEGER, Lotti "
+                              "INTEGER NOT NULL DEFAULT 0, %1)")
+                   .arg(d.definizioni.join(QStringLiteral(", "))));
+    db.execute(QStringLiteral("CREATE INDEX IX_GiacenzeLottiProduttori_Cliente ON "
+                              "GiacenzeLottiProduttori (ClienteID)"));
+    db.execute(QStringLiteral("INSERT INTO GiacenzeLottiProduttori (ClienteID, Lotti, %1) SELECT "
+                              "r.ClienteID, COUNT(*), %2 FROM Movimenti AS r GROUP BY r.ClienteID")
+                   .arg(d.nomi.join(QStringLiteral(", ")), d.somme.join(QStringLiteral(", "))));
+}
+// --- end of the producers' totals -----------------------------------------------------------
+
 #undef REGOLARE
 #undef POSITIVO
 #undef CENTESIMI
 #undef INTERI
 #undef MOLITO
 // clang-format on
+
+// Every sum of `GiacenzeLotti`: the stocks' and, after them, the statistics'.
+std::vector<Colonna> colonneLotti()
+{
+    std::vector<Colonna> c(std::begin(Colonne), std::end(Colonne));
+    c.insert(c.end(), std::begin(ColonneStatistiche), std::end(ColonneStatistiche));
+    return c;
+}
 
 // The lots' fields the figures read: a change of any other field leaves them as they are.
 const char *const Campi[] = {"NMovimento",
@@ -370,20 +509,14 @@ QString passiLinee(const QString &r, const char *segno)
 // form), and fills it from the lots.
 void completaLinee(db::Database &db)
 {
-    QStringList definizioni, nomiColonne, somme;
-    for (const Colonna &c : ColonneLinee) {
-        definizioni
-            << QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0").arg(QString::fromLatin1(c.nome));
-        nomiColonne << QString::fromLatin1(c.nome);
-        somme << QStringLiteral("SUM(%1)").arg(QString::fromLatin1(c.valore));
-    }
+    const Definizioni d = definizioni(ColonneLinee, "INTEGER", "SUM");
     db.execute(QStringLiteral("CREATE TABLE GiacenzeLottiLinee (Linea TEXT NOT NULL, Mese "
                               "INTEGER NOT NULL, %1, PRIMARY KEY (Linea, Mese))")
-                   .arg(definizioni.join(QStringLiteral(", "))));
+                   .arg(d.definizioni.join(QStringLiteral(", "))));
     db.execute(QStringLiteral("INSERT INTO GiacenzeLottiLinee (Linea, Mese, %1) SELECT %2, %3, "
                               "%4 FROM Movimenti AS r WHERE %5 GROUP BY 1, 2")
-                   .arg(nomiColonne.join(QStringLiteral(", ")), QString::fromLatin1(LineeChiave),
-                        QString::fromLatin1(LineeMese), somme.join(QStringLiteral(", ")),
+                   .arg(d.nomi.join(QStringLiteral(", ")), QString::fromLatin1(LineeChiave),
+                        QString::fromLatin1(LineeMese), d.somme.join(QStringLiteral(", ")),
                         QString::fromLatin1(LineeLotti)));
     for (const char *linea : {"A", "B", "C", "D", "E"})
         for (int mese = -1; mese <= 12; ++mese)
@@ -400,10 +533,8 @@ QString passi(const QString &r, const char *segno)
     const QString s = QString::fromLatin1(segno);
     const QString chiave =
         QStringLiteral("TipoOlio IS %1.TipoOlio AND TipoOlive IS %1.TipoOlive").arg(r);
-    QStringList somme{QStringLiteral("Lotti = Lotti %1 1").arg(s)};
-    for (const Colonna &c : Colonne)
-        somme << QStringLiteral("%1 = %1 %2 COALESCE(%3, 0)")
-                     .arg(QString::fromLatin1(c.nome), s, riga(c.valore, r));
+    const QStringList somme =
+        QStringList{QStringLiteral("Lotti = Lotti %1 1").arg(s)} + aggiunte(colonneLotti(), r, s);
     QString sql =
         QStringLiteral("INSERT INTO GiacenzeLotti (TipoOlio, TipoOlive) SELECT %1.TipoOlio, "
                        "%1.TipoOlive WHERE NOT EXISTS (SELECT 1 FROM GiacenzeLotti WHERE %2); "
@@ -470,6 +601,8 @@ QString passi(const QString &r, const char *segno)
     }
     // The processing lines' figures by calendar month.
     sql += passiLinee(r, segno);
+    // The producers' totals.
+    sql += passiProduttori(r, segno);
     return sql;
 }
 
@@ -605,9 +738,9 @@ QStringList trigger()
 
 QStringList Tabelle()
 {
-    return {QStringLiteral("GiacenzeLotti"), QStringLiteral("GiacenzeLottiMesi"),
+    return {QStringLiteral("GiacenzeLotti"),       QStringLiteral("GiacenzeLottiMesi"),
             QStringLiteral("GiacenzeLottiGiorni"), QStringLiteral("GiacenzeLottiPosture"),
-            QStringLiteral("GiacenzeLottiLinee")};
+            QStringLiteral("GiacenzeLottiLinee"),  QStringLiteral("GiacenzeLottiProduttori")};
 }
 
 bool DaCompletare(db::Database &db)
@@ -650,15 +783,10 @@ void Completa(db::Database &db)
         db.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
 
     // The keys with the lots' own types, so that they compare and group as the lots' fields do.
-    QStringList colonne, somme, nomiColonne;
-    for (const Colonna &c : Colonne) {
-        colonne << QStringLiteral("%1 DOUBLE NOT NULL DEFAULT 0").arg(QString::fromLatin1(c.nome));
-        nomiColonne << QString::fromLatin1(c.nome);
-        somme << QStringLiteral("TOTAL(%1)").arg(QString::fromLatin1(c.valore));
-    }
+    const Definizioni d = definizioni(colonneLotti(), "DOUBLE", "TOTAL");
     db.execute(QStringLiteral("CREATE TABLE GiacenzeLotti (TipoOlio DOUBLE, TipoOlive SMALLINT, "
                               "Lotti INTEGER NOT NULL DEFAULT 0, %1)")
-                   .arg(colonne.join(QStringLiteral(", "))));
+                   .arg(d.definizioni.join(QStringLiteral(", "))));
     db.execute(QStringLiteral(
         "CREATE INDEX IX_GiacenzeLotti_Tipo ON GiacenzeLotti (TipoOlio, TipoOlive)"));
     db.execute(QStringLiteral(
@@ -669,7 +797,7 @@ void Completa(db::Database &db)
     db.execute(QStringLiteral("INSERT INTO GiacenzeLotti (TipoOlio, TipoOlive, Lotti, %1) "
                               "SELECT r.TipoOlio, r.TipoOlive, COUNT(*), %2 FROM Movimenti AS r "
                               "GROUP BY r.TipoOlio, r.TipoOlive")
-                   .arg(nomiColonne.join(QStringLiteral(", ")), somme.join(QStringLiteral(", "))));
+                   .arg(d.nomi.join(QStringLiteral(", ")), d.somme.join(QStringLiteral(", "))));
     db.execute(QStringLiteral(
         "INSERT INTO GiacenzeLottiMesi (Mese, CustodiaCarico, CustodiaScarico, AcqueReflue, Plus) "
         "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
@@ -735,6 +863,7 @@ void Completa(db::Database &db)
     }
 
     completaLinee(db);
+    completaProduttori(db);
 
     for (const QString &t : trigger())
         db.execute(t);

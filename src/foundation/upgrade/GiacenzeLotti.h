@@ -10,7 +10,9 @@ class Database;
 // step inside its own transaction:
 // - `GiacenzeLotti`, one row per oil type and olive kind as the lots hold them (an empty type or
 //   kind included), with the lots counted and the sums that the oil warehouse, the custody oil
-//   and the waste-water balance read over the whole season;
+//   and the waste-water balance read over the whole season, and the season's statistics in
+//   whole hundredths (`Statistiche...` columns, with the lots whose quantities those cannot
+//   hold in `StatisticheIrregolari`);
 // - `GiacenzeLottiMesi`, one row per month ("yyyy-MM" of the date), with the custody oil loaded
 //   by month of milling and unloaded by month of withdrawal, and the waste water and its surplus
 //   by month of milling;
@@ -31,7 +33,11 @@ class Database;
 // - `GiacenzeLottiLinee`, one row per processing line (A to E) and calendar month of milling (0
 //   for none), with the milled lots' consumption in millionths, olives in whole kilograms and
 //   diesel in hundredths that the lines' monthly counters and meter readings read, and the
-//   lots whose values those cannot hold (`Irregolari`).
+//   lots whose values those cannot hold (`Irregolari`);
+// - `GiacenzeLottiProduttori`, one row per producer (`ClienteID`, the mill's own 0 included),
+//   with the lots counted and what the producers' listings sum, in whole hundredths, the lots
+//   giving olives, oil and pomace, and the lots whose quantities those cannot hold
+//   (`Irregolari`).
 // The sums are the ones a full read of the lots gives: each column adds what one lot gives, 0
 // where the lot gives nothing.
 #include <QStringList>
