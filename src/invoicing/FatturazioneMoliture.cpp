@@ -140,31 +140,37 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     // lot-number order here: a sort of the month's lots by the engine, wide as they are, would
     // spill to a temporary file.
     constexpr int colonnaFornitore = 18;
-    LottiProduttore mese;
+    std::vector<Lotto> mese;
+    // Each lot's place among those read, behind its producer and lot number, with its supplier
+    // code: the sort moves these keys, not the lots.
+    struct Posto
+    {
+        qint64 produttore, lotto;
+        std::size_t indice;
+        std::optional<qint64> fornitore;
+    };
+    std::vector<Posto> ordine;
     {
         db::Statement st = db.query(sql, params);
         while (st.next()) {
-            mese.lotti.push_back(LettureFattura::lotto(st));
+            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st));
             const QVariant f = st.value(colonnaFornitore);
-            mese.fornitori.push_back(f.isNull() ? std::nullopt : std::optional(f.toLongLong()));
+            ordine.push_back({l.clienteId, l.nMovimento, ordine.size(),
+                              f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
         }
     }
-    std::vector<std::size_t> ordine(mese.lotti.size());
-    for (std::size_t i = 0; i < ordine.size(); ++i)
-        ordine[i] = i;
-    std::sort(ordine.begin(), ordine.end(), [&mese](std::size_t a, std::size_t b) {
-        const Lotto &x = mese.lotti[a];
-        const Lotto &y = mese.lotti[b];
-        return std::tie(x.clienteId, x.nMovimento) < std::tie(y.clienteId, y.nMovimento);
+    std::sort(ordine.begin(), ordine.end(), [](const Posto &a, const Posto &b) {
+        return std::tie(a.produttore, a.lotto, a.indice) <
+               std::tie(b.produttore, b.lotto, b.indice);
     });
     if (ordine.empty())
         return;
 
     // The producers the lots name, in code order.
     std::vector<qint64> codici;
-    for (std::size_t i : ordine)
-        if (codici.empty() || codici.back() != mese.lotti[i].clienteId)
-            codici.push_back(mese.lotti[i].clienteId);
+    for (const Posto &o : ordine)
+        if (codici.empty() || codici.back() != o.produttore)
+            codici.push_back(o.produttore);
     if (codici.size() <= LettureFattura::ProduttoriPerCodice) {
         // A few producers (one producer's run): walked over their codes by the code index.
         anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
@@ -196,12 +202,12 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
             });
     LottiProduttore corrente;
     for (std::size_t k = 0; k < ordine.size();) {
-        const qint64 codice = mese.lotti[ordine[k]].clienteId;
+        const qint64 codice = ordine[k].produttore;
         corrente.lotti.clear();
         corrente.fornitori.clear();
-        for (; k < ordine.size() && mese.lotti[ordine[k]].clienteId == codice; ++k) {
-            corrente.lotti.push_back(std::move(mese.lotti[ordine[k]]));
-            corrente.fornitori.push_back(mese.fornitori[ordine[k]]);
+        for (; k < ordine.size() && ordine[k].produttore == codice; ++k) {
+            corrente.lotti.push_back(std::move(mese[ordine[k].indice]));
+            corrente.fornitori.push_back(ordine[k].fornitore);
         }
         produttore(codice, corrente);
     }

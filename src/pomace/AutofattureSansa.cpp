@@ -140,11 +140,15 @@ std::vector<Gruppo> leggiGruppi(db::Database &db, const Ingressi &in)
     std::vector<Letto> letti;
     {
         db::Statement st = db.query(sql, par);
+        // The codes and the quantities read as stored, with no variant per field.
+        auto intero = [&st](int colonna) {
+            const std::optional<qint64> n = st.intero(colonna);
+            return n ? *n : st.value(colonna).toLongLong();
+        };
         while (st.next())
-            letti.push_back(
-                {st.value(1).toLongLong(), st.value(0).toLongLong(),
-                 FUNZIONI::ValoreNumerico(st.value(2)), FUNZIONI::ValoreNumerico(st.value(3)),
-                 FUNZIONI::ValoreNumerico(st.value(4)), FUNZIONI::ValoreNumerico(st.value(5))});
+            letti.push_back({intero(1), intero(0), FUNZIONI::ValoreNumerico(st, 2),
+                             FUNZIONI::ValoreNumerico(st, 3), FUNZIONI::ValoreNumerico(st, 4),
+                             FUNZIONI::ValoreNumerico(st, 5)});
     }
     std::sort(letti.begin(), letti.end(), [](const Letto &a, const Letto &b) {
         return std::tie(a.produttore, a.lotto) < std::tie(b.produttore, b.lotto);

@@ -98,10 +98,14 @@ QString rigaFreddo(Molitura molitura)
     return {};
 }
 
+// The lines of a batch's every document, written into one text each: no text in between.
 QString rigaOlive(double kgOlive)
 {
-    return QStringLiteral("OLIVE MOLITE: ") + Formato::testoNumero(kgOlive) +
-           QStringLiteral(" KG ");
+    QString r = QStringLiteral("OLIVE MOLITE: ");
+    r.reserve(32);
+    r += Formato::testoNumero(kgOlive);
+    r += QLatin1String(" KG ");
+    return r;
 }
 
 double resa(double kgOlio, double kgOlive)
@@ -114,9 +118,13 @@ double resa(double kgOlio, double kgOlive)
 
 QString rigaOlio(double kgOlio, double kgOlive)
 {
-    return QStringLiteral("OLIO OTTENUTO: ") + Formato::testoNumero(kgOlio) +
-           QStringLiteral(" KG (") + Formato::testoNumero(resa(kgOlio, kgOlive)) +
-           QStringLiteral("%)");
+    QString r = QStringLiteral("OLIO OTTENUTO: ");
+    r.reserve(48);
+    r += Formato::testoNumero(kgOlio);
+    r += QLatin1String(" KG (");
+    r += Formato::testoNumero(resa(kgOlio, kgOlive));
+    r += QLatin1String("%)");
+    return r;
 }
 
 QString rigaCampagna(const QString &campagna)
