@@ -15,6 +15,7 @@
 #include "invoicing/ui/SceltaCliente.h"
 #include "registries/ui/FrmClientiEsterni.h"
 #include "support/AttesaModale.h"
+#include "support/Scatti.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,6 +64,7 @@ TEST_F(FatturaFinestra, LApertoreProponeNumeroDataEDestinatario)
     a.fattura(5, 12, "2024-10-01");
     a.fattura(5, 7, "2024-11-02");
     auto f = apri();
+    fotografa(f.get(), QStringLiteral("FrmProduttori_DocScarico"));
     EXPECT_EQ(f->windowTitle(), "Fattura di Vendita Olio - Mittente : ROSSI MARIO");
     // The next number of the producer's series, not the latest-dated invoice's plus one.
     EXPECT_EQ(f->TxtNDOC->text(), "13");
@@ -234,6 +236,7 @@ protected:
 TEST_F(ArchivioProduttoreFinestra, SfogliaSoloIlProduttoreSenzaScrivere)
 {
     auto f = apri();
+    fotografa(f.get(), QStringLiteral("FrmArchivioDocProduttori"));
     EXPECT_EQ(f->windowTitle(), "Archivio Fatture del Produttore : ROSSI MARIO");
     EXPECT_EQ(f->LblCurrentRecord->text(), "Fattura 1 di 2");
     EXPECT_EQ(f->TxtNDoc->text(), "3");

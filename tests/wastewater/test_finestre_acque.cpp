@@ -66,6 +66,7 @@ TEST_F(FinestreAcque, BilancioNuovoDocumentoCifre)
     EXPECT_EQ(f.LblResidua->text(), "30");
     EXPECT_FALSE(f.FrameDettagliMese->isVisible());
     auto attesa = AttesaModale::su<FrmDDTScaricoAcqueReflue>([this](FrmDDTScaricoAcqueReflue *d) {
+        fotografa(d, QStringLiteral("FrmDDTScaricoAcqueReflue"));
         EXPECT_EQ(d->TxtNddt->text(), "1");
         EXPECT_EQ(d->TxtQta->text(), "80");
         EXPECT_EQ(d->LblGiacenza->text(), "300");

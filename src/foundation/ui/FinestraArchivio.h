@@ -64,6 +64,20 @@ public:
             QString guida = QStringLiteral("&Guida");
             QString chiudi = QStringLiteral("&Chiudi ");
         } testi;
+
+        // An archive of issued documents: its counter word and delete question, no "&Guida",
+        // "Stampa" and "&Chiudi" in the row, and any other document shown ends the corrections.
+        static Descrizione documenti(const QString &parola, const QString &domandaElimina)
+        {
+            Descrizione d;
+            d.parola = parola;
+            d.domandaElimina = domandaElimina;
+            d.guida = false;
+            d.testi.stampa = QStringLiteral("Stampa");
+            d.testi.chiudi = QStringLiteral("&Chiudi");
+            d.fineModifica = FineModifica::Documento;
+            return d;
+        }
     };
 
     FinestraArchivio(const ArchivioSchede &archivio, Descrizione descrizione,

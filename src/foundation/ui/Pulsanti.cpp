@@ -5,9 +5,11 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace Controlli {
 
@@ -71,6 +73,18 @@ QComboBox *elenco(QWidget *padre, const QString &nome, const QStringList &voci, 
     return c;
 }
 
+QTableWidget *tabella(QWidget *padre, const QString &nome, const QStringList &colonne)
+{
+    auto *t = new QTableWidget(0, int(colonne.size()), padre);
+    t->setObjectName(nome);
+    t->setHorizontalHeaderLabels(colonne);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    return t;
+}
+
 QComboBox *siNo(QWidget *padre, const QString &nome, const QString &proposto, bool modificabile)
 {
     QComboBox *c = elenco(padre, nome, {QStringLiteral("SI"), QStringLiteral("NO")}, modificabile);
@@ -79,13 +93,14 @@ QComboBox *siNo(QWidget *padre, const QString &nome, const QString &proposto, bo
 }
 
 void coppie(QGridLayout *griglia, std::span<const std::pair<const char *, QWidget *>> campi,
-            int primaRiga)
+            int primaRiga, int perRiga, int primaColonna)
 {
     int n = 0;
     for (const auto &[etichetta, campo] : campi) {
-        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta)), primaRiga + n / 2,
-                           (n % 2) * 2);
-        griglia->addWidget(campo, primaRiga + n / 2, (n % 2) * 2 + 1);
+        const int riga = primaRiga + n / perRiga;
+        const int colonna = primaColonna + (n % perRiga) * 2;
+        griglia->addWidget(new QLabel(QString::fromUtf8(etichetta)), riga, colonna);
+        griglia->addWidget(campo, riga, colonna + 1);
         ++n;
     }
 }

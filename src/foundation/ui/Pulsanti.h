@@ -12,6 +12,7 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 // The controls every window builds, made alike: each named for the window's tests and key
@@ -39,14 +40,18 @@ void virgolaDecimale(QLineEdit *casella);
 QComboBox *elenco(QWidget *padre, const QString &nome, const QStringList &voci = {},
                   bool modificabile = false);
 
+// A read-only list with the headings `colonne`, one whole row selected at a time, without row
+// numbers.
+QTableWidget *tabella(QWidget *padre, const QString &nome, const QStringList &colonne);
+
 // A "SI"/"NO" list showing `proposto`.
 QComboBox *siNo(QWidget *padre, const QString &nome, const QString &proposto,
                 bool modificabile = false);
 
-// Places labelled fields two to a row of `griglia` from row `primaRiga`: label, field, label,
-// field.
+// Places labelled fields `perRiga` to a row of `griglia` from row `primaRiga` and column
+// `primaColonna`: label, field, label, field.
 void coppie(QGridLayout *griglia, std::span<const std::pair<const char *, QWidget *>> campi,
-            int primaRiga = 0);
+            int primaRiga = 0, int perRiga = 2, int primaColonna = 0);
 
 // A column of a document's lines: its heading, the name its boxes take before the line's
 // number, and the boxes, one a line.

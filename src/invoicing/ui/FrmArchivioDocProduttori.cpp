@@ -116,15 +116,10 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     TxtTotIva = Controlli::casella(gruppo3, QStringLiteral("TxtTotIva"), true);
     TxtTotAutofattura = Controlli::casella(gruppo3, QStringLiteral("TxtTotAutofattura"), true);
     TxtAnnotazioni = Controlli::casella(gruppo3, QStringLiteral("TxtAnnotazioni"));
-    const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
-                                                           {"Tot. Iva :", TxtTotIva},
-                                                           {"Tot. Fattura :", TxtTotAutofattura}};
-    int n = 0;
-    for (const auto &[etichetta, c] : totali) {
-        g3->addWidget(new QLabel(QString::fromLatin1(etichetta)), 4 + n, 2);
-        g3->addWidget(c, 4 + n, 3);
-        ++n;
-    }
+    const std::pair<const char *, QWidget *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
+                                                         {"Tot. Iva :", TxtTotIva},
+                                                         {"Tot. Fattura :", TxtTotAutofattura}};
+    Controlli::coppie(g3, totali, 4, 1, 2);
     g3->addWidget(new QLabel(QStringLiteral("Note :")), 7, 0);
     g3->addWidget(TxtAnnotazioni, 7, 1, 1, 3);
     lega(TxtNDoc, QStringLiteral("NDOC"));

@@ -21,15 +21,10 @@
 namespace {
 FinestraArchivio::Descrizione descrizioneDocVarie()
 {
-    FinestraArchivio::Descrizione d;
-    d.parola = QStringLiteral("Documento ");
-    d.domandaElimina = QStringLiteral("Eliminare il documento Corrente?");
+    auto d = FinestraArchivio::Descrizione::documenti(
+        QStringLiteral("Documento "), QStringLiteral("Eliminare il documento Corrente?"));
     d.ricerca = RicercaArchivi::Origine{QStringLiteral("DOCVARIE"), QStringLiteral("NDOC"),
                                         QStringLiteral("DataDOC")};
-    d.guida = false;
-    d.testi.stampa = QStringLiteral("Stampa");
-    d.testi.chiudi = QStringLiteral("&Chiudi");
-    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
     return d;
 }
 } // namespace

@@ -40,15 +40,8 @@ QString serieFatture()
 
 FinestraArchivio::Descrizione descrizioneFatture()
 {
-    FinestraArchivio::Descrizione d;
-    d.parola = QStringLiteral("Fattura ");
-    d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
-    d.guida = false;
-    d.testi.stampa = QStringLiteral("Stampa");
-    d.testi.chiudi = QStringLiteral("&Chiudi");
-    // Another invoice ends the corrections of the one left.
-    d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
-    return d;
+    return FinestraArchivio::Descrizione::documenti(
+        QStringLiteral("Fattura "), QStringLiteral("Eliminare la Fattura Corrente ?"));
 }
 
 } // namespace

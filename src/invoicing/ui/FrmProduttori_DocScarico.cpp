@@ -89,15 +89,10 @@ FrmProduttori_DocScarico::FrmProduttori_DocScarico(qint64 codProduttore, QWidget
     TxtTotImponibile = Controlli::casella(tabellare, QStringLiteral("TxtTotImponibile"), true);
     TxtTotIva = Controlli::casella(tabellare, QStringLiteral("TxtTotIva"), true);
     TxtTotDoc = Controlli::casella(tabellare, QStringLiteral("TxtTotDoc"), true);
-    const std::pair<const char *, QLineEdit *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
-                                                           {"Tot. Iva :", TxtTotIva},
-                                                           {"Tot. Docum. :", TxtTotDoc}};
-    int n = 0;
-    for (const auto &[etichetta, c] : totali) {
-        gt->addWidget(new QLabel(QString::fromLatin1(etichetta)), 4 + n, 2);
-        gt->addWidget(c, 4 + n, 3);
-        ++n;
-    }
+    const std::pair<const char *, QWidget *> totali[] = {{"Tot. Imponibile :", TxtTotImponibile},
+                                                         {"Tot. Iva :", TxtTotIva},
+                                                         {"Tot. Docum. :", TxtTotDoc}};
+    Controlli::coppie(gt, totali, 4, 1, 2);
     TxtAnnotazioni = new QPlainTextEdit(this);
     TxtAnnotazioni->setObjectName(QStringLiteral("TxtAnnotazioni"));
     TxtAnnotazioni->setTabChangesFocus(true);

@@ -22,18 +22,6 @@ namespace {
 
 const QString Modulo = QStringLiteral("FrmImpegni");
 
-QTableWidget *griglia(QWidget *padre, const char *nome, const QStringList &colonne)
-{
-    auto *g = new QTableWidget(0, colonne.size(), padre);
-    g->setObjectName(QString::fromUtf8(nome));
-    g->setHorizontalHeaderLabels(colonne);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
-
 QString oraBreve(const QString &ora)
 {
     return ora.left(5).replace(QLatin1Char(':'), QLatin1Char('.'));
@@ -48,8 +36,9 @@ FrmImpegni::FrmImpegni(qint64 idProduttore, QWidget *parent)
     setObjectName(QStringLiteral("FrmImpegni"));
     setWindowTitle(QStringLiteral("Impegni"));
 
-    DBGrid1 = griglia(this, "DBGrid1",
-                      {QStringLiteral("Data"), QStringLiteral("Ora"), QStringLiteral("Quantita")});
+    DBGrid1 = Controlli::tabella(
+        this, "DBGrid1",
+        {QStringLiteral("Data"), QStringLiteral("Ora"), QStringLiteral("Quantita")});
     LblTotale1 = new QLabel(this);
     LblTotale1->setObjectName(QStringLiteral("LblTotale1"));
     LblTotale1->setAlignment(Qt::AlignRight);
@@ -76,9 +65,10 @@ FrmImpegni::FrmImpegni(qint64 idProduttore, QWidget *parent)
     TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
     TxtDataTo = Controlli::casella(this, "TxtDataTo");
     CmdVisualizza = Controlli::pulsante(this, "CmdVisualizza", QStringLiteral("Visualizza"));
-    DBGrid2 = griglia(this, "DBGrid2",
-                      {QStringLiteral("Data"), QStringLiteral("Ora"), QStringLiteral("Quantita"),
-                       QStringLiteral("Cognome"), QStringLiteral("Nome")});
+    DBGrid2 = Controlli::tabella(this, "DBGrid2",
+                                 {QStringLiteral("Data"), QStringLiteral("Ora"),
+                                  QStringLiteral("Quantita"), QStringLiteral("Cognome"),
+                                  QStringLiteral("Nome")});
     LblTotale2 = new QLabel(this);
     LblTotale2->setObjectName(QStringLiteral("LblTotale2"));
     LblTotale2->setAlignment(Qt::AlignRight);

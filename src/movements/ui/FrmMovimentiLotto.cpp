@@ -22,18 +22,6 @@
 
 namespace {
 
-QTableWidget *griglia(QWidget *padre, const char *nome, const QStringList &colonne)
-{
-    auto *g = new QTableWidget(0, colonne.size(), padre);
-    g->setObjectName(QString::fromUtf8(nome));
-    g->setHorizontalHeaderLabels(colonne);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
-
 QString testoData(const QVariant &v)
 {
     return v.isNull() ? QString()
@@ -59,11 +47,12 @@ FrmMovimenti_Carico::FrmMovimenti_Carico(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMovimenti_Carico"));
     setWindowTitle(QStringLiteral(" MOVIMENTI DI CARICO "));
-    DbGrid = griglia(this, "DbGrid",
-                     {QStringLiteral("Data Entrata"), QStringLiteral("NPesata"),
-                      QStringLiteral("Kg Olive"), QStringLiteral("Qualità"),
-                      QStringLiteral("Tipo Doc. Acquisto"), QStringLiteral("N.Doc. Acquisto"),
-                      QStringLiteral("Data Doc Acquisto"), QStringLiteral("Fornitore")});
+    DbGrid =
+        Controlli::tabella(this, "DbGrid",
+                           {QStringLiteral("Data Entrata"), QStringLiteral("NPesata"),
+                            QStringLiteral("Kg Olive"), QStringLiteral("Qualità"),
+                            QStringLiteral("Tipo Doc. Acquisto"), QStringLiteral("N.Doc. Acquisto"),
+                            QStringLiteral("Data Doc Acquisto"), QStringLiteral("Fornitore")});
     LblPiede = new QLabel(this);
     LblPiede->setObjectName(QStringLiteral("LblPiede"));
     CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral(" Stampa Ricevuta"),
@@ -129,9 +118,10 @@ FrmMovimenti_Scarico::FrmMovimenti_Scarico(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMovimenti_Scarico"));
     setWindowTitle(QStringLiteral(" MOVIMENTI DI SCARICO "));
-    DbgridOlioRitirato = griglia(this, "DbgridOlioRitirato",
-                                 {QStringLiteral("DataScarico"), QStringLiteral("NDDT"),
-                                  QStringLiteral("Olio"), QStringLiteral("RitiroImmediato")});
+    DbgridOlioRitirato =
+        Controlli::tabella(this, "DbgridOlioRitirato",
+                           {QStringLiteral("DataScarico"), QStringLiteral("NDDT"),
+                            QStringLiteral("Olio"), QStringLiteral("RitiroImmediato")});
     CmdRitiroImmediato = Controlli::pulsante(this, "CmdRitiroImmediato",
                                              QStringLiteral("Modifica Ritiro Immediato"));
     CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));

@@ -107,13 +107,7 @@ FrmVediMovimento::FrmVediMovimento(QWidget *parent)
         cornice = new QFrame(this);
         cornice->setObjectName(QString::fromUtf8(nomeCornice));
         cornice->setFrameShape(QFrame::Box);
-        griglia = new QTableWidget(0, colonne.size(), cornice);
-        griglia->setObjectName(QString::fromUtf8(nome));
-        griglia->setHorizontalHeaderLabels(colonne);
-        griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-        griglia->setSelectionMode(QAbstractItemView::SingleSelection);
-        griglia->verticalHeader()->hide();
+        griglia = Controlli::tabella(cornice, QString::fromUtf8(nome), colonne);
         (new QVBoxLayout(cornice))->addWidget(griglia);
         cornice->hide();
     };

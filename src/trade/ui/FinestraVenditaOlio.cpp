@@ -8,6 +8,7 @@
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
+#include "movements/DDTRitiro.h"
 #include "registries/ui/Anagrafiche.h"
 #include "tanks/ElencoPosture.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
@@ -266,9 +267,34 @@ QComboBox *FinestraVenditaOlio::creaTrasporto(QWidget *padre, bool mezzoDigitabi
     DcmbAMEZZO->addItems(
         {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
     QComboBox *vettore = Controlli::elenco(padre, nomeVettore);
+    m_vettore = vettore;
     Guardia::collega(DcmbAMEZZO, &QComboBox::currentTextChanged, this,
                      [this, vettore] { aggiornaVettore(DcmbAMEZZO, vettore); });
     return vettore;
+}
+
+void FinestraVenditaOlio::Nuovo()
+{
+    db::Database &db = ArchivioAperto::corrente().database();
+    nuovaBozza(db);
+    m_vettore->clear();
+    m_vettore->addItem(QString());
+    m_vettore->addItems(DDTRitiro::vettori(db));
+    aggiornaVettore(DcmbAMEZZO, m_vettore);
+    Cliente->imposta(1);
+    mostraCliente(destinazioneDelCliente());
+    dopoNuovo();
+}
+
+QString FinestraVenditaOlio::codiceClienteScelto() const
+{
+    const auto codice = Cliente->codice();
+    return codice ? QString::number(*codice) : Cliente->txtcodice()->text();
+}
+
+QString FinestraVenditaOlio::vettoreScelto() const
+{
+    return m_vettore->isEnabled() ? m_vettore->currentText() : QString();
 }
 
 void FinestraVenditaOlio::disponiTrasporto(QGridLayout *griglia)
@@ -289,12 +315,8 @@ void FinestraVenditaOlio::collegaPulsanti()
 QTableWidget *FinestraVenditaOlio::tabellaRighe(QWidget *padre, const char *nome,
                                                 const QStringList &intestazioni, int altezza)
 {
-    auto *t = new QTableWidget(0, int(intestazioni.size()), padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setHorizontalHeaderLabels(intestazioni);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableWidget *t = Controlli::tabella(padre, QString::fromLatin1(nome), intestazioni);
+    t->verticalHeader()->show();
     t->horizontalHeader()->setStretchLastSection(true);
     t->setMinimumHeight(altezza);
     return t;

@@ -49,6 +49,9 @@ public:
     void CmdStampa_Click();
     // Discards the draft: nothing is written.
     void CmdChiudi_Click();
+    // Fills the window with a new document's defaults: the window's own draft and boxes, the
+    // carriers, the first customer.
+    void Nuovo();
     qint32 idSalvato() const { return m_idSalvato; }
 
     // What every oil sale window does with a row's tank and type (the entries and the sale
@@ -92,6 +95,26 @@ public:
 protected:
     // `modulo` names the window (object name, error log).
     FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags, const QString &modulo);
+
+    // The warehouse's opener of window `F`: a new window on a new document.
+    template<typename F>
+    static QWidget *apriNuovo(QWidget *principale)
+    {
+        auto *f = new F(principale);
+        f->Nuovo();
+        return f;
+    }
+    // What Nuovo asks of each window: its new draft into its boxes (before the carriers and the
+    // customer), and what follows the customer's data (its rows or draws).
+    virtual void nuovaBozza(db::Database &db) = 0;
+    virtual void dopoNuovo() = 0;
+    // Nuovo's customer block: with `destinazioneCliente` the customer's stored destination
+    // replaces the box's text (see mostraCliente).
+    virtual bool destinazioneDelCliente() const = 0;
+    // The customer code the draft takes: the chosen customer's, otherwise the code as typed.
+    QString codiceClienteScelto() const;
+    // The carrier the draft takes: the list's text while it is enabled (transport by carrier).
+    QString vettoreScelto() const;
 
     // The reason box "TxtCausaleScarico" (four capitals) and its chooser "...", made where the
     // window's Tab order wants them.
@@ -179,5 +202,6 @@ protected:
 
 private:
     std::unique_ptr<SelettorePostura> m_selettoreFinestra;
+    QComboBox *m_vettore = nullptr; // the carrier list creaTrasporto made
     qint32 m_idSalvato = 0;
 };

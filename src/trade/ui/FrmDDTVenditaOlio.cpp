@@ -13,7 +13,6 @@
 #include "foundation/ui/ComandiFinestre.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
-#include "movements/DDTRitiro.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaDDT.h"
 #include "tanks/ElencoPosture.h"
@@ -150,14 +149,11 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
 
 QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
 {
-    auto *f = new FrmDDTVenditaOlio(principale);
-    f->Nuovo();
-    return f;
+    return apriNuovo<FrmDDTVenditaOlio>(principale);
 }
 
-void FrmDDTVenditaOlio::Nuovo()
+void FrmDDTVenditaOlio::nuovaBozza(db::Database &db)
 {
-    db::Database &db = ArchivioAperto::corrente().database();
     m_bozza = DDTVenditaOlio::nuova(db, GLOBALI::dataLavoroOOggi());
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
     TxtNddt->setText(m_bozza.numero);
@@ -165,16 +161,14 @@ void FrmDDTVenditaOlio::Nuovo()
     TxtCausale->setCurrentText(m_bozza.causale);
     DcmbAMEZZO->setCurrentText(m_bozza.trasporto);
     TxtDestinazioneMerci->setText(m_bozza.destinazione);
-    TxtVettore->clear();
-    TxtVettore->addItem(QString());
-    TxtVettore->addItems(DDTRitiro::vettori(db));
-    aggiornaVettore(DcmbAMEZZO, TxtVettore);
     ElenchiOlio::riempiTipiOlio(db, CmbDescrizione);
     CmbDescrizione->setCurrentIndex(CmbDescrizione->findData(qint64(m_bozza.tipoOlio)));
     ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
     CmbTipoOlive->setCurrentIndex(0);
-    Cliente->imposta(1);
-    mostraCliente(false);
+}
+
+void FrmDDTVenditaOlio::dopoNuovo()
+{
     // The destination is the document's: "IDEM" until a customer with one of his own is chosen.
     TxtDestinazioneMerci->setText(m_bozza.destinazione);
     mostraPrelievi();
@@ -186,12 +180,11 @@ DDTVenditaOlio::Bozza FrmDDTVenditaOlio::bozza()
     b.causaleScarico = TxtCausaleScarico->text().trimmed();
     b.numero = TxtNddt->text();
     b.data = Txtdata->text();
-    const auto codice = Cliente->codice();
-    b.codiceCliente = codice ? QString::number(*codice) : Cliente->txtcodice()->text();
+    b.codiceCliente = codiceClienteScelto();
     b.destinazione = TxtDestinazioneMerci->text();
     b.causale = TxtCausale->currentText();
     b.trasporto = DcmbAMEZZO->currentText();
-    b.vettore = TxtVettore->isEnabled() ? TxtVettore->currentText() : QString();
+    b.vettore = vettoreScelto();
     b.tipoOlio = CmbDescrizione->currentIndex() < 0 ? -1 : CmbDescrizione->currentData().toInt();
     b.descrizione = CmbDescrizione->currentText();
     b.tipoOlive = std::max(0, CmbTipoOlive->currentIndex());

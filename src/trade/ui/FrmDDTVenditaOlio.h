@@ -22,8 +22,6 @@ public:
     // The warehouse's opener: a new document with its defaults.
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    // Fills the window with a new document's defaults.
-    void Nuovo();
     // The draft as the window holds it.
     DDTVenditaOlio::Bozza bozza();
 
@@ -41,6 +39,9 @@ public:
                 *CmdEliminaPostura = nullptr, *CMBGUIDA = nullptr;
 
 protected:
+    void nuovaBozza(db::Database &db) override;
+    void dopoNuovo() override;
+    bool destinazioneDelCliente() const override { return false; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QString controllaBozza(db::Database &db, QString &dataDoc) override;
     // A packaging reason asks for the tank that receives the oil and its lot.

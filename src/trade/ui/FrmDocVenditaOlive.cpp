@@ -130,16 +130,12 @@ void FrmDocVenditaOlive::costruisci()
         Controlli::pulsante(frameDest, "CmdNuovoCliente", QStringLiteral("Nuovo Cliente "));
     gd->addWidget(Cliente, 0, 0, 1, 5);
     gd->addWidget(CmdNuovoCliente, 0, 5, Qt::AlignTop);
-    gd->addWidget(etichetta(QStringLiteral("Comune ")), 1, 0);
-    gd->addWidget(TxtCitta, 1, 1);
-    gd->addWidget(etichetta(QStringLiteral("Cap ")), 1, 2);
-    gd->addWidget(TxtCap, 1, 3);
-    gd->addWidget(etichetta(QStringLiteral("Prov")), 1, 4);
-    gd->addWidget(txtprov, 1, 5);
-    gd->addWidget(etichetta(QStringLiteral("Codice Fisc")), 2, 0);
-    gd->addWidget(TXTCF, 2, 1);
-    gd->addWidget(etichetta(QStringLiteral("Partita Iva :")), 2, 2);
-    gd->addWidget(TxtPiva, 2, 3);
+    const std::pair<const char *, QWidget *> luogo[] = {
+        {"Comune ", TxtCitta}, {"Cap ", TxtCap}, {"Prov", txtprov}};
+    const std::pair<const char *, QWidget *> codici[] = {{"Codice Fisc", TXTCF},
+                                                         {"Partita Iva :", TxtPiva}};
+    Controlli::coppie(gd, luogo, 1, 3);
+    Controlli::coppie(gd, codici, 2);
     gd->addWidget(etichetta(QStringLiteral("Dest. Merci")), 3, 0);
     gd->addWidget(TxtDestinazioneMerci, 3, 1, 1, 5);
     dati->addWidget(frameDest);

@@ -13,7 +13,6 @@
 #include "foundation/db/DbError.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/ui/SceltaCliente.h"
-#include "movements/DDTRitiro.h"
 #include "tanks/ElencoPosture.h"
 #include "trade/DDTVenditaOlio.h"
 #include "trade/Giacenze.h"
@@ -207,14 +206,11 @@ QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
                            "l'esistenza in magazzino è uguale a zero. Continuare ugualmente?"),
             QStringLiteral("Torchivar"), Messaggi::Icona::Esclamazione))
         return nullptr;
-    auto *f = new FrmFatturaVenditaOlio(principale);
-    f->Nuovo();
-    return f;
+    return apriNuovo<FrmFatturaVenditaOlio>(principale);
 }
 
-void FrmFatturaVenditaOlio::Nuovo()
+void FrmFatturaVenditaOlio::nuovaBozza(db::Database &db)
 {
-    db::Database &db = ArchivioAperto::corrente().database();
     m_bozza = DocumentoVenditaOlio::nuova(db, GLOBALI::dataLavoroOOggi());
     ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
     const auto categorie = ElenchiOlio::riempiTipiOlio(db, CmbTipoOlio);
@@ -232,9 +228,6 @@ void FrmFatturaVenditaOlio::Nuovo()
     while (note.next())
         CmbAnnotazioni->addItem(note.value(0).toString());
     CmbAnnotazioni->setCurrentText(QString());
-    DCMBVettore->clear();
-    DCMBVettore->addItem(QString());
-    DCMBVettore->addItems(DDTRitiro::vettori(db));
     TxtAliq->setText(m_bozza.aliquota);
     TxtNFattura->setText(m_bozza.numero);
     CmbTipoDOC->setCurrentIndex(0);
@@ -243,10 +236,11 @@ void FrmFatturaVenditaOlio::Nuovo()
     Txtdata->setEnabled(true);
     TxtCausale->setCurrentText(m_bozza.causale);
     DcmbAMEZZO->setCurrentText(m_bozza.trasporto);
-    aggiornaVettore(DcmbAMEZZO, DCMBVettore);
     TxtCausaleScarico->setText(m_bozza.causaleScarico);
-    Cliente->imposta(1);
-    mostraCliente(true);
+}
+
+void FrmFatturaVenditaOlio::dopoNuovo()
+{
     mostraRighe();
 }
 
@@ -256,12 +250,11 @@ DocumentoVenditaOlio::Bozza FrmFatturaVenditaOlio::bozza()
     b.tipoDoc = CmbTipoDOC->currentText();
     b.numero = TxtNFattura->text();
     b.data = Txtdata->text();
-    const auto codice = Cliente->codice();
-    b.codiceCliente = codice ? QString::number(*codice) : Cliente->txtcodice()->text();
+    b.codiceCliente = codiceClienteScelto();
     b.causaleScarico = TxtCausaleScarico->text().trimmed();
     b.causale = TxtCausale->currentText();
     b.trasporto = DcmbAMEZZO->currentText();
-    b.vettore = DCMBVettore->isEnabled() ? DCMBVettore->currentText() : QString();
+    b.vettore = vettoreScelto();
     b.destinazione = TxtDestinazioneMerci->text();
     b.annotazioni = CmbAnnotazioni->currentText();
     b.rifDDT = TxtRifDDT->text();

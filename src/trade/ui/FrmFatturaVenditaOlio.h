@@ -23,8 +23,6 @@ public:
     // document with its defaults.
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    // Fills the window with a new document's defaults.
-    void Nuovo();
     // The draft as the window holds it.
     DocumentoVenditaOlio::Bozza bozza();
 
@@ -51,6 +49,9 @@ public:
                 *CmdADD = nullptr, *CmdREMOVE = nullptr;
 
 protected:
+    void nuovaBozza(db::Database &db) override;
+    void dopoNuovo() override;
+    bool destinazioneDelCliente() const override { return true; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QString controllaBozza(db::Database &db, QString &dataDoc) override;
     // An empty body is stored only when the user confirms it.

@@ -105,16 +105,12 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     testa->addWidget(CmdNuovo, 1, 4, 1, 2, Qt::AlignTop);
     testa->addWidget(etichetta(QStringLiteral("Ragione Sociale :")), 2, 0);
     testa->addWidget(TxtRagioneS, 2, 1, 1, 3);
-    testa->addWidget(etichetta(QStringLiteral("Comune  :")), 3, 0);
-    testa->addWidget(TxtCitta, 3, 1);
-    testa->addWidget(etichetta(QStringLiteral("Prov :")), 3, 2);
-    testa->addWidget(TxtProv, 3, 3);
-    testa->addWidget(etichetta(QStringLiteral("Cap :")), 3, 4);
-    testa->addWidget(TxtCap, 3, 5);
-    testa->addWidget(etichetta(QStringLiteral("Partita Iva :")), 4, 0);
-    testa->addWidget(TxtPIVA, 4, 1);
-    testa->addWidget(etichetta(QStringLiteral("C.F.:")), 4, 2);
-    testa->addWidget(TXTCF, 4, 3);
+    const std::pair<const char *, QWidget *> luogo[] = {
+        {"Comune  :", TxtCitta}, {"Prov :", TxtProv}, {"Cap :", TxtCap}};
+    const std::pair<const char *, QWidget *> codici[] = {{"Partita Iva :", TxtPIVA},
+                                                         {"C.F.:", TXTCF}};
+    Controlli::coppie(testa, luogo, 3, 3);
+    Controlli::coppie(testa, codici, 4);
     radice->addLayout(testa);
 
     // The parcel.
