@@ -144,6 +144,26 @@ bool StampaRicevuta(db::Database &db, const Ricevuta &r, bool anteprima)
     return Stampa::StampaRicevutaFiscale(d, false, true, imp);
 }
 
+std::vector<qint64> Elenco(db::Database &db)
+{
+    std::vector<qint64> ids;
+    db::Statement s =
+        db.query(QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
+    while (s.next())
+        ids.push_back(s.value(0).toLongLong());
+    return ids;
+}
+
+std::optional<qint64> PerNumero(db::Database &db, const QVariant &numero)
+{
+    db::Statement s = db.query(QStringLiteral("SELECT ID FROM RicevuteFiscali WHERE NRicevuta = ?"
+                                              " ORDER BY Data, NRicevuta LIMIT 1"),
+                               {numero});
+    if (!s.next())
+        return std::nullopt;
+    return s.value(0).toLongLong();
+}
+
 bool Elimina(db::Database &db, qint64 id)
 {
     db::Transaction tx(db);

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -64,6 +66,12 @@ inline const QString SezioneStampa = QStringLiteral("CAT0:RICEVUTE_FISCALI");
 
 // Prints (or previews, with `anteprima`) the receipt: the pre-printed layout or the framed one.
 bool StampaRicevuta(db::Database &db, const Ricevuta &r, bool anteprima);
+
+// The receipts' IDs by date, then number.
+std::vector<qint64> Elenco(db::Database &db);
+// The first receipt in that order with number `numero`, compared as the engine compares the
+// stored number with the value given.
+std::optional<qint64> PerNumero(db::Database &db, const QVariant &numero);
 
 // Deletes receipt `id` in one transaction: its lots freed, its row deleted, its number released.
 // False (nothing changed) when no receipt has that ID.

@@ -262,6 +262,17 @@ std::vector<qint64> Elenco(db::Database &db, qint64 codProduttore)
     return righe;
 }
 
+std::optional<qint64> PerNumero(db::Database &db, qint64 codProduttore, const QVariant &numero)
+{
+    db::Statement s = db.query(
+        QStringLiteral("SELECT rowid FROM MovScProduttori WHERE CodMittente = ? AND NDOC = ?"
+                       " ORDER BY DataDoc, NDOC, rowid LIMIT 1"),
+        {QString::number(codProduttore), numero});
+    if (!s.next())
+        return std::nullopt;
+    return s.value(0).toLongLong();
+}
+
 bool Elimina(db::Database &db, qint64 riga)
 {
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);

@@ -122,6 +122,9 @@ bool StampaArchivio(DocumentoStampa doc);
 
 // The producer's invoices by date, then number: their row numbers.
 std::vector<qint64> Elenco(db::Database &db, qint64 codProduttore);
+// The first of the producer's invoices in that order with number `numero` (compared as the
+// engine compares the stored number with the value given).
+std::optional<qint64> PerNumero(db::Database &db, qint64 codProduttore, const QVariant &numero);
 // Deletes invoice `riga` and releases its number, in one transaction; false when it is gone.
 bool Elimina(db::Database &db, qint64 riga);
 

@@ -1,7 +1,8 @@
 // The archive window base on the carriers' table: the buttons of an empty archive, until when
 // "&Modifica" keeps the fields open, the delete (question, reload from the first, a refusal,
 // a database failure), a print that writes a correction first and prints nothing when it is
-// refused, and Enter moving to the next field where the window asks for it.
+// refused, Enter moving to the next field where the window asks for it, and a window whose
+// keys, number search and delete are its description's calls alone.
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -99,6 +100,27 @@ public:
 
 protected:
     void abilitaModifica(bool attiva) override { FinestraArchivio::abilitaModifica(attiva); }
+};
+
+// An archive window that gives none of the keys, the number search or the delete itself: its
+// description names the module's calls.
+class ArchivioVettoriDescritto : public FinestraArchivio
+{
+public:
+    explicit ArchivioVettoriDescritto(DescrizioneArchivio d)
+        : FinestraArchivio(ArchivioSchede(QStringLiteral("Vettori"), QStringLiteral("Codice")),
+                           std::move(d))
+    {
+        ragione = new QLineEdit(this);
+        lega(ragione, QStringLiteral("RagioneS"));
+        rileggi();
+    }
+    using FinestraArchivio::trovaNumero;
+    QLineEdit *ragione;
+
+protected:
+    bool stampaDocumento(bool) override { return true; }
+    void apriLista() override {}
 };
 
 class FinestraArchivioBase : public ::testing::Test
@@ -253,6 +275,56 @@ TEST_F(FinestraArchivioBase, EliminaChiedeERileggeDalPrimo)
     EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Vettori")).toInt(), 2);
     EXPECT_EQ(w.ragione->text(), QStringLiteral("ALFA"));
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Vettore 1 di 2"));
+    archivio.messaggi.pulisci();
+}
+
+TEST_F(FinestraArchivioBase, LaDescrizioneDaChiaviRicercaEdEliminazione)
+{
+    inserisci();
+    bool guasto = false;
+    DescrizioneArchivio d = descrizione();
+    // The module's own order: by name, the last first.
+    d.elenco = [](db::Database &db) {
+        std::vector<qint64> chiavi;
+        auto s = db.query(QStringLiteral("SELECT Codice FROM Vettori ORDER BY RagioneS DESC"));
+        while (s.next())
+            chiavi.push_back(s.value(0).toLongLong());
+        return chiavi;
+    };
+    d.perNumero = [](db::Database &db, const QVariant &numero) -> std::optional<qint64> {
+        auto s = db.query(QStringLiteral("SELECT Codice FROM Vettori WHERE Codice = ?"), {numero});
+        if (!s.next())
+            return std::nullopt;
+        return s.value(0).toLongLong();
+    };
+    d.elimina = [&guasto](db::Database &db, qint64 chiave) {
+        if (guasto)
+            // A statement the engine refuses.
+            db.execute(QStringLiteral("DELETE FROM VettoriAssenti"));
+        db.execute(QStringLiteral("DELETE FROM Vettori WHERE Codice = ?"), {chiave});
+    };
+    d.moduloElimina = QStringLiteral("ArchivioVettoriDescritto");
+    ArchivioVettoriDescritto w(d);
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Vettore 1 di 3"));
+    EXPECT_EQ(w.ragione->text(), QStringLiteral("GAMMA"));
+    EXPECT_EQ(w.trovaNumero(2), std::vector<qint64>{2});
+    EXPECT_TRUE(w.trovaNumero(9).empty());
+
+    // A database failure of the module's delete is told and keeps the document.
+    ASSERT_TRUE(w.vaiADocumento(2));
+    guasto = true;
+    archivio.messaggi.rispondiSi();
+    w.cmdelimina->click();
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("VettoriAssenti")));
+    EXPECT_EQ(archivio.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Vettori")).toInt(), 3);
+    EXPECT_EQ(w.chiaveCorrente(), QVariant(qlonglong(2)));
+
+    guasto = false;
+    archivio.messaggi.rispondiSi();
+    w.cmdelimina->click();
+    EXPECT_EQ(ragioneDi(2), QString());
+    EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Vettore 1 di 2"));
+    EXPECT_EQ(w.ragione->text(), QStringLiteral("GAMMA"));
     archivio.messaggi.pulisci();
 }
 

@@ -201,14 +201,41 @@ void FinestraArchivio::cmdelimina_Click()
     dopoEliminazione();
 }
 
+db::Database &FinestraArchivio::database()
+{
+    return ArchivioAperto::corrente().database();
+}
+
+std::vector<qint64> FinestraArchivio::chiavi()
+{
+    Q_ASSERT(m_descrizione.elenco);
+    return m_descrizione.elenco(database());
+}
+
+bool FinestraArchivio::eliminaDocumento(qint64 chiave)
+{
+    Q_ASSERT(m_descrizione.elimina);
+    if (m_descrizione.moduloElimina.isEmpty()) {
+        m_descrizione.elimina(database(), chiave);
+        return true;
+    }
+    return eliminaSegnalando(m_descrizione.moduloElimina,
+                             [&] { m_descrizione.elimina(database(), chiave); });
+}
+
 std::vector<qint64> FinestraArchivio::trovaNumero(const QVariant &numero)
 {
+    if (m_descrizione.perNumero) {
+        if (const auto trovata = m_descrizione.perNumero(database(), numero))
+            return {*trovata};
+        return {};
+    }
     const RicercaArchivi::Origine &r = *m_descrizione.ricerca;
     std::vector<qint64> trovate;
-    db::Statement s = ArchivioAperto::corrente().database().query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(archivio().campoChiave(), r.Tabella, r.CampoRicercaNumerico),
-        {static_cast<qint64>(FUNZIONI::ValoreNumerico(numero))});
+    db::Statement s =
+        database().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(archivio().campoChiave(), r.Tabella, r.CampoRicercaNumerico),
+                         {static_cast<qint64>(FUNZIONI::ValoreNumerico(numero))});
     while (s.next())
         trovate.push_back(s.value(0).toLongLong());
     return trovate;

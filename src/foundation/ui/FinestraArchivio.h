@@ -11,6 +11,9 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+namespace db {
+class Database;
+}
 
 // The base of the archive windows: stored documents browsed one at a time over their ordered
 // keys. The frame owns the counter ("<parola>n di N"), the standard button row and its enabled
@@ -54,6 +57,18 @@ public:
         bool anteprima = true;
         // Enter moves to the next field, as Tab does, and never presses a button.
         bool invioAvanza = false;
+        // The archive's calls into its module, each on the open archive; a window whose
+        // archive needs more (a selection of its own, a refusal to tell) overrides chiavi,
+        // trovaNumero or eliminaDocumento instead.
+        // The keys in the window's order.
+        std::function<std::vector<qint64>(db::Database &)> elenco;
+        // The document the simple search's number finds, or none.
+        std::function<std::optional<qint64>(db::Database &, const QVariant &numero)> perNumero;
+        // The delete of one document. A database failure is told to the user and written to
+        // Error.log under `moduloElimina` when it is named; otherwise it reaches the guard of
+        // the action.
+        std::function<void(db::Database &, qint64)> elimina;
+        QString moduloElimina;
         // The captions of the row's buttons.
         struct Testi
         {
@@ -127,15 +142,19 @@ protected:
     // (its engine text written to Error.log under `modulo`) and answers false.
     bool eliminaSegnalando(const QString &modulo, const std::function<void()> &elimina);
 
+    // The open archive the window browses.
+    static db::Database &database();
+
     // --- the window's own calls ---
-    // The archive's keys in the window's order.
-    virtual std::vector<qint64> chiavi() = 0;
+    // The archive's keys in the window's order; by default the description's `elenco`.
+    virtual std::vector<qint64> chiavi();
     // A further question of the window before a delete (asked after the frame's); false
     // keeps the document.
     virtual bool confermaEliminazione(qint64) { return true; }
     // Deletes the document shown (the question was answered Yes and pending edits dropped);
-    // false when nothing was deleted (the window told the user why).
-    virtual bool eliminaDocumento(qint64 chiave) = 0;
+    // false when nothing was deleted (the window told the user why). By default the
+    // description's `elimina`.
+    virtual bool eliminaDocumento(qint64 chiave);
     // After a delete and the reload (a window that gives way to another closes here).
     virtual void dopoEliminazione() {}
     // The window's check before a print or preview, ahead of everything else; false stops it
@@ -158,8 +177,8 @@ protected:
     virtual void mostraDocumento() {}
     // Whether the list can be opened (the shared list is registered).
     virtual bool listaDisponibile() const;
-    // The documents the simple search's number finds; by default the rows of the search's
-    // table whose number field equals it.
+    // The documents the simple search's number finds; by default the description's
+    // `perNumero`, without it the rows of the search's table whose number field equals it.
     virtual std::vector<qint64> trovaNumero(const QVariant &numero);
     // The document the advanced search's criteria find from the one shown, or none ("Non
     // trovato." is told).

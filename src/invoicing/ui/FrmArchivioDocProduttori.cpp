@@ -33,7 +33,7 @@ bool interoPositivo(const QString &testo)
 } // namespace
 
 namespace {
-FinestraArchivio::Descrizione descrizioneDocProduttori()
+FinestraArchivio::Descrizione descrizioneDocProduttori(qint64 codProduttore)
 {
     FinestraArchivio::Descrizione d;
     d.parola = QStringLiteral("Fattura ");
@@ -50,13 +50,20 @@ FinestraArchivio::Descrizione descrizioneDocProduttori()
     d.testi.chiudi = QStringLiteral("Chiudi");
     // Another invoice closes the boxes to corrections again.
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    d.elenco = [codProduttore](db::Database &db) {
+        return DocProduttori::Elenco(db, codProduttore);
+    };
+    d.perNumero = [codProduttore](db::Database &db, const QVariant &numero) {
+        return DocProduttori::PerNumero(db, codProduttore, numero);
+    };
+    d.elimina = DocProduttori::Elimina;
     return d;
 }
 } // namespace
 
 FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget *parent)
     : FinestraArchivio(ArchivioSchede(QStringLiteral("MovScProduttori"), QStringLiteral("rowid")),
-                       descrizioneDocProduttori(), parent)
+                       descrizioneDocProduttori(codProduttore), parent)
     , m_codProduttore(codProduttore)
 {
     setObjectName(QStringLiteral("FrmArchivioDocProduttori"));
@@ -143,11 +150,6 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     rileggi();
 }
 
-std::vector<qint64> FrmArchivioDocProduttori::chiavi()
-{
-    return DocProduttori::Elenco(ArchivioAperto::corrente().database(), m_codProduttore);
-}
-
 void FrmArchivioDocProduttori::abilitaModifica(bool attiva)
 {
     for (QGroupBox *g : m_gruppi)
@@ -178,8 +180,7 @@ void FrmArchivioDocProduttori::mostraDocumento()
     // The addressee as the registry holds it now; a code 0, empty or not a number shows none.
     const auto codice = Formato::leggiNumero(txtcodice->text());
     if (codice && *codice != 0) {
-        if (const auto c = DocProduttori::LeggiCliente(ArchivioAperto::corrente().database(),
-                                                       qint64(*codice))) {
+        if (const auto c = DocProduttori::LeggiCliente(database(), qint64(*codice))) {
             TxtCognome->setText(c->ragioneS);
             txtindirizzo->setText(c->indirizzo);
             TxtCap->setText(c->cap);
@@ -216,8 +217,7 @@ bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
     }
     // A corrected addressee must be a customer of the registry: the reprint takes its data
     // from there.
-    if (txtcodice->isModified() &&
-        !DocProduttori::LeggiCliente(ArchivioAperto::corrente().database(), qint64(*codice))) {
+    if (txtcodice->isModified() && !DocProduttori::LeggiCliente(database(), qint64(*codice))) {
         MsgErr =
             QStringLiteral("Il cliente %1 non è in archivio.").arg(txtcodice->text().trimmed());
         segnalaCampo(txtcodice);
@@ -248,27 +248,9 @@ EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
         });
 }
 
-bool FrmArchivioDocProduttori::eliminaDocumento(qint64 chiave)
-{
-    DocProduttori::Elimina(ArchivioAperto::corrente().database(), chiave);
-    return true;
-}
-
-std::vector<qint64> FrmArchivioDocProduttori::trovaNumero(const QVariant &numero)
-{
-    db::Statement s = ArchivioAperto::corrente().database().query(
-        QStringLiteral("SELECT rowid FROM MovScProduttori WHERE CodMittente = ? AND NDOC = ?"
-                       " ORDER BY DataDoc, NDOC, rowid LIMIT 1"),
-        {QString::number(m_codProduttore), numero});
-    if (!s.next())
-        return {};
-    return {s.value(0).toLongLong()};
-}
-
 void FrmArchivioDocProduttori::apriLista()
 {
-    const DocProduttori::Lista l =
-        DocProduttori::ListaDocumenti(ArchivioAperto::corrente().database(), m_codProduttore);
+    const DocProduttori::Lista l = DocProduttori::ListaDocumenti(database(), m_codProduttore);
     ElencoDocumenti::Apertura a;
     a.tipo = 9;
     a.sql = l.sql;
@@ -331,10 +313,9 @@ bool FrmArchivioDocProduttori::stampaDocumento(bool)
     // What is printed is what is stored: a correction was written (or refused) first.
     const auto codice = Formato::leggiNumero(txtcodice->text());
     DocumentoStampa d = DocProduttori::Documento(
-        ArchivioAperto::corrente().database(), m_codProduttore,
-        codice ? std::optional<qint64>(qint64(*codice)) : std::nullopt, TxtNDoc->text().trimmed(),
-        Formato::data(Formato::leggiData(TxtData->text())), righeMostrate(),
-        TxtAnnotazioni->text());
+        database(), m_codProduttore, codice ? std::optional<qint64>(qint64(*codice)) : std::nullopt,
+        TxtNDoc->text().trimmed(), Formato::data(Formato::leggiData(TxtData->text())),
+        righeMostrate(), TxtAnnotazioni->text());
     return DocProduttori::StampaArchivio(d);
 }
 

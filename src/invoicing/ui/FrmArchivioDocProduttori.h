@@ -41,8 +41,6 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     // The print's checks (Controllo), told before anything else.
     bool primaDiStampare() override;
     bool stampaDocumento(bool anteprima) override;
@@ -51,7 +49,6 @@ protected:
     QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
     // Only this producer's invoices.
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -25,6 +25,11 @@ FinestraArchivio::Descrizione descrizioneDocVarie()
         QStringLiteral("Documento "), QStringLiteral("Eliminare il documento Corrente?"));
     d.ricerca = RicercaArchivi::Origine{QStringLiteral("DOCVARIE"), QStringLiteral("NDOC"),
                                         QStringLiteral("DataDOC")};
+    d.elenco = DocumentiVari::elenco;
+    d.perNumero = [](db::Database &db, const QVariant &numero) {
+        return DocumentiVari::primoConNumero(db, numero.toLongLong());
+    };
+    d.elimina = DocumentiVari::elimina;
     return d;
 }
 } // namespace
@@ -71,11 +76,6 @@ QWidget *FrmArchivioDocVarie::Crea(QWidget *principale, const QString &)
     return new FrmArchivioDocVarie(principale);
 }
 
-std::vector<qint64> FrmArchivioDocVarie::chiavi()
-{
-    return DocumentiVari::elenco(ArchivioAperto::corrente().database());
-}
-
 void FrmArchivioDocVarie::abilitaModifica(bool attiva)
 {
     Pannello->setModificabile(attiva);
@@ -103,7 +103,7 @@ void FrmArchivioDocVarie::proponiNumero()
 {
     if (!haScheda() || Pannello->TxtNDOC->isReadOnly())
         return;
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const auto memorizzato = DocumentiVari::leggi(db, chiaveCorrente().toLongLong());
     const DocumentiVari::Documento ora = Pannello->documento();
     // The stored number stays unless the document moves to another series.
@@ -124,8 +124,7 @@ void FrmArchivioDocVarie::proponiNumero()
 bool FrmArchivioDocVarie::ControlloScheda(const Scheda &, QString &MsgErr)
 {
     QString campo;
-    MsgErr = DocumentiVari::controlla(ArchivioAperto::corrente().database(), Pannello->documento(),
-                                      &campo);
+    MsgErr = DocumentiVari::controlla(database(), Pannello->documento(), &campo);
     if (MsgErr.isEmpty())
         return true;
     if (QWidget *w = Pannello->campo(campo))
@@ -153,20 +152,6 @@ EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
                           });
 }
 
-bool FrmArchivioDocVarie::eliminaDocumento(qint64 chiave)
-{
-    DocumentiVari::elimina(ArchivioAperto::corrente().database(), chiave);
-    return true;
-}
-
-std::vector<qint64> FrmArchivioDocVarie::trovaNumero(const QVariant &numero)
-{
-    if (const auto r = DocumentiVari::primoConNumero(ArchivioAperto::corrente().database(),
-                                                     numero.toLongLong()))
-        return {*r};
-    return {};
-}
-
 void FrmArchivioDocVarie::apriLista()
 {
     ElencoDocumenti::Apertura a;
@@ -181,9 +166,9 @@ void FrmArchivioDocVarie::apriLista()
     a.colonne = {{945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
     a.stampa = false;
     a.vaiA = [this](const QVariantMap &campi) {
-        if (const auto r = DocumentiVari::trova(
-                ArchivioAperto::corrente().database(), campi.value(QStringLiteral("NDoc")),
-                campi.value(QStringLiteral("DataDoc")), campi.value(QStringLiteral("TipoDoc"))))
+        if (const auto r = DocumentiVari::trova(database(), campi.value(QStringLiteral("NDoc")),
+                                                campi.value(QStringLiteral("DataDoc")),
+                                                campi.value(QStringLiteral("TipoDoc"))))
             vaiADocumento(*r);
     };
     ElencoDocumenti::apri(this, a);
@@ -193,7 +178,7 @@ bool FrmArchivioDocVarie::stampaDocumento(bool anteprima)
 {
     // A correction was written first (or refused, and nothing is printed): a number that its
     // series refuses never reaches the paper, and what is printed is what is stored.
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const DocumentiVari::Documento d = Pannello->documento();
     QString motivo = DocumentiVari::controlla(db, d);
     std::optional<DocumentoStampa> documento;

@@ -34,8 +34,6 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     // Preview or print of the document as stored (a pending correction written first); false
     // when it was refused or did not go out.
     bool stampaDocumento(bool anteprima) override;
@@ -43,7 +41,6 @@ protected:
     void abilitaModifica(bool attiva) override;
     QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
 };

@@ -40,8 +40,11 @@ QString serieFatture()
 
 FinestraArchivio::Descrizione descrizioneFatture()
 {
-    return FinestraArchivio::Descrizione::documenti(
+    auto d = FinestraArchivio::Descrizione::documenti(
         QStringLiteral("Fattura "), QStringLiteral("Eliminare la Fattura Corrente ?"));
+    d.elenco = ArchivioFattureMolitura::elenco;
+    d.elimina = ArchivioFattureMolitura::elimina;
+    return d;
 }
 
 } // namespace
@@ -117,17 +120,12 @@ QWidget *FrmArchivioFattureMolitura::Crea(QWidget *principale, const QString &)
     return new FrmArchivioFattureMolitura(principale);
 }
 
-std::vector<qint64> FrmArchivioFattureMolitura::chiavi()
-{
-    return ArchivioFattureMolitura::elenco(ArchivioAperto::corrente().database());
-}
-
 std::optional<qint64>
 FrmArchivioFattureMolitura::trovaAvanzata(const RicercaArchivi::Criteri &criteri)
 {
-    const auto trovata = ArchivioFattureMolitura::cerca(
-        ArchivioAperto::corrente().database(), ordine().chiavi(), posizione(),
-        {criteri.Numero, criteri.Data, criteri.CodiceProduttore});
+    const auto trovata =
+        ArchivioFattureMolitura::cerca(database(), ordine().chiavi(), posizione(),
+                                       {criteri.Numero, criteri.Data, criteri.CodiceProduttore});
     if (!trovata)
         return std::nullopt;
     return ordine().chiavi()[static_cast<std::size_t>(*trovata)];
@@ -149,7 +147,7 @@ void FrmArchivioFattureMolitura::mostraDocumento()
     }
     // The addressee as the registry holds it now, and the totals as the print computes them
     // from the rows shown: nothing is written by looking.
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const Scheda &s = scheda();
     const auto p = Formato::leggiNumero(txtcodice->text());
     QString destinatario;
@@ -195,8 +193,7 @@ bool FrmArchivioFattureMolitura::ControlloScheda(const Scheda &s, QString &MsgEr
         return false;
     }
     const auto p = Formato::leggiNumero(txtcodice->text());
-    if (!p || !LettureFattura::produttore(ArchivioAperto::corrente().database(),
-                                          static_cast<qint64>(*p))) {
+    if (!p || !LettureFattura::produttore(database(), static_cast<qint64>(*p))) {
         MsgErr =
             QStringLiteral("Il produttore %1 non è in archivio.").arg(txtcodice->text().trimmed());
         segnalaCampo(txtcodice);
@@ -236,12 +233,6 @@ EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s
         });
 }
 
-bool FrmArchivioFattureMolitura::eliminaDocumento(qint64 chiave)
-{
-    ArchivioFattureMolitura::elimina(ArchivioAperto::corrente().database(), chiave);
-    return true;
-}
-
 void FrmArchivioFattureMolitura::apriLista()
 {
     ElencoDocumenti::Apertura a;
@@ -256,7 +247,7 @@ void FrmArchivioFattureMolitura::apriLista()
                     {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
     a.filtro = true;
     a.vaiA = [this](const QVariantMap &campi) {
-        db::Database &db = ArchivioAperto::corrente().database();
+        db::Database &db = database();
         const QVariant id = db.scalar(
             QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" WHERE \"NFattura\" = ? AND "
                            "substr(\"Data\", 1, 10) = ? ORDER BY \"Data\", \"NFattura\" LIMIT 1"),
@@ -276,7 +267,7 @@ void FrmArchivioFattureMolitura::comandoStampa()
 
 bool FrmArchivioFattureMolitura::stampaDocumento(bool anteprima)
 {
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const auto m = ArchivioFattureMolitura::leggi(db, chiaveCorrente().toLongLong());
     if (!m)
         return false;
@@ -289,7 +280,7 @@ bool FrmArchivioFattureMolitura::stampaDocumento(bool anteprima)
 std::vector<qint32> FrmArchivioFattureMolitura::numeriDaCorrente()
 {
     std::vector<qint32> numeri;
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const std::vector<qint64> &ids = ordine().chiavi();
     for (std::size_t i = static_cast<std::size_t>(std::max(0, posizione())); i < ids.size(); ++i)
         numeri.push_back(static_cast<qint32>(

@@ -33,8 +33,6 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     // The range dialog: the current invoice, or from it up to a final number.
     void comandoStampa() override;

@@ -33,6 +33,9 @@ FinestraArchivio::Descrizione descrizioneRicevute()
     d.domandaElimina = QStringLiteral("Eliminare la ricevuta fiscale corrente corrente?");
     d.ricerca = RicercaArchivi::Origine{QStringLiteral("RicevuteFiscali"),
                                         QStringLiteral("NRicevuta"), QStringLiteral("Data")};
+    d.elenco = ArchivioRicevuteFiscali::Elenco;
+    d.perNumero = ArchivioRicevuteFiscali::PerNumero;
+    d.elimina = ArchivioRicevuteFiscali::Elimina;
     return d;
 }
 } // namespace
@@ -140,16 +143,6 @@ void FrmArchivioRicevuteFiscali::carica()
     rileggi();
 }
 
-std::vector<qint64> FrmArchivioRicevuteFiscali::chiavi()
-{
-    std::vector<qint64> ids;
-    db::Statement s = ArchivioAperto::corrente().database().query(
-        QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
-    while (s.next())
-        ids.push_back(s.value(0).toLongLong());
-    return ids;
-}
-
 bool FrmArchivioRicevuteFiscali::avanti()
 {
     return sposta(OrdineChiavi::Mossa::Successivo);
@@ -173,7 +166,7 @@ void FrmArchivioRicevuteFiscali::mostraDocumento()
         c->clear();
     const qint64 codice = m_codice->text().trimmed().toLongLong();
     if (codice != 0 && haScheda()) {
-        db::Statement s = ArchivioAperto::corrente().database().query(
+        db::Statement s = database().query(
             QStringLiteral("SELECT Cognome, Nome, Indirizzo, Cap, Citta, Prov, CF, PIVA"
                            " FROM Produttori WHERE Codice = ?"),
             {codice});
@@ -236,12 +229,6 @@ EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s
         });
 }
 
-bool FrmArchivioRicevuteFiscali::eliminaDocumento(qint64 id)
-{
-    ArchivioRicevuteFiscali::Elimina(ArchivioAperto::corrente().database(), id);
-    return true;
-}
-
 void FrmArchivioRicevuteFiscali::apriLista()
 {
     ElencoDocumenti::Apertura a;
@@ -258,17 +245,6 @@ void FrmArchivioRicevuteFiscali::apriLista()
     ElencoDocumenti::apri(this, a);
 }
 
-std::vector<qint64> FrmArchivioRicevuteFiscali::trovaNumero(const QVariant &numero)
-{
-    db::Statement s = ArchivioAperto::corrente().database().query(
-        QStringLiteral("SELECT ID FROM RicevuteFiscali WHERE NRicevuta = ?"
-                       " ORDER BY Data, NRicevuta LIMIT 1"),
-        {numero});
-    if (!s.next())
-        return {};
-    return {s.value(0).toLongLong()};
-}
-
 void FrmArchivioRicevuteFiscali::stampa(bool anteprima)
 {
     StampaDocumento(anteprima);
@@ -277,7 +253,6 @@ void FrmArchivioRicevuteFiscali::stampa(bool anteprima)
 bool FrmArchivioRicevuteFiscali::stampaDocumento(bool anteprima)
 {
     GLOBALI::stato().ModoAnteprima = anteprima;
-    ArchivioRicevuteFiscali::StampaRicevuta(ArchivioAperto::corrente().database(),
-                                            ricevutaMostrata(), anteprima);
+    ArchivioRicevuteFiscali::StampaRicevuta(database(), ricevutaMostrata(), anteprima);
     return true;
 }

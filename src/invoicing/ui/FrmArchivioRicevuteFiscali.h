@@ -49,12 +49,9 @@ public:
     bool ControlloScheda(const Scheda &scheda, QString &MsgErr) override;
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;
     void mostraDocumento() override;
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
 

@@ -30,10 +30,6 @@
 namespace {
 const QString Modulo = QStringLiteral("FrmArchivioDDTScaricoOlio");
 
-db::Database &connessione()
-{
-    return ArchivioAperto::corrente().database();
-}
 FinestraArchivio::Descrizione descrizioneDdt()
 {
     FinestraArchivio::Descrizione d;
@@ -45,6 +41,17 @@ FinestraArchivio::Descrizione descrizioneDdt()
                                         QStringLiteral("Data")};
     // Moving to another document always ends editing.
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    d.elenco = ArchivioDDTScarico::elenco;
+    // The first document with that number in the window's order; a number with decimals
+    // names none.
+    d.perNumero = [](db::Database &db, const QVariant &numero) -> std::optional<qint64> {
+        const double cercato = FUNZIONI::ValoreNumerico(numero);
+        if (cercato != std::floor(cercato))
+            return std::nullopt;
+        return ArchivioDDTScarico::perNumero(db, static_cast<qint64>(cercato));
+    };
+    d.elimina = ArchivioDDTScarico::elimina;
+    d.moduloElimina = Modulo;
     return d;
 }
 } // namespace
@@ -61,7 +68,7 @@ FrmArchivioDDTScaricoOlio::FrmArchivioDDTScaricoOlio(qint64 rowid, QWidget *pare
 
 QWidget *FrmArchivioDDTScaricoOlio::Crea(QWidget *principale, const QString &argomento)
 {
-    auto &db = connessione();
+    auto &db = database();
     RigheScarico::assicuraTipoDocumento(db);
     qint64 rowid = 0;
     const QString a = argomento.trimmed();
@@ -142,7 +149,7 @@ void FrmArchivioDDTScaricoOlio::costruisci()
     TxtVettore = new QComboBox(Frame);
     TxtVettore->setObjectName(QStringLiteral("TxtVettore"));
     TxtVettore->setEditable(true);
-    TxtVettore->addItems(DDTRitiro::vettori(connessione()));
+    TxtVettore->addItems(DDTRitiro::vettori(database()));
     lega(TxtVettore, QStringLiteral("VETTORE"));
     riga("Vettore :", TxtVettore);
     TxtCausale = casella("TxtCausale", Frame);
@@ -168,11 +175,6 @@ qint64 FrmArchivioDDTScaricoOlio::rowidCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : 0;
 }
 
-std::vector<qint64> FrmArchivioDDTScaricoOlio::chiavi()
-{
-    return ArchivioDDTScarico::elenco(connessione());
-}
-
 void FrmArchivioDDTScaricoOlio::mostraDocumento()
 {
     const qint64 corrente = rowidCorrente();
@@ -182,7 +184,7 @@ void FrmArchivioDDTScaricoOlio::mostraDocumento()
         t->clear();
     if (vuoto)
         return;
-    const auto d = ArchivioDDTScarico::leggi(connessione(), corrente);
+    const auto d = ArchivioDDTScarico::leggi(database(), corrente);
     if (!d)
         return;
     TxtNddt->setText(QString::number(d->numero));
@@ -200,7 +202,7 @@ void FrmArchivioDDTScaricoOlio::txtcodice_LostFocus()
 
 void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool ancheZero)
 {
-    const auto p = StampaDDTScarico::leggiProduttore(connessione(), codice, ancheZero);
+    const auto p = StampaDDTScarico::leggiProduttore(database(), codice, ancheZero);
     TxtCognome->setText(p.cognome);
     TxtNome->setText(p.nome);
     txtindirizzo->setText(p.indirizzo);
@@ -209,27 +211,10 @@ void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool a
     TxtPiva->setText(p.piva);
 }
 
-bool FrmArchivioDDTScaricoOlio::eliminaDocumento(qint64 rowid)
-{
-    return eliminaSegnalando(Modulo, [&] { ArchivioDDTScarico::elimina(connessione(), rowid); });
-}
-
-std::vector<qint64> FrmArchivioDDTScaricoOlio::trovaNumero(const QVariant &numero)
-{
-    // The first document with that number in the window's order; a number with decimals
-    // names none.
-    const double cercato = FUNZIONI::ValoreNumerico(numero);
-    if (cercato != std::floor(cercato))
-        return {};
-    if (const auto r = ArchivioDDTScarico::perNumero(connessione(), static_cast<qint64>(cercato)))
-        return {*r};
-    return {};
-}
-
 void FrmArchivioDDTScaricoOlio::apriLista()
 {
-    const auto d = ArchivioDDTScarico::leggi(connessione(), rowidCorrente());
-    const auto t = ArchivioDDTScarico::totali(connessione());
+    const auto d = ArchivioDDTScarico::leggi(database(), rowidCorrente());
+    const auto t = ArchivioDDTScarico::totali(database());
     ElencoDocumenti::Apertura a;
     a.tipo = 0;
     a.sql = ArchivioDDTScarico::queryElenco();
@@ -247,7 +232,7 @@ void FrmArchivioDDTScaricoOlio::apriLista()
         const QDate giorno =
             QDate::fromString(campi.value(QStringLiteral("Data")).toString().left(10), Qt::ISODate);
         if (const auto r = ArchivioDDTScarico::perNumero(
-                connessione(), campi.value(QStringLiteral("N°DDT")).toLongLong(), giorno))
+                database(), campi.value(QStringLiteral("N°DDT")).toLongLong(), giorno))
             vaiA(*r);
     };
     ElencoDocumenti::apri(this, a);
@@ -256,7 +241,7 @@ void FrmArchivioDDTScaricoOlio::apriLista()
 bool FrmArchivioDDTScaricoOlio::stampaDocumento(bool anteprima)
 {
     DocumentoStampa doc;
-    if (!StampaDDTScarico::compilaDaArchivio(doc, connessione(), rowidCorrente()))
+    if (!StampaDDTScarico::compilaDaArchivio(doc, database(), rowidCorrente()))
         return false;
     auto impostazioni = Stampa::ImpostaStampa(QString::fromLatin1(StampaDDTScarico::CodiceStampa));
     impostazioni.ModoAnteprima = anteprima;
@@ -273,7 +258,7 @@ void FrmArchivioDDTScaricoOlio::cambiaData()
     const qint64 rowid = rowidCorrente();
     const auto &parametri = ContestoParametri::corrente();
     const auto e = ArchivioDDTScarico::cambiaData(
-        connessione(), rowid, risposta.value_or(QString()), [&parametri](const QDate &d) {
+        database(), rowid, risposta.value_or(QString()), [&parametri](const QDate &d) {
             return FUNZIONI::DataInCampagna(Formato::data(d), parametri);
         });
     if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Avviso)
@@ -292,7 +277,7 @@ void FrmArchivioDDTScaricoOlio::cambiaNumero()
                                    QStringLiteral("Modifica N° DDT SCARICO OLIO"), QString());
     const qint64 rowid = rowidCorrente();
     const auto e =
-        ArchivioDDTScarico::cambiaNumero(connessione(), rowid, risposta.value_or(QString()));
+        ArchivioDDTScarico::cambiaNumero(database(), rowid, risposta.value_or(QString()));
     if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Avviso)
         Messaggi::corrente().avviso(e.messaggio);
     else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Errore)
@@ -306,7 +291,7 @@ void FrmArchivioDDTScaricoOlio::cambiaQuantita()
         return;
     const qint64 rowid = rowidCorrente();
     // The two lookups come before the question.
-    const auto prova = ArchivioDDTScarico::cambiaQuantita(connessione(), rowid, QString());
+    const auto prova = ArchivioDDTScarico::cambiaQuantita(database(), rowid, QString());
     if (prova.tipo == ArchivioDDTScarico::Esito::Tipo::Semplice) {
         Messaggi::corrente().mostra({prova.messaggio});
         return;
@@ -315,7 +300,7 @@ void FrmArchivioDDTScaricoOlio::cambiaQuantita()
         Messaggi::corrente().input(QStringLiteral("Modifica Quantita di olio scaricato:"),
                                    QStringLiteral("Modifica"), QString());
     const auto e =
-        ArchivioDDTScarico::cambiaQuantita(connessione(), rowid, risposta.value_or(QString()));
+        ArchivioDDTScarico::cambiaQuantita(database(), rowid, risposta.value_or(QString()));
     if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Avviso)
         Messaggi::corrente().avviso(e.messaggio);
     else if (e.tipo == ArchivioDDTScarico::Esito::Tipo::Semplice)

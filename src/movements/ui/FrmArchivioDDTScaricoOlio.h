@@ -57,12 +57,9 @@ public:
     qint64 rowidCorrente() const;
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;
     void mostraDocumento() override;
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:

@@ -32,11 +32,6 @@ namespace {
 
 const QString MascheraCessione = QStringLiteral("###,###,##0.00");
 
-db::Database &archivioCessione()
-{
-    return ArchivioAperto::corrente().database();
-}
-
 QString suffissoRiga(int i)
 {
     return i == 0 ? QString() : QString::number(i + 1);
@@ -53,6 +48,15 @@ FinestraArchivio::Descrizione descrizioneCessione(ArchivioCessioneSansa::Archivi
                                         QStringLiteral("DATADOC")};
     d.testoGuida = QStringLiteral("Guida in linea non disponibile");
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    d.elenco = [archivio](db::Database &db) {
+        return ArchivioCessioneSansa::elenco(db, archivio);
+    };
+    // Only a document of this archive.
+    d.perNumero = [archivio](db::Database &db, const QVariant &numero) {
+        return ArchivioCessioneSansa::perNumero(
+            db, archivio, static_cast<qint64>(FUNZIONI::ValoreNumerico(numero)));
+    };
+    d.elimina = ArchivioCessioneSansa::elimina;
     return d;
 }
 
@@ -143,11 +147,6 @@ void FrmArchivioCessioneSansa::costruisci()
     disponi(corpo, TxtNDoc, false);
 }
 
-std::vector<qint64> FrmArchivioCessioneSansa::chiavi()
-{
-    return ArchivioCessioneSansa::elenco(archivioCessione(), m_archivio);
-}
-
 void FrmArchivioCessioneSansa::mostraDocumento()
 {
     mostraProduttore();
@@ -156,7 +155,7 @@ void FrmArchivioCessioneSansa::mostraDocumento()
 
 void FrmArchivioCessioneSansa::mostraProduttore()
 {
-    Destinatario->mostra(archivioCessione(), haScheda());
+    Destinatario->mostra(database(), haScheda());
 }
 
 CessioneSansa::Tipo FrmArchivioCessioneSansa::tipoCorrente()
@@ -206,31 +205,16 @@ void FrmArchivioCessioneSansa::CalcolaTotali()
 
 bool FrmArchivioCessioneSansa::confermaEliminazione(qint64 rowid)
 {
-    return !ArchivioCessioneSansa::esportato(archivioCessione(), rowid) ||
+    return !ArchivioCessioneSansa::esportato(database(), rowid) ||
            Messaggi::corrente().domanda(
                QStringLiteral(
                    "Il documento è già stato esportato in contabilità. Eliminarlo comunque?"),
                QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true);
 }
 
-bool FrmArchivioCessioneSansa::eliminaDocumento(qint64 rowid)
-{
-    ArchivioCessioneSansa::elimina(archivioCessione(), rowid);
-    return true;
-}
-
-std::vector<qint64> FrmArchivioCessioneSansa::trovaNumero(const QVariant &numero)
-{
-    // Only a document of this archive.
-    if (const auto r = ArchivioCessioneSansa::perNumero(
-            archivioCessione(), m_archivio, static_cast<qint64>(FUNZIONI::ValoreNumerico(numero))))
-        return {*r};
-    return {};
-}
-
 void FrmArchivioCessioneSansa::apriLista()
 {
-    const auto l = ArchivioCessioneSansa::lista(archivioCessione(), m_archivio);
+    const auto l = ArchivioCessioneSansa::lista(database(), m_archivio);
     ElencoDocumenti::Apertura a;
     a.tipo = ArchivioCessioneSansa::configurazione(m_archivio).tipoLista;
     a.sql = l.sql;
@@ -242,8 +226,7 @@ void FrmArchivioCessioneSansa::apriLista()
     if (m_archivio == Archivio::Autofatture)
         a.vaiA = [this](const QVariantMap &campi) {
             if (const auto r = ArchivioCessioneSansa::perNumero(
-                    archivioCessione(), m_archivio,
-                    campi.value(QStringLiteral("NDoc")).toLongLong(),
+                    database(), m_archivio, campi.value(QStringLiteral("NDoc")).toLongLong(),
                     Formato::giorno(campi.value(QStringLiteral("DataDoc")))))
                 FinestraScheda::vaiA(*r);
         };
@@ -253,7 +236,7 @@ void FrmArchivioCessioneSansa::apriLista()
 bool FrmArchivioCessioneSansa::primaDiStampare()
 {
     const auto rifiuto =
-        ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(), campagna());
+        ArchivioCessioneSansa::controlla(database(), m_archivio, testi(), campagna());
     if (!haScheda() && rifiuto.messaggio.isEmpty())
         return false;
     if (rifiuto.messaggio.isEmpty())
@@ -271,8 +254,8 @@ bool FrmArchivioCessioneSansa::stampaCorrente(bool anteprima)
     if (!haScheda())
         return false;
     const CessioneSansa::Documento d = documentoMostrato();
-    DocumentoStampa record = ArchivioCessioneSansa::documentoStampa(
-        archivioCessione(), ContestoParametri::corrente(), d);
+    DocumentoStampa record =
+        ArchivioCessioneSansa::documentoStampa(database(), ContestoParametri::corrente(), d);
     return stampa(record, d.tipo,
                   CessioneSansa::prezziIvaInclusa(d.tipo, ContestoParametri::corrente()),
                   anteprima);
@@ -308,7 +291,7 @@ std::vector<qint32> FrmArchivioCessioneSansa::numeriDaCorrente()
     const int p = posizione();
     if (p < 0)
         return numeri;
-    db::Database &db = archivioCessione();
+    db::Database &db = database();
     for (std::size_t i = std::size_t(p); i < ordine().chiavi().size(); ++i)
         numeri.push_back(static_cast<qint32>(
             db.scalar(QStringLiteral("SELECT NDOC FROM DocCessioneSansa WHERE rowid = ?"),
@@ -320,7 +303,7 @@ std::vector<qint32> FrmArchivioCessioneSansa::numeriDaCorrente()
 bool FrmArchivioCessioneSansa::ControlloScheda(const Scheda &, QString &MsgErr)
 {
     const auto rifiuto =
-        ArchivioCessioneSansa::controlla(archivioCessione(), m_archivio, testi(), campagna());
+        ArchivioCessioneSansa::controlla(database(), m_archivio, testi(), campagna());
     return esitoControllo(rifiuto.messaggio, rifiuto.campo, MsgErr);
 }
 

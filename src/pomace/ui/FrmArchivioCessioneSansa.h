@@ -53,16 +53,13 @@ public:
     std::array<QLineEdit *, 11> TxtDescrizione{}; // lines 4 to 10 at their index
 
 protected:
-    std::vector<qint64> chiavi() override;
     bool confermaEliminazione(qint64 chiave) override;
-    bool eliminaDocumento(qint64 chiave) override;
     bool primaDiStampare() override;
     bool stampaDocumento(bool anteprima) override;
     // A self-invoice opens the range dialog; an invoice prints at once.
     void comandoStampa() override;
     void apriLista() override;
     void mostraDocumento() override;
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;

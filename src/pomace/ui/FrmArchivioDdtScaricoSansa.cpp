@@ -30,11 +30,6 @@ namespace {
 const QString ModuloArchivio = QStringLiteral("FrmArchivioDdtScaricoSansa");
 const QString FinestraElencoSansa = QStringLiteral("FrmElencoDDTScaricoSansa");
 
-db::Database &archivioSansa()
-{
-    return ArchivioAperto::corrente().database();
-}
-
 // A stored date as the row holds it (a date, a date and time, or their ISO text).
 ArchivioDDTSansa::Numerazione numerazioneDi(const Scheda &s)
 {
@@ -42,7 +37,7 @@ ArchivioDDTSansa::Numerazione numerazioneDi(const Scheda &s)
             Formato::giorno(s.valore(QStringLiteral("Data"))),
             static_cast<qint32>(s.valore(QStringLiteral("NDDT")).toLongLong())};
 }
-FinestraArchivio::Descrizione descrizioneDdt()
+FinestraArchivio::Descrizione descrizioneDdt(ArchivioDDTSansa::Selezione selezione)
 {
     FinestraArchivio::Descrizione d;
     d.invioAvanza = true;
@@ -55,6 +50,15 @@ FinestraArchivio::Descrizione descrizioneDdt()
     d.testoGuida = QStringLiteral("Guida in linea non disponibile");
     // Moving to another document always ends editing.
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    d.elenco = [selezione](db::Database &db) {
+        return ArchivioDDTSansa::elenco(db, selezione);
+    };
+    // Only a document of this selection.
+    d.perNumero = [selezione](db::Database &db, const QVariant &numero) {
+        return ArchivioDDTSansa::perNumero(db, selezione, FUNZIONI::ValoreNumerico(numero));
+    };
+    d.elimina = ArchivioDDTSansa::elimina;
+    d.moduloElimina = ModuloArchivio;
     return d;
 }
 } // namespace
@@ -63,7 +67,7 @@ FrmArchivioDdtScaricoSansa::FrmArchivioDdtScaricoSansa(ArchivioDDTSansa::Selezio
                                                        qint64 rowid, QWidget *parent)
     : FinestraArchivioSansa(
           ArchivioSchede(QStringLiteral("DDTScaricoSansa"), QStringLiteral("rowid")),
-          descrizioneDdt(), parent)
+          descrizioneDdt(selezione), parent)
     , m_selezione(selezione)
 {
     setObjectName(ModuloArchivio);
@@ -77,8 +81,7 @@ QWidget *FrmArchivioDdtScaricoSansa::Crea(QWidget *principale, const QString &ar
     const ArchivioDDTSansa::Apertura a = ArchivioDDTSansa::leggiArgomento(argomento);
     qint64 rowid = 0;
     if (a.numero)
-        rowid = ArchivioDDTSansa::perNumero(archivioSansa(), a.selezione, *a.numero, a.data)
-                    .value_or(0);
+        rowid = ArchivioDDTSansa::perNumero(database(), a.selezione, *a.numero, a.data).value_or(0);
     return new FrmArchivioDdtScaricoSansa(a.selezione, rowid, principale);
 }
 
@@ -155,7 +158,7 @@ void FrmArchivioDdtScaricoSansa::costruisci()
     CMBAMezzo = combo(
         "CMBAMezzo", merce,
         {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
-    DCMBVettore = combo("DCMBVettore", merce, DDTRitiro::vettori(archivioSansa()));
+    DCMBVettore = combo("DCMBVettore", merce, DDTRitiro::vettori(database()));
     TxtDestinazioneMerci = casella("TxtDestinazioneMerci", merce);
     TxtNColli = casella("TxtNColli", merce);
     TxtAspettoBeni = casella("TxtAspettoBeni", merce);
@@ -219,11 +222,6 @@ qint64 FrmArchivioDdtScaricoSansa::rowidCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : 0;
 }
 
-std::vector<qint64> FrmArchivioDdtScaricoSansa::chiavi()
-{
-    return ArchivioDDTSansa::elenco(archivioSansa(), m_selezione);
-}
-
 bool FrmArchivioDdtScaricoSansa::listaDisponibile() const
 {
     return ComandiFinestre::disponibile(FinestraElencoSansa);
@@ -243,7 +241,7 @@ void FrmArchivioDdtScaricoSansa::mostraDestinatario()
         causale = QStringLiteral("CE");
     const CampiArchivioSansa::Destinatario campi{TxtRagioneS, TxtIndirizzo, TxtCap, TxtCitta,
                                                  txtprov,     TXTCF,        TxtPiva};
-    campi.mostra(archivioSansa(), causale, haScheda() ? txtcodice->text() : QString());
+    campi.mostra(database(), causale, haScheda() ? txtcodice->text() : QString());
 }
 
 void FrmArchivioDdtScaricoSansa::CalcolaTotali()
@@ -254,21 +252,6 @@ void FrmArchivioDdtScaricoSansa::CalcolaTotali()
     TxtTotImponibile->setText(i.imponibile);
     TxtTotIva->setText(i.iva);
     TxtTotDoc->setText(i.totale);
-}
-
-bool FrmArchivioDdtScaricoSansa::eliminaDocumento(qint64 rowid)
-{
-    return eliminaSegnalando(ModuloArchivio,
-                             [&] { ArchivioDDTSansa::elimina(archivioSansa(), rowid); });
-}
-
-std::vector<qint64> FrmArchivioDdtScaricoSansa::trovaNumero(const QVariant &numero)
-{
-    // Only a document of this selection.
-    if (const auto r = ArchivioDDTSansa::perNumero(archivioSansa(), m_selezione,
-                                                   FUNZIONI::ValoreNumerico(numero)))
-        return {*r};
-    return {};
 }
 
 void FrmArchivioDdtScaricoSansa::apriLista()
@@ -288,7 +271,7 @@ bool FrmArchivioDdtScaricoSansa::stampaDocumento(bool anteprima)
 {
     // A correction was written first (or refused, and nothing prints): what prints is stored.
     auto doc =
-        DDTSansa::documentoStampa(archivioSansa(), ContestoParametri::corrente(), rowidCorrente());
+        DDTSansa::documentoStampa(database(), ContestoParametri::corrente(), rowidCorrente());
     if (!doc)
         return false;
     auto impostazioni = Stampa::ImpostaStampa(DDTSansa::CodiceStampa);

@@ -63,14 +63,11 @@ public:
     QCheckBox *Check2 = nullptr;
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     // The list is the pomace DDT list window, opened in this window's place.
     void apriLista() override;
     bool listaDisponibile() const override;
     void mostraDocumento() override;
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;

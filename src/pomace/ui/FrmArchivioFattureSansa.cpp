@@ -28,11 +28,6 @@
 namespace {
 const QString ModuloFattureSansa = QStringLiteral("FrmArchivioFattureSansa");
 
-db::Database &archivioFatture()
-{
-    return ArchivioAperto::corrente().database();
-}
-
 FinestraArchivio::Descrizione descrizioneFatture()
 {
     FinestraArchivio::Descrizione d;
@@ -41,6 +36,9 @@ FinestraArchivio::Descrizione descrizioneFatture()
     d.domandaElimina = QStringLiteral("Eliminare la Fattura Corrente ?");
     d.testoGuida = QStringLiteral("Guida in linea non disponibile");
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Frecce;
+    d.elenco = ArchivioFattureSansa::elenco;
+    d.elimina = ArchivioFattureSansa::elimina;
+    d.moduloElimina = ModuloFattureSansa;
     return d;
 }
 } // namespace
@@ -147,11 +145,6 @@ qint64 FrmArchivioFattureSansa::rowidCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : 0;
 }
 
-std::vector<qint64> FrmArchivioFattureSansa::chiavi()
-{
-    return ArchivioFattureSansa::elenco(archivioFatture());
-}
-
 void FrmArchivioFattureSansa::mostraDocumento()
 {
     mostraDestinatario();
@@ -162,8 +155,7 @@ void FrmArchivioFattureSansa::mostraDestinatario()
 {
     const CampiArchivioSansa::Destinatario campi{TxtCognome, txtindirizzo, TxtCap, TxtCitta,
                                                  txtprov,    TXTCF,        TxtPiva};
-    campi.mostra(archivioFatture(),
-                 ArchivioFattureSansa::causaleAnagrafica(TxtCausaleScarico->text()),
+    campi.mostra(database(), ArchivioFattureSansa::causaleAnagrafica(TxtCausaleScarico->text()),
                  haScheda() ? txtcodice->text() : QString());
 }
 
@@ -195,20 +187,14 @@ void FrmArchivioFattureSansa::CalcolaTotali()
     mostraTotali(t.imponibile, t.iva, t.documento);
 }
 
-bool FrmArchivioFattureSansa::eliminaDocumento(qint64 rowid)
-{
-    return eliminaSegnalando(ModuloFattureSansa,
-                             [&] { ArchivioFattureSansa::elimina(archivioFatture(), rowid); });
-}
-
 std::optional<qint64> FrmArchivioFattureSansa::trovaAvanzata(const RicercaArchivi::Criteri &criteri)
 {
-    return ArchivioFattureSansa::cerca(archivioFatture(), criteri, rowidCorrente());
+    return ArchivioFattureSansa::cerca(database(), criteri, rowidCorrente());
 }
 
 void FrmArchivioFattureSansa::apriLista()
 {
-    const ArchivioFattureSansa::Lista l = ArchivioFattureSansa::lista(archivioFatture());
+    const ArchivioFattureSansa::Lista l = ArchivioFattureSansa::lista(database());
     ElencoDocumenti::Apertura a;
     a.tipo = 8;
     a.sql = l.sql;
@@ -218,7 +204,7 @@ void FrmArchivioFattureSansa::apriLista()
     colonneFatture(a, l.piedi);
     a.vaiA = [this](const QVariantMap &campi) {
         if (const auto r = ArchivioFattureSansa::perNumero(
-                archivioFatture(), campi.value(QStringLiteral("NFattura")).toLongLong(),
+                database(), campi.value(QStringLiteral("NFattura")).toLongLong(),
                 Formato::giorno(campi.value(QStringLiteral("Data")))))
             FinestraScheda::vaiA(*r);
     };
@@ -238,8 +224,7 @@ bool FrmArchivioFattureSansa::primaDiStampare()
 
 bool FrmArchivioFattureSansa::stampaUna(qint64 rowid, bool anteprima)
 {
-    auto d =
-        ArchivioFattureSansa::documento(archivioFatture(), ContestoParametri::corrente(), rowid);
+    auto d = ArchivioFattureSansa::documento(database(), ContestoParametri::corrente(), rowid);
     return d && stampa(*d, anteprima);
 }
 
@@ -252,9 +237,9 @@ bool FrmArchivioFattureSansa::stampaDocumento(bool anteprima)
         return false;
     if (!dialogoStampa->StampaDocumentiDallaDataAllaData)
         return stampaUna(rowidCorrente(), false);
-    const auto periodo = ArchivioFattureSansa::nelPeriodo(
-        archivioFatture(), Formato::leggiData(dialogoStampa->DallaData),
-        Formato::leggiData(dialogoStampa->AllaData));
+    const auto periodo =
+        ArchivioFattureSansa::nelPeriodo(database(), Formato::leggiData(dialogoStampa->DallaData),
+                                         Formato::leggiData(dialogoStampa->AllaData));
     if (periodo.empty()) {
         Messaggi::corrente().avviso(QStringLiteral("Nessun documento trovato"));
         return false;

@@ -43,8 +43,6 @@ public:
         TxtAliquota{};
 
 protected:
-    std::vector<qint64> chiavi() override;
-    bool eliminaDocumento(qint64 chiave) override;
     bool primaDiStampare() override;
     bool stampaDocumento(bool anteprima) override;
     void apriLista() override;

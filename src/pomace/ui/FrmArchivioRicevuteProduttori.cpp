@@ -27,11 +27,6 @@ namespace {
 
 const QString ModuloRicevuteProduttori = QStringLiteral("FrmArchivioRicevuteProduttori");
 
-db::Database &archivioRicevute()
-{
-    return ArchivioAperto::corrente().database();
-}
-
 FinestraArchivio::Descrizione descrizioneRicevute()
 {
     FinestraArchivio::Descrizione d;
@@ -41,6 +36,12 @@ FinestraArchivio::Descrizione descrizioneRicevute()
                                         QStringLiteral("NRicevuta"), QStringLiteral("Data")};
     // The list stays at hand on an empty archive: it is where the receipts are looked for.
     d.listaSuVuoto = true;
+    d.elenco = ArchivioRicevuteProduttori::elenco;
+    d.perNumero = [](db::Database &db, const QVariant &numero) {
+        return ArchivioRicevuteProduttori::perNumero(
+            db, static_cast<qint64>(FUNZIONI::ValoreNumerico(numero)));
+    };
+    d.elimina = ArchivioRicevuteProduttori::elimina;
     return d;
 }
 
@@ -112,14 +113,9 @@ void FrmArchivioRicevuteProduttori::costruisci()
     disponi(corpo, TxtData, false);
 }
 
-std::vector<qint64> FrmArchivioRicevuteProduttori::chiavi()
-{
-    return ArchivioRicevuteProduttori::elenco(archivioRicevute());
-}
-
 void FrmArchivioRicevuteProduttori::mostraDocumento()
 {
-    Destinatario->mostra(archivioRicevute(), haScheda());
+    Destinatario->mostra(database(), haScheda());
     CalcolaTotali();
 }
 
@@ -137,20 +133,6 @@ void FrmArchivioRicevuteProduttori::CalcolaTotali()
     const auto t = ArchivioRicevuteProduttori::totali(
         haScheda() ? righe() : std::array<ArchivioRicevuteProduttori::Riga, 4>{});
     mostraTotali(t.imponibile, t.iva, t.totale);
-}
-
-bool FrmArchivioRicevuteProduttori::eliminaDocumento(qint64 chiave)
-{
-    ArchivioRicevuteProduttori::elimina(archivioRicevute(), chiave);
-    return true;
-}
-
-std::vector<qint64> FrmArchivioRicevuteProduttori::trovaNumero(const QVariant &numero)
-{
-    if (const auto id = ArchivioRicevuteProduttori::perNumero(
-            archivioRicevute(), static_cast<qint64>(FUNZIONI::ValoreNumerico(numero))))
-        return {*id};
-    return {};
 }
 
 void FrmArchivioRicevuteProduttori::apriLista()
@@ -171,7 +153,7 @@ void FrmArchivioRicevuteProduttori::apriLista()
 bool FrmArchivioRicevuteProduttori::stampaDocumento(bool anteprima)
 {
     DocumentoStampa d = ArchivioRicevuteProduttori::documento(
-        archivioRicevute(), TxtNddt->text(), Formato::leggiData(TxtData->text()),
+        database(), TxtNddt->text(), Formato::leggiData(TxtData->text()),
         static_cast<qint64>(Formato::leggiNumeroIniziale(Destinatario->txtcodice->text())),
         righe());
     // The archive's reprint never prints the number line.

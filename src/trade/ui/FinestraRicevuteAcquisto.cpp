@@ -18,13 +18,15 @@
 
 namespace {
 
-FinestraArchivio::Descrizione descrizioneRicevute(const QString &tabella)
+FinestraArchivio::Descrizione descrizioneRicevute(const FinestraRicevuteAcquisto::Ricevute &r)
 {
+    const QString &tabella = r.tabella;
     FinestraArchivio::Descrizione d;
     d.parola = QStringLiteral("Ricevuta ");
     d.domandaElimina = QStringLiteral("Eliminare la ricevuta  corrente corrente?");
     d.ricerca =
         RicercaArchivi::Origine{tabella, QStringLiteral("NRicevuta"), QStringLiteral("Data")};
+    d.elenco = r.elenco;
     return d;
 }
 
@@ -32,7 +34,7 @@ FinestraArchivio::Descrizione descrizioneRicevute(const QString &tabella)
 
 FinestraRicevuteAcquisto::FinestraRicevuteAcquisto(Ricevute ricevute, QWidget *parent)
     : FinestraArchivio(ArchivioSchede(ricevute.tabella, QStringLiteral("rowid")),
-                       descrizioneRicevute(ricevute.tabella), parent)
+                       descrizioneRicevute(ricevute), parent)
     , m_ricevute(std::move(ricevute))
 {
     TxtNddt = Controlli::casella(this, QStringLiteral("TxtNddt"));
@@ -101,7 +103,7 @@ void FinestraRicevuteAcquisto::apriLista()
                     {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
     a.colonne = {{}, {945, {}, {}}, {3915, {}, {}}};
     a.vaiA = [this](const QVariantMap &campi) {
-        const QVariant id = ArchivioAperto::corrente().database().scalar(
+        const QVariant id = database().scalar(
             QStringLiteral("SELECT rowid FROM \"%1\" WHERE NRicevuta = ? AND substr(Data, 1, 10) "
                            "= ? ORDER BY Data, NRicevuta LIMIT 1")
                 .arg(m_ricevute.tabella),

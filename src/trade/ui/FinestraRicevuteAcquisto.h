@@ -27,6 +27,8 @@ public:
         // The shared list: its kind and its query (number and date first).
         int tipoLista = 0;
         QString sqlLista;
+        // The receipts' keys in the window's order.
+        std::function<std::vector<qint64>(db::Database &)> elenco;
     };
 
     FinestraRicevuteAcquisto(Ricevute ricevute, QWidget *parent = nullptr);

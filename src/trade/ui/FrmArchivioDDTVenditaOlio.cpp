@@ -40,11 +40,6 @@ namespace {
 
 const QString ModuloArchivioOlio = QStringLiteral("FrmArchivioDDTVenditaOlio");
 
-db::Database &archivioOlio()
-{
-    return ArchivioAperto::corrente().database();
-}
-
 FinestraArchivio::Descrizione descrizioneDdt()
 {
     FinestraArchivio::Descrizione d;
@@ -57,6 +52,10 @@ FinestraArchivio::Descrizione descrizioneDdt()
                                         QStringLiteral("Data")};
     // Landing on a document always ends editing.
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    d.elenco = ArchivioDDTVenditaOlio::elenco;
+    d.perNumero = [](db::Database &db, const QVariant &numero) {
+        return ArchivioDDTVenditaOlio::perNumero(db, FUNZIONI::ValoreNumerico(numero));
+    };
     return d;
 }
 
@@ -152,7 +151,7 @@ void FrmArchivioDDTVenditaOlio::costruisci()
     TxtTrasportoAMezzo->addItems(
         {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
     TxtVettore = combo("TxtVettore", true);
-    TxtVettore->addItems(DDTRitiro::vettori(archivioOlio()));
+    TxtVettore->addItems(DDTRitiro::vettori(database()));
     TxtAnnotazioni = casella("TxtAnnotazioni");
     TxtAspettoBeni = casella("TxtAspettoBeni");
     TxtNFusti = casella("TxtNFusti");
@@ -235,11 +234,6 @@ qint64 FrmArchivioDDTVenditaOlio::idCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : -1;
 }
 
-std::vector<qint64> FrmArchivioDDTVenditaOlio::chiavi()
-{
-    return ArchivioDDTVenditaOlio::elenco(archivioOlio());
-}
-
 void FrmArchivioDDTVenditaOlio::mostraDocumento()
 {
     atterra();
@@ -249,7 +243,7 @@ void FrmArchivioDDTVenditaOlio::mostraDocumento()
 void FrmArchivioDDTVenditaOlio::atterra()
 {
     const bool vuoto = posizione() < 0;
-    db::Database &db = archivioOlio();
+    db::Database &db = database();
     for (QLineEdit *t : {TxtCognome, txtindirizzo, TxtCap, TxtCitta, txtprov, TXTCF, TxtPiva})
         t->clear();
     bool ok = false;
@@ -285,7 +279,7 @@ void FrmArchivioDDTVenditaOlio::caricaPosture()
     const qint64 id = idCorrente();
     if (id < 0)
         return;
-    auto st = archivioOlio().query(
+    auto st = database().query(
         QStringLiteral("SELECT p.ID, p.Lotto, p.IDPostura, Posture.Descrizione, p.Quantita"
                        " FROM DDTVenditaOlioPosture p LEFT JOIN Posture ON p.IDPostura = Posture.ID"
                        " WHERE p.IDDDT = ? ORDER BY p.ID"),
@@ -306,7 +300,7 @@ bool FrmArchivioDDTVenditaOlio::eliminaDocumento(qint64 id)
 {
     Messaggi &messaggi = Messaggi::corrente();
     try {
-        const auto esito = ArchivioDDTVenditaOlio::elimina(archivioOlio(), id);
+        const auto esito = ArchivioDDTVenditaOlio::elimina(database(), id);
         if (esito == ArchivioDDTVenditaOlio::EsitoEliminazione::Fatturato) {
             // An invoiced document stays, shown as it was.
             messaggi.informazione(ArchivioDDTVenditaOlio::MessaggioFatturato);
@@ -322,17 +316,9 @@ bool FrmArchivioDDTVenditaOlio::eliminaDocumento(qint64 id)
     return true;
 }
 
-std::vector<qint64> FrmArchivioDDTVenditaOlio::trovaNumero(const QVariant &numero)
-{
-    if (const auto id =
-            ArchivioDDTVenditaOlio::perNumero(archivioOlio(), FUNZIONI::ValoreNumerico(numero)))
-        return {*id};
-    return {};
-}
-
 void FrmArchivioDDTVenditaOlio::apriLista()
 {
-    db::Database &db = archivioOlio();
+    db::Database &db = database();
     auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
     qint64 documenti = 0;
     QString kg;
@@ -362,7 +348,7 @@ void FrmArchivioDDTVenditaOlio::apriLista()
     a.filtro = true;
     a.vaiA = [this](const QVariantMap &campi) {
         if (const auto id = ArchivioDDTVenditaOlio::perNumero(
-                archivioOlio(), campi.value(QStringLiteral("N°DDT")).toLongLong()))
+                database(), campi.value(QStringLiteral("N°DDT")).toLongLong()))
             FinestraScheda::vaiA(*id);
     };
     ElencoDocumenti::apri(this, a);
@@ -375,7 +361,7 @@ void FrmArchivioDDTVenditaOlio::CmdAggiungiPostura_Click()
     if (id < 0)
         return;
     Messaggi &messaggi = Messaggi::corrente();
-    db::Database &db = archivioOlio();
+    db::Database &db = database();
     const qint64 resta = ArchivioDDTVenditaOlio::daPrelevare(db, id, TxtQta->text());
     if (resta <= 0) {
         messaggi.informazione(DDTVenditaOlio::MessaggioGiaScaricato);
@@ -414,7 +400,7 @@ void FrmArchivioDDTVenditaOlio::CmdEliminaPostura_Click()
                                       Messaggi::Icona::Esclamazione, true))
         return;
     ArchivioDDTVenditaOlio::eliminaPrelievo(
-        archivioOlio(), TDBGrid1->item(riga, 0)->data(Qt::UserRole).toLongLong());
+        database(), TDBGrid1->item(riga, 0)->data(Qt::UserRole).toLongLong());
     caricaPosture();
 }
 
@@ -422,7 +408,7 @@ bool FrmArchivioDDTVenditaOlio::stampaDocumento(bool anteprima)
 {
     // A correction was written first (or refused, and nothing prints): what prints is stored.
     DocumentoStampa doc;
-    if (!DDTVenditaOlio::compila(doc, archivioOlio(), qint32(idCorrente())))
+    if (!DDTVenditaOlio::compila(doc, database(), qint32(idCorrente())))
         return false;
     auto impostazioni = Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa));
     impostazioni.ModoAnteprima = anteprima;
@@ -440,7 +426,7 @@ bool FrmArchivioDDTVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
     c.tipoOlio = codiceTipoOlio();
     c.tipoOlive = TxtCodTipoOlive->text().trimmed().toInt();
     c.fatturato = Check1->isChecked();
-    MsgErr = ArchivioDDTVenditaOlio::controlla(archivioOlio(), idCorrente(), c);
+    MsgErr = ArchivioDDTVenditaOlio::controlla(database(), idCorrente(), c);
     return MsgErr.isEmpty();
 }
 

@@ -42,11 +42,6 @@ namespace {
 const QString ModuloArchivioVendita = QStringLiteral("FrmArchivioFattureVenditaOlio");
 const QString MascheraTotaliArchivio = QStringLiteral("###,###,##0.00");
 
-db::Database &archivioVendita()
-{
-    return ArchivioAperto::corrente().database();
-}
-
 FinestraArchivio::Descrizione descrizioneFatture()
 {
     FinestraArchivio::Descrizione d;
@@ -60,6 +55,10 @@ FinestraArchivio::Descrizione descrizioneFatture()
         QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!");
     // Landing on a document ends editing.
     d.fineModifica = FinestraArchivio::Descrizione::FineModifica::Documento;
+    d.elenco = ArchivioVenditaOlio::elenco;
+    d.perNumero = [](db::Database &db, const QVariant &numero) {
+        return ArchivioVenditaOlio::perNumero(db, FUNZIONI::ValoreNumerico(numero));
+    };
     return d;
 }
 
@@ -182,7 +181,7 @@ void FrmArchivioFattureVenditaOlio::costruisci()
         {QStringLiteral("MITTENTE"), QStringLiteral("DESTINATARIO"), QStringLiteral("VETTORE")});
     DCMBVettore = combo(FrameTabellare, "DCMBVettore", true);
     DCMBVettore->addItem(QString());
-    DCMBVettore->addItems(DDTRitiro::vettori(archivioVendita()));
+    DCMBVettore->addItems(DDTRitiro::vettori(database()));
     TxtAnnotazioni = casella(FrameTabellare, "TxtAnnotazioni");
     TxtRifDDT = casella(FrameTabellare, "TxtRifDDT");
     TxtRifDDT->setMaxLength(250);
@@ -277,11 +276,6 @@ qint64 FrmArchivioFattureVenditaOlio::idCorrente() const
     return haScheda() ? chiaveCorrente().toLongLong() : -1;
 }
 
-std::vector<qint64> FrmArchivioFattureVenditaOlio::chiavi()
-{
-    return ArchivioVenditaOlio::elenco(archivioVendita());
-}
-
 void FrmArchivioFattureVenditaOlio::mostraDocumento()
 {
     atterra();
@@ -306,9 +300,9 @@ void FrmArchivioFattureVenditaOlio::atterraCliente()
     const qint64 codice = Cliente->txtcodice()->text().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    auto st = archivioVendita().query(QStringLiteral("SELECT PIVA, Cap, Citta, Prov, CF FROM "
-                                                     "\"Clienti Esterni\" WHERE Codice = ?"),
-                                      {codice});
+    auto st = database().query(QStringLiteral("SELECT PIVA, Cap, Citta, Prov, CF FROM "
+                                              "\"Clienti Esterni\" WHERE Codice = ?"),
+                               {codice});
     if (!st.next())
         return;
     int i = 0;
@@ -319,7 +313,7 @@ void FrmArchivioFattureVenditaOlio::atterraCliente()
 void FrmArchivioFattureVenditaOlio::atterra()
 {
     const bool vuoto = posizione() < 0;
-    db::Database &db = archivioVendita();
+    db::Database &db = database();
     // The names of the kinds and types; the row boxes start empty.
     ElenchiOlio::riempiTipiOlive(CmbTipoOlive);
     ElenchiOlio::riempiTipiOlio(db, CmbTipoOlio);
@@ -349,7 +343,7 @@ void FrmArchivioFattureVenditaOlio::caricaRighe()
     const qint64 id = idCorrente();
     if (id < 0)
         return;
-    if (const auto d = DocumentoVenditaOlio::leggi(archivioVendita(), id))
+    if (const auto d = DocumentoVenditaOlio::leggi(database(), id))
         m_righe = d->righe;
     TDBGrid1->setRowCount(int(m_righe.size()));
     for (int r = 0; r < int(m_righe.size()); ++r) {
@@ -393,7 +387,7 @@ void FrmArchivioFattureVenditaOlio::Calcoli()
 
 bool FrmArchivioFattureVenditaOlio::modificabile()
 {
-    const QVariant esportato = archivioVendita().scalar(
+    const QVariant esportato = database().scalar(
         QStringLiteral("SELECT FLAG_EXPORT FROM FattureVenditaOlio WHERE ID = ?"), {idCorrente()});
     if (esportato.toLongLong() != 0) {
         Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioEsportato);
@@ -406,7 +400,7 @@ bool FrmArchivioFattureVenditaOlio::eliminaDocumento(qint64 id)
 {
     Messaggi &messaggi = Messaggi::corrente();
     try {
-        const auto esito = ArchivioVenditaOlio::elimina(archivioVendita(), id);
+        const auto esito = ArchivioVenditaOlio::elimina(database(), id);
         if (!esito.messaggio.isEmpty())
             messaggi.informazione(esito.messaggio);
     } catch (const db::DbError &e) {
@@ -417,17 +411,9 @@ bool FrmArchivioFattureVenditaOlio::eliminaDocumento(qint64 id)
     return true;
 }
 
-std::vector<qint64> FrmArchivioFattureVenditaOlio::trovaNumero(const QVariant &numero)
-{
-    if (const auto id =
-            ArchivioVenditaOlio::perNumero(archivioVendita(), FUNZIONI::ValoreNumerico(numero)))
-        return {*id};
-    return {};
-}
-
 void FrmArchivioFattureVenditaOlio::apriLista()
 {
-    db::Database &db = archivioVendita();
+    db::Database &db = database();
     ArchivioVenditaOlio::allineaTotOlio(db);
     auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), "
                                       "SUM(TotDoc), SUM(TotOlio) FROM FattureVenditaOlio"));
@@ -475,13 +461,13 @@ void FrmArchivioFattureVenditaOlio::CmdPostura_Click()
 
 void FrmArchivioFattureVenditaOlio::TxtIDPostura_Validate()
 {
-    if (FinestraVenditaOlio::tipoDaPostura(archivioVendita(), TxtIDPostura, CmbTipoOlio))
+    if (FinestraVenditaOlio::tipoDaPostura(database(), TxtIDPostura, CmbTipoOlio))
         CmbTipoOlio_Validate();
 }
 
 void FrmArchivioFattureVenditaOlio::CmbTipoOlio_Validate()
 {
-    FinestraVenditaOlio::proponiPrezzo(archivioVendita(), CmbTipoOlio, CmbTipoOlive, TxtPrezzoU);
+    FinestraVenditaOlio::proponiPrezzo(database(), CmbTipoOlio, CmbTipoOlive, TxtPrezzoU);
 }
 
 void FrmArchivioFattureVenditaOlio::CmdADD_Click()
@@ -491,7 +477,7 @@ void FrmArchivioFattureVenditaOlio::CmdADD_Click()
     if (id < 0 || !assesta())
         return;
     Messaggi &messaggi = Messaggi::corrente();
-    db::Database &db = archivioVendita();
+    db::Database &db = database();
     const auto d = DocumentoVenditaOlio::leggi(db, id);
     if (!d)
         return;
@@ -528,7 +514,7 @@ void FrmArchivioFattureVenditaOlio::CmdREMOVE_Click()
         return;
     try {
         const auto esito =
-            ArchivioVenditaOlio::eliminaRiga(archivioVendita(), id, m_righe[std::size_t(riga)].id);
+            ArchivioVenditaOlio::eliminaRiga(database(), id, m_righe[std::size_t(riga)].id);
         if (!esito.messaggio.isEmpty())
             messaggi.informazione(esito.messaggio);
     } catch (const db::DbError &e) {
@@ -543,7 +529,7 @@ bool FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
 {
     // Pending edits were settled first: a refused edit prints nothing.
     Messaggi &messaggi = Messaggi::corrente();
-    db::Database &db = archivioVendita();
+    db::Database &db = database();
     const auto d = DocumentoVenditaOlio::leggi(db, idCorrente());
     if (!d)
         return false;
@@ -569,7 +555,7 @@ bool FrmArchivioFattureVenditaOlio::stampaDocumento(bool anteprima)
 
 bool FrmArchivioFattureVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
 {
-    MsgErr = DocumentoVenditaOlio::controllo(archivioVendita(), bozza(), false);
+    MsgErr = DocumentoVenditaOlio::controllo(database(), bozza(), false);
     return MsgErr.isEmpty();
 }
 
@@ -588,8 +574,7 @@ EsitoScheda FrmArchivioFattureVenditaOlio::scriviScheda(db::Database &db, Scheda
 void FrmArchivioFattureVenditaOlio::mostraGiacenza()
 {
     // The chosen tank's own stock: what a row added to the stored document may draw.
-    FinestraVenditaOlio::mostraGiacenza(archivioVendita(), TxtIDPostura, {}, LblGiacenza,
-                                        FrameQuantita);
+    FinestraVenditaOlio::mostraGiacenza(database(), TxtIDPostura, {}, LblGiacenza, FrameQuantita);
 }
 
 bool FrmArchivioFattureVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)

@@ -63,13 +63,11 @@ public:
     QPushButton *CmdPostura = nullptr, *CmdADD = nullptr, *CmdREMOVE = nullptr;
 
 protected:
-    std::vector<qint64> chiavi() override;
     bool eliminaDocumento(qint64 chiave) override;
     void apriLista() override;
     void abilitaModifica(bool attiva) override;
     bool modificabile() override;
     void mostraDocumento() override;
-    std::vector<qint64> trovaNumero(const QVariant &numero) override;
     EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
                              const ArchivioSchede::Opzioni &opzioni) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

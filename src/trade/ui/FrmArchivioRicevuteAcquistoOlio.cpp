@@ -37,7 +37,8 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
            .sqlLista = QStringLiteral(
                "SELECT r.NRicevuta, r.Data, COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, "
                "'') AS Produttore, r.QUANTITA AS Quantita FROM RicevuteAcquistoOlio r LEFT JOIN "
-               "Produttori p ON p.Codice = r.IDPRODUTTORE ORDER BY r.Data, r.NRicevuta")},
+               "Produttori p ON p.Codice = r.IDPRODUTTORE ORDER BY r.Data, r.NRicevuta"),
+           .elenco = AcquistoOlioArchivi::ricevute},
           parent)
 {
     setObjectName(ModuloRicevuteOlio);
@@ -73,8 +74,7 @@ QWidget *FrmArchivioRicevuteAcquistoOlio::Crea(QWidget *principale, const QStrin
 {
     if (argomento.trimmed().isEmpty())
         return new FrmArchivioRicevuteAcquistoOlio(principale);
-    const auto rowid =
-        AcquistoOlioArchivi::ricevutaDaArgomento(ArchivioAperto::corrente().database(), argomento);
+    const auto rowid = AcquistoOlioArchivi::ricevutaDaArgomento(database(), argomento);
     if (!rowid) {
         Messaggi::corrente().errore(AcquistoOlioArchivi::MessaggioRicevutaAssente);
         return nullptr;
@@ -82,11 +82,6 @@ QWidget *FrmArchivioRicevuteAcquistoOlio::Crea(QWidget *principale, const QStrin
     auto *w = new FrmArchivioRicevuteAcquistoOlio(principale);
     w->vaiADocumento(*rowid);
     return w;
-}
-
-std::vector<qint64> FrmArchivioRicevuteAcquistoOlio::chiavi()
-{
-    return AcquistoOlioArchivi::ricevute(ArchivioAperto::corrente().database());
 }
 
 qint64 FrmArchivioRicevuteAcquistoOlio::idRicevuta()
@@ -108,8 +103,8 @@ void FrmArchivioRicevuteAcquistoOlio::mostraDocumento()
     if (haScheda()) {
         const auto codice = Formato::leggiNumero(txtcodice->text());
         if (codice && *codice != 0)
-            if (const auto p = AcquistoOlio::leggiProduttore(ArchivioAperto::corrente().database(),
-                                                             static_cast<qint64>(*codice)))
+            if (const auto p =
+                    AcquistoOlio::leggiProduttore(database(), static_cast<qint64>(*codice)))
                 testo = p->ragioneSociale() + QLatin1Char('\n') + p->indirizzo + QLatin1Char('\n') +
                         p->cap + QStringLiteral(" - ") + p->citta + QStringLiteral("\nC.F. : ") +
                         p->cf + QStringLiteral("  P.iva : ") + p->piva;
@@ -127,8 +122,8 @@ bool FrmArchivioRicevuteAcquistoOlio::controlloProprio(const Scheda &, QString &
     }
     // A receipt listed in a document stays billed while the document lists it.
     if (!Check1->isChecked()) {
-        const QString documento = AcquistoOlioArchivi::documentoCheLaComprende(
-            ArchivioAperto::corrente().database(), idRicevuta());
+        const QString documento =
+            AcquistoOlioArchivi::documentoCheLaComprende(database(), idRicevuta());
         if (!documento.isEmpty()) {
             MsgErr = documento;
             segnalaCampo(Check1);
@@ -168,8 +163,7 @@ bool FrmArchivioRicevuteAcquistoOlio::eliminaDocumento(qint64)
 {
     AcquistoOlioArchivi::Esito e;
     try {
-        e = AcquistoOlioArchivi::eliminaRicevuta(ArchivioAperto::corrente().database(),
-                                                 idRicevuta());
+        e = AcquistoOlioArchivi::eliminaRicevuta(database(), idRicevuta());
     } catch (const db::DbError &err) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(err, ModuloRicevuteOlio, QStringLiteral("cmdelimina_Click")));
@@ -190,8 +184,7 @@ void FrmArchivioRicevuteAcquistoOlio::modificaQuantita()
         return;
     AcquistoOlioArchivi::Esito e;
     try {
-        e = AcquistoOlioArchivi::modificaQuantita(ArchivioAperto::corrente().database(),
-                                                  idRicevuta(), *risposta);
+        e = AcquistoOlioArchivi::modificaQuantita(database(), idRicevuta(), *risposta);
     } catch (const db::DbError &err) {
         Messaggi::corrente().errore(
             ErroriDatabase::Registra(err, ModuloRicevuteOlio, QStringLiteral("TxtQta_KeyPress")));
@@ -208,7 +201,7 @@ void FrmArchivioRicevuteAcquistoOlio::modificaQuantita()
 
 bool FrmArchivioRicevuteAcquistoOlio::stampaDocumento(bool anteprima)
 {
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const auto d = AcquistoOlio::leggiDocumento(db, AcquistoOlio::Ricevuta, idRicevuta());
     if (!d)
         return false;

@@ -29,7 +29,6 @@ public:
 
 protected:
     bool controlloProprio(const Scheda &scheda, QString &MsgErr) override;
-    std::vector<qint64> chiavi() override;
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void abilitaModifica(bool attiva) override;

@@ -24,7 +24,8 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
            .sqlLista = QStringLiteral(
                "SELECT r.NRicevuta, r.Data, COALESCE(f.Cognome, '') || ' ' || COALESCE(f.Nome, "
                "'') AS Fornitore, r.Quantita FROM RicevuteAcquistoOlive r LEFT JOIN Fornitori f "
-               "ON f.Codice = r.CodFornitore ORDER BY r.Data, r.NRicevuta")},
+               "ON f.Codice = r.CodFornitore ORDER BY r.Data, r.NRicevuta"),
+           .elenco = AcquistoOliveArchivi::ricevute},
           parent)
 {
     setObjectName(QStringLiteral("FrmArchivioRicevuteAcquistoOlive"));
@@ -52,11 +53,6 @@ QWidget *FrmArchivioRicevuteAcquistoOlive::Crea(QWidget *principale, const QStri
     return new FrmArchivioRicevuteAcquistoOlive(principale);
 }
 
-std::vector<qint64> FrmArchivioRicevuteAcquistoOlive::chiavi()
-{
-    return AcquistoOliveArchivi::ricevute(ArchivioAperto::corrente().database());
-}
-
 void FrmArchivioRicevuteAcquistoOlive::abilitaModifica(bool attiva)
 {
     for (QLineEdit *c : {TxtNddt, TxtData, TxtDescrizione})
@@ -70,8 +66,8 @@ void FrmArchivioRicevuteAcquistoOlive::mostraDocumento()
     if (haScheda()) {
         const auto codice = Formato::leggiNumero(txtcodice->text());
         if (codice && *codice != 0)
-            if (const auto f = AcquistoOlive::leggiFornitore(ArchivioAperto::corrente().database(),
-                                                             static_cast<qint64>(*codice)))
+            if (const auto f =
+                    AcquistoOlive::leggiFornitore(database(), static_cast<qint64>(*codice)))
                 testo = f->cognome + QLatin1Char(' ') + f->nome + QLatin1Char('\n') + f->indirizzo +
                         QLatin1Char('\n') + f->cap + QStringLiteral(" - ") + f->citta +
                         QLatin1Char(' ') + f->prov + QStringLiteral("\nC.F. : ") + f->cf +
@@ -97,8 +93,7 @@ EsitoScheda FrmArchivioRicevuteAcquistoOlive::scriviScheda(db::Database &db, Sch
 
 bool FrmArchivioRicevuteAcquistoOlive::eliminaDocumento(qint64 chiave)
 {
-    const QString rifiuto =
-        AcquistoOliveArchivi::eliminaRicevuta(ArchivioAperto::corrente().database(), chiave);
+    const QString rifiuto = AcquistoOliveArchivi::eliminaRicevuta(database(), chiave);
     if (!rifiuto.isEmpty()) {
         Messaggi::corrente().informazione(rifiuto);
         return false;
@@ -117,8 +112,8 @@ void FrmArchivioRicevuteAcquistoOlive::modificaQuantita()
     if (!nuova)
         return;
     const QVariant chiave = chiaveCorrente();
-    const QString rifiuto = AcquistoOliveArchivi::cambiaQuantita(
-        ArchivioAperto::corrente().database(), chiave.toLongLong(), *nuova);
+    const QString rifiuto =
+        AcquistoOliveArchivi::cambiaQuantita(database(), chiave.toLongLong(), *nuova);
     if (!rifiuto.isEmpty()) {
         Messaggi::corrente().informazione(rifiuto);
         return;
@@ -129,7 +124,7 @@ void FrmArchivioRicevuteAcquistoOlive::modificaQuantita()
 
 bool FrmArchivioRicevuteAcquistoOlive::stampaDocumento(bool anteprima)
 {
-    db::Database &db = ArchivioAperto::corrente().database();
+    db::Database &db = database();
     const auto r = AcquistoOlive::leggiRicevuta(db, chiaveCorrente().toLongLong());
     if (!r)
         return false;

@@ -22,7 +22,6 @@ public:
     void modificaQuantita() override;
 
 protected:
-    std::vector<qint64> chiavi() override;
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
     void abilitaModifica(bool attiva) override;
