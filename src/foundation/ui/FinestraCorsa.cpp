@@ -1,5 +1,6 @@
 #include "foundation/ui/FinestraCorsa.h"
 
+#include "foundation/ArgomentoRitiro.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -107,11 +109,54 @@ void FinestraCorsa::virgolaDecimale(std::initializer_list<QLineEdit *> caselle)
         Controlli::virgolaDecimale(c);
 }
 
-void FinestraCorsa::proponiAllApertura(std::function<void()> proposte)
+void FinestraCorsa::proponiAllApertura()
 {
-    QTimer::singleShot(200, this, [this, proposte = std::move(proposte)] {
-        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), proposte);
+    QTimer::singleShot(200, this, [this] {
+        Guardia::esegui(objectName(), QStringLiteral("Timer1_Timer"), [this] { Timer1_Timer(); });
     });
+}
+
+void FinestraCorsa::Timer1_Timer()
+{
+    if (m_proposto)
+        return;
+    m_proposto = true;
+    proposte();
+}
+
+FinestraCorsa::CasellePeriodo
+FinestraCorsa::casellePeriodo(const char *nomeData, const QString &didascaliaDal,
+                              const QString &didascaliaAl, const QString &didascaliaData,
+                              const QString &didascaliaUltimo)
+{
+    CasellePeriodo &p = m_periodo;
+    p.dal = Controlli::casella(this, "TxtDataFrom");
+    p.al = Controlli::casella(this, "TxtDataTo");
+    p.data = Controlli::casella(this, nomeData);
+    p.ultimo = Controlli::casella(this, "TxtUltimo");
+    p.righe = new QFormLayout;
+    p.righe->addRow(didascaliaDal, p.dal);
+    p.righe->addRow(didascaliaAl, p.al);
+    p.righe->addRow(didascaliaData, p.data);
+    p.righe->addRow(didascaliaUltimo, p.ultimo);
+    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
+    for (QLineEdit *d : {p.dal, p.al, p.data})
+        d->setText(oggi);
+    dataDiLavoroAlFuoco({p.dal, p.al});
+    selezionaAlFuoco({p.dal, p.al, p.data, p.ultimo});
+    return p;
+}
+
+std::optional<qint64> FinestraCorsa::presetRitiro(const QString &argomento)
+{
+    const auto preset = ArgomentoRitiro::leggi(argomento);
+    if (!preset)
+        return std::nullopt;
+    for (QLineEdit *d : {m_periodo.dal, m_periodo.al, m_periodo.data})
+        d->setText(preset->data);
+    if (CmbProduttore)
+        scegliProduttore(preset->produttore);
+    return preset->produttore;
 }
 
 QGridLayout *
