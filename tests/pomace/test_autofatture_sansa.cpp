@@ -82,12 +82,12 @@ TEST(AutofattureSansaControllo, ArgomentoDelDocumentoDiRitiro)
     ASSERT_TRUE(preset);
     EXPECT_EQ(preset->data, QStringLiteral("12/11/2024"));
     EXPECT_EQ(preset->produttore, 40000);
-    EXPECT_EQ(ArgomentoRitiro::leggi(ArgomentoRitiro::componi(QStringLiteral("7"),
-                                                              QDate(2024, 11, 4)))
-                  ->produttore,
-              7);
-    for (const char *t : {"", "DDT|x|12/11/2024", "DDT|4|32/11/2024", "ALTRO|4|12/11/2024",
-                          "DDT|4", "DDT|4|12/11/2024|5"}) {
+    EXPECT_EQ(
+        ArgomentoRitiro::leggi(ArgomentoRitiro::componi(QStringLiteral("7"), QDate(2024, 11, 4)))
+            ->produttore,
+        7);
+    for (const char *t : {"", "DDT|x|12/11/2024", "DDT|4|32/11/2024", "ALTRO|4|12/11/2024", "DDT|4",
+                          "DDT|4|12/11/2024|5"}) {
         SCOPED_TRACE(t);
         EXPECT_FALSE(ArgomentoRitiro::leggi(QString::fromLatin1(t)));
     }

@@ -375,8 +375,11 @@ TEST_F(FinestreVenditaOlio, PulsantiEMezzoDiTrasportoDiCiascunaEntrata)
         QStringList ordine;
         bool mezzoDigitabile;
     } casi[] = {
-        {"transport document", &ddt, ddt.DcmbAMEZZO,
-         {"CMBGUIDA", "CmdChiudi", "CmdStampa", "cmdSalva"}, false},
+        {"transport document",
+         &ddt,
+         ddt.DcmbAMEZZO,
+         {"CMBGUIDA", "CmdChiudi", "CmdStampa", "cmdSalva"},
+         false},
         {"invoice", &fattura, fattura.DcmbAMEZZO, {"cmdSalva", "CmdStampa", "CmdChiudi"}, true},
     };
     const QStringList pulsanti = {QStringLiteral("CMBGUIDA"), QStringLiteral("CmdChiudi"),

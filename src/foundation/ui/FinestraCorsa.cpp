@@ -124,10 +124,11 @@ void FinestraCorsa::Timer1_Timer()
     proposte();
 }
 
-FinestraCorsa::CasellePeriodo
-FinestraCorsa::casellePeriodo(const char *nomeData, const QString &didascaliaDal,
-                              const QString &didascaliaAl, const QString &didascaliaData,
-                              const QString &didascaliaUltimo)
+FinestraCorsa::CasellePeriodo FinestraCorsa::casellePeriodo(const char *nomeData,
+                                                            const QString &didascaliaDal,
+                                                            const QString &didascaliaAl,
+                                                            const QString &didascaliaData,
+                                                            const QString &didascaliaUltimo)
 {
     CasellePeriodo &p = m_periodo;
     p.dal = Controlli::casella(this, "TxtDataFrom");

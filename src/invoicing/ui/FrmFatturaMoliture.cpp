@@ -2,9 +2,6 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/Misure.h"
@@ -20,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento)

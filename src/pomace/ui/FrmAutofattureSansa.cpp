@@ -1,10 +1,6 @@
 #include "pomace/ui/FrmAutofattureSansa.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/Pulsanti.h"
@@ -17,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomento)
@@ -25,11 +20,10 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
 {
     setObjectName(QStringLiteral("FrmAutofattureSansa"));
     setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
-    const CasellePeriodo periodo =
-        casellePeriodo("TxtDataAutoFattura",
-                       QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
-                       QStringLiteral("alla data:"), QStringLiteral("Data Autofatturazione :"),
-                       QStringLiteral("Inizio numerazione autofatture :"));
+    const CasellePeriodo periodo = casellePeriodo(
+        "TxtDataAutoFattura", QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
+        QStringLiteral("alla data:"), QStringLiteral("Data Autofatturazione :"),
+        QStringLiteral("Inizio numerazione autofatture :"));
     TxtDataFrom = periodo.dal;
     TxtDataTo = periodo.al;
     TxtDataAutoFattura = periodo.data;

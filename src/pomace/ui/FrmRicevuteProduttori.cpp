@@ -1,10 +1,6 @@
 #include "pomace/ui/FrmRicevuteProduttori.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/Misure.h"
@@ -16,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &argomento)

@@ -423,7 +423,8 @@ void FinestraVenditaOlio::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F2:
         // From the buyer's code: the customers' window, standing on the code it returns.
         if (Cliente && Cliente->isAncestorOf(focusWidget()))
-            Guardia::esegui(m_descrizione.modulo, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
+            Guardia::esegui(m_descrizione.modulo, QStringLiteral("F2"),
+                            [this] { CmdNuovo_Click(); });
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -138,9 +138,8 @@ protected:
     // The head row: the window's own widgets `prima`, the reason captioned `didascaliaCausale`
     // with its chooser, `spazio` pixels, the number captioned `didascaliaNumero`, "Data :" and
     // the date, all to the left.
-    QHBoxLayout *rigaTesta(std::initializer_list<QWidget *> prima,
-                           const QString &didascaliaCausale, int spazio,
-                           const QString &didascaliaNumero);
+    QHBoxLayout *rigaTesta(std::initializer_list<QWidget *> prima, const QString &didascaliaCausale,
+                           int spazio, const QString &didascaliaNumero);
     // The buyer's block titled `titolo` ("FrameDestinatario"): the customer picker, his town,
     // province, postcode, fiscal code and VAT number (read-only), the goods destination and
     // "Nuovo Cliente Esterno". A customer confirmed in the picker shows his data.
@@ -196,7 +195,8 @@ protected:
         try {
             esito = salva();
         } catch (const db::DbError &e) {
-            messaggi.errore(ErroriDatabase::Registra(e, m_descrizione.modulo, QStringLiteral("Salva")));
+            messaggi.errore(
+                ErroriDatabase::Registra(e, m_descrizione.modulo, QStringLiteral("Salva")));
             return false;
         }
         if (!esito.messaggio.isEmpty())

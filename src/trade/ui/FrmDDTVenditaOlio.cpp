@@ -111,8 +111,8 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     QHBoxLayout *piede = rigaPulsanti(OrdinePulsanti::ChiudiPrima, CMBGUIDA);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(rigaTesta({}, QStringLiteral("Causale Scarico :"), 20,
-                                QStringLiteral("N°  Doc :")));
+    layout->addLayout(
+        rigaTesta({}, QStringLiteral("Causale Scarico :"), 20, QStringLiteral("N°  Doc :")));
     layout->addWidget(FrameDestinatario);
     layout->addWidget(dettagli);
     layout->addLayout(piede);
@@ -316,4 +316,3 @@ void FrmDDTVenditaOlio::mostraGiacenza()
     }
     FrameQuantita->setVisible(true);
 }
-

@@ -39,10 +39,10 @@ public:
 
     QComboBox *CmbTipoDOC = nullptr, *CmbAnnotazioni = nullptr, *DCMBVettore = nullptr,
               *CmbTipoOlive = nullptr, *CmbTipoOlio = nullptr;
-    QLineEdit *TxtNFattura = nullptr, *TxtRifDDT = nullptr,
-              *TxtIDPostura = nullptr, *TxtLotto = nullptr, *TxtQuantita = nullptr,
-              *TxtPrezzoU = nullptr, *TxtAliq = nullptr, *TxtTotImponibile = nullptr,
-              *TxtTotIva = nullptr, *TxtTotFattura = nullptr;
+    QLineEdit *TxtNFattura = nullptr, *TxtRifDDT = nullptr, *TxtIDPostura = nullptr,
+              *TxtLotto = nullptr, *TxtQuantita = nullptr, *TxtPrezzoU = nullptr,
+              *TxtAliq = nullptr, *TxtTotImponibile = nullptr, *TxtTotIva = nullptr,
+              *TxtTotFattura = nullptr;
     QCheckBox *ChkIVAInclusa = nullptr;
     QTableWidget *TDBGrid1 = nullptr;
     QPushButton *CmdPostura = nullptr, *CmdLotto = nullptr, *CmdConverti = nullptr,
