@@ -124,28 +124,27 @@ void FinestraCorsa::Timer1_Timer()
     proposte();
 }
 
-FinestraCorsa::CasellePeriodo FinestraCorsa::casellePeriodo(const char *nomeData,
-                                                            const QString &didascaliaDal,
-                                                            const QString &didascaliaAl,
-                                                            const QString &didascaliaData,
-                                                            const QString &didascaliaUltimo)
+QFormLayout *FinestraCorsa::casellePeriodo(CasellePeriodo caselle, const char *nomeData,
+                                           const QString &didascaliaDal,
+                                           const QString &didascaliaAl,
+                                           const QString &didascaliaData,
+                                           const QString &didascaliaUltimo)
 {
-    CasellePeriodo &p = m_periodo;
-    p.dal = Controlli::casella(this, "TxtDataFrom");
-    p.al = Controlli::casella(this, "TxtDataTo");
-    p.data = Controlli::casella(this, nomeData);
-    p.ultimo = Controlli::casella(this, "TxtUltimo");
-    p.righe = new QFormLayout;
-    p.righe->addRow(didascaliaDal, p.dal);
-    p.righe->addRow(didascaliaAl, p.al);
-    p.righe->addRow(didascaliaData, p.data);
-    p.righe->addRow(didascaliaUltimo, p.ultimo);
+    m_dal = caselle.dal = Controlli::casella(this, "TxtDataFrom");
+    m_al = caselle.al = Controlli::casella(this, "TxtDataTo");
+    m_data = caselle.data = Controlli::casella(this, nomeData);
+    caselle.ultimo = Controlli::casella(this, "TxtUltimo");
+    auto *righe = new QFormLayout;
+    righe->addRow(didascaliaDal, m_dal);
+    righe->addRow(didascaliaAl, m_al);
+    righe->addRow(didascaliaData, m_data);
+    righe->addRow(didascaliaUltimo, caselle.ultimo);
     const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
-    for (QLineEdit *d : {p.dal, p.al, p.data})
+    for (QLineEdit *d : {m_dal, m_al, m_data})
         d->setText(oggi);
-    dataDiLavoroAlFuoco({p.dal, p.al});
-    selezionaAlFuoco({p.dal, p.al, p.data, p.ultimo});
-    return p;
+    dataDiLavoroAlFuoco({m_dal, m_al});
+    selezionaAlFuoco({m_dal, m_al, m_data, caselle.ultimo});
+    return righe;
 }
 
 std::optional<qint64> FinestraCorsa::presetRitiro(const QString &argomento)
@@ -153,7 +152,7 @@ std::optional<qint64> FinestraCorsa::presetRitiro(const QString &argomento)
     const auto preset = ArgomentoRitiro::leggi(argomento);
     if (!preset)
         return std::nullopt;
-    for (QLineEdit *d : {m_periodo.dal, m_periodo.al, m_periodo.data})
+    for (QLineEdit *d : {m_dal, m_al, m_data})
         d->setText(preset->data);
     if (CmbProduttore)
         scegliProduttore(preset->produttore);

@@ -24,14 +24,10 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
 {
     setObjectName(QStringLiteral("FrmFatturaMoliture"));
     setWindowTitle(QStringLiteral(" Fatturazione Moliture"));
-    const CasellePeriodo periodo =
-        casellePeriodo("TxtDataFattura", QStringLiteral("Stampa Fatture di molitura dalla data"),
-                       QStringLiteral("alla data "), QStringLiteral("Data Fatturazione "),
-                       QStringLiteral("Inizio numerazione fatturazione "));
-    TxtDataFrom = periodo.dal;
-    TxtDataTo = periodo.al;
-    TxtDataFattura = periodo.data;
-    TxtUltimo = periodo.ultimo;
+    QFormLayout *periodo = casellePeriodo(
+        {TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo}, "TxtDataFattura",
+        QStringLiteral("Stampa Fatture di molitura dalla data"), QStringLiteral("alla data "),
+        QStringLiteral("Data Fatturazione "), QStringLiteral("Inizio numerazione fatturazione "));
     QHBoxLayout *produttori = sceltaProduttori(false);
     ChkProvProduzione =
         new QCheckBox(QStringLiteral("Stampa Fattura di Molitura  x Prov. di Produzione"), this);
@@ -81,7 +77,7 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         // The proposed descriptions show whole, "PER MOLITURA OLIVE ... VS/CONTO " the longest.
         Misure::adattaCasella(descrizione, QStringLiteral("PER MOLITURA OLIVE OLIVE VS/CONTO MM"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(periodo.righe);
+    layout->addLayout(periodo);
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);

@@ -20,14 +20,11 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
 {
     setObjectName(QStringLiteral("FrmAutofattureSansa"));
     setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
-    const CasellePeriodo periodo = casellePeriodo(
-        "TxtDataAutoFattura", QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
+    QFormLayout *periodo = casellePeriodo(
+        {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo}, "TxtDataAutoFattura",
+        QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
         QStringLiteral("alla data:"), QStringLiteral("Data Autofatturazione :"),
         QStringLiteral("Inizio numerazione autofatture :"));
-    TxtDataFrom = periodo.dal;
-    TxtDataTo = periodo.al;
-    TxtDataAutoFattura = periodo.data;
-    TxtUltimo = periodo.ultimo;
     QHBoxLayout *produttori = sceltaProduttori(true);
     CmbProduttore->setMinimumWidth(280);
     ChkBIO = new QCheckBox(QStringLiteral("Olive Biologiche"), this);
@@ -58,7 +55,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     tipi->addRow(QStringLiteral("Stampa autofatture :"), CmdStampaAutoFatture);
     tipi->addRow(QStringLiteral("Stampa fatture per terzi :"), CmdStampaFattureTerzi);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(periodo.righe);
+    layout->addLayout(periodo);
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);

@@ -19,13 +19,10 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
 {
     setObjectName(QStringLiteral("FrmRicevuteProduttori"));
     setWindowTitle(QStringLiteral("Produttori C/Ricevute"));
-    const CasellePeriodo periodo = casellePeriodo(
-        "Txtdata", QStringLiteral("Stampa Ricevute  dalla data:"), QStringLiteral("alla data:"),
-        QStringLiteral("Data :"), QStringLiteral("Inizio numerazione:"));
-    TxtDataFrom = periodo.dal;
-    TxtDataTo = periodo.al;
-    Txtdata = periodo.data;
-    TxtUltimo = periodo.ultimo;
+    QFormLayout *campi =
+        casellePeriodo({TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo}, "Txtdata",
+                       QStringLiteral("Stampa Ricevute  dalla data:"), QStringLiteral("alla data:"),
+                       QStringLiteral("Data :"), QStringLiteral("Inizio numerazione:"));
     txtDalProduttore = Controlli::casella(this, "txtDalProduttore");
     txtAlProduttore = Controlli::casella(this, "txtAlProduttore");
     TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
@@ -38,7 +35,6 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
         new QCheckBox(QStringLiteral("Stampa Numero e Descrizione Documento"), this);
     ChkStampaNumeroRicevuta->setObjectName(QStringLiteral("ChkStampaNumeroRicevuta"));
 
-    QFormLayout *campi = periodo.righe;
     campi->addRow(QStringLiteral("Dal produttore  :"), txtDalProduttore);
     campi->addRow(QStringLiteral("Al produttore    :"), txtAlProduttore);
     txtDalProduttore->setMinimumWidth(Misure::larghezzaTesto(
