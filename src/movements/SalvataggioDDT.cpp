@@ -1,5 +1,6 @@
 #include "movements/SalvataggioDDT.h"
 
+#include "foundation/ArgomentoRitiro.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/DatabaseUtil.h"
@@ -227,7 +228,7 @@ QStringList finestreSeguenti(bool fatturaRicevuta, bool autofattura, bool ricevu
 
 QString argomentoSeguenti(const QString &codiceProduttore, const QDate &data)
 {
-    return QStringLiteral("DDT|") + codiceProduttore + QLatin1Char('|') + Formato::data(data);
+    return ArgomentoRitiro::componi(codiceProduttore, data);
 }
 
 } // namespace SalvataggioDDT

@@ -20,21 +20,6 @@ namespace AutofattureSansa {
 
 using CessioneSansa::Tipo;
 
-bool applicaArgomento(Ingressi &in, const QString &argomento)
-{
-    const QStringList parti = argomento.split(QLatin1Char('|'));
-    if (parti.size() != 3 || parti[0] != QLatin1String("DDT"))
-        return false;
-    bool ok = false;
-    const qint64 codice = parti[1].trimmed().toLongLong(&ok);
-    if (!ok || !Formato::leggiData(parti[2].trimmed()).isValid())
-        return false;
-    in.dal = in.al = in.dataAutofattura = parti[2].trimmed();
-    in.unSoloProduttore = true;
-    in.produttore = codice;
-    return true;
-}
-
 QString primoNumero(db::Database &db)
 {
     return QString::number(CessioneSansa::proponiNumero(db));

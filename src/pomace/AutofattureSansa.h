@@ -38,10 +38,6 @@ struct Ingressi
     QString stampaFattureTerzi = QStringLiteral("SI");
 };
 
-// The presets of the withdrawal document, "DDT|<producer code>|<dd/mm/yyyy>": the three dates
-// and the one producer. False (nothing changed) for any other text.
-bool applicaArgomento(Ingressi &in, const QString &argomento);
-
 // The first number to propose (the self-invoices' series).
 QString primoNumero(db::Database &db);
 

@@ -89,6 +89,23 @@ TEST_F(FinestreFatture, PresetDelDocumentoDiRitiro)
     EXPECT_TRUE(w.ChkStampaDettaglioMol->isChecked());
 }
 
+// An argument that is not a withdrawal's "DDT|<code>|<date>" presets nothing: no day that
+// does not exist in the dates, no producer, no detail lines.
+TEST_F(FinestreFatture, ArgomentoNonValidoNonPreimpostaNulla)
+{
+    const FrmFatturaMoliture menu(nullptr, QString());
+    for (const char *argomento :
+         {"DDT|X20|12/11/2016", "DDT|20|31/02/2016", "DDT|20", "BOLLA|20|12/11/2016"}) {
+        SCOPED_TRACE(argomento);
+        const FrmFatturaMoliture w(nullptr, QString::fromLatin1(argomento));
+        for (auto casella : {&FrmFatturaMoliture::TxtDataFrom, &FrmFatturaMoliture::TxtDataTo,
+                             &FrmFatturaMoliture::TxtDataFattura})
+            EXPECT_EQ((w.*casella)->text(), (menu.*casella)->text());
+        EXPECT_TRUE(w.OptTuttiProduttori->isChecked());
+        EXPECT_FALSE(w.ChkStampaDettaglioMol->isChecked());
+    }
+}
+
 TEST_F(FinestreFatture, AnnullaChiedeConIConteggi)
 {
     a.db().execute(QStringLiteral("INSERT INTO \"FattureMolitura\" (\"ID\", \"NFattura\", "

@@ -4,6 +4,7 @@
 #include "ArchivioSansa.h"
 #include "support/MessaggiScriptati.h"
 
+#include "foundation/ArgomentoRitiro.h"
 #include "pomace/AutofattureSansa.h"
 
 #include <gtest/gtest.h>
@@ -73,20 +74,22 @@ TEST(AutofattureSansaControllo, InOrdine)
     EXPECT_TRUE(AutofattureSansa::controllo(in, a.parametri()).ok);
 }
 
+// The withdrawal document's argument, as the self-invoices and every other window it opens
+// read it: the day and the one producer, or nothing at all for a malformed text.
 TEST(AutofattureSansaControllo, ArgomentoDelDocumentoDiRitiro)
 {
-    auto in = ingressi();
-    ASSERT_TRUE(AutofattureSansa::applicaArgomento(in, QStringLiteral("DDT|40000|12/11/2024")));
-    EXPECT_EQ(in.dal, QStringLiteral("12/11/2024"));
-    EXPECT_EQ(in.al, QStringLiteral("12/11/2024"));
-    EXPECT_EQ(in.dataAutofattura, QStringLiteral("12/11/2024"));
-    EXPECT_TRUE(in.unSoloProduttore);
-    EXPECT_EQ(in.produttore, 40000);
-    for (const char *t : {"", "DDT|x|12/11/2024", "DDT|4|32/11/2024", "ALTRO|4|12/11/2024"}) {
+    const auto preset = ArgomentoRitiro::leggi(QStringLiteral("DDT|40000|12/11/2024"));
+    ASSERT_TRUE(preset);
+    EXPECT_EQ(preset->data, QStringLiteral("12/11/2024"));
+    EXPECT_EQ(preset->produttore, 40000);
+    EXPECT_EQ(
+        ArgomentoRitiro::leggi(ArgomentoRitiro::componi(QStringLiteral("7"), QDate(2024, 11, 4)))
+            ->produttore,
+        7);
+    for (const char *t : {"", "DDT|x|12/11/2024", "DDT|4|32/11/2024", "ALTRO|4|12/11/2024", "DDT|4",
+                          "DDT|4|12/11/2024|5"}) {
         SCOPED_TRACE(t);
-        auto altro = ingressi();
-        EXPECT_FALSE(AutofattureSansa::applicaArgomento(altro, QString::fromLatin1(t)));
-        EXPECT_FALSE(altro.unSoloProduttore);
+        EXPECT_FALSE(ArgomentoRitiro::leggi(QString::fromLatin1(t)));
     }
 }
 

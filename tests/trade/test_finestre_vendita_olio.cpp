@@ -6,6 +6,7 @@
 
 #include "trade/ui/FrmArchivioFattureVenditaOlio.h"
 #include "trade/ui/FrmCommercio.h"
+#include "trade/ui/FrmDDTVenditaOlio.h"
 #include "trade/ui/FrmFatturaVenditaOlio.h"
 
 #include "foundation/Parametri.h"
@@ -360,6 +361,41 @@ TEST_F(FinestreVenditaOlio, ArchivioSfogliaCorreggeEStampa)
 // Choosing or typing a tank selects its category and proposes that category's price for the
 // olive kind chosen, in the entry and in the sale archive alike; a tank without a category
 // leaves the row's type and price as they were.
+// The two entries share their buttons but not their Tab order, and the transport means can be
+// typed in the invoice only.
+TEST_F(FinestreVenditaOlio, PulsantiEMezzoDiTrasportoDiCiascunaEntrata)
+{
+    FrmDDTVenditaOlio ddt;
+    FrmFatturaVenditaOlio fattura;
+    const struct
+    {
+        const char *nome;
+        QDialog *finestra;
+        QComboBox *mezzo;
+        QStringList ordine;
+        bool mezzoDigitabile;
+    } casi[] = {
+        {"transport document",
+         &ddt,
+         ddt.DcmbAMEZZO,
+         {"CMBGUIDA", "CmdChiudi", "CmdStampa", "cmdSalva"},
+         false},
+        {"invoice", &fattura, fattura.DcmbAMEZZO, {"cmdSalva", "CmdStampa", "CmdChiudi"}, true},
+    };
+    const QStringList pulsanti = {QStringLiteral("CMBGUIDA"), QStringLiteral("CmdChiudi"),
+                                  QStringLiteral("CmdStampa"), QStringLiteral("cmdSalva")};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList ordine;
+        for (QWidget *w = c.finestra->nextInFocusChain(); w != c.finestra;
+             w = w->nextInFocusChain())
+            if (qobject_cast<QPushButton *>(w) && pulsanti.contains(w->objectName()))
+                ordine << w->objectName();
+        EXPECT_EQ(ordine, c.ordine);
+        EXPECT_EQ(c.mezzo->isEditable(), c.mezzoDigitabile);
+    }
+}
+
 TEST_F(FinestreVenditaOlio, LaPosturaSceglieIlTipoEProponeIlPrezzoInEntrambeLeFinestre)
 {
     a.db().execute(QStringLiteral("UPDATE TipoOlio SET APrezzoV1 = 6, BPrezzoV1 = 7"));

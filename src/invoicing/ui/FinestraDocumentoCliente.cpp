@@ -25,18 +25,14 @@ FinestraDocumentoCliente::FinestraDocumentoCliente(ArchivioSchede archivio, cons
     setObjectName(modulo);
 }
 
-FinestraDocumentoCliente::CaselleIndirizzo
-FinestraDocumentoCliente::creaIndirizzo(const char *citta, const char *cap, const char *prov,
-                                        const char *cf, const char *piva)
+void FinestraDocumentoCliente::creaIndirizzo(const char *citta, const char *cap, const char *prov,
+                                             const char *cf, const char *piva)
 {
-    CaselleIndirizzo c;
-    c.citta = Controlli::casella(this, citta, true);
-    c.cap = Controlli::casella(this, cap, true);
-    c.prov = Controlli::casella(this, prov, true);
-    c.cf = Controlli::casella(this, cf, true);
-    c.piva = Controlli::casella(this, piva, true);
-    m_indirizzo = c;
-    return c;
+    TxtCitta = Controlli::casella(this, citta, true);
+    TxtCap = Controlli::casella(this, cap, true);
+    TxtProv = Controlli::casella(this, prov, true);
+    TXTCF = Controlli::casella(this, cf, true);
+    TxtPiva = Controlli::casella(this, piva, true);
 }
 
 void FinestraDocumentoCliente::mostraIndirizzo(const std::optional<Indirizzo> &indirizzo)
@@ -47,11 +43,11 @@ void FinestraDocumentoCliente::mostraIndirizzo(const std::optional<Indirizzo> &i
         if (casella)
             casella->setText(testo);
     };
-    metti(m_indirizzo.citta, i.citta);
-    metti(m_indirizzo.cap, i.cap);
-    metti(m_indirizzo.prov, i.prov);
-    metti(m_indirizzo.cf, i.cf);
-    metti(m_indirizzo.piva, i.piva);
+    metti(TxtCitta, i.citta);
+    metti(TxtCap, i.cap);
+    metti(TxtProv, i.prov);
+    metti(TXTCF, i.cf);
+    metti(TxtPiva, i.piva);
 }
 
 void FinestraDocumentoCliente::coppia(QGridLayout *griglia, int &riga, const QString &t1,

@@ -20,6 +20,11 @@ class QPushButton;
 class FinestraDocumentoCliente : public FinestraScheda
 {
     Q_OBJECT
+public:
+    // The customer's address, read-only (creaIndirizzo).
+    QLineEdit *TxtCitta = nullptr, *TxtCap = nullptr, *TxtProv = nullptr, *TXTCF = nullptr,
+              *TxtPiva = nullptr;
+
 protected:
     // `modulo` names the window (object name, error log).
     FinestraDocumentoCliente(ArchivioSchede archivio, const QString &modulo, QWidget *parent);
@@ -29,13 +34,10 @@ protected:
     {
         QString citta, cap, prov, cf, piva;
     };
-    // The read-only address boxes, each with the object name given.
-    struct CaselleIndirizzo
-    {
-        QLineEdit *citta = nullptr, *cap = nullptr, *prov = nullptr, *cf = nullptr, *piva = nullptr;
-    };
-    CaselleIndirizzo creaIndirizzo(const char *citta, const char *cap, const char *prov,
-                                   const char *cf, const char *piva);
+    // Makes the read-only address boxes, each with the object name given, where the window's
+    // Tab order wants them; the window lays them out.
+    void creaIndirizzo(const char *citta, const char *cap, const char *prov, const char *cf,
+                       const char *piva);
     // Shows `indirizzo` in the boxes; nothing empties them.
     void mostraIndirizzo(const std::optional<Indirizzo> &indirizzo);
 
@@ -70,7 +72,6 @@ protected:
     const QString m_modulo;
 
 private:
-    CaselleIndirizzo m_indirizzo;
     QLineEdit *m_codiceCliente = nullptr;
     std::function<void(qint64)> m_clienteScelto;
 };

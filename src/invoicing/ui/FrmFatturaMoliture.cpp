@@ -2,9 +2,6 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/Misure.h"
@@ -20,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento)
@@ -28,10 +24,10 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
 {
     setObjectName(QStringLiteral("FrmFatturaMoliture"));
     setWindowTitle(QStringLiteral(" Fatturazione Moliture"));
-    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
-    TxtDataTo = Controlli::casella(this, "TxtDataTo");
-    TxtDataFattura = Controlli::casella(this, "TxtDataFattura");
-    TxtUltimo = Controlli::casella(this, "TxtUltimo");
+    QFormLayout *periodo = casellePeriodo(
+        {TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo}, "TxtDataFattura",
+        QStringLiteral("Stampa Fatture di molitura dalla data"), QStringLiteral("alla data "),
+        QStringLiteral("Data Fatturazione "), QStringLiteral("Inizio numerazione fatturazione "));
     QHBoxLayout *produttori = sceltaProduttori(false);
     ChkProvProduzione =
         new QCheckBox(QStringLiteral("Stampa Fattura di Molitura  x Prov. di Produzione"), this);
@@ -65,11 +61,6 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
     TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
     TxtDescrizioneSansa->setText(QStringLiteral("SANSA VERGINE DI OLIVA"));
 
-    auto *date = new QFormLayout;
-    date->addRow(QStringLiteral("Stampa Fatture di molitura dalla data"), TxtDataFrom);
-    date->addRow(QStringLiteral("alla data "), TxtDataTo);
-    date->addRow(QStringLiteral("Data Fatturazione "), TxtDataFattura);
-    date->addRow(QStringLiteral("Inizio numerazione fatturazione "), TxtUltimo);
     auto *opzioni = new QFormLayout;
     opzioni->addRow(ChkProvProduzione);
     opzioni->addRow(ChkFatturaFornitore);
@@ -86,7 +77,7 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         // The proposed descriptions show whole, "PER MOLITURA OLIVE ... VS/CONTO " the longest.
         Misure::adattaCasella(descrizione, QStringLiteral("PER MOLITURA OLIVE OLIVE VS/CONTO MM"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(date);
+    layout->addLayout(periodo);
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);
@@ -94,8 +85,8 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
 
     virgolaDecimale(
         {TxtPrezzoMolituraOlive0, TxtPrezzoMolituraOlive1, TxtPrezzoOlio, TxtPrezzoSansa});
-    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo, TxtDataFattura});
-    selezionaAlFuoco({TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo});
+    // The invoice date too takes the working date when left without a valid one.
+    dataDiLavoroAlFuoco({TxtDataFattura});
     using CorsaFatture::Campo;
     campiCorsa<Campo>({{Campo::DataDal, TxtDataFrom},
                        {Campo::DataAl, TxtDataTo},
@@ -104,19 +95,10 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
                        {Campo::Prezzi, TxtPrezzoMolituraOlive0},
                        {Campo::Produttore, CmbProduttore}});
 
-    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
-    TxtDataFrom->setText(oggi);
-    TxtDataTo->setText(oggi);
-    const QStringList parti = argomento.split(QLatin1Char('|'));
-    if (parti.size() == 3 && parti[0] == QLatin1String("DDT")) {
-        TxtDataFrom->setText(parti[2]);
-        TxtDataTo->setText(parti[2]);
-        TxtDataFattura->setText(parti[2]);
-        m_dateImpostate = true;
-        scegliProduttore(parti[1].toLongLong());
+    // From the withdrawal document the invoice shows the milling's detail lines.
+    if (presetRitiro(argomento))
         ChkStampaDettaglioMol->setChecked(true);
-    }
-    proponiAllApertura([this] { Timer1_Timer(); });
+    proponiAllApertura();
 }
 
 QWidget *FrmFatturaMoliture::Crea(QWidget *principale, const QString &argomento)
@@ -124,16 +106,11 @@ QWidget *FrmFatturaMoliture::Crea(QWidget *principale, const QString &argomento)
     return new FrmFatturaMoliture(principale, argomento);
 }
 
-void FrmFatturaMoliture::Timer1_Timer()
+void FrmFatturaMoliture::proposte()
 {
-    if (m_proposto)
-        return;
-    m_proposto = true;
     db::Database &db = ArchivioAperto::corrente().database();
     const ContestoParametri &p = ContestoParametri::corrente();
     TxtUltimo->setText(QString::number(FatturazioneMoliture::proponiNumero(db)));
-    if (!m_dateImpostate)
-        TxtDataFattura->setText(Formato::data(GLOBALI::stato().DataLavoro));
     TxtPrezzoMolituraOlive0->setText(prezzoProposto(QStringLiteral("PrezzoMolituraOliveA")));
     TxtPrezzoMolituraOlive1->setText(prezzoProposto(QStringLiteral("PrezzoMolituraOliveB")));
     TxtPrezzoOlio->setText(prezzoProposto(QStringLiteral("Prezzo Molenda")));

@@ -31,9 +31,6 @@ public:
               *TxtPrezzoOlioBio = nullptr, *TxtDescrizioneMolendaBio = nullptr,
               *TxtPrezzoSansa = nullptr, *TxtDescrizioneSansa = nullptr;
 
-    // The deferred proposals (number, invoice date, prices, descriptions); run by the timer
-    // after the window shows. A withdrawal preset keeps its dates.
-    void Timer1_Timer();
     // The run's inputs as the boxes hold them.
     CorsaFatture::Ingressi ingressi() const;
     // The print of one invoice; tests replace it.
@@ -41,8 +38,6 @@ public:
 
 protected:
     bool corsa() override;
-
-private:
-    bool m_dateImpostate = false;
-    bool m_proposto = false;
+    // First number, prices, the two olive kinds' descriptions.
+    void proposte() override;
 };

@@ -1,6 +1,7 @@
 #include "invoicing/ui/FrmRicevuteFiscali.h"
 
 #include "foundation/ArchivioAperto.h"
+#include "foundation/ArgomentoRitiro.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -164,13 +165,14 @@ QWidget *FrmRicevuteFiscali::Crea(QWidget *principale, const QString &argomento)
 
 void FrmRicevuteFiscali::preimposta(const QString &argomento)
 {
-    const QStringList parti = argomento.split(QLatin1Char('|'));
-    if (parti.size() < 3 || parti.at(0) != QLatin1String("DDT"))
+    const auto preset = ArgomentoRitiro::leggi(argomento);
+    if (!preset)
         return;
     for (QLineEdit *d : {m_dal, m_al, m_data})
-        d->setText(parti.at(2));
-    m_dalProduttore->setText(parti.at(1));
-    m_alProduttore->setText(parti.at(1));
+        d->setText(preset->data);
+    const QString codice = QString::number(preset->produttore);
+    m_dalProduttore->setText(codice);
+    m_alProduttore->setText(codice);
 }
 
 void FrmRicevuteFiscali::Proposte()

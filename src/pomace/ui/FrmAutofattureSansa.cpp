@@ -1,10 +1,6 @@
 #include "pomace/ui/FrmAutofattureSansa.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/Pulsanti.h"
@@ -17,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomento)
@@ -25,10 +20,11 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
 {
     setObjectName(QStringLiteral("FrmAutofattureSansa"));
     setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
-    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
-    TxtDataTo = Controlli::casella(this, "TxtDataTo");
-    TxtDataAutoFattura = Controlli::casella(this, "TxtDataAutoFattura");
-    TxtUltimo = Controlli::casella(this, "TxtUltimo");
+    QFormLayout *periodo = casellePeriodo(
+        {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo}, "TxtDataAutoFattura",
+        QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
+        QStringLiteral("alla data:"), QStringLiteral("Data Autofatturazione :"),
+        QStringLiteral("Inizio numerazione autofatture :"));
     QHBoxLayout *produttori = sceltaProduttori(true);
     CmbProduttore->setMinimumWidth(280);
     ChkBIO = new QCheckBox(QStringLiteral("Olive Biologiche"), this);
@@ -48,11 +44,6 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     CmdStampaFattureTerzi =
         Controlli::siNo(this, "CmdStampaFattureTerzi", QStringLiteral("SI"), true);
 
-    auto *date = new QFormLayout;
-    date->addRow(QStringLiteral("Stampa Autofatture cessione sansa dalla data:"), TxtDataFrom);
-    date->addRow(QStringLiteral("alla data:"), TxtDataTo);
-    date->addRow(QStringLiteral("Data Autofatturazione :"), TxtDataAutoFattura);
-    date->addRow(QStringLiteral("Inizio numerazione autofatture :"), TxtUltimo);
     auto *opzioni = new QFormLayout;
     opzioni->addRow(ChkBIO);
     opzioni->addRow(QStringLiteral("Tipo Moliture da fatturare"), CmbTipoMoliture);
@@ -64,7 +55,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     tipi->addRow(QStringLiteral("Stampa autofatture :"), CmdStampaAutoFatture);
     tipi->addRow(QStringLiteral("Stampa fatture per terzi :"), CmdStampaFattureTerzi);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(date);
+    layout->addLayout(periodo);
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);
@@ -72,9 +63,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     chiudiLayout(layout);
 
     virgolaDecimale({TxtPrezzoSansa, TxtPrezzoMolenda});
-    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo});
-    selezionaAlFuoco(
-        {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo, TxtDescrizione, TxtPrezzoSansa});
+    selezionaAlFuoco({TxtDescrizione, TxtPrezzoSansa});
     using AutofattureSansa::Campo;
     campiCorsa<Campo>({{Campo::DataDal, TxtDataFrom},
                        {Campo::DataAl, TxtDataTo},
@@ -84,18 +73,8 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
                        {Campo::PrezzoMolenda, TxtPrezzoMolenda},
                        {Campo::Produttore, CmbProduttore}});
 
-    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
-    TxtDataFrom->setText(oggi);
-    TxtDataTo->setText(oggi);
-    TxtDataAutoFattura->setText(oggi);
-    AutofattureSansa::Ingressi preset;
-    if (AutofattureSansa::applicaArgomento(preset, argomento)) {
-        TxtDataFrom->setText(preset.dal);
-        TxtDataTo->setText(preset.al);
-        TxtDataAutoFattura->setText(preset.dataAutofattura);
-        scegliProduttore(*preset.produttore);
-    }
-    proponiAllApertura([this] { Timer1_Timer(); });
+    presetRitiro(argomento);
+    proponiAllApertura();
 }
 
 QWidget *FrmAutofattureSansa::Crea(QWidget *principale, const QString &argomento)
@@ -103,11 +82,8 @@ QWidget *FrmAutofattureSansa::Crea(QWidget *principale, const QString &argomento
     return new FrmAutofattureSansa(principale, argomento);
 }
 
-void FrmAutofattureSansa::Timer1_Timer()
+void FrmAutofattureSansa::proposte()
 {
-    if (m_proposto)
-        return;
-    m_proposto = true;
     TxtUltimo->setText(AutofattureSansa::primoNumero(ArchivioAperto::corrente().database()));
     TxtDescrizione->setText(CessioneSansa::DescrizioneSansa);
     TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoFatturazioneSansa")));

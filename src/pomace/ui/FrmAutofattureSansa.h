@@ -31,9 +31,6 @@ public:
               *TxtDescrizioneMolenda = nullptr, *TxtPrezzoMolenda = nullptr;
     QComboBox *CmdStampaAutoFatture = nullptr, *CmdStampaFattureTerzi = nullptr;
 
-    // The deferred proposals (first number, description, prices); run by the timer after the
-    // window shows.
-    void Timer1_Timer();
     // The run's inputs as the boxes hold them.
     AutofattureSansa::Ingressi ingressi() const;
     // The print of one document; tests replace it.
@@ -41,7 +38,6 @@ public:
 
 protected:
     bool corsa() override;
-
-private:
-    bool m_proposto = false;
+    // First number, description, prices; the focus on the first day.
+    void proposte() override;
 };

@@ -1,23 +1,17 @@
 #include "pomace/ui/FrmRicevuteProduttori.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "invoicing/RicevuteFiscali.h"
-#include "pomace/AutofattureSansa.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &argomento)
@@ -25,10 +19,10 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
 {
     setObjectName(QStringLiteral("FrmRicevuteProduttori"));
     setWindowTitle(QStringLiteral("Produttori C/Ricevute"));
-    TxtDataFrom = Controlli::casella(this, "TxtDataFrom");
-    TxtDataTo = Controlli::casella(this, "TxtDataTo");
-    Txtdata = Controlli::casella(this, "Txtdata");
-    TxtUltimo = Controlli::casella(this, "TxtUltimo");
+    QFormLayout *campi =
+        casellePeriodo({TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo}, "Txtdata",
+                       QStringLiteral("Stampa Ricevute  dalla data:"), QStringLiteral("alla data:"),
+                       QStringLiteral("Data :"), QStringLiteral("Inizio numerazione:"));
     txtDalProduttore = Controlli::casella(this, "txtDalProduttore");
     txtAlProduttore = Controlli::casella(this, "txtAlProduttore");
     TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
@@ -41,11 +35,6 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
         new QCheckBox(QStringLiteral("Stampa Numero e Descrizione Documento"), this);
     ChkStampaNumeroRicevuta->setObjectName(QStringLiteral("ChkStampaNumeroRicevuta"));
 
-    auto *campi = new QFormLayout;
-    campi->addRow(QStringLiteral("Stampa Ricevute  dalla data:"), TxtDataFrom);
-    campi->addRow(QStringLiteral("alla data:"), TxtDataTo);
-    campi->addRow(QStringLiteral("Data :"), Txtdata);
-    campi->addRow(QStringLiteral("Inizio numerazione:"), TxtUltimo);
     campi->addRow(QStringLiteral("Dal produttore  :"), txtDalProduttore);
     campi->addRow(QStringLiteral("Al produttore    :"), txtAlProduttore);
     txtDalProduttore->setMinimumWidth(Misure::larghezzaTesto(
@@ -60,9 +49,8 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     layout->addWidget(ChkStampaNumeroRicevuta);
     chiudiLayout(layout);
 
-    dataDiLavoroAlFuoco({TxtDataFrom, TxtDataTo});
-    selezionaAlFuoco({TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo, TxtDescrizioneSansa,
-                      TxtPrezzoSansa, TxtDescrizioneMolenda, TxtPrezzoMolenda});
+    selezionaAlFuoco(
+        {TxtDescrizioneSansa, TxtPrezzoSansa, TxtDescrizioneMolenda, TxtPrezzoMolenda});
     casellaCodice(txtDalProduttore, [this] { return validaProduttore(txtDalProduttore, true); });
     casellaCodice(txtAlProduttore, [this] { return validaProduttore(txtAlProduttore, false); });
     using RicevuteProduttori::Campo;
@@ -73,23 +61,15 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
                        {Campo::DalProduttore, txtDalProduttore},
                        {Campo::Prezzi, TxtPrezzoSansa}});
 
-    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
-    TxtDataFrom->setText(oggi);
-    TxtDataTo->setText(oggi);
-    Txtdata->setText(oggi);
     txtDalProduttore->setText(QStringLiteral("0"));
     txtAlProduttore->setText(QStringLiteral("0"));
-    // The withdrawal document's "DDT|<producer code>|<dd/mm/yyyy>", read as the self-invoices
-    // read it: that day and that one producer.
-    AutofattureSansa::Ingressi preset;
-    if (AutofattureSansa::applicaArgomento(preset, argomento)) {
-        for (QLineEdit *c : {TxtDataFrom, TxtDataTo, Txtdata})
-            c->setText(preset.dal);
-        const QString codice = QString::number(*preset.produttore);
+    // The withdrawal document's producer is both ends of the range.
+    if (const auto produttore = presetRitiro(argomento)) {
+        const QString codice = QString::number(*produttore);
         txtDalProduttore->setText(codice);
         txtAlProduttore->setText(codice);
     }
-    proponiAllApertura([this] { Timer1_Timer(); });
+    proponiAllApertura();
 }
 
 QWidget *FrmRicevuteProduttori::Crea(QWidget *principale, const QString &argomento)
@@ -97,11 +77,8 @@ QWidget *FrmRicevuteProduttori::Crea(QWidget *principale, const QString &argomen
     return new FrmRicevuteProduttori(principale, argomento);
 }
 
-void FrmRicevuteProduttori::Timer1_Timer()
+void FrmRicevuteProduttori::proposte()
 {
-    if (m_avviato)
-        return;
-    m_avviato = true;
     TxtUltimo->setText(RicevuteProduttori::primoNumero(ArchivioAperto::corrente().database()));
     TxtPrezzoSansa->setText(prezzoProposto(QStringLiteral("PrezzoFatturazioneSansa")));
     TxtPrezzoMolenda->setText(prezzoProposto(QStringLiteral("Prezzo Molenda")));

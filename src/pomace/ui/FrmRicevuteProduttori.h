@@ -27,16 +27,15 @@ public:
               *TxtDescrizioneMolenda = nullptr, *TxtPrezzoMolenda = nullptr;
     QCheckBox *ChkStampaNumeroRicevuta = nullptr;
 
-    // The deferred start: first number, prices, the range boxes checked.
-    void Timer1_Timer();
     RicevuteProduttori::Ingressi ingressi() const;
     // The print of one receipt; tests replace it.
     std::function<bool(DocumentoStampa &, bool)> stampa;
 
 protected:
     bool corsa() override;
+    // First number, prices, the range boxes checked.
+    void proposte() override;
 
 private:
     bool validaProduttore(QLineEdit *campo, bool primo);
-    bool m_avviato = false;
 };

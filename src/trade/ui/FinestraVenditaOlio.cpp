@@ -29,13 +29,13 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <algorithm>
+#include <utility>
 
-FinestraVenditaOlio::FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags,
-                                         const QString &modulo)
-    : QDialog(parent, flags)
-    , m_modulo(modulo)
+FinestraVenditaOlio::FinestraVenditaOlio(QWidget *parent, Descrizione descrizione)
+    : QDialog(parent, descrizione.flags)
+    , m_descrizione(std::move(descrizione))
 {
-    setObjectName(modulo);
+    setObjectName(m_descrizione.modulo);
     m_selettoreFinestra = std::make_unique<SelettoreFinestra>(this);
     m_selettore = m_selettoreFinestra.get();
     connect(&ArchivioAperto::corrente(), &ArchivioAperto::inChiusura, this, &QDialog::reject);
@@ -128,9 +128,38 @@ void FinestraVenditaOlio::creaCausaleScarico()
         TxtCausaleScarico->setText(t.toUpper());
         TxtCausaleScarico->setCursorPosition(pos);
     });
+    TxtCausaleScarico->installEventFilter(this);
     CmdSelezionaCausale = Controlli::pulsante(this, "CmdSelezionaCausale", QStringLiteral("..."));
     Guardia::collega(CmdSelezionaCausale, &QPushButton::clicked, this,
                      &FinestraVenditaOlio::CmdSelezionaCausale_Click);
+}
+
+QLineEdit *FinestraVenditaOlio::creaNumeroData(const char *nomeNumero)
+{
+    m_numero = Controlli::casella(this, nomeNumero);
+    Txtdata = Controlli::casella(this, "Txtdata");
+    Txtdata->setInputMask(QStringLiteral("99/99/9999"));
+    return m_numero;
+}
+
+QHBoxLayout *FinestraVenditaOlio::rigaTesta(std::initializer_list<QWidget *> prima,
+                                            const QString &didascaliaCausale, int spazio,
+                                            const QString &didascaliaNumero)
+{
+    auto *riga = new QHBoxLayout;
+    for (QWidget *w : prima)
+        riga->addWidget(w);
+    riga->addWidget(new QLabel(didascaliaCausale));
+    riga->addWidget(TxtCausaleScarico);
+    riga->addWidget(CmdSelezionaCausale);
+    if (spazio > 0)
+        riga->addSpacing(spazio);
+    riga->addWidget(new QLabel(didascaliaNumero));
+    riga->addWidget(m_numero);
+    riga->addWidget(new QLabel(QStringLiteral("Data :")));
+    riga->addWidget(Txtdata);
+    riga->addStretch();
+    return riga;
 }
 
 QGroupBox *FinestraVenditaOlio::riquadroCliente(const QString &titolo)
@@ -161,10 +190,11 @@ QGroupBox *FinestraVenditaOlio::riquadroCliente(const QString &titolo)
     g->addWidget(TxtDestinazioneMerci, 3, 1, 1, 4);
     g->addWidget(CmdNuovo, 3, 5);
     Guardia::collega(CmdNuovo, &QPushButton::clicked, this, &FinestraVenditaOlio::CmdNuovo_Click);
+    Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(); });
     return riquadro;
 }
 
-void FinestraVenditaOlio::mostraCliente(bool destinazioneCliente)
+void FinestraVenditaOlio::mostraCliente()
 {
     for (QLineEdit *t : {TxtCitta, txtprov, TxtCap, TXTCF, TxtPiva})
         t->clear();
@@ -183,7 +213,7 @@ void FinestraVenditaOlio::mostraCliente(bool destinazioneCliente)
     TXTCF->setText(st.value(3).toString());
     TxtPiva->setText(st.value(4).toString());
     const QString destinazione = st.value(5).toString();
-    if (destinazioneCliente || !destinazione.trimmed().isEmpty())
+    if (m_descrizione.destinazioneCliente || !destinazione.trimmed().isEmpty())
         TxtDestinazioneMerci->setText(destinazione);
 }
 
@@ -241,12 +271,12 @@ bool FinestraVenditaOlio::salvaDocumento(bool stampa)
     if (!Campagna::confermaDataDocumento(Formato::leggiData(dataDoc), ContestoParametri::corrente(),
                                          messaggi))
         return false;
-    if (!primaDiMemorizzare(db) || !memorizzaBozza(db))
+    if (!memorizzaBozza(db))
         return false;
     if (stampa && !stampaSalvato(db))
-        messaggi.avviso(nonStampato());
+        messaggi.avviso(m_descrizione.nonStampato);
     accept();
-    if (tornaDopoIlSalvataggio())
+    if (m_descrizione.tornaDopoIlSalvataggio)
         tornaAlMagazzino();
     return true;
 }
@@ -282,7 +312,7 @@ void FinestraVenditaOlio::Nuovo()
     m_vettore->addItems(DDTRitiro::vettori(db));
     aggiornaVettore(DcmbAMEZZO, m_vettore);
     Cliente->imposta(1);
-    mostraCliente(destinazioneDelCliente());
+    mostraCliente();
     dopoNuovo();
 }
 
@@ -305,11 +335,37 @@ void FinestraVenditaOlio::disponiTrasporto(QGridLayout *griglia)
     griglia->addWidget(DcmbAMEZZO, 0, 3);
 }
 
-void FinestraVenditaOlio::collegaPulsanti()
+QHBoxLayout *FinestraVenditaOlio::rigaPulsanti(OrdinePulsanti ordine, QPushButton *guida)
 {
+    const auto salva = [this] {
+        cmdSalva = Controlli::pulsante(this, "cmdSalva", QStringLiteral("Salva "));
+    };
+    const auto stampa = [this] {
+        CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
+    };
+    const auto chiudi = [this] {
+        CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    };
+    if (ordine == OrdinePulsanti::SalvaPrima) {
+        salva();
+        stampa();
+        chiudi();
+    } else {
+        chiudi();
+        stampa();
+        salva();
+    }
     Guardia::collega(cmdSalva, &QPushButton::clicked, this, [this] { cmdSalva_Click(); });
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &FinestraVenditaOlio::CmdChiudi_Click);
+    auto *riga = new QHBoxLayout;
+    if (guida)
+        riga->addWidget(guida);
+    riga->addStretch();
+    riga->addWidget(CmdStampa);
+    riga->addWidget(cmdSalva);
+    riga->addWidget(CmdChiudi);
+    return riga;
 }
 
 QTableWidget *FinestraVenditaOlio::tabellaRighe(QWidget *padre, const char *nome,
@@ -322,16 +378,24 @@ QTableWidget *FinestraVenditaOlio::tabellaRighe(QWidget *padre, const char *nome
     return t;
 }
 
-void FinestraVenditaOlio::focusComune(QObject *oggetto, QEvent::Type tipo,
-                                      const QLineEdit *quantita, const QString &passo)
+void FinestraVenditaOlio::casellaQuantita(QLineEdit *quantita, const QString &passo)
 {
+    m_quantita = quantita;
+    m_passoQuantita = passo;
+    quantita->installEventFilter(this);
+}
+
+bool FinestraVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
     if (tipo == QEvent::FocusOut && oggetto == TxtCausaleScarico)
-        Guardia::esegui(m_modulo, QStringLiteral("CausaleScarico_Validate"),
+        Guardia::esegui(m_descrizione.modulo, QStringLiteral("CausaleScarico_Validate"),
                         [this] { CausaleScarico_Validate(); });
-    else if (tipo == QEvent::FocusIn && oggetto == quantita)
-        Guardia::esegui(m_modulo, passo, [this] { mostraGiacenza(); });
-    else if (tipo == QEvent::FocusOut && oggetto == quantita)
+    else if (tipo == QEvent::FocusIn && oggetto == m_quantita)
+        Guardia::esegui(m_descrizione.modulo, m_passoQuantita, [this] { mostraGiacenza(); });
+    else if (tipo == QEvent::FocusOut && oggetto == m_quantita)
         FrameQuantita->setVisible(false);
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void FinestraVenditaOlio::tornaAlMagazzino()
@@ -351,15 +415,16 @@ void FinestraVenditaOlio::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_F10:
-        Guardia::esegui(m_modulo, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
+        Guardia::esegui(m_descrizione.modulo, QStringLiteral("F10"), [this] { cmdSalva_Click(); });
         return;
     case Qt::Key_F12:
-        Guardia::esegui(m_modulo, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
+        Guardia::esegui(m_descrizione.modulo, QStringLiteral("F12"), [this] { CmdStampa_Click(); });
         return;
     case Qt::Key_F2:
         // From the buyer's code: the customers' window, standing on the code it returns.
         if (Cliente && Cliente->isAncestorOf(focusWidget()))
-            Guardia::esegui(m_modulo, QStringLiteral("F2"), [this] { CmdNuovo_Click(); });
+            Guardia::esegui(m_descrizione.modulo, QStringLiteral("F2"),
+                            [this] { CmdNuovo_Click(); });
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

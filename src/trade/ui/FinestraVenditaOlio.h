@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QComboBox;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +86,8 @@ public:
     QLineEdit *TxtCausaleScarico = nullptr, *TxtCitta = nullptr, *txtprov = nullptr,
               *TxtCap = nullptr, *TXTCF = nullptr, *TxtPiva = nullptr,
               *TxtDestinazioneMerci = nullptr;
+    // The document's date (creaNumeroData).
+    QLineEdit *Txtdata = nullptr;
     SceltaCliente *Cliente = nullptr;
     // The transport's reason and means.
     QComboBox *TxtCausale = nullptr, *DcmbAMEZZO = nullptr;
@@ -93,8 +97,20 @@ public:
     QPushButton *CmdSelezionaCausale = nullptr, *CmdNuovo = nullptr;
 
 protected:
-    // `modulo` names the window (object name, error log).
-    FinestraVenditaOlio(QWidget *parent, Qt::WindowFlags flags, const QString &modulo);
+    // What tells one entry from the other beyond its boxes.
+    struct Descrizione
+    {
+        QString modulo; // names the window (object name, error log)
+        Qt::WindowFlags flags;
+        // The customer's stored destination replaces the box's text even when empty (see
+        // mostraCliente).
+        bool destinazioneCliente = false;
+        // The warehouse is shown again once the document is stored.
+        bool tornaDopoIlSalvataggio = false;
+        // Told when the stored document's print did not go out.
+        QString nonStampato;
+    };
+    FinestraVenditaOlio(QWidget *parent, Descrizione descrizione);
 
     // The warehouse's opener of window `F`: a new window on a new document.
     template<typename F>
@@ -108,24 +124,30 @@ protected:
     // customer), and what follows the customer's data (its rows or draws).
     virtual void nuovaBozza(db::Database &db) = 0;
     virtual void dopoNuovo() = 0;
-    // Nuovo's customer block: with `destinazioneCliente` the customer's stored destination
-    // replaces the box's text (see mostraCliente).
-    virtual bool destinazioneDelCliente() const = 0;
     // The customer code the draft takes: the chosen customer's, otherwise the code as typed.
     QString codiceClienteScelto() const;
     // The carrier the draft takes: the list's text while it is enabled (transport by carrier).
     QString vettoreScelto() const;
 
     // The reason box "TxtCausaleScarico" (four capitals) and its chooser "...", made where the
-    // window's Tab order wants them.
+    // window's Tab order wants them; leaving the box checks the reason.
     void creaCausaleScarico();
+    // The document's number box named `nomeNumero`, then its date Txtdata (dd/mm/yyyy mask),
+    // made where the window's Tab order wants them. Returns the number box.
+    QLineEdit *creaNumeroData(const char *nomeNumero);
+    // The head row: the window's own widgets `prima`, the reason captioned `didascaliaCausale`
+    // with its chooser, `spazio` pixels, the number captioned `didascaliaNumero`, "Data :" and
+    // the date, all to the left.
+    QHBoxLayout *rigaTesta(std::initializer_list<QWidget *> prima, const QString &didascaliaCausale,
+                           int spazio, const QString &didascaliaNumero);
     // The buyer's block titled `titolo` ("FrameDestinatario"): the customer picker, his town,
     // province, postcode, fiscal code and VAT number (read-only), the goods destination and
-    // "Nuovo Cliente Esterno".
+    // "Nuovo Cliente Esterno". A customer confirmed in the picker shows his data.
     QGroupBox *riquadroCliente(const QString &titolo);
-    // The chosen customer's data in the block. `destinazioneCliente`: his stored destination
-    // replaces the box's text even when empty; otherwise only a destination of his own does.
-    void mostraCliente(bool destinazioneCliente);
+    // The chosen customer's data in the block. With the window's `destinazioneCliente` his
+    // stored destination replaces the box's text even when empty; otherwise only a destination
+    // of his own does.
+    void mostraCliente();
     // "Giacenza <n>" in `padre`, hidden until the quantity box takes the focus; it keeps its
     // place when hidden, so the boxes around do not move.
     QFrame *riquadroGiacenza(QWidget *padre);
@@ -139,18 +161,25 @@ protected:
     QComboBox *creaTrasporto(QWidget *padre, bool mezzoDigitabile, const char *nomeVettore);
     // "Causale :" and "Trasporto :" with their lists on the first row of `griglia`, columns 0-3.
     void disponiTrasporto(QGridLayout *griglia);
-    // "Salva ", "Stampa" and "&Chiudi" wired to the save, the save and print, the discard (the
-    // window creates them where its Tab order wants them).
-    void collegaPulsanti();
+    // The order "Salva ", "Stampa" and "&Chiudi" take in the Tab order.
+    enum class OrdinePulsanti {
+        SalvaPrima,  // "Salva ", "Stampa", "&Chiudi"
+        ChiudiPrima, // "&Chiudi", "Stampa", "Salva "
+    };
+    // Makes "Salva ", "Stampa" and "&Chiudi" in `ordine`, wired to the save, the save and print,
+    // the discard, and returns the button row: `guida` (if any) on the left, then "Stampa",
+    // "Salva " and "&Chiudi" on the right.
+    QHBoxLayout *rigaPulsanti(OrdinePulsanti ordine, QPushButton *guida = nullptr);
     // A document's rows or draws as a read-only list headed `intestazioni`, one row selected at
     // a time, at least `altezza` high.
     static QTableWidget *tabellaRighe(QWidget *padre, const char *nome,
                                       const QStringList &intestazioni, int altezza);
-    // The focus events both windows handle alike: leaving the reason box checks it; the
-    // quantity box `quantita` shows the stock while it has the focus (`passo` names that step
-    // in the error log).
-    void focusComune(QObject *oggetto, QEvent::Type tipo, const QLineEdit *quantita,
-                     const QString &passo);
+    // The row's quantity box: it shows the stock while it has the focus (`passo` names that
+    // step in the error log).
+    void casellaQuantita(QLineEdit *quantita, const QString &passo);
+    // The focus events both windows handle alike (the reason box, the quantity box); a window
+    // that filters more events of its own ends with this.
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     // The stock the row being typed may draw, in the frame beside the quantity.
     virtual void mostraGiacenza() = 0;
     // The warehouse the window was opened from, shown again and centred.
@@ -166,7 +195,8 @@ protected:
         try {
             esito = salva();
         } catch (const db::DbError &e) {
-            messaggi.errore(ErroriDatabase::Registra(e, m_modulo, QStringLiteral("Salva")));
+            messaggi.errore(
+                ErroriDatabase::Registra(e, m_descrizione.modulo, QStringLiteral("Salva")));
             return false;
         }
         if (!esito.messaggio.isEmpty())
@@ -178,29 +208,28 @@ protected:
     }
 
     // The save of both buttons: the window's check (its message shown, nothing stored), the
-    // question on a date outside the season, the window's own questions, the store; with
+    // question on a date outside the season, the window's own questions and the store; with
     // `stampa` the stored document printed, a print that did not go out told as the window's
     // `nonStampato`. Stored, the window closes. True when stored.
     bool salvaDocumento(bool stampa);
     // What each window supplies to it: the draft taken from the boxes and checked (an empty
-    // message when it may be stored; `dataDoc` its date as typed), the questions asked before the
-    // store (false: not stored), the store through `memorizza`, the print of the stored
-    // document (false when it did not go out) and the message then shown.
+    // message when it may be stored; `dataDoc` its date as typed), its own questions and the
+    // store through `memorizza` (false: not stored), the print of the stored document (false
+    // when it did not go out).
     virtual QString controllaBozza(db::Database &db, QString &dataDoc) = 0;
-    virtual bool primaDiMemorizzare(db::Database &) { return true; }
     virtual bool memorizzaBozza(db::Database &db) = 0;
     virtual bool stampaSalvato(db::Database &db) = 0;
-    virtual QString nonStampato() const = 0;
-    // Whether the warehouse is shown again once the document is stored.
-    virtual bool tornaDopoIlSalvataggio() const { return false; }
 
     void keyPressEvent(QKeyEvent *e) override;
     void reject() override; // the title bar and Esc discard as "&Chiudi"
 
-    const QString m_modulo;
+    const Descrizione m_descrizione;
     SelettorePostura *m_selettore = nullptr;
 
 private:
+    QLineEdit *m_numero = nullptr;   // the number box creaNumeroData made
+    QLineEdit *m_quantita = nullptr; // the quantity box casellaQuantita names
+    QString m_passoQuantita;
     std::unique_ptr<SelettorePostura> m_selettoreFinestra;
     QComboBox *m_vettore = nullptr; // the carrier list creaTrasporto made
     qint32 m_idSalvato = 0;

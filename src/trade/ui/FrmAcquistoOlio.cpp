@@ -1,18 +1,17 @@
 #include "trade/ui/FrmAcquistoOlio.h"
 
-#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/DbError.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "lots/ContestoLotto.h"
 #include "tanks/ui/FrmSelezionaPostura.h"
+#include "trade/ui/EsitoAcquisto.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -307,26 +306,20 @@ bool FrmAcquistoOlio::registra(bool stampa)
     const qint64 postura = scelta.toLongLong();
     if (!AcquistoOlio::controllaPostura(db, postura, *a.tipoOlio, Messaggi::corrente()))
         return false;
-    AcquistoOlio::Esito e;
-    try {
-        e = AcquistoOlio::salva(db, a, postura, m_contesto.parametri(), Messaggi::corrente());
-    } catch (const db::DbError &err) {
-        Messaggi::corrente().errore(
-            ErroriDatabase::Registra(err, ModuloAcquistoOlio, QStringLiteral("registra")));
+    const auto e = EsitoAcquisto::memorizza(ModuloAcquistoOlio, QStringLiteral("registra"), [&] {
+        return AcquistoOlio::salva(db, a, postura, m_contesto.parametri(), Messaggi::corrente());
+    });
+    if (!e)
         return false;
-    }
-    if (!e.ok) {
-        if (!e.messaggio.isEmpty())
-            Messaggi::corrente().mostra({e.messaggio, QStringLiteral("Torchivar"), e.icona});
+    if (!e->ok) {
         // The milling date refused by the date rule: the user may now choose another.
         if (m_immediato)
             for (QLineEdit *d : {TxtDataRicevuta, TxtDataAutofattura, TxtDataFattura})
                 d->setEnabled(true);
         return false;
     }
-    if (!e.messaggio.isEmpty())
-        Messaggi::corrente().informazione(e.messaggio);
-    if (stampa && !AcquistoOlio::stampa(db, a.tipo, e.id, m_contesto.intestazione().provProduzione))
+    if (stampa &&
+        !AcquistoOlio::stampa(db, a.tipo, e->id, m_contesto.intestazione().provProduzione))
         Messaggi::corrente().avviso(AcquistoOlio::MessaggioNonStampato);
     m_contesto.rileggiCorrente();
     m_contesto.richiediTotali();

@@ -1,7 +1,6 @@
 #include "trade/ui/FrmAutofattureAcquistoOlio.h"
 
 #include "foundation/ArchivioAperto.h"
-#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -9,13 +8,13 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/DbError.h"
 #include "foundation/ui/CentraForm.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "registries/Produttori.h"
 #include "trade/AcquistoOlio.h"
+#include "trade/ui/EsitoAcquisto.h"
 #include "trade/ui/FrmStampaDocAcquistoOlio.h"
 
 #include <QComboBox>
@@ -289,27 +288,18 @@ bool FrmAutofattureAcquistoOlio::corsa()
     c.tipoOlio = CmbTipoOlio->currentText();
     c.iva = TxtAliquotaIVA->text();
     c.righe = m_righe;
-    FO::Esito e;
-    try {
-        e = FO::conferma(ArchivioAperto::corrente().database(), c, ContestoParametri::corrente(),
-                         Messaggi::corrente());
-    } catch (const db::DbError &err) {
-        Messaggi::corrente().errore(
-            ErroriDatabase::Registra(err, ModuloAutofattureOlio, QStringLiteral("CmdOk_Click")));
+    const auto e =
+        EsitoAcquisto::memorizza(ModuloAutofattureOlio, QStringLiteral("CmdOk_Click"), [&] {
+            return FO::conferma(ArchivioAperto::corrente().database(), c,
+                                ContestoParametri::corrente(), Messaggi::corrente());
+        });
+    if (!e || !e->ok)
         return false;
-    }
-    if (!e.ok) {
-        if (!e.messaggio.isEmpty())
-            Messaggi::corrente().mostra({e.messaggio, QStringLiteral("Torchivar"), e.icona});
-        return false;
-    }
-    if (!e.messaggio.isEmpty())
-        Messaggi::corrente().informazione(e.messaggio);
     // Ready for the next producer: the list empties and the confirmation waits for a display;
     // meanwhile the stored document goes to its print window.
     svuota();
     m_memorizzato = true;
-    FrmStampaDocAcquistoOlio::Apri(this, e.id);
+    FrmStampaDocAcquistoOlio::Apri(this, e->id);
     return true;
 }
 

@@ -44,15 +44,18 @@ const QString PrefissoTitolo = QStringLiteral("Nuovo DDT di Scarico : ");
 } // namespace
 
 FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
-    : FinestraVenditaOlio(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
-                          ModuloDDTOlio)
+    : FinestraVenditaOlio(
+          parent, {.modulo = ModuloDDTOlio,
+                   .flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                   .destinazioneCliente = false,
+                   .tornaDopoIlSalvataggio = false,
+                   .nonStampato = QStringLiteral(
+                       "DDT salvato in archivio ma non stampato: ristamparlo dall'archivio.")})
 {
     setWindowTitle(QStringLiteral(" ") + PrefissoTitolo + QStringLiteral("CESSIONE A TERZI"));
 
     creaCausaleScarico();
-    TxtNddt = Controlli::casella(this, "TxtNddt");
-    Txtdata = Controlli::casella(this, "Txtdata");
-    Txtdata->setInputMask(QStringLiteral("99/99/9999"));
+    TxtNddt = creaNumeroData("TxtNddt");
 
     FrameDestinatario = riquadroCliente(QStringLiteral("DESTINATARIO"));
 
@@ -104,47 +107,27 @@ FrmDDTVenditaOlio::FrmDDTVenditaOlio(QWidget *parent)
     g->addLayout(pp, 6, 4, 2, 1);
 
     CMBGUIDA = Controlli::pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
-    cmdSalva = Controlli::pulsante(this, "cmdSalva", QStringLiteral("Salva "));
+    // The Tab order runs from help to close, then print and save.
+    QHBoxLayout *piede = rigaPulsanti(OrdinePulsanti::ChiudiPrima, CMBGUIDA);
 
-    auto *testa = new QHBoxLayout;
-    testa->addWidget(new QLabel(QStringLiteral("Causale Scarico :")));
-    testa->addWidget(TxtCausaleScarico);
-    testa->addWidget(CmdSelezionaCausale);
-    testa->addSpacing(20);
-    testa->addWidget(new QLabel(QStringLiteral("N°  Doc :")));
-    testa->addWidget(TxtNddt);
-    testa->addWidget(new QLabel(QStringLiteral("Data :")));
-    testa->addWidget(Txtdata);
-    testa->addStretch();
-    auto *piede = new QHBoxLayout;
-    piede->addWidget(CMBGUIDA);
-    piede->addStretch();
-    piede->addWidget(CmdStampa);
-    piede->addWidget(cmdSalva);
-    piede->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(testa);
+    layout->addLayout(
+        rigaTesta({}, QStringLiteral("Causale Scarico :"), 20, QStringLiteral("N°  Doc :")));
     layout->addWidget(FrameDestinatario);
     layout->addWidget(dettagli);
     layout->addLayout(piede);
 
-    for (QLineEdit *t : {TxtCausaleScarico, TxtQta, Txtdata})
-        t->installEventFilter(this);
+    casellaQuantita(TxtQta, QStringLiteral("TxtQta_GotFocus"));
     Guardia::collega(CmdConvertiLitriToKg, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdConvertiLitriToKg_Click);
     Guardia::collega(CmdAggiungiPostura, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdAggiungiPostura_Click);
     Guardia::collega(CmdEliminaPostura, &QPushButton::clicked, this,
                      &FrmDDTVenditaOlio::CmdEliminaPostura_Click);
-    collegaPulsanti();
     Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
         Messaggi::corrente().informazione(
             QStringLiteral("Guida sensibile al contesto non disponibile in questa versione!"));
     });
-    // A customer's own destination replaces the document's as it stands.
-    Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(false); });
 }
 
 QWidget *FrmDDTVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -275,12 +258,17 @@ QString FrmDDTVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc)
     return DDTVenditaOlio::controllo(db, m_daSalvare);
 }
 
-bool FrmDDTVenditaOlio::primaDiMemorizzare(db::Database &)
+bool FrmDDTVenditaOlio::memorizzaBozza(db::Database &db)
 {
     const CausaliOlio::CausaleScarico *causale =
         CausaliOlio::causaleScarico(m_daSalvare.causaleScarico);
-    if (!causale || !causale->confezionamento)
-        return true;
+    if (causale && causale->confezionamento)
+        chiediConfezionamento();
+    return memorizza([&] { return DDTVenditaOlio::salva(db, m_daSalvare); });
+}
+
+void FrmDDTVenditaOlio::chiediConfezionamento()
+{
     // A packaging document must name the tank that receives the oil.
     QString scelta;
     do {
@@ -294,12 +282,6 @@ bool FrmDDTVenditaOlio::primaDiMemorizzare(db::Database &)
         Messaggi::corrente()
             .input(QStringLiteral("Lotto:"), QStringLiteral("Torchivar"), QString())
             .value_or(QString());
-    return true;
-}
-
-bool FrmDDTVenditaOlio::memorizzaBozza(db::Database &db)
-{
-    return memorizza([&] { return DDTVenditaOlio::salva(db, m_daSalvare); });
 }
 
 bool FrmDDTVenditaOlio::stampaSalvato(db::Database &db)
@@ -309,11 +291,6 @@ bool FrmDDTVenditaOlio::stampaSalvato(db::Database &db)
            Stampa::StampaDDT(
                doc, false,
                Stampa::ImpostaStampa(QString::fromLatin1(DDTVenditaOlio::CodiceStampa)));
-}
-
-QString FrmDDTVenditaOlio::nonStampato() const
-{
-    return QStringLiteral("DDT salvato in archivio ma non stampato: ristamparlo dall'archivio.");
 }
 
 void FrmDDTVenditaOlio::mostraPrelievi()
@@ -338,10 +315,4 @@ void FrmDDTVenditaOlio::mostraGiacenza()
         // The figure shown before stays.
     }
     FrameQuantita->setVisible(true);
-}
-
-bool FrmDDTVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    focusComune(oggetto, evento->type(), TxtQta, QStringLiteral("TxtQta_GotFocus"));
-    return QDialog::eventFilter(oggetto, evento);
 }

@@ -30,7 +30,7 @@ public:
     void CmdAggiungiPostura_Click();
     void CmdEliminaPostura_Click();
 
-    QLineEdit *TxtNddt = nullptr, *Txtdata = nullptr, *TxtQta = nullptr, *txtAspettoBeni = nullptr,
+    QLineEdit *TxtNddt = nullptr, *TxtQta = nullptr, *txtAspettoBeni = nullptr,
               *TxtNColli = nullptr, *TxtAnnotazioni = nullptr;
     QGroupBox *FrameDestinatario = nullptr;
     QComboBox *TxtVettore = nullptr, *CmbDescrizione = nullptr, *CmbTipoOlive = nullptr;
@@ -41,16 +41,13 @@ public:
 protected:
     void nuovaBozza(db::Database &db) override;
     void dopoNuovo() override;
-    bool destinazioneDelCliente() const override { return false; }
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QString controllaBozza(db::Database &db, QString &dataDoc) override;
-    // A packaging reason asks for the tank that receives the oil and its lot.
-    bool primaDiMemorizzare(db::Database &db) override;
+    // A packaging reason first asks for the tank that receives the oil and its lot.
     bool memorizzaBozza(db::Database &db) override;
     bool stampaSalvato(db::Database &db) override;
-    QString nonStampato() const override;
 
 private:
+    void chiediConfezionamento();
     void mostraPrelievi();
     void mostraGiacenza() override;
 

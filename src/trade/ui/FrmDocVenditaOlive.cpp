@@ -118,20 +118,14 @@ void FrmDocVenditaOlive::costruisci()
     Cliente = new SceltaCliente(frameDest);
     Cliente->setObjectName(QStringLiteral("Cliente"));
     Cliente->txtcodice()->setObjectName(QStringLiteral("TxtCodice"));
-    const CaselleIndirizzo indirizzo =
-        creaIndirizzo("TxtCitta", "TxtCap", "txtprov", "TXTCF", "TxtPiva");
-    TxtCitta = indirizzo.citta;
-    TxtCap = indirizzo.cap;
-    txtprov = indirizzo.prov;
-    TXTCF = indirizzo.cf;
-    TxtPiva = indirizzo.piva;
+    creaIndirizzo("TxtCitta", "TxtCap", "txtprov", "TXTCF", "TxtPiva");
     TxtDestinazioneMerci = Controlli::casella(this, "TxtDestinazioneMerci");
     CmdNuovoCliente =
         Controlli::pulsante(frameDest, "CmdNuovoCliente", QStringLiteral("Nuovo Cliente "));
     gd->addWidget(Cliente, 0, 0, 1, 5);
     gd->addWidget(CmdNuovoCliente, 0, 5, Qt::AlignTop);
     const std::pair<const char *, QWidget *> luogo[] = {
-        {"Comune ", TxtCitta}, {"Cap ", TxtCap}, {"Prov", txtprov}};
+        {"Comune ", TxtCitta}, {"Cap ", TxtCap}, {"Prov", TxtProv}};
     const std::pair<const char *, QWidget *> codici[] = {{"Codice Fisc", TXTCF},
                                                          {"Partita Iva :", TxtPiva}};
     Controlli::coppie(gd, luogo, 1, 3);
@@ -271,7 +265,7 @@ void FrmDocVenditaOlive::PulisciCampi()
     for (QLineEdit *t :
          {TxtNumero, TxtDestinazioneMerci, TxtDescrizione, TxtQuantita, TxtAliquotaIVA,
           TxtPrezzoUnitario, TxtTotaleImponibile, TxtTotaleIVA, TxtTotaleDocumento, TxtNumeroColli,
-          TxtAspettoBeni, TxtNote, TxtCitta, TxtCap, txtprov, TXTCF, TxtPiva})
+          TxtAspettoBeni, TxtNote, TxtCitta, TxtCap, TxtProv, TXTCF, TxtPiva})
         t->clear();
     Cliente->txtcodice()->clear();
     Cliente->TxtRagioneS()->clear();

@@ -52,11 +52,6 @@ public:
     QLineEdit *TxtOra = nullptr;
     QLabel *LblStato = nullptr;
     SceltaCliente *Cliente = nullptr;
-    QLineEdit *TxtCitta = nullptr;
-    QLineEdit *TxtCap = nullptr;
-    QLineEdit *txtprov = nullptr;
-    QLineEdit *TXTCF = nullptr;
-    QLineEdit *TxtPiva = nullptr;
     QLineEdit *TxtDestinazioneMerci = nullptr;
     QPushButton *CmdNuovoCliente = nullptr;
     QLineEdit *TxtQuantita = nullptr;

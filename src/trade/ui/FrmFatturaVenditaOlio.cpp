@@ -45,18 +45,18 @@ const QString PrefissoVendita = QStringLiteral("Nuova Fattura di Scarico : ");
 } // namespace
 
 FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
-    : FinestraVenditaOlio(parent,
-                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint,
-                          ModuloVenditaOlio)
+    : FinestraVenditaOlio(parent, {.modulo = ModuloVenditaOlio,
+                                   .flags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                                   .destinazioneCliente = true,
+                                   .tornaDopoIlSalvataggio = true,
+                                   .nonStampato = DocumentoVenditaOlio::MessaggioNonStampato})
 {
     setWindowTitle(QStringLiteral(" Nuovo Doc Vendita Olio : CESSIONE A TERZI"));
 
     CmbTipoDOC = Controlli::elenco(this, "CmbTipoDOC");
     CmbTipoDOC->addItems(NumerazioneVenditaOlio::tipi());
-    TxtNFattura = Controlli::casella(this, "TxtNFattura");
-    Txtdata = Controlli::casella(this, "Txtdata");
-    Txtdata->setInputMask(QStringLiteral("99/99/9999"));
+    TxtNFattura = creaNumeroData("TxtNFattura");
     creaCausaleScarico();
 
     QGroupBox *acquirente = riquadroCliente(QStringLiteral("ACQUIRENTE"));
@@ -125,21 +125,11 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     for (QLineEdit *t : {TxtTotImponibile, TxtTotIva, TxtTotFattura})
         t->setAlignment(Qt::AlignRight);
 
-    cmdSalva = Controlli::pulsante(this, "cmdSalva", QStringLiteral("Salva "));
-    CmdStampa = Controlli::pulsante(this, "CmdStampa", QStringLiteral("Stampa"));
-    CmdChiudi = Controlli::pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
+    // The Tab order runs from save to print and close.
+    QHBoxLayout *piede = rigaPulsanti(OrdinePulsanti::SalvaPrima);
 
-    auto *testa = new QHBoxLayout;
-    testa->addWidget(new QLabel(QStringLiteral("Tipo :")));
-    testa->addWidget(CmbTipoDOC);
-    testa->addWidget(new QLabel(QStringLiteral("CS :")));
-    testa->addWidget(TxtCausaleScarico);
-    testa->addWidget(CmdSelezionaCausale);
-    testa->addWidget(new QLabel(QStringLiteral("N° Doc  :")));
-    testa->addWidget(TxtNFattura);
-    testa->addWidget(new QLabel(QStringLiteral("Data :")));
-    testa->addWidget(Txtdata);
-    testa->addStretch();
+    QHBoxLayout *testa = rigaTesta({new QLabel(QStringLiteral("Tipo :")), CmbTipoDOC},
+                                   QStringLiteral("CS :"), 0, QStringLiteral("N° Doc  :"));
     auto *totali = new QHBoxLayout;
     totali->addWidget(new QLabel(QStringLiteral("Aliq.")));
     totali->addWidget(TxtAliq);
@@ -151,11 +141,6 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     totali->addWidget(TxtTotIva);
     totali->addWidget(new QLabel(QStringLiteral("Tot. Fattura")));
     totali->addWidget(TxtTotFattura);
-    auto *piede = new QHBoxLayout;
-    piede->addStretch();
-    piede->addWidget(CmdStampa);
-    piede->addWidget(cmdSalva);
-    piede->addWidget(CmdChiudi);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(testa);
     layout->addWidget(acquirente);
@@ -164,11 +149,10 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
     layout->addLayout(totali);
     layout->addLayout(piede);
 
-    for (QWidget *w :
-         {static_cast<QWidget *>(TxtCausaleScarico), static_cast<QWidget *>(TxtQuantita),
-          static_cast<QWidget *>(Txtdata), static_cast<QWidget *>(TxtIDPostura),
-          static_cast<QWidget *>(CmbTipoOlio), static_cast<QWidget *>(TxtNFattura),
-          static_cast<QWidget *>(Cliente->txtcodice())})
+    casellaQuantita(TxtQuantita, QStringLiteral("TxtQuantita_GotFocus"));
+    for (QWidget *w : {static_cast<QWidget *>(Txtdata), static_cast<QWidget *>(TxtIDPostura),
+                       static_cast<QWidget *>(CmbTipoOlio), static_cast<QWidget *>(TxtNFattura),
+                       static_cast<QWidget *>(Cliente->txtcodice())})
         w->installEventFilter(this);
     Guardia::collega(CmbTipoDOC, &QComboBox::activated, this,
                      &FrmFatturaVenditaOlio::CmbTipoDOC_Click);
@@ -184,9 +168,6 @@ FrmFatturaVenditaOlio::FrmFatturaVenditaOlio(QWidget *parent)
                      &FrmFatturaVenditaOlio::CmdREMOVE_Click);
     Guardia::collega(ChkIVAInclusa, &QCheckBox::clicked, this, &FrmFatturaVenditaOlio::Calcoli);
     Guardia::collega(TxtAliq, &QLineEdit::editingFinished, this, &FrmFatturaVenditaOlio::Calcoli);
-    collegaPulsanti();
-    // The customer's stored destination as it stands, empty when he has none.
-    Guardia::collega(Cliente, &SceltaCliente::confermato, this, [this] { mostraCliente(true); });
 }
 
 QWidget *FrmFatturaVenditaOlio::Crea(QWidget *principale, const QString &)
@@ -406,17 +387,12 @@ QString FrmFatturaVenditaOlio::controllaBozza(db::Database &db, QString &dataDoc
     return DocumentoVenditaOlio::controllo(db, m_daSalvare);
 }
 
-bool FrmFatturaVenditaOlio::primaDiMemorizzare(db::Database &)
+bool FrmFatturaVenditaOlio::memorizzaBozza(db::Database &db)
 {
     if (m_daSalvare.righe.empty() && !Messaggi::corrente().domanda(QStringLiteral(
                                          "Il corpo della fattura è vuoto. Continuare?")))
         return false;
     Calcoli();
-    return true;
-}
-
-bool FrmFatturaVenditaOlio::memorizzaBozza(db::Database &db)
-{
     return memorizza([&] { return DocumentoVenditaOlio::salva(db, m_daSalvare); });
 }
 
@@ -430,11 +406,6 @@ bool FrmFatturaVenditaOlio::stampaSalvato(db::Database &db)
         Messaggi::corrente().informazione(DocumentoVenditaOlio::MessaggioPosturaMancante);
     const auto salvato = DocumentoVenditaOlio::leggi(db, idSalvato());
     return compilato && salvato && DocumentoVenditaOlio::stampa(doc, salvato->testata, false);
-}
-
-QString FrmFatturaVenditaOlio::nonStampato() const
-{
-    return DocumentoVenditaOlio::MessaggioNonStampato;
 }
 
 void FrmFatturaVenditaOlio::mostraRighe()
@@ -463,7 +434,6 @@ void FrmFatturaVenditaOlio::mostraGiacenza()
 bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const auto tipo = evento->type();
-    focusComune(oggetto, tipo, TxtQuantita, QStringLiteral("TxtQuantita_GotFocus"));
     if (tipo == QEvent::FocusOut && oggetto == TxtIDPostura) {
         Guardia::esegui(ModuloVenditaOlio, QStringLiteral("TxtIDPostura_Validate"),
                         [this] { TxtIDPostura_Validate(); });
@@ -500,5 +470,5 @@ bool FrmFatturaVenditaOlio::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return FinestraVenditaOlio::eventFilter(oggetto, evento);
 }

@@ -39,10 +39,10 @@ public:
 
     QComboBox *CmbTipoDOC = nullptr, *CmbAnnotazioni = nullptr, *DCMBVettore = nullptr,
               *CmbTipoOlive = nullptr, *CmbTipoOlio = nullptr;
-    QLineEdit *TxtNFattura = nullptr, *Txtdata = nullptr, *TxtRifDDT = nullptr,
-              *TxtIDPostura = nullptr, *TxtLotto = nullptr, *TxtQuantita = nullptr,
-              *TxtPrezzoU = nullptr, *TxtAliq = nullptr, *TxtTotImponibile = nullptr,
-              *TxtTotIva = nullptr, *TxtTotFattura = nullptr;
+    QLineEdit *TxtNFattura = nullptr, *TxtRifDDT = nullptr, *TxtIDPostura = nullptr,
+              *TxtLotto = nullptr, *TxtQuantita = nullptr, *TxtPrezzoU = nullptr,
+              *TxtAliq = nullptr, *TxtTotImponibile = nullptr, *TxtTotIva = nullptr,
+              *TxtTotFattura = nullptr;
     QCheckBox *ChkIVAInclusa = nullptr;
     QTableWidget *TDBGrid1 = nullptr;
     QPushButton *CmdPostura = nullptr, *CmdLotto = nullptr, *CmdConverti = nullptr,
@@ -51,15 +51,12 @@ public:
 protected:
     void nuovaBozza(db::Database &db) override;
     void dopoNuovo() override;
-    bool destinazioneDelCliente() const override { return true; }
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QString controllaBozza(db::Database &db, QString &dataDoc) override;
     // An empty body is stored only when the user confirms it.
-    bool primaDiMemorizzare(db::Database &db) override;
     bool memorizzaBozza(db::Database &db) override;
     bool stampaSalvato(db::Database &db) override;
-    QString nonStampato() const override;
-    bool tornaDopoIlSalvataggio() const override { return true; }
+    // The date, number, tank, oil type and buyer's code boxes' own rules.
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void mostraRighe();

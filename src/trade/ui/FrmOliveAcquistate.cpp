@@ -1,7 +1,6 @@
 #include "trade/ui/FrmOliveAcquistate.h"
 
 #include "foundation/DataLavoro.h"
-#include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -10,7 +9,6 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/DataSource.h"
 #include "foundation/db/Database.h"
-#include "foundation/db/DbError.h"
 #include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/ElencoRicerca.h"
 #include "foundation/ui/Misure.h"
@@ -19,6 +17,7 @@
 #include "milling/ui/FrmMolitura.h"
 #include "registries/Fornitori.h"
 #include "registries/ui/Anagrafiche.h"
+#include "trade/ui/EsitoAcquisto.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -423,23 +422,13 @@ bool FrmOliveAcquistate::registra(bool stampa, bool molitura)
     a.prezzo = Formato::leggiNumero(TxtPrezzoU->text()).value_or(0);
     a.iva = Formato::leggiNumero(TxtIVA->text()).value_or(0);
     db::Database &db = m_contesto.database();
-    AcquistoOlive::Esito e;
-    try {
-        e = AcquistoOlive::salva(db, a, m_contesto.parametri(), Messaggi::corrente());
-    } catch (const db::DbError &err) {
-        Messaggi::corrente().errore(ErroriDatabase::Registra(
-            err, QStringLiteral("FrmOliveAcquistate"), QStringLiteral("registra")));
+    const auto e = EsitoAcquisto::memorizza(
+        QStringLiteral("FrmOliveAcquistate"), QStringLiteral("registra"),
+        [&] { return AcquistoOlive::salva(db, a, m_contesto.parametri(), Messaggi::corrente()); });
+    if (!e || !e->ok)
         return false;
-    }
-    if (!e.ok) {
-        if (!e.messaggio.isEmpty())
-            Messaggi::corrente().mostra({e.messaggio, QStringLiteral("Torchivar"), e.icona});
-        return false;
-    }
-    if (!e.messaggio.isEmpty())
-        Messaggi::corrente().informazione(e.messaggio);
-    if (stampa && m_documento && e.idDocumento != 0 &&
-        !AcquistoOlive::stampa(db, m_contesto.parametri(), a.tipo, e.idDocumento))
+    if (stampa && m_documento && e->idDocumento != 0 &&
+        !AcquistoOlive::stampa(db, m_contesto.parametri(), a.tipo, e->idDocumento))
         Messaggi::corrente().avviso(AcquistoOlive::MessaggioNonStampato);
     m_contesto.rileggiCorrente();
     m_contesto.richiediTotali();

@@ -88,13 +88,7 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     txtcodice->setObjectName(QStringLiteral("txtcodice"));
     CmdNuovo = Controlli::pulsante(this, "CmdNuovo", QStringLiteral("Nuovo Cliente Esterno"));
     TxtRagioneS = Controlli::casella(this, "TxtRagioneS", true);
-    const CaselleIndirizzo indirizzo =
-        creaIndirizzo("TxtCitta", "TxtCap", "TxtProv", "TXTCF", "TxtPIVA");
-    TxtCitta = indirizzo.citta;
-    TxtProv = indirizzo.prov;
-    TxtCap = indirizzo.cap;
-    TxtPIVA = indirizzo.piva;
-    TXTCF = indirizzo.cf;
+    creaIndirizzo("TxtCitta", "TxtCap", "TxtProv", "TXTCF", "TxtPIVA");
     testa->addWidget(etichetta(QStringLiteral("N° DDT :")), 0, 0);
     testa->addWidget(TxtNddt, 0, 1);
     testa->addWidget(etichetta(QStringLiteral("Data DDT :")), 0, 2);
@@ -107,7 +101,7 @@ void FrmDDTScaricoAcqueReflue::costruisci()
     testa->addWidget(TxtRagioneS, 2, 1, 1, 3);
     const std::pair<const char *, QWidget *> luogo[] = {
         {"Comune  :", TxtCitta}, {"Prov :", TxtProv}, {"Cap :", TxtCap}};
-    const std::pair<const char *, QWidget *> codici[] = {{"Partita Iva :", TxtPIVA},
+    const std::pair<const char *, QWidget *> codici[] = {{"Partita Iva :", TxtPiva},
                                                          {"C.F.:", TXTCF}};
     Controlli::coppie(testa, luogo, 3, 3);
     Controlli::coppie(testa, codici, 4);
@@ -430,7 +424,7 @@ void FrmDDTScaricoAcqueReflue::ChkVascaStoccaggio_Click()
         const Destinatario t = titolareStoccaggio(aperto());
         TxtRagioneS->setText(t.ragioneS);
         TxtCitta->setText(t.citta);
-        TxtPIVA->setText(t.piva);
+        TxtPiva->setText(t.piva);
     } else {
         txtcodice_Validate();
     }

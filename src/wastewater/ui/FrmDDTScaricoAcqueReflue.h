@@ -53,11 +53,6 @@ public:
     ElencoRicerca *ElencoClienti = nullptr;
     QLineEdit *txtcodice = nullptr; // the customer list's search box
     QLineEdit *TxtRagioneS = nullptr;
-    QLineEdit *TxtCitta = nullptr;
-    QLineEdit *TxtProv = nullptr;
-    QLineEdit *TxtCap = nullptr;
-    QLineEdit *TxtPIVA = nullptr;
-    QLineEdit *TXTCF = nullptr;
     QPushButton *CmdNuovo = nullptr;
     QGroupBox *SezioneTerreno = nullptr;
     QComboBox *txtTerreno = nullptr;
