@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
 #include "printing/ImpostazioniStampa.h"
@@ -146,12 +147,8 @@ bool StampaRicevuta(db::Database &db, const Ricevuta &r, bool anteprima)
 
 std::vector<qint64> Elenco(db::Database &db)
 {
-    std::vector<qint64> ids;
-    db::Statement s =
-        db.query(QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
-    while (s.next())
-        ids.push_back(s.value(0).toLongLong());
-    return ids;
+    return db::chiavi(db,
+                      QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
 }
 
 std::optional<qint64> PerNumero(db::Database &db, const QVariant &numero)

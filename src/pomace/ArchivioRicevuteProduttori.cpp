@@ -3,6 +3,7 @@
 #include "foundation/Formato.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
+#include "foundation/db/Chiavi.h"
 #include "foundation/db/Database.h"
 #include "invoicing/LettureFattura.h"
 
@@ -35,12 +36,8 @@ QDate dataRicevuta(const QVariant &v)
 
 std::vector<qint64> elenco(db::Database &db)
 {
-    std::vector<qint64> r;
-    db::Statement st =
-        db.query(QStringLiteral("SELECT ID FROM RicevuteProduttori ORDER BY Data, NRicevuta, ID"));
-    while (st.next())
-        r.push_back(st.value(0).toLongLong());
-    return r;
+    return db::chiavi(
+        db, QStringLiteral("SELECT ID FROM RicevuteProduttori ORDER BY Data, NRicevuta, ID"));
 }
 
 std::optional<qint64> perNumero(db::Database &db, qint64 numero)
