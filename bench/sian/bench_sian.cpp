@@ -17,9 +17,10 @@
 // the exports are batch work with a progress bar and are held to their ratio, the week's export
 // (no raw side: validating and encoding are the program's own) to a second.
 //
-// Usage: bench_sian [lots] [folder] [boxes...] (check box names such as ChkAP; every box of the
-// mill when none is named; the raw side still reads every source table, so that only the step's
-// times then compare)
+// Usage: bench_sian [lots] [folder] [--export] [boxes...] (check box names such as ChkAP; every
+// box of the mill when none is named; the raw side still reads every source table, so that only
+// the step's times then compare). With --export only the memory figures and the exports run:
+// the week's export checked against its second without the runs beside raw SQLite.
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -568,8 +569,13 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
-    for (int i = 3; i < argc; ++i)
-        caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
+    bool soloEsportazione = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--export") == 0)
+            soloEsportazione = true;
+        else
+            caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
+    }
     try {
         const QString modello = bench::stagioneInCartella(cartella, "sian", lotti, completa);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
@@ -605,6 +611,18 @@ int main(int argc, char **argv)
                             }),
                             LimiteMemoriaKb);
         bench::entroMemoria("Export of the season: memory", piccoKb(esporta), LimiteMemoriaKb);
+        const auto esportazioni = [&] {
+            RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
+            bench::entroTempo("Export of the busiest week", bench::misura(Volte, {}, esporta),
+                              1000);
+            RegistroOli::Genera(*db, opzioni(dal, al));
+            std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
+        };
+        if (soloEsportazione) {
+            bench::intestazione("Exports");
+            esportazioni();
+            return bench::esito();
+        }
 
         // The rows each period stages, which the raw side stages too.
         RegistroOli::Genera(*db, opzioni(dal, al));
@@ -636,11 +654,8 @@ int main(int argc, char **argv)
                         istruzioni);
         }
 
-        // The export of the busiest week.
-        RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
-        bench::entroTempo("Export of the busiest week", bench::misura(5, {}, esporta), 1000);
-        RegistroOli::Genera(*db, opzioni(dal, al));
-        std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
+        // The export of the busiest week, and of the season.
+        esportazioni();
 
         // About four staged rows per lot for the preview, each copy to be sent as the run
         // stages it.
