@@ -793,13 +793,14 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
 namespace {
 
 // The staged rows to be sent, in `id` order, each with the columns of the layout and its send
-// mark as `invia`: one cursor stepped along the index on `id`, so that no row is read ahead of
-// the one given.
+// mark as `invia` (1, as the condition reads it once per row): one cursor stepped along the
+// index on `id`, so that no row is read ahead of the one given.
 db::Statement righeDaInviare(db::Database &db)
 {
     PreparaTabella(db);
     QStringList lette = TracciatiSian::colonne(Tracciato::Operazioni);
-    lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] = Invia();
+    lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] =
+        QStringLiteral("1");
     return db::Statement(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER "
                                             "BY id")
                                  .arg(lette.join(QStringLiteral(", ")), Invia()));

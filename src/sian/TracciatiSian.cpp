@@ -645,16 +645,27 @@ QByteArrayView cifreIntero(qint64 n, char (&buf)[24])
     return QByteArrayView(p, fine - p);
 }
 
+// A code of up to four characters as one number, for the check of many rows; 0 for a longer one.
+quint32 codiceImpacchettato(QByteArrayView codice)
+{
+    if (codice.isEmpty() || codice.size() > 4)
+        return 0;
+    quint32 n = 0;
+    for (const char c : codice)
+        n = (n << 8) | static_cast<unsigned char>(c);
+    return n;
+}
+
 bool codiceNoto(QByteArrayView codice)
 {
-    static const std::vector<QByteArray> codici = [] {
-        std::vector<QByteArray> c;
+    static const std::vector<quint32> codici = [] {
+        std::vector<quint32> c;
         for (const QString &s : codiciOperazione())
-            c.push_back(s.toLatin1());
+            c.push_back(codiceImpacchettato(s.toLatin1()));
         return c;
     }();
-    return std::any_of(codici.begin(), codici.end(),
-                       [codice](const QByteArray &c) { return QByteArrayView(c) == codice; });
+    const quint32 n = codiceImpacchettato(codice);
+    return n != 0 && std::find(codici.begin(), codici.end(), n) != codici.end();
 }
 
 // Whether a value whose text is `testo` (printable ASCII, or empty for Null) keeps the field's
@@ -663,7 +674,12 @@ bool regolaRispettata(Regola regola, QByteArrayView testo)
 {
     if (regola == Regola::Libera)
         return true;
-    const QByteArrayView p = testo.trimmed();
+    // Printable ASCII: the blank is its only white space.
+    QByteArrayView p = testo;
+    while (!p.isEmpty() && p.front() == ' ')
+        p = p.sliced(1);
+    while (!p.isEmpty() && p.back() == ' ')
+        p.chop(1);
     switch (regola) {
     case Regola::Libera:
         return true;
