@@ -17,9 +17,10 @@
 // the exports are batch work with a progress bar and are held to their ratio, the week's export
 // (no raw side: validating and encoding are the program's own) to a second.
 //
-// Usage: bench_sian [lots] [folder] [boxes...] (check box names such as ChkAP; every box of the
-// mill when none is named; the raw side still reads every source table, so that only the step's
-// times then compare)
+// Usage: bench_sian [lots] [folder] [--export] [boxes...] (check box names such as ChkAP; every
+// box of the mill when none is named; the raw side still reads every source table, so that only
+// the step's times then compare). With --export only the memory figures and the exports run:
+// the week's export checked against its second without the runs beside raw SQLite.
 #include "Confronto.h"
 #include "Stagione.h"
 
@@ -106,40 +107,49 @@ int conta(unsigned, void *, void *p, void *)
     return 0;
 }
 
-// A staged row as SQLite holds it, for the raw side to insert again.
-struct ValoreGrezzo
+// The staged rows as SQLite holds them, for the raw side to insert again: packed one after the
+// other, each value a type byte and its bytes (a 64-bit integer or double, or a text's length
+// and UTF-8 bytes; nothing for Null), so that a season's rows take a few hundred bytes each
+// instead of a value object per column.
+struct RigheGrezze
 {
-    int tipo = SQLITE_NULL;
-    qint64 intero = 0;
-    double reale = 0;
-    std::string testo;
+    int colonne = 0;
+    std::string dati;
 };
-using RigaGrezza = std::vector<ValoreGrezzo>;
+
+void aggiungiByte(std::string &dati, const void *p, std::size_t n)
+{
+    dati.append(static_cast<const char *>(p), n);
+}
 
 // The rows the run staged, read back once (untimed) so that the raw side inserts the very same
 // values, column by column.
-std::vector<RigaGrezza> righeStaged(sqlite3 *h)
+RigheGrezze righeStaged(sqlite3 *h)
 {
     const QByteArray sql =
         "SELECT " +
         TracciatiSian::colonne(TracciatiSian::Tracciato::Operazioni).join(", ").toUtf8() +
         " FROM temp.RegistroOliTel ORDER BY rowid";
     bench::QueryGrezza st(h, sql.constData());
-    std::vector<RigaGrezza> righe;
+    RigheGrezze righe;
+    righe.colonne = st.columnCount();
     while (st.next()) {
-        RigaGrezza r(static_cast<std::size_t>(st.columnCount()));
         for (int c = 0; c < st.columnCount(); ++c) {
-            ValoreGrezzo &v = r[static_cast<std::size_t>(c)];
-            v.tipo = sqlite3_column_type(st.handle(), c);
-            if (v.tipo == SQLITE_INTEGER)
-                v.intero = sqlite3_column_int64(st.handle(), c);
-            else if (v.tipo == SQLITE_FLOAT)
-                v.reale = sqlite3_column_double(st.handle(), c);
-            else if (v.tipo != SQLITE_NULL)
-                v.testo.assign(reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), c)),
-                               static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), c)));
+            const char tipo = static_cast<char>(sqlite3_column_type(st.handle(), c));
+            righe.dati += tipo;
+            if (tipo == SQLITE_INTEGER) {
+                const qint64 v = sqlite3_column_int64(st.handle(), c);
+                aggiungiByte(righe.dati, &v, sizeof v);
+            } else if (tipo == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(st.handle(), c);
+                aggiungiByte(righe.dati, &v, sizeof v);
+            } else if (tipo != SQLITE_NULL) {
+                const auto *t = sqlite3_column_text(st.handle(), c);
+                const quint32 n = static_cast<quint32>(sqlite3_column_bytes(st.handle(), c));
+                aggiungiByte(righe.dati, &n, sizeof n);
+                aggiungiByte(righe.dati, t, n);
+            }
         }
-        righe.push_back(std::move(r));
     }
     return righe;
 }
@@ -147,7 +157,7 @@ std::vector<RigaGrezza> righeStaged(sqlite3 *h)
 // The staging on the raw API: the staging table's twin (its columns, its index on `id`, its send
 // marks) emptied and the run's own staged rows inserted again, value by value, with one
 // prepared insert in one transaction, the marks reset as the run resets them.
-void stagingGrezzo(sqlite3 *h, const std::vector<RigaGrezza> &righe)
+void stagingGrezzo(sqlite3 *h, const RigheGrezze &righe)
 {
     // The staging table's columns with their declared types.
     bench::esegui(h, "CREATE TEMP TABLE IF NOT EXISTS grezzo AS SELECT * FROM "
@@ -164,18 +174,30 @@ void stagingGrezzo(sqlite3 *h, const std::vector<RigaGrezza> &righe)
     bench::esegui(h, "DELETE FROM temp.grezzo");
     sqlite3_stmt *ins = nullptr;
     sqlite3_prepare_v2(h, sql.constData(), -1, &ins, nullptr);
-    for (const RigaGrezza &r : righe) {
-        for (int c = 1; c <= static_cast<int>(r.size()); ++c) {
-            const ValoreGrezzo &v = r[static_cast<std::size_t>(c - 1)];
-            if (v.tipo == SQLITE_INTEGER)
-                sqlite3_bind_int64(ins, c, v.intero);
-            else if (v.tipo == SQLITE_FLOAT)
-                sqlite3_bind_double(ins, c, v.reale);
-            else if (v.tipo == SQLITE_NULL)
+    const char *p = righe.dati.data();
+    const char *const fine = p + righe.dati.size();
+    while (p < fine) {
+        for (int c = 1; c <= righe.colonne; ++c) {
+            const char tipo = *p++;
+            if (tipo == SQLITE_INTEGER) {
+                qint64 v;
+                std::memcpy(&v, p, sizeof v);
+                p += sizeof v;
+                sqlite3_bind_int64(ins, c, v);
+            } else if (tipo == SQLITE_FLOAT) {
+                double v;
+                std::memcpy(&v, p, sizeof v);
+                p += sizeof v;
+                sqlite3_bind_double(ins, c, v);
+            } else if (tipo == SQLITE_NULL) {
                 sqlite3_bind_null(ins, c);
-            else
-                sqlite3_bind_text(ins, c, v.testo.data(), static_cast<int>(v.testo.size()),
-                                  SQLITE_STATIC);
+            } else {
+                quint32 n;
+                std::memcpy(&n, p, sizeof n);
+                p += sizeof n;
+                sqlite3_bind_text(ins, c, p, static_cast<int>(n), SQLITE_STATIC);
+                p += n;
+            }
         }
         sqlite3_step(ins);
         sqlite3_reset(ins);
@@ -259,7 +281,7 @@ void leggiGrezze(sqlite3 *h, std::span<const LetturaGrezza> letture, const QDate
 // converted as the database layer converts it; then the staging table's twin emptied and the
 // run's own staged rows inserted again, value by value, with one prepared insert in one
 // transaction.
-void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const std::vector<RigaGrezza> &righe)
+void runGrezzo(sqlite3 *h, const QDate &dal, const QDate &al, const RigheGrezze &righe)
 {
     static const LetturaGrezza lotti[] = {
         {"SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, "
@@ -454,8 +476,7 @@ QStringList righePerScrittore(db::Database &db, const QDate &dal, const QDate &a
 // subjects and tanks, the movements without the olive purchase documents (no writer of the
 // plant reads them), the oil documents and tank operations, the bought pomace weighings and
 // the pomace sales; then the run's own staged rows staged again.
-void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al,
-                         const std::vector<RigaGrezza> &righe)
+void runGrezzoSansificio(sqlite3 *h, const QDate &dal, const QDate &al, const RigheGrezze &righe)
 {
     static const LetturaGrezza lotti[] = {
         {"SELECT m.\"Data Entrata\", m.\"Data Molitura\", m.NMovimento, m.ClienteID, "
@@ -528,9 +549,9 @@ void sansificioERighePerScrittore(db::Database &db, QDate dal, QDate al, const Q
         Qt::ISODate);
     const QDate settimana = picco.addDays(-3), fineSettimana = picco.addDays(3);
     RegistroOli::Genera(*ds, opzioniDelModo(dal, al, true));
-    const std::vector<RigaGrezza> righeStagione = righeStaged(h);
+    const RigheGrezze righeStagione = righeStaged(h);
     RegistroOli::Genera(*ds, opzioniDelModo(settimana, fineSettimana, true));
-    const std::vector<RigaGrezza> righeSettimana = righeStaged(h);
+    const RigheGrezze righeSettimana = righeStaged(h);
     bench::intestazione("Generation run of the pomace plant (every box of the plant)");
     const auto stagione = bench::confronta(
         "Pomace plant: run over the season", 3,
@@ -568,8 +589,13 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
-    for (int i = 3; i < argc; ++i)
-        caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
+    bool soloEsportazione = false;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--export") == 0)
+            soloEsportazione = true;
+        else
+            caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
+    }
     try {
         const QString modello = bench::stagioneInCartella(cartella, "sian", lotti, completa);
         auto db = db::Database::open(bench::copiaDiLavoro(modello));
@@ -605,12 +631,24 @@ int main(int argc, char **argv)
                             }),
                             LimiteMemoriaKb);
         bench::entroMemoria("Export of the season: memory", piccoKb(esporta), LimiteMemoriaKb);
+        const auto esportazioni = [&] {
+            RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
+            bench::entroTempo("Export of the busiest week", bench::misura(Volte, {}, esporta),
+                              1000);
+            RegistroOli::Genera(*db, opzioni(dal, al));
+            std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
+        };
+        if (soloEsportazione) {
+            bench::intestazione("Exports");
+            esportazioni();
+            return bench::esito();
+        }
 
         // The rows each period stages, which the raw side stages too.
         RegistroOli::Genera(*db, opzioni(dal, al));
-        const std::vector<RigaGrezza> righeStagione = righeStaged(h);
+        const RigheGrezze righeStagione = righeStaged(h);
         RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
-        const std::vector<RigaGrezza> righeSettimana = righeStaged(h);
+        const RigheGrezze righeSettimana = righeStaged(h);
         bench::intestazione("Generation run (every box of the mill)");
         const auto stagione = bench::confronta(
             "Run over the season", 3,
@@ -636,11 +674,8 @@ int main(int argc, char **argv)
                         istruzioni);
         }
 
-        // The export of the busiest week.
-        RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
-        bench::entroTempo("Export of the busiest week", bench::misura(5, {}, esporta), 1000);
-        RegistroOli::Genera(*db, opzioni(dal, al));
-        std::printf("Export of the season: %.1f ms\n", bench::ms(esporta));
+        // The export of the busiest week, and of the season.
+        esportazioni();
 
         // About four staged rows per lot for the preview, each copy to be sent as the run
         // stages it.

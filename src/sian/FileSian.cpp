@@ -56,8 +56,10 @@ QString Scrivi(const QString &percorso, const QStringList &righe)
 
 namespace {
 
-// The lines gathered in a buffer of some tens of kilobytes, written when full.
-constexpr qsizetype Blocco = 64 * 1024;
+// The lines gathered in a buffer of half a megabyte, written when full: a file of hundreds of
+// megabytes goes out in a few hundred writes, which cost the system less than blocks of tens
+// of kilobytes.
+constexpr qsizetype Blocco = 512 * 1024;
 
 } // namespace
 

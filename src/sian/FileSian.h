@@ -56,13 +56,13 @@ QString Scrivi(const QString &percorso, const QStringList &righe);
 using Riga = std::function<void(const QString &riga)>;
 QString Scrivi(const QString &percorso, const std::function<void(const Riga &)> &righe);
 
-// The lines as above written to the open device `file` as they come, in blocks of some tens of
-// kilobytes: false when a write fails.
+// The lines as above written to the open device `file` as they come, in blocks of about half a
+// megabyte: false when a write fails.
 bool ScriviRighe(QIODevice &file, const std::function<void(const Riga &)> &righe);
 
 // The blocks ScriviRighe writes, for lines laid out already in Windows-1252: each line appended
-// to testo() and closed by fineRiga(), which adds CR LF and writes the block once it holds some
-// tens of kilobytes; chiudi() writes the rest and tells whether every write succeeded.
+// to testo() and closed by fineRiga(), which adds CR LF and writes the block once it holds about
+// half a megabyte; chiudi() writes the rest and tells whether every write succeeded.
 class Blocchi
 {
 public:

@@ -5,6 +5,7 @@
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 #include "foundation/upgrade/SchemaArchivi.h"
 #include "foundation/upgrade/TabelleTemporanee.h"
 #include "sian/FileSian.h"
@@ -789,19 +790,38 @@ Esito Genera(db::Database &db, const Opzioni &o, const Avanzamento &avanzamento)
     return e;
 }
 
-void PerRigaDaInviare(db::Database &db, const std::function<void(const TracciatiSian::Riga &)> &fai)
+namespace {
+
+// The staged rows to be sent, in `id` order, each with the columns of the layout and its send
+// mark as `invia` (1, as the condition reads it once per row): one cursor stepped along the
+// index on `id`, so that no row is read ahead of the one given.
+db::Statement righeDaInviare(db::Database &db)
 {
     PreparaTabella(db);
-    const QStringList &colonne = TracciatiSian::colonne(Tracciato::Operazioni);
-    QStringList lette = colonne;
-    lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] = Invia();
-    // One cursor stepped along the index on `id`: no row is read ahead of the one given.
-    db::Statement st(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER BY id")
-                             .arg(lette.join(QStringLiteral(", ")), Invia()));
-    TracciatiSian::Riga r(static_cast<std::size_t>(colonne.size()));
+    QStringList lette = TracciatiSian::colonne(Tracciato::Operazioni);
+    lette[TracciatiSian::indice(Tracciato::Operazioni, QStringLiteral("invia"))] =
+        QStringLiteral("1");
+    return db::Statement(db, QStringLiteral("SELECT %1 FROM temp.RegistroOliTel WHERE %2 ORDER "
+                                            "BY id")
+                                 .arg(lette.join(QStringLiteral(", ")), Invia()));
+}
+
+// The row `st` stands on, as variants.
+void leggiRiga(const db::Statement &st, TracciatiSian::Riga &r)
+{
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = st.value(static_cast<int>(i));
+}
+
+} // namespace
+
+void PerRigaDaInviare(db::Database &db, const std::function<void(const TracciatiSian::Riga &)> &fai)
+{
+    db::Statement st = righeDaInviare(db);
+    TracciatiSian::Riga r(
+        static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Operazioni).size()));
     while (st.next()) {
-        for (int i = 0; i < colonne.size(); ++i)
-            r[static_cast<std::size_t>(i)] = st.value(i);
+        leggiRiga(st, r);
         fai(r);
     }
 }
@@ -838,15 +858,35 @@ Invio::Invio(db::Database &db)
     const std::function<QString(const TracciatiSian::Riga &)> nomeRiga = &NomeRiga;
     const bool aperto = m_righe.open();
     FileSian::Blocchi blocchi(m_righe);
-    PerRigaDaInviare(db, [&](const TracciatiSian::Riga &r) {
+    db::Statement st = righeDaInviare(db);
+    const std::size_t n =
+        static_cast<std::size_t>(TracciatiSian::colonne(Tracciato::Operazioni).size());
+    std::vector<db::ValoreColonna> letti(n);
+    TracciatiSian::Riga r(n);
+    // Past the first problem no file is saved: the lines of the rows after it are laid out
+    // here only to check them, then dropped.
+    QByteArray scartate;
+    while (st.next()) {
+        const bool scrive = aperto && m_problemi.isEmpty();
+        // A row of usual values is checked while its line is laid out straight in the file's
+        // bytes from the values as read; any other row is read as variants and given to the
+        // validator and the encoder, which name its problems.
+        db::leggiColonne(st, letti.data(), static_cast<int>(n));
+        if (TracciatiSian::aggiungiRigaLetta(scrive ? blocchi.testo() : scartate,
+                                             Tracciato::Operazioni, letti.data())) {
+            if (scrive)
+                blocchi.fineRiga();
+            else
+                scartate.resize(0);
+            continue;
+        }
+        leggiRiga(st, r);
         m_problemi << FileSian::Problemi(Tracciato::Operazioni, r, nomeRiga);
-        // Past the first problem no file is saved: its lines are no longer made. Each line is
-        // laid out straight in the file's bytes.
         if (aperto && m_problemi.isEmpty()) {
             TracciatiSian::aggiungiRiga(blocchi.testo(), Tracciato::Operazioni, r);
             blocchi.fineRiga();
         }
-    });
+    }
     m_scritte = aperto && blocchi.chiudi() && m_problemi.isEmpty();
 }
 

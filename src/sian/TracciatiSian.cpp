@@ -2,12 +2,14 @@
 
 #include "foundation/FUNZIONI.h"
 #include "foundation/Win1252.h"
+#include "foundation/db/ValoreColonna.h"
 
 #include <QDate>
 #include <QHash>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
@@ -621,6 +623,260 @@ void aggiungiRiga(QByteArray &testo, Tracciato t, const Riga &r)
         aggiungiCampo(testo, t, r, i);
         testo += ';';
     }
+}
+
+namespace {
+
+using Letto = db::ValoreColonna;
+
+// The text of a whole number as TestoNonNullo writes it (its digits, a minus in front), at the
+// end of `buf`.
+QByteArrayView cifreIntero(qint64 n, char (&buf)[24])
+{
+    char *fine = buf + sizeof buf;
+    char *p = fine;
+    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (n < 0)
+        *--p = '-';
+    return QByteArrayView(p, fine - p);
+}
+
+// A code of up to four characters as one number, for the check of many rows; 0 for a longer one.
+quint32 codiceImpacchettato(QByteArrayView codice)
+{
+    if (codice.isEmpty() || codice.size() > 4)
+        return 0;
+    quint32 n = 0;
+    for (const char c : codice)
+        n = (n << 8) | static_cast<unsigned char>(c);
+    return n;
+}
+
+bool codiceNoto(QByteArrayView codice)
+{
+    static const std::vector<quint32> codici = [] {
+        std::vector<quint32> c;
+        for (const QString &s : codiciOperazione())
+            c.push_back(codiceImpacchettato(s.toLatin1()));
+        return c;
+    }();
+    const quint32 n = codiceImpacchettato(codice);
+    return n != 0 && std::find(codici.begin(), codici.end(), n) != codici.end();
+}
+
+// Whether a value whose text is `testo` (printable ASCII, or empty for Null) keeps the field's
+// rule, as valida() reads it: the text without the blanks around it.
+bool regolaRispettata(Regola regola, QByteArrayView testo)
+{
+    if (regola == Regola::Libera)
+        return true;
+    // Printable ASCII: the blank is its only white space.
+    QByteArrayView p = testo;
+    while (!p.isEmpty() && p.front() == ' ')
+        p = p.sliced(1);
+    while (!p.isEmpty() && p.back() == ' ')
+        p.chop(1);
+    switch (regola) {
+    case Regola::Libera:
+        return true;
+    case Regola::Flag:
+        return p.isEmpty() || p == "X";
+    case Regola::OrigineRegistro:
+        return p.isEmpty() || p == "1" || p == "12" || p == "13";
+    case Regola::OriginePostura:
+        return p.isEmpty() || p == "1";
+    case Regola::Obbligatoria:
+        return !p.isEmpty();
+    case Regola::CodiceOperazione:
+        return codiceNoto(p);
+    case Regola::TipoRecord:
+        return p == "I";
+    case Regola::Stato:
+        return p == "IT";
+    }
+    return false;
+}
+
+// `n` digits of `t` from `da` as a number, -1 when one is no digit.
+int numeroIn(QByteArrayView t, int da, int n)
+{
+    int x = 0;
+    for (int i = da; i < da + n; ++i) {
+        const char c = t[i];
+        if (c < '0' || c > '9')
+            return -1;
+        x = x * 10 + (c - '0');
+    }
+    return x;
+}
+
+// A date staged as "yyyy-MM-dd" (a year from 1000) written as "ddmmyyyy" at `o`: false for any
+// other text.
+bool scriviData(QByteArrayView t, char *o)
+{
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    const int anno = numeroIn(t, 0, 4), mese = numeroIn(t, 5, 2), giorno = numeroIn(t, 8, 2);
+    if (anno < 1000 || mese < 0 || giorno < 0 || !QDate::isValid(anno, mese, giorno))
+        return false;
+    const char d[8] = {t[8], t[9], t[5], t[6], t[0], t[1], t[2], t[3]};
+    std::memcpy(o, d, 8);
+    return true;
+}
+
+// A time staged as "HH:MM:SS" copied to `o`: false for any other text.
+bool scriviOra(QByteArrayView t, char *o)
+{
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
+        return false;
+    const int ore = numeroIn(t, 0, 2), minuti = numeroIn(t, 3, 2), secondi = numeroIn(t, 6, 2);
+    if (ore < 0 || ore > 23 || minuti < 0 || minuti > 59 || secondi < 0 || secondi > 59)
+        return false;
+    std::memcpy(o, t.data(), 8);
+    return true;
+}
+
+// A quantity from 0 up, below 10^9 and well within the width, as the whole number of its
+// thousandths the field writes; -1 for any other value. A fraction next to a half of a
+// thousandth is left to the general rounding, which reads the number's 15 significant digits.
+qint64 millesimi(const Letto &v, int larghezza)
+{
+    // As quantitaSemplice: below 10^(width - 3) - 1.
+    double limite = 1;
+    for (int i = 3; i < larghezza && limite < 1e10; ++i)
+        limite *= 10;
+    limite = std::min(1e9, limite - 1);
+    if (v.tipo == Letto::Tipo::Intero)
+        return v.intero >= 0 && static_cast<double>(v.intero) < limite ? v.intero * 1000 : -1;
+    if (v.tipo != Letto::Tipo::Reale)
+        return -1;
+    const double x = v.reale;
+    if (!(x >= 0 && x < limite))
+        return -1;
+    const double s = x * 1000;
+    const double intera = std::floor(s);
+    const double resto = s - intera;
+    if (std::fabs(resto - 0.5) < 0.01)
+        return -1;
+    return static_cast<qint64>(intera) + (resto > 0.5 ? 1 : 0);
+}
+
+// The line of a row whose values are all Null, each field as the encoder lays Null out, and
+// whether each field takes Null without a problem.
+struct RigaNulla
+{
+    QByteArray linea;
+    std::vector<char> ammesso;
+};
+
+const RigaNulla &rigaNulla(Tracciato t)
+{
+    const auto fai = [](Tracciato tracciato) {
+        RigaNulla r;
+        for (const Campo &c : campi(tracciato)) {
+            const bool zeri = c.codifica == Codifica::Zeri || c.codifica == Codifica::Quantita;
+            r.linea.append(c.larghezza, zeri ? '0' : ' ');
+            r.linea += ';';
+            // A Null date is always 8 blanks; a quantity or a date and time with a rule is left
+            // to valida().
+            r.ammesso.push_back(
+                regolaRispettata(c.regola, {}) &&
+                (c.codifica != Codifica::Data || c.larghezza == 8) &&
+                ((c.codifica != Codifica::Quantita && c.codifica != Codifica::DataOra) ||
+                 c.regola == Regola::Libera));
+        }
+        return r;
+    };
+    static const RigaNulla righe[] = {fai(Tracciato::Operazioni), fai(Tracciato::Posture),
+                                      fai(Tracciato::Anagrafiche)};
+    return righe[static_cast<int>(t)];
+}
+
+// Field `c` of a row of values read, not Null, written at `o` over the field's Null layout:
+// false when its value is not a usual one or breaks a check.
+bool scriviCampoLetto(const Campo &c, const Letto *valori, char *o)
+{
+    const Letto &v = valori[c.colonna];
+    const int w = c.larghezza;
+    switch (c.codifica) {
+    case Codifica::Testo:
+    case Codifica::Zeri: {
+        char buf[24];
+        QByteArrayView t;
+        if (v.tipo == Letto::Tipo::Testo)
+            t = v.testo;
+        else if (v.tipo == Letto::Tipo::Intero)
+            t = cifreIntero(v.intero, buf);
+        else
+            return false;
+        if (t.size() > w || !regolaRispettata(c.regola, t))
+            return false;
+        if (c.codifica == Codifica::Testo) {
+            // Printable ASCII, the file's own bytes: the semicolon and any other character are
+            // for valida(). The blanks behind are the Null layout's.
+            for (const char ch : t)
+                if (ch < 32 || ch > 126 || ch == ';')
+                    return false;
+            if (!t.isEmpty())
+                std::memcpy(o, t.data(), static_cast<std::size_t>(t.size()));
+        } else {
+            // Only digits, behind the Null layout's zeros.
+            for (const char ch : t)
+                if (ch < '0' || ch > '9')
+                    return false;
+            if (!t.isEmpty())
+                std::memcpy(o + (w - t.size()), t.data(), static_cast<std::size_t>(t.size()));
+        }
+        return true;
+    }
+    case Codifica::Data:
+        return w == 8 && v.tipo == Letto::Tipo::Testo && regolaRispettata(c.regola, v.testo) &&
+               scriviData(v.testo, o);
+    case Codifica::Quantita: {
+        qint64 n = c.regola == Regola::Libera ? millesimi(v, w) : -1;
+        if (n < 0)
+            return false;
+        // The digits over the Null layout's zeros.
+        for (char *p = o + w; n > 0; n /= 10)
+            *--p = static_cast<char>('0' + n % 10);
+        return true;
+    }
+    case Codifica::DataOra: {
+        const Letto &ora = valori[c.colonnaOra];
+        if (c.regola != Regola::Libera || w != 17 || v.tipo != Letto::Tipo::Testo ||
+            ora.tipo != Letto::Tipo::Testo)
+            return false;
+        o[8] = '-';
+        return scriviData(v.testo, o) && scriviOra(ora.testo, o + 9);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+bool aggiungiRigaLetta(QByteArray &testo, Tracciato t, const db::ValoreColonna *valori)
+{
+    const RigaNulla &nulla = rigaNulla(t);
+    const std::vector<Campo> &cs = campi(t);
+    const qsizetype inizio = testo.size();
+    testo.append(nulla.linea.constData(), nulla.linea.size());
+    char *o = testo.data() + inizio;
+    for (std::size_t n = 0; n < cs.size(); ++n) {
+        const Campo &c = cs[n];
+        const bool nullo = valori[c.colonna].tipo == Letto::Tipo::Nullo &&
+                           (c.colonnaOra < 0 || valori[c.colonnaOra].tipo == Letto::Tipo::Nullo);
+        if (nullo ? !nulla.ammesso[n] : !scriviCampoLetto(c, valori, o)) {
+            testo.truncate(inizio);
+            return false;
+        }
+        o += c.larghezza + 1;
+    }
+    return true;
 }
 
 std::vector<Problema> valida(Tracciato t, const Riga &r)

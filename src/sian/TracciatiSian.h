@@ -11,6 +11,10 @@
 // which staged column(s) it reads, its width and its encoding; the one encoder (`riga`) and the
 // one validator (`valida`) both work from it, so a line that passes the validator is exactly
 // the line the encoder writes.
+namespace db {
+struct ValoreColonna;
+}
+
 namespace TracciatiSian {
 
 enum class Tracciato { Operazioni, Posture, Anagrafiche };
@@ -67,6 +71,15 @@ QString riga(Tracciato t, const Riga &r);
 // The same line appended to `testo` as the file holds it, in Windows-1252: the bytes of
 // Win1252::codifica(riga(t, r)), laid out without the line's text for the usual values.
 void aggiungiRiga(QByteArray &testo, Tracciato t, const Riga &r);
+
+// The same line for a row of values as read from the staging table (db::leggiColonne, in the
+// order of colonne(t)), straight in the file's bytes, when every field holds a usual value that
+// passes each check of valida(): then the line is appended to `testo`, byte for byte as
+// aggiungiRiga lays it out, and true is returned. Otherwise `testo` is left as it was and false
+// returned, whether the row has a problem or a value that only riga() and valida() read (a text
+// beyond ASCII, a date of another shape, a quantity as text): the row is then to be read as
+// variants and given to them.
+bool aggiungiRigaLetta(QByteArray &testo, Tracciato t, const db::ValoreColonna *valori);
 
 // The heading the windows' grids give a staged column ("Codice operazione" for
 // `codice_operazione`), the columns the file does not carry included; the column's own name

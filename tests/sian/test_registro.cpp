@@ -362,6 +362,66 @@ TEST_F(RegistroSian, SegnoDiInvioComeEsportato)
     EXPECT_EQ(Conta(*altra).righe, 1);
 }
 
+// The export's one read among rows of every kind: rows of usual values, rows with a value the
+// file holds only through the general encoder, rows with problems before and after others. Its
+// problems are the checks' own, row by row, and its file is the one written from the staged
+// rows, byte for byte.
+TEST_F(RegistroSian, InvioTraRigheDiOgniTipo)
+{
+    for (qint32 n = 1; n <= 4; ++n)
+        movimento(*db, n, QStringLiteral("2016-11-0%1").arg(n + 1), 300.25 * n, n % 2 ? 1 : 2);
+    const auto rowid = [this](qint64 id) {
+        db::Statement st(*db, QStringLiteral("SELECT rowid FROM temp.RegistroOliTel WHERE id = ?"),
+                         {id});
+        return st.next() ? st.value(0).toLongLong() : -1;
+    };
+    struct Modifica
+    {
+        qint64 id;
+        const char *colonna;
+        QVariant valore;
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::vector<Modifica> modifiche;
+        int problemi;
+    };
+    const Caso casi[] = {
+        {"as staged", {}, 0},
+        {"texts beyond ASCII and a date with a time",
+         {{2, "lotto", QStringLiteral("perché")},
+          {3, "note", QStringLiteral("OLIO € 5")},
+          {4, "data_doc", "2016-11-05 10:00:00"}},
+         0},
+        {"a problem between usual rows", {{2, "numero_doc", "12;3"}}, 1},
+        {"problems on the first and the last row, the last also beyond ASCII",
+         {{1, "flag_bio", "S"}, {4, "lotto", QStringLiteral("perché;")}},
+         2},
+    };
+    const QString diretto = archivio.file(QStringLiteral("diretto.txt"));
+    const QString salvato = archivio.file(QStringLiteral("salvato.txt"));
+    const auto leggi = [](const QString &percorso) {
+        QFile f(percorso);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(Genera(*db, opzioni("02/11/2016", "05/11/2016")).righe, 4);
+        for (const Modifica &m : c.modifiche)
+            AggiornaCella(*db, rowid(m.id), QString::fromLatin1(m.colonna), m.valore);
+        Invio invio(*db);
+        EXPECT_EQ(invio.problemi(), ProblemiDaInviare(*db));
+        EXPECT_EQ(invio.problemi().size(), c.problemi) << invio.problemi().join('\n').toStdString();
+        if (c.problemi > 0)
+            continue;
+        ASSERT_EQ(ScriviDaInviare(*db, diretto), QString());
+        ASSERT_EQ(invio.salva(salvato), QString());
+        EXPECT_EQ(leggi(salvato), leggi(diretto));
+        EXPECT_EQ(leggi(salvato).count("\r\n"), 4);
+    }
+}
+
 // Ties keep the writers' order, a record without a time comes first, ids go past 32,767.
 // The dates the register window proposes: after a send, the day after it; with nothing sent
 // yet, the season's first day, unless the working date lies before it or there is no season.

@@ -4,6 +4,7 @@
 #include "support/Golden.h"
 
 #include "foundation/Win1252.h"
+#include "foundation/db/ValoreColonna.h"
 #include "sian/FileSian.h"
 #include "sian/TracciatiSian.h"
 
@@ -40,6 +41,58 @@ Riga operazione()
     m("tipo_record", "I");
     m("invia", true);
     return r;
+}
+
+// A row as the staging table gives it back (a date as its "yyyy-MM-dd" text, a whole number as
+// a 64-bit one) and its values as read without variants.
+struct RigaLetta
+{
+    Riga riga;
+    std::vector<QByteArray> testi; // the texts' UTF-8 bytes, which the values read point into
+    std::vector<db::ValoreColonna> valori;
+};
+
+RigaLetta letta(const Riga &r)
+{
+    using Tipo = db::ValoreColonna::Tipo;
+    RigaLetta l{r, std::vector<QByteArray>(r.size()), std::vector<db::ValoreColonna>(r.size())};
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        QVariant &v = l.riga[i];
+        if (v.typeId() == QMetaType::QDate)
+            v = v.toDate().toString(Qt::ISODate);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool)
+            v = QVariant::fromValue(v.toLongLong());
+        db::ValoreColonna &c = l.valori[i];
+        if (v.typeId() == QMetaType::LongLong) {
+            c.tipo = Tipo::Intero;
+            c.intero = v.toLongLong();
+        } else if (v.typeId() == QMetaType::Double) {
+            c.tipo = Tipo::Reale;
+            c.reale = v.toDouble();
+        } else if (v.typeId() == QMetaType::QString) {
+            l.testi[i] = v.toString().toUtf8();
+            c.tipo = Tipo::Testo;
+            c.testo = l.testi[i];
+        }
+    }
+    return l;
+}
+
+// The row as read, laid out straight from its values: when that is done the line is the
+// encoder's, byte for byte, and the validator accepts the row; when not, nothing is appended.
+// Whether it was done.
+bool lineaDiretta(Tracciato t, const Riga &r)
+{
+    const RigaLetta l = letta(r);
+    QByteArray linea("prima;");
+    const bool diretta = aggiungiRigaLetta(linea, t, l.valori.data());
+    if (diretta) {
+        EXPECT_EQ(linea, "prima;" + Win1252::codifica(riga(t, l.riga)));
+        EXPECT_TRUE(valida(t, l.riga).empty());
+    } else {
+        EXPECT_EQ(linea, QByteArray("prima;"));
+    }
+    return diretta;
 }
 
 QString campoDi(const Riga &r, const char *colonna)
@@ -169,6 +222,8 @@ TEST(TracciatiSian, LaRigaEIlValidatoreSuOgniValore)
         QByteArray codificata("prima;");
         aggiungiRiga(codificata, Tracciato::Operazioni, r);
         EXPECT_EQ(codificata, "prima;" + Win1252::codifica(attesa));
+        // Read back from the staging table, the same line or the general road.
+        lineaDiretta(Tracciato::Operazioni, r);
         const auto problemi = valida(Tracciato::Operazioni, r);
         if (*c.motivo == 0) {
             EXPECT_TRUE(problemi.empty())
@@ -226,6 +281,8 @@ TEST(TracciatiSian, IlValidatoreRifiutaENominaIlCampo)
                   c.tracciato == Tracciato::Posture ? QVariant("3") : QVariant("IT"));
         }
         metti(c.tracciato, r, c.colonna, c.valore);
+        // A row with a problem is never laid out straight from its values.
+        EXPECT_FALSE(lineaDiretta(c.tracciato, r));
         const auto problemi = valida(c.tracciato, r);
         ASSERT_EQ(problemi.size(), 1u);
         EXPECT_EQ(problemi[0].campo, c.campo);
@@ -240,6 +297,81 @@ TEST(TracciatiSian, IlValidatoreRifiutaENominaIlCampo)
     EXPECT_EQ(descrivi(valida(Tracciato::Operazioni, r).at(0)),
               QStringLiteral("campo 7 (Codice operazione, posizione 69) \"ZZ\": codice operazione "
                              "sconosciuto"));
+}
+
+// The values the export reads from the staging table: the usual ones (plain ASCII texts, whole
+// numbers in text fields, ISO dates, times, quantities with or without decimals, Null where
+// the rule allows it) are laid out straight, the encoder's line byte for byte; any other value,
+// or one that breaks a check, leaves the row to the encoder and the validator.
+TEST(TracciatiSian, RigheLetteLayoutDiretto)
+{
+    struct Caso
+    {
+        std::vector<std::pair<const char *, QVariant>> valori;
+        bool diretta;
+    };
+    const auto intero = [](qlonglong n) {
+        return QVariant::fromValue(n);
+    };
+    const Caso casi[] = {
+        {{}, true},
+        {{{"lotto", "L 24/1"}, {"note", QString(300, QLatin1Char('n'))}}, true},
+        {{{"numero_doc", intero(12184)}, {"id_recipiente", intero(-5)}}, true},
+        {{{"codice_operazione", "TG3"}, {"flag_bio", "X"}, {"flag_PSF", QVariant()}}, true},
+        {{{"codice_operazione", "A1 "}}, true},
+        {{{"origine_macroarea", ""}, {"origine_macroarea_fo", intero(13)}}, true},
+        {{{"numero_operazione", ""}, {"annata", "2024"}, {"categoria_olio", "4"}}, true},
+        {{{"data_doc", "2014-11-05"}, {"data_certificato", "2024-02-29"}}, true},
+        {{{"data_raccolta_olive", "2014-11-05"}, {"ora_raccolta_olive", "23:59:59"}}, true},
+        {{{"carico_olio_sfuso", 12.0}, {"scarico_olio_sfuso", 1.2}, {"perdite_cali", -0.0}}, true},
+        {{{"carico_olive_giornaliero", 1234.5678}, {"scarico_olive", 2.675}}, true},
+        {{{"carico_sansa", 999999999.0}, {"scarico_sansa", intero(123456789)}}, true},
+        // Values the general road reads.
+        {{{"lotto", QStringLiteral("perché")}}, false},
+        {{{"note", QStringLiteral("OLIO € 5")}}, false},
+        {{{"data_doc", "2014-11-05 00:00:00"}}, false},
+        {{{"data_doc", "05/11/2014"}}, false},
+        {{{"data_doc", ""}}, false},
+        {{{"data_doc", "0999-01-01"}}, false},
+        {{{"data_doc", intero(20141105)}}, false},
+        {{{"numero_doc", 12.5}}, false},
+        {{{"carico_olio_sfuso", "7,25"}}, false},
+        {{{"carico_olio_sfuso", 0.0005}}, false},
+        {{{"carico_olio_sfuso", 2.0015}}, false},
+        {{{"carico_olio_sfuso", 1e9}}, false},
+        {{{"carico_olio_sfuso", intero(1000000000)}}, false},
+        {{{"data_raccolta_olive", "2014-11-05"}, {"ora_raccolta_olive", "8:30:00"}}, false},
+        // Values with a problem.
+        {{{"lotto", "L1\tL2"}}, false},
+        {{{"numero_doc", "12;3"}}, false},
+        {{{"lotto", QString(21, QLatin1Char('L'))}}, false},
+        {{{"numero_operazione", intero(-5)}}, false},
+        {{{"numero_operazione", intero(12345678901)}}, false},
+        {{{"categoria_olio", "4 "}}, false},
+        {{{"id_stabilimento_deposito", QVariant()}}, false},
+        {{{"id_stabilimento_deposito", ""}}, false},
+        {{{"cuaa_impresa", "   "}}, false},
+        {{{"origine_macroarea", intero(2)}}, false},
+        {{{"codice_operazione", "ZZ"}}, false},
+        {{{"flag_bio", "S"}}, false},
+        {{{"tipo_record", QVariant()}}, false},
+        {{{"data_doc", "2014-02-30"}}, false},
+        {{{"carico_olio_sfuso", -3.0}}, false},
+        {{{"carico_olio_sfuso", qQNaN()}}, false},
+        {{{"data_raccolta_olive", "2014-11-05"}}, false},
+        {{{"ora_molitura_olive", "08:30:00"}}, false},
+        {{{"data_molitura_olive", "2014-11-05"}, {"ora_molitura_olive", "24:00:00"}}, false},
+    };
+    for (const Caso &c : casi) {
+        Riga r = operazione();
+        std::string nome;
+        for (const auto &[colonna, valore] : c.valori) {
+            metti(Tracciato::Operazioni, r, colonna, valore);
+            nome += std::string(colonna) + " = " + valore.toString().toStdString() + "; ";
+        }
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(lineaDiretta(Tracciato::Operazioni, r), c.diretta);
+    }
 }
 
 // Every field of the three files has a heading of its own, the one the grids show.
