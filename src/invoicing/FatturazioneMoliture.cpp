@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <span>
 #include <tuple>
@@ -157,7 +158,9 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     // lot-number order here: a sort of the month's lots by the engine, wide as they are, would
     // spill to a temporary file.
     constexpr int colonnaFornitore = 18;
-    std::vector<Lotto> mese;
+    // Held in blocks rather than one array: the month's lots, counted only as they are read,
+    // would be moved to fresh memory, page by page, at each growth of an array.
+    std::deque<Lotto> mese;
     // Each lot's place among those read, behind its producer and lot number, with its supplier
     // code: the sort moves these keys, not the lots.
     struct Posto
