@@ -91,20 +91,25 @@ Selezione periodo(const Richiesta &r)
     return s;
 }
 
-} // namespace
-
-Selezione selezioneLotti(const Richiesta &r)
+// Only the fields the run's choices use: the province and the supplier split the groups and
+// name them, the intake notes or the withdrawal documents are the references.
+LettureFattura::CampiFacoltativi campiLetti(const Richiesta &r)
 {
-    // Lots on their own, no join: a join per lot would read a registry row per lot, and one
-    // per row of a code the registry holds twice.
-    // Only the fields the run's choices use: the province and the supplier split the groups and
-    // name them, the intake notes or the withdrawal documents are the references.
     LettureFattura::CampiFacoltativi campi;
     campi.prov = r.perProvincia;
     campi.fornitore = r.perFornitore;
     campi.dataMolitura = false;
     campi.bolla = r.scelta.riferimenti == 1;
     campi.ddt = r.scelta.riferimenti == 0;
+    return campi;
+}
+
+} // namespace
+
+Selezione selezioneLotti(const Richiesta &r)
+{
+    // Lots on their own, no join: a join per lot would read a registry row per lot, and one
+    // per row of a code the registry holds twice.
     // The kind of milling as a cold milling and a pressed-pomace flag, each compared as a whole
     // expression with its value: IX_Movimenti_DaFatturare leads with these two, so the kind's
     // days are sought, never walked past.
@@ -125,7 +130,7 @@ Selezione selezioneLotti(const Richiesta &r)
     // IX_Movimenti_DaFatturare holds its lots by, so that the month's lots to charge are read
     // from it alone; the producers paid by receipt from IX_Produttori_ARicevuta.
     Selezione s;
-    s.sql = QStringLiteral("SELECT ") + LettureFattura::campiLotto(campi) +
+    s.sql = QStringLiteral("SELECT ") + LettureFattura::campiLotto(campiLetti(r)) +
             (r.perFornitore
                  ? QStringLiteral(", CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)")
                  : QStringLiteral(", NULL")) +
@@ -172,9 +177,10 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     std::vector<Posto> ordine;
     {
         const Selezione s = selezioneLotti(r);
+        const LettureFattura::CampiFacoltativi campi = campiLetti(r);
         db::Statement st = db.query(s.sql, s.parametri);
         while (st.next()) {
-            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st));
+            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st, campi));
             const QVariant f = st.value(colonnaFornitore);
             ordine.push_back({l.clienteId, l.nMovimento, ordine.size(),
                               f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
