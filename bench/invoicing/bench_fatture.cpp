@@ -142,27 +142,13 @@ int main(int argc, char **argv)
             },
             [&] {
                 // The month's lots alone, put in producer and lot order, then the producers they
-                // name, as the step reads them: every column
-                // of every row, the lots' fields the run's choices use (intake notes as
+                // name, as the step reads them: the step's own statement and values, every
+                // column of every row, the lots' fields the run's choices use (intake notes as
                 // references, no split by province or supplier).
-                LettureFattura::CampiFacoltativi campi;
-                campi.prov = campi.fornitore = campi.dataMolitura = campi.ddt = false;
-                const QByteArray periodo =
-                    " m.\"Data Molitura\" >= '2024-11-01' AND m.\"Data Molitura\" < '2024-12-01'";
-                bench::QueryGrezza q(
-                    db->handle(),
-                    ("SELECT " + LettureFattura::campiLotto(campi).toUtf8() +
-                     ", NULL FROM \"Movimenti\" m WHERE" + periodo +
-                     " AND m.\"Stato\" COLLATE NOCASE IN ('SCARICATO', 'MOLITO')"
-                     " AND m.\"Pagamento\" COLLATE NOCASE IN ('DENARO', 'NATURA')"
-                     " AND (m.\"FATTURAMOLITURA\" IS NULL OR TRIM(m.\"FATTURAMOLITURA\")"
-                     " COLLATE NOCASE IN ('', '0', 'NO'))"
-                     " AND IFNULL(m.\"IDRicevutaFiscale\", 0) = 0"
-                     " AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p"
-                     " WHERE (IFNULL(p.\"RicevutaFiscale\", 0) <> 0 OR IFNULL(p.\"Occasionale\", 0)"
-                     " <> 0)) AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND COALESCE(m.\"PSF\", 0) "
-                     "= 0")
-                        .constData());
+                const FatturazioneMoliture::Selezione s = FatturazioneMoliture::selezioneLotti(r);
+                const QByteArray sql = s.sql.toUtf8();
+                bench::StatementiGrezzi g(db->handle());
+                bench::QueryGrezza &q = g.prepara(sql.constData(), s.parametri);
                 std::vector<std::vector<QVariant>> righe;
                 while (q.next()) {
                     std::vector<QVariant> riga(std::size_t(q.columnCount()));

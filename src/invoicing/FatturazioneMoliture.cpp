@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <span>
 #include <tuple>
@@ -78,69 +79,93 @@ std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi,
     return v;
 }
 
-// Reads the period's lots, then the producers and suppliers they name, handing `produttore` the
-// lots of each producer in turn (producers in code order, each one's lots in lot-number order).
-template<typename PerProduttore>
-void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
-                PerProduttore produttore)
+// The period (and the producer) alone, which selects the suppliers the lots name too.
+Selezione periodo(const Richiesta &r)
 {
-    // The period (and the producer) alone selects the suppliers the lots name.
-    // Every column read here is in IX_Movimenti_FatturazioneMese, which starts with the milling
-    // date: the month's lots are read from the index alone, never from the lots' rows.
-    QString periodo = QStringLiteral(" m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?");
-    QVariantList params{r.dal, r.al.addDays(1)};
+    Selezione s{QStringLiteral(" m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"),
+                {r.dal, r.al.addDays(1)}};
     if (r.produttore) {
-        periodo += QStringLiteral(" AND m.\"ClienteID\" <> 0 AND m.\"ClienteID\" = ?");
-        params << *r.produttore;
+        s.sql += QStringLiteral(" AND m.\"ClienteID\" <> 0 AND m.\"ClienteID\" = ?");
+        s.parametri << *r.produttore;
     }
-    // Lots on their own, no join: a join per lot would read a registry row per lot, and one
-    // per row of a code the registry holds twice.
-    // Only the fields the run's choices use: the province and the supplier split the groups and
-    // name them, the intake notes or the withdrawal documents are the references.
+    return s;
+}
+
+// Only the fields the run's choices use: the province and the supplier split the groups and
+// name them, the intake notes or the withdrawal documents are the references.
+LettureFattura::CampiFacoltativi campiLetti(const Richiesta &r)
+{
     LettureFattura::CampiFacoltativi campi;
     campi.prov = r.perProvincia;
     campi.fornitore = r.perFornitore;
     campi.dataMolitura = false;
     campi.bolla = r.scelta.riferimenti == 1;
     campi.ddt = r.scelta.riferimenti == 0;
-    // One lot, one fee: a lot a fiscal receipt charged, and every lot of a producer paid by
-    // receipt, are the receipts' to charge. The lot's own receipt field is in the index; the
-    // producers paid by receipt are read once, apart from the lots.
-    QString sql =
-        QStringLiteral("SELECT ") + LettureFattura::campiLotto(campi) +
-        (r.perFornitore
-             ? QStringLiteral(", CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)")
-             : QStringLiteral(", NULL")) +
-        QStringLiteral(" FROM \"Movimenti\" m WHERE") + periodo +
-        // Either word in any case: compared without case, which folds the letters UPPER
-        // folds, with no new text per lot.
-        QStringLiteral(" AND m.\"Stato\" COLLATE NOCASE IN ('SCARICATO', 'MOLITO')"
-                       " AND m.\"Pagamento\" COLLATE NOCASE IN ('DENARO', 'NATURA')"
-                       " AND ") +
-        CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
-        CompensoMolitura::senzaRicevuta(QStringLiteral("m")) +
-        QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" p "
-                       "WHERE ") +
-        CompensoMolitura::aRicevuta(QStringLiteral("p")) + QStringLiteral(")");
+    return campi;
+}
+
+} // namespace
+
+Selezione selezioneLotti(const Richiesta &r)
+{
+    // Lots on their own, no join: a join per lot would read a registry row per lot, and one
+    // per row of a code the registry holds twice.
+    // The kind of milling as a cold milling and a pressed-pomace flag, each compared as a whole
+    // expression with its value: IX_Movimenti_DaFatturare leads with these two, so the kind's
+    // days are sought, never walked past.
+    bool freddo = false, psf = false;
     switch (r.scelta.tipoMoliture) {
     case 1:
-        sql += QStringLiteral(" AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
-                              "COALESCE(m.\"PSF\", 0) <> 0");
+        psf = true;
         break;
     case 2:
-        sql += QStringLiteral(" AND COALESCE(m.\"MolituraFreddo\", 0) <> 0 AND "
-                              "COALESCE(m.\"PSF\", 0) = 0");
+        freddo = true;
         break;
     default:
-        sql += QStringLiteral(" AND COALESCE(m.\"MolituraFreddo\", 0) = 0 AND "
-                              "COALESCE(m.\"PSF\", 0) = 0");
         break;
     }
+    const Selezione p = periodo(r);
+    // One lot, one fee: a lot a fiscal receipt charged, and every lot of a producer paid by
+    // receipt, are the receipts' to charge. The lot's own conditions are those that
+    // IX_Movimenti_DaFatturare holds its lots by, so that the month's lots to charge are read
+    // from it alone; the producers paid by receipt from IX_Produttori_ARicevuta.
+    Selezione s;
+    s.sql = QStringLiteral("SELECT ") + LettureFattura::campiLotto(campiLetti(r)) +
+            (r.perFornitore
+                 ? QStringLiteral(", CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER)")
+                 : QStringLiteral(", NULL")) +
+            QStringLiteral(" FROM \"Movimenti\" m WHERE (COALESCE(m.\"MolituraFreddo\", 0) <> 0) = "
+                           "? AND (COALESCE(m.\"PSF\", 0) <> 0) = ? AND") +
+            p.sql +
+            // Either word in any case: compared without case, which folds the letters UPPER
+            // folds, with no new text per lot.
+            QStringLiteral(" AND m.\"Stato\" COLLATE NOCASE IN ('SCARICATO', 'MOLITO')"
+                           " AND m.\"Pagamento\" COLLATE NOCASE IN ('DENARO', 'NATURA')"
+                           " AND ") +
+            CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
+            CompensoMolitura::senzaRicevuta(QStringLiteral("m")) +
+            QStringLiteral(" AND m.\"ClienteID\" NOT IN (SELECT p.\"Codice\" FROM \"Produttori\" "
+                           "p WHERE ") +
+            CompensoMolitura::aRicevuta(QStringLiteral("p")) + QStringLiteral(")");
+    s.parametri = QVariantList{int(freddo), int(psf)} + p.parametri;
+    return s;
+}
+
+namespace {
+
+// Reads the period's lots, then the producers and suppliers they name, handing `produttore` the
+// lots of each producer in turn (producers in code order, each one's lots in lot-number order).
+template<typename PerProduttore>
+void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
+                PerProduttore produttore)
+{
     // The lots come in milling-date order, as the index holds them, and are put in producer and
     // lot-number order here: a sort of the month's lots by the engine, wide as they are, would
     // spill to a temporary file.
     constexpr int colonnaFornitore = 18;
-    std::vector<Lotto> mese;
+    // Held in blocks rather than one array: the month's lots, counted only as they are read,
+    // would be moved to fresh memory, page by page, at each growth of an array.
+    std::deque<Lotto> mese;
     // Each lot's place among those read, behind its producer and lot number, with its supplier
     // code: the sort moves these keys, not the lots.
     struct Posto
@@ -151,9 +176,11 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     };
     std::vector<Posto> ordine;
     {
-        db::Statement st = db.query(sql, params);
+        const Selezione s = selezioneLotti(r);
+        const LettureFattura::CampiFacoltativi campi = campiLetti(r);
+        db::Statement st = db.query(s.sql, s.parametri);
         while (st.next()) {
-            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st));
+            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st, campi));
             const QVariant f = st.value(colonnaFornitore);
             ordine.push_back({l.clienteId, l.nMovimento, ordine.size(),
                               f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
@@ -188,14 +215,14 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 anagrafiche.produttori.emplace_back(codice, std::move(*i));
     }
     // The supplier is named only by the lines of a run split by supplier.
-    if (r.perFornitore)
+    if (const Selezione fornitori = periodo(r); r.perFornitore)
         anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(
             db.query(QStringLiteral("SELECT f.\"Codice\", f.\"Cognome\", f.\"Nome\" FROM "
                                     "\"Fornitori\" f WHERE f.\"Codice\" IN (SELECT "
                                     "CAST(NULLIF(TRIM(m.\"CodVenditoreOlive\"), '') AS INTEGER) "
                                     "FROM \"Movimenti\" m WHERE") +
-                         periodo + QStringLiteral(") ORDER BY f.\"Codice\", f.rowid"),
-                     params),
+                         fornitori.sql + QStringLiteral(") ORDER BY f.\"Codice\", f.rowid"),
+                     fornitori.parametri),
             [](const db::Statement &st) {
                 return FatturaMolitura::Fornitore{FUNZIONI::TestoNonNullo(st.value(1)),
                                                   FUNZIONI::TestoNonNullo(st.value(2))};

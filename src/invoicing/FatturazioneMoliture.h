@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -67,6 +68,16 @@ struct Preparazione
 // Reads the period's lots with their producers and suppliers in one query, forms the groups,
 // and computes their invoices. Lots of an unknown producer give no invoice.
 Preparazione prepara(db::Database &db, const Richiesta &r);
+
+// A statement with the values it binds.
+struct Selezione
+{
+    QString sql;
+    QVariantList parametri;
+};
+// The statement `prepara` reads the run's lots with: the period's lots still to charge, of the
+// run's kind of milling (and producer), in milling-date order.
+Selezione selezioneLotti(const Richiesta &r);
 
 // The milling invoices' series (the family's with unified numbering, else their own table's).
 Progressivi::Serie serie(db::Database &db);

@@ -215,6 +215,11 @@ FatturaMolitura::Produttore produttoreLetto(const db::Statement &st)
 
 FatturaMolitura::Lotto lotto(const db::Statement &st)
 {
+    return lotto(st, CampiFacoltativi{});
+}
+
+FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi)
+{
     FatturaMolitura::Lotto l;
     l.nMovimento = intero(st, NMovimento);
     l.clienteId = intero(st, ClienteID);
@@ -227,13 +232,20 @@ FatturaMolitura::Lotto lotto(const db::Statement &st)
     l.sansaRitirata = testoRicorrente(st, SansaRitirata);
     l.molituraFreddo = vero(st, MolituraFreddo);
     l.psf = vero(st, PSF);
-    l.prov = testo(st, Prov);
-    l.codVenditore = testo(st, CodVenditoreOlive);
-    l.dataMolitura = dataDa(st, DataMolitura);
-    l.nbc = numeroTesto(st, NBC);
-    l.dataEntrata = dataDa(st, DataEntrata);
-    l.nddtScarico = numeroTesto(st, NDDTSCARICO);
-    l.dataScarico = dataDa(st, DataScarico);
+    if (campi.prov)
+        l.prov = testo(st, Prov);
+    if (campi.fornitore)
+        l.codVenditore = testo(st, CodVenditoreOlive);
+    if (campi.dataMolitura)
+        l.dataMolitura = dataDa(st, DataMolitura);
+    if (campi.bolla) {
+        l.nbc = numeroTesto(st, NBC);
+        l.dataEntrata = dataDa(st, DataEntrata);
+    }
+    if (campi.ddt) {
+        l.nddtScarico = numeroTesto(st, NDDTSCARICO);
+        l.dataScarico = dataDa(st, DataScarico);
+    }
     return l;
 }
 

@@ -35,6 +35,9 @@ QString campiLotto(const CampiFacoltativi &campi = {});
 // The lot, producer (nothing when the lot's producer is not in the registry) and supplier
 // (nothing when not found) of a row of `selezioneLotti`.
 FatturaMolitura::Lotto lotto(const db::Statement &st);
+// The same for a statement of `campiLotto(campi)`: the fields it leaves out are left empty, not
+// read.
+FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi);
 std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st);
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st);
 // "SELECT <producer fields> FROM Produttori p", to be followed by the caller's WHERE, and the

@@ -7,6 +7,7 @@
 #include "invoicing/LettureFattura.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +135,18 @@ QByteArray descrivi(const FM::Preparazione &p)
         righe << QStringLiteral("senza fattura %1: %2").arg(codice).arg(n.join(QLatin1Char(',')));
     }
     return righe.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+// Every lot a run took, on an invoice or left without one, in lot-number order.
+std::vector<qint64> lottiScelti(const FM::Preparazione &p)
+{
+    std::vector<qint64> scelti;
+    for (const FM::FatturaPronta &f : p.fatture)
+        scelti.insert(scelti.end(), f.lotti.begin(), f.lotti.end());
+    for (const auto &[codice, suoi] : p.senzaFattura)
+        scelti.insert(scelti.end(), suoi.begin(), suoi.end());
+    std::sort(scelti.begin(), scelti.end());
+    return scelti;
 }
 
 TEST(PreparazioneFatture, StessiGruppiERigheInOgniSuddivisione)
@@ -306,17 +319,11 @@ TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
     }
     FM::Richiesta r = novembre(a, 1);
     const FM::Preparazione p = FM::prepara(a.db(), r);
-    std::vector<qint64> scelti;
-    for (const FM::FatturaPronta &f : p.fatture)
-        scelti.insert(scelti.end(), f.lotti.begin(), f.lotti.end());
-    for (const auto &[codice, suoi] : p.senzaFattura)
-        scelti.insert(scelti.end(), suoi.begin(), suoi.end());
     std::vector<qint64> attesi;
     for (const auto &l : lotti)
         if (l.scelto)
             attesi.push_back(l.n);
-    std::sort(scelti.begin(), scelti.end());
-    EXPECT_EQ(scelti, attesi);
+    EXPECT_EQ(lottiScelti(p), attesi);
     ASSERT_EQ(p.fatture.size(), 2u);
     EXPECT_EQ(p.fatture[0].produttore.codice, 10);
     EXPECT_EQ(p.fatture[0].produttore.cognome, QStringLiteral("ROSSI"));
@@ -336,6 +343,116 @@ TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
     EXPECT_EQ(uno.fatture[0].produttore.cognome, QStringLiteral("GIALLI"));
     EXPECT_EQ(uno.fatture[0].lotti, (std::vector<qint64>{11}));
     EXPECT_TRUE(uno.senzaFattura.empty());
+}
+
+// The lots each kind of milling takes at the edges of the run's conditions: state, payment and
+// invoice mark in any case and with blanks round them, empty and null marks, a voided receipt,
+// and the cold-milling and pressed-pomace flags set to any non-zero value.
+TEST(PreparazioneFatture, LottiScelti_AiMarginiDelleCondizioni)
+{
+    ArchivioFatture a;
+    a.produttore(10, QStringLiteral("ROSSI"));
+    a.produttore(20, QStringLiteral("VERDI"));
+    // Paid by receipt on the second of two registry rows of his code.
+    a.produttore(20, QStringLiteral("VERDE"));
+    a.db().execute("UPDATE \"Produttori\" SET \"Occasionale\" = 1 WHERE \"Cognome\" = 'VERDE'");
+    const QVariant nullo;
+    const struct
+    {
+        qint64 n, cliente;
+        const char *stato, *pagamento;
+        QVariant fatturata, ricevuta, freddo, psf;
+        // The kinds of milling (0 plain, 1 pressed pomace, 2 cold) whose run takes the lot.
+        const char *tipi;
+    } lotti[] = {
+        {1, 10, "MOLITO", "DENARO", "NO", nullo, 0, 0, "0"},
+        {2, 10, "molito", "natura", "no", 0, 0, 0, "0"},
+        {3, 10, "Scaricato", "Denaro", " No ", nullo, 0, 0, "0"},
+        {4, 10, "SCARICATO", "NATURA", nullo, nullo, 0, 0, "0"},
+        {5, 10, "MOLITO", "DENARO", "", nullo, 0, 0, "0"},
+        {6, 10, "MOLITO", "DENARO", "   ", nullo, 0, 0, "0"},
+        {7, 10, "MOLITO", "DENARO", " 0", nullo, 0, 0, "0"},
+        // Charged by an invoice or a receipt, or by neither and not done with.
+        {8, 10, "MOLITO", "DENARO", "SI", nullo, 0, 0, ""},
+        {9, 10, "MOLITO", "DENARO", "1", nullo, 0, 0, ""},
+        {10, 10, "MOLITO", "DENARO", "NO", 3, 0, 0, ""},
+        {11, 10, "CARICATO", "DENARO", "NO", nullo, 0, 0, ""},
+        {12, 10, " MOLITO", "DENARO", "NO", nullo, 0, 0, ""},
+        {13, 10, "MOLITO", "DENARO ", "NO", nullo, 0, 0, ""},
+        {14, 10, "MOLITO", "CORRISPETTIVO", "NO", nullo, 0, 0, ""},
+        {15, 10, nullptr, "DENARO", "NO", nullo, 0, 0, ""},
+        {16, 10, "MOLITO", nullptr, "NO", nullo, 0, 0, ""},
+        // The kinds: pressed pomace, cold, both (no kind of run takes it).
+        {17, 10, "MOLITO", "DENARO", "NO", nullo, 0, 1, "1"},
+        {18, 10, "MOLITO", "DENARO", "NO", nullo, 0, -1, "1"},
+        {19, 10, "MOLITO", "DENARO", "NO", nullo, 1, 0, "2"},
+        {20, 10, "MOLITO", "DENARO", "NO", nullo, 2, 0, "2"},
+        {21, 10, "MOLITO", "DENARO", "NO", nullo, 1, 1, ""},
+        // A producer paid by receipt on any of his rows.
+        {22, 20, "MOLITO", "DENARO", "NO", nullo, 0, 0, ""},
+    };
+    for (const auto &l : lotti) {
+        a.lotto(l.n, l.cliente, QDate(2016, 11, 3), QStringLiteral("DENARO"), 100);
+        a.db().execute("UPDATE \"Movimenti\" SET \"Stato\" = ?, \"Pagamento\" = ?, "
+                       "\"FATTURAMOLITURA\" = ?, \"IDRicevutaFiscale\" = ?, "
+                       "\"MolituraFreddo\" = ?, \"PSF\" = ? WHERE \"NMovimento\" = ?",
+                       {l.stato ? QVariant(QString::fromLatin1(l.stato)) : nullo,
+                        l.pagamento ? QVariant(QString::fromLatin1(l.pagamento)) : nullo,
+                        l.fatturata, l.ricevuta, l.freddo, l.psf, l.n});
+    }
+    for (int tipo : {0, 1, 2}) {
+        SCOPED_TRACE(tipo);
+        FM::Richiesta r = novembre(a, 1);
+        r.scelta.tipoMoliture = tipo;
+        std::vector<qint64> attesi;
+        for (const auto &l : lotti)
+            if (std::strchr(l.tipi, '0' + tipo))
+                attesi.push_back(l.n);
+        EXPECT_EQ(lottiScelti(FM::prepara(a.db(), r)), attesi);
+    }
+}
+
+// The run's statement, for every kind of milling, with and without one producer, split or not:
+// it seeks the lots still to charge of its kind and days in the index that holds only those
+// (one producer's run, his days by his code), and the producers paid by receipt in theirs,
+// scanning neither table.
+TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
+{
+    ArchivioFatture a;
+    for (int tipo : {0, 1, 2})
+        for (bool unProduttore : {false, true})
+            for (bool suddivisa : {false, true}) {
+                SCOPED_TRACE(testing::Message() << tipo << unProduttore << suddivisa);
+                FM::Richiesta r = novembre(a, 1);
+                r.scelta.tipoMoliture = tipo;
+                if (unProduttore)
+                    r.produttore = 10;
+                r.perProvincia = r.perFornitore = suddivisa;
+                const FM::Selezione s = FM::selezioneLotti(r);
+                db::Statement st =
+                    a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.parametri);
+                QStringList piano;
+                while (st.next())
+                    piano << st.value(3).toString();
+                const QString testo = piano.join(QLatin1Char('\n'));
+                // One producer's run may seek his days by his code instead.
+                if (unProduttore)
+                    EXPECT_TRUE(testo.contains(QStringLiteral("ClienteID=? AND Data Molitura>? "
+                                                              "AND Data Molitura<?")) ||
+                                testo.contains(QStringLiteral("IX_Movimenti_DaFatturare")))
+                        << testo.toStdString();
+                else
+                    EXPECT_TRUE(piano.contains(QStringLiteral(
+                        "SEARCH m USING INDEX IX_Movimenti_DaFatturare (<expr>=? AND <expr>=? "
+                        "AND Data Molitura>? AND Data Molitura<?)")))
+                        << testo.toStdString();
+                EXPECT_TRUE(testo.contains(QStringLiteral("USING INDEX IX_Produttori_ARicevuta")))
+                    << testo.toStdString();
+                for (const QString &riga : piano)
+                    EXPECT_FALSE(riga.startsWith(QStringLiteral("SCAN ")) &&
+                                 !riga.contains(QStringLiteral("INDEX")))
+                        << testo.toStdString();
+            }
 }
 
 // The producers of a list read together are those each look-up by code reads: the row entered

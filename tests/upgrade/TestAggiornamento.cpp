@@ -98,9 +98,12 @@ TEST(Aggiornamento, IlModelloHaGliIndiciDiRicerca)
             QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {indice.nome});
         while (righe.next())
             campi << righe.value(0).toString().toLower();
-        // A key made of the kind field is an expression, which has no field name.
+        // A key made of the kind field, or computed from the row, is an expression, which has
+        // no field name.
         QStringList dichiarati;
         if (!indice.campoTipo.isEmpty())
+            dichiarati << QString();
+        for (qsizetype i = 0; i < indice.espressioni.size(); ++i)
             dichiarati << QString();
         for (const QString &c : indice.campi)
             dichiarati << c.toLower();

@@ -66,34 +66,44 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
         d->scalar(QStringLiteral("SELECT NDOC FROM DocVarie WHERE CodMittente = 'p7'")).toInt(), 1);
 }
 
-// An archive made when the milling invoices' index did not yet carry the fiscal receipt: the
-// opening drops that index and makes its replacement, once, and leaves the rows as they were.
-TEST(IndiciAnagrafiche, LIndiceSostituitoLasciaIlPostoAlNuovo)
+// Archives made with the milling invoices' earlier indexes (before it carried the fiscal
+// receipt, then over every lot of a period): the opening drops them and makes their replacement,
+// once, and leaves the rows as they were.
+TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
 {
-    ArchivioProva prova;
-    {
+    const char *const dismessi[] = {
+        "CREATE INDEX \"IX_Movimenti_FatturazioneMolitura\" ON \"Movimenti\" (\"Data Molitura\", "
+        "\"Stato\", \"ClienteID\")",
+        "CREATE INDEX \"IX_Movimenti_FatturazioneMese\" ON \"Movimenti\" (\"Data Molitura\", "
+        "\"Stato\", \"Pagamento\", \"FATTURAMOLITURA\", \"IDRicevutaFiscale\", \"ClienteID\")",
+    };
+    for (const char *vecchio : dismessi) {
+        SCOPED_TRACE(vecchio);
+        ArchivioProva prova;
+        {
+            auto d = db::Database::open(prova.archivioCampagna());
+            d->execute(QStringLiteral("DROP INDEX \"IX_Movimenti_DaFatturare\""));
+            d->execute(QString::fromUtf8(vecchio));
+            d->execute(
+                QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Molitura\", "
+                               "IDRicevutaFiscale) VALUES (1, 7, '2016-11-03', 4)"));
+        }
+        const auto r = AggiornaFrantoio(prova.archivioCampagna());
+        ASSERT_EQ(r.esito, Esito::GiaAggiornato) << r.messaggio.toStdString();
+        EXPECT_TRUE(r.completato);
         auto d = db::Database::open(prova.archivioCampagna());
-        d->execute(QStringLiteral("DROP INDEX \"IX_Movimenti_FatturazioneMese\""));
-        d->execute(QStringLiteral("CREATE INDEX \"IX_Movimenti_FatturazioneMolitura\" ON "
-                                  "\"Movimenti\" (\"Data Molitura\", \"Stato\", \"ClienteID\")"));
-        d->execute(
-            QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Molitura\", "
-                           "IDRicevutaFiscale) VALUES (1, 7, '2016-11-03', 4)"));
+        const QStringList indici = indiciDi(*d);
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemolitura")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemese")));
+        EXPECT_TRUE(indici.contains(QStringLiteral("ix_movimenti_dafatturare")));
+        EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
+                                           "NMovimento = 1"))
+                      .toInt(),
+                  4);
+        d.reset();
+        // Nothing left to do at the next opening.
+        EXPECT_FALSE(AggiornaFrantoio(prova.archivioCampagna()).completato);
     }
-    const auto r = AggiornaFrantoio(prova.archivioCampagna());
-    ASSERT_EQ(r.esito, Esito::GiaAggiornato) << r.messaggio.toStdString();
-    EXPECT_TRUE(r.completato);
-    auto d = db::Database::open(prova.archivioCampagna());
-    const QStringList indici = indiciDi(*d);
-    EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemolitura")));
-    EXPECT_TRUE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemese")));
-    EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
-                                       "NMovimento = 1"))
-                  .toInt(),
-              4);
-    d.reset();
-    // Nothing left to do at the next opening.
-    EXPECT_FALSE(AggiornaFrantoio(prova.archivioCampagna()).completato);
 }
 
 // A statement as the registries run it, with the values they bind, and what its plan must show.

@@ -144,12 +144,19 @@ QStringList Completa(FunctionDB &f, const std::vector<DefTabella> &tabelle,
         const QString tabella = db::Schema::actualTableName(d, indice.tabella);
         const auto trovato = esistenti.find(indice.nome.toLower());
         if (trovato == esistenti.end()) {
-            if (!indice.campoTipo.isEmpty()) {
-                QStringList chiavi{SchemaArchivi::chiaveTipo(q(indice.campoTipo))};
+            if (!indice.campoTipo.isEmpty() || !indice.espressioni.isEmpty() ||
+                !indice.condizione.isEmpty()) {
+                QStringList chiavi;
+                if (!indice.campoTipo.isEmpty())
+                    chiavi << SchemaArchivi::chiaveTipo(q(indice.campoTipo));
+                chiavi << indice.espressioni;
                 for (const QString &c : indice.campi)
                     chiavi << q(c);
-                d.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                              .arg(q(indice.nome), q(tabella), chiavi.join(QStringLiteral(", "))));
+                d.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                              .arg(q(indice.nome), q(tabella), chiavi.join(QStringLiteral(", ")),
+                                   indice.condizione.isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" WHERE ") + indice.condizione));
                 continue;
             }
             if (!indice.unico) {

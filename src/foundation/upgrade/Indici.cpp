@@ -21,15 +21,24 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_NDDTSCARICO", "Movimenti", {"NDDTSCARICO"}},
         // The oil withdrawn on a day.
         {"IX_Movimenti_DataScarico", "Movimenti", {"Data Scarico"}},
-        // The milling invoices of a period: the lots of its days with every field the batch
-        // selects and reads (the fiscal receipt that charged a lot among them), so that it reads
-        // them from the index alone.
-        {"IX_Movimenti_FatturazioneMese",
+        // The milling invoices of a period: only the lots still to charge (done with, on no
+        // invoice nor fiscal receipt, paid in money or oil), by cold milling and pressed pomace
+        // (the kind of milling a run picks), then milling date, with every field the batch
+        // reads, so that a month's run seeks its kind's days and reads its lots from the index
+        // alone. The batch's WHERE states these same conditions word for word.
+        {"IX_Movimenti_DaFatturare",
          "Movimenti",
-         {"Data Molitura",     "Stato",   "Pagamento",    "FATTURAMOLITURA", "IDRicevutaFiscale",
-          "MolituraFreddo",    "PSF",     "ClienteID",    "TipoOlive",       "Kg Olive",
-          "Kg Olio",           "Molenda", "Sansa",        "Sansa Ritirata",  "Prov",
-          "CodVenditoreOlive", "NBC",     "Data Entrata", "NDDTSCARICO",     "Data Scarico"}},
+         {"Data Molitura", "ClienteID", "TipoOlive", "Pagamento", "Kg Olive", "Kg Olio", "Molenda",
+          "Sansa", "Sansa Ritirata", "Prov", "CodVenditoreOlive", "NBC", "Data Entrata",
+          "NDDTSCARICO", "Data Scarico", "MolituraFreddo", "PSF"},
+         false,
+         {},
+         {QStringLiteral("COALESCE(\"MolituraFreddo\", 0) <> 0"),
+          QStringLiteral("COALESCE(\"PSF\", 0) <> 0")},
+         QStringLiteral("\"Stato\" COLLATE NOCASE IN ('SCARICATO', 'MOLITO') AND \"Pagamento\" "
+                        "COLLATE NOCASE IN ('DENARO', 'NATURA') AND (\"FATTURAMOLITURA\" IS NULL "
+                        "OR TRIM(\"FATTURAMOLITURA\") COLLATE NOCASE IN ('', '0', 'NO')) AND "
+                        "IFNULL(\"IDRicevutaFiscale\", 0) = 0")},
         // A number of the definitive register is stored once; its dates are checked on storing.
         {"IX_ArchivioRegistroCTerzi_Prog", "ArchivioRegistroCTerzi", {"Prog"}, true},
         {"IX_ArchivioRegistroCTerzi_datalavorazione",
@@ -60,6 +69,16 @@ const std::vector<DefIndice> &Indici443()
         {"IX_Movimenti_Scarico_DocumentoID", "Movimenti_Scarico", {"DocumentoID"}},
         {"IX_DDTSCARICO_ID", "DDTSCARICO", {"ID"}},
         {"IX_Produttori_Codice", "Produttori", {"Codice"}},
+        // The producers paid by fiscal receipt, whose lots the milling invoices leave out: a
+        // few rows read instead of the whole registry.
+        {"IX_Produttori_ARicevuta",
+         "Produttori",
+         {"Codice"},
+         false,
+         {},
+         {},
+         QStringLiteral(
+             "(IFNULL(\"RicevutaFiscale\", 0) <> 0 OR IFNULL(\"Occasionale\", 0) <> 0)")},
         // A producer's name by his code, as a tank's ledger and the lists beside each lot read
         // it, from the index alone.
         {"IX_Produttori_CodiceNominativo", "Produttori", {"Codice", "Cognome", "Nome"}},
@@ -350,6 +369,8 @@ const QStringList &IndiciDismessi443()
     static const QStringList nomi = {
         // The milling invoices' index before it carried the fiscal receipt.
         QStringLiteral("IX_Movimenti_FatturazioneMolitura"),
+        // The milling invoices' index of every lot of a period, charged or not.
+        QStringLiteral("IX_Movimenti_FatturazioneMese"),
     };
     return nomi;
 }

@@ -28,6 +28,12 @@ struct DefIndice
     // A kind field that leads the index ahead of `campi`, compared as document numbering
     // compares kinds: `COALESCE(field, '') COLLATE NOCASE` (see chiaveTipo).
     QString campoTipo = {};
+    // Keys computed from the row (SQL over the table's quoted fields), after the kind field and
+    // ahead of `campi`: a statement that compares the same expression with a value seeks it.
+    QStringList espressioni = {};
+    // The rows the index holds (SQL over the table's quoted fields), empty for every row. A
+    // statement uses it only where its WHERE holds each of these conditions word for word.
+    QString condizione = {};
 };
 
 // The key a kind field leads an index with: a missing kind reads as empty, and kinds match
