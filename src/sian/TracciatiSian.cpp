@@ -424,6 +424,22 @@ bool quantitaSemplice(const QVariant &v, int larghezza)
     return std::isfinite(x) && x >= 0 && x < std::pow(10.0, larghezza - 3) - 1;
 }
 
+// The text of a whole number as TestoNonNullo writes it (its digits, a minus in front), at the
+// end of `buf`.
+QByteArrayView cifreIntero(qint64 n, char (&buf)[24])
+{
+    char *fine = buf + sizeof buf;
+    char *p = fine;
+    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (n < 0)
+        *--p = '-';
+    return QByteArrayView(p, fine - p);
+}
+
 // Appending to a line of text (the line as shown) or of the file's bytes (Windows-1252).
 void riempi(QString &linea, qsizetype n, char c)
 {
@@ -521,16 +537,12 @@ void aggiungiCampo(Linea &linea, Tracciato t, const Riga &r, int n)
         }
         if (intero < 0 || intero >= 1000000000)
             break;
-        char cifre[10];
-        int k = 0;
-        do {
-            cifre[k++] = static_cast<char>('0' + intero % 10);
-            intero /= 10;
-        } while (intero > 0);
-        if (k < c.larghezza - 3)
-            riempi(linea, c.larghezza - 3 - k, '0');
-        while (k > 0)
-            aggiungiCarattere(linea, cifre[--k]);
+        char buf[24];
+        const QByteArrayView cifre = cifreIntero(intero, buf);
+        if (cifre.size() < c.larghezza - 3)
+            riempi(linea, c.larghezza - 3 - cifre.size(), '0');
+        for (const char cifra : cifre)
+            aggiungiCarattere(linea, cifra);
         riempi(linea, 3, '0');
         return;
     }
@@ -628,22 +640,6 @@ void aggiungiRiga(QByteArray &testo, Tracciato t, const Riga &r)
 namespace {
 
 using Letto = db::ValoreColonna;
-
-// The text of a whole number as TestoNonNullo writes it (its digits, a minus in front), at the
-// end of `buf`.
-QByteArrayView cifreIntero(qint64 n, char (&buf)[24])
-{
-    char *fine = buf + sizeof buf;
-    char *p = fine;
-    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u > 0);
-    if (n < 0)
-        *--p = '-';
-    return QByteArrayView(p, fine - p);
-}
 
 // A code of up to four characters as one number, for the check of many rows; 0 for a longer one.
 quint32 codiceImpacchettato(QByteArrayView codice)
@@ -837,12 +833,13 @@ bool scriviCampoLetto(const Campo &c, const Letto *valori, char *o)
         return w == 8 && v.tipo == Letto::Tipo::Testo && regolaRispettata(c.regola, v.testo) &&
                scriviData(v.testo, o);
     case Codifica::Quantita: {
-        qint64 n = c.regola == Regola::Libera ? millesimi(v, w) : -1;
+        const qint64 n = c.regola == Regola::Libera ? millesimi(v, w) : -1;
         if (n < 0)
             return false;
         // The digits over the Null layout's zeros.
-        for (char *p = o + w; n > 0; n /= 10)
-            *--p = static_cast<char>('0' + n % 10);
+        char buf[24];
+        const QByteArrayView cifre = cifreIntero(n, buf);
+        std::memcpy(o + w - cifre.size(), cifre.data(), std::size_t(cifre.size()));
         return true;
     }
     case Codifica::DataOra: {
