@@ -636,17 +636,13 @@ QString stagioneTenuta(const QString &cartella, const char *nome, int lotti)
     return stagioneTenuta(cartella, nome, opzioni);
 }
 
-QString stagioneInCartella(const QString &cartella, const char *nome,
-                           const OpzioniStagione &opzioni,
-                           const std::function<void(db::Database &)> &completa)
+namespace {
+
+// Seasons made by an earlier generator under the name of `percorso` (without a version in the
+// name before the version was kept there): never reused, their files only take room.
+void rimuoviSuperate(const QString &cartella, const QString &radice, const QString &percorso)
 {
-    stagioneDiLotti(opzioni.lotti);
-    QDir().mkpath(cartella);
-    const QString radice = radiceStagione(nome, opzioni);
-    const QString percorso = stagioneTenuta(cartella, nome, opzioni);
     const QString file = QFileInfo(percorso).fileName();
-    // The same season made by an earlier generator (without a version in its name before the
-    // version was kept there): never reused, its file only takes room.
     const QRegularExpression superata(
         QStringLiteral("^%1(_g\\d+)?\\.tvr$").arg(QRegularExpression::escape(radice)));
     for (const QString &altro : QDir(cartella).entryList({radice + QStringLiteral("*.tvr")}))
@@ -654,38 +650,82 @@ QString stagioneInCartella(const QString &cartella, const char *nome,
             std::printf("Stagione di un generatore precedente rimossa: %s\n", qPrintable(altro));
             QFile::remove(QDir(cartella).filePath(altro));
         }
-    if (QFileInfo::exists(percorso)) {
-        // A season kept from an earlier build gets what the schema has declared since (an
-        // index above all: without it a read scans), the way the program completes an archive
-        // it opens, so that no benchmark measures against a stale archive. One the program can
-        // no longer bring up to date is made again.
-        const auto r = AggiornamentoDB::AggiornaFrantoio(percorso);
-        if (r.esito == AggiornamentoDB::Esito::Occupato)
-            throw std::runtime_error("stagione in uso: " + percorso.toStdString());
-        if (r.esito == AggiornamentoDB::Esito::GiaAggiornato ||
-            r.esito == AggiornamentoDB::Esito::Aggiornato) {
-            std::printf("Stagione esistente%s: %s\n",
-                        r.completato || r.esito == AggiornamentoDB::Esito::Aggiornato
-                            ? ", completata con lo schema attuale"
-                            : "",
-                        qPrintable(percorso));
-            return percorso;
-        }
-        std::printf("Stagione esistente non aggiornabile (%s): la creo di nuovo\n",
-                    qPrintable(r.messaggio));
-        QFile::remove(percorso);
+}
+
+// Whether the kept season at `percorso` can be used: it exists and has what the schema has
+// declared since it was made (an index above all: without it a read scans), added the way the
+// program completes an archive it opens, so that no benchmark measures against a stale archive.
+// One the program can no longer bring up to date is removed, to be made again.
+bool tenutaAggiornata(const QString &percorso)
+{
+    if (!QFileInfo::exists(percorso))
+        return false;
+    const auto r = AggiornamentoDB::AggiornaFrantoio(percorso);
+    if (r.esito == AggiornamentoDB::Esito::Occupato)
+        throw std::runtime_error("stagione in uso: " + percorso.toStdString());
+    if (r.esito == AggiornamentoDB::Esito::GiaAggiornato ||
+        r.esito == AggiornamentoDB::Esito::Aggiornato) {
+        std::printf("Stagione esistente%s: %s\n",
+                    r.completato || r.esito == AggiornamentoDB::Esito::Aggiornato
+                        ? ", completata con lo schema attuale"
+                        : "",
+                    qPrintable(percorso));
+        return true;
     }
+    std::printf("Stagione esistente non aggiornabile (%s): la creo di nuovo\n",
+                qPrintable(r.messaggio));
+    QFile::remove(percorso);
+    return false;
+}
+
+// The generated season of these options, shared by every benchmark of the folder: made once
+// (a season of ten seasons' lots takes the best part of an hour), then copied for each
+// benchmark, which adds what is its own to its copy. The generator's seed and scale decide every
+// row, so a copy is the season each benchmark would have made itself.
+QString stagioneGenerata(const QString &cartella, const OpzioniStagione &opzioni)
+{
+    const char *const nome = "generata";
+    const QString percorso = stagioneTenuta(cartella, nome, opzioni);
+    rimuoviSuperate(cartella, radiceStagione(nome, opzioni), percorso);
+    if (tenutaAggiornata(percorso))
+        return percorso;
     std::printf("Creo la stagione di %d lotti%s in %s ...\n", opzioni.lotti,
                 opzioni.sansificio ? " (sansificio)" : "", qPrintable(percorso));
     std::fflush(stdout);
     const QString provvisorio = percorso + QStringLiteral(".nuovo");
     QFile::remove(provvisorio);
     creaStagione(provvisorio, QDir(cartella).filePath(QStringLiteral("archivio.tvr")), opzioni);
+    if (!QFile::rename(provvisorio, percorso))
+        throw std::runtime_error("stagione non rinominata: " + percorso.toStdString());
+    return percorso;
+}
+
+} // namespace
+
+QString stagioneInCartella(const QString &cartella, const char *nome,
+                           const OpzioniStagione &opzioni,
+                           const std::function<void(db::Database &)> &completa)
+{
+    stagioneDiLotti(opzioni.lotti);
+    QDir().mkpath(cartella);
+    const QString percorso = stagioneTenuta(cartella, nome, opzioni);
+    rimuoviSuperate(cartella, radiceStagione(nome, opzioni), percorso);
+    if (tenutaAggiornata(percorso))
+        return percorso;
+    const QString generata = stagioneGenerata(cartella, opzioni);
+    std::printf("Copio la stagione generata in %s ...\n", qPrintable(percorso));
+    std::fflush(stdout);
+    const QString provvisorio = percorso + QStringLiteral(".nuovo");
+    QFile::remove(provvisorio);
+    if (!QFile::copy(generata, provvisorio))
+        throw std::runtime_error("copia della stagione non riuscita: " + provvisorio.toStdString());
+    QFile::setPermissions(provvisorio, QFile::permissions(provvisorio) | QFileDevice::WriteOwner);
     if (completa) {
         auto db = db::Database::open(provvisorio);
         completa(*db);
     }
-    QFile::rename(provvisorio, percorso);
+    if (!QFile::rename(provvisorio, percorso))
+        throw std::runtime_error("stagione non rinominata: " + percorso.toStdString());
     return percorso;
 }
 

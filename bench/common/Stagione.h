@@ -63,9 +63,10 @@ RiepilogoStagione creaStagione(const QString &percorso, const QString &base,
                                const OpzioniStagione &opzioni = {});
 
 // The season of `lotti` lots a benchmark works on, kept in `cartella` as
-// "stagione_<nome>_<lotti>_g<generator version>.tvr" between runs: made with creaStagione the
-// first time, then given to `completa` (when set) for what that benchmark adds, and renamed into
-// place only when whole. A kept season is first brought to the schema the program declares now
+// "stagione_<nome>_<lotti>_g<generator version>.tvr" between runs: the first time a copy of the
+// folder's generated season of those options ("stagione_generata_...", made once with
+// creaStagione and shared by every benchmark), then given to `completa` (when set) for what that
+// benchmark adds, and renamed into place only when whole. A kept season is first brought to the schema the program declares now
 // (the tables, fields and indexes added since it was made), or made again when it cannot be. A
 // season the generator made before it last changed is never reused: its file is removed and the
 // season made again.
