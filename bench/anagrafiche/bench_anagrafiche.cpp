@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
@@ -614,23 +615,23 @@ void ricercaFiltro(const db::DatabasePtr &d)
     }
 }
 
-void misuraStagione(int lotti)
+void misuraStagione(int lotti, const QString &cartellaStagioni)
 {
-    QTemporaryDir cartella;
-    const QString base = QDir(cartella.path()).filePath(QStringLiteral("archivio.tvr"));
-    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
     bench::OpzioniStagione opzioni;
     opzioni.lotti = lotti;
     // The previous season, kept between runs: its sums are what the situation window reads.
-    const QString precedente = bench::stagioneInCartella(
-        QDir::temp().filePath(QStringLiteral("torchivar_bench_anagrafiche")), "precedente", lotti);
-    std::printf("\nmaking a season of %d lots...\n", lotti);
-    const auto riepilogo = bench::creaStagione(stagione, base, opzioni);
+    const QString precedente = bench::stagioneInCartella(cartellaStagioni, "precedente", lotti);
+    // The season worked on is the same generated season, copied afresh each run because the
+    // benchmark adds registries to it and saves into it.
+    QTemporaryDir cartella;
+    const QString stagione = QDir(cartella.path()).filePath(QStringLiteral("stagione.tvr"));
+    if (!QFile::copy(precedente, stagione))
+        throw std::runtime_error("copia della stagione non riuscita: " + stagione.toStdString());
+    QFile::setPermissions(stagione, QFile::permissions(stagione) | QFileDevice::WriteOwner);
     auto d = db::Database::open(stagione);
     const bench::AnagraficheAggiunte dati = bench::completaAnagrafiche(*d, opzioni);
-    std::printf("%d producers, %d customers, %d suppliers, %d parcels, %lld documents, %lld "
-                "towns\n",
-                dati.produttori, dati.clienti, dati.fornitori, dati.terreni, riepilogo.documenti,
+    std::printf("%d producers, %d customers, %d suppliers, %d parcels, %lld towns\n",
+                dati.produttori, dati.clienti, dati.fornitori, dati.terreni,
                 d->scalar(QStringLiteral("SELECT COUNT(*) FROM Comuni")).toLongLong());
 
     const ArchivioSchede archivio(QStringLiteral("Produttori"));
@@ -659,12 +660,15 @@ int main(int argc, char **argv)
     if (argc > 1)
         scale = {QString::fromLocal8Bit(argv[1]).toInt()};
     if (scale.front() < 1) {
-        std::fprintf(stderr, "uso: bench_anagrafiche [lotti]\n");
+        std::fprintf(stderr, "uso: bench_anagrafiche [lotti] [cartella delle stagioni]\n");
         return 2;
     }
+    const QString cartella =
+        argc > 2 ? QString::fromLocal8Bit(argv[2])
+                 : QDir::temp().filePath(QStringLiteral("torchivar_bench_anagrafiche"));
     try {
         for (int lotti : scale)
-            misuraStagione(lotti);
+            misuraStagione(lotti, cartella);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_anagrafiche: %s\n", e.what());
         return 2;
