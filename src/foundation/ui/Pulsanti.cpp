@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace Controlli {
 
@@ -82,6 +83,13 @@ QTableWidget *tabella(QWidget *padre, const QString &nome, const QStringList &co
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
+    // Every heading shows whole, and the last column takes what room is left rather than
+    // leaving an empty band beside the list.
+    QHeaderView *testata = t->horizontalHeader();
+    for (int c = 0; c < t->columnCount(); ++c)
+        t->setColumnWidth(c,
+                          std::max(testata->defaultSectionSize(), Misure::larghezzaColonna(t, c)));
+    testata->setStretchLastSection(true);
     return t;
 }
 

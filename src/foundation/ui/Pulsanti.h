@@ -41,7 +41,7 @@ QComboBox *elenco(QWidget *padre, const QString &nome, const QStringList &voci =
                   bool modificabile = false);
 
 // A read-only list with the headings `colonne`, one whole row selected at a time, without row
-// numbers.
+// numbers; each column at least as wide as its heading, the last one filling the list.
 QTableWidget *tabella(QWidget *padre, const QString &nome, const QStringList &colonne);
 
 // A "SI"/"NO" list showing `proposto`.

@@ -66,7 +66,7 @@ FrmMovimenti_Carico::FrmMovimenti_Carico(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DbGrid);
     layout->addLayout(pulsanti);
-    resize(860, 360);
+    resize(1040, 360);
     Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { CmdStampa_Click(); });
     connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
 }
