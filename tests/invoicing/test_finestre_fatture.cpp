@@ -94,13 +94,14 @@ TEST_F(FinestreFatture, PresetDelDocumentoDiRitiro)
 TEST_F(FinestreFatture, ArgomentoNonValidoNonPreimpostaNulla)
 {
     const FrmFatturaMoliture menu(nullptr, QString());
+    const auto date = [](const FrmFatturaMoliture &f) {
+        return QStringList{f.TxtDataFrom->text(), f.TxtDataTo->text(), f.TxtDataFattura->text()};
+    };
     for (const char *argomento :
          {"DDT|X20|12/11/2016", "DDT|20|31/02/2016", "DDT|20", "BOLLA|20|12/11/2016"}) {
         SCOPED_TRACE(argomento);
         const FrmFatturaMoliture w(nullptr, QString::fromLatin1(argomento));
-        for (auto casella : {&FrmFatturaMoliture::TxtDataFrom, &FrmFatturaMoliture::TxtDataTo,
-                             &FrmFatturaMoliture::TxtDataFattura})
-            EXPECT_EQ((w.*casella)->text(), (menu.*casella)->text());
+        EXPECT_EQ(date(w), date(menu));
         EXPECT_TRUE(w.OptTuttiProduttori->isChecked());
         EXPECT_FALSE(w.ChkStampaDettaglioMol->isChecked());
     }

@@ -716,6 +716,37 @@ TEST_F(FinestreSansa, TabulatoSceltaDelSansificioDallElenco)
     EXPECT_EQ(t.TxtRagioneS->text(), QStringLiteral("Tutti i sansifici"));
 }
 
+// The print frame makes its buttons before a window's boxes: the windows still open on their
+// first box, and Tab goes from the boxes to the buttons in the order the windows always had.
+TEST_F(FinestreSansa, StampeDellaSansaTabDaiCampiAiPulsanti)
+{
+    FrmRegistroScaricoSansa registro;
+    FrmStampaTabDDTScaricoSansa tabulato;
+    struct Caso
+    {
+        QWidget *finestra;
+        QStringList ordine;
+    };
+    const Caso casi[] = {
+        {&registro,
+         {"TxtDataFrom", "TxtDataTO", "CmdAnteprima", "CmdStampa", "CmdChiudi", "CMBGUIDA"}},
+        {&tabulato,
+         {"txtcodice", "TxtRagioneS", "TxtDataFrom", "TxtDataTo", "CmdStampa", "CmdAnteprima",
+          "CmdChiudi", "CMBGUIDA"}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.finestra->objectName().toStdString());
+        QWidget *primo = c.finestra->focusWidget();
+        ASSERT_TRUE(primo);
+        EXPECT_EQ(primo->objectName(), c.ordine.front());
+        QStringList visti{primo->objectName()};
+        for (QWidget *w = primo->nextInFocusChain(); w != primo; w = w->nextInFocusChain())
+            if (c.ordine.contains(w->objectName()) && !visti.contains(w->objectName()))
+                visti << w->objectName();
+        EXPECT_EQ(visti, c.ordine);
+    }
+}
+
 TEST_F(ElencoFinestra, TabulatoPerSansificioInAnteprima)
 {
     AnteprimaFinta anteprima;

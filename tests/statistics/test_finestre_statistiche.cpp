@@ -8,9 +8,9 @@
 #include "printing/ui/ServiziStampaUi.h"
 #include "shell/ui/ComandiModuli.h"
 #include "statistics/ui/FrmProspettoForProd.h"
-#include "statistics/ui/FrmStampaCDeposito.h"
 #include "statistics/ui/FrmStampaMovimentiFornitore.h"
 #include "statistics/ui/FrmStampaPeriodo.h"
+#include "statistics/ui/FrmStampaTotali.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "statistics/ui/FrmStatisticheCorrispettivi.h"
 #include "statistics/ui/FrmStatisticheGriglia.h"
@@ -196,7 +196,7 @@ TEST_F(FinestreStatistiche, TotaliProduttoriAnteprimaEStampa)
     a.produttore(5, QStringLiteral("ROSSI"), QStringLiteral("MARIO"));
     a.lotto({{"ClienteID", 5}, {"Kg Olive", 1000}, {"Kg Olio", 150}});
     bool visto = false;
-    auto attesa = AttesaModale::su<FrmStampaCDeposito>([&](FrmStampaCDeposito *f) {
+    auto attesa = AttesaModale::su<FrmStampaTotali>([&](FrmStampaTotali *f) {
         visto = true;
         EXPECT_EQ(f->windowTitle(), QStringLiteral(" Stampa Totali Movimenti "));
         fotografa(f, QStringLiteral("FrmStampaCDeposito"));

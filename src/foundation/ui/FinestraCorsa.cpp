@@ -1,6 +1,5 @@
 #include "foundation/ui/FinestraCorsa.h"
 
-#include "foundation/ArgomentoRitiro.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/Globali.h"
@@ -12,7 +11,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,41 +120,6 @@ void FinestraCorsa::Timer1_Timer()
         return;
     m_proposto = true;
     proposte();
-}
-
-QFormLayout *FinestraCorsa::casellePeriodo(CasellePeriodo caselle, const char *nomeData,
-                                           const QString &didascaliaDal,
-                                           const QString &didascaliaAl,
-                                           const QString &didascaliaData,
-                                           const QString &didascaliaUltimo)
-{
-    m_dal = caselle.dal = Controlli::casella(this, "TxtDataFrom");
-    m_al = caselle.al = Controlli::casella(this, "TxtDataTo");
-    m_data = caselle.data = Controlli::casella(this, nomeData);
-    caselle.ultimo = Controlli::casella(this, "TxtUltimo");
-    auto *righe = new QFormLayout;
-    righe->addRow(didascaliaDal, m_dal);
-    righe->addRow(didascaliaAl, m_al);
-    righe->addRow(didascaliaData, m_data);
-    righe->addRow(didascaliaUltimo, caselle.ultimo);
-    const QString oggi = Formato::data(GLOBALI::stato().DataLavoro);
-    for (QLineEdit *d : {m_dal, m_al, m_data})
-        d->setText(oggi);
-    dataDiLavoroAlFuoco({m_dal, m_al});
-    selezionaAlFuoco({m_dal, m_al, m_data, caselle.ultimo});
-    return righe;
-}
-
-std::optional<qint64> FinestraCorsa::presetRitiro(const QString &argomento)
-{
-    const auto preset = ArgomentoRitiro::leggi(argomento);
-    if (!preset)
-        return std::nullopt;
-    for (QLineEdit *d : {m_dal, m_al, m_data})
-        d->setText(preset->data);
-    if (CmbProduttore)
-        scegliProduttore(preset->produttore);
-    return preset->produttore;
 }
 
 QGridLayout *

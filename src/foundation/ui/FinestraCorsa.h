@@ -16,7 +16,6 @@
 #include <utility>
 
 class QComboBox;
-class QFormLayout;
 class QFrame;
 class QGridLayout;
 class QLineEdit;
@@ -148,24 +147,6 @@ protected:
     void virgolaDecimale(std::initializer_list<QLineEdit *> caselle);
     // Starts the timer that makes the window's proposals 200 ms after it opens.
     void proponiAllApertura();
-    // The boxes of a run over a period, made into the window's `caselle`, in a form captioned by
-    // the window: the first and last day ("TxtDataFrom", "TxtDataTo"), the documents' date
-    // (named `nomeData`) and their first number ("TxtUltimo"). The three dates start on the
-    // working date; the first and last day take it when they get the focus holding no valid
-    // date; each of the four selects its text on the focus. Returns the form, to which the
-    // window adds its own rows.
-    struct CasellePeriodo
-    {
-        QLineEdit *&dal, *&al, *&data, *&ultimo;
-    };
-    QFormLayout *casellePeriodo(CasellePeriodo caselle, const char *nomeData,
-                                const QString &didascaliaDal, const QString &didascaliaAl,
-                                const QString &didascaliaData, const QString &didascaliaUltimo);
-    // The withdrawal document's argument (see ArgomentoRitiro): its day in the three dates of
-    // casellePeriodo() and, in a window with the producer choice, that one producer. Returns
-    // the producer's code for the window's own presets; nothing, and nothing changed, for any
-    // other argument.
-    std::optional<qint64> presetRitiro(const QString &argomento);
     // The price grid: "Descirizione" and "Prezzo (Kg)" over a row of description and price
     // boxes each.
     QGridLayout *grigliaPrezzi(std::initializer_list<std::pair<QLineEdit *, QLineEdit *>> righe);
@@ -206,7 +187,6 @@ private:
     void aggiornaSceltaProduttori();
 
     Descrizione m_descrizione;
-    QLineEdit *m_dal = nullptr, *m_al = nullptr, *m_data = nullptr; // casellePeriodo's dates
     bool m_proposto = false;
     QHash<int, QWidget *> m_campi;
     int m_campoCorsa = 0;

@@ -127,4 +127,18 @@ void righe(QGridLayout *griglia, std::initializer_list<Colonna> colonne, int pri
     }
 }
 
+void ordineTab(std::initializer_list<QWidget *> ordine)
+{
+    QWidget *precedente = nullptr;
+    for (QWidget *w : ordine) {
+        if (precedente)
+            QWidget::setTabOrder(precedente, w);
+        precedente = w;
+    }
+    // setTabOrder leaves the window's own place in the chain where it was, so the widget made
+    // first would still take the focus on opening.
+    if (ordine.size() > 0)
+        (*ordine.begin())->setFocus();
+}
+
 } // namespace Controlli

@@ -66,4 +66,9 @@ struct Colonna
 void righe(QGridLayout *griglia, std::initializer_list<Colonna> colonne, int primo,
            const std::function<QLineEdit *(const QString &nome)> &crea);
 
+// Sets the Tab order of `ordine`, each widget after the one before it, and gives the first the
+// focus the window opens with; a window whose base made its buttons first puts them after its
+// boxes this way.
+void ordineTab(std::initializer_list<QWidget *> ordine);
+
 } // namespace Controlli

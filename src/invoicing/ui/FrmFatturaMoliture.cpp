@@ -20,14 +20,15 @@
 #include <QVBoxLayout>
 
 FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento)
-    : FinestraCorsa({.nomeGuida = QStringLiteral("CMBGUIDA"), .testoGuida = {}}, parent)
+    : FinestraCorsaPeriodo({.nomeGuida = QStringLiteral("CMBGUIDA"), .testoGuida = {}},
+                           {"TxtDataFattura",
+                            QStringLiteral("Stampa Fatture di molitura dalla data"),
+                            QStringLiteral("alla data "), QStringLiteral("Data Fatturazione "),
+                            QStringLiteral("Inizio numerazione fatturazione ")},
+                           argomento, parent)
 {
     setObjectName(QStringLiteral("FrmFatturaMoliture"));
     setWindowTitle(QStringLiteral(" Fatturazione Moliture"));
-    QFormLayout *periodo = casellePeriodo(
-        {TxtDataFrom, TxtDataTo, TxtDataFattura, TxtUltimo}, "TxtDataFattura",
-        QStringLiteral("Stampa Fatture di molitura dalla data"), QStringLiteral("alla data "),
-        QStringLiteral("Data Fatturazione "), QStringLiteral("Inizio numerazione fatturazione "));
     QHBoxLayout *produttori = sceltaProduttori(false);
     ChkProvProduzione =
         new QCheckBox(QStringLiteral("Stampa Fattura di Molitura  x Prov. di Produzione"), this);
@@ -77,7 +78,7 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
         // The proposed descriptions show whole, "PER MOLITURA OLIVE ... VS/CONTO " the longest.
         Misure::adattaCasella(descrizione, QStringLiteral("PER MOLITURA OLIVE OLIVE VS/CONTO MM"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(periodo);
+    layout->addLayout(righePeriodo());
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);
@@ -96,9 +97,8 @@ FrmFatturaMoliture::FrmFatturaMoliture(QWidget *parent, const QString &argomento
                        {Campo::Produttore, CmbProduttore}});
 
     // From the withdrawal document the invoice shows the milling's detail lines.
-    if (presetRitiro(argomento))
+    if (preimposta())
         ChkStampaDettaglioMol->setChecked(true);
-    proponiAllApertura();
 }
 
 QWidget *FrmFatturaMoliture::Crea(QWidget *principale, const QString &argomento)

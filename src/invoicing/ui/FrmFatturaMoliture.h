@@ -2,7 +2,7 @@
 
 #include "invoicing/CorsaFatture.h"
 
-#include "foundation/ui/FinestraCorsa.h"
+#include "foundation/ui/FinestraCorsaPeriodo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,15 +13,14 @@ class QLineEdit;
 // invoice and, once the user says the print came out right, stores them and closes.
 // Argument: empty from the desk; "DDT|<producer code>|<dd/mm/yyyy>" from the withdrawal
 // document, which presets the three dates, that one producer and the detail lines.
-class FrmFatturaMoliture : public FinestraCorsa
+class FrmFatturaMoliture : public FinestraCorsaPeriodo
 {
     Q_OBJECT
 public:
     explicit FrmFatturaMoliture(QWidget *parent = nullptr, const QString &argomento = {});
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    QLineEdit *TxtDataFrom = nullptr, *TxtDataTo = nullptr, *TxtDataFattura = nullptr,
-              *TxtUltimo = nullptr;
+    QLineEdit *TxtDataFattura = casellaData();
     QCheckBox *ChkProvProduzione = nullptr, *ChkFatturaFornitore = nullptr,
               *ChkStampaDettaglioMol = nullptr;
     QComboBox *CmbTipoMoliture = nullptr, *CmbRifDocOrigine = nullptr;

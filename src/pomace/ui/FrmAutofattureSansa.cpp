@@ -16,15 +16,15 @@
 #include <QVBoxLayout>
 
 FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomento)
-    : FinestraCorsa({}, parent)
+    : FinestraCorsaPeriodo({},
+                           {"TxtDataAutoFattura",
+                            QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
+                            QStringLiteral("alla data:"), QStringLiteral("Data Autofatturazione :"),
+                            QStringLiteral("Inizio numerazione autofatture :")},
+                           argomento, parent)
 {
     setObjectName(QStringLiteral("FrmAutofattureSansa"));
     setWindowTitle(QStringLiteral(" Autofatturazione Cessione Sansa/Olio"));
-    QFormLayout *periodo = casellePeriodo(
-        {TxtDataFrom, TxtDataTo, TxtDataAutoFattura, TxtUltimo}, "TxtDataAutoFattura",
-        QStringLiteral("Stampa Autofatture cessione sansa dalla data:"),
-        QStringLiteral("alla data:"), QStringLiteral("Data Autofatturazione :"),
-        QStringLiteral("Inizio numerazione autofatture :"));
     QHBoxLayout *produttori = sceltaProduttori(true);
     CmbProduttore->setMinimumWidth(280);
     ChkBIO = new QCheckBox(QStringLiteral("Olive Biologiche"), this);
@@ -55,7 +55,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
     tipi->addRow(QStringLiteral("Stampa autofatture :"), CmdStampaAutoFatture);
     tipi->addRow(QStringLiteral("Stampa fatture per terzi :"), CmdStampaFattureTerzi);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(periodo);
+    layout->addLayout(righePeriodo());
     layout->addLayout(produttori);
     layout->addLayout(opzioni);
     layout->addLayout(prezzi);
@@ -73,8 +73,7 @@ FrmAutofattureSansa::FrmAutofattureSansa(QWidget *parent, const QString &argomen
                        {Campo::PrezzoMolenda, TxtPrezzoMolenda},
                        {Campo::Produttore, CmbProduttore}});
 
-    presetRitiro(argomento);
-    proponiAllApertura();
+    preimposta();
 }
 
 QWidget *FrmAutofattureSansa::Crea(QWidget *principale, const QString &argomento)

@@ -2,7 +2,7 @@
 
 #include "pomace/AutofattureSansa.h"
 
-#include "foundation/ui/FinestraCorsa.h"
+#include "foundation/ui/FinestraCorsaPeriodo.h"
 
 #include <functional>
 
@@ -16,15 +16,14 @@ class QLineEdit;
 // print final, stores them and closes. Argument: empty from the menu; "DDT|<producer
 // code>|<dd/mm/yyyy>" from the withdrawal document, which presets the three dates and that one
 // producer.
-class FrmAutofattureSansa : public FinestraCorsa
+class FrmAutofattureSansa : public FinestraCorsaPeriodo
 {
     Q_OBJECT
 public:
     explicit FrmAutofattureSansa(QWidget *parent = nullptr, const QString &argomento = {});
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    QLineEdit *TxtDataFrom = nullptr, *TxtDataTo = nullptr, *TxtDataAutoFattura = nullptr,
-              *TxtUltimo = nullptr;
+    QLineEdit *TxtDataAutoFattura = casellaData();
     QCheckBox *ChkBIO = nullptr;
     QComboBox *CmbTipoMoliture = nullptr;
     QLineEdit *TxtDescrizione = nullptr, *TxtPrezzoSansa = nullptr,

@@ -15,14 +15,14 @@
 #include <QVBoxLayout>
 
 FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &argomento)
-    : FinestraCorsa({.testoStampa = QStringLiteral(" Stampa ")}, parent)
+    : FinestraCorsaPeriodo({.testoStampa = QStringLiteral(" Stampa ")},
+                           {"Txtdata", QStringLiteral("Stampa Ricevute  dalla data:"),
+                            QStringLiteral("alla data:"), QStringLiteral("Data :"),
+                            QStringLiteral("Inizio numerazione:")},
+                           argomento, parent)
 {
     setObjectName(QStringLiteral("FrmRicevuteProduttori"));
     setWindowTitle(QStringLiteral("Produttori C/Ricevute"));
-    QFormLayout *campi =
-        casellePeriodo({TxtDataFrom, TxtDataTo, Txtdata, TxtUltimo}, "Txtdata",
-                       QStringLiteral("Stampa Ricevute  dalla data:"), QStringLiteral("alla data:"),
-                       QStringLiteral("Data :"), QStringLiteral("Inizio numerazione:"));
     txtDalProduttore = Controlli::casella(this, "txtDalProduttore");
     txtAlProduttore = Controlli::casella(this, "txtAlProduttore");
     TxtDescrizioneSansa = Controlli::casella(this, "TxtDescrizioneSansa");
@@ -35,6 +35,7 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
         new QCheckBox(QStringLiteral("Stampa Numero e Descrizione Documento"), this);
     ChkStampaNumeroRicevuta->setObjectName(QStringLiteral("ChkStampaNumeroRicevuta"));
 
+    QFormLayout *campi = righePeriodo();
     campi->addRow(QStringLiteral("Dal produttore  :"), txtDalProduttore);
     campi->addRow(QStringLiteral("Al produttore    :"), txtAlProduttore);
     txtDalProduttore->setMinimumWidth(Misure::larghezzaTesto(
@@ -64,12 +65,11 @@ FrmRicevuteProduttori::FrmRicevuteProduttori(QWidget *parent, const QString &arg
     txtDalProduttore->setText(QStringLiteral("0"));
     txtAlProduttore->setText(QStringLiteral("0"));
     // The withdrawal document's producer is both ends of the range.
-    if (const auto produttore = presetRitiro(argomento)) {
+    if (const auto produttore = preimposta()) {
         const QString codice = QString::number(*produttore);
         txtDalProduttore->setText(codice);
         txtAlProduttore->setText(codice);
     }
-    proponiAllApertura();
 }
 
 QWidget *FrmRicevuteProduttori::Crea(QWidget *principale, const QString &argomento)

@@ -2,7 +2,7 @@
 
 #include "pomace/RicevuteProduttori.h"
 
-#include "foundation/ui/FinestraCorsa.h"
+#include "foundation/ui/FinestraCorsaPeriodo.h"
 
 #include <functional>
 
@@ -14,15 +14,15 @@ class QLineEdit;
 // occasional producer with something to be paid and, after the user's Yes, stores them and
 // closes. Argument: empty from the menu; "DDT|<producer code>|<dd/mm/yyyy>" from the withdrawal
 // document, which presets the three dates and both range boxes on that producer.
-class FrmRicevuteProduttori : public FinestraCorsa
+class FrmRicevuteProduttori : public FinestraCorsaPeriodo
 {
     Q_OBJECT
 public:
     explicit FrmRicevuteProduttori(QWidget *parent = nullptr, const QString &argomento = {});
     static QWidget *Crea(QWidget *principale, const QString &argomento);
 
-    QLineEdit *TxtDataFrom = nullptr, *TxtDataTo = nullptr, *Txtdata = nullptr,
-              *TxtUltimo = nullptr, *txtDalProduttore = nullptr, *txtAlProduttore = nullptr,
+    QLineEdit *Txtdata = casellaData();
+    QLineEdit *txtDalProduttore = nullptr, *txtAlProduttore = nullptr,
               *TxtDescrizioneSansa = nullptr, *TxtPrezzoSansa = nullptr,
               *TxtDescrizioneMolenda = nullptr, *TxtPrezzoMolenda = nullptr;
     QCheckBox *ChkStampaNumeroRicevuta = nullptr;

@@ -2,8 +2,6 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/Formato.h"
-#include "foundation/Globali.h"
-#include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
 #include "foundation/ui/CasellaSoggetto.h"
 #include "foundation/ui/Misure.h"
@@ -11,26 +9,18 @@
 #include "pomace/TabulatoSansa.h"
 #include "printing/ImpostazioniStampa.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
+
+#include <tuple>
 
 FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
-    : QDialog(parent)
+    : FinestraStampa(QStringLiteral("FrmStampaTabDDTScaricoSansa"),
+                     QStringLiteral(" Stampa Riepilogo DDT scarico sansa"), parent)
 {
-    setObjectName(QStringLiteral("FrmStampaTabDDTScaricoSansa"));
-    setWindowTitle(QStringLiteral(" Stampa Riepilogo DDT scarico sansa"));
-    auto casella = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->installEventFilter(this);
-        return e;
-    };
     txtcodice = new CasellaSoggetto(TabulatoSansa::ricercaSansifici(),
                                     {QStringLiteral("Cod."), QStringLiteral("Ragione Sociale")},
                                     QStringLiteral("Codice"), this);
@@ -38,37 +28,25 @@ FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
     // Room under the field for its chooser list, which stands over the fields below it.
     setMinimumHeight(txtcodice->FrameRicerca->height() + 3 * txtcodice->sizeHint().height());
     Misure::adattaCasella(txtcodice, QStringLiteral("000000"));
-    TxtRagioneS = casella("TxtRagioneS");
+    TxtRagioneS = new QLineEdit(this);
+    TxtRagioneS->setObjectName(QStringLiteral("TxtRagioneS"));
     TxtRagioneS->setReadOnly(true);
     TxtRagioneS->setMinimumWidth(
         Misure::larghezzaTesto(TxtRagioneS, QString(30, QLatin1Char('M'))));
-    TxtDataFrom = casella("TxtDataFrom");
-    TxtDataTo = casella("TxtDataTo");
-    for (QLineEdit *d : {TxtDataFrom, TxtDataTo}) {
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
-        Misure::adattaCasella(d, QStringLiteral("00/00/00000"));
-        d->setText(Formato::data(GLOBALI::stato().DataLavoro));
-    }
-    using Controlli::pulsante;
-    CmdStampa = pulsante(this, "CmdStampa", QStringLiteral(" Stampa "));
-    CmdAnteprima = pulsante(this, "CmdAnteprima", QStringLiteral(" Anteprima"));
-    CmdChiudi = pulsante(this, "CmdChiudi", QStringLiteral("&Chiudi"));
-    CMBGUIDA = pulsante(this, "CMBGUIDA", QStringLiteral("&Guida"));
-    auto *g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Sansificio : "), this), 0, 0);
-    g->addWidget(txtcodice, 0, 1);
-    g->addWidget(TxtRagioneS, 0, 2, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Dalla data :"), this), 1, 0);
-    g->addWidget(TxtDataFrom, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("alla data :"), this), 1, 2);
-    g->addWidget(TxtDataTo, 1, 3);
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(CMBGUIDA);
-    pulsanti->addStretch();
-    pulsanti->addWidget(CmdAnteprima);
-    pulsanti->addWidget(CmdStampa);
-    pulsanti->addWidget(CmdChiudi);
-    g->addLayout(pulsanti, 2, 0, 1, 5);
+    selezionaAlFuoco(TxtRagioneS);
+    auto *sansificio = new QHBoxLayout;
+    sansificio->addWidget(txtcodice);
+    sansificio->addWidget(TxtRagioneS, 1);
+    campi()->addRow(QStringLiteral("Sansificio : "), sansificio);
+    std::tie(TxtDataFrom, TxtDataTo) =
+        aggiungiPeriodo(QStringLiteral("TxtDataFrom"), QStringLiteral("TxtDataTo"),
+                        QStringLiteral("Dalla data :"), Fuoco::Seleziona);
+    // Printed and previewed by the buttons only; the window stays open after a print.
+    impostaPulsanti(QStringLiteral(" Stampa "), QStringLiteral(" Anteprima"), false);
+    impostaGuida(QStringLiteral("Guida non disponibile"));
+    guidaAPrimo();
+    Controlli::ordineTab({txtcodice, TxtRagioneS, TxtDataFrom, TxtDataTo, CmdStampa, CmdAnteprima,
+                          CmdChiudi, CMBGUIDA});
     // A move in the list stands for "the plant the list is on": the field says "*" until it is
     // left, and the list stays as the key left it.
     connect(txtcodice, &CasellaSoggetto::spostamento, this, [this] {
@@ -84,12 +62,6 @@ FrmStampaTabDDTScaricoSansa::FrmStampaTabDDTScaricoSansa(QWidget *parent)
     connect(txtcodice, &CasellaSoggetto::uscita, this, [this] {
         if (txtcodice->isModified() || m_spostato || txtcodice->text().trimmed().isEmpty())
             txtcodice_Validate();
-    });
-    Guardia::collega(CmdStampa, &QPushButton::clicked, this, [this] { InviaDati(false); });
-    Guardia::collega(CmdAnteprima, &QPushButton::clicked, this, [this] { InviaDati(true); });
-    Guardia::collega(CmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    Guardia::collega(CMBGUIDA, &QPushButton::clicked, this, [] {
-        Messaggi::corrente().informazione(QStringLiteral("Guida non disponibile"));
     });
 }
 
@@ -115,7 +87,7 @@ void FrmStampaTabDDTScaricoSansa::txtcodice_Validate()
     TxtRagioneS->setText(txtcodice->valore(QStringLiteral("RagioneS")).toString());
 }
 
-bool FrmStampaTabDDTScaricoSansa::InviaDati(bool anteprima)
+bool FrmStampaTabDDTScaricoSansa::esegui(bool anteprima)
 {
     if (const QString errore = TabulatoSansa::controllaDate(TxtDataFrom->text(), TxtDataTo->text());
         !errore.isEmpty()) {
@@ -132,21 +104,4 @@ bool FrmStampaTabDDTScaricoSansa::InviaDati(bool anteprima)
         ArchivioAperto::corrente().database().path(), q.sql, layout,
         TabulatoSansa::titolo(TxtRagioneS->text(), TxtDataFrom->text(), TxtDataTo->text()), true, 0,
         true, true, true, impostazioni, q.valori);
-}
-
-void FrmStampaTabDDTScaricoSansa::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-bool FrmStampaTabDDTScaricoSansa::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    auto *c = qobject_cast<QLineEdit *>(oggetto);
-    if (c && evento->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    return QDialog::eventFilter(oggetto, evento);
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "printing/ui/FinestraStampa.h"
 
 class CasellaSoggetto;
 class QLineEdit;
-class QPushButton;
 
 // " Stampa Riepilogo DDT scarico sansa": the listing of the pomace sold to one plant or all
 // over a range of dates, printed or previewed. The plant field takes a code or the start of a
 // name, with the list of the plants it matches under it while it has the focus; Up and Down
 // move in the list and put "*" in the field; leaving it takes the plant the list stands on
 // (left empty: every plant).
-class FrmStampaTabDDTScaricoSansa : public QDialog
+class FrmStampaTabDDTScaricoSansa : public FinestraStampa
 {
     Q_OBJECT
 public:
@@ -21,16 +20,12 @@ public:
     // The plant field left: empty, every plant; otherwise the plant the list stands on, or the
     // typed text kept when the list stands on none.
     void txtcodice_Validate();
-    bool InviaDati(bool anteprima);
 
     CasellaSoggetto *txtcodice = nullptr;
     QLineEdit *TxtRagioneS = nullptr, *TxtDataFrom = nullptr, *TxtDataTo = nullptr;
-    QPushButton *CmdStampa = nullptr, *CmdAnteprima = nullptr, *CmdChiudi = nullptr,
-                *CMBGUIDA = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    bool esegui(bool anteprima) override;
 
 private:
     bool m_spostato = false; // the list was moved since the field was last left

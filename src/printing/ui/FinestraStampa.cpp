@@ -5,6 +5,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
 #include "printing/ui/ServiziStampaUi.h"
 
@@ -13,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -50,16 +52,46 @@ FinestraStampa::FinestraStampa(const QString &nome, const QString &titolo, QWidg
 QLineEdit *FinestraStampa::aggiungiData(const QString &nome, const QString &etichetta,
                                         bool conDataLavoro, Fuoco fuoco)
 {
+    QLineEdit *casella = creaData(nome, conDataLavoro, fuoco);
+    m_campi->addRow(etichetta, casella);
+    return casella;
+}
+
+std::pair<QLineEdit *, QLineEdit *> FinestraStampa::aggiungiPeriodo(const QString &nomeDal,
+                                                                    const QString &nomeAl,
+                                                                    const QString &etichetta,
+                                                                    Fuoco fuoco)
+{
+    QLineEdit *dal = creaData(nomeDal, true, fuoco);
+    QLineEdit *al = creaData(nomeAl, true, fuoco);
+    auto *riga = new QHBoxLayout;
+    for (QLineEdit *d : {dal, al})
+        Misure::adattaCasella(d, QStringLiteral("00/00/00000"));
+    riga->addWidget(dal);
+    riga->addWidget(new QLabel(QStringLiteral("alla data :"), this));
+    riga->addWidget(al);
+    riga->addStretch();
+    m_campi->addRow(etichetta, riga);
+    return {dal, al};
+}
+
+QLineEdit *FinestraStampa::creaData(const QString &nome, bool conDataLavoro, Fuoco fuoco)
+{
     auto *casella = new QLineEdit(this);
     casella->setObjectName(nome);
     casella->setInputMask(QStringLiteral("99/99/9999;_"));
     if (conDataLavoro)
         casella->setText(Formato::data(GLOBALI::stato().DataLavoro));
     casella->installEventFilter(this);
-    m_campi->addRow(etichetta, casella);
-    m_date.append({casella, fuoco});
+    m_fuoco.append({casella, fuoco});
     m_bloccabili << casella;
     return casella;
+}
+
+void FinestraStampa::selezionaAlFuoco(QLineEdit *casella)
+{
+    casella->installEventFilter(this);
+    m_fuoco.append({casella, Fuoco::Seleziona});
 }
 
 void FinestraStampa::impostaPulsanti(const QString &stampa, const QString &anteprima,
@@ -74,6 +106,12 @@ void FinestraStampa::impostaGuida(const QString &messaggio)
 {
     m_guida = messaggio;
     CMBGUIDA->setVisible(!messaggio.isEmpty());
+}
+
+void FinestraStampa::guidaAPrimo()
+{
+    m_pulsanti->removeWidget(CMBGUIDA);
+    m_pulsanti->insertWidget(0, CMBGUIDA);
 }
 
 void FinestraStampa::CmdStampa_Click()
@@ -127,7 +165,7 @@ void FinestraStampa::avvia(bool anteprima)
 bool FinestraStampa::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
-        for (const auto &[casella, fuoco] : std::as_const(m_date)) {
+        for (const auto &[casella, fuoco] : std::as_const(m_fuoco)) {
             if (casella != oggetto)
                 continue;
             const bool nonValida = !FUNZIONI::DataValida(casella->text());

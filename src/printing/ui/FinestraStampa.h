@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -37,6 +39,13 @@ public:
     // when `conDataLavoro`, empty otherwise.
     QLineEdit *aggiungiData(const QString &nome, const QString &etichetta, bool conDataLavoro,
                             Fuoco fuoco);
+    // The first and last day of a period on one row under `etichetta`, "alla data :" between
+    // them, each as wide as a date and holding the working date.
+    std::pair<QLineEdit *, QLineEdit *> aggiungiPeriodo(const QString &nomeDal,
+                                                        const QString &nomeAl,
+                                                        const QString &etichetta, Fuoco fuoco);
+    // A box of the window's own that selects its whole text when it gains focus.
+    void selezionaAlFuoco(QLineEdit *casella);
     // The form the date boxes stand in, for the window's own rows.
     QFormLayout *campi() const { return m_campi; }
 
@@ -45,6 +54,8 @@ public:
                          bool tastiFunzione = true);
     // The help button's message; empty text hides the button.
     void impostaGuida(const QString &messaggio);
+    // Puts "&Guida" first in the button row, on the left of the others.
+    void guidaAPrimo();
     void setChiudiDopoStampa(bool chiudi) { m_chiudiDopoStampa = chiudi; }
 
     QPushButton *CmdStampa = nullptr;
@@ -66,12 +77,13 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    QLineEdit *creaData(const QString &nome, bool conDataLavoro, Fuoco fuoco);
     void avvia(bool anteprima);
     void blocca(bool bloccata);
 
     QFormLayout *m_campi;
     QHBoxLayout *m_pulsanti;
-    QList<QPair<QLineEdit *, Fuoco>> m_date;
+    QList<QPair<QLineEdit *, Fuoco>> m_fuoco; // the boxes with a rule on gaining focus
     QList<QWidget *> m_bloccabili;
     QString m_guida;
     bool m_tastiFunzione = true;

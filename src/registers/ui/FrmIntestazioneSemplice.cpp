@@ -2,12 +2,10 @@
 
 #include "foundation/ArchivioAperto.h"
 #include "foundation/FUNZIONI.h"
-#include "foundation/Formato.h"
 #include "foundation/Guardia.h"
 #include "foundation/InfoFrantoio.h"
 #include "foundation/Messaggi.h"
 #include "registers/IntestazioniFogli.h"
-#include "registers/ui/AvanzamentoStampa.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -17,16 +15,13 @@
 #include <QLineEdit>
 
 FrmIntestazioneSemplice::FrmIntestazioneSemplice(QWidget *parent)
-    : FinestraStampa(QStringLiteral("FrmIntestazioneSemplice"),
-                     QStringLiteral(" Intestazione Semplice"), parent)
+    : FinestraFogli(QStringLiteral("FrmIntestazioneSemplice"),
+                    QStringLiteral(" Intestazione Semplice"), parent)
     , m_nome(new QLineEdit(this))
     , m_cognome(new QLineEdit(this))
     , m_cf(new QLineEdit(this))
     , m_frontespizio(new QCheckBox(QStringLiteral("Stampa Frontespizio  Registro Oli"), this))
-    , m_dal(new QLineEdit(QStringLiteral("1"), this))
-    , m_al(new QLineEdit(QStringLiteral("1"), this))
     , m_totale(new QLabel(QStringLiteral("1"), this))
-    , m_avanzamento(new AvanzamentoStampa(this))
 {
     m_nome->setObjectName(QStringLiteral("TxtNome"));
     m_cognome->setObjectName(QStringLiteral("TxtCognome"));
@@ -34,17 +29,7 @@ FrmIntestazioneSemplice::FrmIntestazioneSemplice(QWidget *parent)
     // Checked on leaving, as the producers window checks a fiscal code.
     m_cf->installEventFilter(this);
     m_frontespizio->setObjectName(QStringLiteral("ChkFrontespizio"));
-    m_dal->setObjectName(QStringLiteral("PaginaFROM"));
-    m_al->setObjectName(QStringLiteral("PaginaTO"));
     m_totale->setObjectName(QStringLiteral("LblTotPagine"));
-    impostaPulsanti(QStringLiteral(" Stampa "), QStringLiteral(" Anteprima"));
-    impostaGuida(QStringLiteral("Guida non disponibile"));
-    for (QLineEdit *pagina : {m_dal, m_al}) {
-        Guardia::collega(pagina, &QLineEdit::textChanged, this,
-                         &FrmIntestazioneSemplice::CalcolaTotPagine);
-        Guardia::collega(pagina, &QLineEdit::editingFinished, this,
-                         &FrmIntestazioneSemplice::CalcolaTotPagine);
-    }
 
     auto *responsabile = new QGroupBox(QStringLiteral("Dati del responsabile legale"), this);
     auto *datiResponsabile = new QFormLayout(responsabile);
@@ -53,10 +38,15 @@ FrmIntestazioneSemplice::FrmIntestazioneSemplice(QWidget *parent)
     datiResponsabile->addRow(QStringLiteral("Codice Fiscale:"), m_cf);
     campi()->addRow(responsabile);
     campi()->addRow(QString(), m_frontespizio);
-    campi()->addRow(QStringLiteral("Dal Foglio N° :"), m_dal);
-    campi()->addRow(QStringLiteral("al Foglio N°   :"), m_al);
+    aggiungiFogli(QStringLiteral("1"));
     campi()->addRow(QStringLiteral("Totale Fogli  :"), m_totale);
-    campi()->addRow(m_avanzamento);
+    aggiungiAvanzamento();
+    for (QLineEdit *pagina : {PaginaFROM(), PaginaTO()}) {
+        Guardia::collega(pagina, &QLineEdit::textChanged, this,
+                         &FrmIntestazioneSemplice::CalcolaTotPagine);
+        Guardia::collega(pagina, &QLineEdit::editingFinished, this,
+                         &FrmIntestazioneSemplice::CalcolaTotPagine);
+    }
 }
 
 bool FrmIntestazioneSemplice::eventFilter(QObject *oggetto, QEvent *evento)
@@ -89,16 +79,13 @@ void FrmIntestazioneSemplice::TxtCF_LostFocus()
 
 void FrmIntestazioneSemplice::CalcolaTotPagine()
 {
-    m_totale->setText(IntestazioniFogli::totaleFogli(m_dal->text(), m_al->text()));
+    m_totale->setText(IntestazioniFogli::totaleFogli(PaginaFROM()->text(), PaginaTO()->text()));
 }
 
 bool FrmIntestazioneSemplice::esegui(bool anteprima)
 {
-    const QString errore = IntestazioniFogli::controllo(m_dal->text(), m_al->text());
-    if (!errore.isEmpty()) {
-        Messaggi::corrente().informazione(errore);
+    if (!fogliValidi())
         return false;
-    }
     CalcolaTotPagine();
     const DatiRegistri::Frantoio frantoio =
         InfoFrantoio::leggi(ArchivioAperto::corrente().database());
@@ -106,17 +93,7 @@ bool FrmIntestazioneSemplice::esegui(bool anteprima)
     if (m_frontespizio->isChecked())
         inizio = IntestazioniFogli::frontespizio(frantoio, m_nome->text(), m_cognome->text(),
                                                  m_cf->text(), m_totale->text());
-    m_avanzamento->inizia();
-    const FineAvanzamento fine{m_avanzamento};
-    const IntestazioniFogli::Esito esito = IntestazioniFogli::stampa(
-        inizio, qint64(*Formato::leggiNumero(m_dal->text())),
-        qint64(*Formato::leggiNumero(m_al->text())),
-        [&](qint64 n) { return IntestazioniFogli::foglioSemplice(frantoio, n); }, {},
-        IntestazioniFogli::impostazioni(IntestazioniFogli::CodiceSemplice, anteprima),
-        [this](qint64 fatti, qint64 totale) { return m_avanzamento->avanza(fatti, totale); });
-    const bool inviata = esito == IntestazioniFogli::Esito::Inviata;
-    if (!anteprima && inviata)
-        Messaggi::corrente().informazione(QStringLiteral("Stampa avvenuta correttamente!"));
-    m_dal->setFocus();
-    return inviata;
+    return stampaFogli(
+        inizio, [&](qint64 n) { return IntestazioniFogli::foglioSemplice(frantoio, n); }, {},
+        IntestazioniFogli::impostazioni(IntestazioniFogli::CodiceSemplice, anteprima), anteprima);
 }

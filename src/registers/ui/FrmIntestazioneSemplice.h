@@ -1,8 +1,7 @@
 #pragma once
 
-#include "printing/ui/FinestraStampa.h"
+#include "registers/ui/FinestraFogli.h"
 
-class AvanzamentoStampa;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -11,7 +10,7 @@ class QLineEdit;
 // sheet of a range, with the mill's identity and the sheet number; previewed (F11) or printed
 // (F12). The legal representative is typed for each print and never stored; the fiscal code is
 // checked on leaving its field.
-class FrmIntestazioneSemplice : public FinestraStampa
+class FrmIntestazioneSemplice : public FinestraFogli
 {
     Q_OBJECT
 public:
@@ -26,8 +25,6 @@ public:
     QLineEdit *TxtCognome() const { return m_cognome; }
     QLineEdit *TxtCF() const { return m_cf; }
     QCheckBox *ChkFrontespizio() const { return m_frontespizio; }
-    QLineEdit *PaginaFROM() const { return m_dal; }
-    QLineEdit *PaginaTO() const { return m_al; }
     QLabel *LblTotPagine() const { return m_totale; }
 
 protected:
@@ -39,8 +36,5 @@ private:
     QLineEdit *m_cognome;
     QLineEdit *m_cf;
     QCheckBox *m_frontespizio;
-    QLineEdit *m_dal;
-    QLineEdit *m_al;
     QLabel *m_totale;
-    AvanzamentoStampa *m_avanzamento;
 };

@@ -87,10 +87,9 @@
 #include "sian/ui/FrmSianRegistroOli.h"
 #include "sian/ui/MessaggiSian.h"
 #include "statistics/ui/FrmProspettoForProd.h"
-#include "statistics/ui/FrmStampaCDeposito.h"
 #include "statistics/ui/FrmStampaMovimentiFornitore.h"
-#include "statistics/ui/FrmStampaOlio.h"
 #include "statistics/ui/FrmStampaPeriodo.h"
+#include "statistics/ui/FrmStampaTotali.h"
 #include "statistics/ui/FrmStatisticheCampagna.h"
 #include "tanks/ui/FrmOperazioniPosture.h"
 #include "tanks/ui/FrmOperazioniPostureEdit.h"
@@ -378,15 +377,16 @@ void RegistraComandiModuli()
     // Statistics and listings; the fee totals and the ranked views open from the statistics.
     registraFinestra(QStringLiteral("FrmStatisticheCampagna"), &FrmStatisticheCampagna::Crea,
                      Modo::Modale);
-    registraFinestra(QStringLiteral("FrmStampaCDeposito"), &FrmStampaCDeposito::Crea, Modo::Modale);
+    registraFinestra(QStringLiteral("FrmStampaCDeposito"), &FrmStampaTotali::CreaCDeposito,
+                     Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaMovimentiFornitore"),
                      &FrmStampaMovimentiFornitore::Crea, Modo::Modale);
     registraFinestra(QStringLiteral("FrmProspettoForProd"), &FrmProspettoForProd::Crea,
                      Modo::Modale);
-    registraFinestra(QStringLiteral("FrmStampaOlioTipoOlive"), &FrmStampaOlio::CreaTipoOlive,
+    registraFinestra(QStringLiteral("FrmStampaOlioTipoOlive"), &FrmStampaTotali::CreaTipoOlive,
                      Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaOlioOliveProprieAcquistate"),
-                     &FrmStampaOlio::CreaOliveProprieAcquistate, Modo::Modale);
+                     &FrmStampaTotali::CreaOliveProprieAcquistate, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaRiepilogoFatturato"),
                      &FrmStampaPeriodo::CreaRiepilogoFatturato, Modo::Modale);
     registraFinestra(QStringLiteral("FrmStampaImpegni"), &FrmStampaPeriodo::CreaImpegni,
