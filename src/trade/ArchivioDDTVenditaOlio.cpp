@@ -123,12 +123,10 @@ QString controlla(db::Database &db, qint64 id, const Correzione &c)
     return {};
 }
 
-Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
-                                      const QDate &dataDopo, qint32 numeroDopo,
+Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi)
 {
-    return Progressivi::correggi(db, serieArchivio(db),
-                                 {dataPrima, numeroPrima, dataDopo, numeroDopo}, scrivi);
+    return Progressivi::correggi(db, serieArchivio(db), correzione, scrivi);
 }
 
 qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita)

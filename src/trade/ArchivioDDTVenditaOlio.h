@@ -48,8 +48,7 @@ std::optional<QString> fatturaCollegata(db::Database &db, qint64 id);
 
 // Inside the caller's BEGIN IMMEDIATE transaction: carries a corrected number or date into the
 // series (Progressivi::correggi); `scrivi` writes the row with the number.
-Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
-                                      const QDate &dataDopo, qint32 numeroDopo,
+Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi);
 
 // The kilograms still to draw for a quantity as typed (decimal comma, whole kg half to even)

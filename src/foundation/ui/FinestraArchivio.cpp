@@ -312,6 +312,30 @@ void FinestraArchivio::Descrizione::Lista::perNumeroEData(const QString &tabella
     };
 }
 
+FinestraArchivio::Descrizione::Numerazione FinestraArchivio::Descrizione::Numerazione::inSerie(
+    const QString &campoNumero, const QString &campoData, const QString &assente,
+    std::function<Progressivi::Serie(db::Database &)> serie)
+{
+    Numerazione n{.campoNumero = campoNumero, .campoData = campoData, .assente = assente};
+    n.registra = [serie = std::move(serie)](db::Database &db, const Correzione &c,
+                                            const std::function<void(qint32)> &scrivi) {
+        return Progressivi::correggi(db, serie(db), c.estremi, scrivi);
+    };
+    return n;
+}
+
+FinestraArchivio::Descrizione::Numerazione FinestraArchivio::Descrizione::Numerazione::perModulo(
+    const QString &campoNumero, const QString &campoData, const QString &assente,
+    RegistraCorrezione registra)
+{
+    Numerazione n{.campoNumero = campoNumero, .campoData = campoData, .assente = assente};
+    n.registra = [registra](db::Database &db, const Correzione &c,
+                            const std::function<void(qint32)> &scrivi) {
+        return registra(db, c.estremi, scrivi);
+    };
+    return n;
+}
+
 void FinestraArchivio::apriLista()
 {
     Q_ASSERT(m_descrizione.lista);

@@ -121,6 +121,18 @@ public:
             std::function<Progressivi::Esito(db::Database &, const Correzione &,
                                              const std::function<void(qint32)> &scrivi)>
                 registra;
+
+            // The number registered by Progressivi::correggi in the series `serie` gives.
+            static Numerazione inSerie(const QString &campoNumero, const QString &campoData,
+                                       const QString &assente,
+                                       std::function<Progressivi::Serie(db::Database &)> serie);
+            // The number registered by the module's own call, given the correction of date and
+            // number.
+            using RegistraCorrezione = Progressivi::Esito (*)(db::Database &,
+                                                              const Progressivi::Correzione &,
+                                                              const std::function<void(qint32)> &);
+            static Numerazione perModulo(const QString &campoNumero, const QString &campoData,
+                                         const QString &assente, RegistraCorrezione registra);
         };
         std::optional<Numerazione> numerazione;
         // The captions of the row's buttons.

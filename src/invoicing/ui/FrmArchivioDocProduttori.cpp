@@ -77,14 +77,10 @@ FinestraArchivio::Descrizione descrizioneDocProduttori(qint64 codProduttore)
                         {QStringLiteral("DataDoc"), QStringLiteral("DataDoc")}};
         return lista;
     };
-    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
-        .campoNumero = QStringLiteral("NDOC"),
-        .campoData = QStringLiteral("DataDoc"),
-        .assente = QStringLiteral("La fattura non è più in archivio."),
-        .registra = [codProduttore](db::Database &db, const auto &c, const auto &scrivi) {
-            return Progressivi::correggi(db, DocProduttori::serie(codProduttore), c.estremi,
-                                         scrivi);
-        }};
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::inSerie(
+        QStringLiteral("NDOC"), QStringLiteral("DataDoc"),
+        QStringLiteral("La fattura non è più in archivio."),
+        [codProduttore](db::Database &) { return DocProduttori::serie(codProduttore); });
     return d;
 }
 } // namespace

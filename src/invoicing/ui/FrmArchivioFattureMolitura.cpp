@@ -58,13 +58,9 @@ FinestraArchivio::Descrizione descrizioneFatture()
                          QStringLiteral("NFattura"), QStringLiteral("Data"));
         return l;
     };
-    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
-        .campoNumero = QStringLiteral("NFattura"),
-        .campoData = QStringLiteral("Data"),
-        .assente = QStringLiteral("La fattura non è più in archivio."),
-        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
-            return Progressivi::correggi(db, FatturazioneMoliture::serie(db), c.estremi, scrivi);
-        }};
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::inSerie(
+        QStringLiteral("NFattura"), QStringLiteral("Data"),
+        QStringLiteral("La fattura non è più in archivio."), FatturazioneMoliture::serie);
     return d;
 }
 

@@ -50,17 +50,12 @@ FinestraArchivio::Descrizione descrizioneRicevute()
     };
     // A corrected number must be free in its series: checked and registered by the numbering
     // inside the save's transaction.
-    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
-        .campoNumero = QStringLiteral("NRicevuta"),
-        .campoData = QStringLiteral("Data"),
-        .assente = QStringLiteral("La ricevuta non è più in archivio"),
-        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
-            return Progressivi::correggi(
-                db,
-                Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
-                                            QStringLiteral("RicevuteFiscali")),
-                c.estremi, scrivi);
-        }};
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::inSerie(
+        QStringLiteral("NRicevuta"), QStringLiteral("Data"),
+        QStringLiteral("La ricevuta non è più in archivio"), [](db::Database &db) {
+            return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                                               QStringLiteral("RicevuteFiscali"));
+        });
     return d;
 }
 } // namespace

@@ -55,17 +55,11 @@ FinestraArchivio::Descrizione descrizioneFatture()
         return lista;
     };
     // The corrected date is checked against the season by the window's check, not asked.
-    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
-        .campoNumero = QStringLiteral("NFattura"),
-        .campoData = QStringLiteral("Data"),
-        .confermaData = false,
-        .assente =
-            QStringLiteral("La fattura non è più in archivio: chiudere e riaprire l'archivio."),
-        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
-            const Progressivi::Correzione &e = c.estremi;
-            return ArchivioFattureSansa::registraCorrezione(
-                db, e.dataPrecedente, e.numeroPrecedente, e.data, e.numero, scrivi);
-        }};
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::perModulo(
+        QStringLiteral("NFattura"), QStringLiteral("Data"),
+        QStringLiteral("La fattura non è più in archivio: chiudere e riaprire l'archivio."),
+        ArchivioFattureSansa::registraCorrezione);
+    d.numerazione->confermaData = false;
     return d;
 }
 } // namespace

@@ -51,14 +51,10 @@ FinestraArchivio::Descrizione descrizioneRicevute()
         l.perChiave(QStringLiteral("ID"));
         return l;
     };
-    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
-        .campoNumero = QStringLiteral("NRicevuta"),
-        .campoData = QStringLiteral("Data"),
-        .assente =
-            QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
-        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
-            return ArchivioRicevuteProduttori::registraCorrezione(db, c.estremi, scrivi);
-        }};
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::perModulo(
+        QStringLiteral("NRicevuta"), QStringLiteral("Data"),
+        QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
+        ArchivioRicevuteProduttori::registraCorrezione);
     return d;
 }
 

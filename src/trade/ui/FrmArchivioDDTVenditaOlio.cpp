@@ -90,18 +90,12 @@ FinestraArchivio::Descrizione descrizioneDdt()
         };
         return l;
     };
-    // A corrected number is carried into the series; a corrected date is written without the
-    // season question.
-    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
-        .campoNumero = QStringLiteral("NDDT"),
-        .campoData = QStringLiteral("Data"),
-        .confermaData = false,
-        .assente = QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
-        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
-            const Progressivi::Correzione &e = c.estremi;
-            return ArchivioDDTVenditaOlio::registraCorrezione(
-                db, e.dataPrecedente, e.numeroPrecedente, e.data, e.numero, scrivi);
-        }};
+    // A corrected number is carried into the series; a date corrected outside the open season
+    // is asked about, as at the entry.
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::perModulo(
+        QStringLiteral("NDDT"), QStringLiteral("Data"),
+        QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
+        ArchivioDDTVenditaOlio::registraCorrezione);
     return d;
 }
 
