@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -23,6 +24,15 @@ namespace ArchivioDDTVenditaOlio {
 std::vector<qint64> elenco(db::Database &db);
 // The first document, in that order, with number `numero`.
 std::optional<qint64> perNumero(db::Database &db, qint64 numero);
+
+// The shared list of the documents: number, date, reason, buyer, description, quantity and
+// notes by date and number; the count and the quantity's sum as footers (columns 0 to 5).
+struct Lista
+{
+    QString sql;
+    QStringList piedi;
+};
+Lista lista(db::Database &db);
 
 // A correction as the boxes show it.
 struct Correzione

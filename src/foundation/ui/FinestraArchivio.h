@@ -73,6 +73,13 @@ public:
         // What "Lista" opens: the shared list (ElencoDocumenti) on the archive's documents.
         struct Lista
         {
+            Lista() = default;
+            // The list of kind `tipo` on the query `sql`.
+            Lista(int tipo, QString sql)
+            {
+                apertura.tipo = tipo;
+                apertura.sql = std::move(sql);
+            }
             // Its kind, query, bound values, columns with their footers and buttons; the frame
             // adds the document it opens on and what a pick does.
             ElencoDocumenti::Apertura apertura;

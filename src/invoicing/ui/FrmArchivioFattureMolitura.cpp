@@ -45,15 +45,8 @@ FinestraArchivio::Descrizione descrizioneFatture()
     d.elenco = ArchivioFattureMolitura::elenco;
     d.elimina = ArchivioFattureMolitura::elimina;
     d.lista = [](db::Database &) {
-        FinestraArchivio::Descrizione::Lista l;
-        ElencoDocumenti::Apertura &a = l.apertura;
-        a.tipo = 7;
-        a.sql = QStringLiteral(
-            "SELECT f.\"NFattura\", f.\"Data\", COALESCE(p.\"Cognome\", '') || ' ' || "
-            "COALESCE(p.\"Nome\", '') AS \"Produttore\", f.\"TotImponibile\", f.\"TotIVA\", "
-            "f.\"TotDoc\" FROM \"FattureMolitura\" f LEFT JOIN \"Produttori\" p ON p.\"Codice\" = "
-            "f.\"ProduttoreID\" ORDER BY f.\"Data\", f.\"NFattura\"");
-        a.filtro = true;
+        FinestraArchivio::Descrizione::Lista l(7, ArchivioFattureMolitura::lista());
+        l.apertura.filtro = true;
         l.perNumeroEData(QStringLiteral("FattureMolitura"), QStringLiteral("ID"),
                          QStringLiteral("NFattura"), QStringLiteral("Data"));
         return l;

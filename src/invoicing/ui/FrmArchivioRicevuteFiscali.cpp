@@ -37,14 +37,8 @@ FinestraArchivio::Descrizione descrizioneRicevute()
     d.perNumero = ArchivioRicevuteFiscali::PerNumero;
     d.elimina = ArchivioRicevuteFiscali::Elimina;
     d.lista = [](db::Database &) {
-        FinestraArchivio::Descrizione::Lista l;
-        ElencoDocumenti::Apertura &a = l.apertura;
-        a.tipo = 10;
-        a.sql = QStringLiteral(
-            "SELECT r.ID, r.NRicevuta, r.Data, p.Cognome || ' ' || p.Nome AS Produttore"
-            " FROM RicevuteFiscali r LEFT JOIN Produttori p ON r.CodProduttore = p.Codice"
-            " ORDER BY r.Data, r.NRicevuta");
-        a.colonne = {{}, {945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
+        FinestraArchivio::Descrizione::Lista l(10, ArchivioRicevuteFiscali::Lista());
+        l.apertura.colonne = {{}, {945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
         l.perChiave(QStringLiteral("ID"));
         return l;
     };

@@ -57,31 +57,12 @@ FinestraArchivio::Descrizione descrizioneDdt()
         return ArchivioDDTVenditaOlio::perNumero(db, FUNZIONI::ValoreNumerico(numero));
     };
     d.lista = [](db::Database &db) {
-        auto st =
-            db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
-        qint64 documenti = 0;
-        QString kg;
-        if (st.next()) {
-            documenti = st.value(0).toLongLong();
-            kg = st.value(1).isNull() ? QStringLiteral("0")
-                                      : Formato::testoNumero(st.value(1).toDouble());
-        }
-        FinestraArchivio::Descrizione::Lista l;
-        ElencoDocumenti::Apertura &a = l.apertura;
-        a.tipo = 2;
-        a.sql = QStringLiteral(
-            "SELECT d.NDDT AS \"N°DDT\", d.Data AS Data, d.CausaleScarico AS CausaleScarico, "
-            "COALESCE(CAST(c.Codice AS TEXT), '') || ' ' || COALESCE(c.RagioneS, '') AS "
-            "Acquirente, d.Descrizione AS Descrizione, d.Quantita AS Quantita, d.Annotazioni AS "
-            "Annotazioni FROM \"DDT Vendita Olio\" d LEFT JOIN \"Clienti Esterni\" c "
-            "ON CAST(d.IdClienteEsterno AS INTEGER) = c.Codice ORDER BY d.Data, d.NDDT");
-        a.colonne = {{945, {}, QStringLiteral("Tot Doc :")},
-                     {1454, {}, QString::number(documenti)},
-                     {2200, {}, {}},
-                     {2085, {}, {}},
-                     {1470, {}, {}},
-                     {1700, {}, kg}};
-        a.filtro = true;
+        const ArchivioDDTVenditaOlio::Lista elenco = ArchivioDDTVenditaOlio::lista(db);
+        FinestraArchivio::Descrizione::Lista l(2, elenco.sql);
+        const int larghezze[] = {945, 1454, 2200, 2085, 1470, 1700};
+        for (int c = 0; c < 6; ++c)
+            l.apertura.colonne.append({larghezze[c], {}, elenco.piedi.value(c)});
+        l.apertura.filtro = true;
         l.chiave = {{QStringLiteral("N°DDT"), QStringLiteral("NDDT")},
                     {QStringLiteral("Data"), QStringLiteral("Data")}};
         l.documento = [](db::Database &dati, const QVariantMap &campi) {
