@@ -43,6 +43,15 @@ std::vector<qint64> elenco(db::Database &db)
     return ids;
 }
 
+QString lista()
+{
+    return QStringLiteral(
+        "SELECT f.\"NFattura\", f.\"Data\", COALESCE(p.\"Cognome\", '') || ' ' || "
+        "COALESCE(p.\"Nome\", '') AS \"Produttore\", f.\"TotImponibile\", f.\"TotIVA\", "
+        "f.\"TotDoc\" FROM \"FattureMolitura\" f LEFT JOIN \"Produttori\" p ON p.\"Codice\" = "
+        "f.\"ProduttoreID\" ORDER BY f.\"Data\", f.\"NFattura\"");
+}
+
 std::optional<int> cerca(db::Database &db, const std::vector<qint64> &elenco, int corrente,
                          const Ricerca &r)
 {

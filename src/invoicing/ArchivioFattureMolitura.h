@@ -16,6 +16,10 @@ namespace ArchivioFattureMolitura {
 // The invoices in the archive's order (date, then number): their ids, read in one query.
 std::vector<qint64> elenco(db::Database &db);
 
+// The query of the shared list: number, date, producer, taxable amount, VAT and total, by date
+// and number.
+QString lista();
+
 // A stored invoice as the reprint prints it: its rows and lines as stored, the producer as the
 // registry holds it now (nothing when missing), the certificate headers always.
 struct Memorizzata

@@ -151,6 +151,14 @@ std::vector<qint64> Elenco(db::Database &db)
                       QStringLiteral("SELECT ID FROM RicevuteFiscali ORDER BY Data, NRicevuta"));
 }
 
+QString Lista()
+{
+    return QStringLiteral(
+        "SELECT r.ID, r.NRicevuta, r.Data, p.Cognome || ' ' || p.Nome AS Produttore"
+        " FROM RicevuteFiscali r LEFT JOIN Produttori p ON r.CodProduttore = p.Codice"
+        " ORDER BY r.Data, r.NRicevuta");
+}
+
 std::optional<qint64> PerNumero(db::Database &db, const QVariant &numero)
 {
     db::Statement s = db.query(QStringLiteral("SELECT ID FROM RicevuteFiscali WHERE NRicevuta = ?"

@@ -69,6 +69,9 @@ bool StampaRicevuta(db::Database &db, const Ricevuta &r, bool anteprima);
 
 // The receipts' IDs by date, then number.
 std::vector<qint64> Elenco(db::Database &db);
+
+// The query of the shared list: ID, number, date and producer, by date and number.
+QString Lista();
 // The first receipt in that order with number `numero`, compared as the engine compares the
 // stored number with the value given.
 std::optional<qint64> PerNumero(db::Database &db, const QVariant &numero);

@@ -116,12 +116,10 @@ Rifiuto controlla(const QString &numero, const QString &data, const QString &cau
     return {};
 }
 
-Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
-                                      const QDate &data, qint32 numero,
+Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi)
 {
-    return Progressivi::correggi(db, serieFatture(db), {dataPrima, numeroPrima, data, numero},
-                                 scrivi);
+    return Progressivi::correggi(db, serieFatture(db), correzione, scrivi);
 }
 
 bool elimina(db::Database &db, qint64 rowid)

@@ -60,8 +60,7 @@ Rifiuto controlla(const QString &numero, const QString &data, const QString &cau
 
 // Carries a corrected number or date into the invoice series, inside the caller's BEGIN
 // IMMEDIATE transaction (Progressivi::correggi: a number of another invoice is refused).
-Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
-                                      const QDate &data, qint32 numero,
+Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi);
 
 // Deletes an invoice and releases its number, in one transaction; its documents stay invoiced.

@@ -58,6 +58,27 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero)
     return id.toLongLong();
 }
 
+Lista lista(db::Database &db)
+{
+    Lista l;
+    l.sql = QStringLiteral(
+        "SELECT d.NDDT AS \"N°DDT\", d.Data AS Data, d.CausaleScarico AS CausaleScarico, "
+        "COALESCE(CAST(c.Codice AS TEXT), '') || ' ' || COALESCE(c.RagioneS, '') AS "
+        "Acquirente, d.Descrizione AS Descrizione, d.Quantita AS Quantita, d.Annotazioni AS "
+        "Annotazioni FROM \"DDT Vendita Olio\" d LEFT JOIN \"Clienti Esterni\" c "
+        "ON CAST(d.IdClienteEsterno AS INTEGER) = c.Codice ORDER BY d.Data, d.NDDT");
+    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
+    st.next();
+    l.piedi = {QStringLiteral("Tot Doc :"),
+               QString::number(st.value(0).toLongLong()),
+               {},
+               {},
+               {},
+               st.value(1).isNull() ? QStringLiteral("0")
+                                    : Formato::testoNumero(st.value(1).toDouble())};
+    return l;
+}
+
 std::optional<QString> fatturaCollegata(db::Database &db, qint64 id)
 {
     auto st = db.query(QStringLiteral("SELECT f.NFattura, f.Data FROM \"DDT Vendita Olio\" d"
@@ -123,12 +144,10 @@ QString controlla(db::Database &db, qint64 id, const Correzione &c)
     return {};
 }
 
-Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
-                                      const QDate &dataDopo, qint32 numeroDopo,
+Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi)
 {
-    return Progressivi::correggi(db, serieArchivio(db),
-                                 {dataPrima, numeroPrima, dataDopo, numeroDopo}, scrivi);
+    return Progressivi::correggi(db, serieArchivio(db), correzione, scrivi);
 }
 
 qint64 daPrelevare(db::Database &db, qint64 id, const QString &quantita)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -23,6 +24,15 @@ namespace ArchivioDDTVenditaOlio {
 std::vector<qint64> elenco(db::Database &db);
 // The first document, in that order, with number `numero`.
 std::optional<qint64> perNumero(db::Database &db, qint64 numero);
+
+// The shared list of the documents: number, date, reason, buyer, description, quantity and
+// notes by date and number; the count and the quantity's sum as footers (columns 0 to 5).
+struct Lista
+{
+    QString sql;
+    QStringList piedi;
+};
+Lista lista(db::Database &db);
 
 // A correction as the boxes show it.
 struct Correzione
@@ -48,8 +58,7 @@ std::optional<QString> fatturaCollegata(db::Database &db, qint64 id);
 
 // Inside the caller's BEGIN IMMEDIATE transaction: carries a corrected number or date into the
 // series (Progressivi::correggi); `scrivi` writes the row with the number.
-Progressivi::Esito registraCorrezione(db::Database &db, const QDate &dataPrima, qint32 numeroPrima,
-                                      const QDate &dataDopo, qint32 numeroDopo,
+Progressivi::Esito registraCorrezione(db::Database &db, const Progressivi::Correzione &correzione,
                                       const std::function<void(qint32)> &scrivi);
 
 // The kilograms still to draw for a quantity as typed (decimal comma, whole kg half to even)

@@ -62,6 +62,29 @@ int allineaTotOlio(db::Database &db)
         "FattureVenditaOlio.ID)"));
 }
 
+Lista lista(db::Database &db)
+{
+    // The oil's footer counts every invoice's rows as they stand.
+    allineaTotOlio(db);
+    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), "
+                                      "SUM(TotDoc), SUM(TotOlio) FROM FattureVenditaOlio"));
+    st.next();
+    const auto somma = [&](int i) {
+        return st.value(i).isNull() ? QStringLiteral("0")
+                                    : Formato::testoNumero(st.value(i).toDouble());
+    };
+    Lista l;
+    l.sql = QStringLiteral(
+        "SELECT f.NFattura AS \"N° Fattura\", f.Data AS Data, c.RagioneS AS Acquirente, "
+        "f.CausaleScarico AS \"Causale Sc\", f.TotOlio AS \"Tot Olio Kg\", f.TotImponibile, "
+        "f.TotIVA, f.TotDoc, f.ID AS ID FROM FattureVenditaOlio f "
+        "LEFT JOIN \"Clienti Esterni\" c ON CAST(f.IDClienteEsterno AS INTEGER) = c.Codice "
+        "ORDER BY f.Data, f.NFattura, f.ID");
+    l.piedi = {
+        QStringLiteral("Tot Doc :"), somma(0), {}, {}, somma(4), somma(1), somma(2), somma(3)};
+    return l;
+}
+
 DocumentoVenditaOlio::Bozza bozzaDa(const Documento &d)
 {
     const auto &t = d.testata;

@@ -4,6 +4,7 @@
 #include "trade/DocumentoVenditaOlio.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -28,6 +29,16 @@ std::optional<qint64> perNumero(db::Database &db, qint64 numero);
 // Sets `TotOlio` to the sum of the rows' `Qta` by `IDFattura` where it differs, in one
 // statement; the documents changed.
 int allineaTotOlio(db::Database &db);
+
+// The shared list of the documents: number, date, buyer, reason, oil, taxable amount, VAT,
+// total and the hidden ID, by date, number and ID; the count and the sums as footers (columns
+// 0 to 7), the oil's after `TotOlio` is realigned with the rows.
+struct Lista
+{
+    QString sql;
+    QStringList piedi;
+};
+Lista lista(db::Database &db);
 
 // The draft of stored document `d` as the edit boxes show it.
 DocumentoVenditaOlio::Bozza bozzaDa(const DocumentoVenditaOlio::Documento &d);

@@ -2,7 +2,8 @@
 // "&Modifica" keeps the fields open, the delete (question, reload from the first, a refusal,
 // a database failure), a print that writes a correction first and prints nothing when it is
 // refused, Enter moving to the next field where the window asks for it, and a window whose
-// keys, number search and delete are its description's calls alone.
+// keys, number search, delete, list and numbered corrections are its description's calls
+// alone.
 #include "../registries/ArchivioAnagrafiche.h"
 
 #include "foundation/ArchivioAperto.h"
@@ -120,7 +121,26 @@ public:
 
 protected:
     bool stampaDocumento(bool) override { return true; }
-    void apriLista() override {}
+};
+
+// Numbered documents (the fiscal receipts' table) whose corrections the description numbers.
+class ArchivioRicevuteNumerate : public FinestraArchivio
+{
+public:
+    explicit ArchivioRicevuteNumerate(DescrizioneArchivio d)
+        : FinestraArchivio(ArchivioSchede(QStringLiteral("RicevuteFiscali"), QStringLiteral("ID")),
+                           std::move(d))
+    {
+        numero = new QLineEdit(this);
+        data = new QLineEdit(this);
+        lega(numero, QStringLiteral("NRicevuta"));
+        legaData(data, QStringLiteral("Data"));
+        rileggi();
+    }
+    QLineEdit *numero, *data;
+
+protected:
+    bool stampaDocumento(bool) override { return true; }
 };
 
 class FinestraArchivioBase : public ::testing::Test
@@ -325,6 +345,188 @@ TEST_F(FinestraArchivioBase, LaDescrizioneDaChiaviRicercaEdEliminazione)
     EXPECT_EQ(ragioneDi(2), QString());
     EXPECT_EQ(w.LblCurrentRecord->text(), QStringLiteral("Vettore 1 di 2"));
     EXPECT_EQ(w.ragione->text(), QStringLiteral("GAMMA"));
+    archivio.messaggi.pulisci();
+}
+
+// "Lista" writes a pending correction, opens the description's list on the document shown and
+// moves to the document a pick names; a pick that names none, or one not listed, stays.
+TEST_F(FinestraArchivioBase, LaListaDellaDescrizioneApreSulDocumentoEPosiziona)
+{
+    inserisci();
+    DescrizioneArchivio d = descrizione();
+    d.elenco = [](db::Database &db) {
+        std::vector<qint64> chiavi;
+        auto s = db.query(QStringLiteral("SELECT Codice FROM Vettori ORDER BY Codice"));
+        while (s.next())
+            chiavi.push_back(s.value(0).toLongLong());
+        return chiavi;
+    };
+    int letture = 0;
+    d.lista = [&letture](db::Database &db) {
+        ++letture;
+        DescrizioneArchivio::Lista l;
+        l.apertura.tipo = 5;
+        l.apertura.sql = QStringLiteral("SELECT Codice, RagioneS AS Ragione FROM Vettori");
+        // A footer read when the list opens.
+        l.apertura.colonne = {
+            {0, {}, db.scalar(QStringLiteral("SELECT COUNT(*) FROM Vettori")).toString()}};
+        l.perChiave(QStringLiteral("Codice"));
+        return l;
+    };
+    ArchivioVettoriDescritto w(d);
+    ASSERT_TRUE(w.vaiADocumento(2));
+    w.CmdModifica->click();
+    scrivi(w.ragione, QStringLiteral("BETA SRL"));
+
+    std::optional<ElencoDocumenti::Apertura> aperta;
+    QVariantMap scelta;
+    ElencoDocumenti::registra([&](QWidget *, const ElencoDocumenti::Apertura &a) {
+        aperta = a;
+        if (a.vaiA)
+            a.vaiA(scelta);
+    });
+    struct Caso
+    {
+        const char *nome;
+        QVariantMap scelta;
+        qint64 mostrato;
+    };
+    const Caso casi[] = {
+        {"il documento scelto", {{QStringLiteral("Codice"), 3}}, 3},
+        {"un codice non in elenco", {{QStringLiteral("Codice"), 9}}, 2},
+        {"nessun codice", {{QStringLiteral("Codice"), QVariant()}}, 2},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(w.vaiADocumento(2));
+        scelta = c.scelta;
+        aperta.reset();
+        w.CmdVisualizza->click();
+        ASSERT_TRUE(aperta.has_value());
+        EXPECT_EQ(aperta->tipo, 5);
+        EXPECT_EQ(aperta->colonne.value(0).piede, QStringLiteral("3"));
+        // Opened on the document shown, its correction already written.
+        EXPECT_EQ(aperta->chiave, (QVariantMap{{QStringLiteral("Codice"), 2}}));
+        EXPECT_EQ(ragioneDi(2), QStringLiteral("BETA SRL"));
+        EXPECT_EQ(w.chiaveCorrente(), QVariant(c.mostrato));
+    }
+    EXPECT_EQ(letture, 3);
+
+    // Without a way to read the pick, the list positions nothing.
+    DescrizioneArchivio senza = d;
+    senza.lista = [](db::Database &) {
+        return DescrizioneArchivio::Lista{};
+    };
+    ArchivioVettoriDescritto fissa(senza);
+    aperta.reset();
+    fissa.CmdVisualizza->click();
+    ASSERT_TRUE(aperta.has_value());
+    EXPECT_FALSE(aperta->vaiA);
+    ElencoDocumenti::registra({});
+}
+
+// A list row names its document by number and day: the day read from a date, a date and time
+// or its text; the first by date when two match, none when none does.
+TEST_F(FinestraArchivioBase, IlDocumentoDellaListaPerNumeroEGiorno)
+{
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO RicevuteFiscali (ID, NRicevuta, Data) VALUES (1, 5, "
+        "'2024-11-10'), (2, 5, '2024-11-12 00:00:00'), (3, 6, '2024-11-12 10:00:00'), "
+        "(4, 6, '2024-11-12 08:00:00')"));
+    DescrizioneArchivio::Lista lista;
+    lista.perNumeroEData(QStringLiteral("RicevuteFiscali"), QStringLiteral("ID"),
+                         QStringLiteral("NRicevuta"), QStringLiteral("Data"));
+    // The list opens on the row shown by its number and date.
+    EXPECT_EQ(lista.chiave, (std::vector<std::pair<QString, QString>>{
+                                {QStringLiteral("NRicevuta"), QStringLiteral("NRicevuta")},
+                                {QStringLiteral("Data"), QStringLiteral("Data")}}));
+    struct Caso
+    {
+        const char *nome;
+        QVariant numero, data;
+        std::optional<qint64> atteso;
+    };
+    const Caso casi[] = {
+        {"giorno come testo", 5, QStringLiteral("2024-11-10"), 1},
+        {"giorno con l'ora", 5, QStringLiteral("2024-11-12 00:00:00"), 2},
+        {"giorno come data", 5, QDate(2024, 11, 12), 2},
+        {"due nel giorno: il primo per data", 6, QStringLiteral("2024-11-12"), 4},
+        {"numero di un altro giorno", 6, QStringLiteral("2024-11-10"), std::nullopt},
+        {"numero assente", 9, QStringLiteral("2024-11-10"), std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(lista.documento(archivio.db(), {{QStringLiteral("NRicevuta"), c.numero},
+                                                  {QStringLiteral("Data"), c.data}}),
+                  c.atteso);
+    }
+}
+
+// A correction of a numbered document goes through the description's numbering inside the
+// write: the call gets the stored and the corrected number and date; its refusal is told and
+// writes nothing; a document deleted meanwhile is refused with the description's words.
+TEST_F(FinestraArchivioBase, LaCorrezioneNumerataPassaPerLaNumerazioneDellaDescrizione)
+{
+    archivio.db().execute(QStringLiteral(
+        "INSERT INTO RicevuteFiscali (ID, NRicevuta, Data) VALUES (1, 5, '2024-11-10')"));
+    std::vector<Progressivi::Correzione> registrate;
+    bool rifiuta = false;
+    DescrizioneArchivio d = descrizione();
+    d.elenco = [](db::Database &) {
+        return std::vector<qint64>{1};
+    };
+    d.numerazione = DescrizioneArchivio::Numerazione{
+        .campoNumero = QStringLiteral("NRicevuta"),
+        .campoData = QStringLiteral("Data"),
+        .confermaData = false,
+        .assente = QStringLiteral("La ricevuta non c'è più."),
+        .registra = [&](db::Database &, const DescrizioneArchivio::Numerazione::Correzione &c,
+                        const std::function<void(qint32)> &scriviRiga) {
+            registrate.push_back(c.estremi);
+            Progressivi::Esito e;
+            if (rifiuta) {
+                e.stato = Progressivi::Esito::Stato::Escluso;
+                e.motivo = QStringLiteral("Numero rifiutato.");
+                return e;
+            }
+            scriviRiga(c.estremi.numero);
+            e.stato = Progressivi::Esito::Stato::Memorizzato;
+            e.numero = c.estremi.numero;
+            e.numeroRichiesto = c.estremi.numero;
+            return e;
+        }};
+    ArchivioRicevuteNumerate w(d);
+    const auto numeroScritto = [&] {
+        return archivio.db()
+            .scalar(QStringLiteral("SELECT NRicevuta FROM RicevuteFiscali WHERE ID = 1"))
+            .toInt();
+    };
+
+    rifiuta = true;
+    scrivi(w.numero, QStringLiteral("6"));
+    EXPECT_FALSE(w.salva());
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("Numero rifiutato.")));
+    EXPECT_EQ(numeroScritto(), 5);
+    EXPECT_EQ(w.numero->text(), QStringLiteral("6"));
+
+    rifiuta = false;
+    scrivi(w.numero, QStringLiteral("7"));
+    scrivi(w.data, QStringLiteral("12/11/2024"));
+    EXPECT_TRUE(w.salva());
+    EXPECT_EQ(numeroScritto(), 7);
+    ASSERT_EQ(registrate.size(), 2u);
+    const Progressivi::Correzione &c = registrate.back();
+    EXPECT_EQ(c.numeroPrecedente, 5);
+    EXPECT_EQ(c.dataPrecedente, QDate(2024, 11, 10));
+    EXPECT_EQ(c.numero, 7);
+    EXPECT_EQ(c.data, QDate(2024, 11, 12));
+
+    archivio.db().execute(QStringLiteral("DELETE FROM RicevuteFiscali"));
+    archivio.messaggi.pulisci();
+    scrivi(w.numero, QStringLiteral("8"));
+    EXPECT_FALSE(w.salva());
+    EXPECT_TRUE(archivio.messaggi.contiene(QStringLiteral("La ricevuta non c'è più.")));
+    EXPECT_EQ(registrate.size(), 2u);
     archivio.messaggi.pulisci();
 }
 

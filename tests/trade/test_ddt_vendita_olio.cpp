@@ -491,6 +491,27 @@ TEST_F(ArchivioDDTOlio, PrelievoAggiuntoDopoQuantitaConVirgola)
     EXPECT_EQ(ArchivioDDTVenditaOlio::daPrelevare(a.db(), primo, QStringLiteral("312,5")), 0);
 }
 
+// The shared list runs on its own query in date and number order, with the count and the
+// kilograms as footers; an empty archive shows 0 for both.
+TEST_F(ArchivioDDTOlio, ListaConConteggioEChili)
+{
+    const auto lista = ArchivioDDTVenditaOlio::lista(a.db());
+    std::vector<qint64> numeri;
+    auto st = a.db().query(lista.sql);
+    while (st.next())
+        numeri.push_back(st.value(QStringLiteral("N°DDT")).toLongLong());
+    EXPECT_EQ(numeri, (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(
+        lista.piedi,
+        (QStringList{
+            QStringLiteral("Tot Doc :"), QStringLiteral("2"), {}, {}, {}, QStringLiteral("580")}));
+
+    a.db().execute(QStringLiteral("DELETE FROM \"DDT Vendita Olio\""));
+    const auto vuota = ArchivioDDTVenditaOlio::lista(a.db());
+    EXPECT_EQ(vuota.piedi.value(1), QStringLiteral("0"));
+    EXPECT_EQ(vuota.piedi.value(5), QStringLiteral("0"));
+}
+
 TEST_F(ArchivioDDTOlio, OrdineERicercaPerNumero)
 {
     EXPECT_EQ(ArchivioDDTVenditaOlio::elenco(a.db()), (std::vector<qint64>{primo, secondo}));

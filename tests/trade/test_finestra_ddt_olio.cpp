@@ -357,3 +357,33 @@ TEST_F(FinestraDDTOlio, ArchivioSfogliatoFatturatoRifiutatoEliminazioni)
     EXPECT_FALSE(f.CmdStampa->isEnabled());
     f.close();
 }
+
+// A date corrected in the archive outside the open season is asked about, as at the entry:
+// "No" writes nothing and keeps the document shown, "Sì" writes it.
+TEST_F(FinestraDDTOlio, ArchivioDataFuoriCampagnaChiesta)
+{
+    auto b = DDTVenditaOlio::nuova(a.db(), QDate(2024, 11, 15));
+    b.quantita = QStringLiteral("80");
+    ASSERT_TRUE(DDTVenditaOlio::salva(a.db(), b).salvato);
+    const auto datati = [&](const char *giorno) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM \"DDT Vendita Olio\" WHERE "
+                                    "substr(Data, 1, 10) = '%1'")
+                         .arg(QString::fromLatin1(giorno)));
+    };
+    FrmArchivioDDTVenditaOlio f;
+    f.impostaSelettore(&selettore);
+    f.CmdModifica_Click();
+    f.TxtData->setText(QStringLiteral("15/11/2026"));
+
+    a.messaggi.rispondiNo();
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
+    EXPECT_EQ(datati("2024-11-15"), 1);
+    EXPECT_EQ(f.TxtData->text(), QStringLiteral("15/11/2026"));
+
+    a.messaggi.rispondiSi();
+    f.Avanti();
+    EXPECT_TRUE(a.messaggi.contiene(QStringLiteral("è fuori dalla campagna olearia aperta")));
+    EXPECT_EQ(datati("2026-11-15"), 1);
+    f.close();
+}

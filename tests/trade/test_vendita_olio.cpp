@@ -8,6 +8,7 @@
 #include "trade/NumerazioneVenditaOlio.h"
 
 #include "foundation/Ambiente.h"
+#include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
@@ -545,6 +546,31 @@ TEST_F(ArchivioVendita, TotOlioPerIdentificativo)
     EXPECT_EQ(ArchivioVenditaOlio::elenco(a.db()), (std::vector<qint64>{fattura, ricevuta}));
     EXPECT_EQ(ArchivioVenditaOlio::perNumero(a.db(), 1), fattura);
     EXPECT_FALSE(ArchivioVenditaOlio::perNumero(a.db(), 5));
+}
+
+// The shared list's footers sum the stored totals under their columns, the kilograms after
+// TotOlio is realigned with the rows; its query lists both documents, the ID last.
+TEST_F(ArchivioVendita, ListaPiediSottoLeColonne)
+{
+    a.db().execute(QStringLiteral("UPDATE FattureVenditaOlio SET TotOlio = NULL WHERE ID = ?"),
+                   {fattura});
+    const auto lista = ArchivioVenditaOlio::lista(a.db());
+    const auto somma = [&](const char *campoTot) {
+        return Formato::testoNumero(tot(campoTot, fattura) + tot(campoTot, ricevuta));
+    };
+    EXPECT_EQ(lista.piedi, (QStringList{QStringLiteral("Tot Doc :"),
+                                        QStringLiteral("2"),
+                                        {},
+                                        {},
+                                        QStringLiteral("130"),
+                                        somma("TotImponibile"),
+                                        somma("TotIVA"),
+                                        somma("TotDoc")}));
+    std::vector<qint64> id;
+    auto st = a.db().query(lista.sql);
+    while (st.next())
+        id.push_back(st.value(QStringLiteral("ID")).toLongLong());
+    EXPECT_EQ(id, (std::vector<qint64>{fattura, ricevuta}));
 }
 
 // A correction rewrites the totals and the rows' copies; a number held in the series is refused;

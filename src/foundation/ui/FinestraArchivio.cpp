@@ -148,16 +148,22 @@ void FinestraArchivio::chiudiModifica()
 
 void FinestraArchivio::setCorniceModifica(QWidget *cornice, QWidget *primoCampo)
 {
-    m_cornice = cornice;
+    setCorniceModifica(cornice ? std::vector<QWidget *>{cornice} : std::vector<QWidget *>{},
+                       primoCampo);
+}
+
+void FinestraArchivio::setCorniceModifica(std::vector<QWidget *> cornici, QWidget *primoCampo)
+{
+    m_cornici = std::move(cornici);
     m_primoCampo = primoCampo;
-    if (m_cornice)
-        m_cornice->setEnabled(m_modifica);
+    for (QWidget *cornice : m_cornici)
+        cornice->setEnabled(m_modifica);
 }
 
 void FinestraArchivio::abilitaModifica(bool attiva)
 {
-    if (m_cornice)
-        m_cornice->setEnabled(attiva);
+    for (QWidget *cornice : m_cornici)
+        cornice->setEnabled(attiva);
 }
 
 void FinestraArchivio::CmdModifica_Click()
@@ -273,6 +279,93 @@ void FinestraArchivio::CmdVisualizza_Click()
 {
     if (CmdVisualizza->isEnabled() && assesta())
         apriLista();
+}
+
+void FinestraArchivio::Descrizione::Lista::perChiave(const QString &campo)
+{
+    chiave = {{campo, campo}};
+    documento = [campo](db::Database &, const QVariantMap &campi) -> std::optional<qint64> {
+        const QVariant trovata = campi.value(campo);
+        if (trovata.isNull())
+            return std::nullopt;
+        return trovata.toLongLong();
+    };
+}
+
+void FinestraArchivio::Descrizione::Lista::perNumeroEData(const QString &tabella,
+                                                          const QString &campoChiave,
+                                                          const QString &campoNumero,
+                                                          const QString &campoData)
+{
+    chiave = {{campoNumero, campoNumero}, {campoData, campoData}};
+    const QString sql = QStringLiteral("SELECT %2 FROM \"%1\" WHERE \"%3\" = ? AND "
+                                       "substr(\"%4\", 1, 10) = ? ORDER BY \"%4\", \"%3\" LIMIT 1")
+                            .arg(tabella, campoChiave, campoNumero, campoData);
+    documento = [sql, campoNumero, campoData](db::Database &db,
+                                              const QVariantMap &campi) -> std::optional<qint64> {
+        // A listed day may come as a date and time or its text: its first ten characters.
+        const QVariant trovata =
+            db.scalar(sql, {campi.value(campoNumero), campi.value(campoData).toString().left(10)});
+        if (!trovata.isValid() || trovata.isNull())
+            return std::nullopt;
+        return trovata.toLongLong();
+    };
+}
+
+FinestraArchivio::Descrizione::Numerazione FinestraArchivio::Descrizione::Numerazione::inSerie(
+    const QString &campoNumero, const QString &campoData, const QString &assente,
+    std::function<Progressivi::Serie(db::Database &)> serie)
+{
+    Numerazione n{.campoNumero = campoNumero, .campoData = campoData, .assente = assente};
+    n.registra = [serie = std::move(serie)](db::Database &db, const Correzione &c,
+                                            const std::function<void(qint32)> &scrivi) {
+        return Progressivi::correggi(db, serie(db), c.estremi, scrivi);
+    };
+    return n;
+}
+
+FinestraArchivio::Descrizione::Numerazione FinestraArchivio::Descrizione::Numerazione::perModulo(
+    const QString &campoNumero, const QString &campoData, const QString &assente,
+    RegistraCorrezione registra)
+{
+    Numerazione n{.campoNumero = campoNumero, .campoData = campoData, .assente = assente};
+    n.registra = [registra](db::Database &db, const Correzione &c,
+                            const std::function<void(qint32)> &scrivi) {
+        return registra(db, c.estremi, scrivi);
+    };
+    return n;
+}
+
+void FinestraArchivio::apriLista()
+{
+    Q_ASSERT(m_descrizione.lista);
+    Descrizione::Lista lista = m_descrizione.lista(database());
+    ElencoDocumenti::Apertura &a = lista.apertura;
+    if (haScheda())
+        for (const auto &[campoLista, campo] : lista.chiave)
+            a.chiave.insert(campoLista, scheda().valore(campo));
+    if (lista.documento)
+        a.vaiA = [this, documento = std::move(lista.documento)](const QVariantMap &campi) {
+            if (const auto chiave = documento(database(), campi))
+                vaiADocumento(*chiave);
+        };
+    ElencoDocumenti::apri(this, a);
+}
+
+EsitoScheda FinestraArchivio::scriviScheda(db::Database &db, Scheda &scheda,
+                                           const ArchivioSchede::Opzioni &opzioni)
+{
+    if (!m_descrizione.numerazione)
+        return FinestraScheda::scriviScheda(db, scheda, opzioni);
+    const Descrizione::Numerazione &n = *m_descrizione.numerazione;
+    if (n.confermaData && !confermaDataDocumento(scheda, n.campoData))
+        return {};
+    return scriviNumerata(
+        db, scheda, opzioni, n.campoNumero, n.assente,
+        [&](const Scheda &letta, const std::function<void(qint32)> &scrivi) {
+            return n.registra(
+                db, {letta, scheda, correzione(letta, scheda, n.campoData, n.campoNumero)}, scrivi);
+        });
 }
 
 bool FinestraArchivio::prontaStampa(bool anteprima)

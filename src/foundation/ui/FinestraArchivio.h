@@ -2,6 +2,7 @@
 
 #include "foundation/Messaggi.h"
 #include "foundation/RicercaArchivi.h"
+#include "foundation/ui/ElencoDocumenti.h"
 #include "foundation/ui/FinestraScheda.h"
 
 #include <functional>
@@ -19,8 +20,8 @@ class Database;
 // keys. The frame owns the counter ("<parola>n di N"), the standard button row and its enabled
 // state, the moves, the search, the delete-then-reload and F11/F12; a window describes its
 // archive (table, key, counter word, delete question, search fields) and gives the calls that
-// are its own: the keys in order, the delete, the print, the list, the correction rules (the
-// FinestraScheda check and write) and what it shows beside the bound fields (the subject).
+// are its own: the keys in order, the delete, the list, the numbered correction, the print,
+// the check of a correction and what it shows beside the bound fields (the subject).
 //
 // A window builds its widgets and binds them, puts LblCurrentRecord and rigaPulsanti() in its
 // layout and calls rileggi() at the end of its constructor.
@@ -69,6 +70,78 @@ public:
         // the action.
         std::function<void(db::Database &, qint64)> elimina;
         QString moduloElimina;
+        // What "Lista" opens: the shared list (ElencoDocumenti) on the archive's documents.
+        struct Lista
+        {
+            Lista() = default;
+            // The list of kind `tipo` on the query `sql`.
+            Lista(int tipo, QString sql)
+            {
+                apertura.tipo = tipo;
+                apertura.sql = std::move(sql);
+            }
+            // Its kind, query, bound values, columns with their footers and buttons; the frame
+            // adds the document it opens on and what a pick does.
+            ElencoDocumenti::Apertura apertura;
+            // The list's fields that name a document, each with the field of the row shown it
+            // is read from: the list opens on the document shown.
+            std::vector<std::pair<QString, QString>> chiave;
+            // The key of the document a picked row names (the row's fields by their names in
+            // the query), or none; without it a pick moves nothing.
+            using Documento =
+                std::function<std::optional<qint64>(db::Database &, const QVariantMap &campi)>;
+            Documento documento;
+            // The list's field `campo` holds the document's key, as the row's field of the
+            // same name does (hidden or not): the list opens on the document shown and a pick
+            // moves to the one it names.
+            void perChiave(const QString &campo);
+            // The list's number and date fields, named as the row's, name the document: the
+            // list opens on the one shown and a pick moves to the first row of `tabella` by
+            // date and number whose number and day they are (`campoChiave`, "ID" or "rowid",
+            // the key it answers).
+            void perNumeroEData(const QString &tabella, const QString &campoChiave,
+                                const QString &campoNumero, const QString &campoData);
+        };
+        // The list as the archive stands (its footers' totals read now); a window whose
+        // "Lista" does something else overrides apriLista instead.
+        std::function<Lista(db::Database &)> lista;
+        // The corrections of a numbered document, written by the frame through
+        // FinestraScheda::scriviNumerata: a correction dated outside the open season asked
+        // first (when `confermaData`), then, in one write transaction, the stored row read
+        // again (gone: refused with `assente`), the corrected number checked and registered by
+        // `registra` and the row written through the callback it is handed; a refusal of the
+        // numbering is signalled on `campoNumero`. Without it a correction is written as a plain
+        // row.
+        struct Numerazione
+        {
+            QString campoNumero, campoData;
+            bool confermaData = true;
+            QString assente;
+            // What `registra` is given: the stored row, the row as corrected and the
+            // correction of date and number between them.
+            struct Correzione
+            {
+                const Scheda &letta;
+                const Scheda &corretta;
+                Progressivi::Correzione estremi;
+            };
+            std::function<Progressivi::Esito(db::Database &, const Correzione &,
+                                             const std::function<void(qint32)> &scrivi)>
+                registra;
+
+            // The number registered by Progressivi::correggi in the series `serie` gives.
+            static Numerazione inSerie(const QString &campoNumero, const QString &campoData,
+                                       const QString &assente,
+                                       std::function<Progressivi::Serie(db::Database &)> serie);
+            // The number registered by the module's own call, given the correction of date and
+            // number.
+            using RegistraCorrezione = Progressivi::Esito (*)(db::Database &,
+                                                              const Progressivi::Correzione &,
+                                                              const std::function<void(qint32)> &);
+            static Numerazione perModulo(const QString &campoNumero, const QString &campoData,
+                                         const QString &assente, RegistraCorrezione registra);
+        };
+        std::optional<Numerazione> numerazione;
         // The captions of the row's buttons.
         struct Testi
         {
@@ -136,8 +209,10 @@ protected:
     // Ends the corrections "&Modifica" opened.
     void chiudiModifica();
     // The frame holding the fields "&Modifica" opens (disabled until then) and the field the
-    // focus goes to: what most windows' abilitaModifica and primoCampoModifica do.
+    // focus goes to: what most windows' abilitaModifica and primoCampoModifica do. A window
+    // whose fields stand in several frames names them all.
     void setCorniceModifica(QWidget *cornice, QWidget *primoCampo);
+    void setCorniceModifica(std::vector<QWidget *> cornici, QWidget *primoCampo);
     // Runs the module's delete of the document shown; a database failure is told to the user
     // (its engine text written to Error.log under `modulo`) and answers false.
     bool eliminaSegnalando(const QString &modulo, const std::function<void()> &elimina);
@@ -162,9 +237,10 @@ protected:
     virtual bool primaDiStampare() { return true; }
     // Prints or previews the document shown, already settled.
     virtual bool stampaDocumento(bool anteprima) = 0;
-    // Opens the shared list (ElencoDocumenti) on the archive, already settled.
-    virtual void apriLista() = 0;
-    // Opens (or closes) the fields to corrections; by default enables the frame given to
+    // What "Lista" does, already settled: by default opens the description's list on the
+    // document shown, a pick moving to the document it names.
+    virtual void apriLista();
+    // Opens (or closes) the fields to corrections; by default enables the frames given to
     // setCorniceModifica.
     virtual void abilitaModifica(bool attiva);
     // Whether the document shown may be corrected; false after telling the user why.
@@ -184,6 +260,9 @@ protected:
     // trovato." is told).
     virtual std::optional<qint64> trovaAvanzata(const RicercaArchivi::Criteri &criteri);
 
+    // The description's numbered write when it has one, else the plain write.
+    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
+                             const ArchivioSchede::Opzioni &opzioni) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
@@ -192,7 +271,7 @@ private:
     void abilitaPulsanti();
 
     Descrizione m_descrizione;
-    QWidget *m_cornice = nullptr;
+    std::vector<QWidget *> m_cornici;
     QWidget *m_primoCampo = nullptr;
     bool m_modifica = false;
     QVariant m_chiaveMostrata; // the document the last refresh showed

@@ -57,6 +57,30 @@ FinestraArchivio::Descrizione descrizioneDocProduttori(qint64 codProduttore)
         return DocProduttori::PerNumero(db, codProduttore, numero);
     };
     d.elimina = DocProduttori::Elimina;
+    // The list shows the producer's invoices but positions nothing: "Documento" only closes it.
+    d.lista = [codProduttore](db::Database &db) {
+        const DocProduttori::Lista l = DocProduttori::ListaDocumenti(db, codProduttore);
+        FinestraArchivio::Descrizione::Lista lista;
+        ElencoDocumenti::Apertura &a = lista.apertura;
+        a.tipo = 9;
+        a.sql = l.sql;
+        a.valori = l.valori;
+        const QString intero = QStringLiteral("###,###,##0");
+        const QString importo = QStringLiteral("###,###,##0.00");
+        const int larghezze[] = {900, 945, 2250, 1154, 1844, 1785, 1695};
+        const QString formati[] = {{}, {}, {}, intero, importo, importo, importo};
+        for (int i = 0; i < 7; ++i)
+            a.colonne.append({larghezze[i], formati[i], l.piedi[size_t(i)]});
+        a.filtro = true;
+        a.codProduttore = codProduttore;
+        lista.chiave = {{QStringLiteral("NDOC"), QStringLiteral("NDOC")},
+                        {QStringLiteral("DataDoc"), QStringLiteral("DataDoc")}};
+        return lista;
+    };
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::inSerie(
+        QStringLiteral("NDOC"), QStringLiteral("DataDoc"),
+        QStringLiteral("La fattura non è più in archivio."),
+        [codProduttore](db::Database &) { return DocProduttori::serie(codProduttore); });
     return d;
 }
 } // namespace
@@ -134,7 +158,7 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
     lega(txtcodice, QStringLiteral("CodDestinatario"));
     lega(TxtAnnotazioni, QStringLiteral("Note"));
     connect(txtcodice, &QLineEdit::editingFinished, this, [this] { mostraDocumento(); });
-    m_gruppi = {gruppo1, gruppo2, gruppo3};
+    setCorniceModifica({gruppo1, gruppo2, gruppo3}, TxtNDoc);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LblCurrentRecord);
@@ -148,17 +172,6 @@ FrmArchivioDocProduttori::FrmArchivioDocProduttori(qint64 codProduttore, QWidget
 
     // Only this producer's invoices, from the first showing on.
     rileggi();
-}
-
-void FrmArchivioDocProduttori::abilitaModifica(bool attiva)
-{
-    for (QGroupBox *g : m_gruppi)
-        g->setEnabled(attiva);
-}
-
-QWidget *FrmArchivioDocProduttori::primoCampoModifica() const
-{
-    return TxtNDoc;
 }
 
 DocProduttori::RigheFattura FrmArchivioDocProduttori::righeMostrate() const
@@ -229,46 +242,13 @@ bool FrmArchivioDocProduttori::ControlloScheda(const Scheda &, QString &MsgErr)
     return campiNumerici(importi, MsgErr);
 }
 
-EsitoScheda FrmArchivioDocProduttori::scriviScheda(db::Database &db, Scheda &s,
-                                                   const ArchivioSchede::Opzioni &opzioni)
+void FrmArchivioDocProduttori::primaDiScrivere(Scheda &s)
 {
-    if (!confermaDataDocumento(s, QStringLiteral("DataDoc")))
-        return {};
     // A corrected invoice stores the totals of its lines by the archive's rule.
     const DocProduttori::Totali t = DocProduttori::TotaliArchivio(righeMostrate());
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
     s.imposta(QStringLiteral("TotIva"), t.iva);
     s.imposta(QStringLiteral("TotFattura"), t.totale);
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NDOC"), QStringLiteral("La fattura non è più in archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return Progressivi::correggi(
-                db, DocProduttori::serie(m_codProduttore),
-                correzione(letta, s, QStringLiteral("DataDoc"), QStringLiteral("NDOC")), scrivi);
-        });
-}
-
-void FrmArchivioDocProduttori::apriLista()
-{
-    const DocProduttori::Lista l = DocProduttori::ListaDocumenti(database(), m_codProduttore);
-    ElencoDocumenti::Apertura a;
-    a.tipo = 9;
-    a.sql = l.sql;
-    a.valori = l.valori;
-    a.chiave = {{QStringLiteral("NDOC"), scheda().valore(QStringLiteral("NDOC"))},
-                {QStringLiteral("DataDoc"), scheda().valore(QStringLiteral("DataDoc"))}};
-    const QString intero = QStringLiteral("###,###,##0");
-    const QString importo = QStringLiteral("###,###,##0.00");
-    const int larghezze[] = {900, 945, 2250, 1154, 1844, 1785, 1695};
-    const QString formati[] = {{}, {}, {}, intero, importo, importo, importo};
-    for (int i = 0; i < 7; ++i)
-        a.colonne.append({larghezze[i], formati[i], l.piedi[size_t(i)]});
-    a.filtro = true;
-    a.codProduttore = m_codProduttore;
-    // The list positions nothing for these invoices: "Documento" only closes it.
-    a.vaiA = [](const QVariantMap &) {
-    };
-    ElencoDocumenti::apri(this, a);
 }
 
 bool FrmArchivioDocProduttori::Controllo(QString &MsgErr)

@@ -4,12 +4,8 @@
 #include "invoicing/DocProduttori.h"
 
 #include <array>
-#include <vector>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // " Archivio Fatture Produttori": one producer's oil-sale invoices, one at a time ("Fattura n di
 // N"), by date then number. Browsed with the arrows and the search, corrected after "Modifica"
@@ -44,18 +40,13 @@ protected:
     // The print's checks (Controllo), told before anything else.
     bool primaDiStampare() override;
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
-    void abilitaModifica(bool attiva) override;
-    QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
-    // Only this producer's invoices.
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
+    // The totals stored with a correction, by the archive's rule.
+    void primaDiScrivere(Scheda &scheda) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     DocProduttori::RigheFattura righeMostrate() const;
 
     qint64 m_codProduttore;
-    std::array<QGroupBox *, 3> m_gruppi{};
 };

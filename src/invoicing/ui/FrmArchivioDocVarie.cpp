@@ -19,6 +19,11 @@
 #include <QVBoxLayout>
 
 namespace {
+DocumentiVari::Documento daScheda(const Scheda &s)
+{
+    return DocumentiVari::daValori([&](const QString &campo) { return s.valore(campo); });
+}
+
 FinestraArchivio::Descrizione descrizioneDocVarie()
 {
     auto d = FinestraArchivio::Descrizione::documenti(
@@ -30,6 +35,34 @@ FinestraArchivio::Descrizione descrizioneDocVarie()
         return DocumentiVari::primoConNumero(db, numero.toLongLong());
     };
     d.elimina = DocumentiVari::elimina;
+    d.lista = [](db::Database &) {
+        FinestraArchivio::Descrizione::Lista l;
+        ElencoDocumenti::Apertura &a = l.apertura;
+        a.tipo = 16;
+        a.sql =
+            QStringLiteral("SELECT \"NDOC\" AS \"NDoc\", \"DataDoc\", \"TipoDOC\" AS \"TipoDoc\", "
+                           "\"CodMittente\", \"CodDestinatario\" FROM \"DocVarie\" "
+                           "ORDER BY \"DataDoc\", \"NDOC\"");
+        a.colonne = {{945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
+        a.stampa = false;
+        l.chiave = {{QStringLiteral("NDoc"), QStringLiteral("NDOC")},
+                    {QStringLiteral("DataDoc"), QStringLiteral("DataDoc")},
+                    {QStringLiteral("TipoDoc"), QStringLiteral("TipoDOC")}};
+        l.documento = [](db::Database &db, const QVariantMap &campi) {
+            return DocumentiVari::trova(db, campi.value(QStringLiteral("NDoc")),
+                                        campi.value(QStringLiteral("DataDoc")),
+                                        campi.value(QStringLiteral("TipoDoc")));
+        };
+        return l;
+    };
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
+        .campoNumero = QStringLiteral("NDOC"),
+        .campoData = QStringLiteral("DataDoc"),
+        .assente = QStringLiteral("Il documento non è più in archivio."),
+        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
+            return DocumentiVari::registraCorrezione(db, daScheda(c.letta), daScheda(c.corretta),
+                                                     scrivi);
+        }};
     return d;
 }
 } // namespace
@@ -130,48 +163,6 @@ bool FrmArchivioDocVarie::ControlloScheda(const Scheda &, QString &MsgErr)
     if (QWidget *w = Pannello->campo(campo))
         segnalaCampo(w);
     return false;
-}
-
-namespace {
-DocumentiVari::Documento daScheda(const Scheda &s)
-{
-    return DocumentiVari::daValori([&](const QString &campo) { return s.valore(campo); });
-}
-} // namespace
-
-EsitoScheda FrmArchivioDocVarie::scriviScheda(db::Database &db, Scheda &s,
-                                              const ArchivioSchede::Opzioni &opzioni)
-{
-    if (!confermaDataDocumento(s, QStringLiteral("DataDoc")))
-        return {};
-    return scriviNumerata(db, s, opzioni, QStringLiteral("NDOC"),
-                          QStringLiteral("Il documento non è più in archivio."),
-                          [&](const Scheda &letta, const auto &scrivi) {
-                              return DocumentiVari::registraCorrezione(db, daScheda(letta),
-                                                                       daScheda(s), scrivi);
-                          });
-}
-
-void FrmArchivioDocVarie::apriLista()
-{
-    ElencoDocumenti::Apertura a;
-    a.tipo = 16;
-    a.sql = QStringLiteral("SELECT \"NDOC\" AS \"NDoc\", \"DataDoc\", \"TipoDOC\" AS \"TipoDoc\", "
-                           "\"CodMittente\", \"CodDestinatario\" FROM \"DocVarie\" "
-                           "ORDER BY \"DataDoc\", \"NDOC\"");
-    if (haScheda())
-        a.chiave = {{QStringLiteral("NDoc"), scheda().valore(QStringLiteral("NDOC"))},
-                    {QStringLiteral("DataDoc"), scheda().valore(QStringLiteral("DataDoc"))},
-                    {QStringLiteral("TipoDoc"), scheda().valore(QStringLiteral("TipoDOC"))}};
-    a.colonne = {{945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
-    a.stampa = false;
-    a.vaiA = [this](const QVariantMap &campi) {
-        if (const auto r = DocumentiVari::trova(database(), campi.value(QStringLiteral("NDoc")),
-                                                campi.value(QStringLiteral("DataDoc")),
-                                                campi.value(QStringLiteral("TipoDoc"))))
-            vaiADocumento(*r);
-    };
-    ElencoDocumenti::apri(this, a);
 }
 
 bool FrmArchivioDocVarie::stampaDocumento(bool anteprima)

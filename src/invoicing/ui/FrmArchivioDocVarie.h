@@ -4,11 +4,8 @@
 #include "invoicing/DocumentiVari.h"
 
 #include <functional>
-#include <vector>
 
 class PannelloDocVarie;
-class QLabel;
-class QPushButton;
 
 // The stored miscellaneous documents, one at a time ("Documento n di N"), oldest date first:
 // browsed, corrected after "&Modifica" (written when the user moves or closes, through the
@@ -37,10 +34,7 @@ protected:
     // Preview or print of the document as stored (a pending correction written first); false
     // when it was refused or did not go out.
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void abilitaModifica(bool attiva) override;
     QWidget *primoCampoModifica() const override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
 };

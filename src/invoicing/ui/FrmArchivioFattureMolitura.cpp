@@ -44,6 +44,16 @@ FinestraArchivio::Descrizione descrizioneFatture()
         QStringLiteral("Fattura "), QStringLiteral("Eliminare la Fattura Corrente ?"));
     d.elenco = ArchivioFattureMolitura::elenco;
     d.elimina = ArchivioFattureMolitura::elimina;
+    d.lista = [](db::Database &) {
+        FinestraArchivio::Descrizione::Lista l(7, ArchivioFattureMolitura::lista());
+        l.apertura.filtro = true;
+        l.perNumeroEData(QStringLiteral("FattureMolitura"), QStringLiteral("ID"),
+                         QStringLiteral("NFattura"), QStringLiteral("Data"));
+        return l;
+    };
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::inSerie(
+        QStringLiteral("NFattura"), QStringLiteral("Data"),
+        QStringLiteral("La fattura non è più in archivio."), FatturazioneMoliture::serie);
     return d;
 }
 
@@ -205,11 +215,8 @@ bool FrmArchivioFattureMolitura::ControlloScheda(const Scheda &s, QString &MsgEr
     return campiNumerici(importi, MsgErr);
 }
 
-EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s,
-                                                     const ArchivioSchede::Opzioni &opzioni)
+void FrmArchivioFattureMolitura::primaDiScrivere(Scheda &s)
 {
-    if (!confermaDataDocumento(s, QStringLiteral("Data")))
-        return {};
     // The totals as the print computes them from the rows as corrected.
     FatturaMolitura::Fattura f;
     for (int i = 0; i < 4; ++i) {
@@ -223,40 +230,6 @@ EsitoScheda FrmArchivioFattureMolitura::scriviScheda(db::Database &db, Scheda &s
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
     s.imposta(QStringLiteral("TotIVA"), t.iva);
     s.imposta(QStringLiteral("TotDoc"), t.documento);
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NFattura"),
-        QStringLiteral("La fattura non è più in archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return Progressivi::correggi(
-                db, FatturazioneMoliture::serie(db),
-                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NFattura")), scrivi);
-        });
-}
-
-void FrmArchivioFattureMolitura::apriLista()
-{
-    ElencoDocumenti::Apertura a;
-    a.tipo = 7;
-    a.sql = QStringLiteral(
-        "SELECT f.\"NFattura\", f.\"Data\", COALESCE(p.\"Cognome\", '') || ' ' || "
-        "COALESCE(p.\"Nome\", '') AS \"Produttore\", f.\"TotImponibile\", f.\"TotIVA\", "
-        "f.\"TotDoc\" FROM \"FattureMolitura\" f LEFT JOIN \"Produttori\" p ON p.\"Codice\" = "
-        "f.\"ProduttoreID\" ORDER BY f.\"Data\", f.\"NFattura\"");
-    if (haScheda())
-        a.chiave = {{QStringLiteral("NFattura"), scheda().valore(QStringLiteral("NFattura"))},
-                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
-    a.filtro = true;
-    a.vaiA = [this](const QVariantMap &campi) {
-        db::Database &db = database();
-        const QVariant id = db.scalar(
-            QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" WHERE \"NFattura\" = ? AND "
-                           "substr(\"Data\", 1, 10) = ? ORDER BY \"Data\", \"NFattura\" LIMIT 1"),
-            {campi.value(QStringLiteral("NFattura")),
-             campi.value(QStringLiteral("Data")).toString().left(10)});
-        if (id.isValid() && !id.isNull())
-            vaiAPosizione(ordine().posizioneDi(id.toLongLong()));
-    };
-    ElencoDocumenti::apri(this, a);
 }
 
 void FrmArchivioFattureMolitura::comandoStampa()

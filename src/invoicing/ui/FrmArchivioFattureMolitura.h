@@ -36,14 +36,13 @@ protected:
     bool stampaDocumento(bool anteprima) override;
     // The range dialog: the current invoice, or from it up to a final number.
     void comandoStampa() override;
-    void apriLista() override;
     void abilitaModifica(bool attiva) override;
     void mostraDocumento() override;
     // The advanced search's number, date and producer: the next invoice that meets them, else
     // the first from the top.
     std::optional<qint64> trovaAvanzata(const RicercaArchivi::Criteri &criteri) override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
+    // The totals stored with a correction, by the print's rule.
+    void primaDiScrivere(Scheda &scheda) override;
 };
 
 // The range reprint over the archive: the current invoice, or from it up to a final number.

@@ -36,6 +36,20 @@ FinestraArchivio::Descrizione descrizioneRicevute()
     d.elenco = ArchivioRicevuteFiscali::Elenco;
     d.perNumero = ArchivioRicevuteFiscali::PerNumero;
     d.elimina = ArchivioRicevuteFiscali::Elimina;
+    d.lista = [](db::Database &) {
+        FinestraArchivio::Descrizione::Lista l(10, ArchivioRicevuteFiscali::Lista());
+        l.apertura.colonne = {{}, {945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
+        l.perChiave(QStringLiteral("ID"));
+        return l;
+    };
+    // A corrected number must be free in its series: checked and registered by the numbering
+    // inside the save's transaction.
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::inSerie(
+        QStringLiteral("NRicevuta"), QStringLiteral("Data"),
+        QStringLiteral("La ricevuta non è più in archivio"), [](db::Database &db) {
+            return Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
+                                               QStringLiteral("RicevuteFiscali"));
+        });
     return d;
 }
 } // namespace
@@ -153,11 +167,6 @@ bool FrmArchivioRicevuteFiscali::indietro()
     return sposta(OrdineChiavi::Mossa::Precedente);
 }
 
-bool FrmArchivioRicevuteFiscali::posiziona(qint64 id)
-{
-    return ordine().posizioneDi(id) >= 0 && vaiA(id);
-}
-
 void FrmArchivioRicevuteFiscali::mostraDocumento()
 {
     QLineEdit *const destinatario[] = {m_cognome, m_nome, m_indirizzo, m_cap,
@@ -208,41 +217,6 @@ bool FrmArchivioRicevuteFiscali::ControlloScheda(const Scheda &scheda, QString &
         return false;
     }
     return true;
-}
-
-EsitoScheda FrmArchivioRicevuteFiscali::scriviScheda(db::Database &db, Scheda &s,
-                                                     const ArchivioSchede::Opzioni &opzioni)
-{
-    if (!confermaDataDocumento(s, QStringLiteral("Data")))
-        return {};
-    // A corrected number must be free in its series: checked and registered by the numbering
-    // inside the save's transaction.
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NRicevuta"),
-        QStringLiteral("La ricevuta non è più in archivio"),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return Progressivi::correggi(
-                db,
-                Progressivi::serieDocumento(db, Progressivi::Famiglia::Ricevuta,
-                                            QStringLiteral("RicevuteFiscali")),
-                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")), scrivi);
-        });
-}
-
-void FrmArchivioRicevuteFiscali::apriLista()
-{
-    ElencoDocumenti::Apertura a;
-    a.tipo = 10;
-    a.sql = QStringLiteral(
-        "SELECT r.ID, r.NRicevuta, r.Data, p.Cognome || ' ' || p.Nome AS Produttore"
-        " FROM RicevuteFiscali r LEFT JOIN Produttori p ON r.CodProduttore = p.Codice"
-        " ORDER BY r.Data, r.NRicevuta");
-    a.chiave = {{QStringLiteral("ID"), chiaveCorrente()}};
-    a.colonne = {{}, {945, {}, {}}, {945, {}, {}}, {3915, {}, {}}};
-    a.vaiA = [this](const QVariantMap &campi) {
-        posiziona(campi.value(QStringLiteral("ID")).toLongLong());
-    };
-    ElencoDocumenti::apri(this, a);
 }
 
 void FrmArchivioRicevuteFiscali::stampa(bool anteprima)

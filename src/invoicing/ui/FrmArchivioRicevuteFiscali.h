@@ -4,9 +4,7 @@
 #include "invoicing/ArchivioRicevuteFiscali.h"
 
 #include <array>
-#include <vector>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -39,8 +37,6 @@ public:
     // The moves; false when no other receipt became current.
     bool avanti();
     bool indietro();
-    // Stands on receipt `id` (the document list's pick); false when it is not listed.
-    bool posiziona(qint64 id);
     // Preview or print of the receipt as stored (pending corrections written first).
     void stampa(bool anteprima);
     // The receipt as the boxes show it.
@@ -50,10 +46,7 @@ public:
 
 protected:
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
 
 private:
     QWidget *m_frame;

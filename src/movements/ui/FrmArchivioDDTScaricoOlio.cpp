@@ -52,6 +52,29 @@ FinestraArchivio::Descrizione descrizioneDdt()
     };
     d.elimina = ArchivioDDTScarico::elimina;
     d.moduloElimina = Modulo;
+    d.lista = [](db::Database &db) {
+        const auto t = ArchivioDDTScarico::totali(db);
+        FinestraArchivio::Descrizione::Lista l;
+        ElencoDocumenti::Apertura &a = l.apertura;
+        a.tipo = 0;
+        a.sql = ArchivioDDTScarico::queryElenco();
+        a.colonne = {{989, {}, QStringLiteral("Tot Doc :")},
+                     {989, {}, QString::number(t.documenti)},
+                     {2850, {}, {}},
+                     {1365, {}, {}},
+                     {2385, {}, {}},
+                     {795, QStringLiteral("###,###,##0"),
+                      Formato::numero(t.quantita, QStringLiteral("###,###,##0"))}};
+        l.chiave = {{QStringLiteral("N°DDT"), QStringLiteral("NDDT")},
+                    {QStringLiteral("Data"), QStringLiteral("Data")}};
+        l.documento = [](db::Database &dati, const QVariantMap &campi) {
+            const QDate giorno = QDate::fromString(
+                campi.value(QStringLiteral("Data")).toString().left(10), Qt::ISODate);
+            return ArchivioDDTScarico::perNumero(
+                dati, campi.value(QStringLiteral("N°DDT")).toLongLong(), giorno);
+        };
+        return l;
+    };
     return d;
 }
 } // namespace
@@ -209,33 +232,6 @@ void FrmArchivioDDTScaricoOlio::mostraDestinatario(const QString &codice, bool a
     TxtCitta->setText(p.cap + QLatin1Char(' ') + p.citta + QLatin1Char(' ') + p.prov);
     TXTCF->setText(p.cf);
     TxtPiva->setText(p.piva);
-}
-
-void FrmArchivioDDTScaricoOlio::apriLista()
-{
-    const auto d = ArchivioDDTScarico::leggi(database(), rowidCorrente());
-    const auto t = ArchivioDDTScarico::totali(database());
-    ElencoDocumenti::Apertura a;
-    a.tipo = 0;
-    a.sql = ArchivioDDTScarico::queryElenco();
-    if (d)
-        a.chiave = {{QStringLiteral("N°DDT"), d->numero},
-                    {QStringLiteral("Data"), d->data.toString(Qt::ISODate)}};
-    a.colonne = {{989, {}, QStringLiteral("Tot Doc :")},
-                 {989, {}, QString::number(t.documenti)},
-                 {2850, {}, {}},
-                 {1365, {}, {}},
-                 {2385, {}, {}},
-                 {795, QStringLiteral("###,###,##0"),
-                  Formato::numero(t.quantita, QStringLiteral("###,###,##0"))}};
-    a.vaiA = [this](const QVariantMap &campi) {
-        const QDate giorno =
-            QDate::fromString(campi.value(QStringLiteral("Data")).toString().left(10), Qt::ISODate);
-        if (const auto r = ArchivioDDTScarico::perNumero(
-                database(), campi.value(QStringLiteral("N°DDT")).toLongLong(), giorno))
-            vaiA(*r);
-    };
-    ElencoDocumenti::apri(this, a);
 }
 
 bool FrmArchivioDDTScaricoOlio::stampaDocumento(bool anteprima)

@@ -2,13 +2,9 @@
 
 #include "foundation/ui/FinestraArchivio.h"
 
-#include <vector>
-
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // " Archivio DDT Scarico Olio": the stored oil withdrawal documents one at a time, by date and
 // number. The free texts are edited after "Modifica" and stored when the window moves or
@@ -58,7 +54,6 @@ public:
 
 protected:
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void mostraDocumento() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

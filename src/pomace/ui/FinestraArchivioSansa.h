@@ -40,6 +40,10 @@ public:
     // The totals computed from the rows (read-only, right-aligned).
     QLineEdit *TxtTotImponibile = nullptr, *TxtTotIva = nullptr;
 
+    // The list's columns of an archive of invoices: number, addressee, then taxable amount,
+    // VAT and total in the form "###,###,##0.00" with the footers `piedi` (columns 0 to 5).
+    static void colonneFatture(ElencoDocumenti::Apertura &apertura, const QStringList &piedi);
+
 protected:
     // A box of the document named `nome`, in `padre`.
     QLineEdit *casella(const QString &nome, QWidget *padre);
@@ -77,9 +81,6 @@ protected:
     void mostraTotali(double imponibile, double iva, double totale);
     // Empties the three totals.
     void pulisciTotali();
-    // The list's columns of an archive of invoices: number, addressee, then taxable amount,
-    // VAT and total in the form "###,###,##0.00" with the footers `piedi` (columns 0 to 5).
-    static void colonneFatture(ElencoDocumenti::Apertura &apertura, const QStringList &piedi);
     // The season of the settings ("yyyy/yyyy") a corrected date is checked against.
     static QString campagna();
     // The focus left `campo`, one of the window's boxes.

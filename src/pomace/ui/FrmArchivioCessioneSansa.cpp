@@ -57,6 +57,36 @@ FinestraArchivio::Descrizione descrizioneCessione(ArchivioCessioneSansa::Archivi
             db, archivio, static_cast<qint64>(FUNZIONI::ValoreNumerico(numero)));
     };
     d.elimina = ArchivioCessioneSansa::elimina;
+    d.lista = [archivio](db::Database &db) {
+        const auto l = ArchivioCessioneSansa::lista(db, archivio);
+        FinestraArchivio::Descrizione::Lista lista;
+        lista.apertura.tipo = ArchivioCessioneSansa::configurazione(archivio).tipoLista;
+        lista.apertura.sql = l.sql;
+        FinestraArchivioSansa::colonneFatture(lista.apertura, l.piedi);
+        lista.chiave = {{QStringLiteral("NDoc"), QStringLiteral("NDOC")},
+                        {QStringLiteral("DataDoc"), QStringLiteral("DATADOC")}};
+        // The invoice list does not position its archive.
+        if (archivio == ArchivioCessioneSansa::Archivio::Autofatture)
+            lista.documento = [archivio](db::Database &dati, const QVariantMap &campi) {
+                return ArchivioCessioneSansa::perNumero(
+                    dati, archivio, campi.value(QStringLiteral("NDoc")).toLongLong(),
+                    Formato::giorno(campi.value(QStringLiteral("DataDoc"))));
+            };
+        return lista;
+    };
+    // A self-invoice's number goes through its series; the kind is the document's own.
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
+        .campoNumero = QStringLiteral("NDOC"),
+        .campoData = QStringLiteral("DATADOC"),
+        .assente =
+            QStringLiteral("Il documento non è più in archivio: chiudere e riaprire l'archivio."),
+        .registra = [](db::Database &db, const auto &correzione, const auto &scrivi) {
+            return ArchivioCessioneSansa::registraCorrezione(
+                db,
+                CessioneSansa::daTesto(
+                    correzione.corretta.valore(QStringLiteral("TIPODOC")).toString()),
+                correzione.estremi, scrivi);
+        }};
     return d;
 }
 
@@ -212,27 +242,6 @@ bool FrmArchivioCessioneSansa::confermaEliminazione(qint64 rowid)
                QStringLiteral("Eliminazione"), Messaggi::Icona::Esclamazione, true);
 }
 
-void FrmArchivioCessioneSansa::apriLista()
-{
-    const auto l = ArchivioCessioneSansa::lista(database(), m_archivio);
-    ElencoDocumenti::Apertura a;
-    a.tipo = ArchivioCessioneSansa::configurazione(m_archivio).tipoLista;
-    a.sql = l.sql;
-    if (haScheda())
-        a.chiave = {{QStringLiteral("NDoc"), scheda().valore(QStringLiteral("NDOC"))},
-                    {QStringLiteral("DataDoc"), scheda().valore(QStringLiteral("DATADOC"))}};
-    colonneFatture(a, l.piedi);
-    // The invoice list does not position its archive.
-    if (m_archivio == Archivio::Autofatture)
-        a.vaiA = [this](const QVariantMap &campi) {
-            if (const auto r = ArchivioCessioneSansa::perNumero(
-                    database(), m_archivio, campi.value(QStringLiteral("NDoc")).toLongLong(),
-                    Formato::giorno(campi.value(QStringLiteral("DataDoc")))))
-                FinestraScheda::vaiA(*r);
-        };
-    ElencoDocumenti::apri(this, a);
-}
-
 bool FrmArchivioCessioneSansa::primaDiStampare()
 {
     const auto rifiuto =
@@ -315,22 +324,6 @@ void FrmArchivioCessioneSansa::primaDiScrivere(Scheda &s)
     s.imposta(QStringLiteral("TotImponibile"), d.totImponibile);
     s.imposta(QStringLiteral("TotIVA"), d.totIva);
     s.imposta(QStringLiteral("TotDoc"), d.totDoc);
-}
-
-EsitoScheda FrmArchivioCessioneSansa::scriviScheda(db::Database &db, Scheda &s,
-                                                   const ArchivioSchede::Opzioni &opzioni)
-{
-    if (!confermaDataDocumento(s, QStringLiteral("DATADOC")))
-        return {};
-    const CessioneSansa::Tipo tipo = tipoCorrente();
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NDOC"),
-        QStringLiteral("Il documento non è più in archivio: chiudere e riaprire l'archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return ArchivioCessioneSansa::registraCorrezione(
-                db, tipo, correzione(letta, s, QStringLiteral("DATADOC"), QStringLiteral("NDOC")),
-                scrivi);
-        });
 }
 
 void FrmArchivioCessioneSansa::campoLasciato(QLineEdit *campo)

@@ -58,10 +58,7 @@ protected:
     bool stampaDocumento(bool anteprima) override;
     // A self-invoice opens the range dialog; an invoice prints at once.
     void comandoStampa() override;
-    void apriLista() override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
     // Leaving the code shows its producer.
     void campoLasciato(QLineEdit *campo) override;

@@ -59,6 +59,17 @@ FinestraArchivio::Descrizione descrizioneDdt(ArchivioDDTSansa::Selezione selezio
     };
     d.elimina = ArchivioDDTSansa::elimina;
     d.moduloElimina = ModuloArchivio;
+    // The corrected date is checked against the season by the window's check, not asked; the
+    // number goes through the series of the document's reason.
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
+        .campoNumero = QStringLiteral("NDDT"),
+        .campoData = QStringLiteral("Data"),
+        .confermaData = false,
+        .assente = QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
+        .registra = [](db::Database &db, const auto &c, const auto &scrivi) {
+            return ArchivioDDTSansa::registraCorrezione(db, numerazioneDi(c.letta),
+                                                        numerazioneDi(c.corretta), scrivi);
+        }};
     return d;
 }
 } // namespace
@@ -305,18 +316,6 @@ void FrmArchivioDdtScaricoSansa::primaDiScrivere(Scheda &scheda)
     FinestraScheda::primaDiScrivere(scheda);
     scheda.imposta(QStringLiteral("CausaleScarico"),
                    scheda.valore(QStringLiteral("CausaleScarico")).toString().trimmed().toUpper());
-}
-
-EsitoScheda FrmArchivioDdtScaricoSansa::scriviScheda(db::Database &db, Scheda &scheda,
-                                                     const ArchivioSchede::Opzioni &opzioni)
-{
-    return scriviNumerata(db, scheda, opzioni, QStringLiteral("NDDT"),
-                          QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire "
-                                         "l'archivio."),
-                          [&](const Scheda &letta, const auto &scrivi) {
-                              return ArchivioDDTSansa::registraCorrezione(
-                                  db, numerazioneDi(letta), numerazioneDi(scheda), scrivi);
-                          });
 }
 
 void FrmArchivioDdtScaricoSansa::campoLasciato(QLineEdit *campo)

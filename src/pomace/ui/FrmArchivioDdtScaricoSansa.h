@@ -3,8 +3,6 @@
 #include "pomace/ArchivioDDTSansa.h"
 #include "pomace/ui/FinestraArchivioSansa.h"
 
-#include <vector>
-
 class QCheckBox;
 class QComboBox;
 
@@ -68,8 +66,6 @@ protected:
     void apriLista() override;
     bool listaDisponibile() const override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
     // Leaving the reason shows the addressee of its registry.
     void campoLasciato(QLineEdit *campo) override;

@@ -39,6 +39,27 @@ FinestraArchivio::Descrizione descrizioneFatture()
     d.elenco = ArchivioFattureSansa::elenco;
     d.elimina = ArchivioFattureSansa::elimina;
     d.moduloElimina = ModuloFattureSansa;
+    d.lista = [](db::Database &db) {
+        const ArchivioFattureSansa::Lista l = ArchivioFattureSansa::lista(db);
+        FinestraArchivio::Descrizione::Lista lista;
+        lista.apertura.tipo = 8;
+        lista.apertura.sql = l.sql;
+        FinestraArchivioSansa::colonneFatture(lista.apertura, l.piedi);
+        lista.chiave = {{QStringLiteral("NFattura"), QStringLiteral("NFattura")},
+                        {QStringLiteral("Data"), QStringLiteral("Data")}};
+        lista.documento = [](db::Database &dati, const QVariantMap &campi) {
+            return ArchivioFattureSansa::perNumero(
+                dati, campi.value(QStringLiteral("NFattura")).toLongLong(),
+                Formato::giorno(campi.value(QStringLiteral("Data"))));
+        };
+        return lista;
+    };
+    // The corrected date is checked against the season by the window's check, not asked.
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::perModulo(
+        QStringLiteral("NFattura"), QStringLiteral("Data"),
+        QStringLiteral("La fattura non è più in archivio: chiudere e riaprire l'archivio."),
+        ArchivioFattureSansa::registraCorrezione);
+    d.numerazione->confermaData = false;
     return d;
 }
 } // namespace
@@ -192,25 +213,6 @@ std::optional<qint64> FrmArchivioFattureSansa::trovaAvanzata(const RicercaArchiv
     return ArchivioFattureSansa::cerca(database(), criteri, rowidCorrente());
 }
 
-void FrmArchivioFattureSansa::apriLista()
-{
-    const ArchivioFattureSansa::Lista l = ArchivioFattureSansa::lista(database());
-    ElencoDocumenti::Apertura a;
-    a.tipo = 8;
-    a.sql = l.sql;
-    if (haScheda())
-        a.chiave = {{QStringLiteral("NFattura"), scheda().valore(QStringLiteral("NFattura"))},
-                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
-    colonneFatture(a, l.piedi);
-    a.vaiA = [this](const QVariantMap &campi) {
-        if (const auto r = ArchivioFattureSansa::perNumero(
-                database(), campi.value(QStringLiteral("NFattura")).toLongLong(),
-                Formato::giorno(campi.value(QStringLiteral("Data")))))
-            FinestraScheda::vaiA(*r);
-    };
-    ElencoDocumenti::apri(this, a);
-}
-
 bool FrmArchivioFattureSansa::primaDiStampare()
 {
     const auto rifiuto = ArchivioFattureSansa::controlla(
@@ -269,21 +271,6 @@ void FrmArchivioFattureSansa::primaDiScrivere(Scheda &s)
     s.imposta(QStringLiteral("TotImponibile"), t.imponibile);
     s.imposta(QStringLiteral("TotIVA"), t.iva);
     s.imposta(QStringLiteral("TotDoc"), t.documento);
-}
-
-EsitoScheda FrmArchivioFattureSansa::scriviScheda(db::Database &db, Scheda &s,
-                                                  const ArchivioSchede::Opzioni &opzioni)
-{
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NFattura"),
-        QStringLiteral("La fattura non è più in archivio: chiudere e riaprire l'archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return ArchivioFattureSansa::registraCorrezione(
-                db, Formato::giorno(letta.valore(QStringLiteral("Data"))),
-                static_cast<qint32>(letta.valore(QStringLiteral("NFattura")).toLongLong()),
-                Formato::giorno(s.valore(QStringLiteral("Data"))),
-                static_cast<qint32>(s.valore(QStringLiteral("NFattura")).toLongLong()), scrivi);
-        });
 }
 
 void FrmArchivioFattureSansa::campoLasciato(QLineEdit *campo)

@@ -45,11 +45,8 @@ public:
 protected:
     bool primaDiStampare() override;
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void mostraDocumento() override;
     std::optional<qint64> trovaAvanzata(const RicercaArchivi::Criteri &criteri) override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
     void primaDiScrivere(Scheda &scheda) override;
     // Leaving the reason or the code shows the addressee.
     void campoLasciato(QLineEdit *campo) override;

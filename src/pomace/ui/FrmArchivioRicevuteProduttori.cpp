@@ -42,6 +42,19 @@ FinestraArchivio::Descrizione descrizioneRicevute()
             db, static_cast<qint64>(FUNZIONI::ValoreNumerico(numero)));
     };
     d.elimina = ArchivioRicevuteProduttori::elimina;
+    d.lista = [](db::Database &) {
+        FinestraArchivio::Descrizione::Lista l;
+        l.apertura.tipo = 11;
+        l.apertura.sql = ArchivioRicevuteProduttori::lista();
+        l.apertura.colonne = {
+            {0, {}, {}, false}, {945, {}, {}, false}, {945, {}, {}, false}, {3915, {}, {}, false}};
+        l.perChiave(QStringLiteral("ID"));
+        return l;
+    };
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::perModulo(
+        QStringLiteral("NRicevuta"), QStringLiteral("Data"),
+        QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
+        ArchivioRicevuteProduttori::registraCorrezione);
     return d;
 }
 
@@ -135,21 +148,6 @@ void FrmArchivioRicevuteProduttori::CalcolaTotali()
     mostraTotali(t.imponibile, t.iva, t.totale);
 }
 
-void FrmArchivioRicevuteProduttori::apriLista()
-{
-    ElencoDocumenti::Apertura a;
-    a.tipo = 11;
-    a.sql = ArchivioRicevuteProduttori::lista();
-    if (haScheda())
-        a.chiave = {{QStringLiteral("ID"), chiaveCorrente()}};
-    a.colonne = {
-        {0, {}, {}, false}, {945, {}, {}, false}, {945, {}, {}, false}, {3915, {}, {}, false}};
-    a.vaiA = [this](const QVariantMap &campi) {
-        vaiATrovata({campi.value(QStringLiteral("ID")).toLongLong()});
-    };
-    ElencoDocumenti::apri(this, a);
-}
-
 bool FrmArchivioRicevuteProduttori::stampaDocumento(bool anteprima)
 {
     DocumentoStampa d = ArchivioRicevuteProduttori::documento(
@@ -165,19 +163,4 @@ bool FrmArchivioRicevuteProduttori::ControlloScheda(const Scheda &, QString &Msg
     const auto rifiuto = ArchivioRicevuteProduttori::controlla(TxtNddt->text(), TxtData->text(),
                                                                righe(), campagna());
     return esitoControllo(rifiuto.messaggio, rifiuto.campo, MsgErr);
-}
-
-EsitoScheda FrmArchivioRicevuteProduttori::scriviScheda(db::Database &db, Scheda &s,
-                                                        const ArchivioSchede::Opzioni &opzioni)
-{
-    if (!confermaDataDocumento(s, QStringLiteral("Data")))
-        return {};
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NRicevuta"),
-        QStringLiteral("La ricevuta non è più in archivio: chiudere e riaprire l'archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return ArchivioRicevuteProduttori::registraCorrezione(
-                db, correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")),
-                scrivi);
-        });
 }

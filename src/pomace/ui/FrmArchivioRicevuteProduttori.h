@@ -5,7 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 // " Archivio Produttori C/Ricevute": the producers' receipts one at a time by date and number,
 // the producer from the registry (read-only), the four rows and the totals they make (shown
@@ -33,10 +32,7 @@ public:
 
 protected:
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
 
 private:
     void costruisci();

@@ -27,6 +27,20 @@ FinestraArchivio::Descrizione descrizioneRicevute(const FinestraRicevuteAcquisto
     d.ricerca =
         RicercaArchivi::Origine{tabella, QStringLiteral("NRicevuta"), QStringLiteral("Data")};
     d.elenco = r.elenco;
+    d.lista = [tipo = r.tipoLista, sql = r.sqlLista, tabella](db::Database &) {
+        FinestraArchivio::Descrizione::Lista l;
+        l.apertura.tipo = tipo;
+        l.apertura.sql = sql;
+        l.apertura.colonne = {{}, {945, {}, {}}, {3915, {}, {}}};
+        l.perNumeroEData(tabella, QStringLiteral("rowid"), QStringLiteral("NRicevuta"),
+                         QStringLiteral("Data"));
+        return l;
+    };
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione{
+        .campoNumero = QStringLiteral("NRicevuta"),
+        .campoData = QStringLiteral("Data"),
+        .assente = QStringLiteral("La ricevuta non è più in archivio."),
+        .registra = r.registra};
     return d;
 }
 
@@ -91,28 +105,6 @@ bool FinestraRicevuteAcquisto::ControlloScheda(const Scheda &s, QString &MsgErr)
         return false;
     }
     return controlloProprio(s, MsgErr);
-}
-
-void FinestraRicevuteAcquisto::apriLista()
-{
-    ElencoDocumenti::Apertura a;
-    a.tipo = m_ricevute.tipoLista;
-    a.sql = m_ricevute.sqlLista;
-    if (haScheda())
-        a.chiave = {{QStringLiteral("NRicevuta"), scheda().valore(QStringLiteral("NRicevuta"))},
-                    {QStringLiteral("Data"), scheda().valore(QStringLiteral("Data"))}};
-    a.colonne = {{}, {945, {}, {}}, {3915, {}, {}}};
-    a.vaiA = [this](const QVariantMap &campi) {
-        const QVariant id = database().scalar(
-            QStringLiteral("SELECT rowid FROM \"%1\" WHERE NRicevuta = ? AND substr(Data, 1, 10) "
-                           "= ? ORDER BY Data, NRicevuta LIMIT 1")
-                .arg(m_ricevute.tabella),
-            {campi.value(QStringLiteral("NRicevuta")),
-             campi.value(QStringLiteral("Data")).toString().left(10)});
-        if (!id.isNull())
-            vaiADocumento(id.toLongLong());
-    };
-    ElencoDocumenti::apri(this, a);
 }
 
 void FinestraRicevuteAcquisto::dopoEliminazione()

@@ -10,10 +10,11 @@ class QLineEdit;
 // The archive of a purchase's receipts (olives or custody oil), one receipt at a time
 // ("Ricevuta n di N") by date and number. It owns what both archives do alike: the number,
 // date, subject code, quantity and billed boxes with their bindings, the check of number and
-// date, the list, the way back to the lot desk after a delete, and the quantity box, which takes
-// no typed character: once "&Modifica" has opened the receipts to corrections, a key other than
-// a move, Enter, Esc or the print keys asks for the new quantity (modificaQuantita; the key is
-// discarded). The window adds its own boxes, its layout and its calls.
+// date, the list, the numbered correction, the way back to the lot desk after a delete, and
+// the quantity box, which takes no typed character: once "&Modifica" has opened the receipts
+// to corrections, a key other than a move, Enter, Esc or the print keys asks for the new
+// quantity (modificaQuantita; the key is discarded). The window adds its own boxes, its layout
+// and its calls.
 class FinestraRicevuteAcquisto : public FinestraArchivio
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ public:
         QString sqlLista;
         // The receipts' keys in the window's order.
         std::function<std::vector<qint64>(db::Database &)> elenco;
+        // A corrected receipt's number checked and registered in the receipts' series, with
+        // what follows it inside the same transaction.
+        decltype(Descrizione::Numerazione::registra) registra;
     };
 
     FinestraRicevuteAcquisto(Ricevute ricevute, QWidget *parent = nullptr);
@@ -48,7 +52,6 @@ protected:
     QFormLayout *rigaSoggetto(QLabel *soggetto);
     virtual bool controlloProprio(const Scheda &, QString &) { return true; }
 
-    void apriLista() override;
     void dopoEliminazione() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

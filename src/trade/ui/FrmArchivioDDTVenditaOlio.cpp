@@ -56,6 +56,27 @@ FinestraArchivio::Descrizione descrizioneDdt()
     d.perNumero = [](db::Database &db, const QVariant &numero) {
         return ArchivioDDTVenditaOlio::perNumero(db, FUNZIONI::ValoreNumerico(numero));
     };
+    d.lista = [](db::Database &db) {
+        const ArchivioDDTVenditaOlio::Lista elenco = ArchivioDDTVenditaOlio::lista(db);
+        FinestraArchivio::Descrizione::Lista l(2, elenco.sql);
+        const int larghezze[] = {945, 1454, 2200, 2085, 1470, 1700};
+        for (int c = 0; c < 6; ++c)
+            l.apertura.colonne.append({larghezze[c], {}, elenco.piedi.value(c)});
+        l.apertura.filtro = true;
+        l.chiave = {{QStringLiteral("N°DDT"), QStringLiteral("NDDT")},
+                    {QStringLiteral("Data"), QStringLiteral("Data")}};
+        l.documento = [](db::Database &dati, const QVariantMap &campi) {
+            return ArchivioDDTVenditaOlio::perNumero(
+                dati, campi.value(QStringLiteral("N°DDT")).toLongLong());
+        };
+        return l;
+    };
+    // A corrected number is carried into the series; a date corrected outside the open season
+    // is asked about, as at the entry.
+    d.numerazione = FinestraArchivio::Descrizione::Numerazione::perModulo(
+        QStringLiteral("NDDT"), QStringLiteral("Data"),
+        QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
+        ArchivioDDTVenditaOlio::registraCorrezione);
     return d;
 }
 
@@ -316,45 +337,6 @@ bool FrmArchivioDDTVenditaOlio::eliminaDocumento(qint64 id)
     return true;
 }
 
-void FrmArchivioDDTVenditaOlio::apriLista()
-{
-    db::Database &db = database();
-    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(Quantita) FROM \"DDT Vendita Olio\""));
-    qint64 documenti = 0;
-    QString kg;
-    if (st.next()) {
-        documenti = st.value(0).toLongLong();
-        kg = st.value(1).isNull() ? QStringLiteral("0")
-                                  : Formato::testoNumero(st.value(1).toDouble());
-    }
-    ElencoDocumenti::Apertura a;
-    a.tipo = 2;
-    a.sql = QStringLiteral(
-        "SELECT d.NDDT AS \"N°DDT\", d.Data AS Data, d.CausaleScarico AS CausaleScarico, "
-        "COALESCE(CAST(c.Codice AS TEXT), '') || ' ' || COALESCE(c.RagioneS, '') AS Acquirente, "
-        "d.Descrizione AS Descrizione, d.Quantita AS Quantita, d.Annotazioni AS Annotazioni "
-        "FROM \"DDT Vendita Olio\" d LEFT JOIN \"Clienti Esterni\" c "
-        "ON CAST(d.IdClienteEsterno AS INTEGER) = c.Codice ORDER BY d.Data, d.NDDT");
-    a.chiave = {
-        {QStringLiteral("N°DDT"), TxtNddt->text().trimmed().toLongLong()},
-        {QStringLiteral("Data"),
-         QDate::fromString(TxtData->text(), QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate)}};
-    a.colonne = {{945, {}, QStringLiteral("Tot Doc :")},
-                 {1454, {}, QString::number(documenti)},
-                 {2200, {}, {}},
-                 {2085, {}, {}},
-                 {1470, {}, {}},
-                 {1700, {}, kg}};
-    a.filtro = true;
-    a.vaiA = [this](const QVariantMap &campi) {
-        if (const auto id = ArchivioDDTVenditaOlio::perNumero(
-                database(), campi.value(QStringLiteral("N°DDT")).toLongLong()))
-            FinestraScheda::vaiA(*id);
-    };
-    ElencoDocumenti::apri(this, a);
-    caricaPosture();
-}
-
 void FrmArchivioDDTVenditaOlio::CmdAggiungiPostura_Click()
 {
     const qint64 id = idCorrente();
@@ -428,21 +410,6 @@ bool FrmArchivioDDTVenditaOlio::ControlloScheda(const Scheda &, QString &MsgErr)
     c.fatturato = Check1->isChecked();
     MsgErr = ArchivioDDTVenditaOlio::controlla(database(), idCorrente(), c);
     return MsgErr.isEmpty();
-}
-
-EsitoScheda FrmArchivioDDTVenditaOlio::scriviScheda(db::Database &db, Scheda &scheda,
-                                                    const ArchivioSchede::Opzioni &opzioni)
-{
-    return scriviNumerata(
-        db, scheda, opzioni, QStringLiteral("NDDT"),
-        QStringLiteral("Il DDT non è più in archivio: chiudere e riaprire l'archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return ArchivioDDTVenditaOlio::registraCorrezione(
-                db, Formato::giorno(letta.valore(QStringLiteral("Data"))),
-                qint32(letta.valore(QStringLiteral("NDDT")).toLongLong()),
-                Formato::giorno(scheda.valore(QStringLiteral("Data"))),
-                qint32(scheda.valore(QStringLiteral("NDDT")).toLongLong()), scrivi);
-        });
 }
 
 void FrmArchivioDDTVenditaOlio::changeEvent(QEvent *e)

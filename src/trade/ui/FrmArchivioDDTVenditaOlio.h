@@ -4,12 +4,10 @@
 #include "tanks/SelettorePostura.h"
 
 #include <memory>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -51,10 +49,7 @@ public:
 protected:
     bool eliminaDocumento(qint64 chiave) override;
     bool stampaDocumento(bool anteprima) override;
-    void apriLista() override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
     void changeEvent(QEvent *e) override;
 
 private:

@@ -67,11 +67,9 @@ ElencoDocumenti::Apertura elencoOlio(db::Database &db, const QString &tipo)
     return a;
 }
 
-} // namespace
-
-FrmArchivioDocAcquisto::Descrizione FrmArchivioDocAcquistoOlio::descrizioneOlio()
+FrmArchivioDocAcquisto::Descrizione descrizioneOlio()
 {
-    Descrizione d;
+    FrmArchivioDocAcquisto::Descrizione d;
     d.merce = QStringLiteral("Olio");
     d.tabella = QStringLiteral("DocAcquisto");
     d.campoTipo = QStringLiteral("TIPODOC");
@@ -126,6 +124,8 @@ FrmArchivioDocAcquisto::Descrizione FrmArchivioDocAcquistoOlio::descrizioneOlio(
     d.elenco = &elencoOlio;
     return d;
 }
+
+} // namespace
 
 FrmArchivioDocAcquistoOlio::FrmArchivioDocAcquistoOlio(const QString &tipo, QWidget *parent)
     : FrmArchivioDocAcquisto(descrizioneOlio(), tipo, parent)

@@ -15,8 +15,6 @@ public:
     FrmArchivioDocAcquistoOlio(const QString &tipo, QWidget *parent = nullptr);
     static QWidget *CreaAutofatture(QWidget *principale, const QString &argomento);
     static QWidget *CreaFatture(QWidget *principale, const QString &argomento);
-    // How the oil purchase documents differ from the other goods'.
-    static Descrizione descrizioneOlio();
 
     QLabel *LblProduttore = nullptr;
 };

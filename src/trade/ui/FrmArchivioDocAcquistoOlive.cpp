@@ -85,11 +85,9 @@ ElencoDocumenti::Apertura elencoOlive(db::Database &db, const QString &tipo)
     return a;
 }
 
-} // namespace
-
-FrmArchivioDocAcquisto::Descrizione FrmArchivioDocAcquistoOlive::descrizioneOlive()
+FrmArchivioDocAcquisto::Descrizione descrizioneOlive()
 {
-    Descrizione d;
+    FrmArchivioDocAcquisto::Descrizione d;
     d.merce = QStringLiteral("Olive");
     d.tabella = QStringLiteral("DocAcquistoOlive");
     d.campoTipo = QStringLiteral("TipoDoc");
@@ -129,6 +127,8 @@ FrmArchivioDocAcquisto::Descrizione FrmArchivioDocAcquistoOlive::descrizioneOliv
     d.elenco = &elencoOlive;
     return d;
 }
+
+} // namespace
 
 FrmArchivioDocAcquistoOlive::FrmArchivioDocAcquistoOlive(const QString &tipo, QWidget *parent)
     : FrmArchivioDocAcquisto(descrizioneOlive(), tipo, parent)

@@ -14,8 +14,6 @@ public:
     FrmArchivioDocAcquistoOlive(const QString &tipo, QWidget *parent = nullptr);
     static QWidget *CreaAutofatture(QWidget *principale, const QString &argomento);
     static QWidget *CreaFatture(QWidget *principale, const QString &argomento);
-    // How the olive purchase documents differ from the other goods'.
-    static Descrizione descrizioneOlive();
 
     QLabel *LblFornitore = nullptr;
 };

@@ -59,6 +59,19 @@ FinestraArchivio::Descrizione descrizioneFatture()
     d.perNumero = [](db::Database &db, const QVariant &numero) {
         return ArchivioVenditaOlio::perNumero(db, FUNZIONI::ValoreNumerico(numero));
     };
+    d.lista = [](db::Database &db) {
+        const ArchivioVenditaOlio::Lista elenco = ArchivioVenditaOlio::lista(db);
+        FinestraArchivio::Descrizione::Lista l(6, elenco.sql);
+        const int larghezze[] = {0, 945, 2355, 1070, 1124, 1560, 1110, 1560};
+        for (int c = 0; c < 8; ++c)
+            l.apertura.colonne.append({larghezze[c], {}, elenco.piedi.value(c)});
+        ElencoDocumenti::Colonna nascosta;
+        nascosta.nascosta = true;
+        l.apertura.colonne.append(nascosta);
+        l.apertura.filtro = true;
+        l.perChiave(QStringLiteral("ID"));
+        return l;
+    };
     return d;
 }
 
@@ -409,46 +422,6 @@ bool FrmArchivioFattureVenditaOlio::eliminaDocumento(qint64 id)
     }
     // The archive is read again whatever the outcome.
     return true;
-}
-
-void FrmArchivioFattureVenditaOlio::apriLista()
-{
-    db::Database &db = database();
-    ArchivioVenditaOlio::allineaTotOlio(db);
-    auto st = db.query(QStringLiteral("SELECT COUNT(*), SUM(TotImponibile), SUM(TotIVA), "
-                                      "SUM(TotDoc), SUM(TotOlio) FROM FattureVenditaOlio"));
-    QStringList piedi(5, QStringLiteral("0"));
-    if (st.next())
-        for (int i = 0; i < 5; ++i)
-            if (!st.value(i).isNull())
-                piedi[i] = Formato::testoNumero(st.value(i).toDouble());
-    ElencoDocumenti::Apertura a;
-    a.tipo = 6;
-    a.sql = QStringLiteral(
-        "SELECT f.NFattura AS \"N° Fattura\", f.Data AS Data, c.RagioneS AS Acquirente, "
-        "f.CausaleScarico AS \"Causale Sc\", f.TotOlio AS \"Tot Olio Kg\", f.TotImponibile, "
-        "f.TotIVA, f.TotDoc, f.ID AS ID FROM FattureVenditaOlio f LEFT JOIN \"Clienti Esterni\" c "
-        "ON CAST(f.IDClienteEsterno AS INTEGER) = c.Codice ORDER BY f.Data, f.NFattura, f.ID");
-    a.chiave = {{QStringLiteral("ID"), idCorrente()}};
-    a.colonne = {{0, {}, QStringLiteral("Tot Doc :")},
-                 {945, {}, piedi[0]},
-                 {2355, {}, {}},
-                 {1070, {}, {}},
-                 {1124, {}, piedi[4]},
-                 {1560, {}, piedi[1]},
-                 {1110, {}, piedi[2]},
-                 {1560, {}, piedi[3]}};
-    ElencoDocumenti::Colonna nascosta;
-    nascosta.nascosta = true;
-    a.colonne.push_back(nascosta);
-    a.filtro = true;
-    a.vaiA = [this](const QVariantMap &campi) {
-        const QVariant id = campi.value(QStringLiteral("ID"));
-        if (!id.isNull())
-            FinestraScheda::vaiA(id.toLongLong());
-    };
-    ElencoDocumenti::apri(this, a);
-    caricaRighe();
 }
 
 void FrmArchivioFattureVenditaOlio::CmdPostura_Click()

@@ -64,7 +64,6 @@ public:
 
 protected:
     bool eliminaDocumento(qint64 chiave) override;
-    void apriLista() override;
     void abilitaModifica(bool attiva) override;
     bool modificabile() override;
     void mostraDocumento() override;

@@ -38,7 +38,22 @@ FrmArchivioRicevuteAcquistoOlio::FrmArchivioRicevuteAcquistoOlio(QWidget *parent
                "SELECT r.NRicevuta, r.Data, COALESCE(p.Cognome, '') || ' ' || COALESCE(p.Nome, "
                "'') AS Produttore, r.QUANTITA AS Quantita FROM RicevuteAcquistoOlio r LEFT JOIN "
                "Produttori p ON p.Codice = r.IDPRODUTTORE ORDER BY r.Data, r.NRicevuta"),
-           .elenco = AcquistoOlioArchivi::ricevute},
+           .elenco = AcquistoOlioArchivi::ricevute,
+           // A corrected number is followed on the receipt's lot and its oil-out row.
+           .registra =
+               [](db::Database &db, const auto &c, const auto &scrivi) {
+                   const auto vecchio = c.estremi.numeroPrecedente;
+                   return Progressivi::correggi(
+                       db, AcquistoOlio::numerazione.serieRicevute(db), c.estremi,
+                       [&](qint32 numero) {
+                           scrivi(numero);
+                           AcquistoOlioArchivi::numeroCorretto(
+                               db, AcquistoOlio::Ricevuta,
+                               c.letta.valore(QStringLiteral("ID")).toLongLong(),
+                               c.letta.valore(QStringLiteral("IDMovimento")).toLongLong(), vecchio,
+                               numero);
+                       });
+               }},
           parent)
 {
     setObjectName(ModuloRicevuteOlio);
@@ -133,30 +148,12 @@ bool FrmArchivioRicevuteAcquistoOlio::controlloProprio(const Scheda &, QString &
     return true;
 }
 
-EsitoScheda FrmArchivioRicevuteAcquistoOlio::scriviScheda(db::Database &db, Scheda &s,
-                                                          const ArchivioSchede::Opzioni &opzioni)
+void FrmArchivioRicevuteAcquistoOlio::primaDiScrivere(Scheda &s)
 {
-    if (!confermaDataDocumento(s, QStringLiteral("Data")))
-        return {};
+    // The acidity typed as text is stored as a number.
     const QVariant acidita = s.valore(QStringLiteral("ACIDITA"));
     const auto n = acidita.isNull() ? std::nullopt : Formato::leggiNumero(acidita.toString());
     s.imposta(QStringLiteral("ACIDITA"), n ? QVariant(*n) : QVariant());
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NRicevuta"),
-        QStringLiteral("La ricevuta non è più in archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            const auto vecchio =
-                static_cast<qint32>(letta.valore(QStringLiteral("NRicevuta")).toLongLong());
-            return Progressivi::correggi(
-                db, AcquistoOlio::numerazione.serieRicevute(db),
-                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")),
-                [&](qint32 numero) {
-                    scrivi(numero);
-                    AcquistoOlioArchivi::numeroCorretto(
-                        db, AcquistoOlio::Ricevuta, letta.valore(QStringLiteral("ID")).toLongLong(),
-                        letta.valore(QStringLiteral("IDMovimento")).toLongLong(), vecchio, numero);
-                });
-        });
 }
 
 bool FrmArchivioRicevuteAcquistoOlio::eliminaDocumento(qint64)

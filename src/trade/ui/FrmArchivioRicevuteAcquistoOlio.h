@@ -33,8 +33,7 @@ protected:
     bool stampaDocumento(bool anteprima) override;
     void abilitaModifica(bool attiva) override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
+    void primaDiScrivere(Scheda &scheda) override;
 
 private:
     qint64 idRicevuta();

@@ -25,7 +25,12 @@ FrmArchivioRicevuteAcquistoOlive::FrmArchivioRicevuteAcquistoOlive(QWidget *pare
                "SELECT r.NRicevuta, r.Data, COALESCE(f.Cognome, '') || ' ' || COALESCE(f.Nome, "
                "'') AS Fornitore, r.Quantita FROM RicevuteAcquistoOlive r LEFT JOIN Fornitori f "
                "ON f.Codice = r.CodFornitore ORDER BY r.Data, r.NRicevuta"),
-           .elenco = AcquistoOliveArchivi::ricevute},
+           .elenco = AcquistoOliveArchivi::ricevute,
+           .registra =
+               [](db::Database &db, const auto &c, const auto &scrivi) {
+                   return Progressivi::correggi(db, AcquistoOlive::numerazione.serieRicevute(db),
+                                                c.estremi, scrivi);
+               }},
           parent)
 {
     setObjectName(QStringLiteral("FrmArchivioRicevuteAcquistoOlive"));
@@ -74,21 +79,6 @@ void FrmArchivioRicevuteAcquistoOlive::mostraDocumento()
                         QStringLiteral("  P.iva : ") + f->piva;
     }
     LblFornitore->setText(testo);
-}
-
-EsitoScheda FrmArchivioRicevuteAcquistoOlive::scriviScheda(db::Database &db, Scheda &s,
-                                                           const ArchivioSchede::Opzioni &opzioni)
-{
-    if (!confermaDataDocumento(s, QStringLiteral("Data")))
-        return {};
-    return scriviNumerata(
-        db, s, opzioni, QStringLiteral("NRicevuta"),
-        QStringLiteral("La ricevuta non è più in archivio."),
-        [&](const Scheda &letta, const auto &scrivi) {
-            return Progressivi::correggi(
-                db, AcquistoOlive::numerazione.serieRicevute(db),
-                correzione(letta, s, QStringLiteral("Data"), QStringLiteral("NRicevuta")), scrivi);
-        });
 }
 
 bool FrmArchivioRicevuteAcquistoOlive::eliminaDocumento(qint64 chiave)

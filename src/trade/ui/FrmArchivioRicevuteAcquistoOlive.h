@@ -26,6 +26,4 @@ protected:
     bool stampaDocumento(bool anteprima) override;
     void abilitaModifica(bool attiva) override;
     void mostraDocumento() override;
-    EsitoScheda scriviScheda(db::Database &db, Scheda &scheda,
-                             const ArchivioSchede::Opzioni &opzioni) override;
 };
