@@ -148,9 +148,9 @@ TEST_F(ArchivioFattureProva, NumerazioneCorrezioneEdEliminazione)
             QStringLiteral("UPDATE FatturaScaricoSansa SET NFattura = ? WHERE rowid = ?"),
             {n, uno});
     };
-    auto e = ArchivioFattureSansa::registraCorrezione(a.db(), nov, 1, nov, 2, scrivi);
+    auto e = ArchivioFattureSansa::registraCorrezione(a.db(), {nov, 1, nov, 2}, scrivi);
     EXPECT_EQ(e.stato, Progressivi::Esito::Stato::NumeroOccupato);
-    e = ArchivioFattureSansa::registraCorrezione(a.db(), nov, 1, nov, 5, scrivi);
+    e = ArchivioFattureSansa::registraCorrezione(a.db(), {nov, 1, nov, 5}, scrivi);
     EXPECT_TRUE(e.memorizzato());
     tx.commit();
     EXPECT_EQ(FattureSansa::proponiNumero(a.db()), 6);
