@@ -1,7 +1,7 @@
 // Times the fiscal receipts' reads on a synthetic season (50,000 lots, 5,000 producers, 20,000
 // receipts, 100,000 listed documents), each beside raw SQLite doing the same reads:
-// - preparing a run for every producer over a month (the period's invoiced lots, then its lots
-//   summed by producer);
+// - preparing a run for every producer over a month (its lots not yet covered, summed by
+//   producer);
 // - the register of takings over the whole season;
 // - the document list up to its first screen (its data source opened, the first rows read);
 // - the export of those rows to CSV.
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
             "Prepara (un mese, tutti)", Volte,
             [&] { pozzo = double(RicevuteFiscali::Prepara(*db, v, 0, 0).size()); },
             [&] {
-                // The run's own three reads, every column converted as the run converts it.
+                // The run's own two reads, every column converted as the run converts it.
                 bench::QueryGrezza p(
                     h, "SELECT Codice, Occasionale, Autofattura FROM Produttori WHERE"
                        " (IFNULL(RicevutaFiscale, 0) <> 0 OR IFNULL(Occasionale, 0) <> 0) AND"
@@ -98,18 +98,6 @@ int main(int argc, char **argv)
                 std::stable_sort(produttori.begin(), produttori.end(),
                                  [](const auto &a, const auto &b) { return a.first < b.first; });
                 pozzo = pozzo + double(produttori.size());
-                // The month's lots a milling invoice charged, as one sorted list.
-                std::vector<qint64> fatturati;
-                {
-                    bench::QueryGrezza f(
-                        h, "SELECT f.NMovimento FROM Movimenti f WHERE f.\"Data Molitura\" >="
-                           " '2024-11-01' AND f.\"Data Molitura\" < '2024-12-01' AND NOT"
-                           " (f.\"FATTURAMOLITURA\" IS NULL OR TRIM(f.\"FATTURAMOLITURA\")"
-                           " COLLATE NOCASE IN ('', '0', 'NO'))");
-                    while (f.next())
-                        fatturati.push_back(f.intero(0));
-                }
-                std::sort(fatturati.begin(), fatturati.end());
                 // The month's lots not yet covered, summed by producer, each producer's lots
                 // sorted.
                 struct Somme
@@ -119,26 +107,25 @@ int main(int argc, char **argv)
                 };
                 std::unordered_map<qint64, Somme> somme;
                 bench::QueryGrezza m(
-                    h, "SELECT ClienteID, NMovimento,"
-                       " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0"
-                       " THEN CAST(\"Kg Olive\" AS REAL) END,"
-                       " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1"
-                       " THEN CAST(\"Kg Olive\" AS REAL) END,"
-                       " CASE WHEN Pagamento = 'NATURA' THEN CAST(Molenda AS REAL) END,"
-                       " CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
-                       " THEN CAST(Sansa AS REAL) END"
-                       " FROM Movimenti WHERE \"Data Molitura\" >= '2024-11-01' AND"
-                       " \"Data Molitura\" < '2024-12-01' AND Stato IN ('MOLITO', 'SCARICATO')"
-                       " AND IFNULL(IDRicevutaFiscale, 0) = 0");
+                    h, "SELECT m.ClienteID, m.NMovimento,"
+                       " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 0"
+                       " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
+                       " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 1"
+                       " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
+                       " CASE WHEN m.Pagamento = 'NATURA' THEN CAST(m.Molenda AS REAL) END,"
+                       " CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
+                       " THEN CAST(m.Sansa AS REAL) END"
+                       " FROM Movimenti m WHERE m.\"Data Molitura\" >= '2024-11-01' AND"
+                       " m.\"Data Molitura\" < '2024-12-01' AND m.\"Stato\" IN ('MOLITO',"
+                       " 'SCARICATO') AND (m.\"FATTURAMOLITURA\" IS NULL OR"
+                       " TRIM(m.\"FATTURAMOLITURA\") COLLATE NOCASE IN ('', '0', 'NO')) AND"
+                       " IFNULL(m.\"IDRicevutaFiscale\", 0) = 0");
                 while (m.next()) {
-                    const qint64 lotto = m.intero(1);
-                    if (std::binary_search(fatturati.begin(), fatturati.end(), lotto))
-                        continue;
                     Somme &t = somme[m.intero(0)];
                     for (int i = 0; i < 4; ++i)
-                        if (const QVariant q = m.value(i + 2); !q.isNull())
-                            t.q[i] += q.toDouble();
-                    t.lotti.push_back(lotto);
+                        if (sqlite3_column_type(m.handle(), i + 2) != SQLITE_NULL)
+                            t.q[i] += sqlite3_column_double(m.handle(), i + 2);
+                    t.lotti.push_back(m.intero(1));
                 }
                 for (auto &[codice, t] : somme) {
                     for (double q : t.q)

@@ -102,6 +102,23 @@ std::array<Riga, Righe> Linee(TipoProduttore tipo, const std::array<qint64, Righ
     return righe;
 }
 
+QString SqlLotti()
+{
+    return QStringLiteral(
+               "SELECT m.ClienteID, m.NMovimento,"
+               " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 0"
+               " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
+               " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 1"
+               " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
+               " CASE WHEN m.Pagamento = 'NATURA' THEN CAST(m.Molenda AS REAL) END,"
+               " CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
+               " THEN CAST(m.Sansa AS REAL) END"
+               " FROM Movimenti m WHERE m.\"Data Molitura\" >= ? AND m.\"Data Molitura\" < ?"
+               " AND m.\"Stato\" IN ('MOLITO', 'SCARICATO') AND ") +
+           CompensoMolitura::senzaFattura(QStringLiteral("m")) + QStringLiteral(" AND ") +
+           CompensoMolitura::senzaRicevuta(QStringLiteral("m"));
+}
+
 std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 dalProduttore,
                               qint64 alProduttore)
 {
@@ -149,28 +166,15 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
     if (produttori.empty())
         return {};
 
-    // The period's lots a milling invoice charged: one lot, one fee, so they are left out.
-    // Read as one list from the invoicing index, so that the period's lots below still come
-    // from the receipts' index alone.
-    const QVariant dal = FUNZIONI::DataSQL(valori.dal);
-    const QVariant al = FUNZIONI::DataSQL(valori.al.addDays(1));
-    std::vector<qint64> fatturati;
-    {
-        db::Statement s = db.query(
-            QStringLiteral("SELECT f.NMovimento FROM Movimenti f WHERE f.\"Data Molitura\" >= ?"
-                           " AND f.\"Data Molitura\" < ? AND NOT ") +
-                CompensoMolitura::senzaFattura(QStringLiteral("f")),
-            {dal, al});
-        while (s.next())
-            fatturati.push_back(s.value(0).toLongLong());
-    }
-    std::sort(fatturati.begin(), fatturati.end());
-
-    // The period's lots not yet covered, each with what it adds to its producer's four
-    // quantities, summed here by producer: grouping them in the engine would sort the month's
-    // lots, which costs several times the reading. Each quantity comes as the engine's SUM
-    // reads it, a number (a text as far as it reads as one), NULL when the lot adds nothing to
-    // it; whole kilograms and their sums are exact as numbers of this kind.
+    // The period's lots not yet covered: done with, on no fiscal receipt and charged by no
+    // milling invoice (one lot, one fee). The WHERE states these conditions word for word as
+    // IX_Movimenti_PerRicevuta holds its rows by, so the engine reads the month's uncovered lots
+    // from that index alone, never a charged lot nor the lots' wide rows.
+    // Each lot comes with what it adds to its producer's four quantities, summed here by
+    // producer: grouping them in the engine would sort the month's lots, which costs several
+    // times the reading. Each quantity comes as the engine's SUM reads it, a number (a text as
+    // far as it reads as one), NULL when the lot adds nothing to it; whole kilograms and their
+    // sums are exact as numbers of this kind.
     struct Somme
     {
         std::array<double, Righe> quantita{};
@@ -179,30 +183,18 @@ std::vector<Ricevuta> Prepara(db::Database &db, const ValoriRun &valori, qint64 
     std::vector<Somme> somme(produttori.size());
     {
         db::Statement s = db.query(
-            QStringLiteral(
-                "SELECT ClienteID, NMovimento,"
-                " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 0"
-                " THEN CAST(\"Kg Olive\" AS REAL) END,"
-                " CASE WHEN Pagamento = 'DENARO' AND TipoOlive = 1"
-                " THEN CAST(\"Kg Olive\" AS REAL) END,"
-                " CASE WHEN Pagamento = 'NATURA' THEN CAST(Molenda AS REAL) END,"
-                " CASE WHEN FatturaCessioneSansa = 'NO' AND \"Sansa Ritirata\" = 'NO'"
-                " THEN CAST(Sansa AS REAL) END"
-                " FROM Movimenti WHERE \"Data Molitura\" >= ? AND \"Data Molitura\" < ?"
-                " AND Stato IN ('MOLITO', 'SCARICATO') AND IFNULL(IDRicevutaFiscale, 0) = 0"),
-            {dal, al});
+            SqlLotti(), {FUNZIONI::DataSQL(valori.dal), FUNZIONI::DataSQL(valori.al.addDays(1))});
         while (s.next()) {
-            const auto it = indice.constFind(s.value(0).toLongLong());
+            // The producer's field as a whole number, however the row holds it.
+            const std::optional<qint64> cliente = s.intero(0);
+            const auto it = indice.constFind(cliente ? *cliente : s.value(0).toLongLong());
             if (it == indice.constEnd())
-                continue;
-            const qint64 lotto = s.value(1).toLongLong();
-            if (std::binary_search(fatturati.begin(), fatturati.end(), lotto))
                 continue;
             Somme &t = somme[*it];
             for (int i = 0; i < Righe; ++i)
-                if (const QVariant q = s.value(i + 2); !q.isNull())
-                    t.quantita[size_t(i)] += q.toDouble();
-            t.lotti.push_back(lotto);
+                if (const std::optional<double> q = s.numero(i + 2))
+                    t.quantita[size_t(i)] += *q;
+            t.lotti.push_back(*s.intero(1));
         }
     }
     size_t conLotti = 0;

@@ -78,6 +78,10 @@ qint64 Chilogrammi(double somma);
 std::array<Riga, Righe> Linee(TipoProduttore tipo, const std::array<qint64, Righe> &q,
                               const ValoriRun &valori, const Impostazioni &imp);
 
+// The run's read of a period's lots still to put on a receipt (bound: the first day, the day
+// after the last): producer, lot and the four quantities each adds, NULL where it adds nothing.
+QString SqlLotti();
+
 // The receipts of a run, in ascending producer code: every producer paid by receipt
 // (`RicevutaFiscale` or `Occasionale`, code not 0, within the bounds; 0 is no bound) with some
 // quantity to charge in the period, from one grouped read of the period's lots not yet covered.

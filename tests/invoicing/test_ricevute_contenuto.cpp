@@ -2,11 +2,14 @@
 #include "ArchivioRicevute.h"
 
 #include "foundation/Messaggi.h"
+#include "foundation/db/Database.h"
 #include "invoicing/RicevuteFiscali.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace RicevuteFiscali;
 
@@ -274,6 +277,95 @@ INSTANTIATE_TEST_SUITE_P(Limiti, LimitiProduttori,
                                            CasoLimiti{"Uguali", 4, 4, {4}},
                                            CasoLimiti{"Intervallo", 2, 4, {4}}),
                          [](const auto &caso) { return std::string(caso.param.nome); });
+
+// One lot at each edge of the filters, each of a producer of its own: the producers that get
+// a receipt are exactly those whose lot is done with, in the period, on no receipt, charged by
+// no milling invoice, and who are paid by receipt or occasional.
+TEST(PreparaRicevuteLotti, AiMarginiDeiFiltri)
+{
+    enum Tipo { Ricevuta_, Occasionale_, Nessuno };
+    struct Caso
+    {
+        const char *nome;
+        Tipo tipo;
+        const char *data;
+        QVariant stato;
+        QVariant idRicevuta;
+        QVariant fattura; // FATTURAMOLITURA
+        bool preso;
+    };
+    const QVariant nullo;
+    const Caso casi[] = {
+        {"molito", Ricevuta_, "2024-11-10", "MOLITO", nullo, nullo, true},
+        {"scaricato", Ricevuta_, "2024-11-10", "SCARICATO", nullo, nullo, true},
+        {"stato in minuscolo", Ricevuta_, "2024-11-10", "scaricato", nullo, nullo, true},
+        {"caricato", Ricevuta_, "2024-11-10", "CARICATO", nullo, nullo, false},
+        {"stato vuoto", Ricevuta_, "2024-11-10", "", nullo, nullo, false},
+        {"stato nullo", Ricevuta_, "2024-11-10", nullo, nullo, nullo, false},
+        {"ricevuta 0", Ricevuta_, "2024-11-10", "MOLITO", 0, nullo, true},
+        {"su una ricevuta", Ricevuta_, "2024-11-10", "MOLITO", 7, nullo, false},
+        {"fattura vuota", Ricevuta_, "2024-11-10", "MOLITO", nullo, "", true},
+        {"fattura 0", Ricevuta_, "2024-11-10", "MOLITO", nullo, "0", true},
+        {"fattura NO", Ricevuta_, "2024-11-10", "MOLITO", nullo, "NO", true},
+        {"fattura no con spazi", Ricevuta_, "2024-11-10", "MOLITO", 0, " no ", true},
+        {"fatturato SI", Ricevuta_, "2024-11-10", "SCARICATO", nullo, "SI", false},
+        {"fatturato numero", Ricevuta_, "2024-11-10", "MOLITO", 0, "12", false},
+        {"fatturato N", Ricevuta_, "2024-11-10", "MOLITO", nullo, "N", false},
+        {"occasionale", Occasionale_, "2024-11-10", "MOLITO", nullo, nullo, true},
+        {"ne ricevuta ne occasionale", Nessuno, "2024-11-10", "MOLITO", nullo, nullo, false},
+        {"primo giorno", Ricevuta_, "2024-11-01", "MOLITO", nullo, nullo, true},
+        {"ultimo giorno a sera", Ricevuta_, "2024-11-30 23:59:59", "MOLITO", nullo, nullo, true},
+        {"giorno prima", Ricevuta_, "2024-10-31 23:59:59", "MOLITO", nullo, nullo, false},
+        {"giorno dopo", Ricevuta_, "2024-12-01", "MOLITO", nullo, nullo, false},
+    };
+    ArchivioRicevute a;
+    std::vector<qint64> attesi;
+    std::map<qint64, qint64> lottoDi;
+    qint64 codice = 10;
+    for (const Caso &c : casi) {
+        a.produttore(codice, QString::fromUtf8(c.nome), c.tipo == Ricevuta_,
+                     c.tipo == Occasionale_);
+        const qint64 l = a.lotto(codice, QString::fromUtf8(c.data), QStringLiteral("MOLITO"),
+                                 QStringLiteral("DENARO"), 0, 100);
+        a.db().execute(QStringLiteral("UPDATE Movimenti SET Stato = ?, IDRicevutaFiscale = ?,"
+                                      " FATTURAMOLITURA = ? WHERE NMovimento = ?"),
+                       {c.stato, c.idRicevuta, c.fattura, l});
+        if (c.preso) {
+            attesi.push_back(codice);
+            lottoDi[codice] = l;
+        }
+        ++codice;
+    }
+    const auto r = Prepara(a.db(), valori(), 0, 0);
+    std::vector<qint64> presi;
+    for (const Ricevuta &x : r) {
+        presi.push_back(x.codProduttore);
+        EXPECT_EQ(x.lotti, std::vector<qint64>{lottoDi[x.codProduttore]}) << x.codProduttore;
+        EXPECT_EQ(x.quantita[0], 100) << x.codProduttore;
+    }
+    std::vector<std::string> nomi;
+    for (qint64 c : presi)
+        nomi.emplace_back(casi[c - 10].nome);
+    std::vector<std::string> nomiAttesi;
+    for (qint64 c : attesi)
+        nomiAttesi.emplace_back(casi[c - 10].nome);
+    EXPECT_EQ(nomi, nomiAttesi);
+}
+
+// The run reads the period's lots by seeking their days in the index that holds only the lots
+// still to put on a receipt, and from that index alone.
+TEST(PreparaRicevuteLotti, LettiDallIndiceDeiLottiPerRicevuta)
+{
+    ArchivioRicevute a;
+    db::Statement st = a.db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + SqlLotti(),
+                                    {QStringLiteral("2024-11-01"), QStringLiteral("2024-12-01")});
+    QStringList piano;
+    while (st.next())
+        piano << st.value(3).toString();
+    EXPECT_EQ(piano.join(QLatin1Char('\n')).toStdString(),
+              "SEARCH m USING COVERING INDEX IX_Movimenti_PerRicevuta (Data Molitura>? AND "
+              "Data Molitura<?)");
+}
 
 TEST_F(PreparaRicevute, DocumentoDiStampa)
 {

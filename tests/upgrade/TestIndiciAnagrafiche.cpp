@@ -66,24 +66,36 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
         d->scalar(QStringLiteral("SELECT NDOC FROM DocVarie WHERE CodMittente = 'p7'")).toInt(), 1);
 }
 
-// Archives made with the milling invoices' earlier indexes (before it carried the fiscal
-// receipt, then over every lot of a period): the opening drops them and makes their replacement,
-// once, and leaves the rows as they were.
+// Archives made with earlier indexes of the month runs (the milling invoices' before it carried
+// the fiscal receipt, then over every lot of a period; the fiscal receipts' over every lot of a
+// period): the opening drops them and makes their replacement, once, and leaves the rows as they
+// were.
 TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
 {
-    const char *const dismessi[] = {
-        "CREATE INDEX \"IX_Movimenti_FatturazioneMolitura\" ON \"Movimenti\" (\"Data Molitura\", "
-        "\"Stato\", \"ClienteID\")",
-        "CREATE INDEX \"IX_Movimenti_FatturazioneMese\" ON \"Movimenti\" (\"Data Molitura\", "
-        "\"Stato\", \"Pagamento\", \"FATTURAMOLITURA\", \"IDRicevutaFiscale\", \"ClienteID\")",
+    struct Sostituito
+    {
+        const char *vecchio; // the earlier index as the archive holds it
+        const char *nuovo;   // its replacement, missing from that archive
     };
-    for (const char *vecchio : dismessi) {
-        SCOPED_TRACE(vecchio);
+    const Sostituito casi[] = {
+        {"CREATE INDEX \"IX_Movimenti_FatturazioneMolitura\" ON \"Movimenti\" (\"Data Molitura\", "
+         "\"Stato\", \"ClienteID\")",
+         "IX_Movimenti_DaFatturare"},
+        {"CREATE INDEX \"IX_Movimenti_FatturazioneMese\" ON \"Movimenti\" (\"Data Molitura\", "
+         "\"Stato\", \"Pagamento\", \"FATTURAMOLITURA\", \"IDRicevutaFiscale\", \"ClienteID\")",
+         "IX_Movimenti_DaFatturare"},
+        {"CREATE INDEX \"IX_Movimenti_RicevuteFiscali\" ON \"Movimenti\" (\"Data Molitura\", "
+         "\"Stato\", \"IDRICEVUTAFISCALE\", \"ClienteID\", \"Pagamento\", \"TipoOlive\", "
+         "\"Kg Olive\", \"Molenda\", \"FATTURACESSIONESANSA\", \"Sansa Ritirata\", \"Sansa\")",
+         "IX_Movimenti_PerRicevuta"},
+    };
+    for (const Sostituito &c : casi) {
+        SCOPED_TRACE(c.vecchio);
         ArchivioProva prova;
         {
             auto d = db::Database::open(prova.archivioCampagna());
-            d->execute(QStringLiteral("DROP INDEX \"IX_Movimenti_DaFatturare\""));
-            d->execute(QString::fromUtf8(vecchio));
+            d->execute(QStringLiteral("DROP INDEX \"%1\"").arg(QString::fromUtf8(c.nuovo)));
+            d->execute(QString::fromUtf8(c.vecchio));
             d->execute(
                 QStringLiteral("INSERT INTO Movimenti (NMovimento, ClienteID, \"Data Molitura\", "
                                "IDRicevutaFiscale) VALUES (1, 7, '2016-11-03', 4)"));
@@ -95,7 +107,8 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
         const QStringList indici = indiciDi(*d);
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemolitura")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemese")));
-        EXPECT_TRUE(indici.contains(QStringLiteral("ix_movimenti_dafatturare")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevutefiscali")));
+        EXPECT_TRUE(indici.contains(QString::fromUtf8(c.nuovo).toLower()));
         EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
                                            "NMovimento = 1"))
                       .toInt(),

@@ -44,12 +44,21 @@ const std::vector<DefIndice> &Indici443()
         {"IX_ArchivioRegistroCTerzi_datalavorazione",
          "ArchivioRegistroCTerzi",
          {"datalavorazione"}},
-        // The fiscal receipts of a period: the lots of its days not yet on a receipt, with every
-        // field the run sums, so that a month's lots come from the index alone.
-        {"IX_Movimenti_RicevuteFiscali",
+        // The fiscal receipts of a period: only the lots still to put on one (done with, on no
+        // fiscal receipt and charged by no milling invoice), by milling date, with every field
+        // the run sums and selects by, so that a month's run seeks its days and reads its lots
+        // from the index alone. The run's WHERE states these same conditions word for word.
+        {"IX_Movimenti_PerRicevuta",
          "Movimenti",
-         {"Data Molitura", "Stato", "IDRICEVUTAFISCALE", "ClienteID", "Pagamento", "TipoOlive",
-          "Kg Olive", "Molenda", "FATTURACESSIONESANSA", "Sansa Ritirata", "Sansa"}},
+         {"Data Molitura", "ClienteID", "Pagamento", "TipoOlive", "Kg Olive", "Molenda",
+          "FATTURACESSIONESANSA", "Sansa Ritirata", "Sansa", "Stato", "FATTURAMOLITURA",
+          "IDRicevutaFiscale"},
+         false,
+         {},
+         {},
+         QStringLiteral("\"Stato\" IN ('MOLITO', 'SCARICATO') AND (\"FATTURAMOLITURA\" IS NULL OR "
+                        "TRIM(\"FATTURAMOLITURA\") COLLATE NOCASE IN ('', '0', 'NO')) AND "
+                        "IFNULL(\"IDRicevutaFiscale\", 0) = 0")},
         // A fiscal receipt's lots are freed by its ID; a new receipt's ID passes every mark.
         {"IX_Movimenti_IDRicevutaFiscale", "Movimenti", {"IDRicevutaFiscale"}},
         // A producers' receipt's lots are freed by its ID; a new receipt's ID passes every mark.
@@ -371,6 +380,8 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_Movimenti_FatturazioneMolitura"),
         // The milling invoices' index of every lot of a period, charged or not.
         QStringLiteral("IX_Movimenti_FatturazioneMese"),
+        // The fiscal receipts' index of every lot of a period, covered or not.
+        QStringLiteral("IX_Movimenti_RicevuteFiscali"),
     };
     return nomi;
 }
