@@ -54,26 +54,15 @@ const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
 }
 
 // The registry rows read in code order, then in the order they were entered: the first of each
-// code is kept, so that two rows with one code never count a lot twice. With `codici` (sorted),
-// only the rows of those codes are kept.
+// code is kept, so that two rows with one code never count a lot twice.
 template<typename T, typename Leggi>
-std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi,
-                                            const std::vector<qint64> *codici = nullptr)
+std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
 {
     std::vector<std::pair<qint64, T>> v;
-    std::size_t k = 0;
     while (st.next()) {
         const qint64 codice = st.value(0).toLongLong();
         if (!v.empty() && v.back().first == codice)
             continue;
-        if (codici) {
-            while (k < codici->size() && (*codici)[k] < codice)
-                ++k;
-            if (k == codici->size())
-                break;
-            if ((*codici)[k] != codice)
-                continue;
-        }
         v.emplace_back(codice, leggi(st));
     }
     return v;
@@ -198,22 +187,7 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     for (const Posto &o : ordine)
         if (codici.empty() || codici.back() != o.produttore)
             codici.push_back(o.produttore);
-    if (codici.size() <= LettureFattura::ProduttoriPerCodice) {
-        // A few producers (one producer's run): walked over their codes by the code index.
-        anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
-            db.query(LettureFattura::selezioneProduttori() +
-                         QStringLiteral(" WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER "
-                                        "BY p.\"Codice\", p.rowid"),
-                     {codici.front(), codici.back()}),
-            [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); }, &codici);
-    } else {
-        // Many: the registry read in one pass.
-        QHash<qint64, FatturaMolitura::Produttore> letti = LettureFattura::produttori(db, codici);
-        anagrafiche.produttori.reserve(std::size_t(letti.size()));
-        for (qint64 codice : codici)
-            if (auto i = letti.find(codice); i != letti.end())
-                anagrafiche.produttori.emplace_back(codice, std::move(*i));
-    }
+    anagrafiche.produttori = LettureFattura::produttoriInOrdine(db, codici);
     // The supplier is named only by the lines of a run split by supplier.
     if (const Selezione fornitori = periodo(r); r.perFornitore)
         anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(

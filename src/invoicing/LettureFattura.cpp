@@ -208,11 +208,6 @@ QString selezioneProduttori()
     return QStringLiteral("SELECT ") + CampiProduttore + QStringLiteral(" FROM \"Produttori\" p");
 }
 
-FatturaMolitura::Produttore produttoreLetto(const db::Statement &st)
-{
-    return leggiProduttore(st, 0);
-}
-
 FatturaMolitura::Lotto lotto(const db::Statement &st)
 {
     return lotto(st, CampiFacoltativi{});
@@ -275,41 +270,57 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
     return leggiProduttore(st, 0);
 }
 
-QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
-                                                      const std::vector<qint64> &codici)
+std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
+produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
 {
-    // A few hundred codes per statement: a long list needs few statements, and a full batch's
-    // statement is prepared once.
-    constexpr std::size_t PerLettura = 500;
-    QHash<qint64, FatturaMolitura::Produttore> trovati;
-    trovati.reserve(qsizetype(codici.size()));
-    if (codici.size() > ProduttoriPerCodice) {
+    std::vector<qint64> cercati(codici);
+    std::sort(cercati.begin(), cercati.end());
+    cercati.erase(std::unique(cercati.begin(), cercati.end()), cercati.end());
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> trovati;
+    if (cercati.empty())
+        return trovati;
+    trovati.reserve(cercati.size());
+    if (cercati.size() > ProduttoriPerCodice) {
         // Many producers (a month's batch of every producer names thousands): the registry
         // read once from start to end, in the order its rows were entered, so that the first
         // row of a code is the one kept, as the look-up by code keeps it. One row after the
         // other costs far less than a look-up in the table for each code. A code is a whole
-        // number, as a look-up by code matches it.
-        std::vector<qint64> cercati(codici);
-        std::sort(cercati.begin(), cercati.end());
+        // number, as a look-up by code matches it. Each code's place in the sorted list marks
+        // it taken: no table of the producers read is built to be searched.
+        std::vector<char> preso(cercati.size(), 0);
         db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
         while (st.next()) {
             const std::optional<qint64> codice = st.intero(P_Codice);
             if (!codice)
                 continue;
-            const qint64 c = *codice;
-            if (std::binary_search(cercati.begin(), cercati.end(), c) && !trovati.contains(c))
-                trovati.insert(c, leggiProduttore(st, 0));
+            const auto i = std::lower_bound(cercati.begin(), cercati.end(), *codice);
+            if (i == cercati.end() || *i != *codice)
+                continue;
+            char &giaPreso = preso[std::size_t(i - cercati.begin())];
+            if (giaPreso)
+                continue;
+            giaPreso = 1;
+            trovati.emplace_back(*codice, leggiProduttore(st, 0));
         }
+        // The registry is usually entered in code order: then nothing moves.
+        auto perCodice = [](const auto &a, const auto &b) {
+            return a.first < b.first;
+        };
+        if (!std::is_sorted(trovati.begin(), trovati.end(), perCodice))
+            std::sort(trovati.begin(), trovati.end(), perCodice);
         return trovati;
     }
-    for (std::size_t inizio = 0; inizio < codici.size(); inizio += PerLettura) {
-        const std::size_t n = std::min(PerLettura, codici.size() - inizio);
+    // A few hundred codes per statement: a long list needs few statements, and a full batch's
+    // statement is prepared once.
+    constexpr std::size_t PerLettura = 500;
+    for (std::size_t inizio = 0; inizio < cercati.size(); inizio += PerLettura) {
+        const std::size_t n = std::min(PerLettura, cercati.size() - inizio);
         QString segnaposti;
         QVariantList valori;
         valori.reserve(qsizetype(n));
         for (std::size_t i = 0; i < n; ++i) {
             segnaposti += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-            valori << codici[inizio + i];
+            valori << cercati[inizio + i];
         }
         db::Statement st =
             db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" IN (") +
@@ -318,10 +329,21 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
         while (st.next()) {
             // Of two rows with one code, the first entered, as a look-up of that code reads it.
             const qint64 codice = intero(st, P_Codice);
-            if (!trovati.contains(codice))
-                trovati.insert(codice, leggiProduttore(st, 0));
+            if (trovati.empty() || trovati.back().first != codice)
+                trovati.emplace_back(codice, leggiProduttore(st, 0));
         }
     }
+    return trovati;
+}
+
+QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
+                                                      const std::vector<qint64> &codici)
+{
+    QHash<qint64, FatturaMolitura::Produttore> trovati;
+    auto letti = produttoriInOrdine(db, codici);
+    trovati.reserve(qsizetype(letti.size()));
+    for (auto &[codice, produttore] : letti)
+        trovati.insert(codice, std::move(produttore));
     return trovati;
 }
 
