@@ -4,10 +4,12 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 
 namespace LettureFattura {
 
@@ -82,86 +84,131 @@ const QString CampiProduttore = QStringLiteral(
     "p.\"Autofattura\" AS p_Autofattura, p.\"CertBio\" AS p_CertBio, "
     "p.\"EnteCertBio\" AS p_EnteCertBio");
 
+// Every column of `selezioneLotti`, the lot's, the producer's and the supplier's.
+constexpr int ColonneMassime = PrimoFornitore + 3;
+
+// The first columns of the row a statement stands on, each looked at once as the engine holds
+// it: a number or a text is taken from there, and only another value (Null, a blob) is read
+// again through a variant. A month's batch reads tens of thousands of rows of a dozen fields.
+class Riga
+{
+public:
+    Riga(const db::Statement &st, int colonne)
+        : m_st(st)
+    {
+        db::leggiColonne(st, m_valori.data(), colonne);
+    }
+    const db::ValoreColonna &operator[](int colonna) const
+    {
+        return m_valori[std::size_t(colonna)];
+    }
+    QVariant variante(int colonna) const { return m_st.value(colonna); }
+
+private:
+    const db::Statement &m_st;
+    std::array<db::ValoreColonna, ColonneMassime> m_valori;
+};
+
+using Tipo = db::ValoreColonna::Tipo;
+
 // A text field as the documents read it, "" for Null. A stored text is taken from its bytes, with
 // no variant made for it.
-QString testo(const db::Statement &st, int colonna)
+QString testo(const Riga &r, int colonna)
 {
-    if (const auto t = st.testoUtf8(colonna))
-        return t->isEmpty() ? QString() : QString::fromUtf8(*t);
-    return FUNZIONI::TestoNonNullo(st.value(colonna));
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Testo)
+        return v.testo.isEmpty() ? QString() : QString::fromUtf8(v.testo);
+    return FUNZIONI::TestoNonNullo(r.variante(colonna));
 }
 
 // The same, the words nearly every lot holds in its payment and pomace fields handed out as the
 // program's own constant texts: no new text per lot.
-QString testoRicorrente(const db::Statement &st, int colonna)
+QString testoRicorrente(const Riga &r, int colonna)
 {
-    if (const auto t = st.testoUtf8(colonna)) {
-        if (*t == "DENARO")
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Testo) {
+        if (v.testo == "DENARO")
             return QStringLiteral("DENARO");
-        if (*t == "NATURA")
+        if (v.testo == "NATURA")
             return QStringLiteral("NATURA");
-        if (*t == "NO")
+        if (v.testo == "NO")
             return QStringLiteral("NO");
-        if (*t == "SI")
+        if (v.testo == "SI")
             return QStringLiteral("SI");
     }
-    return testo(st, colonna);
+    return testo(r, colonna);
 }
 
 // A date field: a stored text read as an ISO day from its bytes; invalid for Null.
-QDate dataDa(const db::Statement &st, int colonna)
+QDate dataDa(const Riga &r, int colonna)
 {
-    if (const auto t = st.testoUtf8(colonna))
-        return Formato::giornoIso(*t);
-    const QVariant v = st.value(colonna);
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Testo)
+        return Formato::giornoIso(v.testo);
+    const QVariant v = r.variante(colonna);
     return v.isNull() ? QDate() : Formato::giornoIso(v.toString());
 }
 
-double numero(const db::Statement &st, int colonna)
+// A number stored as such; nothing for any other value.
+std::optional<double> numeroMemorizzato(const db::ValoreColonna &v)
 {
-    return FUNZIONI::ValoreNumerico(st, colonna);
+    if (v.tipo == Tipo::Intero)
+        return double(v.intero);
+    if (v.tipo == Tipo::Reale)
+        return v.reale;
+    return std::nullopt;
+}
+
+double numero(const Riga &r, int colonna)
+{
+    if (const auto n = numeroMemorizzato(r[colonna]))
+        return *n;
+    return FUNZIONI::ValoreNumerico(r.variante(colonna));
 }
 
 // A whole-number field (a lot number, a code) as a variant converts it.
-qint64 intero(const db::Statement &st, int colonna)
+qint64 intero(const Riga &r, int colonna)
 {
-    if (const auto n = st.intero(colonna))
-        return *n;
-    return st.value(colonna).toLongLong();
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Intero)
+        return v.intero;
+    return r.variante(colonna).toLongLong();
 }
 
-bool vero(const db::Statement &st, int colonna)
+bool vero(const Riga &r, int colonna)
 {
-    if (const auto n = st.numero(colonna))
+    if (const auto n = numeroMemorizzato(r[colonna]))
         return *n != 0;
-    return vero(st.value(colonna));
+    return vero(r.variante(colonna));
 }
 
-QString numeroTesto(const db::Statement &st, int colonna)
+QString numeroTesto(const Riga &r, int colonna)
 {
-    if (const auto n = st.numero(colonna))
+    if (const auto n = numeroMemorizzato(r[colonna]))
         return Formato::testoNumero(*n);
-    return numeroTesto(st.value(colonna));
+    return numeroTesto(r.variante(colonna));
 }
 
 // The producer whose columns start at `primo`.
-FatturaMolitura::Produttore leggiProduttore(const db::Statement &st, int primo)
+FatturaMolitura::Produttore leggiProduttore(const Riga &r, int primo)
 {
     FatturaMolitura::Produttore p;
-    p.codice = intero(st, primo + P_Codice);
-    p.cognome = testo(st, primo + P_Cognome);
-    p.nome = testo(st, primo + P_Nome);
-    p.indirizzo = testo(st, primo + P_Indirizzo);
-    p.cap = testo(st, primo + P_Cap);
-    p.citta = testo(st, primo + P_Citta);
-    p.prov = testo(st, primo + P_Prov);
-    p.cf = testo(st, primo + P_CF);
-    p.piva = testo(st, primo + P_PIVA);
-    p.sconto = numero(st, primo + P_Sconto);
-    p.autofattura = testo(st, primo + P_Autofattura);
-    p.certBio = testo(st, primo + P_CertBio);
-    p.enteCertBio = testo(st, primo + P_EnteCertBio);
+    p.codice = intero(r, primo + P_Codice);
+    p.cognome = testo(r, primo + P_Cognome);
+    p.nome = testo(r, primo + P_Nome);
+    p.indirizzo = testo(r, primo + P_Indirizzo);
+    p.cap = testo(r, primo + P_Cap);
+    p.citta = testo(r, primo + P_Citta);
+    p.prov = testo(r, primo + P_Prov);
+    p.cf = testo(r, primo + P_CF);
+    p.piva = testo(r, primo + P_PIVA);
+    p.sconto = numero(r, primo + P_Sconto);
+    p.autofattura = testo(r, primo + P_Autofattura);
+    p.certBio = testo(r, primo + P_CertBio);
+    p.enteCertBio = testo(r, primo + P_EnteCertBio);
     return p;
+}
+
+// The producer of a statement that reads only the producer's columns.
+FatturaMolitura::Produttore leggiProduttore(const db::Statement &st)
+{
+    return leggiProduttore(Riga(st, QuanteProduttore), 0);
 }
 
 } // namespace
@@ -215,31 +262,32 @@ FatturaMolitura::Lotto lotto(const db::Statement &st)
 
 FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi)
 {
+    const Riga r(st, PrimoProduttore);
     FatturaMolitura::Lotto l;
-    l.nMovimento = intero(st, NMovimento);
-    l.clienteId = intero(st, ClienteID);
-    l.tipoOlive = static_cast<int>(numero(st, TipoOlive));
-    l.pagamento = testoRicorrente(st, Pagamento).trimmed().toUpper();
-    l.kgOlive = numero(st, KgOlive);
-    l.kgOlio = numero(st, KgOlio);
-    l.molenda = numero(st, Molenda);
-    l.sansa = numero(st, Sansa);
-    l.sansaRitirata = testoRicorrente(st, SansaRitirata);
-    l.molituraFreddo = vero(st, MolituraFreddo);
-    l.psf = vero(st, PSF);
+    l.nMovimento = intero(r, NMovimento);
+    l.clienteId = intero(r, ClienteID);
+    l.tipoOlive = static_cast<int>(numero(r, TipoOlive));
+    l.pagamento = testoRicorrente(r, Pagamento).trimmed().toUpper();
+    l.kgOlive = numero(r, KgOlive);
+    l.kgOlio = numero(r, KgOlio);
+    l.molenda = numero(r, Molenda);
+    l.sansa = numero(r, Sansa);
+    l.sansaRitirata = testoRicorrente(r, SansaRitirata);
+    l.molituraFreddo = vero(r, MolituraFreddo);
+    l.psf = vero(r, PSF);
     if (campi.prov)
-        l.prov = testo(st, Prov);
+        l.prov = testo(r, Prov);
     if (campi.fornitore)
-        l.codVenditore = testo(st, CodVenditoreOlive);
+        l.codVenditore = testo(r, CodVenditoreOlive);
     if (campi.dataMolitura)
-        l.dataMolitura = dataDa(st, DataMolitura);
+        l.dataMolitura = dataDa(r, DataMolitura);
     if (campi.bolla) {
-        l.nbc = numeroTesto(st, NBC);
-        l.dataEntrata = dataDa(st, DataEntrata);
+        l.nbc = numeroTesto(r, NBC);
+        l.dataEntrata = dataDa(r, DataEntrata);
     }
     if (campi.ddt) {
-        l.nddtScarico = numeroTesto(st, NDDTSCARICO);
-        l.dataScarico = dataDa(st, DataScarico);
+        l.nddtScarico = numeroTesto(r, NDDTSCARICO);
+        l.dataScarico = dataDa(r, DataScarico);
     }
     return l;
 }
@@ -249,14 +297,15 @@ std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st)
     constexpr int primo = PrimoProduttore;
     if (st.value(primo + P_Codice).isNull())
         return std::nullopt;
-    return leggiProduttore(st, primo);
+    return leggiProduttore(Riga(st, primo + QuanteProduttore), primo);
 }
 
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
 {
     if (st.value(PrimoFornitore).isNull())
         return std::nullopt;
-    return FatturaMolitura::Fornitore{testo(st, PrimoFornitore + 1), testo(st, PrimoFornitore + 2)};
+    const Riga r(st, ColonneMassime);
+    return FatturaMolitura::Fornitore{testo(r, PrimoFornitore + 1), testo(r, PrimoFornitore + 2)};
 }
 
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice)
@@ -267,7 +316,7 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
     db::Statement st = db.query(sql, {codice});
     if (!st.next())
         return std::nullopt;
-    return leggiProduttore(st, 0);
+    return leggiProduttore(st);
 }
 
 std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
@@ -300,7 +349,7 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
             if (giaPreso)
                 continue;
             giaPreso = 1;
-            trovati.emplace_back(*codice, leggiProduttore(st, 0));
+            trovati.emplace_back(*codice, leggiProduttore(st));
         }
         // The registry is usually entered in code order: then nothing moves.
         auto perCodice = [](const auto &a, const auto &b) {
@@ -328,9 +377,10 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
                      valori);
         while (st.next()) {
             // Of two rows with one code, the first entered, as a look-up of that code reads it.
-            const qint64 codice = intero(st, P_Codice);
+            const Riga r(st, QuanteProduttore);
+            const qint64 codice = intero(r, P_Codice);
             if (trovati.empty() || trovati.back().first != codice)
-                trovati.emplace_back(codice, leggiProduttore(st, 0));
+                trovati.emplace_back(codice, leggiProduttore(r, 0));
         }
     }
     return trovati;
