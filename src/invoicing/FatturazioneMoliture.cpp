@@ -175,9 +175,9 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                               f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
         }
     }
+    // A lot number is the lot's key: no two places tie.
     std::sort(ordine.begin(), ordine.end(), [](const Posto &a, const Posto &b) {
-        return std::tie(a.produttore, a.lotto, a.indice) <
-               std::tie(b.produttore, b.lotto, b.indice);
+        return a.produttore != b.produttore ? a.produttore < b.produttore : a.lotto < b.lotto;
     });
     if (ordine.empty())
         return;

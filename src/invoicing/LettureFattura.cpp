@@ -87,17 +87,18 @@ const QString CampiProduttore = QStringLiteral(
 // Every column of `selezioneLotti`, the lot's, the producer's and the supplier's.
 constexpr int ColonneMassime = PrimoFornitore + 3;
 
-// The first columns of the row a statement stands on, each looked at once as the engine holds
-// it: a number or a text is taken from there, and only another value (Null, a blob) is read
-// again through a variant. A month's batch reads tens of thousands of rows of a dozen fields.
+// The columns of the row a statement stands on that a reader asks for, each looked at once as
+// the engine holds it: a number or a text is taken from there, and only another value (Null, a
+// blob) is read again through a variant. A month's batch reads tens of thousands of rows of a
+// dozen fields, and leaves out the columns its choices do not use.
 class Riga
 {
 public:
-    Riga(const db::Statement &st, int colonne)
+    explicit Riga(const db::Statement &st)
         : m_st(st)
-    {
-        db::leggiColonne(st, m_valori.data(), colonne);
-    }
+    {}
+    // Columns `primo` to `primo + n - 1`.
+    void leggi(int primo, int n) { db::leggiColonne(m_st, m_valori.data() + primo, n, primo); }
     const db::ValoreColonna &operator[](int colonna) const
     {
         return m_valori[std::size_t(colonna)];
@@ -135,6 +136,16 @@ QString testoRicorrente(const Riga &r, int colonna)
             return QStringLiteral("SI");
     }
     return testo(r, colonna);
+}
+
+// A word field trimmed and in capitals; one of the words nearly every lot holds, as stored,
+// is already both.
+QString parolaMaiuscola(const Riga &r, int colonna)
+{
+    if (const db::ValoreColonna &v = r[colonna];
+        v.tipo == Tipo::Testo && (v.testo == "DENARO" || v.testo == "NATURA"))
+        return testoRicorrente(r, colonna);
+    return testoRicorrente(r, colonna).trimmed().toUpper();
 }
 
 // A date field: a stored text read as an ISO day from its bytes; invalid for Null.
@@ -208,7 +219,9 @@ FatturaMolitura::Produttore leggiProduttore(const Riga &r, int primo)
 // The producer of a statement that reads only the producer's columns.
 FatturaMolitura::Produttore leggiProduttore(const db::Statement &st)
 {
-    return leggiProduttore(Riga(st, QuanteProduttore), 0);
+    Riga r(st);
+    r.leggi(0, QuanteProduttore);
+    return leggiProduttore(r, 0);
 }
 
 } // namespace
@@ -262,12 +275,13 @@ FatturaMolitura::Lotto lotto(const db::Statement &st)
 
 FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi)
 {
-    const Riga r(st, PrimoProduttore);
+    Riga r(st);
+    r.leggi(NMovimento, Prov - NMovimento);
     FatturaMolitura::Lotto l;
     l.nMovimento = intero(r, NMovimento);
     l.clienteId = intero(r, ClienteID);
     l.tipoOlive = static_cast<int>(numero(r, TipoOlive));
-    l.pagamento = testoRicorrente(r, Pagamento).trimmed().toUpper();
+    l.pagamento = parolaMaiuscola(r, Pagamento);
     l.kgOlive = numero(r, KgOlive);
     l.kgOlio = numero(r, KgOlio);
     l.molenda = numero(r, Molenda);
@@ -275,17 +289,25 @@ FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &ca
     l.sansaRitirata = testoRicorrente(r, SansaRitirata);
     l.molituraFreddo = vero(r, MolituraFreddo);
     l.psf = vero(r, PSF);
-    if (campi.prov)
+    if (campi.prov) {
+        r.leggi(Prov, 1);
         l.prov = testo(r, Prov);
-    if (campi.fornitore)
+    }
+    if (campi.fornitore) {
+        r.leggi(CodVenditoreOlive, 1);
         l.codVenditore = testo(r, CodVenditoreOlive);
-    if (campi.dataMolitura)
+    }
+    if (campi.dataMolitura) {
+        r.leggi(DataMolitura, 1);
         l.dataMolitura = dataDa(r, DataMolitura);
+    }
     if (campi.bolla) {
+        r.leggi(NBC, 2);
         l.nbc = numeroTesto(r, NBC);
         l.dataEntrata = dataDa(r, DataEntrata);
     }
     if (campi.ddt) {
+        r.leggi(NDDTSCARICO, 2);
         l.nddtScarico = numeroTesto(r, NDDTSCARICO);
         l.dataScarico = dataDa(r, DataScarico);
     }
@@ -297,14 +319,17 @@ std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st)
     constexpr int primo = PrimoProduttore;
     if (st.value(primo + P_Codice).isNull())
         return std::nullopt;
-    return leggiProduttore(Riga(st, primo + QuanteProduttore), primo);
+    Riga r(st);
+    r.leggi(primo, QuanteProduttore);
+    return leggiProduttore(r, primo);
 }
 
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
 {
     if (st.value(PrimoFornitore).isNull())
         return std::nullopt;
-    const Riga r(st, ColonneMassime);
+    Riga r(st);
+    r.leggi(PrimoFornitore + 1, 2);
     return FatturaMolitura::Fornitore{testo(r, PrimoFornitore + 1), testo(r, PrimoFornitore + 2)};
 }
 
@@ -377,7 +402,8 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
                      valori);
         while (st.next()) {
             // Of two rows with one code, the first entered, as a look-up of that code reads it.
-            const Riga r(st, QuanteProduttore);
+            Riga r(st);
+            r.leggi(0, QuanteProduttore);
             const qint64 codice = intero(r, P_Codice);
             if (trovati.empty() || trovati.back().first != codice)
                 trovati.emplace_back(codice, leggiProduttore(r, 0));
