@@ -344,14 +344,18 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
         const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
         const QString riferimenti =
             produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
-        ordine.resize(suoi.lotti.size());
-        for (std::size_t i = 0; i < ordine.size(); ++i)
-            ordine[i] = i;
-        std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
-            return chiave(suoi.lotti[a]) < chiave(suoi.lotti[b]);
-        });
+        // Most producers' lots make one group, or groups already in order: nothing to move.
         LottiProduttore *gruppi = &suoi;
-        if (!std::is_sorted(ordine.begin(), ordine.end())) {
+        const bool inOrdine =
+            std::is_sorted(suoi.lotti.begin(), suoi.lotti.end(),
+                           [&](const Lotto &a, const Lotto &b) { return chiave(a) < chiave(b); });
+        if (!inOrdine) {
+            ordine.resize(suoi.lotti.size());
+            for (std::size_t i = 0; i < ordine.size(); ++i)
+                ordine[i] = i;
+            std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+                return chiave(suoi.lotti[a]) < chiave(suoi.lotti[b]);
+            });
             riordinati.lotti.clear();
             riordinati.fornitori.clear();
             for (std::size_t i : ordine) {
