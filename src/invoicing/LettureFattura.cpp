@@ -10,6 +10,9 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace LettureFattura {
 
@@ -196,32 +199,74 @@ QString numeroTesto(const Riga &r, int colonna)
     return numeroTesto(r.variante(colonna));
 }
 
-// The producer whose columns start at `primo`.
-FatturaMolitura::Produttore leggiProduttore(const Riga &r, int primo)
+// The texts a registry holds over and over in a field (first names, post codes, towns,
+// provinces, yes or no, certifying bodies), each made once for a read of many producers and
+// shared by all that hold it: a month's batch reads tens of thousands of producers. A field that
+// turns out to hold too many different texts keeps those it holds and makes the others anew.
+class TestiRicorrenti
 {
+public:
+    QString testo(const Riga &r, int colonna, int campo)
+    {
+        const db::ValoreColonna &v = r[colonna];
+        if (v.tipo != Tipo::Testo || v.testo.isEmpty())
+            return LettureFattura::testo(r, colonna);
+        Tenuti &tenuti = m_campi[std::size_t(campo)];
+        const std::string_view chiave(v.testo.data(), std::size_t(v.testo.size()));
+        if (const auto i = tenuti.find(chiave); i != tenuti.end())
+            return i->second;
+        QString t = QString::fromUtf8(v.testo);
+        if (tenuti.size() < MassimoPerCampo)
+            tenuti.emplace(std::string(chiave), t);
+        return t;
+    }
+
+private:
+    static constexpr std::size_t MassimoPerCampo = 2000;
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Tenuti = std::unordered_map<std::string, QString, Hash, std::equal_to<>>;
+    std::array<Tenuti, QuanteProduttore> m_campi;
+};
+
+// The producer whose columns start at `primo`; with `ricorrenti`, the fields that repeat across
+// the registry are shared with the producers read before.
+FatturaMolitura::Produttore leggiProduttore(const Riga &r, int primo,
+                                            TestiRicorrenti *ricorrenti = nullptr)
+{
+    auto ripetuto = [&](int campo) {
+        return ricorrenti ? ricorrenti->testo(r, primo + campo, campo) : testo(r, primo + campo);
+    };
     FatturaMolitura::Produttore p;
     p.codice = intero(r, primo + P_Codice);
     p.cognome = testo(r, primo + P_Cognome);
-    p.nome = testo(r, primo + P_Nome);
+    p.nome = ripetuto(P_Nome);
     p.indirizzo = testo(r, primo + P_Indirizzo);
-    p.cap = testo(r, primo + P_Cap);
-    p.citta = testo(r, primo + P_Citta);
-    p.prov = testo(r, primo + P_Prov);
+    p.cap = ripetuto(P_Cap);
+    p.citta = ripetuto(P_Citta);
+    p.prov = ripetuto(P_Prov);
     p.cf = testo(r, primo + P_CF);
     p.piva = testo(r, primo + P_PIVA);
     p.sconto = numero(r, primo + P_Sconto);
-    p.autofattura = testo(r, primo + P_Autofattura);
+    p.autofattura = ripetuto(P_Autofattura);
     p.certBio = testo(r, primo + P_CertBio);
-    p.enteCertBio = testo(r, primo + P_EnteCertBio);
+    p.enteCertBio = ripetuto(P_EnteCertBio);
     return p;
 }
 
 // The producer of a statement that reads only the producer's columns.
-FatturaMolitura::Produttore leggiProduttore(const db::Statement &st)
+FatturaMolitura::Produttore leggiProduttore(const db::Statement &st,
+                                            TestiRicorrenti *ricorrenti = nullptr)
 {
     Riga r(st);
     r.leggi(0, QuanteProduttore);
-    return leggiProduttore(r, 0);
+    return leggiProduttore(r, 0, ricorrenti);
 }
 
 } // namespace
@@ -362,6 +407,7 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
         // number, as a look-up by code matches it. Each code's place in the sorted list marks
         // it taken: no table of the producers read is built to be searched.
         std::vector<char> preso(cercati.size(), 0);
+        TestiRicorrenti ricorrenti;
         db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
         while (st.next()) {
             const std::optional<qint64> codice = st.intero(P_Codice);
@@ -374,7 +420,7 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
             if (giaPreso)
                 continue;
             giaPreso = 1;
-            trovati.emplace_back(*codice, leggiProduttore(st));
+            trovati.emplace_back(*codice, leggiProduttore(st, &ricorrenti));
         }
         // The registry is usually entered in code order: then nothing moves.
         auto perCodice = [](const auto &a, const auto &b) {

@@ -567,9 +567,10 @@ TEST(PreparazioneFatture, CampiDelLottoComunqueMemorizzati)
     }
 }
 
-// The producers of a list read together are those each look-up by code reads: the row entered
-// first of a code held twice, none for a code not in the registry, across more codes than one
-// statement takes.
+// The producers of a list read together are those each look-up by code reads, field by field:
+// the row entered first of a code held twice, none for a code not in the registry, across more
+// codes than one statement takes, the fields many producers share (names, towns, yes or no)
+// never taken from another field or another producer.
 TEST(PreparazioneFatture, ProduttoriLettiInsiemeComeUnoAUno)
 {
     ArchivioFatture a;
@@ -582,18 +583,44 @@ TEST(PreparazioneFatture, ProduttoriLettiInsiemeComeUnoAUno)
     }
     a.produttore(501, QStringLiteral("DOPPIO"));
     a.produttore(3, QStringLiteral("DOPPIO"));
+    // Fields repeated with different periods, some empty or Null, one town per producer.
+    a.db().execute(
+        "UPDATE \"Produttori\" SET \"Nome\" = CASE \"Codice\" % 4 WHEN 0 THEN NULL WHEN 1 THEN "
+        "'' ELSE 'NOME' || (\"Codice\" % 3) END, \"Cap\" = '7000' || (\"Codice\" % 5), "
+        "\"Citta\" = 'CITTA' || \"Codice\", \"Prov\" = CASE \"Codice\" % 2 WHEN 0 THEN 'BA' "
+        "ELSE 'LE' END, \"Autofattura\" = CASE \"Codice\" % 3 WHEN 0 THEN 'SI' ELSE 'NO' END, "
+        "\"EnteCertBio\" = CASE \"Codice\" % 6 WHEN 0 THEN 'NO' ELSE 'ENTE' || (\"Codice\" % 2) "
+        "END, \"Indirizzo\" = 'VIA ' || (\"Codice\" % 9), \"CF\" = 'SI', \"Sconto\" = "
+        "\"Codice\" % 4");
     tx.commit();
+    auto descrivi = [](const FatturaMolitura::Produttore &p) {
+        return QStringList{QString::number(p.codice),
+                           p.cognome,
+                           p.nome,
+                           p.indirizzo,
+                           p.cap,
+                           p.citta,
+                           p.prov,
+                           p.cf,
+                           p.piva,
+                           QString::number(p.sconto),
+                           p.autofattura,
+                           p.certBio,
+                           p.enteCertBio}
+            .join(QLatin1Char('|'));
+    };
     const auto insieme = LettureFattura::produttori(a.db(), codici);
     EXPECT_EQ(insieme.size(), 1100 - 1100 / 7);
     for (qint64 c : codici) {
         const auto uno = LettureFattura::produttore(a.db(), c);
         ASSERT_EQ(insieme.contains(c), uno.has_value()) << c;
         if (uno) {
-            EXPECT_EQ(insieme.value(c).cognome, uno->cognome) << c;
-            EXPECT_EQ(insieme.value(c).piva, uno->piva) << c;
+            EXPECT_EQ(descrivi(insieme.value(c)), descrivi(*uno)) << c;
         }
     }
     EXPECT_EQ(insieme.value(501).cognome, QStringLiteral("COGNOME501"));
+    EXPECT_EQ(insieme.value(22).nome, QStringLiteral("NOME1"));
+    EXPECT_EQ(insieme.value(12).enteCertBio, QStringLiteral("NO"));
 }
 
 } // namespace
