@@ -136,7 +136,14 @@ QString descrizioneTipo(const QString &tipoOlive)
 
 QString rigaCampagna(const QString &campagna)
 {
-    return QStringLiteral("Rif. Campagna olearia ") + campagna;
+    // A batch writes the same line on every invoice: the line last made is handed out again,
+    // shared, while the season stays the same.
+    thread_local QString stagione, riga;
+    if (riga.isNull() || campagna != stagione) {
+        stagione = campagna;
+        riga = QStringLiteral("Rif. Campagna olearia ") + campagna;
+    }
+    return riga;
 }
 
 QString rigaDescrittiva(bool perProvincia, bool perFornitore, const QString &prov,
