@@ -10,7 +10,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <span>
 #include <tuple>
@@ -153,8 +152,13 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     // spill to a temporary file.
     constexpr int colonnaFornitore = 18;
     // Held in blocks rather than one array: the month's lots, counted only as they are read,
-    // would be moved to fresh memory, page by page, at each growth of an array.
-    std::deque<Lotto> mese;
+    // would be moved to fresh memory, page by page, at each growth of an array. Blocks of many
+    // lots each, not a double-ended queue's few to a block: one allocation per thousand lots.
+    constexpr std::size_t PerBlocco = 1024;
+    std::vector<std::vector<Lotto>> mese;
+    auto lottoLetto = [&mese](std::size_t i) -> Lotto & {
+        return mese[i / PerBlocco][i % PerBlocco];
+    };
     // Each lot's place among those read, behind its producer and lot number, with its supplier
     // code: the sort moves these keys, not the lots.
     struct Posto
@@ -169,7 +173,9 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         const LettureFattura::CampiFacoltativi campi = campiLetti(r);
         db::Statement st = db.query(s.sql, s.parametri);
         while (st.next()) {
-            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st, campi));
+            if (mese.empty() || mese.back().size() == PerBlocco)
+                mese.emplace_back().reserve(PerBlocco);
+            const Lotto &l = mese.back().emplace_back(LettureFattura::lotto(st, campi));
             const QVariant f = st.value(colonnaFornitore);
             ordine.push_back({l.clienteId, l.nMovimento, ordine.size(),
                               f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
@@ -207,7 +213,7 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         corrente.lotti.clear();
         corrente.fornitori.clear();
         for (; k < ordine.size() && ordine[k].produttore == codice; ++k) {
-            corrente.lotti.push_back(std::move(mese[ordine[k].indice]));
+            corrente.lotti.push_back(std::move(lottoLetto(ordine[k].indice)));
             corrente.fornitori.push_back(ordine[k].fornitore);
         }
         produttore(codice, corrente);
