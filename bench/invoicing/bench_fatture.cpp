@@ -4,7 +4,7 @@
 // one transaction (rows, marks, links, number registrations), and opening the archive up to
 // its first invoice with the count. Targets: within 3x raw; the first and last under 100 ms.
 //
-// Usage: bench_fatture [lots] [folder].
+// Usage: bench_fatture [lots] [folder] [prepara]: with "prepara", only the month's preparation.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
 #include "Stagione.h"
@@ -102,6 +102,7 @@ int main(int argc, char **argv)
     const QString cartella = argc > 2
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_fatture"));
+    const bool soloPrepara = argc > 3 && QByteArray(argv[3]) == "prepara";
     try {
         const QString modello = bench::stagioneInCartella(
             cartella, "fatture", lotti, [lotti](db::Database &db) { completa(db, lotti); });
@@ -189,6 +190,13 @@ int main(int argc, char **argv)
                                      ">= '2025-01-01'");
                 u.next();
             });
+        if (soloPrepara) {
+            std::printf("\n");
+            bench::entroObiettivo("Prepara", prepara);
+            db.reset();
+            QFile::remove(percorso);
+            return bench::esito();
+        }
 
         // Storing: every round stores 1,000 invoices on 1,000 lots not yet used and charged by
         // no fiscal receipt, so that both sides store every invoice (the program refuses a lot

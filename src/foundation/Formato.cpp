@@ -460,14 +460,26 @@ QString testoNumero(double valore)
 
 QString data(const QDate &d)
 {
+    QString t;
+    if (d.isValid()) {
+        t.reserve(10);
+        aggiungiData(t, d);
+    }
+    return t;
+}
+
+void aggiungiData(QString &testo, const QDate &d)
+{
     if (!d.isValid())
-        return {};
+        return;
     int anno = 0, mese = 0, giorno = 0;
     d.getDate(&anno, &mese, &giorno);
     // Years of four digits, every date an archive holds, are written by hand: the locale's
     // formatting costs more than the rest of a printed record.
-    if (anno < 1 || anno > 9999)
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    if (anno < 1 || anno > 9999) {
+        testo += d.toString(QStringLiteral("dd/MM/yyyy"));
+        return;
+    }
     char16_t t[10];
     const auto cifre = [&t](int da, int valore, int quante) {
         for (int k = quante - 1; k >= 0; --k, valore /= 10)
@@ -478,7 +490,7 @@ QString data(const QDate &d)
     cifre(3, mese, 2);
     t[5] = u'/';
     cifre(6, anno, 4);
-    return QString(reinterpret_cast<const QChar *>(t), 10);
+    testo.append(reinterpret_cast<const QChar *>(t), 10);
 }
 
 QDate giorno(const QVariant &valore)

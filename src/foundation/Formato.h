@@ -85,6 +85,9 @@ QString testoNumero(double valore);
 
 // "dd/MM/yyyy"; empty text for an invalid date.
 QString data(const QDate &d);
+// The same written at the end of `testo`, with no text of its own made: a batch writes one date
+// per lot into a line.
+void aggiungiData(QString &testo, const QDate &d);
 // The day of a text as the archive stores dates ("yyyy-mm-dd", perhaps followed by a time): its
 // first ten characters read as an ISO date, the usual shape by hand; invalid when they are none.
 QDate giornoIso(QStringView testo);

@@ -82,7 +82,7 @@ void aggiungiRiferimento(QString &r, const QString &numeroDocumento, const QDate
     r += numero;
     if (data.isValid()) {
         r += QLatin1String(" del ");
-        r += testoData(data);
+        Formato::aggiungiData(r, data);
     }
 }
 
@@ -93,13 +93,17 @@ QString riferimenti(std::span<const Lotto> lotti, int scelta)
     if (scelta != 0 && scelta != 1)
         return {};
     QString r;
+    // Room for a reference of each lot ("Rif. DDT N.", then number, " del " and date): the line
+    // is written without growing again at every lot.
+    r.reserve(qsizetype(11 + 24 * lotti.size()));
     for (const Lotto &l : lotti) {
         if (scelta == 0)
             aggiungiRiferimento(r, l.nddtScarico, l.dataScarico);
         else
             aggiungiRiferimento(r, l.nbc, l.dataEntrata);
     }
-    return r;
+    // No reference written: no text at all, not an empty one holding the room.
+    return r.isEmpty() ? QString() : r;
 }
 
 QString riferimenti(std::span<const RiferimentoDDT> ddt)
@@ -136,7 +140,14 @@ QString descrizioneTipo(const QString &tipoOlive)
 
 QString rigaCampagna(const QString &campagna)
 {
-    return QStringLiteral("Rif. Campagna olearia ") + campagna;
+    // A batch writes the same line on every invoice: the line last made is handed out again,
+    // shared, while the season stays the same.
+    thread_local QString stagione, riga;
+    if (riga.isNull() || campagna != stagione) {
+        stagione = campagna;
+        riga = QStringLiteral("Rif. Campagna olearia ") + campagna;
+    }
+    return riga;
 }
 
 QString rigaDescrittiva(bool perProvincia, bool perFornitore, const QString &prov,

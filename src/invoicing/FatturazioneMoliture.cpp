@@ -10,7 +10,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <span>
 #include <tuple>
@@ -54,26 +53,15 @@ const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
 }
 
 // The registry rows read in code order, then in the order they were entered: the first of each
-// code is kept, so that two rows with one code never count a lot twice. With `codici` (sorted),
-// only the rows of those codes are kept.
+// code is kept, so that two rows with one code never count a lot twice.
 template<typename T, typename Leggi>
-std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi,
-                                            const std::vector<qint64> *codici = nullptr)
+std::vector<std::pair<qint64, T>> perCodice(db::Statement st, Leggi leggi)
 {
     std::vector<std::pair<qint64, T>> v;
-    std::size_t k = 0;
     while (st.next()) {
         const qint64 codice = st.value(0).toLongLong();
         if (!v.empty() && v.back().first == codice)
             continue;
-        if (codici) {
-            while (k < codici->size() && (*codici)[k] < codice)
-                ++k;
-            if (k == codici->size())
-                break;
-            if ((*codici)[k] != codice)
-                continue;
-        }
         v.emplace_back(codice, leggi(st));
     }
     return v;
@@ -164,8 +152,13 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     // spill to a temporary file.
     constexpr int colonnaFornitore = 18;
     // Held in blocks rather than one array: the month's lots, counted only as they are read,
-    // would be moved to fresh memory, page by page, at each growth of an array.
-    std::deque<Lotto> mese;
+    // would be moved to fresh memory, page by page, at each growth of an array. Blocks of many
+    // lots each, not a double-ended queue's few to a block: one allocation per thousand lots.
+    constexpr std::size_t PerBlocco = 1024;
+    std::vector<std::vector<Lotto>> mese;
+    auto lottoLetto = [&mese](std::size_t i) -> Lotto & {
+        return mese[i / PerBlocco][i % PerBlocco];
+    };
     // Each lot's place among those read, behind its producer and lot number, with its supplier
     // code: the sort moves these keys, not the lots.
     struct Posto
@@ -180,15 +173,17 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         const LettureFattura::CampiFacoltativi campi = campiLetti(r);
         db::Statement st = db.query(s.sql, s.parametri);
         while (st.next()) {
-            const Lotto &l = mese.emplace_back(LettureFattura::lotto(st, campi));
+            if (mese.empty() || mese.back().size() == PerBlocco)
+                mese.emplace_back().reserve(PerBlocco);
+            const Lotto &l = mese.back().emplace_back(LettureFattura::lotto(st, campi));
             const QVariant f = st.value(colonnaFornitore);
             ordine.push_back({l.clienteId, l.nMovimento, ordine.size(),
                               f.isNull() ? std::nullopt : std::optional(f.toLongLong())});
         }
     }
+    // A lot number is the lot's key: no two places tie.
     std::sort(ordine.begin(), ordine.end(), [](const Posto &a, const Posto &b) {
-        return std::tie(a.produttore, a.lotto, a.indice) <
-               std::tie(b.produttore, b.lotto, b.indice);
+        return a.produttore != b.produttore ? a.produttore < b.produttore : a.lotto < b.lotto;
     });
     if (ordine.empty())
         return;
@@ -198,22 +193,7 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     for (const Posto &o : ordine)
         if (codici.empty() || codici.back() != o.produttore)
             codici.push_back(o.produttore);
-    if (codici.size() <= LettureFattura::ProduttoriPerCodice) {
-        // A few producers (one producer's run): walked over their codes by the code index.
-        anagrafiche.produttori = perCodice<FatturaMolitura::Produttore>(
-            db.query(LettureFattura::selezioneProduttori() +
-                         QStringLiteral(" WHERE p.\"Codice\" >= ? AND p.\"Codice\" <= ? ORDER "
-                                        "BY p.\"Codice\", p.rowid"),
-                     {codici.front(), codici.back()}),
-            [](const db::Statement &st) { return LettureFattura::produttoreLetto(st); }, &codici);
-    } else {
-        // Many: the registry read in one pass.
-        QHash<qint64, FatturaMolitura::Produttore> letti = LettureFattura::produttori(db, codici);
-        anagrafiche.produttori.reserve(std::size_t(letti.size()));
-        for (qint64 codice : codici)
-            if (auto i = letti.find(codice); i != letti.end())
-                anagrafiche.produttori.emplace_back(codice, std::move(*i));
-    }
+    anagrafiche.produttori = LettureFattura::produttoriInOrdine(db, codici);
     // The supplier is named only by the lines of a run split by supplier.
     if (const Selezione fornitori = periodo(r); r.perFornitore)
         anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(
@@ -233,7 +213,7 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         corrente.lotti.clear();
         corrente.fornitori.clear();
         for (; k < ordine.size() && ordine[k].produttore == codice; ++k) {
-            corrente.lotti.push_back(std::move(mese[ordine[k].indice]));
+            corrente.lotti.push_back(std::move(lottoLetto(ordine[k].indice)));
             corrente.fornitori.push_back(ordine[k].fornitore);
         }
         produttore(codice, corrente);
@@ -370,14 +350,18 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
         const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
         const QString riferimenti =
             produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
-        ordine.resize(suoi.lotti.size());
-        for (std::size_t i = 0; i < ordine.size(); ++i)
-            ordine[i] = i;
-        std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
-            return chiave(suoi.lotti[a]) < chiave(suoi.lotti[b]);
-        });
+        // Most producers' lots make one group, or groups already in order: nothing to move.
         LottiProduttore *gruppi = &suoi;
-        if (!std::is_sorted(ordine.begin(), ordine.end())) {
+        const bool inOrdine =
+            std::is_sorted(suoi.lotti.begin(), suoi.lotti.end(),
+                           [&](const Lotto &a, const Lotto &b) { return chiave(a) < chiave(b); });
+        if (!inOrdine) {
+            ordine.resize(suoi.lotti.size());
+            for (std::size_t i = 0; i < ordine.size(); ++i)
+                ordine[i] = i;
+            std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+                return chiave(suoi.lotti[a]) < chiave(suoi.lotti[b]);
+            });
             riordinati.lotti.clear();
             riordinati.fornitori.clear();
             for (std::size_t i : ordine) {

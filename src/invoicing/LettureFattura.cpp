@@ -4,10 +4,15 @@
 #include "foundation/Formato.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/db/ValoreColonna.h"
 
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace LettureFattura {
 
@@ -82,86 +87,186 @@ const QString CampiProduttore = QStringLiteral(
     "p.\"Autofattura\" AS p_Autofattura, p.\"CertBio\" AS p_CertBio, "
     "p.\"EnteCertBio\" AS p_EnteCertBio");
 
+// Every column of `selezioneLotti`, the lot's, the producer's and the supplier's.
+constexpr int ColonneMassime = PrimoFornitore + 3;
+
+// The columns of the row a statement stands on that a reader asks for, each looked at once as
+// the engine holds it: a number or a text is taken from there, and only another value (Null, a
+// blob) is read again through a variant. A month's batch reads tens of thousands of rows of a
+// dozen fields, and leaves out the columns its choices do not use.
+class Riga
+{
+public:
+    explicit Riga(const db::Statement &st)
+        : m_st(st)
+    {}
+    // Columns `primo` to `primo + n - 1`.
+    void leggi(int primo, int n) { db::leggiColonne(m_st, m_valori.data() + primo, n, primo); }
+    const db::ValoreColonna &operator[](int colonna) const
+    {
+        return m_valori[std::size_t(colonna)];
+    }
+    QVariant variante(int colonna) const { return m_st.value(colonna); }
+
+private:
+    const db::Statement &m_st;
+    std::array<db::ValoreColonna, ColonneMassime> m_valori;
+};
+
+using Tipo = db::ValoreColonna::Tipo;
+
 // A text field as the documents read it, "" for Null. A stored text is taken from its bytes, with
 // no variant made for it.
-QString testo(const db::Statement &st, int colonna)
+QString testo(const Riga &r, int colonna)
 {
-    if (const auto t = st.testoUtf8(colonna))
-        return t->isEmpty() ? QString() : QString::fromUtf8(*t);
-    return FUNZIONI::TestoNonNullo(st.value(colonna));
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Testo)
+        return v.testo.isEmpty() ? QString() : QString::fromUtf8(v.testo);
+    return FUNZIONI::TestoNonNullo(r.variante(colonna));
 }
 
 // The same, the words nearly every lot holds in its payment and pomace fields handed out as the
 // program's own constant texts: no new text per lot.
-QString testoRicorrente(const db::Statement &st, int colonna)
+QString testoRicorrente(const Riga &r, int colonna)
 {
-    if (const auto t = st.testoUtf8(colonna)) {
-        if (*t == "DENARO")
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Testo) {
+        if (v.testo == "DENARO")
             return QStringLiteral("DENARO");
-        if (*t == "NATURA")
+        if (v.testo == "NATURA")
             return QStringLiteral("NATURA");
-        if (*t == "NO")
+        if (v.testo == "NO")
             return QStringLiteral("NO");
-        if (*t == "SI")
+        if (v.testo == "SI")
             return QStringLiteral("SI");
     }
-    return testo(st, colonna);
+    return testo(r, colonna);
+}
+
+// A word field trimmed and in capitals; one of the words nearly every lot holds, as stored,
+// is already both.
+QString parolaMaiuscola(const Riga &r, int colonna)
+{
+    if (const db::ValoreColonna &v = r[colonna];
+        v.tipo == Tipo::Testo && (v.testo == "DENARO" || v.testo == "NATURA"))
+        return testoRicorrente(r, colonna);
+    return testoRicorrente(r, colonna).trimmed().toUpper();
 }
 
 // A date field: a stored text read as an ISO day from its bytes; invalid for Null.
-QDate dataDa(const db::Statement &st, int colonna)
+QDate dataDa(const Riga &r, int colonna)
 {
-    if (const auto t = st.testoUtf8(colonna))
-        return Formato::giornoIso(*t);
-    const QVariant v = st.value(colonna);
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Testo)
+        return Formato::giornoIso(v.testo);
+    const QVariant v = r.variante(colonna);
     return v.isNull() ? QDate() : Formato::giornoIso(v.toString());
 }
 
-double numero(const db::Statement &st, int colonna)
+// A number stored as such; nothing for any other value.
+std::optional<double> numeroMemorizzato(const db::ValoreColonna &v)
 {
-    return FUNZIONI::ValoreNumerico(st, colonna);
+    if (v.tipo == Tipo::Intero)
+        return double(v.intero);
+    if (v.tipo == Tipo::Reale)
+        return v.reale;
+    return std::nullopt;
+}
+
+double numero(const Riga &r, int colonna)
+{
+    if (const auto n = numeroMemorizzato(r[colonna]))
+        return *n;
+    return FUNZIONI::ValoreNumerico(r.variante(colonna));
 }
 
 // A whole-number field (a lot number, a code) as a variant converts it.
-qint64 intero(const db::Statement &st, int colonna)
+qint64 intero(const Riga &r, int colonna)
 {
-    if (const auto n = st.intero(colonna))
-        return *n;
-    return st.value(colonna).toLongLong();
+    if (const db::ValoreColonna &v = r[colonna]; v.tipo == Tipo::Intero)
+        return v.intero;
+    return r.variante(colonna).toLongLong();
 }
 
-bool vero(const db::Statement &st, int colonna)
+bool vero(const Riga &r, int colonna)
 {
-    if (const auto n = st.numero(colonna))
+    if (const auto n = numeroMemorizzato(r[colonna]))
         return *n != 0;
-    return vero(st.value(colonna));
+    return vero(r.variante(colonna));
 }
 
-QString numeroTesto(const db::Statement &st, int colonna)
+QString numeroTesto(const Riga &r, int colonna)
 {
-    if (const auto n = st.numero(colonna))
+    if (const auto n = numeroMemorizzato(r[colonna]))
         return Formato::testoNumero(*n);
-    return numeroTesto(st.value(colonna));
+    return numeroTesto(r.variante(colonna));
 }
 
-// The producer whose columns start at `primo`.
-FatturaMolitura::Produttore leggiProduttore(const db::Statement &st, int primo)
+// The texts a registry holds over and over in a field (first names, post codes, towns,
+// provinces, yes or no, certifying bodies), each made once for a read of many producers and
+// shared by all that hold it: a month's batch reads tens of thousands of producers. A field that
+// turns out to hold too many different texts keeps those it holds and makes the others anew.
+class TestiRicorrenti
 {
+public:
+    QString testo(const Riga &r, int colonna, int campo)
+    {
+        const db::ValoreColonna &v = r[colonna];
+        if (v.tipo != Tipo::Testo || v.testo.isEmpty())
+            return LettureFattura::testo(r, colonna);
+        Tenuti &tenuti = m_campi[std::size_t(campo)];
+        const std::string_view chiave(v.testo.data(), std::size_t(v.testo.size()));
+        if (const auto i = tenuti.find(chiave); i != tenuti.end())
+            return i->second;
+        QString t = QString::fromUtf8(v.testo);
+        if (tenuti.size() < MassimoPerCampo)
+            tenuti.emplace(std::string(chiave), t);
+        return t;
+    }
+
+private:
+    static constexpr std::size_t MassimoPerCampo = 2000;
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Tenuti = std::unordered_map<std::string, QString, Hash, std::equal_to<>>;
+    std::array<Tenuti, QuanteProduttore> m_campi;
+};
+
+// The producer whose columns start at `primo`; with `ricorrenti`, the fields that repeat across
+// the registry are shared with the producers read before.
+FatturaMolitura::Produttore leggiProduttore(const Riga &r, int primo,
+                                            TestiRicorrenti *ricorrenti = nullptr)
+{
+    auto ripetuto = [&](int campo) {
+        return ricorrenti ? ricorrenti->testo(r, primo + campo, campo) : testo(r, primo + campo);
+    };
     FatturaMolitura::Produttore p;
-    p.codice = intero(st, primo + P_Codice);
-    p.cognome = testo(st, primo + P_Cognome);
-    p.nome = testo(st, primo + P_Nome);
-    p.indirizzo = testo(st, primo + P_Indirizzo);
-    p.cap = testo(st, primo + P_Cap);
-    p.citta = testo(st, primo + P_Citta);
-    p.prov = testo(st, primo + P_Prov);
-    p.cf = testo(st, primo + P_CF);
-    p.piva = testo(st, primo + P_PIVA);
-    p.sconto = numero(st, primo + P_Sconto);
-    p.autofattura = testo(st, primo + P_Autofattura);
-    p.certBio = testo(st, primo + P_CertBio);
-    p.enteCertBio = testo(st, primo + P_EnteCertBio);
+    p.codice = intero(r, primo + P_Codice);
+    p.cognome = testo(r, primo + P_Cognome);
+    p.nome = ripetuto(P_Nome);
+    p.indirizzo = testo(r, primo + P_Indirizzo);
+    p.cap = ripetuto(P_Cap);
+    p.citta = ripetuto(P_Citta);
+    p.prov = ripetuto(P_Prov);
+    p.cf = testo(r, primo + P_CF);
+    p.piva = testo(r, primo + P_PIVA);
+    p.sconto = numero(r, primo + P_Sconto);
+    p.autofattura = ripetuto(P_Autofattura);
+    p.certBio = testo(r, primo + P_CertBio);
+    p.enteCertBio = ripetuto(P_EnteCertBio);
     return p;
+}
+
+// The producer of a statement that reads only the producer's columns.
+FatturaMolitura::Produttore leggiProduttore(const db::Statement &st,
+                                            TestiRicorrenti *ricorrenti = nullptr)
+{
+    Riga r(st);
+    r.leggi(0, QuanteProduttore);
+    return leggiProduttore(r, 0, ricorrenti);
 }
 
 } // namespace
@@ -208,11 +313,6 @@ QString selezioneProduttori()
     return QStringLiteral("SELECT ") + CampiProduttore + QStringLiteral(" FROM \"Produttori\" p");
 }
 
-FatturaMolitura::Produttore produttoreLetto(const db::Statement &st)
-{
-    return leggiProduttore(st, 0);
-}
-
 FatturaMolitura::Lotto lotto(const db::Statement &st)
 {
     return lotto(st, CampiFacoltativi{});
@@ -220,31 +320,41 @@ FatturaMolitura::Lotto lotto(const db::Statement &st)
 
 FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi)
 {
+    Riga r(st);
+    r.leggi(NMovimento, Prov - NMovimento);
     FatturaMolitura::Lotto l;
-    l.nMovimento = intero(st, NMovimento);
-    l.clienteId = intero(st, ClienteID);
-    l.tipoOlive = static_cast<int>(numero(st, TipoOlive));
-    l.pagamento = testoRicorrente(st, Pagamento).trimmed().toUpper();
-    l.kgOlive = numero(st, KgOlive);
-    l.kgOlio = numero(st, KgOlio);
-    l.molenda = numero(st, Molenda);
-    l.sansa = numero(st, Sansa);
-    l.sansaRitirata = testoRicorrente(st, SansaRitirata);
-    l.molituraFreddo = vero(st, MolituraFreddo);
-    l.psf = vero(st, PSF);
-    if (campi.prov)
-        l.prov = testo(st, Prov);
-    if (campi.fornitore)
-        l.codVenditore = testo(st, CodVenditoreOlive);
-    if (campi.dataMolitura)
-        l.dataMolitura = dataDa(st, DataMolitura);
+    l.nMovimento = intero(r, NMovimento);
+    l.clienteId = intero(r, ClienteID);
+    l.tipoOlive = static_cast<int>(numero(r, TipoOlive));
+    l.pagamento = parolaMaiuscola(r, Pagamento);
+    l.kgOlive = numero(r, KgOlive);
+    l.kgOlio = numero(r, KgOlio);
+    l.molenda = numero(r, Molenda);
+    l.sansa = numero(r, Sansa);
+    l.sansaRitirata = testoRicorrente(r, SansaRitirata);
+    l.molituraFreddo = vero(r, MolituraFreddo);
+    l.psf = vero(r, PSF);
+    if (campi.prov) {
+        r.leggi(Prov, 1);
+        l.prov = testo(r, Prov);
+    }
+    if (campi.fornitore) {
+        r.leggi(CodVenditoreOlive, 1);
+        l.codVenditore = testo(r, CodVenditoreOlive);
+    }
+    if (campi.dataMolitura) {
+        r.leggi(DataMolitura, 1);
+        l.dataMolitura = dataDa(r, DataMolitura);
+    }
     if (campi.bolla) {
-        l.nbc = numeroTesto(st, NBC);
-        l.dataEntrata = dataDa(st, DataEntrata);
+        r.leggi(NBC, 2);
+        l.nbc = numeroTesto(r, NBC);
+        l.dataEntrata = dataDa(r, DataEntrata);
     }
     if (campi.ddt) {
-        l.nddtScarico = numeroTesto(st, NDDTSCARICO);
-        l.dataScarico = dataDa(st, DataScarico);
+        r.leggi(NDDTSCARICO, 2);
+        l.nddtScarico = numeroTesto(r, NDDTSCARICO);
+        l.dataScarico = dataDa(r, DataScarico);
     }
     return l;
 }
@@ -254,14 +364,18 @@ std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st)
     constexpr int primo = PrimoProduttore;
     if (st.value(primo + P_Codice).isNull())
         return std::nullopt;
-    return leggiProduttore(st, primo);
+    Riga r(st);
+    r.leggi(primo, QuanteProduttore);
+    return leggiProduttore(r, primo);
 }
 
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st)
 {
     if (st.value(PrimoFornitore).isNull())
         return std::nullopt;
-    return FatturaMolitura::Fornitore{testo(st, PrimoFornitore + 1), testo(st, PrimoFornitore + 2)};
+    Riga r(st);
+    r.leggi(PrimoFornitore + 1, 2);
+    return FatturaMolitura::Fornitore{testo(r, PrimoFornitore + 1), testo(r, PrimoFornitore + 2)};
 }
 
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice)
@@ -272,44 +386,61 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
     db::Statement st = db.query(sql, {codice});
     if (!st.next())
         return std::nullopt;
-    return leggiProduttore(st, 0);
+    return leggiProduttore(st);
 }
 
-QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
-                                                      const std::vector<qint64> &codici)
+std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
+produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
 {
-    // A few hundred codes per statement: a long list needs few statements, and a full batch's
-    // statement is prepared once.
-    constexpr std::size_t PerLettura = 500;
-    QHash<qint64, FatturaMolitura::Produttore> trovati;
-    trovati.reserve(qsizetype(codici.size()));
-    if (codici.size() > ProduttoriPerCodice) {
+    std::vector<qint64> cercati(codici);
+    std::sort(cercati.begin(), cercati.end());
+    cercati.erase(std::unique(cercati.begin(), cercati.end()), cercati.end());
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> trovati;
+    if (cercati.empty())
+        return trovati;
+    trovati.reserve(cercati.size());
+    if (cercati.size() > ProduttoriPerCodice) {
         // Many producers (a month's batch of every producer names thousands): the registry
         // read once from start to end, in the order its rows were entered, so that the first
         // row of a code is the one kept, as the look-up by code keeps it. One row after the
         // other costs far less than a look-up in the table for each code. A code is a whole
-        // number, as a look-up by code matches it.
-        std::vector<qint64> cercati(codici);
-        std::sort(cercati.begin(), cercati.end());
+        // number, as a look-up by code matches it. Each code's place in the sorted list marks
+        // it taken: no table of the producers read is built to be searched.
+        std::vector<char> preso(cercati.size(), 0);
+        TestiRicorrenti ricorrenti;
         db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
         while (st.next()) {
             const std::optional<qint64> codice = st.intero(P_Codice);
             if (!codice)
                 continue;
-            const qint64 c = *codice;
-            if (std::binary_search(cercati.begin(), cercati.end(), c) && !trovati.contains(c))
-                trovati.insert(c, leggiProduttore(st, 0));
+            const auto i = std::lower_bound(cercati.begin(), cercati.end(), *codice);
+            if (i == cercati.end() || *i != *codice)
+                continue;
+            char &giaPreso = preso[std::size_t(i - cercati.begin())];
+            if (giaPreso)
+                continue;
+            giaPreso = 1;
+            trovati.emplace_back(*codice, leggiProduttore(st, &ricorrenti));
         }
+        // The registry is usually entered in code order: then nothing moves.
+        auto perCodice = [](const auto &a, const auto &b) {
+            return a.first < b.first;
+        };
+        if (!std::is_sorted(trovati.begin(), trovati.end(), perCodice))
+            std::sort(trovati.begin(), trovati.end(), perCodice);
         return trovati;
     }
-    for (std::size_t inizio = 0; inizio < codici.size(); inizio += PerLettura) {
-        const std::size_t n = std::min(PerLettura, codici.size() - inizio);
+    // A few hundred codes per statement: a long list needs few statements, and a full batch's
+    // statement is prepared once.
+    constexpr std::size_t PerLettura = 500;
+    for (std::size_t inizio = 0; inizio < cercati.size(); inizio += PerLettura) {
+        const std::size_t n = std::min(PerLettura, cercati.size() - inizio);
         QString segnaposti;
         QVariantList valori;
         valori.reserve(qsizetype(n));
         for (std::size_t i = 0; i < n; ++i) {
             segnaposti += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-            valori << codici[inizio + i];
+            valori << cercati[inizio + i];
         }
         db::Statement st =
             db.query(selezioneProduttori() + QStringLiteral(" WHERE p.\"Codice\" IN (") +
@@ -317,11 +448,24 @@ QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
                      valori);
         while (st.next()) {
             // Of two rows with one code, the first entered, as a look-up of that code reads it.
-            const qint64 codice = intero(st, P_Codice);
-            if (!trovati.contains(codice))
-                trovati.insert(codice, leggiProduttore(st, 0));
+            Riga r(st);
+            r.leggi(0, QuanteProduttore);
+            const qint64 codice = intero(r, P_Codice);
+            if (trovati.empty() || trovati.back().first != codice)
+                trovati.emplace_back(codice, leggiProduttore(r, 0));
         }
     }
+    return trovati;
+}
+
+QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
+                                                      const std::vector<qint64> &codici)
+{
+    QHash<qint64, FatturaMolitura::Produttore> trovati;
+    auto letti = produttoriInOrdine(db, codici);
+    trovati.reserve(qsizetype(letti.size()));
+    for (auto &[codice, produttore] : letti)
+        trovati.insert(codice, std::move(produttore));
     return trovati;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -40,17 +41,18 @@ FatturaMolitura::Lotto lotto(const db::Statement &st);
 FatturaMolitura::Lotto lotto(const db::Statement &st, const CampiFacoltativi &campi);
 std::optional<FatturaMolitura::Produttore> produttore(const db::Statement &st);
 std::optional<FatturaMolitura::Fornitore> fornitore(const db::Statement &st);
-// "SELECT <producer fields> FROM Produttori p", to be followed by the caller's WHERE, and the
-// producer of a row of it.
+// "SELECT <producer fields> FROM Produttori p", to be followed by the caller's WHERE.
 QString selezioneProduttori();
-FatturaMolitura::Produttore produttoreLetto(const db::Statement &st);
 // A producer by code; nothing when missing. Of two registry rows with one code, the first
 // entered.
 std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 codice);
-// The producers of `codici` by code, each as the call above reads it, a few statements for the
-// whole list (more than ProduttoriPerCodice codes: one pass through the registry); a code not
-// in the registry is left out.
+// The producers of `codici` in code order, each once and as the call above reads it, a few
+// statements for the whole list (more than ProduttoriPerCodice codes: one pass through the
+// registry); a code not in the registry is left out.
 constexpr std::size_t ProduttoriPerCodice = 256;
+std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
+produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici);
+// The same by code.
 QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
                                                       const std::vector<qint64> &codici);
 

@@ -296,6 +296,12 @@ TEST(Date, FormaEGiorniDelCalendario)
     for (const QDate &d : {QDate(999, 1, 2), QDate(1, 12, 31), QDate(9999, 12, 31)})
         EXPECT_EQ(Formato::data(d), d.toString("dd/MM/yyyy"));
     EXPECT_EQ(Formato::data(QDate(12345, 6, 7)), QDate(12345, 6, 7).toString("dd/MM/yyyy"));
+    // Written after a text, in the same form; an invalid date adds nothing.
+    QString riga = QStringLiteral("N.7 del ");
+    for (const QDate &d : {QDate(2017, 3, 5), QDate(), QDate(12345, 6, 7)})
+        Formato::aggiungiData(riga, d);
+    EXPECT_EQ(riga,
+              QStringLiteral("N.7 del 05/03/2017") + QDate(12345, 6, 7).toString("dd/MM/yyyy"));
 
     // The day of a stored date, with or without its time.
     const std::pair<const char *, QDate> giorni[] = {{"2016-11-05", QDate(2016, 11, 5)},

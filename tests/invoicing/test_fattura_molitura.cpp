@@ -68,6 +68,15 @@ TEST(FatturaMolitura, DescrizioneDelTipo)
 }
 
 // 10 % off 0,12 is 0,108 on the print and in the row; 1 000 kg store the 108,00 the print shows.
+// The season line of each season asked, one after the other and back: a line made for one
+// season is never handed out for another.
+TEST(FatturaMolitura, RigaDellaCampagnaChiesta)
+{
+    for (const char *campagna : {"2015/2016", "2015/2016", "2016/2017", "", "2015/2016"})
+        EXPECT_EQ(rigaCampagna(QString::fromLatin1(campagna)),
+                  QStringLiteral("Rif. Campagna olearia ") + QLatin1String(campagna));
+}
+
 TEST(FatturaMolitura, ScontoSenzaArrotondareEImportiComeStampati)
 {
     Produttore p = produttore();

@@ -6,6 +6,8 @@
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
+#include "foundation/db/Database.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -455,9 +457,120 @@ TEST(PreparazioneFatture, LettiDallIndiceDeiLottiDaFatturare)
             }
 }
 
-// The producers of a list read together are those each look-up by code reads: the row entered
-// first of a code held twice, none for a code not in the registry, across more codes than one
-// statement takes.
+// A lot's fields as the run reads them, whatever the engine holds: a number stored as such or as
+// text, a text where a number is expected, Null, a word in any case or with blanks round it, a
+// date with a time of day; the fields each choice leaves out are left empty.
+TEST(PreparazioneFatture, CampiDelLottoComunqueMemorizzati)
+{
+    const QVariant nullo;
+    const struct
+    {
+        const char *campo;
+        QVariant valore;
+        const char *letto;
+    } casi[] = {
+        {"ClienteID", 20, "cliente 20"},
+        {"ClienteID", QStringLiteral("20"), "cliente 20"},
+        {"ClienteID", QStringLiteral("venti"), "cliente 0"},
+        {"Kg Olive", 505.5, "olive 505.5"},
+        {"Kg Olive", 1000, "olive 1000"},
+        {"Kg Olive", QStringLiteral("molte"), "olive 0"},
+        {"Kg Olive", nullo, "olive 0"},
+        {"TipoOlive", 1, "tipo 1"},
+        {"TipoOlive", nullo, "tipo 0"},
+        {"Pagamento", QStringLiteral("NATURA"), "pagamento [NATURA]"},
+        {"Pagamento", QStringLiteral(" natura "), "pagamento [NATURA]"},
+        {"Pagamento", QStringLiteral("Denaro"), "pagamento [DENARO]"},
+        {"Pagamento", nullo, "pagamento []"},
+        {"Sansa Ritirata", QStringLiteral("NO"), "ritirata [NO]"},
+        {"Sansa Ritirata", QStringLiteral("no"), "ritirata [no]"},
+        {"Sansa Ritirata", nullo, "ritirata []"},
+        {"MolituraFreddo", 1, "freddo 1"},
+        {"MolituraFreddo", 0.5, "freddo 1"},
+        {"MolituraFreddo", 0, "freddo 0"},
+        {"MolituraFreddo", QStringLiteral("sì"), "freddo 0"},
+        {"Prov", QStringLiteral("BA"), "prov [BA]"},
+        {"Prov", nullo, "prov []"},
+        {"CodVenditoreOlive", QStringLiteral(" 7"), "fornitore [ 7]"},
+        {"NBC", 101, "bolla [101] del 2016-11-03"},
+        {"NBC", 12.5, "bolla [12,5] del 2016-11-03"},
+        {"NBC", QStringLiteral("A7"), "bolla [A7] del 2016-11-03"},
+        {"NBC", nullo, "bolla [] del 2016-11-03"},
+        {"Data Entrata", QStringLiteral("2016-11-02 10:30:00"), "bolla [1] del 2016-11-02"},
+        {"Data Entrata", nullo, "bolla [1] del "},
+        {"NDDTSCARICO", 56, "ddt [56] del 2016-11-20"},
+        {"Data Scarico", nullo, "ddt [55] del "},
+    };
+    ArchivioFatture a;
+    qint64 n = 0;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 = %2")
+                         .arg(QLatin1String(c.campo), c.valore.toString())
+                         .toStdString());
+        a.lotto(++n, 10, QDate(2016, 11, 3), QStringLiteral("DENARO"), 100);
+        a.db().execute("UPDATE \"Movimenti\" SET \"NBC\" = 1, \"Data Entrata\" = '2016-11-03', "
+                       "\"NDDTSCARICO\" = 55, \"Data Scarico\" = '2016-11-20' WHERE "
+                       "\"NMovimento\" = ?",
+                       {n});
+        a.db().execute(
+            QStringLiteral("UPDATE \"Movimenti\" SET \"%1\" = ? WHERE \"NMovimento\" = ?")
+                .arg(QLatin1String(c.campo)),
+            {c.valore, n});
+        // Each field read alone, and with all of them: the others read leave it as it is.
+        for (bool tutti : {false, true}) {
+            const QByteArray campo(c.campo);
+            LettureFattura::CampiFacoltativi campi{false, false, false, false, false};
+            campi.prov = tutti || campo == "Prov";
+            campi.fornitore = tutti || campo == "CodVenditoreOlive";
+            campi.bolla = tutti || campo == "NBC" || campo == "Data Entrata";
+            campi.ddt = tutti || campo == "NDDTSCARICO" || campo == "Data Scarico";
+            db::Statement st =
+                a.db().query(QStringLiteral("SELECT ") + LettureFattura::campiLotto(campi) +
+                                 QStringLiteral(" FROM \"Movimenti\" m WHERE "
+                                                "m.\"NMovimento\" = ?"),
+                             {n});
+            ASSERT_TRUE(st.next());
+            const FatturaMolitura::Lotto l = LettureFattura::lotto(st, campi);
+            EXPECT_EQ(l.nMovimento, n);
+            const QString letto = [&] {
+                if (campo == "ClienteID")
+                    return QStringLiteral("cliente %1").arg(l.clienteId);
+                if (campo == "Kg Olive")
+                    return QStringLiteral("olive %1").arg(l.kgOlive);
+                if (campo == "TipoOlive")
+                    return QStringLiteral("tipo %1").arg(l.tipoOlive);
+                if (campo == "Pagamento")
+                    return QStringLiteral("pagamento [%1]").arg(l.pagamento);
+                if (campo == "Sansa Ritirata")
+                    return QStringLiteral("ritirata [%1]").arg(l.sansaRitirata);
+                if (campo == "MolituraFreddo")
+                    return QStringLiteral("freddo %1").arg(int(l.molituraFreddo));
+                if (campo == "Prov")
+                    return QStringLiteral("prov [%1]").arg(l.prov);
+                if (campo == "CodVenditoreOlive")
+                    return QStringLiteral("fornitore [%1]").arg(l.codVenditore);
+                if (campo == "NBC" || campo == "Data Entrata")
+                    return QStringLiteral("bolla [%1] del %2")
+                        .arg(l.nbc, l.dataEntrata.toString(Qt::ISODate));
+                return QStringLiteral("ddt [%1] del %2")
+                    .arg(l.nddtScarico, l.dataScarico.toString(Qt::ISODate));
+            }();
+            EXPECT_EQ(letto, QString::fromUtf8(c.letto)) << "tutti i campi: " << tutti;
+            if (!tutti) {
+                // What the run's choices leave out stays empty.
+                EXPECT_TRUE(campi.prov || l.prov.isEmpty());
+                EXPECT_TRUE(campi.bolla || (l.nbc.isEmpty() && !l.dataEntrata.isValid()));
+                EXPECT_TRUE(campi.ddt || (l.nddtScarico.isEmpty() && !l.dataScarico.isValid()));
+                EXPECT_FALSE(l.dataMolitura.isValid());
+            }
+        }
+    }
+}
+
+// The producers of a list read together are those each look-up by code reads, field by field:
+// the row entered first of a code held twice, none for a code not in the registry, across more
+// codes than one statement takes, the fields many producers share (names, towns, yes or no)
+// never taken from another field or another producer.
 TEST(PreparazioneFatture, ProduttoriLettiInsiemeComeUnoAUno)
 {
     ArchivioFatture a;
@@ -470,18 +583,44 @@ TEST(PreparazioneFatture, ProduttoriLettiInsiemeComeUnoAUno)
     }
     a.produttore(501, QStringLiteral("DOPPIO"));
     a.produttore(3, QStringLiteral("DOPPIO"));
+    // Fields repeated with different periods, some empty or Null, one town per producer.
+    a.db().execute(
+        "UPDATE \"Produttori\" SET \"Nome\" = CASE \"Codice\" % 4 WHEN 0 THEN NULL WHEN 1 THEN "
+        "'' ELSE 'NOME' || (\"Codice\" % 3) END, \"Cap\" = '7000' || (\"Codice\" % 5), "
+        "\"Citta\" = 'CITTA' || \"Codice\", \"Prov\" = CASE \"Codice\" % 2 WHEN 0 THEN 'BA' "
+        "ELSE 'LE' END, \"Autofattura\" = CASE \"Codice\" % 3 WHEN 0 THEN 'SI' ELSE 'NO' END, "
+        "\"EnteCertBio\" = CASE \"Codice\" % 6 WHEN 0 THEN 'NO' ELSE 'ENTE' || (\"Codice\" % 2) "
+        "END, \"Indirizzo\" = 'VIA ' || (\"Codice\" % 9), \"CF\" = 'SI', \"Sconto\" = "
+        "\"Codice\" % 4");
     tx.commit();
+    auto descrivi = [](const FatturaMolitura::Produttore &p) {
+        return QStringList{QString::number(p.codice),
+                           p.cognome,
+                           p.nome,
+                           p.indirizzo,
+                           p.cap,
+                           p.citta,
+                           p.prov,
+                           p.cf,
+                           p.piva,
+                           QString::number(p.sconto),
+                           p.autofattura,
+                           p.certBio,
+                           p.enteCertBio}
+            .join(QLatin1Char('|'));
+    };
     const auto insieme = LettureFattura::produttori(a.db(), codici);
     EXPECT_EQ(insieme.size(), 1100 - 1100 / 7);
     for (qint64 c : codici) {
         const auto uno = LettureFattura::produttore(a.db(), c);
         ASSERT_EQ(insieme.contains(c), uno.has_value()) << c;
         if (uno) {
-            EXPECT_EQ(insieme.value(c).cognome, uno->cognome) << c;
-            EXPECT_EQ(insieme.value(c).piva, uno->piva) << c;
+            EXPECT_EQ(descrivi(insieme.value(c)), descrivi(*uno)) << c;
         }
     }
     EXPECT_EQ(insieme.value(501).cognome, QStringLiteral("COGNOME501"));
+    EXPECT_EQ(insieme.value(22).nome, QStringLiteral("NOME1"));
+    EXPECT_EQ(insieme.value(12).enteCertBio, QStringLiteral("NO"));
 }
 
 } // namespace

@@ -6,14 +6,14 @@
 
 namespace db {
 
-void leggiColonne(const Statement &st, ValoreColonna *valori, int n)
+void leggiColonne(const Statement &st, ValoreColonna *valori, int n, int primo)
 {
     sqlite3_stmt *h = st.handle();
     for (int i = 0; i < n; ++i) {
         ValoreColonna &v = valori[i];
         // The column's value itself, read by the value functions: one call of the statement's
         // own per column.
-        sqlite3_value *c = sqlite3_column_value(h, i);
+        sqlite3_value *c = sqlite3_column_value(h, primo + i);
         switch (sqlite3_value_type(c)) {
         case SQLITE_INTEGER:
             v.tipo = ValoreColonna::Tipo::Intero;

@@ -19,7 +19,8 @@ struct ValoreColonna
     QByteArrayView testo;
 };
 
-// The first `n` columns of the row `st` stands on, into `valori`: one look at each column's type.
-void leggiColonne(const Statement &st, ValoreColonna *valori, int n);
+// The first `n` columns of the row `st` stands on (from column `primo`: that column and the
+// `n - 1` after it), into `valori`: one look at each column's type.
+void leggiColonne(const Statement &st, ValoreColonna *valori, int n, int primo = 0);
 
 } // namespace db
