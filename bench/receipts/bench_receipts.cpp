@@ -81,6 +81,7 @@ int main(int argc, char **argv)
         v.dal = QDate(2024, 11, 1);
         v.al = QDate(2024, 11, 30);
         v.prezzi = {"0,12", "0,15", "0,5", "0,02"};
+        const QByteArray sqlLotti = RicevuteFiscali::SqlLotti().toUtf8();
         const bench::Confronto prepara = bench::confronta(
             "Prepara (un mese, tutti)", Volte,
             [&] { pozzo = double(RicevuteFiscali::Prepara(*db, v, 0, 0).size()); },
@@ -106,20 +107,10 @@ int main(int argc, char **argv)
                     std::vector<qint64> lotti;
                 };
                 std::unordered_map<qint64, Somme> somme;
-                bench::QueryGrezza m(
-                    h, "SELECT m.ClienteID, m.NMovimento,"
-                       " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 0"
-                       " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
-                       " CASE WHEN m.Pagamento = 'DENARO' AND m.TipoOlive = 1"
-                       " THEN CAST(m.\"Kg Olive\" AS REAL) END,"
-                       " CASE WHEN m.Pagamento = 'NATURA' THEN CAST(m.Molenda AS REAL) END,"
-                       " CASE WHEN m.FatturaCessioneSansa = 'NO' AND m.\"Sansa Ritirata\" = 'NO'"
-                       " THEN CAST(m.Sansa AS REAL) END"
-                       " FROM Movimenti m WHERE m.\"Data Molitura\" >= '2024-11-01' AND"
-                       " m.\"Data Molitura\" < '2024-12-01' AND m.\"Stato\" IN ('MOLITO',"
-                       " 'SCARICATO') AND (m.\"FATTURAMOLITURA\" IS NULL OR"
-                       " TRIM(m.\"FATTURAMOLITURA\") COLLATE NOCASE IN ('', '0', 'NO')) AND"
-                       " IFNULL(m.\"IDRicevutaFiscale\", 0) = 0");
+                // The program's own statement, its period bound as the layer binds dates.
+                bench::QueryGrezza m(h, sqlLotti.constData());
+                sqlite3_bind_text(m.handle(), 1, "2024-11-01", -1, SQLITE_STATIC);
+                sqlite3_bind_text(m.handle(), 2, "2024-12-01", -1, SQLITE_STATIC);
                 while (m.next()) {
                     Somme &t = somme[m.intero(0)];
                     for (int i = 0; i < 4; ++i)
