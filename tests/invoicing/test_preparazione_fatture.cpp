@@ -201,6 +201,9 @@ TEST(PreparazioneFatture, FattureDelloStessoProduttoreCondividonoIlDestinatario)
 {
     ArchivioFatture a;
     stagione(a);
+    // Producer 10 under self-invoicing, with a VAT number: the pomace row of each of its
+    // invoices is charged at the reduced rate, as its record says.
+    a.db().execute("UPDATE \"Produttori\" SET \"Autofattura\" = 'SI' WHERE \"Codice\" = 10");
     const struct
     {
         qint64 codice;
@@ -212,6 +215,9 @@ TEST(PreparazioneFatture, FattureDelloStessoProduttoreCondividonoIlDestinatario)
         SCOPED_TRACE(perProvincia);
         FM::Richiesta r = novembre(a, 1);
         r.prezzi.prezzoOliveB = 0.15;
+        r.prezzi.prezzoSansa = 0.02;
+        r.prezzi.rigaSansaSempre = true;
+        r.prezzi.ricevutaAutofattura = true;
         r.perProvincia = perProvincia;
         const FM::Preparazione p = FM::prepara(a.db(), r);
         std::vector<qint64> codici;
@@ -231,6 +237,11 @@ TEST(PreparazioneFatture, FattureDelloStessoProduttoreCondividonoIlDestinatario)
             const DocumentoStampa d = p.documento(i);
             EXPECT_EQ(d.Destinatario_Riga1, QString::fromLatin1(atteso->riga1));
             EXPECT_EQ(d.Destinatario_Riga5, QString::fromLatin1(atteso->piva));
+            if (codice == 10) {
+                const FatturaMolitura::Riga &sansa = p.fatture[i].fattura.righe[3];
+                EXPECT_TRUE(sansa.presente);
+                EXPECT_EQ(sansa.voceIva, FatturaMolitura::VoceIva::SansaRidotta);
+            }
         }
         // Producer 10's kinds A and B (and, split by province, BA and LE) give several invoices.
         EXPECT_EQ(perProduttore[10], perProvincia ? 3 : 2);
