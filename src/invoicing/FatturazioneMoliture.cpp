@@ -44,8 +44,8 @@ QString codiceFornitore(const QString &codice)
     return c.isEmpty() ? QStringLiteral("0") : c;
 }
 
-template<typename T>
-const T *cerca(const std::vector<std::pair<qint64, T>> &v, qint64 codice)
+template<typename Elenco>
+auto *cerca(Elenco &v, qint64 codice)
 {
     auto i = std::lower_bound(v.begin(), v.end(), codice,
                               [](const auto &e, qint64 c) { return e.first < c; });
@@ -347,7 +347,10 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     // Each producer's lots come together, from which the references of all its invoices are
     // written once; then its groups are made contiguous, each keeping lot-number order.
     auto perProduttore = [&](qint64 codice, LottiProduttore &suoi) {
-        const FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
+        // Each producer comes once: its record is moved into the run at its first invoice and
+        // read from there by the invoices after it.
+        FatturaMolitura::Produttore *produttore = cerca(anagrafiche.produttori, codice);
+        std::optional<std::size_t> posto;
         const QString riferimenti =
             produttore ? FatturaMolitura::riferimenti(suoi.lotti, r.scelta.riferimenti) : QString();
         // Most producers' lots make one group, or groups already in order: nothing to move.
@@ -409,7 +412,15 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
                 senza();
                 continue;
             }
-            p.fatture.push_back({std::move(f), *produttore, numeri});
+            if (!posto) {
+                // Room for every producer read, taken once: no growth moves the records.
+                if (p.produttori.empty())
+                    p.produttori.reserve(anagrafiche.produttori.size());
+                posto = p.produttori.size();
+                p.produttori.push_back(std::move(*produttore));
+                produttore = &p.produttori.back();
+            }
+            p.fatture.push_back({std::move(f), *posto, numeri});
             ++n;
         }
     };
@@ -417,10 +428,14 @@ Preparazione prepara(db::Database &db, const Richiesta &r)
     return p;
 }
 
+const FatturaMolitura::Produttore &Preparazione::produttore(std::size_t i) const
+{
+    return produttori.at(fatture.at(i).produttore);
+}
+
 DocumentoStampa Preparazione::documento(std::size_t i) const
 {
-    const FatturaPronta &f = fatture.at(i);
-    return FatturaMolitura::documento(f.fattura, frantoio, f.produttore, serie);
+    return FatturaMolitura::documento(fatture.at(i).fattura, frantoio, produttore(i), serie);
 }
 
 Esito memorizza(db::Database &db, const Preparazione &p)

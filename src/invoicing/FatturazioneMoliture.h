@@ -40,12 +40,13 @@ struct Richiesta
 // series; prices and descriptions as the window proposes them.
 FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &parametri);
 
-// One invoice of the run, held from the print to the storing.
+// One invoice of the run, held from the print to the storing. Its addressee is held once by
+// the run (Preparazione::produttori) for all the producer's invoices, not copied into each.
 struct FatturaPronta
 {
     FatturaMolitura::Fattura fattura;
-    FatturaMolitura::Produttore produttore; // the addressee as read with the lots
-    std::vector<qint64> lotti;              // the lots it covers
+    std::size_t produttore = 0; // the addressee's place in Preparazione::produttori
+    std::vector<qint64> lotti;  // the lots it covers
 };
 
 // A prepared run: the priced invoices in order, numbered from the first number, and the lots
@@ -58,9 +59,13 @@ struct Preparazione
     std::deque<FatturaPronta> fatture;
     int gruppi = 0;
     std::vector<std::pair<qint64, std::vector<qint64>>> senzaFattura;
+    // The addressees of the invoices as read with the lots, each once, in code order.
+    std::vector<FatturaMolitura::Produttore> produttori;
     FatturaMolitura::Frantoio frantoio; // the mill, read once for the run
     QString serie;                      // the series printed after the number
 
+    // The addressee of invoice `i`.
+    const FatturaMolitura::Produttore &produttore(std::size_t i) const;
     // The print document of invoice `i`.
     DocumentoStampa documento(std::size_t i) const;
 };

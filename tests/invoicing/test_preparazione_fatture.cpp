@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -112,8 +113,10 @@ QByteArray descrivi(const FM::Preparazione &p)
 {
     QStringList righe;
     righe << QStringLiteral("gruppi %1").arg(p.gruppi);
-    for (const FM::FatturaPronta &f : p.fatture) {
+    for (std::size_t i = 0; i < p.fatture.size(); ++i) {
+        const FM::FatturaPronta &f = p.fatture[i];
         const FatturaMolitura::Fattura &x = f.fattura;
+        const FatturaMolitura::Produttore &d = p.produttore(i);
         QStringList lotti;
         for (qint64 l : f.lotti)
             lotti << QString::number(l);
@@ -121,8 +124,7 @@ QByteArray descrivi(const FM::Preparazione &p)
                      .arg(x.numero)
                      .arg(x.data.toString(Qt::ISODate))
                      .arg(x.produttoreId)
-                     .arg(f.produttore.cognome, f.produttore.nome, f.produttore.piva,
-                          f.produttore.prov, QString::number(f.produttore.sconto))
+                     .arg(d.cognome, d.nome, d.piva, d.prov, QString::number(d.sconto))
                      .arg(lotti.join(QLatin1Char(',')));
         for (const FatturaMolitura::Riga &r : x.righe)
             righe << QStringLiteral("  ") + testoRiga(r);
@@ -192,6 +194,60 @@ TEST(PreparazioneFatture, StessiGruppiERigheInOgniSuddivisione)
     }
 }
 
+// A producer's several invoices (two olive kinds, two provinces) all address it, in the data
+// and on the print, the later ones as the first: the run holds each addressee once, in code
+// order, and every invoice of a producer reads that one record.
+TEST(PreparazioneFatture, FattureDelloStessoProduttoreCondividonoIlDestinatario)
+{
+    ArchivioFatture a;
+    stagione(a);
+    // Producer 10 under self-invoicing, with a VAT number: the pomace row of each of its
+    // invoices is charged at the reduced rate, as its record says.
+    a.db().execute("UPDATE \"Produttori\" SET \"Autofattura\" = 'SI' WHERE \"Codice\" = 10");
+    const struct
+    {
+        qint64 codice;
+        const char *riga1, *piva;
+    } attesi[] = {{10, "10 ROSSI MARIO", "01234567890"},
+                  {20, "20 VERDI ANNA", ""},
+                  {40, "40 BIANCHI LUCA", ""}};
+    for (bool perProvincia : {false, true}) {
+        SCOPED_TRACE(perProvincia);
+        FM::Richiesta r = novembre(a, 1);
+        r.prezzi.prezzoOliveB = 0.15;
+        r.prezzi.prezzoSansa = 0.02;
+        r.prezzi.rigaSansaSempre = true;
+        r.prezzi.ricevutaAutofattura = true;
+        r.perProvincia = perProvincia;
+        const FM::Preparazione p = FM::prepara(a.db(), r);
+        std::vector<qint64> codici;
+        for (const FatturaMolitura::Produttore &d : p.produttori)
+            codici.push_back(d.codice);
+        // Producer 30, not in the registry, addresses nothing.
+        EXPECT_EQ(codici, (std::vector<qint64>{10, 20, 40}));
+        std::map<qint64, int> perProduttore;
+        for (std::size_t i = 0; i < p.fatture.size(); ++i) {
+            SCOPED_TRACE(i);
+            const qint64 codice = p.fatture[i].fattura.produttoreId;
+            ++perProduttore[codice];
+            EXPECT_EQ(p.produttore(i).codice, codice);
+            const auto atteso = std::find_if(std::begin(attesi), std::end(attesi),
+                                             [&](const auto &x) { return x.codice == codice; });
+            ASSERT_NE(atteso, std::end(attesi));
+            const DocumentoStampa d = p.documento(i);
+            EXPECT_EQ(d.Destinatario_Riga1, QString::fromLatin1(atteso->riga1));
+            EXPECT_EQ(d.Destinatario_Riga5, QString::fromLatin1(atteso->piva));
+            if (codice == 10) {
+                const FatturaMolitura::Riga &sansa = p.fatture[i].fattura.righe[3];
+                EXPECT_TRUE(sansa.presente);
+                EXPECT_EQ(sansa.voceIva, FatturaMolitura::VoceIva::SansaRidotta);
+            }
+        }
+        // Producer 10's kinds A and B (and, split by province, BA and LE) give several invoices.
+        EXPECT_EQ(perProduttore[10], perProvincia ? 3 : 2);
+    }
+}
+
 // A registry holding one producer code (and one supplier code) on two rows: each lot counts once
 // on its invoice, addressed to the row entered first, however the run is split; storing the
 // invoice charges and links each lot once.
@@ -235,7 +291,7 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
         ASSERT_EQ(p.fatture.size(), 1u);
         const FM::FatturaPronta &f = p.fatture.front();
         EXPECT_EQ(f.lotti, (std::vector<qint64>{1, 2}));
-        EXPECT_EQ(f.produttore.cognome, QStringLiteral("ROSSI"));
+        EXPECT_EQ(p.produttore(0).cognome, QStringLiteral("ROSSI"));
         EXPECT_DOUBLE_EQ(f.fattura.righe[0].quantita, 1500);
         EXPECT_EQ(f.fattura.rigaDescrittiva, QString::fromLatin1(c.descrittiva));
         EXPECT_EQ(f.fattura.note, QStringLiteral("Rif. DDT N.1 del 03/11/2016,2 del 04/11/2016"));
@@ -268,10 +324,10 @@ TEST(PreparazioneFatture, LottiInOrdineDiProduttoreENumeroQualunqueLaData)
     FM::Richiesta r = novembre(a, 1);
     const FM::Preparazione p = FM::prepara(a.db(), r);
     ASSERT_EQ(p.fatture.size(), 2u);
-    EXPECT_EQ(p.fatture[0].produttore.codice, 5);
+    EXPECT_EQ(p.produttore(0).codice, 5);
     EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{32, 34, 36}));
     EXPECT_EQ(p.fatture[0].fattura.numero, 1);
-    EXPECT_EQ(p.fatture[1].produttore.codice, 9);
+    EXPECT_EQ(p.produttore(1).codice, 9);
     EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{31, 33, 35}));
     EXPECT_EQ(p.fatture[1].fattura.numero, 2);
 }
@@ -327,11 +383,11 @@ TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
             attesi.push_back(l.n);
     EXPECT_EQ(lottiScelti(p), attesi);
     ASSERT_EQ(p.fatture.size(), 2u);
-    EXPECT_EQ(p.fatture[0].produttore.codice, 10);
-    EXPECT_EQ(p.fatture[0].produttore.cognome, QStringLiteral("ROSSI"));
+    EXPECT_EQ(p.produttore(0).codice, 10);
+    EXPECT_EQ(p.produttore(0).cognome, QStringLiteral("ROSSI"));
     EXPECT_EQ(p.fatture[0].lotti, (std::vector<qint64>{1, 2, 8}));
-    EXPECT_EQ(p.fatture[1].produttore.codice, 50);
-    EXPECT_EQ(p.fatture[1].produttore.cognome, QStringLiteral("GIALLI"));
+    EXPECT_EQ(p.produttore(1).codice, 50);
+    EXPECT_EQ(p.produttore(1).cognome, QStringLiteral("GIALLI"));
     EXPECT_EQ(p.fatture[1].lotti, (std::vector<qint64>{11}));
     // Producer 30 is not in the registry: its lot is told as left without invoice.
     ASSERT_EQ(p.senzaFattura.size(), 1u);
@@ -342,7 +398,7 @@ TEST(PreparazioneFatture, LottiSceltiSecondoRicevutaMeseEStato)
     r.produttore = 50;
     const FM::Preparazione uno = FM::prepara(a.db(), r);
     ASSERT_EQ(uno.fatture.size(), 1u);
-    EXPECT_EQ(uno.fatture[0].produttore.cognome, QStringLiteral("GIALLI"));
+    EXPECT_EQ(uno.produttore(0).cognome, QStringLiteral("GIALLI"));
     EXPECT_EQ(uno.fatture[0].lotti, (std::vector<qint64>{11}));
     EXPECT_TRUE(uno.senzaFattura.empty());
 }
