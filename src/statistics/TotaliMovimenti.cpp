@@ -10,7 +10,9 @@ namespace TotaliMovimenti {
 // The producers' groupings read the producers' running totals, one row each; while a lot holds
 // a quantity those cannot hold they read every lot from IX_Movimenti_TotaliProduttori, which
 // leads with the producer and holds every field they sum: the index is walked once in producer
-// order, so the season's lots are neither sorted nor read from their wide rows.
+// order, so the season's lots are neither sorted nor read from their wide rows. Each producer's
+// name and address come from IX_Produttori_CodiceNomeIndirizzo alone, not from his wide registry
+// row (at ten seasons, fifty thousand rows read one by one).
 
 namespace {
 

@@ -205,7 +205,8 @@ std::vector<std::pair<const char *, TotaliMovimenti::Preparazione>> raggruppamen
 // The producers' groupings read one row per producer from their running totals, never the
 // lots. While a lot holds a quantity with a third decimal they read the season once, from the
 // producers' totals index alone, in producer order: no sort of the season's lots and no read of
-// their rows, so that a listing's cost follows the lots it sums.
+// their rows, so that a listing's cost follows the lots it sums; each producer's name and
+// address come from an index too, not from his wide registry row.
 TEST_F(TotaliProva, RaggruppamentiLettiDaiTotaliODallIndiceSenzaOrdinare)
 {
     a.lotto({{"ClienteID", 5}, {"Kg Olive", 100}, {"Kg Olio", 15}});
@@ -228,6 +229,10 @@ TEST_F(TotaliProva, RaggruppamentiLettiDaiTotaliODallIndiceSenzaOrdinare)
                       terzoDecimale)
                 << testo.toStdString();
             EXPECT_FALSE(testo.contains(QStringLiteral("GROUP BY"))) << testo.toStdString();
+            // Each producer's name and address from the registry's index alone, not his row.
+            EXPECT_TRUE(testo.contains(QStringLiteral(
+                "SEARCH p USING COVERING INDEX IX_Produttori_CodiceNomeIndirizzo")))
+                << testo.toStdString();
         }
     }
 }

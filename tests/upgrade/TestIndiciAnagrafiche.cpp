@@ -66,10 +66,10 @@ TEST(IndiciAnagrafiche, UnArchivioCheNonLiHaLiRiceveAllAperturaConIDatiComErano)
         d->scalar(QStringLiteral("SELECT NDOC FROM DocVarie WHERE CodMittente = 'p7'")).toInt(), 1);
 }
 
-// Archives made with earlier indexes of the month runs (the milling invoices' before it carried
-// the fiscal receipt, then over every lot of a period; the fiscal receipts' over every lot of a
-// period): the opening drops them and makes their replacement, once, and leaves the rows as they
-// were.
+// Archives made with earlier indexes (the milling invoices' before it carried the fiscal receipt,
+// then over every lot of a period; the fiscal receipts' over every lot of a period; the
+// producers' code and name before it carried the address): the opening drops them and makes
+// their replacement, once, and leaves the rows as they were.
 TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
 {
     struct Sostituito
@@ -88,6 +88,9 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
          "\"Stato\", \"IDRICEVUTAFISCALE\", \"ClienteID\", \"Pagamento\", \"TipoOlive\", "
          "\"Kg Olive\", \"Molenda\", \"FATTURACESSIONESANSA\", \"Sansa Ritirata\", \"Sansa\")",
          "IX_Movimenti_PerRicevuta"},
+        {"CREATE INDEX \"IX_Produttori_CodiceNominativo\" ON \"Produttori\" (\"Codice\", "
+         "\"Cognome\", \"Nome\")",
+         "IX_Produttori_CodiceNomeIndirizzo"},
     };
     for (const Sostituito &c : casi) {
         SCOPED_TRACE(c.vecchio);
@@ -108,6 +111,7 @@ TEST(IndiciAnagrafiche, GliIndiciSostituitiLascianoIlPostoAlNuovo)
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemolitura")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_fatturazionemese")));
         EXPECT_FALSE(indici.contains(QStringLiteral("ix_movimenti_ricevutefiscali")));
+        EXPECT_FALSE(indici.contains(QStringLiteral("ix_produttori_codicenominativo")));
         EXPECT_TRUE(indici.contains(QString::fromUtf8(c.nuovo).toLower()));
         EXPECT_EQ(d->scalar(QStringLiteral("SELECT IDRicevutaFiscale FROM Movimenti WHERE "
                                            "NMovimento = 1"))

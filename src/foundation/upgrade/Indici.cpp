@@ -89,8 +89,11 @@ const std::vector<DefIndice> &Indici443()
          QStringLiteral(
              "(IFNULL(\"RicevutaFiscale\", 0) <> 0 OR IFNULL(\"Occasionale\", 0) <> 0)")},
         // A producer's name by his code, as a tank's ledger and the lists beside each lot read
-        // it, from the index alone.
-        {"IX_Produttori_CodiceNominativo", "Produttori", {"Codice", "Cognome", "Nome"}},
+        // it, and his name and address, as the producers' totals listings read them for every
+        // producer of the season, from the index alone.
+        {"IX_Produttori_CodiceNomeIndirizzo",
+         "Produttori",
+         {"Codice", "Cognome", "Nome", "Indirizzo"}},
         {"IX_ClientiEsterni_Codice", "Clienti Esterni", {"Codice"}},
         {"IX_Fornitori_Codice", "Fornitori", {"Codice"}},
         {"IX_Sansifici_Codice", "Sansifici", {"Codice"}},
@@ -382,6 +385,8 @@ const QStringList &IndiciDismessi443()
         QStringLiteral("IX_Movimenti_FatturazioneMese"),
         // The fiscal receipts' index of every lot of a period, covered or not.
         QStringLiteral("IX_Movimenti_RicevuteFiscali"),
+        // The producers' index of code and name, before it carried the address.
+        QStringLiteral("IX_Produttori_CodiceNominativo"),
     };
     return nomi;
 }
