@@ -141,8 +141,9 @@ Selezione selezioneLotti(const Richiesta &r)
 
 namespace {
 
-// Reads the period's lots, then the producers and suppliers they name, handing `produttore` the
-// lots of each producer in turn (producers in code order, each one's lots in lot-number order).
+// Reads the period's lots (a large registry read meanwhile on a connection of its own), then the
+// producers and suppliers they name, handing `produttore` the lots of each producer in turn
+// (producers in code order, each one's lots in lot-number order).
 template<typename PerProduttore>
 void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
                 PerProduttore produttore)
@@ -168,6 +169,8 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
         std::optional<qint64> fornitore;
     };
     std::vector<Posto> ordine;
+    // The registry is read beside the lots, on a connection of its own.
+    LettureFattura::RegistroInAnticipo registro(db);
     {
         const Selezione s = selezioneLotti(r);
         const LettureFattura::CampiFacoltativi campi = campiLetti(r);
@@ -193,7 +196,7 @@ void leggiLotti(db::Database &db, const Richiesta &r, Anagrafiche &anagrafiche,
     for (const Posto &o : ordine)
         if (codici.empty() || codici.back() != o.produttore)
             codici.push_back(o.produttore);
-    anagrafiche.produttori = LettureFattura::produttoriInOrdine(db, codici);
+    anagrafiche.produttori = registro.produttori(db, codici);
     // The supplier is named only by the lines of a run split by supplier.
     if (const Selezione fornitori = periodo(r); r.perFornitore)
         anagrafiche.fornitori = perCodice<FatturaMolitura::Fornitore>(

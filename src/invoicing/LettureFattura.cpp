@@ -10,8 +10,10 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 namespace LettureFattura {
@@ -389,6 +391,56 @@ std::optional<FatturaMolitura::Produttore> produttore(db::Database &db, qint64 c
     return leggiProduttore(st);
 }
 
+namespace {
+
+// The registry read once from start to end, in the order its rows were entered, so that the first
+// row of a code is the one kept, as the look-up by code keeps it: one row after the other costs
+// far less than a look-up in the table for each of thousands of codes. A code is a whole number,
+// as a look-up by code matches it. Only the codes of `cercati` (sorted, each once) when given,
+// every code otherwise; each code's place in the sorted list marks it taken, no table of the
+// producers read is built to be searched. Stops, with what it has, once `fermo` is set.
+std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
+scorriRegistro(db::Database &db, const std::vector<qint64> *cercati, const std::atomic_bool *fermo)
+{
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> trovati;
+    if (cercati)
+        trovati.reserve(cercati->size());
+    std::vector<char> preso(cercati ? cercati->size() : 0, 0);
+    TestiRicorrenti ricorrenti;
+    db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
+    while (st.next()) {
+        if (fermo && fermo->load(std::memory_order_relaxed))
+            break;
+        const std::optional<qint64> codice = st.intero(P_Codice);
+        if (!codice)
+            continue;
+        if (cercati) {
+            const auto i = std::lower_bound(cercati->begin(), cercati->end(), *codice);
+            if (i == cercati->end() || *i != *codice)
+                continue;
+            char &giaPreso = preso[std::size_t(i - cercati->begin())];
+            if (giaPreso)
+                continue;
+            giaPreso = 1;
+        }
+        trovati.emplace_back(*codice, leggiProduttore(st, &ricorrenti));
+    }
+    // The registry is usually entered in code order: then nothing moves. Of a code held twice,
+    // the row entered first stays ahead and the others go.
+    auto perCodice = [](const auto &a, const auto &b) {
+        return a.first < b.first;
+    };
+    if (!std::is_sorted(trovati.begin(), trovati.end(), perCodice))
+        std::stable_sort(trovati.begin(), trovati.end(), perCodice);
+    if (!cercati)
+        trovati.erase(std::unique(trovati.begin(), trovati.end(),
+                                  [](const auto &a, const auto &b) { return a.first == b.first; }),
+                      trovati.end());
+    return trovati;
+}
+
+} // namespace
+
 std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
 produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
 {
@@ -399,37 +451,8 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
     if (cercati.empty())
         return trovati;
     trovati.reserve(cercati.size());
-    if (cercati.size() > ProduttoriPerCodice) {
-        // Many producers (a month's batch of every producer names thousands): the registry
-        // read once from start to end, in the order its rows were entered, so that the first
-        // row of a code is the one kept, as the look-up by code keeps it. One row after the
-        // other costs far less than a look-up in the table for each code. A code is a whole
-        // number, as a look-up by code matches it. Each code's place in the sorted list marks
-        // it taken: no table of the producers read is built to be searched.
-        std::vector<char> preso(cercati.size(), 0);
-        TestiRicorrenti ricorrenti;
-        db::Statement st = db.query(selezioneProduttori() + QStringLiteral(" ORDER BY p.rowid"));
-        while (st.next()) {
-            const std::optional<qint64> codice = st.intero(P_Codice);
-            if (!codice)
-                continue;
-            const auto i = std::lower_bound(cercati.begin(), cercati.end(), *codice);
-            if (i == cercati.end() || *i != *codice)
-                continue;
-            char &giaPreso = preso[std::size_t(i - cercati.begin())];
-            if (giaPreso)
-                continue;
-            giaPreso = 1;
-            trovati.emplace_back(*codice, leggiProduttore(st, &ricorrenti));
-        }
-        // The registry is usually entered in code order: then nothing moves.
-        auto perCodice = [](const auto &a, const auto &b) {
-            return a.first < b.first;
-        };
-        if (!std::is_sorted(trovati.begin(), trovati.end(), perCodice))
-            std::sort(trovati.begin(), trovati.end(), perCodice);
-        return trovati;
-    }
+    if (cercati.size() > ProduttoriPerCodice)
+        return scorriRegistro(db, &cercati, nullptr);
     // A few hundred codes per statement: a long list needs few statements, and a full batch's
     // statement is prepared once.
     constexpr std::size_t PerLettura = 500;
@@ -453,6 +476,86 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici)
             const qint64 codice = intero(r, P_Codice);
             if (trovati.empty() || trovati.back().first != codice)
                 trovati.emplace_back(codice, leggiProduttore(r, 0));
+        }
+    }
+    return trovati;
+}
+
+RegistroInAnticipo::RegistroInAnticipo(db::Database &db)
+{
+    // Only a registry larger than a batch looks up code by code is worth a second reader; a
+    // connection of its own cannot see the changes of a transaction this one has open, nor open
+    // an archive held in memory.
+    if (db.inTransaction() || db.path().isEmpty() || db.path() == QLatin1String(":memory:") ||
+        db.scalar(QStringLiteral("SELECT MAX(rowid) FROM \"Produttori\""))
+                .toLongLong() <= qint64(ProduttoriPerCodice))
+        return;
+    try {
+        m_lettura = std::async(std::launch::async, [percorso = db.path(), fermo = &m_fermo] {
+            auto lettore = db::Database::open(percorso, db::Database::OpenMode::ReadOnly);
+            return scorriRegistro(*lettore, nullptr, fermo);
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the registry is read after the lots, on this connection.
+    }
+}
+
+RegistroInAnticipo::~RegistroInAnticipo()
+{
+    ferma();
+}
+
+void RegistroInAnticipo::ferma()
+{
+    if (!m_lettura.valid())
+        return;
+    m_fermo = true;
+    try {
+        m_lettura.get();
+    } catch (...) {
+        // Nothing of a read no one asks for any more.
+    }
+}
+
+std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
+RegistroInAnticipo::produttori(db::Database &db, const std::vector<qint64> &codici)
+{
+    std::vector<qint64> cercati(codici);
+    std::sort(cercati.begin(), cercati.end());
+    cercati.erase(std::unique(cercati.begin(), cercati.end()), cercati.end());
+    if (!m_lettura.valid() || cercati.size() <= ProduttoriPerCodice) {
+        ferma();
+        return produttoriInOrdine(db, cercati);
+    }
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> registro;
+    try {
+        registro = m_lettura.get();
+    } catch (...) {
+        // A second reader that could not read (the archive busy, say): this connection reads,
+        // and tells of its own failure.
+        return produttoriInOrdine(db, cercati);
+    }
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>> trovati;
+    trovati.reserve(cercati.size());
+    std::vector<qint64> mancanti;
+    auto r = registro.begin();
+    for (qint64 codice : cercati) {
+        r = std::lower_bound(r, registro.end(), codice,
+                             [](const auto &a, qint64 c) { return a.first < c; });
+        if (r != registro.end() && r->first == codice)
+            trovati.emplace_back(codice, std::move(r->second));
+        else
+            mancanti.push_back(codice);
+    }
+    // A producer entered after the registry was read, which a lot read later may name (and
+    // every code the registry does not hold): looked up on this connection.
+    if (!mancanti.empty()) {
+        auto altri = produttoriInOrdine(db, mancanti);
+        if (!altri.empty()) {
+            const auto meta = trovati.insert(trovati.end(), std::make_move_iterator(altri.begin()),
+                                             std::make_move_iterator(altri.end()));
+            std::inplace_merge(trovati.begin(), meta, trovati.end(),
+                               [](const auto &a, const auto &b) { return a.first < b.first; });
         }
     }
     return trovati;

@@ -3,6 +3,8 @@
 #include "invoicing/FatturaMolitura.h"
 
 #include <QHash>
+#include <atomic>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -55,6 +57,32 @@ produttoriInOrdine(db::Database &db, const std::vector<qint64> &codici);
 // The same by code.
 QHash<qint64, FatturaMolitura::Produttore> produttori(db::Database &db,
                                                       const std::vector<qint64> &codici);
+
+// The registry read ahead, on a connection of its own and in another thread, while the caller
+// reads the lots that name the producers: a month's batch names most of a large registry, and
+// reading it after the lots would add its whole time to the wait. Started only where a second
+// connection sees what this one sees (an archive file, no transaction open on `db`) and the
+// registry is larger than ProduttoriPerCodice. Stopped and waited for when destroyed.
+class RegistroInAnticipo
+{
+public:
+    explicit RegistroInAnticipo(db::Database &db);
+    ~RegistroInAnticipo();
+    RegistroInAnticipo(const RegistroInAnticipo &) = delete;
+    RegistroInAnticipo &operator=(const RegistroInAnticipo &) = delete;
+
+    // The producers of `codici` as produttoriInOrdine reads them on `db`: from the registry
+    // read ahead when there are more than ProduttoriPerCodice (a code it does not hold looked
+    // up on `db`), otherwise looked up on `db` with the read ahead stopped. Called once.
+    std::vector<std::pair<qint64, FatturaMolitura::Produttore>>
+    produttori(db::Database &db, const std::vector<qint64> &codici);
+
+private:
+    void ferma();
+
+    std::atomic_bool m_fermo = false;
+    std::future<std::vector<std::pair<qint64, FatturaMolitura::Produttore>>> m_lettura;
+};
 
 // Prices, descriptions, rates as decimal numbers, flags, season and series from the settings.
 FatturaMolitura::Impostazioni impostazioni(const ContestoParametri &parametri);

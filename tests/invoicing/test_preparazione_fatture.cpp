@@ -679,4 +679,64 @@ TEST(PreparazioneFatture, ProduttoriLettiInsiemeComeUnoAUno)
     EXPECT_EQ(insieme.value(12).enteCertBio, QStringLiteral("NO"));
 }
 
+// A batch over a registry larger than a look-up by code serves reads the registry beside the
+// lots, on a connection of its own: the invoices, their producers (the row entered first of a
+// code held twice) and the lots left without invoice (a code not in the registry) are those of
+// the same batch read on the one connection (inside a transaction, where no second reader could
+// see what it sees), whether the batch names many producers or a few.
+TEST(PreparazioneFatture, RegistroLettoAccantoAiLottiComeSuUnaConnessione)
+{
+    ArchivioFatture a;
+    {
+        db::Transaction tx(a.db());
+        for (qint64 c = 1; c <= 700; ++c)
+            if (c % 11 != 0)
+                a.produttore(c, QStringLiteral("COGNOME%1").arg(c),
+                             c % 3 ? QString() : QStringLiteral("0%1").arg(c * 7, 10));
+        a.produttore(5, QStringLiteral("DOPPIO"));
+        a.produttore(301, QStringLiteral("DOPPIO"));
+        a.db().execute(
+            "UPDATE \"Produttori\" SET \"Nome\" = 'NOME' || (\"Codice\" % 3), \"Citta\" = "
+            "'CITTA' || \"Codice\", \"Prov\" = CASE \"Codice\" % 2 WHEN 0 THEN 'BA' ELSE 'LE' "
+            "END, \"Sconto\" = \"Codice\" % 4");
+        qint64 n = 0;
+        for (qint64 c = 1; c <= 450; ++c)
+            for (int k = 0; k < 1 + int(c % 3); ++k)
+                a.lotto(++n, c, QDate(2016, 11, 1 + int((c + k) % 28)), QStringLiteral("DENARO"),
+                        100 + double(c), int(k % 2));
+        tx.commit();
+    }
+    struct Caso
+    {
+        const char *nome;
+        QDate dal, al;
+    };
+    const Caso casi[] = {
+        {"un mese, centinaia di produttori", QDate(2016, 11, 1), QDate(2016, 11, 30)},
+        {"un giorno, pochi produttori", QDate(2016, 11, 3), QDate(2016, 11, 3)},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        FM::Richiesta r = novembre(a, 1);
+        r.dal = c.dal;
+        r.al = c.al;
+        const FM::Preparazione accanto = FM::prepara(a.db(), r);
+        a.db().begin(db::Database::TransactionMode::Deferred);
+        const FM::Preparazione una = FM::prepara(a.db(), r);
+        a.db().rollback();
+        EXPECT_EQ(descrivi(accanto), descrivi(una));
+        EXPECT_FALSE(accanto.fatture.empty());
+    }
+    const FM::Preparazione mese = FM::prepara(a.db(), novembre(a, 1));
+    EXPECT_GT(mese.produttori.size(), LettureFattura::ProduttoriPerCodice);
+    // Codes 11, 22, ... are not in the registry; 5 and 301 keep their first row.
+    EXPECT_TRUE(std::any_of(mese.senzaFattura.begin(), mese.senzaFattura.end(),
+                            [](const auto &s) { return s.first == 11; }));
+    for (std::size_t i = 0; i < mese.fatture.size(); ++i)
+        if (mese.fatture[i].fattura.produttoreId == 5 ||
+            mese.fatture[i].fattura.produttoreId == 301) {
+            EXPECT_NE(mese.produttore(i).cognome, QStringLiteral("DOPPIO"));
+        }
+}
+
 } // namespace
