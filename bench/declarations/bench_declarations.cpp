@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -130,20 +131,30 @@ AvvioGrezzo avvioTuttiGrezzo(sqlite3 *h)
     AvvioGrezzo a;
     QSet<qint64> &produttori = a.produttori;
     {
+        // Every field of each subject, as the run keeps them.
         bench::QueryGrezza q(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
-                                "Telefono, Cap, DataNascita FROM Produttori ORDER BY rowid");
+                                "Telefono, Cap, DataNascita, Sesso FROM Produttori ORDER BY rowid");
         while (q.next())
-            q.value(1);
+            for (int c = 0; c < q.columnCount(); ++c)
+                q.value(c);
         bench::QueryGrezza s(h, "SELECT Codice, Cognome, Nome, PIVA, CF, Citta, Prov, Indirizzo, "
-                                "Telefono, Cap, CodProdCollegato FROM Fornitori WHERE "
+                                "Telefono, Cap, CodProdCollegato, NULL FROM Fornitori WHERE "
                                 "CodProdCollegato IS NULL OR CodProdCollegato = '' ORDER BY rowid");
         while (s.next())
-            s.value(1);
+            for (int c = 0; c < s.columnCount(); ++c)
+                s.value(c);
     }
     {
-        bench::QueryGrezza q(h, "SELECT ClienteID FROM Movimenti WHERE OliveAcquistate = 0 AND "
-                                "Stato <> 'CARICATO' GROUP BY ClienteID HAVING SUM(\"Kg Olive\") "
-                                "<> 0");
+        // The producers' running totals, checked whole as the program checks them (the
+        // generated season's lots are all in whole hundredths).
+        bench::QueryGrezza t(h, "SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
+                                "WHERE name = 'OliveDomande'");
+        const bool tenute = t.next();
+        bench::QueryGrezza i(h, "SELECT TOTAL(\"Irregolari\") FROM \"GiacenzeLottiProduttori\"");
+        if (!tenute || !i.next() || sqlite3_column_double(i.handle(), 0) != 0)
+            throw std::runtime_error("the producers' running totals are not kept");
+        bench::QueryGrezza q(h, "SELECT \"ClienteID\" FROM \"GiacenzeLottiProduttori\" WHERE "
+                                "\"OliveDomande\" <> 0");
         while (q.next())
             produttori.insert(q.intero(0));
         bench::QueryGrezza f(h, "SELECT CodVenditoreOlive FROM Movimenti WHERE Stato <> "

@@ -79,6 +79,18 @@ QDate dataDi(const QVariant &v)
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
+// Whether the producers' running totals hold the olives the applications count (kept in this
+// archive, and no lot holds a quantity they cannot hold in whole hundredths).
+bool oliveTenute(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
+                                    "WHERE name = 'OliveDomande'"))
+               .isValid() &&
+           db.scalar(
+                 QStringLiteral("SELECT TOTAL(\"Irregolari\") FROM \"GiacenzeLottiProduttori\""))
+                   .toDouble() == 0;
+}
+
 } // namespace
 
 Somme contoProduttore(db::Database &db, qint64 codice)
@@ -152,11 +164,16 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
             QStringLiteral(" WHERE \"CodProdCollegato\" IS NULL OR \"CodProdCollegato\" = ''"), {});
         break;
     }
-    // Who has olives, read once for the whole run.
+    // Who has olives, read once for the whole run: from the producers' running totals, one row
+    // each, while they hold every lot's olives exactly; otherwise from every lot of the season.
     {
-        db::Statement st = db.query(QStringLiteral(
-            "SELECT \"ClienteID\" FROM \"Movimenti\" WHERE \"OliveAcquistate\" = 0 AND \"Stato\" "
-            "<> 'CARICATO' GROUP BY \"ClienteID\" HAVING SUM(\"Kg Olive\") <> 0"));
+        db::Statement st =
+            db.query(oliveTenute(db)
+                         ? QStringLiteral("SELECT \"ClienteID\" FROM \"GiacenzeLottiProduttori\" "
+                                          "WHERE \"OliveDomande\" <> 0")
+                         : QStringLiteral("SELECT \"ClienteID\" FROM \"Movimenti\" WHERE "
+                                          "\"OliveAcquistate\" = 0 AND \"Stato\" <> 'CARICATO' "
+                                          "GROUP BY \"ClienteID\" HAVING SUM(\"Kg Olive\") <> 0"));
         while (st.next())
             m_produttoriConOlive.insert(st.value(0).toLongLong());
     }

@@ -487,8 +487,8 @@ RegistroInAnticipo::RegistroInAnticipo(db::Database &db)
     // connection of its own cannot see the changes of a transaction this one has open, nor open
     // an archive held in memory.
     if (db.inTransaction() || db.path().isEmpty() || db.path() == QLatin1String(":memory:") ||
-        db.scalar(QStringLiteral("SELECT MAX(rowid) FROM \"Produttori\""))
-                .toLongLong() <= qint64(ProduttoriPerCodice))
+        db.scalar(QStringLiteral("SELECT MAX(rowid) FROM \"Produttori\"")).toLongLong() <=
+            qint64(ProduttoriPerCodice))
         return;
     try {
         m_lettura = std::async(std::launch::async, [percorso = db.path(), fermo = &m_fermo] {

@@ -194,9 +194,11 @@ TEST_F(Domande, DiecimilaSoggettiSenzaOliveSenzaRicorsione)
     EXPECT_EQ(c.conteggio(), 4); // the subjects passed over are not counted
 }
 
-// Who has olives, read once for the run by grouped queries, against a sum of each subject's
-// own lots on a generated season: sellers' codes of suppliers in the registry and not, "0",
-// empty, with a leading zero, lots still waiting and lots whose weights cancel out.
+// Who has olives, read once for the run (the producers' from their running totals, or from every
+// lot while a weight has more than two decimals), against a sum of each subject's own lots on a
+// generated season, as written and after lots are changed and deleted: sellers' codes of
+// suppliers in the registry and not, "0", empty, with a leading zero, lots still waiting and
+// lots whose weights cancel out.
 TEST(DomandeGenerate, ChiHaOliveComeLaSommaDiOgniSoggetto)
 {
     ArchivioProva a;
@@ -246,27 +248,55 @@ TEST(DomandeGenerate, ChiHaOliveComeLaSommaDiOgniSoggetto)
     auto fornitore = [&](qint64 f) {
         return somma("CodVenditoreOlive = ?", QString::number(f));
     };
-    QStringList attesi;
-    for (int p = 1; p <= 40; ++p) {
-        const QVariant collegato = db->scalar(
-            QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE CodProdCollegato = ?"),
-            {QString::number(p)});
-        if (produttore(p) || (!collegato.isNull() && fornitore(collegato.toLongLong())))
-            attesi << QStringLiteral("P%1").arg(p);
-    }
-    for (int f = 1; f <= 30; ++f)
-        if (f % 3 != 0 && fornitore(f))
-            attesi << QStringLiteral("F%1").arg(f);
-    ASSERT_GT(attesi.size(), 10);
+    auto confronta = [&] {
+        QStringList attesi;
+        for (int p = 1; p <= 40; ++p) {
+            const QVariant collegato = db->scalar(
+                QStringLiteral("SELECT MIN(Codice) FROM Fornitori WHERE CodProdCollegato = ?"),
+                {QString::number(p)});
+            if (produttore(p) || (!collegato.isNull() && fornitore(collegato.toLongLong())))
+                attesi << QStringLiteral("P%1").arg(p);
+        }
+        for (int f = 1; f <= 30; ++f)
+            if (f % 3 != 0 && fornitore(f))
+                attesi << QStringLiteral("F%1").arg(f);
+        ASSERT_GT(attesi.size(), 10);
 
-    CorsaAiuto c(*db, Modo::Tutti);
-    QStringList visti;
-    while (const auto d = c.domanda(*db)) {
-        visti << d->cognome;
-        c.avanti();
+        CorsaAiuto c(*db, Modo::Tutti);
+        QStringList visti;
+        while (const auto d = c.domanda(*db)) {
+            visti << d->cognome;
+            c.avanti();
+        }
+        EXPECT_EQ(visti, attesi);
+        EXPECT_EQ(c.totale(), attesi.size());
+    };
+    {
+        SCOPED_TRACE("lotti scritti");
+        confronta();
     }
-    EXPECT_EQ(visti, attesi);
-    EXPECT_EQ(c.totale(), attesi.size());
+    // The producers' running totals follow every change of a lot: loaded again, bought,
+    // moved to another producer, weighed again, deleted.
+    db->execute(QStringLiteral("UPDATE Movimenti SET Stato = CASE Stato WHEN 'CARICATO' THEN "
+                               "'MOLITO' ELSE 'CARICATO' END WHERE NMovimento % 7 = 0"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET OliveAcquistate = 1 - OliveAcquistate "
+                               "WHERE NMovimento % 11 = 0"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET ClienteID = (ClienteID + 3) % 45 WHERE "
+                               "NMovimento % 13 = 0"));
+    db->execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = -\"Kg Olive\" WHERE "
+                               "NMovimento % 17 = 0"));
+    db->execute(QStringLiteral("DELETE FROM Movimenti WHERE NMovimento % 19 = 0"));
+    {
+        SCOPED_TRACE("lotti cambiati");
+        confronta();
+    }
+    // A weight the running totals cannot hold in whole hundredths: every lot is read.
+    db->execute(QStringLiteral("UPDATE Movimenti SET \"Kg Olive\" = 0.125 WHERE NMovimento = "
+                               "(SELECT MIN(NMovimento) FROM Movimenti)"));
+    {
+        SCOPED_TRACE("un peso con tre decimali");
+        confronta();
+    }
 }
 
 namespace {

@@ -230,8 +230,8 @@ TEST_F(TotaliProva, RaggruppamentiLettiDaiTotaliODallIndiceSenzaOrdinare)
                 << testo.toStdString();
             EXPECT_FALSE(testo.contains(QStringLiteral("GROUP BY"))) << testo.toStdString();
             // Each producer's name and address from the registry's index alone, not his row.
-            EXPECT_TRUE(testo.contains(QStringLiteral(
-                "SEARCH p USING COVERING INDEX IX_Produttori_CodiceNomeIndirizzo")))
+            EXPECT_TRUE(testo.contains(
+                QStringLiteral("SEARCH p USING COVERING INDEX IX_Produttori_CodiceNomeIndirizzo")))
                 << testo.toStdString();
         }
     }
