@@ -67,41 +67,35 @@ const char *const PerTipoStatisticheTenute =
     " StatisticheOlioRitirato, StatisticheSansa, StatisticheSansaRestituita, StatisticheIrregolari"
     " FROM GiacenzeLotti WHERE Lotti <> 0";
 // The producers' totals, in whole hundredths and lots, as a full read of the lots gives them.
+// clang-format off
 #define CENT(x) "CAST(round(COALESCE(" x ", 0) * 100) AS INTEGER)"
-const char
-    *const PerProduttore = "SELECT quote(ClienteID), COUNT(*), SUM(" CENT("\"Kg Olive\"") "), "
-                                                                                          "COUNT("
-                                                                                          "\"Kg "
-                                                                                          "Olive\")"
-                                                                                          ","
-                                                                                          " SUM"
-                                                                                          "(" CENT(
-                                                                                              "\"Kg"
-                                                                                              " "
-                                                                                              "Olio"
-                                                                                              "\"") "), COUNT(\"Kg Olio\"), SUM(" CENT("Sansa") "), COUNT(Sansa),"
-                                                                                                                                                " SUM(" CENT("Molenda") "), SUM(" CENT("OlioRitirato") "), SUM(" CENT("OlioAcquistato") "),"
-                                                                                                                                                                                                                                        " SUM(CASE WHEN COALESCE(NBollettaCDeposito, 0) NOT IN (0, '') THEN " CENT("\"Kg Olio\"") " END), SUM(CASE WHEN COALESCE(NBollettaCDeposito, 0) NOT IN (0, '') THEN " CENT("OlioRitirato") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                   " SUM(CASE WHEN TipoOlive = 0 THEN " CENT(
-                                                                                                                                                                                                                                                                                                                                                                                                                                       "\"Kg Olive\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                       " SUM(CASE WHEN TipoOlive = 0 THEN " CENT("\"Kg Olio\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                " SUM(CASE WHEN TipoOlive = 1 THEN " CENT(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    "\"Kg Olive\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    " SUM(CASE WHEN TipoOlive = 1 THEN " CENT(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "\"Kg Olio\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       " SUM(CASE WHEN OliveAcquistate = 0 THEN " CENT("\"Kg Olive\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       " SUM(CASE WHEN OliveAcquistate = 0 THEN " CENT("\"Kg Olio\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          "\"Kg Olive\"") " END),"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                          " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT(
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              "\"Kg Olio\"") " END), 0"
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                             " FROM Movimenti GROUP BY ClienteID";
+#define CUSTODIA "COALESCE(NBollettaCDeposito, 0) NOT IN (0, '')"
+const char *const PerProduttore =
+    "SELECT quote(ClienteID), COUNT(*),"
+    " SUM(" CENT("\"Kg Olive\"") "), COUNT(\"Kg Olive\"),"
+    " SUM(" CENT("\"Kg Olio\"") "), COUNT(\"Kg Olio\"),"
+    " SUM(" CENT("Sansa") "), COUNT(Sansa),"
+    " SUM(" CENT("Molenda") "), SUM(" CENT("OlioRitirato") "), SUM(" CENT("OlioAcquistato") "),"
+    " SUM(CASE WHEN " CUSTODIA " THEN " CENT("\"Kg Olio\"") " END),"
+    " SUM(CASE WHEN " CUSTODIA " THEN " CENT("OlioRitirato") " END),"
+    " SUM(CASE WHEN TipoOlive = 0 THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN TipoOlive = 0 THEN " CENT("\"Kg Olio\"") " END),"
+    " SUM(CASE WHEN TipoOlive = 1 THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN TipoOlive = 1 THEN " CENT("\"Kg Olio\"") " END),"
+    " SUM(CASE WHEN OliveAcquistate = 0 THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN OliveAcquistate = 0 THEN " CENT("\"Kg Olio\"") " END),"
+    " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT("\"Kg Olive\"") " END),"
+    " SUM(CASE WHEN OliveAcquistate <> 0 THEN " CENT("\"Kg Olio\"") " END),"
+    " SUM(CASE WHEN OliveAcquistate = 0 AND Stato <> 'CARICATO' THEN " CENT("\"Kg Olive\"") " END),"
+    " 0 FROM Movimenti GROUP BY ClienteID";
+#undef CUSTODIA
 #undef CENT
+// clang-format on
 const char *const PerProduttoreTenute =
     "SELECT quote(ClienteID), Lotti, Olive, OliveLotti, Olio, OlioLotti, Sansa, SansaLotti,"
     " Molenda, OlioRitirato, OlioAcquistato, CustodiaOlio, CustodiaRitirato, OliveTipo0,"
     " OlioTipo0, OliveTipo1, OlioTipo1, OliveProprie, OlioProprie, OliveComprate, OlioComprate,"
-    " Irregolari FROM GiacenzeLottiProduttori WHERE Lotti <> 0";
+    " OliveDomande, Irregolari FROM GiacenzeLottiProduttori WHERE Lotti <> 0";
 const char *const PerMese =
     "SELECT mese, TOTAL(carico), TOTAL(scarico), TOTAL(acque), TOTAL(plus) FROM ("
     " SELECT substr(\"Data Molitura\", 1, 7) AS mese, QuantitaBollettaCDeposito AS carico,"
