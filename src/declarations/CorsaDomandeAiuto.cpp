@@ -3,6 +3,7 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -77,18 +78,6 @@ QDate dataDi(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-// Whether the producers' running totals hold the olives the applications count (kept in this
-// archive, and no lot holds a quantity they cannot hold in whole hundredths).
-bool oliveTenute(db::Database &db)
-{
-    return db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
-                                    "WHERE name = 'OliveDomande'"))
-               .isValid() &&
-           db.scalar(
-                 QStringLiteral("SELECT TOTAL(\"Irregolari\") FROM \"GiacenzeLottiProduttori\""))
-                   .toDouble() == 0;
 }
 
 } // namespace
@@ -168,7 +157,7 @@ Corsa::Corsa(db::Database &db, Modo modo, qint64 codice)
     // each, while they hold every lot's olives exactly; otherwise from every lot of the season.
     {
         db::Statement st =
-            db.query(oliveTenute(db)
+            db.query(GiacenzeLotti::ProduttoriTenuti(db, QStringLiteral("OliveDomande"))
                          ? QStringLiteral("SELECT \"ClienteID\" FROM \"GiacenzeLottiProduttori\" "
                                           "WHERE \"OliveDomande\" <> 0")
                          : QStringLiteral("SELECT \"ClienteID\" FROM \"Movimenti\" WHERE "

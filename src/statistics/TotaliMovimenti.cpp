@@ -4,6 +4,7 @@
 #include "foundation/Formato.h"
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
+#include "foundation/upgrade/GiacenzeLotti.h"
 
 namespace TotaliMovimenti {
 
@@ -38,18 +39,6 @@ const QString nomeProduttore = QStringLiteral(
     "CASE WHEN p.Codice IS NULL THEN '' ELSE COALESCE(p.Cognome, '') || ' ' ||"
     " COALESCE(p.Nome, '') END AS PRODUTTORE, COALESCE(p.Indirizzo, '') AS INDIRIZZO");
 
-// Whether the producers' running totals (GiacenzeLottiProduttori, whole hundredths) stand for
-// the lots: kept in this archive, and no lot holds a quantity they cannot hold. The listings
-// then read one row per producer, exact, instead of every lot.
-bool totaliTenuti(db::Database &db)
-{
-    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                                    "'GiacenzeLottiProduttori'"))
-               .isValid() &&
-           db.scalar(QStringLiteral("SELECT TOTAL(Irregolari) FROM GiacenzeLottiProduttori"))
-                   .toDouble() == 0;
-}
-
 } // namespace
 
 Preparazione prepara(db::Database &db)
@@ -63,7 +52,7 @@ Preparazione prepara(db::Database &db)
     // Custody lots carry a custody note number, neither 0 nor empty.
     const QString custodia = QStringLiteral("COALESCE(NBollettaCDeposito, 0) NOT IN (0, '')");
     const QString perProduttore =
-        totaliTenuti(db)
+        GiacenzeLotti::ProduttoriTenuti(db, QStringLiteral("Olive"))
             ? QStringLiteral(
                   "SELECT ClienteID, Olive / 100 AS TotOliveEntrate,"
                   " CASE WHEN OlioLotti <> 0 THEN Olio / 100 END AS \"Tot Olio Prodotto\","
@@ -163,7 +152,7 @@ Preparazione preparaOlio(db::Database &db, Suddivisione suddivisione, const QStr
     const QString tenutoPrimo = tipi ? QStringLiteral("Tipo0") : QStringLiteral("Proprie");
     const QString tenutoSecondo = tipi ? QStringLiteral("Tipo1") : QStringLiteral("Comprate");
     const QString perProduttore =
-        totaliTenuti(db)
+        GiacenzeLotti::ProduttoriTenuti(db, QStringLiteral("Olive"))
             ? QStringLiteral("SELECT ClienteID, Olive%1 / 100 AS OliveTipo1, Olio%1 / 100 AS"
                              " OlioTipo1, Olive%2 / 100 AS OliveTipo2, Olio%2 / 100 AS OlioTipo2,"
                              " CASE WHEN OliveLotti <> 0 THEN Olive / 100 END AS TotOlive,"

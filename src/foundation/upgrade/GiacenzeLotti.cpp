@@ -893,4 +893,14 @@ bool FigureDocumenti(db::Database &db)
         .isValid();
 }
 
+bool ProduttoriTenuti(db::Database &db, const QString &colonna)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('GiacenzeLottiProduttori') "
+                                    "WHERE name = ?"),
+                     {colonna})
+               .isValid() &&
+           db.scalar(QStringLiteral("SELECT TOTAL(Irregolari) FROM GiacenzeLottiProduttori"))
+                   .toDouble() == 0;
+}
+
 } // namespace GiacenzeLotti

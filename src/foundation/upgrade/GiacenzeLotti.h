@@ -60,4 +60,9 @@ void Completa(db::Database &db);
 // there when the figures were made).
 bool FigureDocumenti(db::Database &db);
 
+// Whether the producers' totals stand for the lots: `GiacenzeLottiProduttori` kept in this
+// archive with `colonna`, and no lot holds a quantity they cannot hold (`Irregolari`). A reader
+// of one row per producer then gets what a read of every lot gives.
+bool ProduttoriTenuti(db::Database &db, const QString &colonna);
+
 } // namespace GiacenzeLotti
