@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTime>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -233,6 +234,20 @@ TEST(Database, ASecondWorkstationWaitsThenReportsTheLock)
     EXPECT_EQ(due->scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
 }
 
+// Overwrites the page in the middle of the file.
+void danneggiaPaginaDiMezzo(const QString &path)
+{
+    qint64 pagina = 0;
+    {
+        auto d = Database::open(path, Database::OpenMode::ReadOnly);
+        pagina = d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / pagina / 2 * pagina);
+    f.write(QByteArray(int(pagina), '\xA5'));
+}
+
 // A file of a small table written first and a large one after it, with one page in the
 // middle of the large one overwritten when `danneggia`.
 void archivioConPaginaDanneggiata(const QString &path, bool danneggia)
@@ -306,6 +321,102 @@ TEST(Database, TheDamageCheckRunningApartHoldsEveryCommitAndRefusesThemOnADamage
         EXPECT_EQ(sqlite3_column_int(st, 0), danneggiato ? 1 : 112);
         sqlite3_finalize(st);
         sqlite3_close_v2(h);
+    }
+}
+
+// The mark a whole check leaves beside the file spares the next opening a whole read only while
+// the file is as this program left it and was read whole within the day. The check is held on
+// an exclusive lock of another connection, so whether it reads the file shows.
+TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
+{
+    using Passo = std::function<void(const QString &)>;
+    const Passo nulla = [](const QString &) {};
+    const Passo salva = [](const QString &path) {
+        db::ControlloDanni::avvia(path);
+        auto d = Database::open(path);
+        db::Transaction tx(*d);
+        d->execute(QStringLiteral("UPDATE piccola SET n = n + 1"));
+        tx.commit();
+    };
+    const Passo scriveAltri = [](const QString &path) {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_exec(h, "UPDATE piccola SET n = 7", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+    };
+    // A disk that spoils a page without the file's time changing, the mark a day old.
+    const Passo guastoDelDisco = [](const QString &path) {
+        const std::filesystem::path file(path.toStdU16String());
+        const auto ora = std::filesystem::last_write_time(file);
+        danneggiaPaginaDiMezzo(path);
+        std::filesystem::last_write_time(file, ora);
+        QFile segno(path + QStringLiteral("-verificato"));
+        ASSERT_TRUE(segno.open(QIODevice::ReadWrite));
+        QList<QByteArray> parti = segno.readAll().trimmed().split(' ');
+        ASSERT_EQ(parti.size(), 3);
+        parti[2] = QByteArray::number(QDateTime::currentMSecsSinceEpoch() - 25LL * 3600 * 1000);
+        segno.resize(0);
+        segno.write(parti.join(' ') + '\n');
+    };
+    struct Caso
+    {
+        const char *nome;
+        bool segnato;       // a whole check ran first
+        Passo poi;          // what happened to the file after it
+        bool lettoDiNuovo;  // the next check reads the file whole
+        bool danneggiato;
+    };
+    const Caso casi[] = {
+        {"never checked", false, nulla, true, false},
+        {"checked, unchanged", true, nulla, false, false},
+        {"checked, then saved by the program", true, salva, false, false},
+        {"checked, then written by another program", true, scriveAltri, true, false},
+        {"checked, then a page overwritten", true, danneggiaPaginaDiMezzo, true, true},
+        {"checked a day ago, a page spoilt in place", true, guastoDelDisco, true, true},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaProva cartella;
+        const QString path = cartella.file(QStringLiteral("a.tvr"));
+        archivioConPaginaDanneggiata(path, false);
+        if (caso.segnato) {
+            db::ControlloDanni::avvia(path);
+            ASSERT_TRUE(db::ControlloDanni::esito(path).isEmpty());
+        }
+        caso.poi(path);
+        sqlite3 *blocco = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &blocco, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(blocco, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        db::ControlloDanni::avvia(path);
+        EXPECT_EQ(db::ControlloDanni::inCorso(path), caso.lettoDiNuovo);
+        sqlite3_exec(blocco, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(blocco);
+
+        auto d = Database::open(path);
+        try {
+            db::Transaction tx(*d);
+            d->execute(QStringLiteral("UPDATE piccola SET n = 100"));
+            tx.commit();
+            EXPECT_FALSE(caso.danneggiato) << "written into a damaged archive";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(caso.danneggiato) << e.message().toStdString();
+            EXPECT_EQ(e.primaryCode(), SQLITE_CORRUPT);
+        }
+        // A damaged file loses its mark; a whole one is marked as the last commit left it.
+        EXPECT_EQ(QFile::exists(path + QStringLiteral("-verificato")), !caso.danneggiato);
+        d.reset();
+        if (!caso.danneggiato) {
+            sqlite3 *blocco2 = nullptr;
+            sqlite3_open_v2(path.toUtf8().constData(), &blocco2, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(blocco2, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            db::ControlloDanni::avvia(path);
+            EXPECT_FALSE(db::ControlloDanni::inCorso(path)) << "the program's own save unmarked";
+            sqlite3_exec(blocco2, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(blocco2);
+        }
     }
 }
 

@@ -7,7 +7,16 @@ namespace db {
 
 // The damage check of an archive file (the engine's quick check, every page read once) run on a
 // connection of its own in a thread of its own, so that opening a large archive does not wait
-// for a read of the whole file.
+// for a read of the whole file. It reads one table (with its indexes) at a time, each in a read
+// of its own, so another workstation's save waits for one table at most, never for the file.
+//
+// A check that found the file whole marks it (a small file beside it, "<file>-verificato": the
+// file's size and time of last change, and the time of the check), and every commit of this
+// program made under that check marks the file anew. A check started on a file that matches its
+// mark and was checked whole within the day ends at once: the file was last changed by this
+// program, on pages the engine read whole as it changed them. Any other change (a copy put back,
+// a workstation stopped before it marked its commit) is found by the mark, and the file is read
+// whole again, as it is once a day in any case.
 //
 // From its start every connection this process opens on the file for writing waits for its
 // outcome before it runs a statement that writes; once it has found a damaged page (or could
@@ -23,6 +32,8 @@ public:
     // Waits for the check of `path` and returns what it found: empty when every page is whole
     // or no check was started on the file.
     static QStringList esito(const QString &path);
+    // Whether the check of `path` is still reading the file (commits of this process wait).
+    static bool inCorso(const QString &path);
 };
 
 } // namespace db

@@ -5,10 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
@@ -20,6 +23,80 @@ namespace db {
 
 namespace {
 
+// The mark a check that read the archive whole and found it whole leaves beside it: the file's
+// size and time of last change as they were after the check, or after a later commit of a
+// connection of this program that was under a whole check, and when the file was last checked
+// whole. An opening that finds the file as marked, checked less than a day before, has no need
+// to read it again: the file was last changed by this program, on pages the engine read and
+// found whole when it changed them. A file changed by anything else (a copy put back, a
+// workstation stopped between its commit and the mark, a damaged disk writing) no longer
+// matches its mark and is read whole again.
+struct Impronta
+{
+    qint64 dimensione = -1;
+    qint64 modifica = -1; // in the file system's own unit, as fine as it keeps it
+    bool operator==(const Impronta &) const = default;
+};
+
+Impronta improntaDi(const QString &percorso)
+{
+    const std::filesystem::path file(percorso.toStdU16String());
+    std::error_code e;
+    const auto dimensione = std::filesystem::file_size(file, e);
+    if (e)
+        return {};
+    const auto modifica = std::filesystem::last_write_time(file, e);
+    if (e)
+        return {};
+    return {qint64(dimensione), qint64(modifica.time_since_epoch().count())};
+}
+
+// How long a whole check holds: a file is read whole again at least once a day, by the first
+// workstation that opens it, so that damage no commit of this program caused (a failing disk)
+// is found within the day.
+constexpr qint64 ValiditaControlloMs = 24LL * 3600 * 1000;
+
+struct Sigillo
+{
+    Impronta impronta;
+    qint64 controllatoMs = 0;
+};
+
+QString fileSigillo(const QString &percorso)
+{
+    return percorso + QStringLiteral("-verificato");
+}
+
+std::optional<Sigillo> leggiSigillo(const QString &percorso)
+{
+    QFile f(fileSigillo(percorso));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parti = f.read(200).trimmed().split(' ');
+    if (parti.size() != 3)
+        return std::nullopt;
+    bool ok[3] = {};
+    Sigillo s{{parti[0].toLongLong(&ok[0]), parti[1].toLongLong(&ok[1])},
+              parti[2].toLongLong(&ok[2])};
+    if (!ok[0] || !ok[1] || !ok[2])
+        return std::nullopt;
+    return s;
+}
+
+// Marks the file as it is now. A mark that cannot be written (a folder that takes no new file)
+// only means the next opening reads the file whole; a mark cut short reads as no mark.
+void scriviSigillo(const QString &percorso, qint64 controllatoMs)
+{
+    const Impronta ora = improntaDi(percorso);
+    if (ora.dimensione < 0)
+        return;
+    QFile f(fileSigillo(percorso));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.write(QByteArray::number(ora.dimensione) + ' ' + QByteArray::number(ora.modifica) + ' ' +
+            QByteArray::number(controllatoMs) + '\n');
+}
+
 // What the damage check of one file has found, shared by the thread that runs it and by the
 // connections that wait for it.
 struct StatoControlloDanni
@@ -28,6 +105,7 @@ struct StatoControlloDanni
     std::mutex m;
     std::condition_variable cv;
     bool finito = false;
+    qint64 controllatoMs = 0;   // when the archive was last read whole and found whole
     bool fermato = false;       // the process is ending: the check stops where it is
     sqlite3 *lettore = nullptr; // the check's own connection, while it reads
     QStringList problemi;       // what the check found; empty when every page is whole
@@ -109,6 +187,25 @@ void attendiControllo(sqlite3 *h)
         stato->attendi();
 }
 
+// After a commit on `h` (no transaction left open on it), when `h` is under a check that found
+// the file whole: the file's mark follows the change this program made.
+void dopoScrittura(sqlite3 *h)
+{
+    if (!sqlite3_get_autocommit(h))
+        return;
+    const auto stato = guardiaDi(h);
+    if (!stato)
+        return;
+    qint64 controllato = 0;
+    {
+        std::lock_guard l(stato->m);
+        if (!stato->finito || !stato->problemi.isEmpty())
+            return;
+        controllato = stato->controllatoMs;
+    }
+    scriviSigillo(stato->percorso, controllato);
+}
+
 // Non-zero turns the commit into a rollback: a damaged archive, or a write that did not wait
 // for the check (which cannot end while the commit holds the file).
 int guardiaCommit(void *stato)
@@ -143,65 +240,119 @@ std::shared_ptr<StatoControlloDanni> controlloDi(const QString &path)
     return c == registro.perFile.end() ? nullptr : c->second;
 }
 
+// One piece of the check: the engine's quick check of one table and its indexes, one read
+// transaction, so that the read lock on the file is let go between pieces and another
+// workstation's commit waits for one table at most, not for the whole file. Returns the
+// engine's result code; what the piece found is added to `trovati`.
+int controllaPezzo(sqlite3 *h, const QByteArray &tabella, QStringList &trovati)
+{
+    QByteArray nome = tabella;
+    nome.replace('"', "\"\"");
+    const QByteArray sql = "PRAGMA quick_check(\"" + nome + "\")";
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+    while (rc == SQLITE_OK) {
+        const int passo = sqlite3_step(st);
+        if (passo != SQLITE_ROW) {
+            rc = passo == SQLITE_DONE ? SQLITE_OK : passo;
+            break;
+        }
+        const QString riga =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (riga != QLatin1String("ok"))
+            trovati << riga;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// The tables of the file, the schema's own first, in one read.
+int tabelleDa(sqlite3 *h, QList<QByteArray> &tabelle)
+{
+    tabelle = {QByteArrayLiteral("sqlite_schema")};
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(
+        h, "SELECT name FROM sqlite_schema WHERE type = 'table' AND rootpage > 0 ORDER BY rootpage",
+        -1, &st, nullptr);
+    while (rc == SQLITE_OK) {
+        const int passo = sqlite3_step(st);
+        if (passo != SQLITE_ROW) {
+            rc = passo == SQLITE_DONE ? SQLITE_OK : passo;
+            break;
+        }
+        tabelle << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
 void StatoControlloDanni::esegui()
 {
     QStringList trovati;
     const QByteArray file = percorso.toUtf8();
-    for (;;) {
-        sqlite3 *h = nullptr;
-        int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        sqlite3_stmt *st = nullptr;
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(h, 10000);
-            {
-                std::lock_guard l(m);
-                if (fermato) {
-                    sqlite3_close_v2(h);
-                    break;
-                }
-                lettore = h;
-            }
-            rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
-            while (rc == SQLITE_OK) {
-                const int passo = sqlite3_step(st);
-                if (passo != SQLITE_ROW) {
-                    rc = passo == SQLITE_DONE ? SQLITE_OK : passo;
-                    break;
-                }
-                const QString riga =
-                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-                if (riga != QLatin1String("ok"))
-                    trovati << riga;
-            }
-        }
-        const QString errore =
-            rc == SQLITE_OK ? QString() : QString::fromUtf8(h ? sqlite3_errmsg(h) : "");
-        sqlite3_finalize(st);
-        {
-            std::lock_guard l(m);
-            lettore = nullptr;
-        }
-        sqlite3_close_v2(h);
-        bool stop = false;
+    sqlite3 *h = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    bool stop = false;
+    if (rc == SQLITE_OK) {
+        // A piece waits for another workstation's commit as a save does.
+        sqlite3_busy_timeout(h, 10000);
         {
             std::lock_guard l(m);
             stop = fermato;
+            if (!stop)
+                lettore = h;
         }
-        // Another workstation holding the file past the wait: the check is tried again, since
-        // its outcome is what every commit waits for.
-        if (!stop && (rc & 0xff) == SQLITE_BUSY) {
-            trovati.clear();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            continue;
+        QList<QByteArray> tabelle;
+        if (!stop)
+            rc = tabelleDa(h, tabelle);
+        for (qsizetype i = 0; rc == SQLITE_OK && i < tabelle.size();) {
+            QStringList delPezzo;
+            const int pezzo = controllaPezzo(h, tabelle[i], delPezzo);
+            {
+                std::lock_guard l(m);
+                stop = fermato;
+            }
+            if (stop)
+                break;
+            // Another workstation holding the file past the wait: the piece is read again,
+            // since its outcome is what every commit waits for.
+            if ((pezzo & 0xff) == SQLITE_BUSY) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                continue;
+            }
+            // A table another workstation dropped meanwhile has nothing left to check.
+            if (pezzo == SQLITE_ERROR &&
+                QByteArray(sqlite3_errmsg(h)).startsWith("no such table")) {
+                ++i;
+                continue;
+            }
+            rc = pezzo;
+            trovati << delPezzo;
+            ++i;
         }
-        // A file that cannot be read whole is taken as damaged: nothing is written into it.
-        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_INTERRUPT)
-            trovati << errore;
-        break;
     }
+    const QString errore =
+        rc == SQLITE_OK ? QString() : QString::fromUtf8(h ? sqlite3_errmsg(h) : "");
+    {
+        std::lock_guard l(m);
+        lettore = nullptr;
+        stop = stop || fermato;
+    }
+    sqlite3_close_v2(h);
+    // A file that cannot be read whole is taken as damaged: nothing is written into it.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_INTERRUPT)
+        trovati << errore;
+    const qint64 adesso = QDateTime::currentMSecsSinceEpoch();
+    // The mark beside the file tells the next opening, here or on another workstation, what
+    // this check found: a whole file is marked, a damaged one loses its mark.
+    if (!stop && trovati.isEmpty())
+        scriviSigillo(percorso, adesso);
+    else if (!trovati.isEmpty())
+        QFile::remove(fileSigillo(percorso));
     std::lock_guard l(m);
     problemi = trovati;
+    controllatoMs = adesso;
     finito = true;
     cv.notify_all();
 }
@@ -212,6 +363,16 @@ void ControlloDanni::avvia(const QString &path)
 {
     auto stato = std::make_shared<StatoControlloDanni>();
     stato->percorso = path;
+    // A file as its mark says, checked whole within the day, is not read again.
+    const qint64 adesso = QDateTime::currentMSecsSinceEpoch();
+    const auto sigillo = leggiSigillo(path);
+    const bool valido = sigillo && sigillo->impronta == improntaDi(path) &&
+                        sigillo->controllatoMs <= adesso &&
+                        adesso - sigillo->controllatoMs < ValiditaControlloMs;
+    if (valido) {
+        stato->finito = true;
+        stato->controllatoMs = sigillo->controllatoMs;
+    }
     std::shared_ptr<StatoControlloDanni> prima;
     {
         auto &registro = registroControlli();
@@ -222,7 +383,8 @@ void ControlloDanni::avvia(const QString &path)
     }
     // Connections already open on the file keep the check they were opened under; a check
     // replaced here still ends, so they are not left waiting.
-    stato->thread = std::thread([stato] { stato->esegui(); });
+    if (!valido)
+        stato->thread = std::thread([stato] { stato->esegui(); });
     if (prima && prima->thread.joinable())
         prima->thread.detach();
 }
@@ -235,6 +397,12 @@ QStringList ControlloDanni::esito(const QString &path)
     stato->attendi();
     std::lock_guard l(stato->m);
     return stato->problemi;
+}
+
+bool ControlloDanni::inCorso(const QString &path)
+{
+    const auto stato = controlloDi(path);
+    return stato && !stato->finitoOra();
 }
 
 namespace {
@@ -522,6 +690,7 @@ void Database::executeScript(const QString &sql)
         sqlite3_free(err);
         throw DbError(sqlite3_extended_errcode(m_db), msg, sql.left(200));
     }
+    dopoScrittura(m_db);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
@@ -911,6 +1080,8 @@ void Statement::esegui(const QVariant *valori, qsizetype n)
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fallisci(m_db->handle(), rc, m_sql);
     sqlite3_reset(m_stmt);
+    if (!sqlite3_stmt_readonly(m_stmt))
+        dopoScrittura(h);
 }
 
 bool Statement::next()
@@ -920,8 +1091,11 @@ bool Statement::next()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        if (!sqlite3_stmt_readonly(m_stmt))
+            dopoScrittura(m_db->handle());
         return false;
+    }
     fallisci(m_db->handle(), rc, m_sql);
 }
 
