@@ -1,0 +1,174 @@
+// Times what the opening of a season's archive costs the office, on a working copy of the kept
+// synthetic season:
+// - the opening and the first save after it (one row) on an archive checked whole earlier in
+//   the day, as every opening but the day's first finds it: under the interactive ceiling;
+// - the same when the day's whole check is due: the save waits for the check, and is held to the
+//   time raw SQLite takes for one whole quick check and the same save;
+// - a save of another workstation (a connection of the engine's own, its usual 10 s wait)
+//   begun 0.3 s after an opening whose whole check runs: it waits for one table of the check at
+//   most, under the interactive ceiling; printed beside the same save during one whole quick
+//   check of the engine's, as the opening ran it before.
+// Exits 1 when a target is missed, 2 on an error.
+//
+// Usage: bench_apertura [lots] [folder of the kept seasons] (50,000 lots by default).
+#include "Confronto.h"
+#include "Stagione.h"
+
+#include "foundation/Database.h"
+#include "foundation/db/ControlloDanni.h"
+#include "foundation/db/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int Volte = 5;
+// Rounds of the steps that read the whole file: seconds each on a large season.
+constexpr int VolteControllo = 3;
+
+const char *const CreaTabella = "CREATE TABLE IF NOT EXISTS ProvaSalvataggi (n INTEGER)";
+
+void rimuoviSegno(const QString &stagione)
+{
+    QFile::remove(stagione + QStringLiteral("-verificato"));
+}
+
+// The opening as the program runs it, then a save of one row on the connection it opened.
+void apriESalva(const QString &stagione)
+{
+    Database::ControllaAllApertura(stagione);
+    auto d = Database::ApriDatabase(stagione);
+    db::Transaction tx(*d);
+    d->execute(QStringLiteral("INSERT INTO ProvaSalvataggi VALUES (?)"), {1});
+    tx.commit();
+}
+
+struct Grezza
+{
+    sqlite3 *h = nullptr;
+    explicit Grezza(const QString &percorso)
+    {
+        if (sqlite3_open_v2(percorso.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error("cannot open the season");
+        sqlite3_busy_timeout(h, 10000);
+    }
+    ~Grezza() { sqlite3_close_v2(h); }
+    void salva()
+    {
+        bench::esegui(h, "BEGIN IMMEDIATE; INSERT INTO ProvaSalvataggi VALUES (2); COMMIT");
+    }
+};
+
+void primoSalvataggio(const QString &stagione, double soffitto)
+{
+    bench::intestazione("First save after opening");
+    // The day's first opening has checked the archive whole and marked it.
+    rimuoviSegno(stagione);
+    apriESalva(stagione);
+    if (!db::ControlloDanni::esito(stagione).isEmpty())
+        throw std::runtime_error("the season archive was found damaged");
+    const bench::Tempi segnato = bench::misura(Volte, {}, [&] { apriESalva(stagione); });
+    std::printf("%-38s %9.1f / %9.1f\n", "opening + first save, checked today", segnato.minimo,
+                segnato.mediano);
+    bench::entroTempo("Apertura e primo salvataggio", segnato, soffitto);
+
+    // The day's whole check due: the save waits for it. Raw SQLite reads the file whole once
+    // and saves the same row.
+    Grezza grezza(stagione);
+    const auto c = bench::confronta(
+        "opening + first save, check due", VolteControllo, [&] { apriESalva(stagione); },
+        [&] {
+            bench::esegui(grezza.h, "PRAGMA quick_check");
+            grezza.salva();
+        },
+        [&] { rimuoviSegno(stagione); });
+    bench::entroRapporto("Primo salvataggio, controllo dovuto", c, 1.5);
+}
+
+// Another workstation's save (a connection of the engine's own, its usual 10 s wait) begun
+// 0.3 s after the start of a whole check: the program's, which lets the file go after each
+// table, beside the engine's whole quick check in one read, as the opening ran it before.
+void salvataggioAltraPostazione(const QString &stagione, double soffitto)
+{
+    Grezza altra(stagione);
+    const auto attesa = [&](const std::function<void()> &avvia, const std::function<void()> &fine) {
+        std::vector<double> attese;
+        for (int i = 0; i < VolteControllo; ++i) {
+            avvia();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            attese.push_back(bench::ms([&] { altra.salva(); }));
+            fine();
+        }
+        std::sort(attese.begin(), attese.end());
+        return std::pair{bench::Tempi{attese.front(), attese[attese.size() / 2]}, attese.back()};
+    };
+    const auto [programma, massimo] = attesa(
+        [&] {
+            rimuoviSegno(stagione);
+            Database::ControllaAllApertura(stagione);
+        },
+        [&] {
+            if (!db::ControlloDanni::esito(stagione).isEmpty())
+                throw std::runtime_error("the season archive was found damaged");
+        });
+    std::thread intero;
+    const auto [grezzo, massimoGrezzo] = attesa(
+        [&] {
+            intero = std::thread([&] {
+                sqlite3 *h = nullptr;
+                sqlite3_open_v2(stagione.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+                sqlite3_busy_timeout(h, 10000);
+                sqlite3_exec(h, "PRAGMA quick_check", nullptr, nullptr, nullptr);
+                sqlite3_close_v2(h);
+            });
+        },
+        [&] { intero.join(); });
+    std::printf("%-38s %9.1f / %9.1f (max %.1f)\n", "other's save, check by tables",
+                programma.minimo, programma.mediano, massimo);
+    std::printf("%-38s %9.1f / %9.1f (max %.1f)\n", "other's save, one whole quick check",
+                grezzo.minimo, grezzo.mediano, massimoGrezzo);
+    bench::entroTempo("Salvataggio altrui durante il controllo", programma, soffitto);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    int lotti = 50000;
+    if (argc > 1)
+        lotti = QString::fromLocal8Bit(argv[1]).toInt();
+    if (lotti < 1) {
+        std::fprintf(stderr, "uso: bench_apertura [lotti] [cartella]\n");
+        return 2;
+    }
+    const QString cartella = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                      : QDir::temp().filePath(QStringLiteral("torchivar_bench"));
+    try {
+        const QString modello =
+            bench::stagioneInCartella(cartella, "apertura", lotti, [](db::Database &d) {
+                d.execute(QString::fromLatin1(CreaTabella));
+            });
+        const QString stagione = bench::copiaDiLavoro(modello);
+        const double soffitto = lotti > 50000 ? 300 : 100;
+        primoSalvataggio(stagione, soffitto);
+        salvataggioAltraPostazione(stagione, soffitto);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_apertura: %s\n", e.what());
+        return 2;
+    }
+    return bench::esito();
+}
