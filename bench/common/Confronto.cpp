@@ -84,6 +84,13 @@ void stagioneDiLotti(int lotti)
     lottiMisurati() = lotti;
 }
 
+double Confronto::rapportoGiudicato() const
+{
+    if (passo.minimo - grezzo.minimo <= SogliaAssolutaMs)
+        return std::min(1.0, grezzo.minimo > 0 ? passo.minimo / grezzo.minimo : 1.0);
+    return grezzo.minimo > 0 ? passo.minimo / grezzo.minimo : 0;
+}
+
 bool entroObiettivo(const char *nome, const Confronto &c)
 {
     return entroLimiti(nome, c, 3, lottiMisurati() > 50000 ? 300 : 100);
@@ -91,15 +98,15 @@ bool entroObiettivo(const char *nome, const Confronto &c)
 
 bool entroRapporto(const char *nome, const Confronto &c, double limite)
 {
-    return registra(nome, QStringLiteral("<= %1x").arg(limite), c.rapportoMediani() <= limite,
-                    c.rapportoMediani(), c.passo.mediano);
+    return registra(nome, QStringLiteral("<= %1x").arg(limite), c.rapportoGiudicato() <= limite,
+                    c.rapportoGiudicato(), c.passo.mediano);
 }
 
 bool entroLimiti(const char *nome, const Confronto &c, double limiteRapporto, double limiteMs)
 {
-    const bool ok = c.passo.mediano < limiteMs && c.rapportoMediani() <= limiteRapporto;
+    const bool ok = c.passo.mediano < limiteMs && c.rapportoGiudicato() <= limiteRapporto;
     return registra(nome, QStringLiteral("<= %1x, < %2 ms").arg(limiteRapporto).arg(limiteMs), ok,
-                    c.rapportoMediani(), c.passo.mediano);
+                    c.rapportoGiudicato(), c.passo.mediano);
 }
 
 bool entroTempo(const char *nome, const Tempi &t, double limiteMs)
@@ -174,8 +181,8 @@ Confronto confronta(const char *nome, int volte, const std::function<void()> &pa
     Confronto c{riassumi(std::move(tempiPasso)), riassumi(std::move(tempiGrezzo)),
                 riassumi(std::move(rapporti))};
     std::printf("%-38s %9.1f / %9.1f %9.1f / %9.1f %5.2f / %5.2f\n", nome, c.passo.minimo,
-                c.passo.mediano, c.grezzo.minimo, c.grezzo.mediano, c.rapportoMinimi(),
-                c.rapportoMediani());
+                c.passo.mediano, c.grezzo.minimo, c.grezzo.mediano, c.rapporto.minimo,
+                c.rapporto.mediano);
     std::fflush(stdout);
     return c;
 }

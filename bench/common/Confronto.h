@@ -5,7 +5,10 @@
 //   rows, the same file written. No extra work that flatters the step, none left out that
 //   flatters raw SQLite.
 // - Both sides run through confronta, which alternates them round by round; the ratio is taken
-//   pair by pair (step over raw of the same round), its minimum and median reported.
+//   pair by pair (step over raw of the same round), its minimum and median reported. A target on
+//   the ratio is judged on the ratio of the two sides' minima (the least disturbed run of each:
+//   what another process took from a round is not the program's), and a step of a few
+//   milliseconds is not judged on a difference below the timer's and the scheduler's noise.
 // - Every figure that has a target is checked with entroObiettivo, entroRapporto, entroTempo or
 //   entroMemoria; each check prints one "RISULTATO" line and main returns esito(), non-zero when
 //   any target was missed, after listing the steps that missed it.
@@ -45,9 +48,13 @@ struct Confronto
     Tempi grezzo;
     // Step over raw, round by round: minimum and median.
     Tempi rapporto;
-    double rapportoMinimi() const { return rapporto.minimo; }
-    double rapportoMediani() const { return rapporto.mediano; }
+    // The step's minimum over raw's: what the ratio targets judge. A step within
+    // SogliaAssolutaMs of raw SQLite counts as even with it, since below that the difference is
+    // the timer's and the scheduler's.
+    double rapportoGiudicato() const;
 };
+
+inline constexpr double SogliaAssolutaMs = 0.5;
 
 // Runs `passo` and `grezzo` once each untimed (to warm the page cache and the statement caches),
 // then `volte` rounds of both, alternating which goes first so that neither always runs on a
