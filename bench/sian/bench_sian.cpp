@@ -6,8 +6,8 @@
 //   "Deseleziona Tutti";
 // - the export of the busiest week's rows (validation, encoding, file), and of the season;
 // - the subject preparation with every subject unsent;
-// - the peak resident memory the run over the season and the season's export add to the process
-//   with the archive open, each under 300 MB whatever the season's size.
+// - the peak resident memory the run over the season and the season's export add to a process
+//   of their own that has only opened the archive, each under 300 MB whatever the season's size.
 // It also prints how many statements a run executes for one day, a week and the season. The
 // run over the season and over its busiest week, and the statements, again on the pomace
 // plant's season with every box of the plant ticked; and, for each writer of either mode run
@@ -35,6 +35,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -95,6 +96,36 @@ long piccoKb(const std::function<void()> &lavoro)
     const long picco = statoKb("VmHWM");
     std::printf("resident memory %ld kB before, peak %ld kB\n", prima, picco);
     return picco - prima;
+}
+
+const char *const MemoriaApparte = "--memoria";
+const char *const PiccoCorsa = "PICCO_CORSA";
+const char *const PiccoEsportazione = "PICCO_ESPORTAZIONE";
+
+// The peaks of the run over the season and of its export, measured by a fresh run of this
+// program on the same season (with MemoriaApparte): its lines are shown, its two figures
+// returned (-1 for one it did not give).
+std::pair<long, long> piccoApparte(int lotti, const QString &cartella, const QStringList &caselle)
+{
+    QProcess figlio;
+    figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    figlio.start(
+        QCoreApplication::applicationFilePath(),
+        QStringList{QString::number(lotti), cartella, QString::fromLatin1(MemoriaApparte)} +
+            caselle);
+    figlio.waitForFinished(-1);
+    std::pair<long, long> picchi{-1, -1};
+    for (const QByteArray &riga : figlio.readAllStandardOutput().split('\n')) {
+        if (riga.startsWith(PiccoCorsa))
+            picchi.first = riga.mid(int(std::strlen(PiccoCorsa))).trimmed().toLong();
+        else if (riga.startsWith(PiccoEsportazione))
+            picchi.second = riga.mid(int(std::strlen(PiccoEsportazione))).trimmed().toLong();
+        else if (!riga.isEmpty())
+            std::printf("%s\n", riga.constData());
+    }
+    if (figlio.exitStatus() != QProcess::NormalExit || figlio.exitCode() != 0)
+        std::fprintf(stderr, "The run measuring memory apart ended with %d.\n", figlio.exitCode());
+    return picchi;
 }
 
 // Counts the statements a run executes, the staging insert (one prepared statement, run once
@@ -590,11 +621,17 @@ int main(int argc, char **argv)
                                  ? QString::fromLocal8Bit(argv[2])
                                  : QDir::temp().filePath(QStringLiteral("torchivar_bench_sian"));
     bool soloEsportazione = false;
+    bool soloMemoria = false;
+    QStringList caselle;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--export") == 0)
+        if (std::strcmp(argv[i], "--export") == 0) {
             soloEsportazione = true;
-        else
+        } else if (std::strcmp(argv[i], MemoriaApparte) == 0) {
+            soloMemoria = true;
+        } else {
             caselleScelte.insert(QString::fromLocal8Bit(argv[i]));
+            caselle << QString::fromLocal8Bit(argv[i]);
+        }
     }
     try {
         const QString modello = bench::stagioneInCartella(cartella, "sian", lotti, completa);
@@ -625,12 +662,24 @@ int main(int argc, char **argv)
             RegistroOli::Invio invio(*db);
             pozzo = pozzo + invio.problemi().size() + invio.salva(file).size();
         };
+        // Each peak in a process of its own that has only opened the archive: in this one,
+        // grown by what ran before, a run finds memory the allocator already holds.
+        if (soloMemoria) {
+            std::printf("%s %ld\n", PiccoCorsa, piccoKb([&] {
+                            pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe;
+                        }));
+            std::printf("%s %ld\n", PiccoEsportazione, piccoKb(esporta));
+            return 0;
+        }
         bench::intestazione("Memory (peak resident memory above the open archive)");
-        bench::entroMemoria("Run over the season: memory", piccoKb([&] {
-                                pozzo = pozzo + RegistroOli::Genera(*db, opzioni(dal, al)).righe;
-                            }),
+        const auto picchi = piccoApparte(lotti, cartella, caselle);
+        // A figure the run apart did not give misses its target.
+        const auto misurato = [](long kb) {
+            return kb < 0 ? LimiteMemoriaKb + 1 : kb;
+        };
+        bench::entroMemoria("Run over the season: memory", misurato(picchi.first), LimiteMemoriaKb);
+        bench::entroMemoria("Export of the season: memory", misurato(picchi.second),
                             LimiteMemoriaKb);
-        bench::entroMemoria("Export of the season: memory", piccoKb(esporta), LimiteMemoriaKb);
         const auto esportazioni = [&] {
             RegistroOli::Genera(*db, opzioni(settimana, fineSettimana));
             bench::entroTempo("Export of the busiest week", bench::misura(Volte, {}, esporta),
@@ -807,7 +856,7 @@ int main(int argc, char **argv)
             "Subject preparation, every subject unsent", 3,
             [&] { pozzo = pozzo + InviiAnagrafici::PreparaAnagrafiche(*db, "01234567890").righe; },
             [&] { soggettiGrezzi(h); });
-        bench::entroRapporto("Subject preparation, every subject unsent", soggetti);
+        bench::entroObiettivo("Subject preparation, every subject unsent", soggetti);
 
         sansificioERighePerScrittore(*db, dal, al, cartella, lotti);
         return bench::esito();
