@@ -157,13 +157,18 @@ int main(int argc, char **argv)
                     pozzo = pozzo + m.data(m.index(r, 0)).toDouble();
             },
             [&] {
-                // The list's keys in its order, read once, then the first screen's rows with
-                // every column by their keys, as the grid reads them.
+                // The list's first keys in its order (a few screens) and the count of its
+                // rows, then the first screen's rows with every column by their keys, as the
+                // grid reads them.
                 std::vector<qint64> chiavi;
                 {
-                    bench::QueryGrezza k(h, "SELECT _rowid_ FROM DocVarie ORDER BY DataDoc, NDoc");
+                    bench::QueryGrezza k(
+                        h, "SELECT _rowid_ FROM DocVarie ORDER BY DataDoc, NDoc LIMIT 2048");
                     while (k.next())
                         chiavi.push_back(k.intero(0));
+                    bench::QueryGrezza n(h, "SELECT COUNT(*) FROM DocVarie");
+                    n.next();
+                    pozzo = pozzo + double(n.intero(0));
                 }
                 bench::QueryGrezza q(h, "SELECT NDoc, DataDoc, TipoDoc, CodMittente,"
                                         " CodDestinatario FROM DocVarie WHERE _rowid_ = ?");
@@ -204,7 +209,7 @@ int main(int argc, char **argv)
                 f.write(buffer);
                 f.commit();
             });
-        bench::entroRapporto("Esporta", esporta);
+        bench::entroObiettivo("Esporta", esporta);
         return bench::esito();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
