@@ -404,8 +404,9 @@ int main(int argc, char **argv)
 
         // The document of one lot after its processing declaration: an unpaid lot of a
         // producer who self-invoices, milled on the day of the series' latest self-invoice (so
-        // that its document may follow it), stored and marked in a transaction rolled back
-        // after each round.
+        // that its document may follow it), stored and marked, committed as the program
+        // commits it; the document, its number's registration and the lot's mark are undone
+        // untimed before each round.
         parametri.imposta(QStringLiteral("ACS_dopo_ModelloF"), QStringLiteral("SI"));
         parametri.imposta(QStringLiteral("FCS_dopo_ModelloF"), QStringLiteral("SI"));
         parametri.imposta(QStringLiteral("PrezzoFatturazioneSansa"), 0.01);
@@ -420,8 +421,25 @@ int main(int argc, char **argv)
         db->execute(
             QStringLiteral("UPDATE Movimenti SET \"Data Molitura\" = ? WHERE NMovimento = ?"),
             {ultima, lotto});
+        bench::esegui(h, bench::RegistroNumeri::Crea);
+        bench::esegui(h, bench::RegistroNumeri::CreaChiusi);
+        bench::esegui(h, bench::RegistroNumeri::IndiceChiusiNumero);
+        bench::esegui(h, bench::RegistroNumeri::IndiceChiusiData);
+        const QVariant segnoPrima = db->scalar(
+            QStringLiteral("SELECT FATTURACESSIONESANSA FROM Movimenti WHERE NMovimento = ?"),
+            {lotto});
+        const auto annullaDocumento = [&] {
+            db::Transaction tx(*db);
+            db->execute(QStringLiteral("DELETE FROM DocCessioneSansa WHERE rowid > ?"),
+                        {documentiPrima});
+            db->execute(QStringLiteral("DELETE FROM NumeriDocumento WHERE rowid > ?"),
+                        {numeriPrima});
+            db->execute(QStringLiteral(
+                            "UPDATE Movimenti SET FATTURACESSIONESANSA = ? WHERE NMovimento = ?"),
+                        {segnoPrima, lotto});
+            tx.commit();
+        };
         auto emetti = [&] {
-            db::Transaction esterna(*db);
             const auto e = AutofatturaLotto::emetti(
                 *db, lotto, parametri, messaggi,
                 [](DocumentoStampa &, CessioneSansa::Tipo, bool) { return true; });
@@ -531,10 +549,11 @@ int main(int argc, char **argv)
             if (!numeri.occupato(conChiusi, numero))
                 throw std::runtime_error("numero non memorizzato");
             grezzo.corri("SELECT * FROM \"InfoFrantoio\" LIMIT 1");
-            bench::esegui(h, "ROLLBACK");
+            bench::esegui(h, "COMMIT");
         };
         const auto perLotto = bench::confronta("Documento di un lotto (proposta, memorizza, segno)",
-                                               Volte, emetti, emettiGrezzo);
+                                               Volte, emetti, emettiGrezzo, annullaDocumento);
+        annullaDocumento();
         bench::entroObiettivo("Documento di un lotto (proposta, memorizza, segno)", perLotto);
 
         // The producers' receipts over the season for every occasional producer.
