@@ -330,7 +330,7 @@ int main(int argc, char **argv)
         bench::entroObiettivo("Conferma", conferma);
         bench::entroObiettivo("Domanda", riempi);
         bench::entroLimiti("Avvio", avvio, 3, 300);
-        bench::entroRapporto("Giro", giro);
+        bench::entroObiettivo("Giro", giro);
         db.reset();
         QFile::remove(percorso);
         return bench::esito();

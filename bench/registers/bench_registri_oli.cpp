@@ -673,8 +673,8 @@ int main(int argc, char **argv)
         bench::entroRapporto("registro provvisorio CS", cs);
         bench::entroMemoria("memoria del registro RC", memoriaRC, 300 * 1024);
         bench::entroMemoria("memoria del registro CS", memoriaCS, 300 * 1024);
-        bench::entroRapporto("giacenza olive", olive);
-        bench::entroRapporto("giacenza olio", olio);
+        bench::entroObiettivo("giacenza olive", olive);
+        bench::entroObiettivo("giacenza olio", olio);
         bench::entroObiettivo("olio ritirato", ritirato);
         bench::entroObiettivo("P1 salva e totali", p1);
         bench::entroTempo("10000 fogli RC", tempiRC, 2000);

@@ -170,7 +170,7 @@ int main(int argc, char **argv)
                       " CodMittente = 'P0'"})
                     leggiGrezzo(h, QString::fromLatin1(sql), periodo);
             });
-        bench::entroRapporto("riepilogo fatturato della campagna", fatturato);
+        bench::entroObiettivo("riepilogo fatturato della campagna", fatturato);
 
         // The supplier who sold the most lots, and his statement.
         const qint64 fornitore =
