@@ -330,7 +330,8 @@ TEST(Database, TheDamageCheckRunningApartHoldsEveryCommitAndRefusesThemOnADamage
 TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
 {
     using Passo = std::function<void(const QString &)>;
-    const Passo nulla = [](const QString &) {};
+    const Passo nulla = [](const QString &) {
+    };
     const Passo salva = [](const QString &path) {
         db::ControlloDanni::avvia(path);
         auto d = Database::open(path);
@@ -362,9 +363,9 @@ TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
     struct Caso
     {
         const char *nome;
-        bool segnato;       // a whole check ran first
-        Passo poi;          // what happened to the file after it
-        bool lettoDiNuovo;  // the next check reads the file whole
+        bool segnato;      // a whole check ran first
+        Passo poi;         // what happened to the file after it
+        bool lettoDiNuovo; // the next check reads the file whole
         bool danneggiato;
     };
     const Caso casi[] = {
@@ -386,9 +387,9 @@ TEST(Database, TheDamageCheckReadsAgainAnyFileNotAsItsMarkLeftIt)
         }
         caso.poi(path);
         sqlite3 *blocco = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &blocco, SQLITE_OPEN_READWRITE,
-                                  nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(path.toUtf8().constData(), &blocco, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(blocco, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         db::ControlloDanni::avvia(path);
         EXPECT_EQ(db::ControlloDanni::inCorso(path), caso.lettoDiNuovo);

@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -28,9 +28,10 @@ namespace {
 // connection of this program that was under a whole check, and when the file was last checked
 // whole. An opening that finds the file as marked, checked less than a day before, has no need
 // to read it again: the file was last changed by this program, on pages the engine read and
-// found whole when it changed them. A file changed by anything else (a copy put back, a
-// workstation stopped between its commit and the mark, a damaged disk writing) no longer
-// matches its mark and is read whole again.
+// found whole when it changed them. A file changed by anything else (a copy put back, another
+// program's write, a workstation stopped between its commit and the mark) no longer matches its
+// mark and is read whole again; damage that leaves the file's size and time alone (a failing
+// disk) is found by the day's whole check.
 struct Impronta
 {
     qint64 dimensione = -1;
@@ -291,8 +292,8 @@ void StatoControlloDanni::esegui()
     QStringList trovati;
     const QByteArray file = percorso.toUtf8();
     sqlite3 *h = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     bool stop = false;
     if (rc == SQLITE_OK) {
         // A piece waits for another workstation's commit as a save does.
