@@ -12,6 +12,7 @@
 // system's temporary folder for later runs.
 #include "Confronto.h"
 #include "RegistroNumeri.h"
+#include "Ripristino.h"
 #include "SerieGrezza.h"
 #include "Stagione.h"
 
@@ -402,10 +403,14 @@ int main(int argc, char **argv)
             AcquistoOlio::numerazione.proponi(*db, AcquistoOlio::Ricevuta).value_or(1);
         const char *const IndiceChiusiNumero = bench::RegistroNumeri::IndiceChiusiNumero;
         const char *const IndiceChiusiData = bench::RegistroNumeri::IndiceChiusiData;
+        // Each store commits, as the office's does; the receipt, its unloading, its number's
+        // registration and the lot are put back untimed before each round.
+        const bench::Ripristino ripristinaAcquisto(
+            h, {"RicevuteAcquistoOlio", "Movimenti_Scarico", "NumeriDocumento"},
+            {{"Movimenti", "NMovimento = " + std::to_string(lotto)}});
         const auto salvaAcquisto = bench::confronta(
             "Salva una ricevuta", VolteAcquisti,
             [&] {
-                db::Transaction esterna(*db);
                 AcquistoOlio::Acquisto a;
                 a.nMovimento = lotto;
                 a.tipo = AcquistoOlio::Ricevuta;
@@ -473,8 +478,10 @@ int main(int argc, char **argv)
                              "TipoDocumento) VALUES (?, '2025-01-31', '10:00:00', 10, 0, ?, ?, "
                              "NULL, 0, 'RICEVUTA')",
                              {lotto, numero, id});
-                bench::esegui(h, "ROLLBACK");
-            });
+                bench::esegui(h, "COMMIT");
+            },
+            ripristinaAcquisto);
+        ripristinaAcquisto();
 
         bench::intestazione("Fatturazione ricevute");
         AcquistoOlioFatturazione::Selezione selezione{
@@ -516,10 +523,12 @@ int main(int argc, char **argv)
         std::vector<qint64> confermate;
         for (int i = 0; i < RicevuteConfermate; ++i)
             confermate.push_back(conferma.righe[std::size_t(i)].idRicevuta);
+        const bench::Ripristino ripristinaConferma(
+            h, {"DocAcquisto", "DocAcquisto_Allegato", "NumeriDocumento"},
+            {{"RicevuteAcquistoOlio", "IDPRODUTTORE = " + std::to_string(ProduttoreFatturazione)}});
         const auto confermaCento = bench::confronta(
             "Conferma di 100 ricevute", VolteAcquisti,
             [&] {
-                db::Transaction esterna(*db);
                 const auto e =
                     AcquistoOlioFatturazione::conferma(*db, conferma, parametri, messaggi);
                 if (!e.ok)
@@ -572,15 +581,32 @@ int main(int argc, char **argv)
                     eseguiGrezzo(h, "UPDATE RicevuteAcquistoOlio SET Fatturata = 1 WHERE ID = ?",
                                  {r.idRicevuta});
                 }
-                bench::esegui(h, "ROLLBACK");
-            });
+                bench::esegui(h, "COMMIT");
+            },
+            ripristinaConferma);
+        ripristinaConferma();
 
         // A receipt no document lists, on a lot still stored.
         const qint64 daEliminare = conferma.righe.back().idRicevuta;
+        const qint64 lottoEliminato =
+            db->scalar(QStringLiteral("SELECT IDMovimento FROM RicevuteAcquistoOlio WHERE ID = ?"),
+                       {daEliminare})
+                .toLongLong();
+        const std::string diLotto = std::to_string(lottoEliminato);
+        const std::string numeroEliminato =
+            db->scalar(QStringLiteral("SELECT NRicevuta FROM RicevuteAcquistoOlio WHERE ID = ?"),
+                       {daEliminare})
+                .toString()
+                .toStdString();
+        const bench::Ripristino ripristinaEliminazione(
+            h, {"NumeriDocumento"},
+            {{"RicevuteAcquistoOlio", "ID = " + std::to_string(daEliminare)},
+             {"Movimenti", "NMovimento = " + diLotto},
+             {"Movimenti_Scarico", "NMovimento = " + diLotto},
+             {"NumeriDocumento", "Numero = " + numeroEliminato}});
         const auto eliminazione = bench::confronta(
             "Elimina una ricevuta", VolteAcquisti,
             [&] {
-                db::Transaction esterna(*db);
                 const auto e = AcquistoOlioArchivi::eliminaRicevuta(*db, daEliminare);
                 if (!e.ok)
                     throw std::runtime_error(e.messaggio.toStdString());
@@ -640,8 +666,10 @@ int main(int argc, char **argv)
                 eseguiGrezzo(h, bench::RegistroNumeri::Dimentica,
                              {chiaveSerie("FAMIGLIA:RICEVUTA", "TABELLA:RicevuteAcquistoOlio"),
                               2024, numero});
-                bench::esegui(h, "ROLLBACK");
-            });
+                bench::esegui(h, "COMMIT");
+            },
+            ripristinaEliminazione);
+        ripristinaEliminazione();
 
         bench::intestazione("Archivi acquisto olio");
         const auto ricevute = bench::confronta(
@@ -810,10 +838,11 @@ int main(int argc, char **argv)
         // from third parties.
         const char *serieTerzi = "TABELLA:DocAcquistoOlioTerzi:AUTOFATTURA";
         const qint64 annoTerzi = 2024;
+        const bench::Ripristino ripristinaTerzi(
+            h, {"DocAcquistoOlioTerzi", "DocAcquistoOlioTerzi_Tab", "NumeriDocumento"}, {});
         const auto salvaTerzi = bench::confronta(
             "Salva un documento di 12 righe", VolteAcquisti,
             [&] {
-                db::Transaction esterna(*db);
                 const auto e = AcquistoOlioTerzi::salva(*db, terzi, parametri, messaggi);
                 if (!e.salvato || e.numero != numeroTerzi)
                     throw std::runtime_error(
@@ -872,8 +901,10 @@ int main(int argc, char **argv)
                                   qint64(g.tipoOlive), g.descTipoOlio, g.descTipoOlive, g.lotto,
                                   g.qta, g.prezzoU, g.aliq});
                 }
-                bench::esegui(h, "ROLLBACK");
-            });
+                bench::esegui(h, "COMMIT");
+            },
+            ripristinaTerzi);
+        ripristinaTerzi();
 
         bench::entroObiettivo("Apertura acquisto olio", aperturaAcquisto);
         bench::entroObiettivo("Salva acquisto olio", salvaAcquisto);
