@@ -226,7 +226,10 @@ int main(int argc, char **argv)
         };
         const bench::Confronto memorizza = bench::confronta(
             "Memorizza 1.000 fatture", Volte,
-            [&] { FatturazioneMoliture::memorizza(*db, preparazione()); },
+            [&] {
+                FatturazioneMoliture::Preparazione corsa = preparazione();
+                FatturazioneMoliture::riserva(*db, corsa);
+            },
             [&] {
                 // Each statement prepared once for the run, as the database layer keeps them.
                 sqlite3 *h = db->handle();

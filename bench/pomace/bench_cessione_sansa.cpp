@@ -325,9 +325,6 @@ int main(int argc, char **argv)
         if (mille.documenti.size() < Lotto)
             throw std::runtime_error("meno di 1.000 documenti da memorizzare");
         mille.documenti.resize(Lotto);
-        std::vector<std::size_t> stampati(Lotto);
-        for (std::size_t i = 0; i < Lotto; ++i)
-            stampati[i] = i;
         // Each round commits, as the office's store does; the round's documents, registrations
         // and marks are undone untimed before the next one, so that every round stores the same
         // documents on the same lots.
@@ -351,7 +348,7 @@ int main(int argc, char **argv)
             tx.commit();
         };
         auto memorizzaMille = [&] {
-            const QStringList scarti = AutofattureSansa::memorizza(*db, mille, stampati);
+            const QStringList scarti = AutofattureSansa::riserva(*db, mille).nonEmessi;
             if (!scarti.isEmpty())
                 throw std::runtime_error(scarti.first().toStdString());
         };

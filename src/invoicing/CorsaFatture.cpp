@@ -105,7 +105,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         return ris;
     }
     const FatturazioneMoliture::Richiesta r = richiesta(in, p);
-    const FatturazioneMoliture::Preparazione prep = FatturazioneMoliture::prepara(db, r);
+    FatturazioneMoliture::Preparazione prep = FatturazioneMoliture::prepara(db, r);
     if (prep.gruppi == 0) {
         messaggi.informazione(
             QStringLiteral("Non ci sono movimenti da fatturare nella data indicata!"));
@@ -146,38 +146,51 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         return ris;
     }
 
-    // A cancel or a failed print (the print engine has told the user) stores nothing of the
-    // run, so the numbers are offered again by the next run.
-    if (!CorsaStampa::stampaTutti(
-            static_cast<int>(prep.fatture.size()), o, messaggi,
-            QStringLiteral("Annullare l'operazione di stampa delle fatture di molitura?"),
-            [&](int i) {
-                DocumentoStampa d = prep.documento(static_cast<std::size_t>(i));
-                if (!(o.stampa ? o.stampa(d) : stampaFattura(d)))
-                    return false;
-                ++ris.stampate;
-                return true;
-            })) {
-        ris.fine = Fine::Annullata;
-        return ris;
-    }
-    if (ris.stampate == 0) {
+    // The run takes its lots and numbers before anything prints, so that what prints is what
+    // the archive holds: a run started meanwhile on another workstation leaves them out, and
+    // an invoice whose lot another workstation charged first is left out here and never printed.
+    ris.esito = FatturazioneMoliture::riserva(db, prep);
+    if (const QString avviso = ris.esito.avvisoPrimaDellaStampa(); !avviso.isEmpty())
+        messaggi.avviso(avviso);
+    const std::vector<std::size_t> &riservate = ris.esito.riservate;
+    if (riservate.empty()) {
         messaggi.avviso(QStringLiteral("Nessuna Fattura da stampare"));
         ris.fine = Fine::NessunaStampata;
         return ris;
     }
-    if (!messaggi.domanda(
-            QStringLiteral("La stampa delle fatture di molitura è avvenuta correttamente?"),
-            QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
+    // A cancel or a failed print takes back the invoices not printed, so that their numbers
+    // are offered again by the next run; those printed are asked about as a whole run is.
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        static_cast<int>(riservate.size()), o, messaggi,
+        QStringLiteral("Annullare l'operazione di stampa delle fatture di molitura?"),
+        [&](int k) {
+            DocumentoStampa d = prep.documento(riservate[static_cast<std::size_t>(k)]);
+            return o.stampa ? o.stampa(d) : stampaFattura(d);
+        },
+        QStringLiteral("La stampa delle fatture di molitura è avvenuta correttamente?"),
+        [&](int da, int a) {
+            return FatturazioneMoliture::ritira(db, prep, ris.esito, static_cast<std::size_t>(da),
+                                                static_cast<std::size_t>(a));
+        });
+    ris.stampate = fine.stampate;
+    QStringList rapporto;
+    if (const QString testo =
+            CorsaStampa::messaggioRitiro(QStringLiteral("Fatture"), fine.distruggere, fine.tenute,
+                                         QStringLiteral("archivio delle fatture di molitura"));
+        !testo.isEmpty())
+        rapporto << testo;
+    if (fine.confermata) {
+        ris.fine = Fine::Memorizzata;
+        if (const QString lotti = ris.esito.rapporto(); !lotti.isEmpty())
+            rapporto << lotti;
+    } else if (fine.stampate == 0) {
+        ris.fine = Fine::Annullata;
+    } else {
         ris.fine = Fine::NonConfermata;
         ris.campo = Campo::DataDal;
-        return ris;
     }
-    ris.esito = FatturazioneMoliture::memorizza(db, prep);
-    ris.fine = Fine::Memorizzata;
-    const QString rapporto = ris.esito.rapporto();
     if (!rapporto.isEmpty())
-        messaggi.avviso(rapporto);
+        messaggi.avviso(rapporto.join(QLatin1Char('\n')));
     return ris;
 }
 

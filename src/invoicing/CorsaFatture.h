@@ -14,8 +14,9 @@ class ContestoParametri;
 class Messaggi;
 
 // The batch run of the milling invoices as the window starts it: the input check, the run's
-// messages and questions in their order, the print pass and, after the user confirms it, the
-// storing of exactly what was printed.
+// messages and questions in their order, the lots and numbers taken in the archive before the
+// print pass (FatturazioneMoliture::riserva), the print pass and, after the user's answer, the
+// printed invoices kept or taken back (FatturazioneMoliture::ritira).
 namespace CorsaFatture {
 
 // The window's inputs as typed.
@@ -52,10 +53,10 @@ FatturazioneMoliture::Richiesta richiesta(const Ingressi &in, const ContestoPara
 enum class Fine {
     Rifiutata, // inputs, a missing VAT rate or the numbering refused before printing
     NienteDaFatturare,
-    Annullata, // cancelled during the print pass, or a print failed
+    Annullata, // cancelled (or a print failed) before anything printed: all taken back
     NessunaStampata,
-    NonConfermata, // No at the final question
-    Memorizzata    // stored: the window closes
+    NonConfermata, // No at the final question: the printed invoices taken back
+    Memorizzata    // the printed invoices kept: the window closes
 };
 
 struct Risultato

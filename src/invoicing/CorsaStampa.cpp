@@ -5,6 +5,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/numbering/RitiroNumeri.h"
 
 #include <cmath>
 
@@ -54,6 +55,50 @@ bool confermaEMemorizza(Messaggi &messaggi, const QString &domanda,
     if (!nonMemorizzati.isEmpty())
         messaggi.avviso(intestazione + nonMemorizzati.join(QLatin1Char('\n')));
     return true;
+}
+
+FineRiservata stampaRiservati(int totale, const Avanzamento &o, Messaggi &messaggi,
+                              const QString &domandaAnnulla,
+                              const std::function<bool(int)> &stampa, const QString &domanda,
+                              const std::function<Ritiro(int, int)> &ritira)
+{
+    FineRiservata fine;
+    const bool tutte = stampaTutti(totale, o, messaggi, domandaAnnulla, [&](int i) {
+        if (!stampa(i))
+            return false;
+        ++fine.stampate;
+        return true;
+    });
+    if (!tutte) {
+        fine.tenute = ritira(fine.stampate, totale).tenute;
+        if (fine.stampate == 0)
+            return fine;
+    }
+    fine.confermata =
+        messaggi.domanda(domanda, QStringLiteral("Torchivar"), Messaggi::Icona::Informazione);
+    if (!fine.confermata) {
+        const Ritiro r = ritira(0, fine.stampate);
+        fine.distruggere = r.ritirate;
+        fine.tenute.insert(fine.tenute.end(), r.tenute.begin(), r.tenute.end());
+    }
+    return fine;
+}
+
+QString messaggioRitiro(const QString &documenti, const std::vector<qint32> &distruggere,
+                        const std::vector<qint32> &tenute, const QString &archivio)
+{
+    QStringList righe;
+    if (!distruggere.empty())
+        righe << QStringLiteral("%1 stampate e non salvate in archivio, n. %2: distruggere le "
+                                "copie stampate, perché questi numeri saranno assegnati di nuovo.")
+                     .arg(documenti, Progressivi::elencoNumeri(distruggere));
+    if (!tenute.empty())
+        righe << QStringLiteral("%1 rimaste in archivio, n. %2: un'altra postazione ha già "
+                                "emesso numeri successivi, e toglierle lascerebbe un vuoto nella "
+                                "numerazione. Se non sono state stampate correttamente, "
+                                "ristamparle dall'%3.")
+                     .arg(documenti, Progressivi::elencoNumeri(tenute), archivio);
+    return righe.join(QLatin1Char('\n'));
 }
 
 } // namespace CorsaStampa

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class Messaggi;
 
@@ -41,5 +42,42 @@ bool confermaEMemorizza(Messaggi &messaggi, const QString &domanda,
                         const std::function<QStringList()> &memorizza, const QString &perdita,
                         const QString &modulo, const QString &intestazione,
                         QStringList &nonMemorizzati);
+
+// What taking back documents of a run stored before printing did (the numbering's
+// Progressivi::ritira): the numbers released, of which nothing stays in the archive, and those
+// kept because a later number of the series stands above them.
+struct Ritiro
+{
+    std::vector<qint32> ritirate;
+    std::vector<qint32> tenute;
+};
+
+// How the print pass of a run whose `totale` documents are already stored ended.
+struct FineRiservata
+{
+    int stampate = 0;
+    bool confermata = false; // Yes at the final question: the printed documents stay
+    // The printed papers whose numbers were released, and the documents left in the archive
+    // that a later number held.
+    std::vector<qint32> distruggere, tenute;
+};
+
+// The print pass of a run that stored its documents before printing, then the final question.
+// The pass is `stampaTutti`; a cancel or a failed print takes back the documents not printed
+// (`ritira(da, a)` takes back those from place `da` up to, not including, `a`), and when none
+// printed it ends there without a question. Otherwise `domanda` (information icon): Yes keeps
+// what printed; No takes it back.
+FineRiservata stampaRiservati(int totale, const Avanzamento &osservatore, Messaggi &messaggi,
+                              const QString &domandaAnnulla,
+                              const std::function<bool(int)> &stampa, const QString &domanda,
+                              const std::function<Ritiro(int da, int a)> &ritira);
+
+// The closing words on the documents of a run taken back: `distruggere` the numbers of printed
+// papers released (they will be issued again: the papers must be destroyed), `tenute` those left
+// in the archive because another workstation issued a later number meanwhile (to reprint from
+// `archivio` when their paper is not right). `documenti` names them ("Fatture", "Ricevute").
+// "" when neither list holds a number.
+QString messaggioRitiro(const QString &documenti, const std::vector<qint32> &distruggere,
+                        const std::vector<qint32> &tenute, const QString &archivio);
 
 } // namespace CorsaStampa

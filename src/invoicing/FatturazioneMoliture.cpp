@@ -3,8 +3,10 @@
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
 #include "foundation/InfoFrantoio.h"
+#include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/CompensoMolitura.h"
 #include "invoicing/LettureFattura.h"
 
@@ -441,47 +443,87 @@ DocumentoStampa Preparazione::documento(std::size_t i) const
     return FatturaMolitura::documento(fatture.at(i).fattura, frantoio, produttore(i), serie);
 }
 
-Esito memorizza(db::Database &db, const Preparazione &p)
+Esito riserva(db::Database &db, Preparazione &p)
 {
     Esito e;
+    e.esiti.resize(p.fatture.size());
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    std::vector<Progressivi::Documento> documenti;
-    for (const FatturaPronta &f : p.fatture)
-        documenti.push_back({f.fattura.data, f.fattura.numero, true, true});
     // Whether a lot is still in the archive and charged by neither an invoice nor a receipt,
     // as stored now: read inside this write transaction, so no other workstation can charge it
     // between the check and the mark.
     auto daFatturare = [&db](qint64 lotto) {
         return CompensoMolitura::stato(db, lotto) == CompensoMolitura::Stato::DaAddebitare;
     };
-    auto ammesso = [&](std::size_t i) -> QString {
+    QStringList nonEmesse;
+    auto nonEmessa = [&](std::size_t i, const QString &motivo) {
+        nonEmesse << Messaggi::conMotivo(
+            QStringLiteral("Produttore %1").arg(p.fatture[i].fattura.produttoreId), motivo);
+    };
+    // An invoice one of whose lots was charged meanwhile is left out; the others are numbered
+    // one by one from the run's first number, so that leaving one out leaves no hole.
+    std::vector<std::size_t> ammesse;
+    for (std::size_t i = 0; i < p.fatture.size(); ++i) {
+        QString motivo;
         for (qint64 lotto : p.fatture[i].lotti) {
             const CompensoMolitura::Stato s = CompensoMolitura::stato(db, lotto);
-            if (s != CompensoMolitura::Stato::DaAddebitare)
-                return CompensoMolitura::motivo(db, lotto, s) +
-                       QStringLiteral(": la fattura non è stata salvata.");
+            if (s != CompensoMolitura::Stato::DaAddebitare) {
+                motivo = CompensoMolitura::motivo(db, lotto, s);
+                break;
+            }
         }
-        return {};
-    };
+        if (motivo.isEmpty()) {
+            ammesse.push_back(i);
+            continue;
+        }
+        e.esiti[i].stato = Progressivi::Esito::Stato::Escluso;
+        e.esiti[i].motivo = motivo;
+        e.esiti[i].numeroRichiesto = p.fatture[i].fattura.numero;
+        nonEmessa(i, motivo);
+    }
+    std::vector<Progressivi::Documento> documenti;
+    if (!p.fatture.empty()) {
+        qint64 n = p.fatture.front().fattura.numero;
+        for (std::size_t i : ammesse)
+            documenti.push_back({p.fatture[i].fattura.data,
+                                 static_cast<qint32>(std::min(n++, Progressivi::NumeroMassimo)),
+                                 true, false});
+    }
     // The first id is drawn inside this write transaction, which no other workstation can
     // write in; the run's further invoices take the ones after it.
     qint64 prossimoId = 0;
-    auto scrivi = [&](std::size_t i, qint32 numero) {
-        Fattura f = p.fatture[i].fattura;
+    std::vector<qint64> idAmmesse(ammesse.size(), 0);
+    auto scrivi = [&](std::size_t k, qint32 numero) {
+        Fattura &f = p.fatture[ammesse[k]].fattura;
         f.numero = numero;
         if (prossimoId == 0)
             prossimoId = FatturaMolitura::nuovoId(db);
         const qint64 id = prossimoId++;
         FatturaMolitura::scrivi(tx, f, id);
-        for (qint64 lotto : p.fatture[i].lotti)
+        for (qint64 lotto : p.fatture[ammesse[k]].lotti)
             db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI', "
                                       "\"IDFatturaMolitura\" = ? WHERE \"NMovimento\" = ?"),
                        {id, lotto});
-        e.memorizzate.push_back(numero);
+        idAmmesse[k] = id;
     };
-    e.esiti = Progressivi::memorizzaLotto(db, serie(db), documenti, ammesso, scrivi);
+    const std::vector<Progressivi::Esito> esiti =
+        Progressivi::memorizzaLotto(db, serie(db), documenti, scrivi);
+    for (std::size_t k = 0; k < esiti.size(); ++k) {
+        const std::size_t i = ammesse[k];
+        e.esiti[i] = esiti[k];
+        if (!esiti[k].memorizzato()) {
+            nonEmessa(i, esiti[k].messaggio());
+            continue;
+        }
+        e.riservate.push_back(i);
+        e.id.push_back(idAmmesse[k]);
+        e.memorizzate.push_back(esiti[k].numero);
+        if (esiti[k].numero != esiti[k].numeroRichiesto && e.primoProposto == 0) {
+            e.primoProposto = esiti[k].numeroRichiesto;
+            e.primoAssegnato = esiti[k].numero;
+        }
+    }
 
-    // The lots left are those of the groups without invoice and of the invoices not stored,
+    // The lots left are those of the groups without invoice and of the invoices left out,
     // read again here: another workstation may have invoiced or deleted some of them since the
     // run read them, and the report names only those still to invoice.
     std::map<qint64, std::vector<qint64>> restano;
@@ -497,7 +539,7 @@ Esito memorizza(db::Database &db, const Preparazione &p)
             resta(p.fatture[i].fattura.produttoreId, p.fatture[i].lotti);
     tx.commit();
 
-    e.nonMemorizzate = Progressivi::rapportoNonMemorizzati(e.esiti);
+    e.nonEmesse = nonEmesse.join(QLatin1Char('\n'));
     for (auto &[codice, lotti] : restano) {
         std::sort(lotti.begin(), lotti.end());
         lotti.erase(std::unique(lotti.begin(), lotti.end()), lotti.end());
@@ -506,11 +548,58 @@ Esito memorizza(db::Database &db, const Preparazione &p)
     return e;
 }
 
+CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito &riservate,
+                           std::size_t da, std::size_t a)
+{
+    CorsaStampa::Ritiro r;
+    std::vector<std::size_t> quali;
+    for (std::size_t k = da; k < a; ++k)
+        quali.push_back(k);
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t k : quali) {
+        const Fattura &f = p.fatture.at(riservate.riservate.at(k)).fattura;
+        documenti.push_back({f.data, f.numero, true, true});
+    }
+    std::vector<bool> ritirata(quali.size(), false);
+    const std::vector<std::size_t> tenute =
+        Progressivi::ritira(db, serie(db), documenti, [&](std::size_t j) {
+            const std::size_t k = quali[j];
+            const qint64 id = riservate.id.at(k);
+            // Only the lots this invoice marked go back to invoice.
+            for (qint64 lotto : p.fatture[riservate.riservate[k]].lotti)
+                db.execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                          "\"IDFatturaMolitura\" = NULL WHERE \"NMovimento\" = ? "
+                                          "AND \"IDFatturaMolitura\" = ?"),
+                           {lotto, id});
+            db.execute(QStringLiteral("DELETE FROM \"FattureMolitura\" WHERE \"ID\" = ?"), {id});
+            ritirata[j] = true;
+        });
+    tx.commit();
+    for (std::size_t j = 0; j < quali.size(); ++j)
+        if (ritirata[j])
+            r.ritirate.push_back(documenti[j].numero);
+    for (std::size_t j : tenute)
+        r.tenute.push_back(documenti[j].numero);
+    return r;
+}
+
+QString Esito::avvisoPrimaDellaStampa() const
+{
+    QStringList righe;
+    if (!nonEmesse.isEmpty())
+        righe << QStringLiteral("Fatture non emesse (non vengono stampate):") << nonEmesse;
+    if (primoProposto != 0)
+        righe << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra "
+                                "postazione: le fatture sono numerate %2.")
+                     .arg(primoProposto)
+                     .arg(Progressivi::elencoNumeri(memorizzate));
+    return righe.join(QLatin1Char('\n'));
+}
+
 QString Esito::rapporto() const
 {
     QStringList righe;
-    if (!nonMemorizzate.isEmpty())
-        righe << QStringLiteral("Fatture stampate e non salvate:") << nonMemorizzate;
     if (!lottiDaFatturare.empty()) {
         righe << QStringLiteral("Lotti rimasti da fatturare:");
         for (const auto &[codice, lotti] : lottiDaFatturare) {

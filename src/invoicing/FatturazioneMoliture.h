@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/numbering/Progressivi.h"
+#include "invoicing/CorsaStampa.h"
 #include "invoicing/FatturaMolitura.h"
 
 #include <QDate>
@@ -104,23 +105,47 @@ QString controllaNumerazione(db::Database &db, const Progressivi::Serie &serie,
 // need is set, otherwise the message naming the settings to fill.
 QString controllaAliquote(const Preparazione &p);
 
-// What storing a confirmed run did.
+// What taking a run's invoices and lots before printing did.
 struct Esito
 {
     std::vector<qint32> memorizzate;       // numbers of the invoices stored
-    std::vector<Progressivi::Esito> esiti; // one per printed invoice, in order
-    QString nonMemorizzate;                // the report of the invoices left unstored
+    std::vector<Progressivi::Esito> esiti; // one per prepared invoice, in order
+    // The places in Preparazione::fatture of the invoices stored, in order, with their ids:
+    // exactly these are printed, and a run undone takes exactly these back.
+    std::vector<std::size_t> riservate;
+    std::vector<qint64> id;
+    // The invoices left out before printing (a lot charged meanwhile, the date or the series
+    // refused), one line each with the producer and why; "" when none was.
+    QString nonEmesse;
+    // The numbers moved on because another workstation took the proposed ones meanwhile: the
+    // first number asked for and found taken, and the number stored instead (0, 0 when none
+    // moved).
+    qint32 primoProposto = 0, primoAssegnato = 0;
     // The lots left to invoice by producer: those of groups without invoice and those of the
-    // invoices not stored, less any that meanwhile was invoiced or deleted elsewhere.
+    // invoices left out, less any that meanwhile was invoiced or deleted elsewhere.
     std::vector<std::pair<qint64, std::vector<qint64>>> lottiDaFatturare;
 
-    // The closing report ("" when everything printed was stored and no lot is left).
+    // What the clerk is told before the print: the invoices left out and the numbers moved
+    // ("" when every invoice was taken with the number proposed).
+    QString avvisoPrimaDellaStampa() const;
+    // The closing report of a confirmed run: the lots left to invoice ("" when none is).
     QString rapporto() const;
 };
 
-// Stores the printed invoices in one BEGIN IMMEDIATE transaction: each with its printed number
-// (a number taken meanwhile leaves it unstored), only when all its lots are still to invoice;
-// the lots of each stored invoice are marked "SI" and linked to it.
-Esito memorizza(db::Database &db, const Preparazione &p);
+// Takes the run's lots and numbers before anything is printed, in one short BEGIN IMMEDIATE
+// transaction, so that a run started meanwhile on another workstation finds them taken: each
+// invoice whose lots are all still to invoice, as stored now, is stored and its lots marked "SI"
+// and linked to it; an invoice with a lot charged meanwhile is left out. The invoices stored are
+// numbered one by one from the run's first number (a number taken meanwhile moves them on past
+// the series' highest), and `p` is given the numbers stored, which are the numbers printed.
+Esito riserva(db::Database &db, Preparazione &p);
+
+// Takes back the reserved invoices from place `da` up to, not including, `a` of
+// Esito::riservate, of a run undone, in one BEGIN IMMEDIATE transaction: from the highest number
+// down while nothing of the series stands above it (Progressivi::ritira), each invoice is
+// deleted, its lots are left to invoice again and its number is released; the others stay
+// stored, so that the series has no hole.
+CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito &riservate,
+                           std::size_t da, std::size_t a);
 
 } // namespace FatturazioneMoliture

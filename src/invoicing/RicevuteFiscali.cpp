@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/db/Database.h"
 #include "foundation/numbering/Progressivi.h"
+#include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/CompensoMolitura.h"
 #include "printing/ImpostazioniStampa.h"
 #include "printing/StampaRicevute.h"
@@ -360,10 +361,13 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
 
     // Each receipt's lots must still be charged by nothing, as stored now inside this write
     // transaction: a receipt one of whose lots another receipt or a milling invoice took
-    // meanwhile (on this workstation or another) is not stored.
-    std::vector<const Ricevuta *> libere;
+    // meanwhile (on this workstation or another) is left out, and the receipts after it take
+    // the numbers on, so that leaving one out leaves no hole.
+    std::vector<std::size_t> libere;
     std::vector<Progressivi::Documento> documenti;
-    for (const Ricevuta &r : ricevute) {
+    qint64 numero = ricevute.empty() ? 0 : ricevute.front().numero;
+    for (std::size_t i = 0; i < ricevute.size(); ++i) {
+        const Ricevuta &r = ricevute[i];
         QString motivo;
         for (qint64 lotto : r.lotti) {
             const CompensoMolitura::Stato stato = CompensoMolitura::stato(db, lotto);
@@ -373,32 +377,30 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
             }
         }
         if (!motivo.isEmpty()) {
-            esito.scartate << QStringLiteral("ricevuta n. %1 (produttore %2): %3")
-                                  .arg(r.numero)
-                                  .arg(r.codProduttore)
-                                  .arg(motivo);
+            esito.scartate << Messaggi::conMotivo(
+                QStringLiteral("produttore %1").arg(r.codProduttore), motivo);
             continue;
         }
-        libere.push_back(&r);
+        libere.push_back(i);
         Progressivi::Documento d;
         d.data = data;
-        d.numero = r.numero;
-        d.proposto = false;
-        d.stampato = true;
+        d.numero = static_cast<qint32>(std::min(numero++, Progressivi::NumeroMassimo));
+        d.proposto = true;
+        d.stampato = false;
         documenti.push_back(d);
     }
 
+    std::vector<qint64> id(libere.size(), 0);
     const std::vector<Progressivi::Esito> esiti =
-        Progressivi::memorizzaLotto(tx, s, documenti, [&](std::size_t i, qint32 numero) {
-            const Ricevuta &r = *libere[i];
+        Progressivi::memorizzaLotto(tx, s, documenti, [&](std::size_t k, qint32 n) {
+            const Ricevuta &r = ricevute[libere[k]];
             // A new ID past every ID of the table and of the lots' marks, so a deleted
             // receipt's ID never comes back to adopt lots left stamped with it.
-            const qint64 id =
-                db.scalar(QStringLiteral(
-                              "SELECT MAX(IFNULL((SELECT MAX(ID) FROM RicevuteFiscali), 0),"
-                              " IFNULL((SELECT MAX(IDRicevutaFiscale) FROM Movimenti), 0)) + 1"))
-                    .toLongLong();
-            QVariantList v{id, numero, FUNZIONI::DataSQL(data), r.codProduttore};
+            id[k] = db.scalar(QStringLiteral(
+                                  "SELECT MAX(IFNULL((SELECT MAX(ID) FROM RicevuteFiscali), 0),"
+                                  " IFNULL((SELECT MAX(IDRicevutaFiscale) FROM Movimenti), 0)) + 1"))
+                        .toLongLong();
+            QVariantList v{id[k], n, FUNZIONI::DataSQL(data), r.codProduttore};
             for (const Riga &riga : r.righe) {
                 if (riga.presente)
                     v << riga.quantita << riga.descrizione << riga.prezzo << riga.aliquota;
@@ -416,17 +418,28 @@ Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const Q
             for (qint64 lotto : r.lotti)
                 db.execute(QStringLiteral("UPDATE Movimenti SET IDRicevutaFiscale = ?"
                                           " WHERE NMovimento = ?"),
-                           {id, lotto});
+                           {id[k], lotto});
         });
-    for (std::size_t i = 0; i < esiti.size(); ++i) {
-        if (esiti[i].memorizzato())
-            esito.memorizzate.push_back(esiti[i].numero);
-        else
-            esito.scartate << Messaggi::conMotivo(QStringLiteral("ricevuta n. %1 (produttore %2)")
-                                                      .arg(libere[i]->numero)
-                                                      .arg(libere[i]->codProduttore),
-                                                  esiti[i].messaggio());
+    qint32 spostata = 0; // the first number asked for and found taken
+    for (std::size_t k = 0; k < esiti.size(); ++k) {
+        const Ricevuta &r = ricevute[libere[k]];
+        if (!esiti[k].memorizzato()) {
+            esito.scartate << Messaggi::conMotivo(
+                QStringLiteral("produttore %1").arg(r.codProduttore), esiti[k].messaggio());
+            continue;
+        }
+        if (spostata == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
+            spostata = esiti[k].numeroRichiesto;
+        esito.memorizzate.push_back(esiti[k].numero);
+        esito.riservate.push_back(libere[k]);
+        esito.numeri.push_back(esiti[k].numero);
+        esito.id.push_back(id[k]);
     }
+    if (spostata != 0)
+        esito.scartate << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da "
+                                         "un'altra postazione: le ricevute sono numerate %2.")
+                              .arg(spostata)
+                              .arg(Progressivi::elencoNumeri(esito.memorizzate));
     tx.commit();
     return esito;
 }
@@ -435,8 +448,38 @@ QString MessaggioEsito(const Esito &esito)
 {
     if (esito.scartate.isEmpty())
         return {};
-    return QStringLiteral("Ricevute stampate ma non salvate in archivio:\n") +
+    return QStringLiteral("Ricevute non emesse (non vengono stampate):\n") +
            esito.scartate.join(QLatin1Char('\n'));
+}
+
+CorsaStampa::Ritiro Ritira(db::Database &db, const Esito &esito, std::size_t da, std::size_t a,
+                           const QDate &data)
+{
+    CorsaStampa::Ritiro r;
+    std::vector<std::size_t> quali;
+    for (std::size_t k = da; k < a; ++k)
+        quali.push_back(k);
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t k : quali)
+        documenti.push_back({data, esito.numeri.at(k), true, true});
+    std::vector<bool> ritirata(quali.size(), false);
+    const std::vector<std::size_t> tenute =
+        Progressivi::ritira(db, serie(db), documenti, [&](std::size_t j) {
+            const qint64 id = esito.id.at(quali[j]);
+            db.execute(QStringLiteral("UPDATE Movimenti SET IDRicevutaFiscale = 0"
+                                      " WHERE IDRicevutaFiscale = ?"),
+                       {id});
+            db.execute(QStringLiteral("DELETE FROM RicevuteFiscali WHERE ID = ?"), {id});
+            ritirata[j] = true;
+        });
+    tx.commit();
+    for (std::size_t j = 0; j < quali.size(); ++j)
+        if (ritirata[j])
+            r.ritirate.push_back(documenti[j].numero);
+    for (std::size_t j : tenute)
+        r.tenute.push_back(documenti[j].numero);
+    return r;
 }
 
 } // namespace RicevuteFiscali

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/CorsaStampa.h"
 #include "printing/DocumentoStampa.h"
 
 #include <QDate>
@@ -125,17 +126,34 @@ QString ControllaNumeri(db::Database &db, const QDate &data, double primo, int q
 struct Esito
 {
     std::vector<qint32> memorizzate;
-    // Printed receipts left out, with the reason, for the closing message.
+    // Receipts left out, with the reason, for the message before the print.
     QStringList scartate;
+    // The places in the run of the receipts stored, in order, with the number each was stored
+    // with (which is the number printed) and its id.
+    std::vector<std::size_t> riservate;
+    std::vector<qint32> numeri;
+    std::vector<qint64> id;
 };
 
-// Stores the printed receipts of a run (numbers set) dated `data`, in one BEGIN IMMEDIATE
-// transaction: each receipt whose lots are all still free and whose number is still free gets
-// a new `ID` (past every ID of the table and of the lots' marks) and its lines, and stamps
-// exactly its lots. The others are not stored and are named in `scartate`.
+// Stores a run's receipts dated `data` before they are printed, in one short BEGIN IMMEDIATE
+// transaction, so that a run started meanwhile on another workstation finds their lots and
+// numbers taken: each receipt whose lots are all still free gets a new `ID` (past every ID of
+// the table and of the lots' marks) and its lines, and stamps exactly its lots. A receipt one
+// of whose lots was charged meanwhile is left out and named in `scartate`. The receipts stored
+// are numbered one by one from the first receipt's number; a number taken meanwhile moves them
+// on past the series' highest. Exactly the receipts stored are then printed, with `numeri`.
 Esito Memorizza(db::Database &db, const std::vector<Ricevuta> &ricevute, const QDate &data);
 
-// The closing message of a store that left receipts out; empty when it stored all of them.
+// The message before the print of a store that left receipts out or moved their numbers;
+// empty when it stored all of them with the numbers asked for.
 QString MessaggioEsito(const Esito &esito);
+
+// Takes back the stored receipts from place `da` up to, not including, `a` of Esito::riservate,
+// of a run undone before or after its print, in one BEGIN IMMEDIATE transaction: from the
+// highest number down while nothing of the series stands above it (Progressivi::ritira), each
+// receipt is deleted, its lots are left to charge again and its number is released; the others
+// stay stored, so that the series has no hole.
+CorsaStampa::Ritiro Ritira(db::Database &db, const Esito &esito, std::size_t da, std::size_t a,
+                           const QDate &data);
 
 } // namespace RicevuteFiscali

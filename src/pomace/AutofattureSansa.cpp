@@ -8,6 +8,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/DbError.h"
+#include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 
@@ -240,7 +241,10 @@ QString nome(const Pronto &d)
                             .trimmed();
     switch (d.documento.tipo) {
     case Tipo::Autofattura:
-        return QStringLiteral("Autofattura n. %1 di %2").arg(d.documento.numero).arg(chi);
+        // A self-invoice left out before its print holds no number.
+        return d.documento.numero > 0
+                   ? QStringLiteral("Autofattura n. %1 di %2").arg(d.documento.numero).arg(chi)
+                   : QStringLiteral("Autofattura di %1").arg(chi);
     case Tipo::Ricevuta:
         return QStringLiteral("Ricevuta di %1").arg(chi);
     default:
@@ -253,9 +257,9 @@ const QString PagatoNelFrattempo =
 
 } // namespace
 
-QStringList memorizza(db::Database &db, Preparazione &p, const std::vector<std::size_t> &stampati)
+Riserva riserva(db::Database &db, Preparazione &p)
 {
-    QStringList nonMemorizzati;
+    Riserva r;
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
     auto ancoraDaPagare = [&](const Pronto &d) {
         for (qint64 lotto : d.lotti)
@@ -267,48 +271,118 @@ QStringList memorizza(db::Database &db, Preparazione &p, const std::vector<std::
                 return false;
         return true;
     };
-    auto scrivi = [&](Pronto &d) {
+    std::vector<qint64> id(p.documenti.size(), 0);
+    auto scrivi = [&](std::size_t i) {
+        Pronto &d = p.documenti[i];
         CessioneSansa::scrivi(db, d.documento);
+        id[i] = db.lastInsertRowId();
         for (qint64 lotto : d.lotti)
             db.execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
                                       "NMovimento = ?"),
                        {lotto});
     };
+    auto nonEmesso = [&](std::size_t i, const QString &motivo) {
+        Pronto &d = p.documenti[i];
+        if (d.documento.tipo == Tipo::Autofattura)
+            d.documento.numero = 0;
+        r.nonEmessi << nome(d) + QStringLiteral(": ") + motivo;
+    };
 
+    // A document whose lot was paid meanwhile is left out; the self-invoices left are numbered
+    // one by one from the run's first number, so that leaving one out leaves no hole.
+    std::optional<qint64> numero;
     std::vector<std::size_t> numerati;
     std::vector<Progressivi::Documento> documenti;
-    for (std::size_t i : stampati) {
+    for (std::size_t i = 0; i < p.documenti.size(); ++i) {
         Pronto &d = p.documenti[i];
-        if (d.documento.tipo == Tipo::Autofattura) {
-            numerati.push_back(i);
-            documenti.push_back({d.documento.data, d.documento.numero, false, true});
-        } else if (ancoraDaPagare(d)) {
-            scrivi(d);
-        } else {
-            nonMemorizzati << nome(d) + QStringLiteral(": ") + PagatoNelFrattempo +
-                                  QLatin1Char('.');
+        const bool autofattura = d.documento.tipo == Tipo::Autofattura;
+        if (autofattura && !numero)
+            numero = d.documento.numero;
+        if (!ancoraDaPagare(d)) {
+            nonEmesso(i, PagatoNelFrattempo + QLatin1Char('.'));
+            continue;
         }
+        if (!autofattura) {
+            scrivi(i);
+            continue;
+        }
+        numerati.push_back(i);
+        documenti.push_back({d.documento.data,
+                             static_cast<qint32>(std::min((*numero)++, Progressivi::NumeroMassimo)),
+                             true, false});
     }
     if (!numerati.empty()) {
         const std::vector<Progressivi::Esito> esiti = Progressivi::memorizzaLotto(
-            db, CessioneSansa::serie(db), documenti,
-            [&](std::size_t k) {
-                return ancoraDaPagare(p.documenti[numerati[k]]) ? QString() : PagatoNelFrattempo;
-            },
-            [&](std::size_t k, qint32 n) {
+            db, CessioneSansa::serie(db), documenti, [&](std::size_t k, qint32 n) {
                 p.documenti[numerati[k]].documento.numero = n;
-                scrivi(p.documenti[numerati[k]]);
+                scrivi(numerati[k]);
             });
-        for (std::size_t k = 0; k < esiti.size(); ++k)
+        qint32 spostato = 0; // the first number asked for and found taken
+        std::vector<qint32> numeri;
+        for (std::size_t k = 0; k < esiti.size(); ++k) {
             if (!esiti[k].memorizzato()) {
-                const QString motivo = esiti[k].stato == Progressivi::Esito::Stato::Escluso
+                nonEmesso(numerati[k], esiti[k].stato == Progressivi::Esito::Stato::Escluso
                                            ? esiti[k].motivo
-                                           : esiti[k].messaggio();
-                nonMemorizzati << nome(p.documenti[numerati[k]]) + QStringLiteral(": ") + motivo;
+                                           : esiti[k].messaggio());
+                continue;
             }
+            if (spostato == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
+                spostato = esiti[k].numeroRichiesto;
+            numeri.push_back(esiti[k].numero);
+        }
+        if (spostato != 0)
+            r.nonEmessi << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da "
+                                          "un'altra postazione: le autofatture sono numerate %2.")
+                               .arg(spostato)
+                               .arg(Progressivi::elencoNumeri(numeri));
     }
     tx.commit();
-    return nonMemorizzati;
+    for (std::size_t i = 0; i < id.size(); ++i)
+        if (id[i] != 0) {
+            r.riservati.push_back(i);
+            r.id.push_back(id[i]);
+        }
+    return r;
+}
+
+CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Riserva &riserva,
+                           std::size_t da, std::size_t a)
+{
+    CorsaStampa::Ritiro r;
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    auto elimina = [&](std::size_t k) {
+        db.execute(QStringLiteral("DELETE FROM DocCessioneSansa WHERE rowid = ?"),
+                   {riserva.id.at(k)});
+        for (qint64 lotto : p.documenti[riserva.riservati[k]].lotti)
+            db.execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'NO' WHERE "
+                                      "NMovimento = ?"),
+                       {lotto});
+    };
+    // The receipts and the producers' invoices hold no number of the mill's series: they go.
+    std::vector<std::size_t> numerati;
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t k = da; k < a; ++k) {
+        const CessioneSansa::Documento &d = p.documenti.at(riserva.riservati.at(k)).documento;
+        if (d.tipo != Tipo::Autofattura) {
+            elimina(k);
+            continue;
+        }
+        numerati.push_back(k);
+        documenti.push_back({d.data, d.numero, true, true});
+    }
+    std::vector<bool> ritirato(documenti.size(), false);
+    const std::vector<std::size_t> tenuti =
+        Progressivi::ritira(db, CessioneSansa::serie(db), documenti, [&](std::size_t j) {
+            elimina(numerati[j]);
+            ritirato[j] = true;
+        });
+    tx.commit();
+    for (std::size_t j = 0; j < documenti.size(); ++j)
+        if (ritirato[j])
+            r.ritirate.push_back(documenti[j].numero);
+    for (std::size_t j : tenuti)
+        r.tenute.push_back(documenti[j].numero);
+    return r;
 }
 
 namespace {
@@ -376,41 +450,52 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         return ris;
     }
 
-    const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
-    std::vector<std::size_t> stampati;
-    // A cancel or a failed print (the print engine has told the user) stores nothing of the run.
-    if (!CorsaStampa::stampaTutti(
-            int(prep.documenti.size()), o, messaggi,
-            QStringLiteral("Annullare l'operazione di stampa delle autofatture?"), [&](int i) {
-                Pronto &d = prep.documenti[std::size_t(i)];
-                if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore)
-                    d.documento.numero = numeroFatturaProduttore(messaggi);
-                DocumentoStampa s = CessioneSansa::documentoStampa(
-                    d.documento, InfoFrantoio::leggi(db), d.produttore);
-                const bool inclusa =
-                    CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
-                if (!(o.stampa ? o.stampa(s, d.documento.tipo, inclusa)
-                               : CessioneSansa::stampa(s, d.documento.tipo, inclusa)))
-                    return false;
-                stampati.push_back(std::size_t(i));
-                ++ris.stampate;
-                return true;
-            })) {
-        ris.fine = Fine::Annullata;
+    // The run takes its lots and numbers before anything prints, so that what prints is what
+    // the archive holds: a run started meanwhile on another workstation leaves them out.
+    const Riserva riservati = riserva(db, prep);
+    ris.nonMemorizzati = riservati.nonEmessi;
+    if (!riservati.nonEmessi.isEmpty())
+        messaggi.avviso(QStringLiteral("Documenti non emessi (non vengono stampati, i loro lotti "
+                                       "restano da pagare):\n") +
+                        riservati.nonEmessi.join(QLatin1Char('\n')));
+    if (riservati.riservati.empty()) {
+        messaggi.avviso(QStringLiteral("Nessuna Autofattura/fattura da stampare"));
+        ris.fine = Fine::NessunaStampata;
         return ris;
     }
-    ris.fine =
-        CorsaStampa::confermaEMemorizza(
-            messaggi, QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?"),
-            [&] { return memorizza(db, prep, stampati); },
-            QStringLiteral("I documenti stampati non sono stati salvati e i lotti restano "
-                           "da pagare"),
-            QStringLiteral("AutofattureSansa"),
-            QStringLiteral("Documenti stampati e non salvati, i cui lotti restano da "
-                           "pagare:\n"),
-            ris.nonMemorizzati)
-            ? Fine::Memorizzata
-            : Fine::NonConfermata;
+    const bool ivaInclusaSansa = CessioneSansa::prezzoSansaIvaInclusa(p);
+    // A cancel or a failed print (the print engine has told the user) takes back the documents
+    // not printed; those printed are asked about.
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        int(riservati.riservati.size()), o, messaggi,
+        QStringLiteral("Annullare l'operazione di stampa delle autofatture?"),
+        [&](int k) {
+            Pronto &d = prep.documenti[riservati.riservati[std::size_t(k)]];
+            if (d.documento.tipo == Tipo::Fattura && in.unSoloProduttore) {
+                // The producer's own number, asked as his invoice comes to print.
+                d.documento.numero = numeroFatturaProduttore(messaggi);
+                db.execute(QStringLiteral("UPDATE DocCessioneSansa SET NDOC = ? WHERE rowid = ?"),
+                           {d.documento.numero, riservati.id[std::size_t(k)]});
+            }
+            DocumentoStampa s =
+                CessioneSansa::documentoStampa(d.documento, InfoFrantoio::leggi(db), d.produttore);
+            const bool inclusa = CessioneSansa::prezziIvaInclusa(d.documento.tipo, ivaInclusaSansa);
+            return o.stampa ? o.stampa(s, d.documento.tipo, inclusa)
+                            : CessioneSansa::stampa(s, d.documento.tipo, inclusa);
+        },
+        QStringLiteral("La stampa delle autofatture cessione sansa è definitiva ?"),
+        [&](int da, int a) {
+            return ritira(db, prep, riservati, std::size_t(da), std::size_t(a));
+        });
+    ris.stampate = fine.stampate;
+    if (const QString testo = CorsaStampa::messaggioRitiro(
+            QStringLiteral("Autofatture"), fine.distruggere, fine.tenute,
+            QStringLiteral("archivio delle autofatture cessione sansa"));
+        !testo.isEmpty())
+        messaggi.avviso(testo);
+    ris.fine = fine.confermata       ? Fine::Memorizzata
+               : fine.stampate == 0 ? Fine::Annullata
+                                    : Fine::NonConfermata;
     return ris;
 }
 

@@ -18,8 +18,8 @@ class Messaggi;
 
 // The batch run that pays producers for the pomace and in-kind oil of their unpaid lots milled
 // in a period: one document per producer (self-invoice, its receipt form, or the producer's own
-// invoice), prepared once, printed, and after the user declares the print final stored exactly
-// as printed with exactly its lots marked, in one transaction.
+// invoice), prepared once, stored with exactly its lots marked in one transaction before it is
+// printed, and kept or taken back after the user's answer.
 namespace AutofattureSansa {
 
 // The window's inputs as typed.
@@ -85,18 +85,41 @@ struct Preparazione
 // codes; self-invoices numbered from the checked first number.
 Preparazione prepara(db::Database &db, const Ingressi &in, const ContestoParametri &parametri);
 
-// Stores the documents `stampati` (indexes into `p`) in one immediate transaction and marks
-// their lots "SI": a document one of whose lots is no longer unpaid, or whose number is taken,
-// is not stored and its lots stay unpaid. Returns one line per document not stored.
-QStringList memorizza(db::Database &db, Preparazione &p, const std::vector<std::size_t> &stampati);
+// What storing a run's documents before printing did.
+struct Riserva
+{
+    // The places in Preparazione::documenti of the documents stored, in order, with their
+    // rowids: exactly these are printed, and a run undone takes exactly these back.
+    std::vector<std::size_t> riservati;
+    std::vector<qint64> id;
+    // One line per document left out (a lot paid meanwhile, the series refused) and, when
+    // another workstation took the proposed numbers, the numbers the self-invoices got.
+    QStringList nonEmessi;
+};
+
+// Stores the run's documents before anything is printed, in one short BEGIN IMMEDIATE
+// transaction, and marks their lots "SI", so that a run started meanwhile on another
+// workstation finds them paid: a document one of whose lots is no longer unpaid is left out and
+// its lots stay as they are. The self-invoices stored are numbered one by one from the run's
+// first number (a number taken meanwhile moves them on past the series' highest), and `p` is
+// given the numbers stored, which are the numbers printed.
+Riserva riserva(db::Database &db, Preparazione &p);
+
+// Takes back the stored documents from place `da` up to, not including, `a` of
+// Riserva::riservati, of a run undone, in one BEGIN IMMEDIATE transaction: a self-invoice only
+// from the highest number down while nothing of the series stands above it
+// (Progressivi::ritira), each document deleted with its lots left unpaid again; a self-invoice
+// below a later number stays stored, so that the series has no hole.
+CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Riserva &riserva,
+                           std::size_t da, std::size_t a);
 
 enum class Fine {
     Rifiutata,        // inputs or numbering refused before printing
     NienteDaEmettere, // no unpaid lot in the period
-    Annullata,        // cancelled during the print pass, or a print failed
+    Annullata,        // cancelled (or a print failed) before anything printed: all taken back
     NessunaStampata,  // lots, but no document for any producer
-    NonConfermata,    // No to the final question: nothing stored
-    Memorizzata       // stored: the window closes
+    NonConfermata,    // No to the final question: the printed documents taken back
+    Memorizzata       // the printed documents kept: the window closes
 };
 
 struct Risultato

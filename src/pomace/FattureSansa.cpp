@@ -6,6 +6,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
+#include "foundation/numbering/RitiroNumeri.h"
 #include "invoicing/FatturazioneMoliture.h"
 #include "invoicing/LettureFattura.h"
 #include "printing/ImpostazioniStampa.h"
@@ -278,41 +279,67 @@ DocumentoStampa Preparazione::documento(std::size_t i) const
     return d;
 }
 
-Esito memorizza(db::Database &db, const Preparazione &p)
+Esito riserva(db::Database &db, Preparazione &p)
 {
     Esito e;
+    e.esiti.resize(p.fatture.size());
     db::Transaction tx(db, db::Database::TransactionMode::Immediate);
-    std::vector<Progressivi::Documento> documenti;
-    for (const Fattura &f : p.fatture)
-        documenti.push_back({f.data, f.numero, true, true});
     // Each document as stored now: still there, not invoiced, as the run read it.
-    auto ammesso = [&](std::size_t i) -> QString {
+    auto motivo = [&](std::size_t i) -> QString {
         for (const DDT &d : p.fatture[i].ddt) {
             db::Statement st = db.query(
                 QStringLiteral("SELECT IdSansificio, CausaleScarico, Descrizione, Quantita, "
                                "QuantitaAccertata, PrezzoUnitario, COALESCE(Fatturato, 0) FROM "
                                "DDTScaricoSansa WHERE rowid = ?"),
                 {d.rowid});
-            QString motivo;
+            QString come;
             if (!st.next()) {
-                motivo = QStringLiteral("eliminato");
+                come = QStringLiteral("eliminato");
             } else if (st.value(6).toDouble() != 0) {
-                motivo = QStringLiteral("fatturato");
+                come = QStringLiteral("fatturato");
             } else {
-                for (int c = 0; c < 6 && motivo.isEmpty(); ++c)
+                for (int c = 0; c < 6 && come.isEmpty(); ++c)
                     if (st.value(c) != d.valori.at(c))
-                        motivo = QStringLiteral("modificato");
+                        come = QStringLiteral("modificato");
             }
-            if (!motivo.isEmpty())
-                return QStringLiteral("il DDT n. %1 del %2 è stato %3 nel frattempo: la fattura "
-                                      "non è stata salvata.")
+            if (!come.isEmpty())
+                return QStringLiteral("il DDT n. %1 del %2 è stato %3 nel frattempo")
                     .arg(d.nddt)
-                    .arg(Formato::data(d.data), motivo);
+                    .arg(Formato::data(d.data), come);
         }
         return {};
     };
-    auto scrivi = [&](std::size_t i, qint32 numero) {
-        const Fattura &f = p.fatture[i];
+    QStringList nonEmesse;
+    auto nonEmessa = [&](std::size_t i, const QString &perche) {
+        nonEmesse << Messaggi::conMotivo(
+            QStringLiteral("Destinatario %1").arg(p.fatture[i].destinatario), perche);
+    };
+    // An invoice whose documents changed meanwhile is left out; the others are numbered one by
+    // one from the run's first number, so that leaving one out leaves no hole.
+    std::vector<std::size_t> ammesse;
+    for (std::size_t i = 0; i < p.fatture.size(); ++i) {
+        const QString perche = motivo(i);
+        if (perche.isEmpty()) {
+            ammesse.push_back(i);
+            continue;
+        }
+        e.esiti[i].stato = Progressivi::Esito::Stato::Escluso;
+        e.esiti[i].motivo = perche;
+        e.esiti[i].numeroRichiesto = p.fatture[i].numero;
+        nonEmessa(i, perche);
+    }
+    std::vector<Progressivi::Documento> documenti;
+    if (!p.fatture.empty()) {
+        qint64 n = p.fatture.front().numero;
+        for (std::size_t i : ammesse)
+            documenti.push_back({p.fatture[i].data,
+                                 static_cast<qint32>(std::min(n++, Progressivi::NumeroMassimo)),
+                                 true, false});
+    }
+    std::vector<qint64> id(ammesse.size(), 0);
+    auto scrivi = [&](std::size_t k, qint32 numero) {
+        Fattura &f = p.fatture[ammesse[k]];
+        f.numero = numero;
         QStringList campi{QStringLiteral("NFattura"),      QStringLiteral("Data"),
                           QStringLiteral("IdSansificio"),  QStringLiteral("CausaleScarico"),
                           QStringLiteral("TotImponibile"), QStringLiteral("TotIVA"),
@@ -325,37 +352,88 @@ Esito memorizza(db::Database &db, const Preparazione &p)
                             f.totali.iva,
                             f.totali.documento,
                             0};
-        for (std::size_t k = 0; k < f.righe.size(); ++k) {
-            const Riga &r = f.righe[k];
-            const QString n = k == 0 ? QString() : QString::number(k + 1);
+        for (std::size_t r = 0; r < f.righe.size(); ++r) {
+            const Riga &riga = f.righe[r];
+            const QString n = r == 0 ? QString() : QString::number(r + 1);
             campi << QStringLiteral("Descrizione") + n;
-            valori << r.descrizione;
-            if (r.riferimento)
+            valori << riga.descrizione;
+            if (riga.riferimento)
                 continue;
             campi << QStringLiteral("Quantita") + n << QStringLiteral("PrezzoU") + n
                   << QStringLiteral("IVA") + n;
-            valori << r.quantita << r.prezzoU << r.iva;
+            valori << riga.quantita << riga.prezzoU << riga.iva;
         }
         QStringList segnaposti;
-        for (qsizetype k = 0; k < campi.size(); ++k)
+        for (qsizetype c = 0; c < campi.size(); ++c)
             segnaposti << QStringLiteral("?");
         db.execute(
             QStringLiteral("INSERT INTO FatturaScaricoSansa (%1) VALUES (%2)")
                 .arg(campi.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", "))),
             valori);
+        id[k] = db.lastInsertRowId();
         for (const DDT &d : f.ddt)
             db.execute(QStringLiteral("UPDATE DDTScaricoSansa SET Fatturato = 1 WHERE rowid = ?"),
                        {d.rowid});
-        e.memorizzate.push_back(numero);
     };
-    e.esiti = Progressivi::memorizzaLotto(db, serie(db), documenti, ammesso, scrivi);
+    const std::vector<Progressivi::Esito> esiti =
+        Progressivi::memorizzaLotto(db, serie(db), documenti, scrivi);
+    qint32 spostata = 0; // the first number asked for and found taken
+    for (std::size_t k = 0; k < esiti.size(); ++k) {
+        e.esiti[ammesse[k]] = esiti[k];
+        if (!esiti[k].memorizzato()) {
+            nonEmessa(ammesse[k], esiti[k].messaggio());
+            continue;
+        }
+        if (spostata == 0 && esiti[k].numero != esiti[k].numeroRichiesto)
+            spostata = esiti[k].numeroRichiesto;
+        e.riservate.push_back(ammesse[k]);
+        e.id.push_back(id[k]);
+        e.memorizzate.push_back(esiti[k].numero);
+    }
     tx.commit();
-    const QString non = Progressivi::rapportoNonMemorizzati(e.esiti);
-    if (!non.isEmpty())
-        e.rapporto = QStringLiteral("Fatture stampate e non salvate (i loro DDT restano da "
-                                    "fatturare):\n") +
-                     non;
+    QStringList righe;
+    if (!nonEmesse.isEmpty())
+        righe << QStringLiteral("Fatture non emesse (non vengono stampate, i loro DDT restano da "
+                                "fatturare):")
+              << nonEmesse;
+    if (spostata != 0)
+        righe << QStringLiteral("Il numero %1 è stato assegnato nel frattempo da un'altra "
+                                "postazione: le fatture sono numerate %2.")
+                     .arg(spostata)
+                     .arg(Progressivi::elencoNumeri(e.memorizzate));
+    e.rapporto = righe.join(QLatin1Char('\n'));
     return e;
+}
+
+CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito &esito,
+                           std::size_t da, std::size_t a)
+{
+    CorsaStampa::Ritiro r;
+    db::Transaction tx(db, db::Database::TransactionMode::Immediate);
+    std::vector<Progressivi::Documento> documenti;
+    for (std::size_t k = da; k < a; ++k) {
+        const Fattura &f = p.fatture.at(esito.riservate.at(k));
+        documenti.push_back({f.data, f.numero, true, true});
+    }
+    std::vector<bool> ritirata(documenti.size(), false);
+    const std::vector<std::size_t> tenute =
+        Progressivi::ritira(db, serie(db), documenti, [&](std::size_t j) {
+            const std::size_t k = da + j;
+            db.execute(QStringLiteral("DELETE FROM FatturaScaricoSansa WHERE rowid = ?"),
+                       {esito.id.at(k)});
+            for (const DDT &d : p.fatture[esito.riservate[k]].ddt)
+                db.execute(
+                    QStringLiteral("UPDATE DDTScaricoSansa SET Fatturato = 0 WHERE rowid = ?"),
+                    {d.rowid});
+            ritirata[j] = true;
+        });
+    tx.commit();
+    for (std::size_t j = 0; j < documenti.size(); ++j)
+        if (ritirata[j])
+            r.ritirate.push_back(documenti[j].numero);
+    for (std::size_t j : tenute)
+        r.tenute.push_back(documenti[j].numero);
+    return r;
 }
 
 bool stampaFattura(DocumentoStampa &documento)
@@ -375,7 +453,7 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
         return ris;
     }
     const Richiesta r = richiesta(in, parametri);
-    const Preparazione prep = prepara(db, r);
+    Preparazione prep = prepara(db, r);
     if (prep.fatture.empty()) {
         messaggi.informazione(QStringLiteral(
             "Nessun DDT di vendita Sansa in archivio da fatturare, assicurarsi di aver registrato "
@@ -400,30 +478,40 @@ Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &
     for (const QString &a : prep.avvisi)
         messaggi.avviso(a);
 
-    // A cancel or a failed print (the print engine has told the user) stores nothing: the
-    // numbers stay free.
-    if (!CorsaStampa::stampaTutti(static_cast<int>(prep.fatture.size()), o, messaggi,
-                                  QStringLiteral("Annullare l'operazione di stampa?"), [&](int i) {
-                                      DocumentoStampa d =
-                                          prep.documento(static_cast<std::size_t>(i));
-                                      if (!(o.stampa ? o.stampa(d) : stampaFattura(d)))
-                                          return false;
-                                      ++ris.stampate;
-                                      return true;
-                                  })) {
-        ris.fine = Fine::Annullata;
-        return ris;
-    }
-    if (!messaggi.domanda(QStringLiteral("La stampa è stata eseguita correttamente, salvare i "
-                                         "documenti in archivio?"),
-                          QStringLiteral("Torchivar"), Messaggi::Icona::Informazione)) {
-        ris.fine = Fine::NonConfermata;
-        return ris;
-    }
-    ris.esito = memorizza(db, prep);
-    ris.fine = Fine::Memorizzata;
+    // The run takes its documents and numbers before anything prints, so that what prints is
+    // what the archive holds: a run started meanwhile on another workstation leaves them out.
+    ris.esito = riserva(db, prep);
     if (!ris.esito.rapporto.isEmpty())
         messaggi.avviso(ris.esito.rapporto);
+    if (ris.esito.riservate.empty()) {
+        ris.fine = Fine::NienteDaFatturare;
+        ris.campo = Campo::DataDal;
+        return ris;
+    }
+    // A cancel or a failed print (the print engine has told the user) takes back the invoices
+    // not printed, so that their numbers are offered again; those printed are asked about.
+    const CorsaStampa::FineRiservata fine = CorsaStampa::stampaRiservati(
+        static_cast<int>(ris.esito.riservate.size()), o, messaggi,
+        QStringLiteral("Annullare l'operazione di stampa?"),
+        [&](int k) {
+            DocumentoStampa d = prep.documento(ris.esito.riservate[static_cast<std::size_t>(k)]);
+            return o.stampa ? o.stampa(d) : stampaFattura(d);
+        },
+        QStringLiteral("La stampa è stata eseguita correttamente, salvare i documenti in "
+                       "archivio?"),
+        [&](int da, int a) {
+            return ritira(db, prep, ris.esito, static_cast<std::size_t>(da),
+                          static_cast<std::size_t>(a));
+        });
+    ris.stampate = fine.stampate;
+    if (const QString testo =
+            CorsaStampa::messaggioRitiro(QStringLiteral("Fatture"), fine.distruggere, fine.tenute,
+                                         QStringLiteral("archivio delle fatture della sansa"));
+        !testo.isEmpty())
+        messaggi.avviso(testo);
+    ris.fine = fine.confermata       ? Fine::Memorizzata
+               : fine.stampate == 0 ? Fine::Annullata
+                                    : Fine::NonConfermata;
     return ris;
 }
 

@@ -22,8 +22,8 @@ class Messaggi;
 
 // The cumulative pomace sale invoices: the sale documents (CS, CE, AU) of a period not yet
 // invoiced, one invoice per addressee, reason and description, one row per unit price, numbered
-// from the first number given, printed, and stored only once the user says the print came out
-// right, marking exactly the documents of the stored rows.
+// from the first number given, stored before they are printed (marking exactly the documents of
+// the stored rows), printed, and kept or taken back after the user's answer.
 namespace FattureSansa {
 
 // The rows an invoice prints, reference rows included: an invoice holds no more.
@@ -139,14 +139,31 @@ qint32 proponiNumero(db::Database &db);
 struct Esito
 {
     std::vector<qint32> memorizzate;
-    std::vector<Progressivi::Esito> esiti; // one per printed invoice, in order
-    QString rapporto;                      // the invoices left unstored, empty when all were stored
+    std::vector<Progressivi::Esito> esiti; // one per prepared invoice, in order
+    // The places in Preparazione::fatture of the invoices stored, in order, with their rowids:
+    // exactly these are printed, and a run undone takes exactly these back.
+    std::vector<std::size_t> riservate;
+    std::vector<qint64> id;
+    // What the clerk is told before the print: the invoices left out and the numbers moved;
+    // empty when every invoice was stored with the number proposed.
+    QString rapporto;
 };
 
-// Stores the printed invoices in one BEGIN IMMEDIATE transaction, each with its printed number
-// (a number taken meanwhile leaves it unstored) and only when all its documents are as the run
-// read them and still not invoiced; the documents of each stored invoice are marked invoiced.
-Esito memorizza(db::Database &db, const Preparazione &p);
+// Takes the run's documents and numbers before anything is printed, in one short BEGIN
+// IMMEDIATE transaction, so that a run started meanwhile on another workstation finds them
+// taken: each invoice whose documents are all as the run read them and still not invoiced is
+// stored and its documents marked invoiced; the others are left out. The invoices stored are
+// numbered one by one from the run's first number (a number taken meanwhile moves them on past
+// the series' highest), and `p` is given the numbers stored, which are the numbers printed.
+Esito riserva(db::Database &db, Preparazione &p);
+
+// Takes back the stored invoices from place `da` up to, not including, `a` of Esito::riservate,
+// of a run undone, in one BEGIN IMMEDIATE transaction: from the highest number down while
+// nothing of the series stands above it (Progressivi::ritira), each invoice is deleted, its
+// documents are left to invoice again and its number is released; the others stay stored, so
+// that the series has no hole.
+CorsaStampa::Ritiro ritira(db::Database &db, const Preparazione &p, const Esito &esito,
+                           std::size_t da, std::size_t a);
 
 enum class Fine { Rifiutata, NienteDaFatturare, Annullata, NonConfermata, Memorizzata };
 
@@ -165,7 +182,7 @@ struct Osservatore : CorsaStampa::Avanzamento
     std::function<bool(DocumentoStampa &)> stampa;
 };
 
-// The run: check, selection, numbering check, warnings, print pass, final question, store.
+// The run: check, selection, numbering check, warnings, store, print pass, final question.
 Risultato esegui(db::Database &db, const Ingressi &in, const ContestoParametri &parametri,
                  Messaggi &messaggi, const Osservatore &osservatore);
 

@@ -110,10 +110,10 @@ TEST_F(CompensoUnico, WhicheverRunComesFirstTheLotIsChargedOnce)
                 segnaRicevuta(a.db(), *p == 'F');
                 break;
             case 'I': {
-                const auto prep = preparaFatture(a.db());
+                auto prep = preparaFatture(a.db());
                 // A lot left to the receipts is not reported as left to invoice either.
                 EXPECT_TRUE(prep.senzaFattura.empty());
-                FatturazioneMoliture::memorizza(a.db(), prep);
+                FatturazioneMoliture::riserva(a.db(), prep);
                 break;
             }
             case 'L':
@@ -175,31 +175,28 @@ TEST_F(CompensoUnico, TwoWorkstationsCannotChargeOneLotTwice)
         db::DatabasePtr altra = db::Database::open(a.archivioCampagna());
 
         segnaRicevuta(a.db(), false);
-        const auto fattureDaSalvare = preparaFatture(a.db());
+        auto fattureDaSalvare = preparaFatture(a.db());
         ASSERT_EQ(fattureDaSalvare.fatture.size(), 1u);
         segnaRicevuta(*altra, true);
         const auto ricevuteDaSalvare = preparaRicevute(*altra);
         ASSERT_EQ(ricevuteDaSalvare.size(), 1u);
 
         if (fatturaPrima) {
-            EXPECT_EQ(FatturazioneMoliture::memorizza(a.db(), fattureDaSalvare).memorizzate.size(),
+            EXPECT_EQ(FatturazioneMoliture::riserva(a.db(), fattureDaSalvare).memorizzate.size(),
                       1u);
             const auto e = RicevuteFiscali::Memorizza(*altra, ricevuteDaSalvare, kGiornoCompenso);
             EXPECT_TRUE(e.memorizzate.empty());
             EXPECT_EQ(RicevuteFiscali::MessaggioEsito(e),
-                      QStringLiteral("Ricevute stampate ma non salvate in archivio:\nricevuta n. 1 "
-                                     "(produttore 10): il lotto 1 è già addebitato con la fattura "
-                                     "di molitura n. 1"));
+                      QStringLiteral("Ricevute non emesse (non vengono stampate):\nproduttore 10: "
+                                     "il lotto 1 è già addebitato con la fattura di molitura n. 1"));
         } else {
             EXPECT_EQ(RicevuteFiscali::Memorizza(*altra, ricevuteDaSalvare, kGiornoCompenso)
                           .memorizzate.size(),
                       1u);
-            const auto e = FatturazioneMoliture::memorizza(a.db(), fattureDaSalvare);
+            const auto e = FatturazioneMoliture::riserva(a.db(), fattureDaSalvare);
             EXPECT_TRUE(e.memorizzate.empty());
-            EXPECT_TRUE(e.rapporto().contains(QStringLiteral(
-                "il lotto 1 è già addebitato con la ricevuta fiscale n. 1: la fattura non è "
-                "stata salvata.")))
-                << e.rapporto().toStdString();
+            EXPECT_EQ(e.nonEmesse, QStringLiteral("Produttore 10: il lotto 1 è già addebitato "
+                                                  "con la ricevuta fiscale n. 1"));
         }
         EXPECT_EQ(fatture() + ricevute(), 1);
         EXPECT_EQ(addebiti(), 1);

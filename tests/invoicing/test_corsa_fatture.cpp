@@ -3,6 +3,7 @@
 #include "ArchivioFatture.h"
 
 #include "consegna/LetturaConsegna.h"
+#include "foundation/Formato.h"
 #include "foundation/numbering/Progressivi.h"
 #include "invoicing/CorsaFatture.h"
 #include "invoicing/FatturaMolitura.h"
@@ -223,6 +224,7 @@ TEST_F(Corsa, NoNonMemorizzaEIlNumeroResta)
     const auto r = esegui();
     EXPECT_EQ(r.fine, Fine::NonConfermata);
     EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+    EXPECT_TRUE(m.contiene(QStringLiteral("distruggere le copie stampate")));
     EXPECT_EQ(fatture(), 0);
     EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
     EXPECT_EQ(FatturazioneMoliture::proponiNumero(a.db()), 1);
@@ -252,68 +254,252 @@ TEST_F(Corsa, AnnullaSiONo)
     EXPECT_EQ(fatture(), 0);
 }
 
-// Between the print and the Yes, a second workstation invoices lot 3 and stores invoice number
-// 1: both printed invoices stay unstored and are named; their lots stay to invoice.
-TEST_F(Corsa, SecondaConnessioneTraStampaEConferma)
+// The numbers of the milling invoices in the archive, in order.
+std::vector<qint32> numeriFatture(db::Database &db)
+{
+    std::vector<qint32> v;
+    db::Statement st =
+        db.query(QStringLiteral("SELECT \"NFattura\" FROM \"FattureMolitura\" ORDER BY 1"));
+    while (st.next())
+        v.push_back(st.value(0).toInt());
+    return v;
+}
+
+std::vector<qint32> daUnoA(qint32 n)
+{
+    std::vector<qint32> v;
+    for (qint32 i = 1; i <= n; ++i)
+        v.push_back(i);
+    return v;
+}
+
+// A stores invoices 1 and 2 before printing them. While they print, a second workstation (its
+// own connection, its own window's run) invoices producer 10 alone and finds his lot taken; with
+// the number it had proposed before A's run (1) it is told the number is used; with a fresh
+// proposal it stores a new lot's invoice as 3. A answers Yes: 1, 2 and 3 are in the archive,
+// each lot charged once.
+TEST_F(Corsa, SecondaPostazioneDuranteLaStampaTrovaLottiENumeriPresi)
 {
     auto altra = db::Database::open(a.archivioCampagna());
+    MessaggiScriptati mB;
+    CorsaFatture::Osservatore oB;
+    QStringList stampateB;
+    oB.stampa = [&](DocumentoStampa &d) {
+        stampateB << d.NDOC;
+        return true;
+    };
+    std::vector<CorsaFatture::Risultato> corseB;
     dopoStampa = [&] {
-        if (stampate.size() != 2)
+        if (stampate.size() != 1)
             return;
-        altra->execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI' "
-                                      "WHERE \"NMovimento\" = 3"));
-        Progressivi::memorizza(*altra, FatturazioneMoliture::serie(*altra),
-                               {QDate(2016, 11, 30), 1, true, false}, [&](qint32 n) {
-                                   altra->execute(
-                                       QStringLiteral("INSERT INTO \"FattureMolitura\" "
-                                                      "(\"NFattura\", \"Data\") VALUES (?, ?)"),
-                                       {n, QDate(2016, 11, 30)});
-                               });
+        // The stored invoices are in the archive while A still prints them.
+        EXPECT_EQ(numeriFatture(*altra), (std::vector<qint32>{1, 2}));
+        CorsaFatture::Ingressi in = ingressi();
+        in.unSoloProduttore = true;
+        in.produttore = 10;
+        corseB.push_back(CorsaFatture::esegui(*altra, in, a.parametri(), mB, oB));
+        a.produttore(40, QStringLiteral("NERI"), QStringLiteral("444"));
+        a.lotto(6, 40, kNovembre, QStringLiteral("DENARO"), 200, 0);
+        in.produttore = 40;
+        corseB.push_back(CorsaFatture::esegui(*altra, in, a.parametri(), mB, oB));
+        in.ultimo = QString::number(FatturazioneMoliture::proponiNumero(*altra));
+        mB.rispondiSi();
+        corseB.push_back(CorsaFatture::esegui(*altra, in, a.parametri(), mB, oB));
     };
     m.rispondiSi();
     const auto r = esegui();
     ASSERT_EQ(r.fine, Fine::Memorizzata);
-    EXPECT_TRUE(r.esito.memorizzate.empty());
-    EXPECT_TRUE(m.contiene(QStringLiteral("Documento n. 1: il numero 1 è stato assegnato nel "
-                                          "frattempo da un'altra postazione")));
-    EXPECT_TRUE(
-        m.contiene(QStringLiteral("Documento n. 2: il lotto 3 è già addebitato con una fattura di "
-                                  "molitura")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Produttore 10: lotti 1, 2")));
-    EXPECT_EQ(fatture(), 1);
-    EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
+    ASSERT_EQ(corseB.size(), 3u);
+    // Producer 10's lot 1 is A's: only the kind B lot without price is left to him.
+    EXPECT_EQ(corseB[0].fine, Fine::NessunaStampata);
+    EXPECT_EQ(corseB[1].fine, Fine::Rifiutata);
+    EXPECT_EQ(corseB[1].campo, Campo::Ultimo);
+    EXPECT_TRUE(mB.contiene(QStringLiteral("Il numero 1 è già usato dal documento del 30/11/2016")));
+    EXPECT_EQ(corseB[2].fine, Fine::Memorizzata);
+    EXPECT_EQ(stampateB, QStringList{QStringLiteral("3")});
+    EXPECT_EQ(stampate,
+              (QStringList{QStringLiteral("1:10 ROSSI A"), QStringLiteral("2:20 VERDI A")}));
+    EXPECT_EQ(numeriFatture(a.db()), daUnoA(3));
+    EXPECT_EQ(a.collegamento(1), a.conta(QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" "
+                                                        "WHERE \"NFattura\" = 1")));
+    EXPECT_EQ(a.collegamento(6), a.conta(QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" "
+                                                        "WHERE \"NFattura\" = 3")));
+    EXPECT_FALSE(m.contiene(QStringLiteral("distruggere")));
+    mB.pulisci();
     m.pulisci();
 }
 
-// Between the print and the Yes a second workstation invoices lot 5 (so producer 10's invoice
-// is not stored) and lot 4 (of the producer missing from the registry): the report reads the
-// lots again and names only those still to invoice.
-TEST_F(Corsa, LottiRimastiRilettiDopoIlControllo)
+// Two workstations prepared runs over the same lots; B takes lot 3 and number 1 first. A's run
+// then leaves out the invoice of lot 3 before printing it, names it, and numbers its other
+// invoice 2, right after B's.
+TEST_F(Corsa, LottiENumeriPresiPrimaDellaRiservaRestanoFuori)
 {
-    a.lotto(5, 10, kNovembre, QStringLiteral("DENARO"), 300, 0);
     auto altra = db::Database::open(a.archivioCampagna());
-    dopoStampa = [&] {
-        if (stampate.size() != 2)
-            return;
-        altra->execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'SI' "
-                                      "WHERE \"NMovimento\" IN (4, 5)"));
+    FatturazioneMoliture::Richiesta r = CorsaFatture::richiesta(ingressi(), a.parametri());
+    FatturazioneMoliture::Preparazione corsaA = FatturazioneMoliture::prepara(a.db(), r);
+    r.produttore = 20;
+    FatturazioneMoliture::Preparazione corsaB = FatturazioneMoliture::prepara(*altra, r);
+    ASSERT_EQ(corsaA.fatture.size(), 2u);
+    ASSERT_EQ(corsaB.fatture.size(), 1u);
+
+    const auto b = FatturazioneMoliture::riserva(*altra, corsaB);
+    EXPECT_EQ(b.memorizzate, std::vector<qint32>{1});
+    const auto e = FatturazioneMoliture::riserva(a.db(), corsaA);
+    EXPECT_EQ(e.memorizzate, std::vector<qint32>{2});
+    EXPECT_EQ(e.riservate, std::vector<std::size_t>{0});
+    EXPECT_EQ(corsaA.fatture[0].fattura.numero, 2); // the number printed
+    EXPECT_EQ(corsaA.documento(0).NDOC, QStringLiteral("2"));
+    EXPECT_EQ(e.avvisoPrimaDellaStampa(),
+              QStringLiteral("Fatture non emesse (non vengono stampate):\n"
+                             "Produttore 20: il lotto 3 è già addebitato con la fattura di "
+                             "molitura n. 1\n"
+                             "Il numero 1 è stato assegnato nel frattempo da un'altra "
+                             "postazione: le fatture sono numerate 2."));
+    EXPECT_EQ(numeriFatture(a.db()), daUnoA(2));
+    EXPECT_EQ(a.collegamento(3), a.conta(QStringLiteral("SELECT \"ID\" FROM \"FattureMolitura\" "
+                                                        "WHERE \"NFattura\" = 1")));
+}
+
+// The clerk's No takes the printed invoices back (numbers released, lots to invoice again) and
+// says which papers to destroy; when another workstation issued a later number meanwhile, the
+// invoices stay in the archive instead, and the message says so.
+TEST_F(Corsa, NoRitiraLeFattureSeNienteSegue)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool numeroSuccessivo;
+        const char *messaggio;
+        std::vector<qint32> numeri;
+        const char *marca;
     };
-    m.rispondiSi();
-    const auto r = esegui();
-    ASSERT_EQ(r.fine, Fine::Memorizzata);
-    EXPECT_EQ(r.esito.memorizzate, std::vector<qint32>{2});
-    using Restano = std::vector<std::pair<qint64, std::vector<qint64>>>;
-    EXPECT_EQ(r.esito.lottiDaFatturare, (Restano{{10, {1, 2}}}));
-    EXPECT_TRUE(
-        m.contiene(QStringLiteral("Documento n. 1: il lotto 5 è già addebitato con una fattura di "
-                                  "molitura")));
-    EXPECT_TRUE(
-        m.contiene(QStringLiteral("Lotti rimasti da fatturare:\nProduttore 10: lotti 1, 2")));
-    EXPECT_FALSE(m.contiene(QStringLiteral("lotti 1, 2, 5")));
-    EXPECT_FALSE(m.contiene(QStringLiteral("Produttore 30")));
-    EXPECT_EQ(a.marca(1), QStringLiteral("NO"));
-    EXPECT_EQ(a.marca(3), QStringLiteral("SI"));
-    m.pulisci();
+    const Caso casi[] = {
+        {"niente dopo", false,
+         "Fatture stampate e non salvate in archivio, n. 1-2: distruggere le copie stampate, "
+         "perché questi numeri saranno assegnati di nuovo.",
+         {}, "NO"},
+        {"numero successivo", true,
+         "Fatture rimaste in archivio, n. 1-2: un'altra postazione ha già emesso numeri "
+         "successivi, e toglierle lascerebbe un vuoto nella numerazione. Se non sono state "
+         "stampate correttamente, ristamparle dall'archivio delle fatture di molitura.",
+         {1, 2, 3}, "SI"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        a.db().execute(QStringLiteral("DELETE FROM \"FattureMolitura\""));
+        a.db().execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                      "\"IDFatturaMolitura\" = NULL"));
+        stampate.clear();
+        auto altra = db::Database::open(a.archivioCampagna());
+        dopoStampa = [&] {
+            if (!c.numeroSuccessivo || stampate.size() != 2)
+                return;
+            Progressivi::memorizza(*altra, FatturazioneMoliture::serie(*altra),
+                                   {QDate(2016, 11, 30), 3, true, false}, [&](qint32 n) {
+                                       altra->execute(QStringLiteral(
+                                                          "INSERT INTO \"FattureMolitura\" "
+                                                          "(\"NFattura\", \"Data\") VALUES (?, ?)"),
+                                                      {n, QDate(2016, 11, 30)});
+                                   });
+        };
+        m.rispondiNo();
+        EXPECT_EQ(esegui().fine, Fine::NonConfermata);
+        EXPECT_EQ(stampate.size(), 2);
+        EXPECT_TRUE(m.contiene(QString::fromUtf8(c.messaggio)));
+        EXPECT_EQ(numeriFatture(a.db()), c.numeri);
+        EXPECT_EQ(a.marca(1), QString::fromLatin1(c.marca));
+        EXPECT_EQ(a.marca(3), QString::fromLatin1(c.marca));
+        EXPECT_EQ(FatturazioneMoliture::proponiNumero(a.db()), qint32(c.numeri.size() + 1));
+        m.pulisci();
+    }
+}
+
+// A cancel after the first invoice printed: the second, not printed, is taken back; the first
+// is asked about and, on Yes, kept. A failed print ends the pass the same way.
+TEST_F(Corsa, AnnullaDopoLaPrimaStampaTieneQuantoStampato)
+{
+    for (const bool guasto : {false, true}) {
+        SCOPED_TRACE(guasto ? "stampa fallita" : "annullata");
+        a.db().execute(QStringLiteral("DELETE FROM \"FattureMolitura\""));
+        a.db().execute(QStringLiteral("UPDATE \"Movimenti\" SET \"FATTURAMOLITURA\" = 'NO', "
+                                      "\"IDFatturaMolitura\" = NULL"));
+        stampate.clear();
+        bool richiesto = false;
+        osservatore.annullaRichiesto = [&] {
+            return richiesto;
+        };
+        osservatore.ritiraAnnulla = [&] {
+            richiesto = false;
+        };
+        osservatore.stampa = [&](DocumentoStampa &d) {
+            if (guasto && !stampate.isEmpty())
+                return false;
+            stampate << d.NDOC;
+            richiesto = !guasto;
+            return true;
+        };
+        if (!guasto)
+            m.rispondiSi(); // cancel
+        m.rispondiSi();     // the print went well
+        const auto r = esegui();
+        EXPECT_EQ(r.fine, Fine::Memorizzata);
+        EXPECT_EQ(stampate, QStringList{QStringLiteral("1")});
+        EXPECT_TRUE(m.contiene(QStringLiteral("avvenuta correttamente?")));
+        EXPECT_EQ(numeriFatture(a.db()), std::vector<qint32>{1});
+        EXPECT_EQ(a.marca(1), QStringLiteral("SI"));
+        EXPECT_EQ(a.marca(3), QStringLiteral("NO"));
+        EXPECT_EQ(FatturazioneMoliture::proponiNumero(a.db()), 2);
+        m.pulisci();
+    }
+}
+
+// Ten days, each invoiced by A for every producer while B, on its own connection, invoices a
+// producer of the same day alone during A's print: the series reads 1 to 30 without a hole and
+// every lot is charged once, by the invoice that printed it.
+TEST_F(Corsa, CorseIntrecciateSenzaVuoti)
+{
+    a.db().execute(QStringLiteral("DELETE FROM \"Movimenti\""));
+    a.produttore(50, QStringLiteral("GIALLI"), QStringLiteral("555"));
+    auto altra = db::Database::open(a.archivioCampagna());
+    MessaggiScriptati mB;
+    CorsaFatture::Osservatore oB;
+    oB.stampa = [](DocumentoStampa &) {
+        return true;
+    };
+    qint64 lotto = 100;
+    for (int giorno = 1; giorno <= 10; ++giorno) {
+        SCOPED_TRACE(giorno);
+        const QDate d(2016, 11, giorno);
+        a.lotto(++lotto, 10, d, QStringLiteral("DENARO"), 1000, 0);
+        a.lotto(++lotto, 20, d, QStringLiteral("DENARO"), 800, 0);
+        CorsaFatture::Ingressi in = ingressi();
+        in.dal = in.al = in.dataFattura = Formato::data(d);
+        in.ultimo = QString::number(FatturazioneMoliture::proponiNumero(a.db()));
+        // B's producer brings his olives after A's run read the day, and B's window proposes
+        // its number after A stored its invoices.
+        dopoStampa = [&] {
+            if (stampate.size() != 1)
+                return;
+            a.lotto(++lotto, 50, d, QStringLiteral("DENARO"), 500, 0);
+            CorsaFatture::Ingressi inB = in;
+            inB.unSoloProduttore = true;
+            inB.produttore = 50;
+            inB.ultimo = QString::number(FatturazioneMoliture::proponiNumero(*altra));
+            mB.rispondiSi();
+            EXPECT_EQ(CorsaFatture::esegui(*altra, inB, a.parametri(), mB, oB).fine,
+                      Fine::Memorizzata);
+        };
+        stampate.clear();
+        m.rispondiSi();
+        ASSERT_EQ(esegui(in).fine, Fine::Memorizzata);
+        mB.pulisci();
+        m.pulisci();
+    }
+    EXPECT_EQ(numeriFatture(a.db()), daUnoA(30));
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM \"Movimenti\" WHERE "
+                                     "\"FATTURAMOLITURA\" = 'SI' AND \"IDFatturaMolitura\" IN "
+                                     "(SELECT \"ID\" FROM \"FattureMolitura\")")),
+              30);
 }
 
 // With a rate the run's rows need left empty (or not a number) in the settings, the run stops

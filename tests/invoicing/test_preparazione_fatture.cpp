@@ -286,7 +286,7 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
         r.perProvincia = c.perProvincia;
         r.perFornitore = c.perFornitore;
         r.scelta.riferimenti = 1;
-        const FM::Preparazione p = FM::prepara(a.db(), r);
+        FM::Preparazione p = FM::prepara(a.db(), r);
         EXPECT_EQ(p.gruppi, 1);
         ASSERT_EQ(p.fatture.size(), 1u);
         const FM::FatturaPronta &f = p.fatture.front();
@@ -297,7 +297,7 @@ TEST(PreparazioneFatture, CodiceDoppioInAnagraficaContaIlLottoUnaVolta)
         EXPECT_EQ(f.fattura.note, QStringLiteral("Rif. DDT N.1 del 03/11/2016,2 del 04/11/2016"));
         EXPECT_TRUE(p.senzaFattura.empty());
 
-        const FM::Esito e = FM::memorizza(a.db(), p);
+        const FM::Esito e = FM::riserva(a.db(), p);
         ASSERT_EQ(e.memorizzate, (std::vector<qint32>{1}));
         EXPECT_DOUBLE_EQ(a.db().scalar("SELECT \"Quantita1\" FROM \"FattureMolitura\"").toDouble(),
                          1500);

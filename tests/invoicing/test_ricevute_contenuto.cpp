@@ -384,8 +384,9 @@ TEST_F(PreparaRicevute, DocumentoDiStampa)
     EXPECT_EQ(d.DESCRIZIONE[3], QStringLiteral("OLIO"));
 }
 
-// The store: rows as printed, exactly their lots stamped, an ID past every stamped ID; a receipt
-// whose lot was taken meanwhile or whose number was taken is not stored and is named.
+// The store before printing: rows as prepared, exactly their lots stamped, an ID past every
+// stamped ID; a receipt whose lot was taken meanwhile is left out and named, and a number taken
+// meanwhile moves the receipts after it on, so the series keeps no hole.
 TEST_F(PreparaRicevute, MemorizzaComeStampate)
 {
     a.lotto(9, "2024-10-01", "MOLITO", "DENARO", 0, 1, 0, 0, "SI", 40);
@@ -396,16 +397,20 @@ TEST_F(PreparaRicevute, MemorizzaComeStampate)
         x.numero = n++;
     EXPECT_EQ(ControllaNumeri(a.db(), QDate(2024, 11, 20), 15, 3), QString());
 
-    // Between print and store: a lot of producer 4 taken by another receipt, number 17 used.
+    // Between the check and the store: a lot of producer 4 taken by another receipt, number 16
+    // used.
     a.db().execute("UPDATE Movimenti SET IDRicevutaFiscale = 99 WHERE NMovimento = ?",
                    {r[1].lotti.front()});
     a.db().execute("INSERT INTO RicevuteFiscali (ID, NRicevuta, Data, CodProduttore) VALUES "
-                   "(100, 17, '2024-11-19', 8)");
+                   "(100, 16, '2024-11-19', 8)");
     const Esito e = Memorizza(a.db(), r, QDate(2024, 11, 20));
-    EXPECT_EQ(e.memorizzate, (std::vector<qint32>{15}));
+    EXPECT_EQ(e.memorizzate, (std::vector<qint32>{15, 17}));
+    EXPECT_EQ(e.riservate, (std::vector<std::size_t>{0, 2}));
     ASSERT_EQ(e.scartate.size(), 2);
-    EXPECT_TRUE(e.scartate[0].contains("n. 16"));
-    EXPECT_TRUE(e.scartate[1].contains("n. 17"));
+    EXPECT_TRUE(e.scartate[0].startsWith("produttore 4: il lotto"));
+    EXPECT_EQ(e.scartate[1], QStringLiteral("Il numero 16 è stato assegnato nel frattempo da "
+                                            "un'altra postazione: le ricevute sono numerate "
+                                            "15, 17."));
     EXPECT_FALSE(MessaggioEsito(e).isEmpty());
 
     db::Statement s = a.db().query(
@@ -426,12 +431,12 @@ TEST_F(PreparaRicevute, MemorizzaComeStampate)
     EXPECT_EQ(
         a.db().scalar("SELECT COUNT(*) FROM Movimenti WHERE IDRicevutaFiscale = ?", {id}).toInt(),
         4);
-    // Producer 5 kept his lot free: his receipt was not stored.
+    // Producer 5's receipt took the number after the one taken, and his lot.
     EXPECT_EQ(a.db()
                   .scalar("SELECT IFNULL(IDRicevutaFiscale, 0) FROM Movimenti "
                           "WHERE ClienteID = 5")
-                  .toInt(),
-              0);
+                  .toLongLong(),
+              e.id.at(1));
 }
 
 TEST_F(PreparaRicevute, NumeriEDataControllatiPrimaDiStampare)

@@ -1,7 +1,10 @@
 // The fiscal receipts window: the run with scripted answers.
 #include "ArchivioRicevute.h"
 
+#include "foundation/Formato.h"
 #include "foundation/INI_File.h"
+#include "foundation/db/Database.h"
+#include "invoicing/RicevuteFiscali.h"
 #include "invoicing/ui/FrmRicevuteFiscali.h"
 
 #include <QApplication>
@@ -83,6 +86,7 @@ TEST_F(RunRicevute, NoLasciaLArchivioEScriveIlLimite)
     a.messaggi.rispondiNo();
     f->CmdStampa_Click();
     EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_TRUE(a.messaggi.contiene("distruggere le copie stampate"));
     EXPECT_EQ(ricevute(), 0);
     EXPECT_EQ(alProduttore2(), QStringLiteral("0"));
     EXPECT_FALSE(f->inCorso());
@@ -115,6 +119,7 @@ TEST_F(RunRicevute, Annulla)
     f->CmdStampa_Click();
     EXPECT_TRUE(a.messaggi.contiene("Annullare l'operazione di stampa delle ricevute?"));
     EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_TRUE(a.messaggi.contiene("distruggere le copie stampate"));
     EXPECT_EQ(a.stampanti.lavori.size(), 2);
     EXPECT_EQ(ricevute(), 0);
 }
@@ -144,6 +149,159 @@ TEST_F(RunRicevute, NonRientraDuranteLaCorsa)
     EXPECT_EQ(ricevute(), 2);
     EXPECT_TRUE(stampa->isEnabled());
     EXPECT_TRUE(chiudi->isEnabled());
+}
+
+// The receipts of the archive by number.
+std::vector<qint32> numeriRicevute(db::Database &db)
+{
+    std::vector<qint32> v;
+    db::Statement st = db.query("SELECT NRicevuta FROM RicevuteFiscali ORDER BY 1");
+    while (st.next())
+        v.push_back(st.value(0).toInt());
+    return v;
+}
+
+// A second workstation's run over the same period while A prints: its own connection, the
+// period's receipts prepared and stored with its window's proposal.
+RicevuteFiscali::Esito corsaAltraPostazione(db::Database &altra, const QDate &data)
+{
+    RicevuteFiscali::ValoriRun v;
+    v.dal = QDate(2024, 11, 1);
+    v.al = QDate(2024, 11, 30);
+    v.prezzi = {QStringLiteral("0,12"), QStringLiteral("0,12"), QString(), QString()};
+    auto ricevute = RicevuteFiscali::Prepara(altra, v, 0, 0);
+    qint32 n = RicevuteFiscali::NumeroProposto(altra);
+    for (auto &r : ricevute)
+        r.numero = n++;
+    return RicevuteFiscali::Memorizza(altra, ricevute, data);
+}
+
+// A stores receipts 1 and 2 before printing them. While the first prints, a second workstation
+// finds nothing left to charge in the period; a lot milled meanwhile gets its receipt there
+// with the next number, 3, and a run still holding the number proposed before A's (1) is told
+// it is used. A answers Yes: the series reads 1 to 3.
+TEST_F(RunRicevute, SecondaPostazioneDuranteLaStampaTrovaLottiENumeriPresi)
+{
+    auto f = finestra();
+    const QDate data = Formato::leggiData(f->TxtData()->text());
+    auto altra = db::Database::open(a.archivioCampagna());
+    std::vector<RicevuteFiscali::Esito> corse;
+    a.stampanti.durante = [&] {
+        if (a.stampanti.lavori.size() != 1)
+            return;
+        EXPECT_EQ(numeriRicevute(*altra), (std::vector<qint32>{1, 2}));
+        corse.push_back(corsaAltraPostazione(*altra, data));
+        a.lotto(3, "2024-11-07", "MOLITO", "DENARO", 0, 500);
+        EXPECT_TRUE(
+            RicevuteFiscali::ControllaNumeri(*altra, data, 1, 1).startsWith("Il numero 1 è già"));
+        corse.push_back(corsaAltraPostazione(*altra, data));
+    };
+    a.messaggi.rispondiSi();
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    ASSERT_EQ(corse.size(), 2u);
+    EXPECT_TRUE(corse[0].memorizzate.empty());
+    EXPECT_EQ(corse[1].memorizzate, std::vector<qint32>{3});
+    EXPECT_EQ(a.stampanti.lavori.size(), 2);
+    EXPECT_EQ(numeriRicevute(a.db()), (std::vector<qint32>{1, 2, 3}));
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(DISTINCT IDRicevutaFiscale) FROM Movimenti WHERE "
+                            "IDRicevutaFiscale IN (SELECT ID FROM RicevuteFiscali)")
+                  .toInt(),
+              3);
+}
+
+// Both workstations prepared the period; B stores producer 2's receipt as number 1 first. A's
+// store, before its print, leaves producer 2 out, says so, and numbers producer 1's receipt 2.
+TEST_F(RunRicevute, LottiENumeriPresiPrimaDellaRiservaRestanoFuori)
+{
+    auto altra = db::Database::open(a.archivioCampagna());
+    const QDate data(2024, 11, 20);
+    RicevuteFiscali::ValoriRun v;
+    v.dal = QDate(2024, 11, 1);
+    v.al = QDate(2024, 11, 30);
+    v.prezzi = {QStringLiteral("0,12"), QStringLiteral("0,12"), QString(), QString()};
+    auto corsaA = RicevuteFiscali::Prepara(a.db(), v, 0, 0);
+    auto corsaB = RicevuteFiscali::Prepara(*altra, v, 2, 2);
+    ASSERT_EQ(corsaA.size(), 2u);
+    ASSERT_EQ(corsaB.size(), 1u);
+    corsaA[0].numero = 1;
+    corsaA[1].numero = 2;
+    corsaB[0].numero = 1;
+    EXPECT_EQ(RicevuteFiscali::Memorizza(*altra, corsaB, data).memorizzate,
+              std::vector<qint32>{1});
+    const auto e = RicevuteFiscali::Memorizza(a.db(), corsaA, data);
+    EXPECT_EQ(e.riservate, std::vector<std::size_t>{0});
+    EXPECT_EQ(e.numeri, std::vector<qint32>{2});
+    EXPECT_EQ(RicevuteFiscali::MessaggioEsito(e),
+              QStringLiteral("Ricevute non emesse (non vengono stampate):\n"
+                             "produttore 2: il lotto 2 è già addebitato con la ricevuta fiscale "
+                             "n. 1\n"
+                             "Il numero 1 è stato assegnato nel frattempo da un'altra postazione: "
+                             "le ricevute sono numerate 2."));
+    EXPECT_EQ(numeriRicevute(a.db()), (std::vector<qint32>{1, 2}));
+}
+
+// No takes the printed receipts back and says which papers to destroy; when another
+// workstation issued a later number meanwhile they stay in the archive, and the message says so.
+TEST_F(RunRicevute, NoRitiraLeRicevuteSeNienteSegue)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool numeroSuccessivo;
+        const char *messaggio;
+        std::vector<qint32> numeri;
+    };
+    const Caso casi[] = {
+        {"niente dopo", false,
+         "Ricevute stampate e non salvate in archivio, n. 1-2: distruggere le copie stampate, "
+         "perché questi numeri saranno assegnati di nuovo.",
+         {}},
+        {"numero successivo", true,
+         "Ricevute rimaste in archivio, n. 1-2: un'altra postazione ha già emesso numeri "
+         "successivi, e toglierle lascerebbe un vuoto nella numerazione. Se non sono state "
+         "stampate correttamente, ristamparle dall'archivio delle ricevute fiscali.",
+         {1, 2, 3}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto f = finestra();
+        const QDate data = Formato::leggiData(f->TxtData()->text());
+        auto altra = db::Database::open(a.archivioCampagna());
+        a.stampanti.lavori.clear();
+        a.stampanti.durante = [&] {
+            if (!c.numeroSuccessivo || a.stampanti.lavori.size() != 2)
+                return;
+            a.lotto(3, "2024-11-07", "MOLITO", "DENARO", 0, 500);
+            corsaAltraPostazione(*altra, data);
+        };
+        a.messaggi.rispondiNo();
+        f->CmdStampa_Click();
+        EXPECT_EQ(a.stampanti.lavori.size(), 2);
+        EXPECT_TRUE(a.messaggi.contiene(QString::fromUtf8(c.messaggio)))
+            << a.messaggi.testi_mostrati().join("|").toStdString();
+        EXPECT_EQ(numeriRicevute(a.db()), c.numeri);
+        EXPECT_EQ(RicevuteFiscali::NumeroProposto(a.db()), qint32(c.numeri.size() + 1));
+        a.messaggi.pulisci();
+    }
+}
+
+// A cancel after the first receipt printed: the second, never printed, is taken back; the
+// first is asked about and kept on Yes.
+TEST_F(RunRicevute, AnnullaDopoLaPrimaStampaTieneQuantoStampato)
+{
+    auto f = finestra();
+    a.stampanti.durante = [&] { f->CmdAnnulla_Click(); };
+    a.messaggi.rispondiSi(); // cancel
+    a.messaggi.rispondiSi(); // store what printed
+    f->CmdStampa_Click();
+    EXPECT_TRUE(a.messaggi.contiene("Annullare l'operazione di stampa delle ricevute?"));
+    EXPECT_TRUE(a.messaggi.contiene(Domanda));
+    EXPECT_EQ(a.stampanti.lavori.size(), 1);
+    EXPECT_EQ(numeriRicevute(a.db()), std::vector<qint32>{1});
+    EXPECT_EQ(RicevuteFiscali::NumeroProposto(a.db()), 2);
+    EXPECT_EQ(a.db().scalar("SELECT COUNT(*) FROM Movimenti WHERE IDRicevutaFiscale > 0").toInt(),
+              1);
 }
 
 struct CasoRifiuto

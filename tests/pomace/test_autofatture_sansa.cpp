@@ -5,6 +5,7 @@
 #include "support/MessaggiScriptati.h"
 
 #include "foundation/ArgomentoRitiro.h"
+#include "foundation/numbering/Progressivi.h"
 #include "pomace/AutofattureSansa.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +146,6 @@ protected:
         o.stampa = [this](DocumentoStampa &d, Tipo t, bool) {
             stampati.push_back(d);
             tipi.push_back(t);
-            if (primaDellaConferma && stampati.size() == attesi)
-                primaDellaConferma();
             return true;
         };
         return AutofattureSansa::esegui(a.db(), in, a.parametri(), m, o);
@@ -176,8 +175,6 @@ protected:
     std::vector<DocumentoStampa> stampati;
     std::vector<Tipo> tipi;
     int annullaAl = 0;
-    std::size_t attesi = 4;
-    std::function<void()> primaDellaConferma;
 };
 
 const QString Definitiva =
@@ -219,21 +216,29 @@ TEST_F(AutofattureSansaProva, NoNonMemorizzaNulla)
     m.rispondiNo();
     EXPECT_EQ(esegui().fine, Fine::NonConfermata);
     EXPECT_TRUE(m.contiene(Definitiva));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Autofatture stampate e non salvate in archivio, n. "
+                                          "1-2: distruggere le copie stampate")));
     EXPECT_TRUE(documenti().isEmpty());
     EXPECT_EQ(segni().filter(QStringLiteral("=SI")), QStringList{"70=SI"});
     EXPECT_EQ(AutofattureSansa::primoNumero(a.db()), QStringLiteral("1"));
 }
 
-// "Annulla" during the print: Yes ends the run with nothing stored, No goes on.
+// "Annulla" during the print: Yes takes back the documents not printed and asks about the one
+// printed (No takes it back too, naming the paper to destroy); No goes on.
 TEST_F(AutofattureSansaProva, Annulla)
 {
     const QString domanda = QStringLiteral("Annullare l'operazione di stampa delle autofatture?");
     annullaAl = 2;
     m.rispondiSi();
-    EXPECT_EQ(esegui().fine, Fine::Annullata);
+    m.rispondiNo();
+    EXPECT_EQ(esegui().fine, Fine::NonConfermata);
     EXPECT_TRUE(m.contiene(domanda));
+    EXPECT_TRUE(m.contiene(Definitiva));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Autofatture stampate e non salvate in archivio, n. 1: "
+                                          "distruggere le copie stampate")));
     EXPECT_EQ(stampati.size(), 1u);
     EXPECT_TRUE(documenti().isEmpty());
+    EXPECT_EQ(segni().filter(QStringLiteral("=SI")), QStringList{"70=SI"});
 
     stampati.clear();
     m.rispondiNo();
@@ -259,29 +264,46 @@ TEST_F(AutofattureSansaProva, NienteDaEmettere)
     EXPECT_TRUE(stampati.empty());
 }
 
-// Between the print and Yes another workstation pays a lot of producer 1 and takes number 2:
-// those two documents are not stored and are named; the others are, with their lots.
-TEST_F(AutofattureSansaProva, AltraPostazioneTraStampaEConferma)
+// After the run read the lots and before it stores them, another workstation pays a lot of
+// producer 1 and takes number 1: producer 1's self-invoice is left out before printing and
+// named, producer 4's is numbered 2; while A prints, a run of B finds no lot left to pay.
+TEST_F(AutofattureSansaProva, AltraPostazionePrimaDellaRiserva)
 {
-    primaDellaConferma = [this] {
-        auto altra = db::Database::open(a.db().path());
-        altra->execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
-                                      "NMovimento = 10"));
-        altra->execute(QStringLiteral("INSERT INTO DocCessioneSansa (NDOC, TIPODOC, DATADOC, "
-                                      "ProduttoreID) VALUES (2, 'AUTOFATTURA', ?, 9)"),
-                       {QDate(2024, 11, 30)});
-    };
-    m.rispondiSi();
-    const auto r = esegui();
-    EXPECT_EQ(r.fine, Fine::Memorizzata);
-    EXPECT_TRUE(m.contiene(Definitiva));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Autofattura n. 1 di 1 ROSSI P1: un suo lotto è stato "
-                                          "pagato nel frattempo")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("Autofattura n. 2 di 4 ROSSI P4")));
-    EXPECT_EQ(r.nonMemorizzati.size(), 2);
-    EXPECT_EQ(documenti(), (QStringList{"2 FATTURA 0", "3 RICEVUTA 0", "9 AUTOFATTURA 2"}));
+    auto altra = db::Database::open(a.db().path());
+    AutofattureSansa::Preparazione prep = AutofattureSansa::prepara(a.db(), ingressi(), a.parametri());
+    ASSERT_EQ(prep.documenti.size(), 4u);
+    altra->execute(QStringLiteral("UPDATE Movimenti SET FATTURACESSIONESANSA = 'SI' WHERE "
+                                  "NMovimento = 10"));
+    Progressivi::memorizza(*altra, CessioneSansa::serie(*altra),
+                           {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
+                               altra->execute(QStringLiteral(
+                                                  "INSERT INTO DocCessioneSansa (NDOC, TIPODOC, "
+                                                  "DATADOC, ProduttoreID) VALUES (?, "
+                                                  "'AUTOFATTURA', ?, 9)"),
+                                              {n, QDate(2024, 11, 30)});
+                           });
+    const auto r = AutofattureSansa::riserva(a.db(), prep);
+    EXPECT_EQ(r.nonEmessi,
+              (QStringList{QStringLiteral("Autofattura di 1 ROSSI P1: un suo lotto è stato pagato "
+                                          "nel frattempo da un'altra postazione."),
+                           QStringLiteral("Il numero 1 è stato assegnato nel frattempo da un'altra "
+                                          "postazione: le autofatture sono numerate 2.")}));
+    EXPECT_EQ(r.riservati, (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(prep.documenti[3].documento.numero, 2);
+    EXPECT_EQ(documenti(), (QStringList{"2 FATTURA 0", "3 RICEVUTA 0", "4 AUTOFATTURA 2",
+                                        "9 AUTOFATTURA 1"}));
     EXPECT_EQ(segni(),
-              (QStringList{"10=SI", "20=SI", "30=SI", "40=NO", "50=NO", "60=NO", "70=SI"}));
+              (QStringList{"10=SI", "20=SI", "30=SI", "40=SI", "50=NO", "60=NO", "70=SI"}));
+
+    MessaggiScriptati mB;
+    AutofattureSansa::Osservatore oB;
+    oB.stampa = [](DocumentoStampa &, Tipo, bool) {
+        return true;
+    };
+    // Only the lots of producers who get no document are left: nothing to print.
+    EXPECT_EQ(AutofattureSansa::esegui(*altra, ingressi(), a.parametri(), mB, oB).fine,
+              Fine::NessunaStampata);
+    EXPECT_TRUE(mB.contiene(QStringLiteral("Nessuna Autofattura/fattura da stampare")));
 }
 
 // A document date before the series' last self-invoice, or a first number already used, is

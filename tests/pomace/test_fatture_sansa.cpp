@@ -6,6 +6,7 @@
 #include "foundation/numbering/Progressivi.h"
 #include "pomace/FattureSansa.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 using FattureSansa::Campo;
@@ -326,52 +327,85 @@ TEST_F(FattureSansaProva, NoEAnnulla)
     EXPECT_EQ(esegui().fine, Fine::NonConfermata);
     EXPECT_TRUE(m.contiene(QStringLiteral("Annullare l'operazione di stampa?")));
 
+    // A cancel after the first invoice printed: the second is taken back unprinted, the first
+    // is asked about; No takes it back too and names the paper to destroy.
     richiesto = true;
     osservatore.annullaRichiesto = [&] {
         return stampate.size() == 5 && richiesto;
     };
     m.rispondiSi();
-    EXPECT_EQ(esegui().fine, Fine::Annullata);
+    m.rispondiNo();
+    EXPECT_EQ(esegui().fine, Fine::NonConfermata);
     EXPECT_EQ(stampate,
               (QStringList{QStringLiteral("1:4 AZIENDA CAMPI"), QStringLiteral("2:4 OLEARIA SUD"),
                            QStringLiteral("1:4 AZIENDA CAMPI"), QStringLiteral("2:4 OLEARIA SUD"),
                            QStringLiteral("1:4 AZIENDA CAMPI")}));
+    EXPECT_TRUE(m.contiene(QStringLiteral("Fatture stampate e non salvate in archivio, n. 1: "
+                                          "distruggere le copie stampate")));
     m.pulisci();
     EXPECT_EQ(fatture(), 0);
     EXPECT_EQ(fatturati(), 0);
+    EXPECT_EQ(FattureSansa::proponiNumero(a.db()), 1);
 }
 
-// Between the print and the Yes a second workstation invoices document 2 and stores invoice
-// number 1: neither printed invoice is stored, both are named, their documents stay to invoice.
-TEST_F(FattureSansaProva, SecondaConnessioneTraStampaEConferma)
+// Two workstations prepared a run; before A stores its own, B invoices document 1, changes
+// document 3 and stores invoice 1. A leaves out the invoices of those documents before printing
+// them, names them, and numbers the one left 2; a run B starts while A prints finds nothing.
+TEST_F(FattureSansaProva, SecondaPostazionePrimaEDuranteLaStampa)
 {
     ddt(QStringLiteral("CS"), 1, 4, 10);
     ddt(QStringLiteral("CE"), 2, 4, 10);
     ddt(QStringLiteral("CS"), 3, 6, 10);
     auto altra = db::Database::open(a.archivioCampagna());
-    dopoStampa = [&] {
-        if (stampate.size() != 3)
-            return;
-        altra->execute(QStringLiteral("UPDATE DDTScaricoSansa SET Fatturato = 1 WHERE NDDT = 1"));
-        altra->execute(QStringLiteral("UPDATE DDTScaricoSansa SET Quantita = 11 WHERE NDDT = 3"));
-        Progressivi::memorizza(*altra, FattureSansa::serie(*altra),
-                               {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
-                                   altra->execute(QStringLiteral("INSERT INTO FatturaScaricoSansa "
-                                                                 "(NFattura, Data) VALUES (?, ?)"),
-                                                  {n, QDate(2024, 11, 30)});
-                               });
+    FattureSansa::Preparazione corsaA = prepara();
+    ASSERT_EQ(corsaA.fatture.size(), 3u);
+    altra->execute(QStringLiteral("UPDATE DDTScaricoSansa SET Fatturato = 1 WHERE NDDT = 1"));
+    altra->execute(QStringLiteral("UPDATE DDTScaricoSansa SET Quantita = 11 WHERE NDDT = 3"));
+    Progressivi::memorizza(*altra, FattureSansa::serie(*altra),
+                           {QDate(2024, 11, 30), 1, true, false}, [&](qint32 n) {
+                               altra->execute(QStringLiteral("INSERT INTO FatturaScaricoSansa "
+                                                             "(NFattura, Data) VALUES (?, ?)"),
+                                              {n, QDate(2024, 11, 30)});
+                           });
+    const FattureSansa::Esito e = FattureSansa::riserva(a.db(), corsaA);
+    EXPECT_EQ(e.memorizzate, std::vector<qint32>{2});
+    ASSERT_EQ(e.riservate.size(), 1u);
+    EXPECT_EQ(corsaA.documento(e.riservate[0]).NDOC, QStringLiteral("2"));
+    EXPECT_TRUE(e.rapporto.startsWith(QStringLiteral("Fatture non emesse")));
+    EXPECT_TRUE(e.rapporto.contains(QStringLiteral("il DDT n. 1 del 10/11/2024 è stato "
+                                                   "fatturato nel frattempo")));
+    EXPECT_TRUE(e.rapporto.contains(QStringLiteral("il DDT n. 3 del 10/11/2024 è stato "
+                                                   "modificato nel frattempo")));
+    EXPECT_TRUE(e.rapporto.contains(QStringLiteral("le fatture sono numerate 2.")));
+    EXPECT_EQ(fatture(), 2);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE Fatturato <> 0 "
+                                     "AND NDDT IN (1, 2)")),
+              2);
+
+    // The whole run on A: document 3 is its own; B, starting while A prints, finds nothing.
+    MessaggiScriptati mB;
+    FattureSansa::Osservatore oB;
+    oB.stampa = [](DocumentoStampa &) {
+        return true;
     };
+    std::optional<Fine> fineB;
+    dopoStampa = [&] {
+        FattureSansa::Ingressi in = ingressi();
+        in.ultimo = QString::number(FattureSansa::proponiNumero(*altra));
+        fineB = FattureSansa::esegui(*altra, in, a.parametri(), mB, oB).fine;
+    };
+    FattureSansa::Ingressi in = ingressi();
+    in.ultimo = QStringLiteral("3");
     m.rispondiSi();
-    const auto r = esegui();
+    const auto r = esegui(in);
     ASSERT_EQ(r.fine, Fine::Memorizzata);
-    EXPECT_TRUE(r.esito.memorizzate.empty());
-    EXPECT_TRUE(m.contiene(QStringLiteral("Fatture stampate e non salvate")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("il numero 1")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("il DDT n. 1 del 10/11/2024 è stato fatturato")));
-    EXPECT_TRUE(m.contiene(QStringLiteral("il DDT n. 3 del 10/11/2024 è stato modificato")));
-    EXPECT_EQ(fatture(), 1);
-    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM DDTScaricoSansa WHERE Fatturato <> 0")),
-              1);
+    EXPECT_EQ(r.esito.memorizzate, std::vector<qint32>{3});
+    EXPECT_EQ(fineB, Fine::NienteDaFatturare);
+    EXPECT_EQ(a.conta(QStringLiteral("SELECT COUNT(*) FROM FatturaScaricoSansa WHERE NFattura "
+                                     "IN (1, 2, 3)")),
+              3);
+    EXPECT_EQ(fatturati(), 3);
+    mB.pulisci();
     m.pulisci();
 }
 

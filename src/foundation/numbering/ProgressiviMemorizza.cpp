@@ -3,6 +3,7 @@
 #include "foundation/Messaggi.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/numbering/ProgressiviInterno.h"
+#include "foundation/numbering/RitiroNumeri.h"
 
 #include <QSet>
 #include <QStringList>
@@ -265,6 +266,68 @@ std::vector<Esito> memorizzaLotto(db::Database &db, const Serie &serie,
     }
     ambito.commit();
     return esiti;
+}
+
+std::vector<std::size_t> ritira(db::Database &db, const Serie &serie,
+                                const std::vector<Documento> &documenti,
+                                const std::function<void(std::size_t)> &elimina)
+{
+    AmbitoScrittura ambito(db);
+    const QDate inizio = inizioSerie(db, serie);
+    const std::vector<Fonte> sorgenti = fonti(db, serie);
+    // By numbering year, highest number first: each is taken back only while nothing of the
+    // series stands above it.
+    std::vector<std::size_t> ordine(documenti.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    auto anno = [&](std::size_t i) { return annoSerie(serie, inizio, documenti[i].data); };
+    std::sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+        return anno(a) != anno(b) ? anno(a) < anno(b)
+                                  : documenti[a].numero > documenti[b].numero;
+    });
+    std::vector<bool> tenuto(documenti.size(), false);
+    std::optional<int> annoBloccato;
+    for (std::size_t i : ordine) {
+        const Documento &d = documenti[i];
+        const int a = anno(i);
+        const Finestra w = finestra(inizio, annoNumerazione(inizio, d.data));
+        if (annoBloccato == a) {
+            tenuto[i] = occupante(db, serie, sorgenti, w, d.numero).has_value();
+            continue;
+        }
+        const qint64 piuAlto = massimo(db, serie, sorgenti, w) - 1;
+        if (piuAlto < d.numero)
+            continue; // no longer in the archive
+        if (piuAlto > d.numero) {
+            annoBloccato = a;
+            tenuto[i] = true;
+            continue;
+        }
+        elimina(i);
+        dimenticaRegistrazione(db, serie, a, d.numero);
+    }
+    ambito.commit();
+    std::vector<std::size_t> tenuti;
+    for (std::size_t i = 0; i < tenuto.size(); ++i)
+        if (tenuto[i])
+            tenuti.push_back(i);
+    return tenuti;
+}
+
+QString elencoNumeri(std::vector<qint32> numeri)
+{
+    std::sort(numeri.begin(), numeri.end());
+    numeri.erase(std::unique(numeri.begin(), numeri.end()), numeri.end());
+    QStringList parti;
+    for (std::size_t i = 0; i < numeri.size();) {
+        std::size_t j = i;
+        while (j + 1 < numeri.size() && qint64(numeri[j + 1]) == qint64(numeri[j]) + 1)
+            ++j;
+        parti << (j == i ? QString::number(numeri[i])
+                         : QStringLiteral("%1-%2").arg(numeri[i]).arg(numeri[j]));
+        i = j + 1;
+    }
+    return parti.join(QStringLiteral(", "));
 }
 
 QString rapportoNonMemorizzati(const std::vector<Esito> &esiti)

@@ -11,6 +11,7 @@
 #include "foundation/Parametri.h"
 #include "foundation/ui/Misure.h"
 #include "foundation/ui/Pulsanti.h"
+#include "invoicing/CorsaStampa.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -314,14 +315,29 @@ void FrmRicevuteFiscali::esegui()
     qint64 numero = static_cast<qint64>(primo);
     for (RicevuteFiscali::Ricevuta &r : ricevute)
         r.numero = static_cast<qint32>(numero++);
+    if (ricevute.empty()) {
+        msg.avviso(QStringLiteral("Nessuna ricevuta da stampare"));
+        return;
+    }
+    // The run takes its lots and numbers before anything prints, so that what prints is what
+    // the archive holds: a run started meanwhile on another workstation leaves them out, and a
+    // receipt whose lot another workstation charged first is left out here and never printed.
+    const RicevuteFiscali::Esito esito = RicevuteFiscali::Memorizza(db, ricevute, dataRicevuta);
+    if (const QString testo = RicevuteFiscali::MessaggioEsito(esito); !testo.isEmpty())
+        msg.avviso(testo);
+    if (esito.riservate.empty()) {
+        msg.avviso(QStringLiteral("Nessuna ricevuta da stampare"));
+        return;
+    }
+    const QString archivio = QStringLiteral("archivio delle ricevute fiscali");
 
     m_frame3->show();
-    m_barra->setRange(0, std::max<int>(1, int(ricevute.size())));
+    m_barra->setRange(0, std::max<int>(1, int(esito.riservate.size())));
     m_barra->setValue(0);
     const QString testoData = Formato::data(dataRicevuta);
-    std::vector<RicevuteFiscali::Ricevuta> stampate;
-    for (size_t i = 0; i < ricevute.size(); ++i) {
-        m_barra->setValue(int(i + 1));
+    std::size_t stampate = 0;
+    for (std::size_t k = 0; k < esito.riservate.size(); ++k) {
+        m_barra->setValue(int(k + 1));
         QCoreApplication::processEvents();
         if (m_annullato) {
             Messaggi::Messaggio m;
@@ -330,25 +346,44 @@ void FrmRicevuteFiscali::esegui()
             m.pulsanti = Messaggi::Pulsanti::SiNo;
             m.predefinita = Messaggi::Risposta::Si;
             if (msg.mostra(m) == Messaggi::Risposta::Si)
-                return;
+                break;
             m_annullato = false;
         }
-        RicevuteFiscali::StampaRicevuta(db, ricevute[i], testoData);
-        stampate.push_back(ricevute[i]);
+        RicevuteFiscali::Ricevuta r = ricevute[esito.riservate[k]];
+        r.numero = esito.numeri[k];
+        // A failed print (the print engine told the user) ends the pass as a cancel does.
+        if (!RicevuteFiscali::StampaRicevuta(db, r, testoData))
+            break;
+        ++stampate;
     }
-    if (stampate.empty()) {
-        msg.avviso(QStringLiteral("Nessuna ricevuta da stampare"));
-        return;
+    // A cancel or a failed print takes back the receipts not printed, so that their numbers
+    // are offered again by the next run; those printed are asked about as a whole run is.
+    std::vector<qint32> tenute;
+    if (stampate < esito.riservate.size()) {
+        tenute =
+            RicevuteFiscali::Ritira(db, esito, stampate, esito.riservate.size(), dataRicevuta)
+                .tenute;
+        if (stampate == 0) {
+            if (const QString testo = CorsaStampa::messaggioRitiro(QStringLiteral("Ricevute"), {},
+                                                                   tenute, archivio);
+                !testo.isEmpty())
+                msg.avviso(testo);
+            return;
+        }
     }
     const bool salva = msg.domanda(
         QStringLiteral(
             "Le Ricevute fiscali sono state inviate alla stampa, salvare in archivio ? "),
         QStringLiteral("Torchivar"), Messaggi::Icona::Informazione);
-    QString esitoTesto;
-    if (salva) {
-        const RicevuteFiscali::Esito esito = RicevuteFiscali::Memorizza(db, stampate, dataRicevuta);
-        esitoTesto = RicevuteFiscali::MessaggioEsito(esito);
+    std::vector<qint32> distruggere;
+    if (!salva) {
+        const CorsaStampa::Ritiro ritiro =
+            RicevuteFiscali::Ritira(db, esito, 0, stampate, dataRicevuta);
+        distruggere = ritiro.ritirate;
+        tenute.insert(tenute.end(), ritiro.tenute.begin(), ritiro.tenute.end());
     }
+    const QString esitoTesto =
+        CorsaStampa::messaggioRitiro(QStringLiteral("Ricevute"), distruggere, tenute, archivio);
     const QString limite =
         FUNZIONI::EstraiCampo(m_alProduttore->text().trimmed(), 1, QLatin1Char(' '));
     if (!INI_File::ScriviINI(Varie, AlProduttore2, limite.isEmpty() ? QStringLiteral("0") : limite,
