@@ -288,14 +288,18 @@ NonInviate OperazioniNonInviate(db::Database &archivio, const QDate &finoAl, boo
             .trimmed());
     const QDate dal =
         n.ultimoInvio.isValid() ? n.ultimoInvio.addDays(1) : RegistroOli::InizioCampagna(campagna);
-    if (!dal.isValid() || !finoAl.isValid() || dal > finoAl)
+    // A season's documents are dated in its two years: the days after those hold nothing.
+    QDate al = finoAl;
+    if (const auto anni = Campagna::anni(campagna))
+        al = std::min(al, QDate(anni->secondo, 12, 31));
+    if (!dal.isValid() || !al.isValid() || dal > al)
         return n;
     // The run stages into a TEMP table of its connection: a connection of its own leaves the rows
     // a register window of this workstation staged as they are.
     auto lettore = db::Database::open(archivio.path(), db::Database::OpenMode::ReadOnly);
     RegistroOli::Opzioni o;
     o.dal = Formato::data(dal);
-    o.al = Formato::data(finoAl);
+    o.al = Formato::data(al);
     o.numeroIniziale = QStringLiteral("1");
     o.sansificio = sansificio;
     o.testata.cuaa = FileSian::CuaaImpresa(*lettore);

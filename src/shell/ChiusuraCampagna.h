@@ -58,7 +58,8 @@ QString DomandaConferma(int lotti);
 
 // The operations of the SIAN register not yet sent: those the register's run stages from the day
 // after the last send (`Parametri.DataUltimoInvioSian`; the season's first day when nothing was
-// sent) to `finoAl`, every operation of the mode ticked. The close deletes their documents: after
+// sent) to `finoAl` (at most the end of the season's second year, the last its documents may
+// carry), every operation of the mode ticked. The close deletes their documents: after
 // it they can be sent only from the closed season's archive.
 struct NonInviate
 {
