@@ -193,5 +193,9 @@ TEST(CommercioDopoChiusura, CustodiaInizialeNellaSuaColonna)
     EXPECT_EQ(colonne(), (QStringList{"0", "0", "446", "0", "0", "0"}));
     f.SceltaMagazzino(6);
     EXPECT_EQ(colonne(), (QStringList{"0", "250", "616", "0", "0", "0"}));
+    EXPECT_EQ(f.TxtEsistenzaI[2]->text(), "616");
+    // The own account's initial stock of the column stays the mill's own.
+    f.SceltaMagazzino(1);
+    EXPECT_EQ(f.TxtEsistenzaI[2]->text(), "170");
     fotografa(&f, QStringLiteral("FrmCommercio_dopo_chiusura"));
 }

@@ -451,7 +451,9 @@ void FrmCommercio::ricalcolaEsistenze()
     Giacenze::ricalcola(r);
     using Formato::testoNumero;
     for (int t = 0; t < 6; ++t) {
-        TxtEsistenzaI[t]->setText(testoNumero(r.esistenzaTipo[t]));
+        // In the grand total's detail a column's initial stock counts the producers' opening
+        // custody placed in it, as its stock does.
+        TxtEsistenzaI[t]->setText(testoNumero(r.esistenzaTipo[t] + r.cDepositoEsistenzaTipo[t]));
         if (m_dettaglio.conEsistenza())
             LblGiacenza[t]->setText(testoNumero(r.giacenza[t]));
     }
