@@ -1,5 +1,6 @@
 #include "shell/ChiusuraCampagna.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -9,7 +10,6 @@
 #include "foundation/db/DbError.h"
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
-#include "foundation/Ambiente.h"
 #include "shell/Campagne.h"
 #include "sian/FileSian.h"
 #include "sian/RegistroOli.h"
@@ -155,8 +155,9 @@ Riporto riportaEsistenze(db::Database &db, const QDate &data)
         }
         propria[std::size_t(*posizione)] += kg;
         if (kg > 0)
-            r.propriaPerTipo << QStringLiteral("%1 %2 kg").arg(CategorieOlio::Descrizione(db, id),
-                                                               Formato::testoNumero(kg));
+            r.propriaPerTipo << QStringLiteral("%1 %2 kg")
+                                    .arg(CategorieOlio::Descrizione(db, id),
+                                         Formato::testoNumero(kg));
         r.propria += kg;
     }
 
@@ -283,8 +284,9 @@ NonInviate OperazioniNonInviate(db::Database &archivio, const QDate &finoAl, boo
     NonInviate n;
     const QString campagna = Campagne::Campagna(archivio);
     n.ultimoInvio = Formato::leggiData(
-        FUNZIONI::TestoNonNullo(archivio.scalar(QStringLiteral(
-            "SELECT DataUltimoInvioSian FROM Parametri ORDER BY rowid LIMIT 1")))
+        FUNZIONI::TestoNonNullo(
+            archivio.scalar(
+                QStringLiteral("SELECT DataUltimoInvioSian FROM Parametri ORDER BY rowid LIMIT 1")))
             .trimmed());
     const QDate dal =
         n.ultimoInvio.isValid() ? n.ultimoInvio.addDays(1) : RegistroOli::InizioCampagna(campagna);
@@ -327,14 +329,14 @@ NonInviate OperazioniNonInviate(db::Database &archivio, const QDate &finoAl, boo
 
 QString DomandaNonInviate(const NonInviate &n, const QString &copia)
 {
-    const QString giorni = n.primo == n.ultimo
-                               ? QStringLiteral("del %1").arg(Formato::data(n.primo))
-                               : QStringLiteral("dal %1 al %2")
-                                     .arg(Formato::data(n.primo), Formato::data(n.ultimo));
-    const QString ultimo = n.ultimoInvio.isValid()
-                               ? QStringLiteral("l'ultimo invio è del %1")
-                                     .arg(Formato::data(n.ultimoInvio))
-                               : QStringLiteral("nessun invio è stato ancora fatto");
+    const QString giorni =
+        n.primo == n.ultimo
+            ? QStringLiteral("del %1").arg(Formato::data(n.primo))
+            : QStringLiteral("dal %1 al %2").arg(Formato::data(n.primo), Formato::data(n.ultimo));
+    const QString ultimo =
+        n.ultimoInvio.isValid()
+            ? QStringLiteral("l'ultimo invio è del %1").arg(Formato::data(n.ultimoInvio))
+            : QStringLiteral("nessun invio è stato ancora fatto");
     return QStringLiteral("%1 operazion%2 del registro SIAN %3 non %4 ancora stat%5 inviat%5 "
                           "(%6). La chiusura elimina i loro documenti dalla campagna corrente: "
                           "dopo la chiusura si potranno inviare solo dalla campagna chiusa, "

@@ -122,16 +122,16 @@ QString MessaggioSuccesso();
 // What the close carried into the new season, for its last message.
 struct Riporto
 {
-    QDate dataEsistenze;          // the tanks' opening date
-    int produttori = 0;           // producers whose custody oil was carried
-    double custodia = 0;          // kg
-    QString tipoOlive;            // the olive kind the own oil was written under
-    QStringList propriaPerTipo;   // "Extravergine 450 kg"
-    double propria = 0;           // kg
-    QStringList senzaPosizione;   // tanks whose own oil no initial stock can hold
-    QStringList senzaProduttore;  // custody oil of codes no producer's row holds
+    QDate dataEsistenze;         // the tanks' opening date
+    int produttori = 0;          // producers whose custody oil was carried
+    double custodia = 0;         // kg
+    QString tipoOlive;           // the olive kind the own oil was written under
+    QStringList propriaPerTipo;  // "Extravergine 450 kg"
+    double propria = 0;          // kg
+    QStringList senzaPosizione;  // tanks whose own oil no initial stock can hold
+    QStringList senzaProduttore; // custody oil of codes no producer's row holds
     NonInviate nonInviate;
-    QString copia;                // "2026_2027"
+    QString copia; // "2026_2027"
 };
 QString MessaggioFinale(const Riporto &r);
 

@@ -512,8 +512,7 @@ TEST_F(Chiusura, ConfermaSenzaOperazioniSianDaInviare)
         Richiesta r = richiesta();
         r.data = QDate(2016, 1, 10);
         p.messaggi.risposte.push_back(risposta);
-        EXPECT_EQ(ChiusuraCampagna::Conferma(r, 1, p.messaggi),
-                  risposta == Messaggi::Risposta::Si);
+        EXPECT_EQ(ChiusuraCampagna::Conferma(r, 1, p.messaggi), risposta == Messaggi::Risposta::Si);
         EXPECT_EQ(r.nonInviate.operazioni, 0);
         ASSERT_EQ(p.messaggi.messaggi.size(), 1u);
         EXPECT_EQ(p.messaggi.messaggi[0].testo, ChiusuraCampagna::DomandaConferma(1));

@@ -632,8 +632,7 @@ std::vector<Invariante> Stagione::invarianti()
                  valore(QStringLiteral("SELECT TOTAL(CDEPOSITO) FROM Movimenti WHERE "
                                        "ClienteID <> 0 AND Stato <> 'CARICATO'"))
                      .toDouble() +
-                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori"))
-                     .toDouble();
+                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori")).toDouble();
              if (std::abs(magazzino - banco) > 0.5)
                  return QStringList{
                      QStringLiteral("magazzino %1 kg, banco %2 kg").arg(magazzino).arg(banco)};
@@ -1636,21 +1635,19 @@ protected:
             }
             const auto persona = [&](const char *cognome, const char *nome, const QDate &nato,
                                      const char *sesso) {
-                return produttore(
-                    {{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
-                     {QStringLiteral("Nome"), QString::fromLatin1(nome)},
-                     {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
-                     {QStringLiteral("Citta"), QStringLiteral("LECCE")},
-                     {QStringLiteral("Cap"), QStringLiteral("73100")},
-                     {QStringLiteral("Prov"), QStringLiteral("LE")},
-                     {QStringLiteral("ISTAT"), QStringLiteral("075035")},
-                     {QStringLiteral("CF"),
-                      FUNZIONI::CalcolaCodiceFiscale(QString::fromLatin1(cognome),
-                                                     QString::fromLatin1(nome), nato,
-                                                     QString::fromLatin1(sesso),
-                                                     QStringLiteral("E506"))},
-                     {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
-                     {QStringLiteral("Autofattura"), QStringLiteral("NO")}});
+                return produttore({{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
+                                   {QStringLiteral("Nome"), QString::fromLatin1(nome)},
+                                   {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                                   {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                                   {QStringLiteral("Cap"), QStringLiteral("73100")},
+                                   {QStringLiteral("Prov"), QStringLiteral("LE")},
+                                   {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                                   {QStringLiteral("CF"),
+                                    FUNZIONI::CalcolaCodiceFiscale(
+                                        QString::fromLatin1(cognome), QString::fromLatin1(nome),
+                                        nato, QString::fromLatin1(sesso), QStringLiteral("E506"))},
+                                   {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                                   {QStringLiteral("Autofattura"), QStringLiteral("NO")}});
             };
             rossi = persona("ROSSI", "MARIO", QDate(1960, 3, 2), "M");
             bianchi = persona("BIANCHI", "ANNA", QDate(1971, 7, 21), "F");
@@ -1711,8 +1708,8 @@ protected:
     // The producer's custody oil of `lotto` withdrawn on a transport document.
     void ritiro(qint64 produttore_, qint64 lotto, qint64 kg)
     {
-        const QVariant tipo = valore(
-            QStringLiteral("SELECT TipoOlio FROM Movimenti WHERE NMovimento = ?"), {lotto});
+        const QVariant tipo =
+            valore(QStringLiteral("SELECT TipoOlio FROM Movimenti WHERE NMovimento = ?"), {lotto});
         std::vector<DDTRitiro::Lotto> lotti = DDTRitiro::candidati(db(), produttore_, tipo);
         DDTRitiro::ripartisci(lotti, double(kg));
         for (auto &l : lotti)
@@ -1835,8 +1832,7 @@ TEST_F(StagioneChiusa, LaChiusuraRiportaOgniGiacenzaNellaNuovaCampagna)
               const QString campagna = Campagne::Campagna(db());
               if (chiudi())
                   guasto(QStringLiteral("campagna chiusa con operazioni SIAN non inviate"));
-              const QString attesa =
-                  QStringLiteral("del registro SIAN del %1 non").arg(data(g2));
+              const QString attesa = QStringLiteral("del registro SIAN del %1 non").arg(data(g2));
               if (impiegato.avvisi.size() != 1 || !impiegato.avvisi[0].contains(attesa) ||
                   !impiegato.avvisi[0].contains(QStringLiteral("dal %1").arg(data(g2))))
                   guasto(QStringLiteral("domanda sulle operazioni non inviate: ") +

@@ -180,8 +180,8 @@ TEST(CommercioDopoChiusura, CustodiaInizialeNellaSuaColonna)
                                             {QStringLiteral("IDTipoOlio"), 1},
                                             {QStringLiteral("EsistenzaI"), 250}});
     for (const auto &[codice, kg] : {std::pair{1, 140}, std::pair{2, 306}})
-        a.inserisci(QStringLiteral("Produttori"), {{QStringLiteral("Codice"), codice},
-                                                   {QStringLiteral("Olio_EsistenzaI"), kg}});
+        a.inserisci(QStringLiteral("Produttori"),
+                    {{QStringLiteral("Codice"), codice}, {QStringLiteral("Olio_EsistenzaI"), kg}});
     FrmCommercio f;
     f.show();
     const auto colonne = [&f] {

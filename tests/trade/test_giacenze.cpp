@@ -555,11 +555,7 @@ TEST(Giacenze, EsistenzaDeiProduttoriUnaVoltaNellaSuaCategoria)
          {{2, 170}, {1, 250}},
          {140, 306},
          {0, 0, 446, 0, 0, 0}},
-        {"custodia scritta a mano, nessuna postura l'ha aperta",
-         {},
-         {},
-         {440},
-         {0, 0, 0, 0, 0, 0}},
+        {"custodia scritta a mano, nessuna postura l'ha aperta", {}, {}, {440}, {0, 0, 0, 0, 0, 0}},
         {"custodia oltre quanto le posture hanno aperto: il resto senza categoria",
          {{1, 2, 300}, {2, 3, 50}},
          {{2, 100}},
@@ -604,8 +600,7 @@ TEST(Giacenze, EsistenzaDeiProduttoriUnaVoltaNellaSuaCategoria)
         // grand total, and the grand total's stock of a type counts them.
         for (Conto conto : {CDeposito, Totale})
             EXPECT_EQ(DettagliMagazzino(d, conto, -1).esistenzaCDeposito, c.attesa);
-        EXPECT_EQ(DettagliMagazzino(d, CProprio, -1).esistenzaCDeposito,
-                  (std::array<double, 6>{}));
+        EXPECT_EQ(DettagliMagazzino(d, CProprio, -1).esistenzaCDeposito, (std::array<double, 6>{}));
         Ricalcolo r;
         r.cDepositoEsistenzaTipo = DettagliMagazzino(d, Totale, -1).esistenzaCDeposito;
         r.olive0 = TipiOlio::esistenze(d, 0);

@@ -413,8 +413,8 @@ void FrmCommercio::mostraDettaglio()
         LblCarico[t]->setText(Formato::testoNumero(d.carico[t]));
         LblScarico[t]->setText(Formato::testoNumero(d.scarico[t]));
         if (d.conto == Giacenze::CDeposito)
-            LblGiacenza[t]->setText(Formato::testoNumero(d.esistenzaCDeposito[t] + d.carico[t] -
-                                                         d.scarico[t]));
+            LblGiacenza[t]->setText(
+                Formato::testoNumero(d.esistenzaCDeposito[t] + d.carico[t] - d.scarico[t]));
     }
     if (d.conEsistenza()) {
         const bool kind = TipoOliveCorrente != -1;
