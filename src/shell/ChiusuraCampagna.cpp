@@ -1,5 +1,6 @@
 #include "shell/ChiusuraCampagna.h"
 
+#include "foundation/Ambiente.h"
 #include "foundation/ErroriDatabase.h"
 #include "foundation/FUNZIONI.h"
 #include "foundation/Formato.h"
@@ -10,13 +11,21 @@
 #include "foundation/numbering/Progressivi.h"
 #include "foundation/upgrade/AggiornamentoDB.h"
 #include "shell/Campagne.h"
+#include "sian/FileSian.h"
+#include "sian/RegistroOli.h"
+#include "tanks/CategorieOlio.h"
 #include "tanks/ContenutoPostura.h"
+#include "trade/Giacenze.h"
+#include "trade/TipiOlio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <map>
 
 namespace ChiusuraCampagna {
 
@@ -95,16 +104,104 @@ void sistemaCopieProvvisorie(const QString &cartella, const Anni &corrente)
     }
 }
 
-// Each tank's stock at the close becomes its opening stock.
-void riportaGiacenze(db::Database &db)
+// What the new season opens with (see Esegui), written before the statements of the file delete
+// the lots and documents it is computed from.
+Riporto riportaEsistenze(db::Database &db, const QDate &data)
 {
+    Riporto r;
+    r.dataEsistenze = data;
     const auto tutte = ContenutoPostura::CalcolaTutte(db);
+    // The producers' opening custody still held, in the categories of the tanks that opened with
+    // it: read before the tanks' opening stocks change.
+    const Giacenze::EsistenzaCDeposito apertura = Giacenze::EsistenzaCDepositoPerCategoria(db);
+
+    // The tanks' content and the producers' custody in them, by category.
+    struct Categoria
+    {
+        double contenuto = 0;
+        double custodia = 0;
+        QStringList posture;
+    };
+    std::map<qint64, Categoria> categorie;
+    for (const auto &[id, t] : tutte) {
+        const QVariant tipo =
+            db.scalar(QStringLiteral("SELECT IDTipoOlio FROM Posture WHERE ID = ?"), {id});
+        const double contenuto = double(t.Contenuto());
+        const double custodia = double(t.TotOlioInCDeposito) - double(t.TotOlioDaCDeposito);
+        if (tipo.isNull() || tipo.toString().trimmed().isEmpty()) {
+            if (contenuto - custodia > 0.5)
+                r.senzaPosizione << QStringLiteral("postura %1 (%2 kg)")
+                                        .arg(id)
+                                        .arg(Formato::testoNumero(contenuto - custodia));
+            continue;
+        }
+        Categoria &c = categorie[tipo.toLongLong()];
+        c.contenuto += contenuto;
+        c.custodia += custodia;
+        c.posture << QString::number(id);
+    }
+
+    std::array<double, 6> propria{};
+    for (auto &[id, c] : categorie) {
+        const double kg = std::max(0.0, c.contenuto - c.custodia - apertura.diCategoria(id));
+        const auto posizione = CategorieOlio::Posizione(id);
+        if (!posizione) {
+            if (kg > 0.5)
+                r.senzaPosizione << QStringLiteral("posture %1 di %2 (%3 kg)")
+                                        .arg(c.posture.join(QStringLiteral(", ")),
+                                             CategorieOlio::Descrizione(db, id),
+                                             Formato::testoNumero(kg));
+            continue;
+        }
+        propria[std::size_t(*posizione)] += kg;
+        if (kg > 0)
+            r.propriaPerTipo << QStringLiteral("%1 %2 kg")
+                                    .arg(CategorieOlio::Descrizione(db, id),
+                                         Formato::testoNumero(kg));
+        r.propria += kg;
+    }
+
     for (const auto &[id, t] : tutte) {
         const double giacenza = double(t.Capacita) - double(t.CapacitaResidua);
         db.execute(QStringLiteral("UPDATE Posture SET CapacitaResidua = ?, Giacenza = ?, "
-                                  "Carico = 0, Scarico = 0, EsistenzaI = ? WHERE ID = ?"),
-                   {t.CapacitaResidua, giacenza, giacenza, id});
+                                  "Carico = 0, Scarico = 0, EsistenzaI = ?, DataEsistenzaI = ? "
+                                  "WHERE ID = ?"),
+                   {t.CapacitaResidua, giacenza, giacenza, data, id});
     }
+    // The own oil under the first olive kind: the six fields of the other kind are emptied, since
+    // the tanks' content already holds whatever they held.
+    TipiOlio::salvaEsistenze(db, 0, propria);
+    TipiOlio::salvaEsistenze(db, 1, {});
+    r.tipoOlive = db.scalar(QStringLiteral("SELECT TipoOliveA FROM Parametri ORDER BY rowid "
+                                           "LIMIT 1"))
+                      .toString()
+                      .trimmed();
+
+    // Each producer's custody oil, added to the opening custody he still holds.
+    std::vector<std::pair<qint64, double>> custodie;
+    {
+        db::Statement st(db, QStringLiteral("SELECT ClienteID, TOTAL(CDEPOSITO) FROM Movimenti "
+                                            "WHERE CDEPOSITO > 0 AND ClienteID <> 0 "
+                                            "GROUP BY ClienteID ORDER BY ClienteID"));
+        while (st.next())
+            custodie.emplace_back(st.value(0).toLongLong(), st.value(1).toDouble());
+    }
+    for (const auto &[produttore, kg] : custodie) {
+        if (db.execute(QStringLiteral("UPDATE Produttori SET Olio_EsistenzaI = "
+                                      "IFNULL(Olio_EsistenzaI, 0) + ? WHERE Codice = ?"),
+                       {kg, produttore}) == 0) {
+            r.senzaProduttore << QStringLiteral("produttore %1 (%2 kg)")
+                                     .arg(produttore)
+                                     .arg(Formato::testoNumero(kg));
+            continue;
+        }
+        ++r.produttori;
+        r.custodia += kg;
+    }
+
+    // The old season's first working day means nothing for the new one.
+    db.execute(QStringLiteral("UPDATE Parametri SET DataInizioMoliture = NULL"));
+    return r;
 }
 
 QString numeroErrore(const db::DbError &e)
@@ -174,12 +271,100 @@ QString DomandaConferma(int lotti)
     if (lotti <= 0)
         return domanda;
     return QStringLiteral("%1 lott%2 di produttori con olio in conto deposito (elencat%2 nella "
-                          "finestra dei messaggi) passa%3 alla nuova campagna solo come "
-                          "giacenza delle posture.\r\n\r\n")
+                          "finestra dei messaggi): l'olio passa alla nuova campagna nella "
+                          "giacenza delle posture e, per ciascun produttore, nella sua "
+                          "Esistenza Iniziale.\r\n\r\n")
                .arg(lotti)
-               .arg(lotti == 1 ? QStringLiteral("o") : QStringLiteral("i"))
-               .arg(lotti == 1 ? QString() : QStringLiteral("no")) +
+               .arg(lotti == 1 ? QStringLiteral("o") : QStringLiteral("i")) +
            domanda;
+}
+
+NonInviate OperazioniNonInviate(db::Database &archivio, const QDate &finoAl, bool sansificio)
+{
+    NonInviate n;
+    const QString campagna = Campagne::Campagna(archivio);
+    n.ultimoInvio = Formato::leggiData(
+        FUNZIONI::TestoNonNullo(
+            archivio.scalar(
+                QStringLiteral("SELECT DataUltimoInvioSian FROM Parametri ORDER BY rowid LIMIT 1")))
+            .trimmed());
+    const QDate dal =
+        n.ultimoInvio.isValid() ? n.ultimoInvio.addDays(1) : RegistroOli::InizioCampagna(campagna);
+    // A season's documents are dated in its two years: the days after those hold nothing.
+    QDate al = finoAl;
+    if (const auto anni = Campagna::anni(campagna))
+        al = std::min(al, QDate(anni->secondo, 12, 31));
+    if (!dal.isValid() || !al.isValid() || dal > al)
+        return n;
+    // The run stages into a TEMP table of its connection: a connection of its own leaves the rows
+    // a register window of this workstation staged as they are.
+    auto lettore = db::Database::open(archivio.path(), db::Database::OpenMode::ReadOnly);
+    RegistroOli::Opzioni o;
+    o.dal = Formato::data(dal);
+    o.al = Formato::data(al);
+    o.numeroIniziale = QStringLiteral("1");
+    o.sansificio = sansificio;
+    o.testata.cuaa = FileSian::CuaaImpresa(*lettore);
+    o.testata.idStabilimento = RegistroOli::IdDeposito(*lettore);
+    for (const RegistroOli::Causale &c : RegistroOli::Causali())
+        if (c.scrittore && (sansificio ? c.ordineSansificio : c.ordineFrantoio) > 0)
+            o.spuntate.insert(QString::fromLatin1(c.casella));
+    const RegistroOli::Esito e = RegistroOli::Genera(*lettore, o);
+    if (!e.rifiuto.isEmpty() || e.righe == 0)
+        return n;
+    n.operazioni = e.righe;
+    db::Statement st(*lettore, QStringLiteral("SELECT MIN(data_operazione), MAX(data_operazione) "
+                                              "FROM temp.RegistroOliTel"));
+    if (st.next()) {
+        const auto giorno = [](const QVariant &v) {
+            return v.typeId() == QMetaType::QDate
+                       ? v.toDate()
+                       : QDate::fromString(v.toString().left(10), Qt::ISODate);
+        };
+        n.primo = giorno(st.value(0));
+        n.ultimo = giorno(st.value(1));
+    }
+    return n;
+}
+
+QString DomandaNonInviate(const NonInviate &n, const QString &copia)
+{
+    const QString giorni =
+        n.primo == n.ultimo
+            ? QStringLiteral("del %1").arg(Formato::data(n.primo))
+            : QStringLiteral("dal %1 al %2").arg(Formato::data(n.primo), Formato::data(n.ultimo));
+    const QString ultimo =
+        n.ultimoInvio.isValid()
+            ? QStringLiteral("l'ultimo invio è del %1").arg(Formato::data(n.ultimoInvio))
+            : QStringLiteral("nessun invio è stato ancora fatto");
+    return QStringLiteral("%1 operazion%2 del registro SIAN %3 non %4 ancora stat%5 inviat%5 "
+                          "(%6). La chiusura elimina i loro documenti dalla campagna corrente: "
+                          "dopo la chiusura si potranno inviare solo dalla campagna chiusa, "
+                          "attivando %7 in \"Gestione campagne olearie\" e generando da Invio "
+                          "dati SIAN > Registro commercializzazione oli il registro dal %8; poi "
+                          "riattivare la campagna corrente.\r\n\r\n"
+                          "Chiudere comunque la campagna senza inviarle?")
+        .arg(n.operazioni)
+        .arg(n.operazioni == 1 ? QStringLiteral("e") : QStringLiteral("i"))
+        .arg(giorni)
+        .arg(n.operazioni == 1 ? QStringLiteral("è") : QStringLiteral("sono"))
+        .arg(n.operazioni == 1 ? QStringLiteral("a") : QStringLiteral("e"))
+        .arg(ultimo, copia, Formato::data(n.primo));
+}
+
+bool Conferma(Richiesta &r, int lotti, Messaggi &messaggi)
+{
+    db::Database &db = *r.archivio;
+    const QDate oggi = r.data.isValid() ? r.data : Ambiente::oggi();
+    const auto anni = AnniCampagna(Campagne::Campagna(db));
+    const QString copia = anni ? anni->nomeCopia().chopped(4) : Campagne::Campagna(db);
+    r.nonInviate = OperazioniNonInviate(db, oggi, r.sansificio);
+    if (r.nonInviate.operazioni > 0 &&
+        !messaggi.domanda(DomandaNonInviate(r.nonInviate, copia), QStringLiteral("Torchivar"),
+                          Messaggi::Icona::Esclamazione, true))
+        return false;
+    return messaggi.domanda(DomandaConferma(lotti), QStringLiteral("Torchivar"),
+                            Messaggi::Icona::Critico, true);
 }
 
 std::optional<QStringList> LeggiIstruzioni(const QString &file)
@@ -205,6 +390,49 @@ QString MessaggioSuccesso()
     return QStringLiteral("       Chiusura Campagna effettuata con successo! \r\n"
                           "              E' già attiva la campagna corrente. \r\n"
                           "Verificare l'eventuale necessità di modifica dei parametri.");
+}
+
+QString MessaggioFinale(const Riporto &r)
+{
+    QStringList righe{MessaggioSuccesso(), QString(),
+                      QStringLiteral("Riportato nella nuova campagna:"),
+                      QStringLiteral("- la giacenza di ogni postura come esistenza iniziale al "
+                                     "%1; le posture restano trasmesse al SIAN, il cui registro "
+                                     "prosegue dalla giacenza già comunicata;")
+                          .arg(Formato::data(r.dataEsistenze))};
+    if (r.produttori > 0)
+        righe << QStringLiteral("- l'olio in conto deposito di %1 produttor%2 (%3 kg) nella "
+                                "loro Esistenza Iniziale;")
+                     .arg(r.produttori)
+                     .arg(r.produttori == 1 ? QStringLiteral("e") : QStringLiteral("i"))
+                     .arg(Formato::testoNumero(r.custodia));
+    if (r.propria > 0)
+        righe << QStringLiteral("- l'olio proprio (%1 kg) nelle esistenze iniziali del "
+                                "magazzino, tipo olive %2: %3.")
+                     .arg(Formato::testoNumero(r.propria), r.tipoOlive,
+                          r.propriaPerTipo.join(QStringLiteral(", ")));
+    if (!r.senzaPosizione.isEmpty())
+        righe << QStringLiteral("Olio proprio non riportato nel magazzino (categoria senza "
+                                "tipo olio nei parametri): %1.")
+                     .arg(r.senzaPosizione.join(QStringLiteral(", ")));
+    if (!r.senzaProduttore.isEmpty())
+        righe << QStringLiteral("Olio in conto deposito di produttori non più in anagrafica, "
+                                "non riportato: %1.")
+                     .arg(r.senzaProduttore.join(QStringLiteral(", ")));
+    righe << QString() << QStringLiteral("Da controllare:")
+          << QStringLiteral("- la \"Data Inizio lavorazioni\" della nuova campagna nei "
+                            "parametri;")
+          << QStringLiteral("- le esistenze iniziali delle posture, prima di un eventuale "
+                            "\"Reset Trasmissione Posture\", che le invierebbe al SIAN con la "
+                            "data del %1.")
+                 .arg(Formato::data(r.dataEsistenze));
+    if (r.nonInviate.operazioni > 0)
+        righe << QStringLiteral("- le %1 operazioni SIAN non inviate (dal %2 al %3): inviarle "
+                                "dalla campagna chiusa %4.")
+                     .arg(r.nonInviate.operazioni)
+                     .arg(Formato::data(r.nonInviate.primo), Formato::data(r.nonInviate.ultimo),
+                          r.copia);
+    return righe.join(QStringLiteral("\r\n"));
 }
 
 bool Esegui(const Richiesta &r, Messaggi &messaggi)
@@ -265,6 +493,7 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
     // after a step of the program's own, where nothing stopped a commit.
     bool annullabile = true;
     std::optional<Fallimento> fallimento;
+    Riporto riporto;
     QString passo = QStringLiteral("copia dell'archivio");
     // After each step: the close's transaction must still be open.
     const auto ancoraAperta = [&](bool sottoLimiti) {
@@ -288,8 +517,10 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
         copiaFatta = true;
         ancoraAperta(false);
 
-        passo = QStringLiteral("giacenze delle posture");
-        riportaGiacenze(db);
+        passo = QStringLiteral("giacenze delle posture e dei produttori");
+        riporto = riportaEsistenze(db, r.data.isValid() ? r.data : Ambiente::oggi());
+        riporto.nonInviate = r.nonInviate;
+        riporto.copia = nomeCopia.chopped(4);
         ancoraAperta(false);
 
         passo = QStringLiteral("numeri dei documenti");
@@ -374,14 +605,14 @@ bool Esegui(const Richiesta &r, Messaggi &messaggi)
     // Committed: the copy takes its season's name. A copy that cannot be renamed now is still
     // the closed season's (the season list shows it, the next close renames it).
     if (!QFile::rename(provvisoria, destinazione)) {
-        messaggi.informazione(MessaggioSuccesso());
+        messaggi.informazione(MessaggioFinale(riporto));
         messaggi.avviso(QStringLiteral("La copia della campagna chiusa è rimasta con il nome %1: "
                                        "verrà rinominata %2 alla prossima chiusura.")
                             .arg(QDir::toNativeSeparators(provvisoria),
                                  QFileInfo(destinazione).fileName()));
         return true;
     }
-    messaggi.informazione(MessaggioSuccesso());
+    messaggi.informazione(MessaggioFinale(riporto));
     return true;
 }
 

@@ -52,8 +52,28 @@ struct LottoInDeposito
 };
 std::vector<LottoInDeposito> LottiInDeposito(db::Database &archivio);
 QString DescrizioneLotto(const LottoInDeposito &l);
-// The final question, with how many lots hold custody oil when there are any.
+// The final question, with how many lots hold custody oil when there are any and where their
+// oil goes.
 QString DomandaConferma(int lotti);
+
+// The operations of the SIAN register not yet sent: those the register's run stages from the day
+// after the last send (`Parametri.DataUltimoInvioSian`; the season's first day when nothing was
+// sent) to `finoAl` (at most the end of the season's second year, the last its documents may
+// carry), every operation of the mode ticked. The close deletes their documents: after
+// it they can be sent only from the closed season's archive.
+struct NonInviate
+{
+    QDate ultimoInvio; // invalid when nothing was sent
+    qint64 operazioni = 0;
+    QDate primo, ultimo; // the first and last day holding one
+    bool operator==(const NonInviate &) const = default;
+};
+// Runs the register's selection on a connection of its own (the open archive's staged rows are
+// not touched). Throws db::DbError when a read fails.
+NonInviate OperazioniNonInviate(db::Database &archivio, const QDate &finoAl, bool sansificio);
+// The question asked about them (default No): their days and count, and how to send them from
+// the closed season `copia` ("2026_2027") if the close goes on.
+QString DomandaNonInviate(const NonInviate &n, const QString &copia);
 
 // What the close works on.
 struct Richiesta
@@ -65,8 +85,16 @@ struct Richiesta
     QString nomeFrantoio;             // the mill, for the terminals of several-mills operation
     QString numeroTerminale;          // this workstation
     bool multiFrantoio = false;
+    bool sansificio = false;          // the SIAN register's operations of a pomace plant
+    QDate data;                       // the close's day; none: today
+    NonInviate nonInviate;            // SIAN operations the office chose to send afterwards
     db::AvanzamentoCopia avanzamento; // progress of the copy
 };
+
+// The questions before the close, each defaulting to No: the SIAN operations not yet sent when
+// there are any (kept in `r.nonInviate` for the last message), then the final confirmation with
+// `lotti` lots holding custody oil. True when the office answered Yes to all.
+bool Conferma(Richiesta &r, int lotti, Messaggi &messaggi);
 
 // The statements of a Chiusura.txt: one a line, lines holding nothing but blanks, comments and
 // semicolons skipped, every other line kept as it is (a line of two statements is refused
@@ -75,13 +103,37 @@ std::optional<QStringList> LeggiIstruzioni(const QString &file);
 
 // Runs the close after the user confirmed it. Every refusal, failure and the success go to
 // `messaggi`; a failure is also written to Error.log. True when the season was closed.
+// What the new season opens with, in the close's transaction before the statements of the file
+// run: each tank's stock as its opening stock dated the close's day (the tanks stay marked as
+// sent to SIAN, whose register goes on from the stock it was sent); each producer's custody oil
+// (his lots' `CDEPOSITO`) added to his `Olio_EsistenzaI`; the mill's own oil of each category
+// (its tanks' content less the producers' custody in them) as the own opening stock of the
+// category's position under the first olive kind, the tanks keeping no olive kind; the old
+// season's "Data Inizio lavorazioni" cleared. The last message says what was carried over and
+// what the office must check.
 // Copies left under a provisional name by earlier closes are seen to first: one of the current
 // season (its close never committed) is removed, one of an earlier season (its close committed)
 // takes its season's name.
 bool Esegui(const Richiesta &r, Messaggi &messaggi);
 
-// The message shown once the close is committed.
+// The first lines of the message shown once the close is committed.
 QString MessaggioSuccesso();
+
+// What the close carried into the new season, for its last message.
+struct Riporto
+{
+    QDate dataEsistenze;         // the tanks' opening date
+    int produttori = 0;          // producers whose custody oil was carried
+    double custodia = 0;         // kg
+    QString tipoOlive;           // the olive kind the own oil was written under
+    QStringList propriaPerTipo;  // "Extravergine 450 kg"
+    double propria = 0;          // kg
+    QStringList senzaPosizione;  // tanks whose own oil no initial stock can hold
+    QStringList senzaProduttore; // custody oil of codes no producer's row holds
+    NonInviate nonInviate;
+    QString copia; // "2026_2027"
+};
+QString MessaggioFinale(const Riporto &r);
 
 // Chiusura.txt in the program folder (its name in any letter case), or where it goes.
 QString FileChiusura(const QString &cartellaProgramma);

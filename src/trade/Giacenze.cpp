@@ -2,8 +2,11 @@
 
 #include "foundation/Formato.h"
 #include "foundation/db/Database.h"
+#include "tanks/CategorieOlio.h"
+#include "trade/TipiOlio.h"
 
 #include <QVariantList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -195,6 +198,15 @@ double esistenzaProduttori(db::Database &db)
     return numero(db.scalar(QStringLiteral("SELECT SUM(Olio_EsistenzaI) FROM Produttori")));
 }
 
+// The producers' opening custody of one oil type (all of it for -1): counted once, in the
+// category where it is known.
+double esistenzaProduttoriTipo(db::Database &db, int tipoOlio)
+{
+    if (tipoOlio == -1)
+        return esistenzaProduttori(db);
+    return EsistenzaCDepositoPerCategoria(db).diCategoria(tipoOlio);
+}
+
 // The own initial stock of the type and kind asked, from the first `TipoOlio` row.
 double esistenzaPropria(db::Database &db, int tipoOlio, int tipoOlive)
 {
@@ -237,6 +249,46 @@ Cifre totale(const Sorgenti &s, double esistenza)
 
 } // namespace
 
+double EsistenzaCDeposito::diCategoria(qint64 categoria) const
+{
+    const auto it = perCategoria.find(categoria);
+    return it == perCategoria.end() ? 0.0 : it->second;
+}
+
+double EsistenzaCDeposito::senzaCategoria() const
+{
+    double posta = 0;
+    for (const auto &[c, kg] : perCategoria)
+        posta += kg;
+    return totale - posta;
+}
+
+EsistenzaCDeposito EsistenzaCDepositoPerCategoria(db::Database &db)
+{
+    EsistenzaCDeposito e;
+    e.totale = esistenzaProduttori(db);
+    if (e.totale <= 0)
+        return e;
+    const auto propria0 = TipiOlio::esistenze(db, 0);
+    const auto propria1 = TipiOlio::esistenze(db, 1);
+    double restante = e.totale;
+    db::Statement st(db, QStringLiteral("SELECT IDTipoOlio, TOTAL(EsistenzaI) FROM Posture "
+                                        "WHERE IDTipoOlio IS NOT NULL GROUP BY IDTipoOlio "
+                                        "ORDER BY IDTipoOlio"));
+    while (st.next() && restante > 0) {
+        const qint64 categoria = st.value(0).toLongLong();
+        double custodia = numero(st.value(1));
+        if (const auto p = CategorieOlio::Posizione(st.value(0)))
+            custodia -= propria0[std::size_t(*p)] + propria1[std::size_t(*p)];
+        if (custodia <= 0)
+            continue;
+        const double posta = std::min(custodia, restante);
+        e.perCategoria[categoria] = posta;
+        restante -= posta;
+    }
+    return e;
+}
+
 int leggiTipoOlio(const QString &testo)
 {
     const QString t = testo.trimmed();
@@ -262,7 +314,7 @@ Cifre GiacenzaCDeposito(db::Database &db, int tipoOlio, int tipoOlive)
     controllaTipo(tipoOlio);
     controllaKind(tipoOlive);
     const Sorgenti s = leggiSorgenti(db, tipoOlio, tipoOlive, false);
-    return {esistenzaProduttori(db), s.A, s.B1 + s.B2};
+    return {esistenzaProduttoriTipo(db, tipoOlio), s.A, s.B1 + s.B2};
 }
 
 Cifre GiacenzaCProprio(db::Database &db, int tipoOlio, int tipoOlive)
@@ -307,7 +359,8 @@ Cifre GiacenzaTotale(db::Database &db, int tipoOlio, int tipoOlive)
     controllaTipo(tipoOlio);
     controllaKind(tipoOlive);
     return totale(leggiSorgenti(db, tipoOlio, tipoOlive, false),
-                  esistenzaProduttori(db) + esistenzaPropria(db, tipoOlio, tipoOlive));
+                  esistenzaProduttoriTipo(db, tipoOlio) +
+                      esistenzaPropria(db, tipoOlio, tipoOlive));
 }
 
 Generali CalcolaGiacenzaGenerali(db::Database &db, int tipoOlive)
@@ -355,6 +408,11 @@ Dettaglio DettagliMagazzino(db::Database &db, Conto conto, int tipoOlive)
     d.conto = conto;
     d.titolo = titoloDettaglio(conto);
     const auto s = leggiPerTipo(db, tipoOlive);
+    if (conto == CDeposito || conto == Totale) {
+        const EsistenzaCDeposito e = EsistenzaCDepositoPerCategoria(db);
+        for (int t = 0; t < 6; ++t)
+            d.esistenzaCDeposito[t] = e.diCategoria(t);
+    }
     for (int t = 0; t < 6; ++t) {
         const Sorgenti &x = s[t];
         switch (conto) {
@@ -402,7 +460,7 @@ void ricalcola(Ricalcolo &r)
     for (int t = 0; t < 6; ++t)
         r.cProprioEsistenzaI += iniziale(t);
     for (int t = 0; t < 6; ++t)
-        r.giacenza[t] = iniziale(t) + r.carico[t] - r.scarico[t];
+        r.giacenza[t] = iniziale(t) + r.cDepositoEsistenzaTipo[t] + r.carico[t] - r.scarico[t];
     r.cProprioGiacenza = r.cProprioEsistenzaI + r.cProprioCarico - r.cProprioScarico;
     r.totaleEsistenzaI = r.cProprioEsistenzaI + r.cDepositoEsistenzaI;
     r.totaleGiacenza = r.totaleEsistenzaI + r.totaleCarico - r.totaleScarico;

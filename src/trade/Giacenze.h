@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <map>
 #include <stdexcept>
 
 namespace db {
@@ -90,11 +91,30 @@ struct Generali
 };
 Generali CalcolaGiacenzaGenerali(db::Database &db, int tipoOlive);
 
+// The producers' opening custody (`Produttori.Olio_EsistenzaI`, which has no oil type), counted
+// once and placed in the categories where it can be known. A season close leaves each tank with
+// its stock as opening stock (`Posture.EsistenzaI`) and the mill's own part of it in the own
+// opening stocks of the category's position: what a category's tanks opened with beyond those is
+// producers' custody. The categories, in id order, take that share until the producers' total is
+// placed; what is left (custody typed by hand that no tank opened with) has no category and
+// counts only in the figures over every oil type.
+struct EsistenzaCDeposito
+{
+    double totale = 0;                     // over every producer
+    std::map<qint64, double> perCategoria; // category id -> kg placed there
+    double diCategoria(qint64 categoria) const;
+    double senzaCategoria() const;
+};
+EsistenzaCDeposito EsistenzaCDepositoPerCategoria(db::Database &db);
+
 // One account split by oil-type position 0-5 (position p is category p).
 struct Dettaglio
 {
     Conto conto = CDeposito;
     QString titolo;                     // the detail frame's caption
+    // The producers' opening custody placed in each column: part of the C/DEPOSITO and TOTALE
+    // GENERALE stock of the type (EsistenzaCDepositoPerCategoria), zero for the other accounts.
+    std::array<double, 6> esistenzaCDeposito{};
     std::array<double, 6> carico{};     // C/DEPOSITO, C/PROPRIO, TOTALE GENERALE
     std::array<double, 6> scarico{};    // likewise
     std::array<double, 6> soloCarico{}; // the four sources of the own account
@@ -123,12 +143,13 @@ struct Ricalcolo
     double cProprioCarico = 0;
     double cProprioScarico = 0;
     double cDepositoEsistenzaI = 0;
+    std::array<double, 6> cDepositoEsistenzaTipo{}; // the detail's custody opening per type
     double totaleCarico = 0;
     double totaleScarico = 0;
 
     // Outputs.
     std::array<double, 6> esistenzaTipo{}; // kind 0 + kind 1 per type
-    std::array<double, 6> giacenza{};      // per type
+    std::array<double, 6> giacenza{};      // per type, the custody opening of the type included
     double cProprioEsistenzaI = 0;
     double cProprioGiacenza = 0;
     double totaleEsistenzaI = 0;

@@ -447,6 +447,104 @@ TEST_F(Chiusura, LottiConOlioInDepositoNellaDomanda)
     EXPECT_EQ(ChiusuraCampagna::DomandaConferma(0), "Confermi chiusura definitiva?");
 }
 
+// What the new season opens with besides the tanks: each producer's custody oil added to his
+// opening stock, the own oil of a category in the own opening stock of its position, the tanks'
+// stock dated the close's day and left marked as sent, the old first working day cleared.
+TEST_F(Chiusura, RiportaCustodiaOlioProprioEDateDellaNuovaCampagna)
+{
+    db->execute("UPDATE Produttori SET Olio_EsistenzaI = 10 WHERE Codice = 5");
+    db->execute("INSERT INTO Produttori (Codice, Cognome) VALUES (6, 'VERDI')");
+    db->execute("UPDATE Posture SET IDTipoOlio = 2, TrasmessaSian = 1 WHERE ID = 1");
+    db->execute("UPDATE Posture SET IDTipoOlio = 1, TrasmessaSian = 0 WHERE ID = 2");
+    db->execute("UPDATE TipoOlio SET EsistenzaI_Olive1_CProprio2 = 99, "
+                "EsistenzaI_Olive0_CProprio4 = 5");
+    db->execute("UPDATE Parametri SET DataInizioMoliture = ?", {QDate(2015, 10, 1)});
+    Richiesta r = richiesta();
+    r.data = QDate(2016, 8, 31);
+    ASSERT_TRUE(Esegui(r, p.messaggi));
+
+    EXPECT_EQ(db->scalar("SELECT Olio_EsistenzaI FROM Produttori WHERE Codice = 5").toDouble(),
+              130);
+    EXPECT_TRUE(db->scalar("SELECT Olio_EsistenzaI FROM Produttori WHERE Codice = 6").isNull());
+    // Tank 1 holds 7500 kg of Extravergine (position 2): the 10 kg of opening custody it opened
+    // with are the producer's, the rest the mill's (the lot's custody oil went into no tank).
+    // The kind-1 and the other positions' fields follow the tanks' content too.
+    db::Statement e = db->query("SELECT EsistenzaI_Olive0_CProprio2, EsistenzaI_Olive1_CProprio2, "
+                                "EsistenzaI_Olive0_CProprio1, EsistenzaI_Olive0_CProprio4 "
+                                "FROM TipoOlio");
+    ASSERT_TRUE(e.next());
+    EXPECT_EQ(e.row(), (QVariantList{7490.0, 0.0, 0.0, 0.0}));
+    db::Statement st = db->query("SELECT ID, DataEsistenzaI, TrasmessaSian FROM Posture "
+                                 "ORDER BY ID");
+    for (const QVariant &sian : {QVariant(true), QVariant(false)}) {
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(1).toDate(), QDate(2016, 8, 31)) << st.value(0).toInt();
+        EXPECT_EQ(st.value(2).toBool(), sian.toBool()) << st.value(0).toInt();
+    }
+    EXPECT_TRUE(db->scalar("SELECT DataInizioMoliture FROM Parametri").isNull());
+
+    // The last message: what was carried over and what the office must check.
+    EXPECT_TRUE(p.messaggi.contiene(ChiusuraCampagna::MessaggioSuccesso()));
+    for (const char *parte :
+         {"come esistenza iniziale al 31/08/2016",
+          "l'olio in conto deposito di 1 produttore (120 kg) nella loro Esistenza Iniziale",
+          "l'olio proprio (7490 kg) nelle esistenze iniziali del magazzino",
+          "\"Data Inizio lavorazioni\"", "\"Reset Trasmissione Posture\""})
+        EXPECT_TRUE(p.messaggi.contiene(QString::fromUtf8(parte))) << parte;
+}
+
+// A tank of no category keeps its stock, and the last message names the own oil that no
+// initial stock of the warehouse could take.
+TEST_F(Chiusura, OlioProprioSenzaCategoriaNominatoNelMessaggio)
+{
+    ASSERT_TRUE(Esegui(richiesta(), p.messaggi));
+    EXPECT_TRUE(p.messaggi.contiene(
+        "Olio proprio non riportato nel magazzino (categoria senza tipo olio nei parametri): "
+        "postura 1 (7500 kg)."));
+    p.messaggi.pulisci();
+}
+
+// With every operation sent, the close asks only its final question, and a No stops it.
+TEST_F(Chiusura, ConfermaSenzaOperazioniSianDaInviare)
+{
+    db->execute("UPDATE Parametri SET DataUltimoInvioSian = '31/12/2015'");
+    for (const auto risposta : {Messaggi::Risposta::No, Messaggi::Risposta::Si}) {
+        Richiesta r = richiesta();
+        r.data = QDate(2016, 1, 10);
+        p.messaggi.risposte.push_back(risposta);
+        EXPECT_EQ(ChiusuraCampagna::Conferma(r, 1, p.messaggi), risposta == Messaggi::Risposta::Si);
+        EXPECT_EQ(r.nonInviate.operazioni, 0);
+        ASSERT_EQ(p.messaggi.messaggi.size(), 1u);
+        EXPECT_EQ(p.messaggi.messaggi[0].testo, ChiusuraCampagna::DomandaConferma(1));
+        EXPECT_EQ(p.messaggi.messaggi[0].predefinita, Messaggi::Risposta::No);
+        p.messaggi.pulisci();
+    }
+    EXPECT_EQ(istantanea(*db), prima);
+}
+
+TEST(ChiusuraDomande, OperazioniSianNonInviate)
+{
+    ChiusuraCampagna::NonInviate n;
+    n.ultimoInvio = QDate(2026, 11, 11);
+    n.operazioni = 4;
+    n.primo = QDate(2026, 11, 12);
+    n.ultimo = QDate(2026, 11, 13);
+    EXPECT_EQ(ChiusuraCampagna::DomandaNonInviate(n, "2026_2027"),
+              "4 operazioni del registro SIAN dal 12/11/2026 al 13/11/2026 non sono ancora state "
+              "inviate (l'ultimo invio è del 11/11/2026). La chiusura elimina i loro documenti "
+              "dalla campagna corrente: dopo la chiusura si potranno inviare solo dalla campagna "
+              "chiusa, attivando 2026_2027 in \"Gestione campagne olearie\" e generando da "
+              "Invio dati SIAN > Registro commercializzazione oli il registro dal 12/11/2026; poi "
+              "riattivare la campagna corrente.\r\n\r\nChiudere comunque la campagna senza "
+              "inviarle?");
+    n.operazioni = 1;
+    n.ultimo = n.primo;
+    n.ultimoInvio = QDate();
+    EXPECT_TRUE(ChiusuraCampagna::DomandaNonInviate(n, "2026_2027")
+                    .startsWith("1 operazione del registro SIAN del 12/11/2026 non è ancora "
+                                "stata inviata (nessun invio è stato ancora fatto)."));
+}
+
 TEST(ChiusuraPassword, DallaConfigurazioneOPredefinita)
 {
     ProgrammaProva p;

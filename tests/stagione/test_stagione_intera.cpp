@@ -39,6 +39,8 @@
 #include "registries/Sansifici.h"
 #include "registries/Soggetti.h"
 #include "shell/AvvioPrincipale.h"
+#include "shell/Campagne.h"
+#include "shell/ChiusuraCampagna.h"
 #include "shell/DatiFrantoio.h"
 #include "shell/ImpostazioniParametri.h"
 #include "sian/FileSian.h"
@@ -46,6 +48,7 @@
 #include "sian/RegistroOli.h"
 #include "sian/TracciatiSian.h"
 #include "statistics/StatisticheCampagna.h"
+#include "tanks/CategorieOlio.h"
 #include "tanks/ContenutoPostura.h"
 #include "tanks/Postura.h"
 #include "trade/AcquistoOlio.h"
@@ -55,6 +58,7 @@
 #include "trade/DocumentoVenditaOlio.h"
 #include "trade/FattureDifferiteOlio.h"
 #include "trade/Giacenze.h"
+#include "trade/TipiOlio.h"
 #include "wastewater/DDTAcqueReflue.h"
 
 #include <QDir>
@@ -66,6 +70,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -536,6 +541,9 @@ protected:
     QString fileSian;
     std::optional<RegistroGiornaliero::Composizione> registro;
     std::optional<std::vector<RegistroCorrispettivi::Giorno>> corrispettivi;
+    // The producers' custody oil the tanks of each category opened the season with (set once a
+    // season was closed).
+    std::map<int, double> custodiaIniziale;
 };
 
 // --- the invariants, as one table ---
@@ -586,6 +594,11 @@ std::vector<Invariante> Stagione::invarianti()
                  perCategoria[c].first += deposito;
                  perCategoria[c].second += t.Contenuto() - deposito;
              }
+             // The producers' custody the tanks of a category opened the season with.
+             for (const auto &[c, kg] : custodiaIniziale) {
+                 perCategoria[c].first += kg;
+                 perCategoria[c].second -= kg;
+             }
              for (const auto &[c, kg] : perCategoria) {
                  const double dep = Giacenze::GiacenzaCDeposito(db(), c, -1).giacenza();
                  const double pro = Giacenze::GiacenzaCProprio(db(), c, -1).giacenza();
@@ -618,7 +631,8 @@ std::vector<Invariante> Stagione::invarianti()
              const double banco =
                  valore(QStringLiteral("SELECT TOTAL(CDEPOSITO) FROM Movimenti WHERE "
                                        "ClienteID <> 0 AND Stato <> 'CARICATO'"))
-                     .toDouble();
+                     .toDouble() +
+                 valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori")).toDouble();
              if (std::abs(magazzino - banco) > 0.5)
                  return QStringList{
                      QStringLiteral("magazzino %1 kg, banco %2 kg").arg(magazzino).arg(banco)};
@@ -1570,5 +1584,431 @@ TEST_F(Stagione, UnaCampagnaDaUnaInstallazioneNuova)
                            .arg(c.documenti));
     });
 }
+
+// --- a season closed into the next one ---
+
+// A short season that leaves custody oil, SIAN operations not yet sent and own oil in two
+// categories; the close refused while operations are unsent, done after the send; then the new
+// season's first intake, milling, sale and SIAN run. Same steps, same invariants as the first
+// season: after the close the tanks' content goes on, the warehouse must open equal to it by
+// category, and the custody the desk owes includes the producers' opening stocks.
+class StagioneChiusa : public Stagione
+{
+protected:
+    // The mill, its settings, two producers, a customer and two tanks: 1 Extravergine, 2 Vergine.
+    void preparaFrantoio()
+    {
+        passo(QStringLiteral("frantoio, impostazioni, anagrafiche e posture"), [&] {
+            DatiFrantoio::Dati d;
+            d.RagioneSociale = QStringLiteral("FRANTOIO SAN ROCCO SRL");
+            d.Indirizzo = QStringLiteral("VIA ROMA 1");
+            d.Sede = QStringLiteral("LECCE");
+            d.Prov = QStringLiteral("LE");
+            d.Cap = QStringLiteral("73100");
+            d.PIVA = partitaIva(QStringLiteral("0123456789"));
+            d.CF = d.PIVA;
+            d.id_deposito = QStringLiteral("123456");
+            if (const EsitoScheda e = DatiFrantoio::Salva(db(), d); !e.ok)
+                guasto(QStringLiteral("dati del frantoio non salvati: ") + e.messaggio);
+            impostazioni(QStringLiteral("Parametri"),
+                         {{QStringLiteral("TipoOliveA"), QStringLiteral("OLIVE NORMALI")},
+                          {QStringLiteral("PrezzoMolituraOliveA"), 0.12},
+                          {QStringLiteral("Prezzo Molenda"), 8.0},
+                          {QStringLiteral("Iva Normale"), QStringLiteral("22")},
+                          {QStringLiteral("IVA Olive"), QStringLiteral("4")},
+                          {QStringLiteral("IVA Olio"), QStringLiteral("4")},
+                          {QStringLiteral("DataInizioMoliture"), QDate(g1.year(), 10, 1)}});
+            impostazioni(QStringLiteral("ContaKW"), {{QStringLiteral("KgOliveOra1"), 1000},
+                                                     {QStringLiteral("OreGiorno1"), 20},
+                                                     {QStringLiteral("Potenzialita1"), 20000}});
+            extravergine = categoria(QStringLiteral("Extravergine"));
+            vergine = categoria(QStringLiteral("Vergine"));
+            for (const char *nome : {"Extravergine", "Vergine"}) {
+                const int p = posizioneTipoOlio(QString::fromLatin1(nome));
+                if (p < 0)
+                    guasto(QStringLiteral("nessuna riga dei tipi di olio si chiama %1")
+                               .arg(QString::fromLatin1(nome)));
+                else
+                    impostazioni(QStringLiteral("TipoOlio"),
+                                 {{QStringLiteral("APrezzoV%1").arg(p), 8.5},
+                                  {QStringLiteral("BPrezzoV%1").arg(p), 8.5}});
+            }
+            const auto persona = [&](const char *cognome, const char *nome, const QDate &nato,
+                                     const char *sesso) {
+                return produttore({{QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
+                                   {QStringLiteral("Nome"), QString::fromLatin1(nome)},
+                                   {QStringLiteral("Indirizzo"), QStringLiteral("VIA LECCE 3")},
+                                   {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                                   {QStringLiteral("Cap"), QStringLiteral("73100")},
+                                   {QStringLiteral("Prov"), QStringLiteral("LE")},
+                                   {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                                   {QStringLiteral("CF"),
+                                    FUNZIONI::CalcolaCodiceFiscale(
+                                        QString::fromLatin1(cognome), QString::fromLatin1(nome),
+                                        nato, QString::fromLatin1(sesso), QStringLiteral("E506"))},
+                                   {QStringLiteral("Pagamento"), QStringLiteral("DENARO")},
+                                   {QStringLiteral("Autofattura"), QStringLiteral("NO")}});
+            };
+            rossi = persona("ROSSI", "MARIO", QDate(1960, 3, 2), "M");
+            bianchi = persona("BIANCHI", "ANNA", QDate(1971, 7, 21), "F");
+            cliente = valore(QStringLiteral("SELECT IFNULL(MAX(Codice), 0) + 1 FROM \"Clienti "
+                                            "Esterni\""))
+                          .toLongLong();
+            salvaDescritto(ClientiEsterni::Descrizione(),
+                           {{QStringLiteral("RagioneS"), QStringLiteral("BOTTEGA DEL GUSTO SNC")},
+                            {QStringLiteral("PIVA"), partitaIva(QStringLiteral("0222333444"))},
+                            {QStringLiteral("Indirizzo"), QStringLiteral("VIA NAPOLI 4")},
+                            {QStringLiteral("Citta"), QStringLiteral("LECCE")},
+                            {QStringLiteral("Cap"), QStringLiteral("73100")},
+                            {QStringLiteral("Prov"), QStringLiteral("LE")},
+                            {QStringLiteral("ISTAT"), QStringLiteral("075035")},
+                            {QStringLiteral("Destinazione Merci"), QStringLiteral("IDEM")}});
+            for (const auto &[id, cat, nome] :
+                 {std::tuple{1, extravergine, "Extravergine"}, std::tuple{2, vergine, "Vergine"}}) {
+                Postura::DatiPostura p;
+                p.ID = QString::number(id);
+                p.Descrizione = QStringLiteral("SILOS %1").arg(id);
+                p.Capacita = QStringLiteral("5000");
+                p.TipoOlio = QString::fromLatin1(nome);
+                p.IDTipoOlio = cat;
+                p.IDOrigine = 0;
+                p.EsistenzaI = QStringLiteral("0");
+                p.DataEsistenzaI = data(QDate(g1.year(), 10, 1));
+                if (const auto e = Postura::Salva(db(), p, true); !e.ok)
+                    guasto(QStringLiteral("postura %1 non salvata: %2").arg(id).arg(e.messaggio));
+            }
+        });
+    }
+
+    // A lot of `produttore` (0: the mill's own olives) taken in and milled the same day into
+    // `postura`, of category `categoria`: custody oil for a producer, own oil for the mill.
+    qint64 lottoMolito(qint64 produttore_, qint64 olive, qint64 olio, int categoria_,
+                       qint32 postura)
+    {
+        const qint64 lotto = carico(produttore_, olive);
+        if (lotto == 0)
+            return 0;
+        Molitura_ m{lotto, produttore_, olive, olio};
+        if (produttore_ == 0)
+            m.destinazione = Molitura::Destinazione::Proprio;
+        Molitura::Dati d = milling(m);
+        d.tipoOlio = categoria_;
+        d.tipoOlioDesc = CategorieOlio::Descrizione(db(), categoria_);
+        scelta.predefinita = postura;
+        auto c = contesto();
+        if (!AzioniMolitura::Conferma(c, d).salvato) {
+            guasto(QStringLiteral("molitura non salvata: ") + impiegato.visti.join(" / "));
+            return 0;
+        }
+        libro.carica(postura, double(olio), oggi);
+        molito(m);
+        return lotto;
+    }
+
+    // The producer's custody oil of `lotto` withdrawn on a transport document.
+    void ritiro(qint64 produttore_, qint64 lotto, qint64 kg)
+    {
+        const QVariant tipo =
+            valore(QStringLiteral("SELECT TipoOlio FROM Movimenti WHERE NMovimento = ?"), {lotto});
+        std::vector<DDTRitiro::Lotto> lotti = DDTRitiro::candidati(db(), produttore_, tipo);
+        DDTRitiro::ripartisci(lotti, double(kg));
+        for (auto &l : lotti)
+            l.idPosturaScarico = l.idPostura;
+        SalvataggioDDT::Documento d;
+        d.numero = DDTRitiro::proponiNumero(db());
+        d.data = oggi;
+        d.codiceProduttore = QString::number(produttore_);
+        d.produttore = produttore_;
+        d.nMovimentoCorrente = lotto;
+        d.destinazione = QStringLiteral("IDEM");
+        d.descrizione = DDTRitiro::descrizioneTipoOlio(db(), tipo);
+        d.causale = QStringLiteral("RESTITUZIONE C/DEPOSITO");
+        d.trasporto = QStringLiteral("DESTINATARIO");
+        d.lotti = lotti;
+        d.ora = QTime(11, 0);
+        if (const auto q = DDTRitiro::ControlloQuantita(lotti, double(kg)))
+            guasto(*q);
+        else if (SalvataggioDDT::salva(db(), d).salvato())
+            libro.scarica(1, double(kg), oggi);
+        else
+            guasto(QStringLiteral("documento di ritiro non salvato"));
+    }
+
+    // The register sent for [dal, al] as the office sends it: the run with every operation of
+    // the mill ticked, the file, the send recorded. The invariants then check the file against
+    // the book, which from then on holds only the days not yet sent.
+    void inviaRegistro(const QDate &dal, const QDate &al)
+    {
+        for (auto it = libro.giorni.begin(); it != libro.giorni.end();)
+            it = it->first < dal ? libro.giorni.erase(it) : std::next(it);
+        RegistroOli::Opzioni o;
+        o.testata.cuaa = FileSian::CuaaImpresa(db());
+        o.testata.idStabilimento = RegistroOli::IdDeposito(db());
+        o.dal = data(dal);
+        o.al = data(al);
+        o.numeroIniziale = QStringLiteral("1");
+        for (const RegistroOli::Causale &c : RegistroOli::Causali())
+            if (c.scrittore && c.ordineFrantoio > 0)
+                o.spuntate.insert(QString::fromLatin1(c.casella));
+        const RegistroOli::Esito e = RegistroOli::Genera(db(), o);
+        if (!e.rifiuto.isEmpty()) {
+            guasto(QStringLiteral("registro rifiutato: ") + e.rifiuto);
+            return;
+        }
+        for (const QString &m : e.messaggi)
+            guasto(QStringLiteral("messaggio del registro: ") + m);
+        const QString percorso =
+            m_cartella.file(QStringLiteral("OPERREGI_%1.txt").arg(al.toString("yyyyMMdd")));
+        if (const QString errore = RegistroOli::ScriviDaInviare(db(), percorso);
+            !errore.isEmpty()) {
+            guasto(errore);
+            return;
+        }
+        fileSian = percorso;
+        ++invii;
+        RegistroOli::RegistraInvio(db(), QString::number(invii), data(al));
+        parametri().ricarica();
+    }
+
+    // The close as the window runs it, after the clerk's answers queued by the step.
+    bool chiudi()
+    {
+        ChiusuraCampagna::InstallaFileChiusura(m_cartella.percorso());
+        auto &stato = GLOBALI::stato();
+        base = db::Database::open(AvvioPrincipale::PercorsoArchivioBase(stato));
+        ChiusuraCampagna::Richiesta r;
+        r.archivio = &db();
+        r.base = base.get();
+        r.cartellaFrantoio = Campagne::CartellaFrantoio(stato.PercorsoArchivi,
+                                                        ArchivioAperto::corrente().nomeFrantoio());
+        r.fileChiusura = ChiusuraCampagna::FileChiusura(m_cartella.percorso());
+        r.nomeFrantoio = ArchivioAperto::corrente().nomeFrantoio();
+        r.numeroTerminale = stato.NumeroTerminale;
+        r.data = oggi;
+        const int lotti = int(ChiusuraCampagna::LottiInDeposito(db()).size());
+        if (!ChiusuraCampagna::Conferma(r, lotti, impiegato))
+            return false;
+        const bool chiusa = ChiusuraCampagna::Esegui(r, impiegato);
+        parametri().ricarica();
+        return chiusa;
+    }
+
+    qint64 rossi = 0, bianchi = 0;
+    int vergine = -1;
+    int invii = 0;
+    db::DatabasePtr base;
+};
+
+TEST_F(StagioneChiusa, LaChiusuraRiportaOgniGiacenzaNellaNuovaCampagna)
+{
+    preparaFrantoio();
+    const QDate g3 = g2.addDays(1);
+    qint64 lottoRossi = 0;
+
+    passo(QStringLiteral("olio in C/Deposito di due produttori e olio proprio in due categorie"),
+          [&] {
+              lottoRossi = lottoMolito(rossi, 1000, 240, extravergine, 1);
+              lottoMolito(bianchi, 2000, 306, extravergine, 1);
+              lottoMolito(0, 1000, 170, extravergine, 1);
+              lottoMolito(0, 1500, 250, vergine, 2);
+          });
+    passo(QStringLiteral("invio del registro SIAN del primo giorno"), [&] {
+        InviiAnagrafici::PreparaTabelle(db());
+        InviiAnagrafici::PreparaPosture(db(), FileSian::CuaaImpresa(db()));
+        InviiAnagrafici::SegnaPostureInviate(db());
+        inviaRegistro(g1, g1);
+    });
+
+    giorno(g2);
+    passo(QStringLiteral("ritiro di olio in C/Deposito, non inviato al SIAN"), [&] {
+        fileSian.clear();
+        ritiro(rossi, lottoRossi, 100);
+    });
+
+    giorno(g3);
+    passo(QStringLiteral("chiusura con operazioni SIAN non inviate: la risposta predefinita "
+                         "la ferma"),
+          [&] {
+              const QString campagna = Campagne::Campagna(db());
+              if (chiudi())
+                  guasto(QStringLiteral("campagna chiusa con operazioni SIAN non inviate"));
+              const QString attesa = QStringLiteral("del registro SIAN del %1 non").arg(data(g2));
+              if (impiegato.avvisi.size() != 1 || !impiegato.avvisi[0].contains(attesa) ||
+                  !impiegato.avvisi[0].contains(QStringLiteral("dal %1").arg(data(g2))))
+                  guasto(QStringLiteral("domanda sulle operazioni non inviate: ") +
+                         impiegato.avvisi.join(QStringLiteral(" / ")));
+              impiegato.avvisi.clear();
+              if (Campagne::Campagna(db()) != campagna)
+                  guasto(QStringLiteral("la campagna è cambiata"));
+          });
+    passo(QStringLiteral("invio del registro SIAN fino al giorno del ritiro"),
+          [&] { inviaRegistro(g2, g2); });
+
+    const QString vecchia = Campagne::Campagna(db());
+    passo(QStringLiteral("chiusura della campagna"), [&] {
+        fileSian.clear();
+        impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        if (!chiudi()) {
+            guasto(QStringLiteral("chiusura non eseguita: ") +
+                   impiegato.visti.join(QStringLiteral(" / ")));
+            return;
+        }
+        // Only the final question, which warns; nothing about the SIAN operations, all sent.
+        if (impiegato.avvisi.size() != 1 ||
+            !impiegato.avvisi[0].endsWith(QStringLiteral("Confermi chiusura definitiva?")))
+            guasto(QStringLiteral("domande della chiusura: ") +
+                   impiegato.avvisi.join(QStringLiteral(" / ")));
+        impiegato.avvisi.clear();
+        // The old season's days are in the closed season's archive; the producers' custody in
+        // this season opens in the Extravergine tank.
+        libro.giorni.clear();
+        custodiaIniziale[extravergine] = 140 + 306;
+    });
+
+    passo(QStringLiteral("la nuova campagna apre con ogni giacenza al suo posto"), [&] {
+        const auto anni = Campagna::anni(vecchia);
+        ASSERT_TRUE(anni);
+        EXPECT_EQ(Campagne::Campagna(db()),
+                  QStringLiteral("%1/%2").arg(anni->primo + 1).arg(anni->secondo + 1));
+        const auto esistenza = [&](qint64 p) {
+            return valore(QStringLiteral("SELECT Olio_EsistenzaI FROM Produttori WHERE "
+                                         "Codice = ?"),
+                          {p})
+                .toDouble();
+        };
+        EXPECT_EQ(esistenza(rossi), 140);
+        EXPECT_EQ(esistenza(bianchi), 306);
+        const auto propria = TipiOlio::esistenze(db(), 0);
+        EXPECT_EQ(propria[std::size_t(extravergine)], 170);
+        EXPECT_EQ(propria[std::size_t(vergine)], 250);
+        EXPECT_EQ(TipiOlio::esistenze(db(), 1), (std::array<double, 6>{}));
+        EXPECT_EQ(Giacenze::GiacenzaCDeposito(db(), extravergine, -1).giacenza(), 446);
+        EXPECT_EQ(Giacenze::GiacenzaCDeposito(db(), vergine, -1).giacenza(), 0);
+        // The tanks: their stock dated the close's day, still marked as sent to SIAN.
+        for (const auto &r :
+             righe(QStringLiteral("SELECT ID, EsistenzaI, DataEsistenzaI, TrasmessaSian FROM "
+                                  "Posture ORDER BY ID"))) {
+            EXPECT_EQ(r[1].toDouble(), libro.posture[r[0].toInt()]) << r[0].toInt();
+            EXPECT_EQ(r[2].toDate(), g3) << r[0].toInt();
+            EXPECT_TRUE(r[3].toBool()) << r[0].toInt();
+        }
+        EXPECT_TRUE(parametri().valore(QStringLiteral("DataInizioMoliture")).isNull());
+    });
+
+    // The new season's first day.
+    const auto anni = Campagna::anni(Campagne::Campagna(db()));
+    ASSERT_TRUE(anni);
+    const QDate n1(anni->primo, 11, 3);
+    giorno(n1);
+    qint64 nuovoRossi = 0;
+    passo(QStringLiteral("nuova campagna: carico e molitura in C/Deposito"),
+          [&] { nuovoRossi = lottoMolito(rossi, 800, 130, extravergine, 1); });
+    passo(QStringLiteral("nuova campagna: molitura delle olive del frantoio"),
+          [&] { lottoMolito(0, 600, 90, vergine, 2); });
+    passo(QStringLiteral("nuova campagna: vendita dell'olio proprio"), [&] {
+        QString rifiuto;
+        if (vendi(QStringLiteral("Fattura"), 1, 60, rifiuto))
+            libro.scarica(1, 60, oggi);
+        else
+            guasto(rifiuto);
+    });
+    passo(QStringLiteral("nuova campagna: ritiro di olio in C/Deposito"),
+          [&] { ritiro(rossi, nuovoRossi, 30); });
+    passo(QStringLiteral("nuova campagna: registro SIAN dal giorno dopo l'ultimo invio"), [&] {
+        const RegistroOli::Date d = RegistroOli::DateProposte(
+            parametri().valore(QStringLiteral("DataUltimoInvioSian")).toString(), data(n1),
+            data(n1));
+        if (d.dal != data(g2.addDays(1)))
+            guasto(QStringLiteral("registro proposto dal %1").arg(d.dal));
+        inviaRegistro(QDate::fromString(d.dal, QStringLiteral("dd/MM/yyyy")), n1);
+    });
+}
+
+// The close's checks one at a time, each against the new season's figures: what it asks,
+// whether it closes, the producers' opening custody and the own opening stocks it writes.
+struct CasoChiusura
+{
+    const char *nome;
+    qint64 custodia;     // kg of Extravergine a producer leaves in custody in tank 1
+    qint64 extravergine; // kg of the mill's own Extravergine in tank 1
+    qint64 vergine;      // kg of the mill's own Vergine in tank 2
+    bool nonInviate;     // a withdrawal after the last SIAN send
+};
+
+class ChiusuraCasi : public StagioneChiusa, public ::testing::WithParamInterface<CasoChiusura>
+{
+};
+
+TEST_P(ChiusuraCasi, LaNuovaCampagnaApreConLeGiacenzeGiuste)
+{
+    const CasoChiusura &c = GetParam();
+    preparaFrantoio();
+    qint64 lotto = 0;
+    passo(QStringLiteral("la campagna"), [&] {
+        lotto = lottoMolito(rossi, 1000, 100 + c.custodia, extravergine, 1);
+        if (c.extravergine > 0)
+            lottoMolito(0, 1000, c.extravergine, extravergine, 1);
+        if (c.vergine > 0)
+            lottoMolito(0, 1000, c.vergine, vergine, 2);
+    });
+    passo(QStringLiteral("ritiro e invio SIAN"), [&] {
+        if (!c.nonInviate)
+            ritiro(rossi, lotto, 100);
+        inviaRegistro(g1, g1);
+    });
+    giorno(g2);
+    if (c.nonInviate)
+        passo(QStringLiteral("ritiro non inviato"), [&] {
+            fileSian.clear();
+            ritiro(rossi, lotto, 100);
+        });
+    const QString vecchia = Campagne::Campagna(db());
+    bool chiusa = false;
+    passo(QStringLiteral("chiusura"), [&] {
+        fileSian.clear();
+        // The clerk confirms the final question; a question on unsent operations gets Enter.
+        if (!c.nonInviate)
+            impiegato.risposte.push_back(Messaggi::Risposta::Si);
+        chiusa = chiudi();
+        QStringList attese;
+        if (c.nonInviate)
+            attese << QStringLiteral("del registro SIAN del %1 non").arg(data(g2));
+        else
+            attese << QStringLiteral("Confermi chiusura definitiva?");
+        if (impiegato.avvisi.size() != attese.size() ||
+            !impiegato.avvisi.value(0).contains(attese.value(0)))
+            guasto(QStringLiteral("domande: ") + impiegato.avvisi.join(QStringLiteral(" / ")));
+        impiegato.avvisi.clear();
+        if (chiusa) {
+            libro.giorni.clear();
+            custodiaIniziale[extravergine] = double(c.custodia);
+        }
+    });
+    EXPECT_EQ(chiusa, !c.nonInviate);
+    EXPECT_EQ(Campagne::Campagna(db()) == vecchia, c.nonInviate);
+    if (!chiusa)
+        return;
+    EXPECT_DOUBLE_EQ(
+        valore(QStringLiteral("SELECT TOTAL(Olio_EsistenzaI) FROM Produttori WHERE Codice = ?"),
+               {rossi})
+            .toDouble(),
+        double(c.custodia));
+    const auto propria = TipiOlio::esistenze(db(), 0);
+    EXPECT_DOUBLE_EQ(propria[std::size_t(extravergine)], double(c.extravergine));
+    EXPECT_DOUBLE_EQ(propria[std::size_t(vergine)], double(c.vergine));
+    const Giacenze::Generali g = Giacenze::CalcolaGiacenzaGenerali(db(), -1);
+    EXPECT_DOUBLE_EQ(g.cDeposito.giacenza(), double(c.custodia));
+    EXPECT_DOUBLE_EQ(g.cProprio.giacenza(), double(c.extravergine + c.vergine));
+    EXPECT_DOUBLE_EQ(g.totale.giacenza(), libro.posture[1] + libro.posture[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ChiusuraCasi,
+    ::testing::Values(CasoChiusura{"NienteInSospeso", 0, 0, 0, false},
+                      CasoChiusura{"OlioInCustodia", 140, 0, 0, false},
+                      CasoChiusura{"OlioProprioInDueCategorie", 0, 170, 250, false},
+                      CasoChiusura{"CustodiaEOlioProprio", 306, 170, 250, false},
+                      CasoChiusura{"OperazioniSianNonInviate", 140, 170, 0, true}),
+    [](const ::testing::TestParamInfo<CasoChiusura> &i) { return std::string(i.param.nome); });
 
 } // namespace

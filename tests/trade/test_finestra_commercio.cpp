@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -160,4 +161,41 @@ TEST_F(Commercio, Schermata)
     f->SceltaTipoOlive(0);
     f->SceltaMagazzino(1);
     fotografa(f, QStringLiteral("FrmCommercio"));
+}
+
+// After a season close: the producers' 446 kg of opening custody sit in the Extravergine tank
+// with the mill's 170 kg; the Vergine tank holds 250 kg of the mill's. The custody and grand
+// total details show each category's stock as the tanks hold it, the custody in its column only.
+TEST(CommercioDopoChiusura, CustodiaInizialeNellaSuaColonna)
+{
+    ArchivioPosture a;
+    a.db().execute(QStringLiteral("UPDATE TipoOlio SET EsistenzaI_Olive0_CProprio2 = 170,"
+                                  " EsistenzaI_Olive0_CProprio1 = 250"));
+    a.inserisci(QStringLiteral("Posture"), {{QStringLiteral("ID"), 1},
+                                            {QStringLiteral("Capacita"), 5000},
+                                            {QStringLiteral("IDTipoOlio"), 2},
+                                            {QStringLiteral("EsistenzaI"), 616}});
+    a.inserisci(QStringLiteral("Posture"), {{QStringLiteral("ID"), 2},
+                                            {QStringLiteral("Capacita"), 5000},
+                                            {QStringLiteral("IDTipoOlio"), 1},
+                                            {QStringLiteral("EsistenzaI"), 250}});
+    for (const auto &[codice, kg] : {std::pair{1, 140}, std::pair{2, 306}})
+        a.inserisci(QStringLiteral("Produttori"),
+                    {{QStringLiteral("Codice"), codice}, {QStringLiteral("Olio_EsistenzaI"), kg}});
+    FrmCommercio f;
+    f.show();
+    const auto colonne = [&f] {
+        QStringList t;
+        for (QLabel *l : f.LblGiacenza)
+            t << l->text();
+        return t;
+    };
+    EXPECT_EQ(colonne(), (QStringList{"0", "0", "446", "0", "0", "0"}));
+    f.SceltaMagazzino(6);
+    EXPECT_EQ(colonne(), (QStringList{"0", "250", "616", "0", "0", "0"}));
+    EXPECT_EQ(f.TxtEsistenzaI[2]->text(), "616");
+    // The own account's initial stock of the column stays the mill's own.
+    f.SceltaMagazzino(1);
+    EXPECT_EQ(f.TxtEsistenzaI[2]->text(), "170");
+    fotografa(&f, QStringLiteral("FrmCommercio_dopo_chiusura"));
 }

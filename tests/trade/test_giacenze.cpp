@@ -529,3 +529,83 @@ TEST(Giacenze, RicalcoloEsistenze)
     ricalcola(r);
     EXPECT_DOUBLE_EQ(r.cProprioEsistenzaI, 210);
 }
+
+// The producers' opening custody has no oil type: it counts once over every type, and in a
+// category only for what the tanks of that category opened with beyond the own opening stocks
+// of its position (what a season close writes); the rest counts in the totals only.
+TEST(Giacenze, EsistenzaDeiProduttoriUnaVoltaNellaSuaCategoria)
+{
+    struct Postura
+    {
+        int id;
+        int categoria;
+        double esistenza;
+    };
+    struct CasoEsistenza
+    {
+        const char *nome;
+        std::vector<Postura> posture;
+        std::vector<std::pair<int, double>> propria; // position, kg of olive kind 0
+        std::vector<double> produttori;
+        std::array<double, 6> attesa; // C/DEPOSITO initial stock of categories 0-5
+    };
+    const std::vector<CasoEsistenza> casi = {
+        {"dopo una chiusura: la custodia nella postura Extravergine",
+         {{1, 2, 616}, {2, 1, 250}},
+         {{2, 170}, {1, 250}},
+         {140, 306},
+         {0, 0, 446, 0, 0, 0}},
+        {"custodia scritta a mano, nessuna postura l'ha aperta", {}, {}, {440}, {0, 0, 0, 0, 0, 0}},
+        {"custodia oltre quanto le posture hanno aperto: il resto senza categoria",
+         {{1, 2, 300}, {2, 3, 50}},
+         {{2, 100}},
+         {400},
+         {0, 0, 200, 50, 0, 0}},
+        {"due posture della stessa categoria",
+         {{1, 2, 300}, {2, 2, 200}, {3, 0, 40}},
+         {{2, 100}, {0, 40}},
+         {100, 300},
+         {0, 0, 400, 0, 0, 0}},
+    };
+    for (const CasoEsistenza &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ArchivioPosture a;
+        for (const Postura &p : c.posture)
+            a.inserisci(QStringLiteral("Posture"), {{QStringLiteral("ID"), p.id},
+                                                    {QStringLiteral("Capacita"), 1000},
+                                                    {QStringLiteral("IDTipoOlio"), p.categoria},
+                                                    {QStringLiteral("EsistenzaI"), p.esistenza}});
+        for (const auto &[posizione, kg] : c.propria)
+            esistenza(a, 0, posizione, kg);
+        int codice = 0;
+        double totale = 0;
+        for (double kg : c.produttori) {
+            a.inserisci(QStringLiteral("Produttori"), {{QStringLiteral("Codice"), ++codice},
+                                                       {QStringLiteral("Olio_EsistenzaI"), kg}});
+            totale += kg;
+        }
+        db::Database &d = a.db();
+        double posta = 0;
+        for (int t = 0; t < 6; ++t) {
+            SCOPED_TRACE(t);
+            EXPECT_DOUBLE_EQ(GiacenzaCDeposito(d, t, -1).esistenzaI, c.attesa[t]);
+            EXPECT_DOUBLE_EQ(GiacenzaTotale(d, t, -1).esistenzaI,
+                             c.attesa[t] + GiacenzaCProprio(d, t, -1).esistenzaI);
+            posta += c.attesa[t];
+        }
+        EXPECT_DOUBLE_EQ(GiacenzaCDeposito(d, -1, -1).esistenzaI, totale);
+        EXPECT_DOUBLE_EQ(GiacenzaCDeposito(d, -1, 1).esistenzaI, totale);
+        EXPECT_DOUBLE_EQ(EsistenzaCDepositoPerCategoria(d).senzaCategoria(), totale - posta);
+        // The warehouse's detail puts the same figures in its columns, for the custody and the
+        // grand total, and the grand total's stock of a type counts them.
+        for (Conto conto : {CDeposito, Totale})
+            EXPECT_EQ(DettagliMagazzino(d, conto, -1).esistenzaCDeposito, c.attesa);
+        EXPECT_EQ(DettagliMagazzino(d, CProprio, -1).esistenzaCDeposito, (std::array<double, 6>{}));
+        Ricalcolo r;
+        r.cDepositoEsistenzaTipo = DettagliMagazzino(d, Totale, -1).esistenzaCDeposito;
+        r.olive0 = TipiOlio::esistenze(d, 0);
+        ricalcola(r);
+        for (int t = 0; t < 6; ++t)
+            EXPECT_DOUBLE_EQ(r.giacenza[t], GiacenzaTotale(d, t, -1).giacenza()) << t;
+    }
+}

@@ -5,6 +5,7 @@
 #include "foundation/Globali.h"
 #include "foundation/Guardia.h"
 #include "foundation/Messaggi.h"
+#include "foundation/Parametri.h"
 #include "foundation/db/Database.h"
 #include "foundation/ui/Pulsanti.h"
 #include "shell/AllineaTotali.h"
@@ -112,7 +113,7 @@ void FrmChiusuraCampagna::CmdSI_Click()
     db::Database &db = archivio.database();
     const auto &stato = GLOBALI::stato();
 
-    // The lots whose custody oil the close carries over only as tank stock, before the question.
+    // The lots whose custody oil the close carries over, listed before the questions.
     const auto lotti = ChiusuraCampagna::LottiInDeposito(db);
     if (!lotti.empty()) {
         FrmLogger::Inizio();
@@ -120,9 +121,6 @@ void FrmChiusuraCampagna::CmdSI_Click()
             FrmLogger::Log(ChiusuraCampagna::DescrizioneLotto(l));
         FrmLogger::Fine();
     }
-    if (!Messaggi::corrente().domanda(ChiusuraCampagna::DomandaConferma(int(lotti.size())),
-                                      QStringLiteral("Torchivar"), Messaggi::Icona::Critico, true))
-        return;
 
     auto base = db::Database::open(AvvioPrincipale::PercorsoArchivioBase(stato));
     ChiusuraCampagna::Richiesta r;
@@ -133,6 +131,10 @@ void FrmChiusuraCampagna::CmdSI_Click()
     r.nomeFrantoio = archivio.nomeFrantoio();
     r.numeroTerminale = stato.NumeroTerminale;
     r.multiFrantoio = stato.ModalitaMultiFrantoio;
+    r.sansificio = GLOBALI::ModoSansificio();
+    r.data = stato.DataLavoro.isValid() ? stato.DataLavoro : Ambiente::oggi();
+    if (!ChiusuraCampagna::Conferma(r, int(lotti.size()), Messaggi::corrente()))
+        return;
     r.avanzamento = [this](int restanti, int totali) {
         Avanzamento->setVisible(true);
         Avanzamento->setRange(0, totali);

@@ -413,7 +413,8 @@ void FrmCommercio::mostraDettaglio()
         LblCarico[t]->setText(Formato::testoNumero(d.carico[t]));
         LblScarico[t]->setText(Formato::testoNumero(d.scarico[t]));
         if (d.conto == Giacenze::CDeposito)
-            LblGiacenza[t]->setText(Formato::testoNumero(d.carico[t] - d.scarico[t]));
+            LblGiacenza[t]->setText(
+                Formato::testoNumero(d.esistenzaCDeposito[t] + d.carico[t] - d.scarico[t]));
     }
     if (d.conEsistenza()) {
         const bool kind = TipoOliveCorrente != -1;
@@ -439,6 +440,8 @@ void FrmCommercio::ricalcolaEsistenze()
         r.olive1[t] = valoreBox(TxtEsistenzaI_Olive1[t]);
         r.carico[t] = m_dettaglio.carico[t];
         r.scarico[t] = m_dettaglio.scarico[t];
+        if (m_dettaglio.conto == Giacenze::Totale)
+            r.cDepositoEsistenzaTipo[t] = m_dettaglio.esistenzaCDeposito[t];
     }
     r.cProprioCarico = m_generali.cProprio.carico;
     r.cProprioScarico = m_generali.cProprio.scarico;
@@ -448,7 +451,9 @@ void FrmCommercio::ricalcolaEsistenze()
     Giacenze::ricalcola(r);
     using Formato::testoNumero;
     for (int t = 0; t < 6; ++t) {
-        TxtEsistenzaI[t]->setText(testoNumero(r.esistenzaTipo[t]));
+        // In the grand total's detail a column's initial stock counts the producers' opening
+        // custody placed in it, as its stock does.
+        TxtEsistenzaI[t]->setText(testoNumero(r.esistenzaTipo[t] + r.cDepositoEsistenzaTipo[t]));
         if (m_dettaglio.conEsistenza())
             LblGiacenza[t]->setText(testoNumero(r.giacenza[t]));
     }
