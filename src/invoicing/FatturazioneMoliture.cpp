@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <span>
 #include <tuple>
@@ -441,6 +442,14 @@ DocumentoStampa Preparazione::documento(std::size_t i) const
     return FatturaMolitura::documento(fatture.at(i).fattura, frantoio, produttore(i), serie);
 }
 
+namespace {
+
+const QString SansaPagataNelFrattempo =
+    QStringLiteral("la sansa di un suo lotto è stata pagata nel frattempo con un documento di "
+                   "cessione: la fattura non è stata salvata.");
+
+} // namespace
+
 Esito memorizza(db::Database &db, const Preparazione &p)
 {
     Esito e;
@@ -461,6 +470,12 @@ Esito memorizza(db::Database &db, const Preparazione &p)
                 return CompensoMolitura::motivo(db, lotto, s) +
                        QStringLiteral(": la fattura non è stata salvata.");
         }
+        // One lot's pomace, one document: the pomace row holds only pomace that no hand-over
+        // document has paid since the run read the lots.
+        const FatturaMolitura::Riga &sansa = p.fatture[i].fattura.righe[3];
+        if (sansa.presente && std::abs(LettureFattura::sansaDaAddebitare(db, p.fatture[i].lotti) -
+                                       sansa.quantita) > 0.005)
+            return SansaPagataNelFrattempo;
         return {};
     };
     // The first id is drawn inside this write transaction, which no other workstation can
