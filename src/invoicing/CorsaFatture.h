@@ -4,6 +4,7 @@
 #include "invoicing/FatturazioneMoliture.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -17,6 +18,12 @@ class Messaggi;
 // messages and questions in their order, the print pass and, after the user confirms it, the
 // storing of exactly what was printed.
 namespace CorsaFatture {
+
+// The kinds of milling a run invoices, one per run, by `Ingressi::tipoMoliture`: the names the
+// window offers and the run's messages use.
+inline const QStringList TipiMoliture{QStringLiteral("Standard"),
+                                      QStringLiteral("Prima spremitura a freddo"),
+                                      QStringLiteral("Estratto a freddo")};
 
 // The window's inputs as typed.
 struct Ingressi
